@@ -1,0 +1,18 @@
+# Lays out the two bundles as the installer expects to find them:
+#   bundles/Glimmerpod.app/Contents/MacOS/glimmerpod
+#   bundles/Glimmerpod.app/Contents/Resources/hooks/{glimmerpod-status.sh,glimmerpod-usage.py}
+#   bundles/GlimmerpodInstaller.app/Contents/MacOS/glimmerpod-installer
+#   bundles/GlimmerpodInstaller.app/Contents/Resources/{Glimmerpod.app,vscode-extension}
+set(GP_BUNDLES ${CMAKE_BINARY_DIR}/bundles)
+set(GP_APP ${GP_BUNDLES}/Glimmerpod.app)
+set(GP_INSTALLER_APP ${GP_BUNDLES}/GlimmerpodInstaller.app)
+set(GP_INSTALLER_RES ${GP_INSTALLER_APP}/Contents/Resources)
+
+add_custom_target(bundles ALL
+  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR} -DAPP=${GP_APP}
+          -DINSTALLER_APP=${GP_INSTALLER_APP}
+          -DAPP_BIN=$<TARGET_FILE:glimmerpod>
+          -DINSTALLER_BIN=$<TARGET_FILE:glimmerpod-installer>
+          -P ${CMAKE_SOURCE_DIR}/cmake/LayOutBundles.cmake
+  DEPENDS glimmerpod glimmerpod-installer
+  COMMENT "Laying out Glimmerpod.app and the installer bundle")

@@ -1,0 +1,17 @@
+# Script mode: copies the programs and companions into bundle folders.
+file(REMOVE_RECURSE ${APP} ${INSTALLER_APP})
+file(MAKE_DIRECTORY ${APP}/Contents/MacOS ${APP}/Contents/Resources/hooks)
+file(COPY ${APP_BIN} DESTINATION ${APP}/Contents/MacOS)
+foreach(hook glimmerpod-status.sh glimmerpod-usage.py)
+  if(EXISTS ${SRC}/companions/hooks/${hook})
+    file(COPY ${SRC}/companions/hooks/${hook} DESTINATION ${APP}/Contents/Resources/hooks
+         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                          WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()
+file(MAKE_DIRECTORY ${INSTALLER_APP}/Contents/MacOS ${INSTALLER_APP}/Contents/Resources)
+file(COPY ${INSTALLER_BIN} DESTINATION ${INSTALLER_APP}/Contents/MacOS)
+file(COPY ${APP} DESTINATION ${INSTALLER_APP}/Contents/Resources)
+if(EXISTS ${SRC}/companions/vscode-extension)
+  file(COPY ${SRC}/companions/vscode-extension DESTINATION ${INSTALLER_APP}/Contents/Resources)
+endif()
