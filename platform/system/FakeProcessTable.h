@@ -1,0 +1,49 @@
+#pragma once
+// An in-memory process table for tests: processes are added, changed and
+// removed by hand. Safe to change from a test while another thread reads.
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "platform/system/ProcessTable.h"
+
+namespace gp {
+
+class FakeProcessTable : public ProcessTable {
+ public:
+  struct Process {
+    ProcessInfo info;  // info.pid is the key
+    // A missing value reads as "permission denied", as for another user's process.
+    std::optional<std::vector<std::string>> arguments = std::vector<std::string>{};
+    std::optional<std::string> executablePath = std::string{};
+    std::optional<std::string> currentDirectory = std::string{};
+    std::optional<std::vector<std::string>> environment = std::vector<std::string>{};
+  };
+
+  // Adds a process or replaces the one with the same pid.
+  void put(Process process);
+  // A convenience for the common case.
+  void put(pid_t pid, pid_t parentPid, std::vector<std::string> arguments,
+           std::string currentDirectory = "/", std::string terminalName = "",
+           double startTime = 0);
+  void remove(pid_t pid);
+  void clear();
+  std::optional<Process> get(pid_t pid) const;
+
+  std::vector<pid_t> allPids() const override;
+  Expected<ProcessInfo> info(pid_t pid) const override;
+  Expected<std::vector<std::string>> arguments(pid_t pid) const override;
+  Expected<std::string> executablePath(pid_t pid) const override;
+  Expected<std::string> currentDirectory(pid_t pid) const override;
+  Expected<std::vector<std::string>> environment(pid_t pid) const override;
+  std::vector<pid_t> children(pid_t pid) const override;
+
+ private:
+  template <typename T>
+  Expected<T> field(pid_t pid, std::optional<T> Process::*member) const;
+
+  mutable std::mutex mu_;
+  std::map<pid_t, Process> processes_;
+};
+
+}  // namespace gp

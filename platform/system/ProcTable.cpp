@@ -1,0 +1,168 @@
+#include "platform/system/ProcTable.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+
+#include "platform/system/ProcFiles.h"
+#include "platform/system/ProcStat.h"
+
+namespace gp {
+namespace {
+
+std::optional<pid_t> pidFromName(std::string_view name) {
+  if (name.empty() || name.size() > 10) return std::nullopt;
+  long long v = 0;
+  auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), v);
+  if (ec != std::errc() || ptr != name.data() + name.size() || v <= 0 || v > 0x7fffffff) {
+    return std::nullopt;
+  }
+  return static_cast<pid_t>(v);
+}
+
+Error invalid(pid_t pid) {
+  return makeError("no such process: " + std::to_string(pid), ESRCH);
+}
+
+}  // namespace
+
+ProcTable::ProcTable(Options options)
+    : options_(std::move(options)), terminals_(options_.devRoot, options_.procRoot) {
+  if (options_.clockTicks <= 0) options_.clockTicks = ::sysconf(_SC_CLK_TCK);
+  if (options_.clockTicks <= 0) options_.clockTicks = 100;
+}
+
+std::string ProcTable::pidPath(pid_t pid, const char* leaf) const {
+  return options_.procRoot + "/" + std::to_string(pid) + "/" + leaf;
+}
+
+std::vector<pid_t> ProcTable::allPids() const {
+  std::vector<pid_t> pids;
+  DIR* d = ::opendir(options_.procRoot.c_str());
+  if (!d) return pids;
+  while (dirent* e = ::readdir(d)) {
+    if (auto pid = pidFromName(e->d_name)) pids.push_back(*pid);
+  }
+  ::closedir(d);
+  std::sort(pids.begin(), pids.end());
+  return pids;
+}
+
+std::optional<double> ProcTable::bootTime() const {
+  std::call_once(bootOnce_, [this] {
+    auto text = procfs::readBounded(options_.procRoot + "/stat", 1 << 20);
+    if (!text) return;
+    std::string_view s = text->data;
+    std::size_t pos = s.find("\nbtime ");
+    if (pos == std::string_view::npos) return;
+    pos += 7;
+    std::size_t end = s.find('\n', pos);
+    std::string_view num = s.substr(pos, end == std::string_view::npos ? s.npos : end - pos);
+    long long v = 0;
+    auto [ptr, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+    if (ec == std::errc() && v > 0) bootTime_ = static_cast<double>(v);
+  });
+  return bootTime_;
+}
+
+Expected<ProcessInfo> ProcTable::info(pid_t pid) const {
+  if (pid <= 0) return invalid(pid);
+  auto text = procfs::readBounded(pidPath(pid, "stat"), 4096);
+  if (!text) return text.error();
+  auto st = parseProcStat(text->data);
+  if (!st) return makeError("unreadable status of process " + std::to_string(pid), EIO);
+  ProcessInfo out;
+  out.pid = st->pid;
+  out.command = std::move(st->command);
+  out.state = st->state;
+  out.parentPid = st->parentPid;
+  out.processGroup = st->processGroup;
+  out.session = st->session;
+  out.terminalDevice = st->terminalDevice == 0xffffffffu ? 0 : st->terminalDevice;
+  out.terminalForegroundGroup = st->terminalForegroundGroup;
+  out.terminalName = terminals_.nameFor(out.terminalDevice, pid);
+  if (auto boot = bootTime()) {
+    out.startTime = *boot + static_cast<double>(st->startTicks) / static_cast<double>(options_.clockTicks);
+  }
+  return out;
+}
+
+Expected<std::vector<std::string>> ProcTable::arguments(pid_t pid) const {
+  if (pid <= 0) return invalid(pid);
+  auto text = procfs::readBounded(pidPath(pid, "cmdline"), options_.argumentsCap);
+  if (!text) return text.error();
+  return procfs::splitNul(text->data, text->truncated);
+}
+
+Expected<std::string> ProcTable::executablePath(pid_t pid) const {
+  if (pid <= 0) return invalid(pid);
+  return procfs::readLink(pidPath(pid, "exe"));
+}
+
+Expected<std::string> ProcTable::currentDirectory(pid_t pid) const {
+  if (pid <= 0) return invalid(pid);
+  return procfs::readLink(pidPath(pid, "cwd"));
+}
+
+Expected<std::vector<std::string>> ProcTable::environment(pid_t pid) const {
+  if (pid <= 0) return invalid(pid);
+  auto text = procfs::readBounded(pidPath(pid, "environ"), options_.environmentCap);
+  if (!text) return text.error();
+  return procfs::splitNul(text->data, text->truncated);
+}
+
+std::optional<std::vector<pid_t>> ProcTable::childrenFromTasks(pid_t pid) const {
+  // Each thread lists the children it started; the union is the process's.
+  if (childLists_.load() == kNoChildLists) return std::nullopt;
+  std::string taskDir = pidPath(pid, "task");
+  DIR* d = ::opendir(taskDir.c_str());
+  if (!d) return std::nullopt;
+  std::vector<pid_t> kids;
+  bool any = false;
+  bool sawTask = false;
+  while (dirent* e = ::readdir(d)) {
+    if (!pidFromName(e->d_name)) continue;
+    sawTask = true;
+    auto text = procfs::readBounded(taskDir + "/" + e->d_name + "/children", 1 << 20);
+    if (!text) continue;
+    any = true;
+    std::string_view s = text->data;
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+      std::size_t end = s.find(' ', pos);
+      if (end == std::string_view::npos) end = s.size();
+      if (auto child = pidFromName(s.substr(pos, end - pos))) kids.push_back(*child);
+      pos = end + 1;
+    }
+  }
+  ::closedir(d);
+  if (!any) {
+    // Tasks without children lists mean the kernel keeps none at all, unless
+    // the process went away while they were read.
+    if (sawTask && ::access(taskDir.c_str(), F_OK) == 0) childLists_.store(kNoChildLists);
+    return std::nullopt;
+  }
+  childLists_.store(kHasChildLists);
+  std::sort(kids.begin(), kids.end());
+  kids.erase(std::unique(kids.begin(), kids.end()), kids.end());
+  return kids;
+}
+
+std::vector<pid_t> ProcTable::children(pid_t pid) const {
+  if (pid <= 0) return {};
+  // Kernels built without the per-thread children lists need a full scan.
+  if (auto kids = childrenFromTasks(pid)) return *kids;
+  std::vector<pid_t> kids;
+  for (pid_t p : allPids()) {
+    auto text = procfs::readBounded(pidPath(p, "stat"), 4096);
+    if (!text) continue;
+    auto st = parseProcStat(text->data);
+    if (st && st->parentPid == pid) kids.push_back(p);
+  }
+  return kids;
+}
+
+}  // namespace gp

@@ -1,0 +1,228 @@
+#include "platform/system/ProcTable.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "SystemTestSupport.h"
+#include "platform/system/ProcStat.h"
+
+namespace gp {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::Not;
+
+double wallNow() {
+  timeval tv{};
+  ::gettimeofday(&tv, nullptr);
+  return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+}
+
+test::Child::Options sleeper(const std::string& cwd) {
+  test::Child::Options o;
+  o.program = "/bin/sleep";
+  o.argv = {"/bin/sleep", "60", "0.5"};  // sleep adds its arguments up
+  o.cwd = cwd;
+  o.env = {"GP_MARK=hello world", "EMPTY="};
+  return o;
+}
+
+TEST(ProcTable, ReadsARealChildBack) {
+  test::TempDir dir;
+  test::makeDirs(dir / "project folder");
+  double before = wallNow();
+  test::Child child(sleeper(dir / "project folder"));
+  double after = wallNow();
+  ProcTable table;
+
+  auto args = table.arguments(child.pid());
+  ASSERT_TRUE(args) << args.error().message;
+  EXPECT_THAT(*args, ElementsAre("/bin/sleep", "60", "0.5"));
+
+  auto cwd = table.currentDirectory(child.pid());
+  ASSERT_TRUE(cwd);
+  EXPECT_EQ(*cwd, dir / "project folder");
+
+  auto exe = table.executablePath(child.pid());
+  ASSERT_TRUE(exe);
+  EXPECT_EQ(*exe, test::realPath("/bin/sleep"));
+
+  auto env = table.environment(child.pid());
+  ASSERT_TRUE(env);
+  EXPECT_THAT(*env, ElementsAre("GP_MARK=hello world", "EMPTY="));
+
+  auto info = table.info(child.pid());
+  ASSERT_TRUE(info) << info.error().message;
+  EXPECT_EQ(info->pid, child.pid());
+  EXPECT_EQ(info->command, "sleep");
+  EXPECT_EQ(info->parentPid, ::getpid());
+  EXPECT_EQ(*table.parentPid(child.pid()), ::getpid());
+  // Start times come in clock ticks after a boot time kept in whole seconds.
+  EXPECT_GE(info->startTime, before - 1.5);
+  EXPECT_LE(info->startTime, after + 1.5);
+
+  EXPECT_THAT(table.children(::getpid()), Contains(child.pid()));
+  std::vector<pid_t> all = table.allPids();
+  EXPECT_THAT(all, Contains(child.pid()));
+  EXPECT_THAT(all, Contains(::getpid()));
+  EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+}
+
+TEST(ProcTable, NamesThePseudoTerminalAndTellsBackgroundGroups) {
+  test::TempDir dir;
+  test::Child::Options o = sleeper(dir.path());
+  o.onNewTerminal = true;
+  o.backgroundGrandchild = true;
+  test::Child leader(o);
+  ProcTable table;
+
+  auto info = table.info(leader.pid());
+  ASSERT_TRUE(info) << info.error().message;
+  ASSERT_THAT(leader.terminalPath(), ::testing::StartsWith("/dev/pts/"));
+  EXPECT_EQ(info->terminalName, "pts" + leader.terminalPath().substr(9));
+  EXPECT_TRUE(info->hasTerminal());
+  EXPECT_EQ(info->session, leader.pid());
+  EXPECT_EQ(info->processGroup, leader.pid());
+  EXPECT_EQ(info->terminalForegroundGroup, leader.pid());
+  EXPECT_FALSE(info->inBackground());
+
+  std::vector<pid_t> kids = table.children(leader.pid());
+  ASSERT_EQ(kids.size(), 1u);
+  pid_t grandchild = kids[0];
+  auto g = table.info(grandchild);
+  ::kill(grandchild, SIGKILL);  // not ours to reap; it goes to the init process
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->parentPid, leader.pid());
+  EXPECT_EQ(g->terminalName, info->terminalName);
+  EXPECT_EQ(g->processGroup, grandchild);
+  EXPECT_TRUE(g->inBackground());
+}
+
+TEST(ProcTable, GoneAndDyingProcessesGiveErrorsNotCrashes) {
+  test::TempDir dir;
+  ProcTable table;
+
+  test::Child zombie(sleeper(dir.path()));
+  zombie.killOnly();
+  auto z = table.info(zombie.pid());
+  ASSERT_TRUE(z);
+  EXPECT_EQ(z->state, 'Z');
+  auto zargs = table.arguments(zombie.pid());
+  EXPECT_TRUE(!zargs || zargs->empty());
+  EXPECT_FALSE(table.currentDirectory(zombie.pid()));
+
+  test::Child gone(sleeper(dir.path()));
+  pid_t pid = gone.pid();
+  gone.kill();
+  EXPECT_FALSE(table.info(pid));
+  EXPECT_FALSE(table.arguments(pid));
+  EXPECT_FALSE(table.currentDirectory(pid));
+  EXPECT_FALSE(table.executablePath(pid));
+  EXPECT_FALSE(table.environment(pid));
+  EXPECT_FALSE(table.parentPid(pid));
+  EXPECT_TRUE(table.children(pid).empty());
+  EXPECT_THAT(table.children(::getpid()), Not(Contains(pid)));
+
+  for (pid_t bad : {0, -1, -42}) {
+    auto i = table.info(bad);
+    ASSERT_FALSE(i);
+    EXPECT_EQ(i.error().code, ESRCH);
+    EXPECT_FALSE(table.arguments(bad));
+    EXPECT_TRUE(table.children(bad).empty());
+  }
+}
+
+// A hand-made process folder tree, for what a live system cannot be made to show.
+class FakeProcRoot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::writeFile(dir / "proc/stat", "cpu  1 2 3\nbtime 1700000000\nprocesses 9\n");
+    test::makeDirs(dir / "dev");
+  }
+  void addProcess(int pid, const std::string& name, int ppid, std::uint32_t tty = 0,
+                  unsigned long long ticks = 250) {
+    test::writeFile(proc(pid, "stat"), std::to_string(pid) + " (" + name + ") S " + std::to_string(ppid) +
+                                           " " + std::to_string(pid) + " " + std::to_string(pid) + " " +
+                                           std::to_string(tty) + " -1 0 0 0 0 0 0 0 0 0 20 0 1 0 " +
+                                           std::to_string(ticks) + " 0 0\n");
+  }
+  std::string proc(int pid, const std::string& leaf) const {
+    return dir / ("proc/" + std::to_string(pid) + "/" + leaf);
+  }
+  ProcTable table(std::size_t argumentsCap = 1024) const {
+    ProcTable::Options o;
+    o.procRoot = dir / "proc";
+    o.devRoot = dir / "dev";
+    o.clockTicks = 100;
+    o.argumentsCap = argumentsCap;
+    return ProcTable(o);
+  }
+  test::TempDir dir;
+};
+
+TEST_F(FakeProcRoot, ComputesStartTimeFromBootTimeAndTicks) {
+  addProcess(10, "a (b) c", 1, 0, 12345);
+  auto info = table().info(10);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->command, "a (b) c");
+  EXPECT_DOUBLE_EQ(info->startTime, 1700000000 + 123.45);
+  EXPECT_FALSE(info->hasTerminal());
+  EXPECT_EQ(info->terminalName, "");
+}
+
+TEST_F(FakeProcRoot, DropsAnArgumentCutByTheReadCap) {
+  addProcess(10, "node", 1);
+  test::writeFile(proc(10, "cmdline"), std::string("/usr/bin/claude\0--resume\0", 25) + std::string(100, 'x'));
+  EXPECT_THAT(*table(40).arguments(10), ElementsAre("/usr/bin/claude", "--resume"));
+  EXPECT_EQ(table(4096).arguments(10)->size(), 3u);
+}
+
+TEST_F(FakeProcRoot, UnionsTheChildListsOfEveryThread) {
+  addProcess(100, "claude", 1);
+  test::writeFile(proc(100, "task/100/children"), "201 202 ");
+  test::writeFile(proc(100, "task/101/children"), "203 202");
+  test::writeFile(proc(100, "task/102/children"), "");
+  EXPECT_THAT(table().children(100), ElementsAre(201, 202, 203));
+}
+
+TEST_F(FakeProcRoot, ScansParentsWhenTheKernelKeepsNoChildLists) {
+  addProcess(100, "claude", 1);
+  test::makeDirs(proc(100, "task/100"));
+  addProcess(201, "bash", 100);
+  addProcess(202, "other", 1);
+  addProcess(203, "sh", 100);
+  test::writeFile(dir / "proc/204/stat", "garbage");
+  ProcTable t = table();
+  EXPECT_THAT(t.children(100), ElementsAre(201, 203));
+  EXPECT_THAT(t.children(201), ElementsAre());
+  EXPECT_THAT(t.allPids(), ElementsAre(100, 201, 202, 203, 204));
+  EXPECT_FALSE(t.info(204));
+}
+
+TEST_F(FakeProcRoot, ResolvesOtherTerminalsThroughOpenStreamsThenDev) {
+  // /dev/null stands in for a terminal device: it is a character device every
+  // system has, at 1:3.
+  std::uint32_t nullDevice = encodeDevice(1, 3);
+  addProcess(10, "getty", 1, nullDevice);
+  test::makeDirs(proc(10, "fd"));
+  ASSERT_EQ(::symlink("/dev/null", proc(10, "fd/0").c_str()), 0);
+  EXPECT_EQ(table().info(10)->terminalName, "null");
+
+  addProcess(11, "getty", 1, nullDevice);  // no open streams to look at
+  EXPECT_EQ(table().info(11)->terminalName, "");  // and nothing in the device folder yet
+  ASSERT_EQ(::symlink("/dev/null", (dir / "dev/ttyS7").c_str()), 0);
+  EXPECT_EQ(table().info(11)->terminalName, "ttyS7");
+
+  addProcess(12, "bash", 1, encodeDevice(136, 4));  // pseudo-terminals need no lookup
+  EXPECT_EQ(table().info(12)->terminalName, "pts4");
+}
+
+}  // namespace
+}  // namespace gp

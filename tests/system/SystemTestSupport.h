@@ -1,0 +1,56 @@
+#pragma once
+// Helpers for the system tests: temporary folders and real child processes.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace gp::test {
+
+// A fresh folder under the temporary directory, removed with its contents.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& content);  // makes parent folders
+void makeDirs(const std::string& path);
+std::string realPath(const std::string& path);
+
+// A started program, killed and reaped when the object goes.
+class Child {
+ public:
+  struct Options {
+    std::vector<std::string> argv;        // argv[0] is what the program sees
+    std::string program;                  // path to execute
+    std::string cwd;                      // empty: inherit
+    std::vector<std::string> env;         // the whole environment
+    bool onNewTerminal = false;           // own session with a pseudo-terminal as its terminal
+    bool backgroundGrandchild = false;    // also leaves a copy of itself in its own group
+  };
+  explicit Child(const Options& options);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t pid() const { return pid_; }
+  const std::string& terminalPath() const { return terminal_; }  // "/dev/pts/N" or empty
+  void kill();      // kill and reap
+  void killOnly();  // kill, leave a zombie until reaped
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string terminal_;
+  bool reaped_ = false;
+};
+
+}  // namespace gp::test
