@@ -1,0 +1,70 @@
+#pragma once
+// File access for the whole program. Files named or written by other programs
+// are read bounded (regular files only, opened without blocking, never more
+// than a cap); every file we write is replaced whole and atomically.
+//
+// Errors carry the errno in Error::code and a message naming the path.
+// Codes used besides the system's own: EINVAL for "not a regular file" or a
+// bad argument, EFBIG for a file larger than the cap, EEXIST when copyTree's
+// destination exists.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Expected.h"
+
+namespace gp::files {
+
+struct FileInfo {
+  enum class Kind { Regular, Directory, Symlink, Fifo, Other };
+  Kind kind = Kind::Other;
+  std::int64_t size = 0;
+  double mtime = 0;  // seconds since 1970, with the file system's sub-second part
+  std::uint64_t inode = 0;
+  std::uint64_t device = 0;
+  unsigned mode = 0;  // permission bits only (07777); the kind is in `kind`
+};
+
+// Whole content of a regular file; an error when it holds more than `cap` bytes.
+// A FIFO, device, socket or directory is refused without being read.
+Expected<std::string> readFile(const std::string& path, std::size_t cap);
+// The last `maxBytes` bytes (the whole file when it is shorter).
+Expected<std::string> readTail(const std::string& path, std::size_t maxBytes);
+// Up to `maxBytes` bytes from `offset`; empty when the offset is at or past the end.
+Expected<std::string> readRange(const std::string& path, std::int64_t offset,
+                                std::size_t maxBytes);
+
+Expected<FileInfo> stat(const std::string& path);   // follows symbolic links
+Expected<FileInfo> lstat(const std::string& path);  // describes a link itself
+bool exists(const std::string& path);               // follows links: a dangling link is false
+
+Expected<void> setModificationTime(const std::string& path, double secondsSince1970);
+
+// Replaces the file's content all at once: a temporary file in the same folder,
+// flushed to disk, renamed over the target. An existing target keeps its
+// permission bits; a new one gets 0666 less the umask. When `path` is a
+// symbolic link (or a chain of them) the file it points to is replaced and the
+// link stays, also when the link dangles (its target is then created).
+Expected<void> writeAtomic(const std::string& path, std::string_view data);
+
+Expected<void> makeDirs(const std::string& path);  // with parents; fine if it exists
+Expected<std::vector<std::string>> listDir(const std::string& path);  // names, sorted, no . ..
+Expected<void> remove(const std::string& path);  // a file, link or empty folder
+// Removes a folder and everything under it without following links inside it.
+// Folders that are read-only to their owner are made writable on the way (as
+// the owner could anyway). A missing path is not an error; "/" is refused.
+Expected<void> removeTree(const std::string& path);
+// Copies a file, link or folder tree to `to`, which must not exist. Keeps
+// permission bits, file modification times and symbolic links (copied as
+// links, never followed). Fails on FIFOs, devices and sockets; on failure the
+// partial copy is removed.
+Expected<void> copyTree(const std::string& from, const std::string& to);
+
+std::string homeDir();  // $HOME when set and not empty, else the password database
+// Joins with exactly one "/" between the parts. `b` is always appended, also
+// when it begins with "/", so a name from outside cannot replace the base.
+std::string joinPath(std::string_view a, std::string_view b);
+
+}  // namespace gp::files

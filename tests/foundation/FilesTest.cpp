@@ -1,0 +1,479 @@
+#include "platform/foundation/Files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "tests/foundation/TempDir.h"
+
+namespace gp::files {
+namespace {
+
+using test::TempDir;
+
+std::string pattern(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + (i * 7) % 26);
+  return s;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+};
+
+// ---- bounded reads ----
+
+TEST_F(FilesTest, ReadFileHonoursTheCap) {
+  struct Case {
+    std::string content;
+    std::size_t cap;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"", 0, true},
+      {"abc", 3, true},
+      {"abcd", 3, false},
+      {std::string("a\0b\nc", 5), 100, true},  // binary content comes back intact
+      {pattern(200000), 200000, true},         // several read chunks
+      {pattern(200000), 199999, false},
+  };
+  for (const auto& c : cases) {
+    std::string path = dir.write("f", c.content);
+    auto r = readFile(path, c.cap);
+    ASSERT_EQ(r.ok(), c.ok) << "size " << c.content.size() << " cap " << c.cap;
+    if (c.ok) {
+      EXPECT_EQ(*r, c.content);
+    } else {
+      EXPECT_EQ(r.error().code, EFBIG);
+      EXPECT_NE(r.error().message.find(path), std::string::npos);
+    }
+  }
+}
+
+TEST_F(FilesTest, ReadsRefuseAnythingButRegularFilesWithoutBlocking) {
+  // A FIFO with no writer: a blocking open would never return.
+  std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string linkToFifo = dir.file("link-to-fifo");
+  ASSERT_EQ(::symlink(fifo.c_str(), linkToFifo.c_str()), 0);
+  ASSERT_TRUE(makeDirs(dir.file("folder")));
+
+  for (const std::string& path : {fifo, linkToFifo, dir.file("folder"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    auto whole = readFile(path, 1024);
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.error().code, EINVAL);
+    EXPECT_NE(whole.error().message.find(path), std::string::npos);
+    EXPECT_FALSE(readTail(path, 10));
+    EXPECT_FALSE(readRange(path, 0, 10));
+  }
+}
+
+TEST_F(FilesTest, ReadErrorsCarryErrnoAndPath) {
+  std::string missing = dir.file("missing");
+  for (auto r : {readFile(missing, 10), readTail(missing, 10), readRange(missing, 0, 10)}) {
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, ENOENT);
+    EXPECT_NE(r.error().message.find(missing), std::string::npos);
+  }
+}
+
+TEST_F(FilesTest, ReadTailAndRange) {
+  std::string path = dir.write("digits", "0123456789");
+  struct Tail {
+    std::size_t max;
+    std::string want;
+  };
+  for (const auto& c : {Tail{0, ""}, Tail{3, "789"}, Tail{10, "0123456789"}, Tail{100, "0123456789"}}) {
+    EXPECT_EQ(readTail(path, c.max).valueOr("ERR"), c.want) << c.max;
+  }
+  struct Range {
+    std::int64_t offset;
+    std::size_t max;
+    std::string want;
+  };
+  for (const auto& c : {Range{0, 3, "012"}, Range{8, 5, "89"}, Range{10, 5, ""}, Range{1000, 5, ""},
+                        Range{4, 0, ""}}) {
+    EXPECT_EQ(readRange(path, c.offset, c.max).valueOr("ERR"), c.want) << c.offset << "+" << c.max;
+  }
+  auto negative = readRange(path, -1, 3);
+  ASSERT_FALSE(negative);
+  EXPECT_EQ(negative.error().code, EINVAL);
+
+  std::string big = pattern(300000);
+  std::string bigPath = dir.write("big", big);
+  EXPECT_EQ(readTail(bigPath, 70000).valueOr(""), big.substr(300000 - 70000));
+  EXPECT_EQ(readRange(bigPath, 100001, 140000).valueOr(""), big.substr(100001, 140000));
+}
+
+// ---- information and times ----
+
+TEST_F(FilesTest, StatDescribesKindsAndLstatDoesNotFollowLinks) {
+  std::string file = dir.write("file", "hello");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  std::string link = dir.file("link");
+  ASSERT_EQ(::symlink("file", link.c_str()), 0);
+  std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  struct stat raw {};
+  ASSERT_EQ(::stat(file.c_str(), &raw), 0);
+  auto info = stat(file);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->kind, FileInfo::Kind::Regular);
+  EXPECT_EQ(info->size, 5);
+  EXPECT_EQ(info->mode, 0640u);
+  EXPECT_EQ(info->inode, raw.st_ino);
+  EXPECT_EQ(info->device, raw.st_dev);
+
+  auto viaLink = stat(link);
+  ASSERT_TRUE(viaLink);
+  EXPECT_EQ(viaLink->kind, FileInfo::Kind::Regular);
+  EXPECT_EQ(viaLink->inode, raw.st_ino);
+  auto linkItself = lstat(link);
+  ASSERT_TRUE(linkItself);
+  EXPECT_EQ(linkItself->kind, FileInfo::Kind::Symlink);
+  EXPECT_NE(linkItself->inode, raw.st_ino);
+
+  EXPECT_EQ(stat(dir.path())->kind, FileInfo::Kind::Directory);
+  EXPECT_EQ(stat(fifo)->kind, FileInfo::Kind::Fifo);
+  EXPECT_EQ(stat("/dev/null")->kind, FileInfo::Kind::Other);
+
+  auto missing = stat(dir.file("nope"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, ENOENT);
+  EXPECT_NE(missing.error().message.find(dir.file("nope")), std::string::npos);
+}
+
+TEST_F(FilesTest, ExistsFollowsLinks) {
+  std::string file = dir.write("file", "");
+  ASSERT_EQ(::symlink("file", dir.file("good").c_str()), 0);
+  ASSERT_EQ(::symlink("gone", dir.file("dangling").c_str()), 0);
+  EXPECT_TRUE(exists(file));
+  EXPECT_TRUE(exists(dir.file("good")));
+  EXPECT_FALSE(exists(dir.file("dangling")));
+  EXPECT_FALSE(exists(dir.file("missing")));
+  EXPECT_TRUE(exists(dir.path()));
+}
+
+TEST_F(FilesTest, ModificationTimeKeepsSubSecondPrecision) {
+  std::string file = dir.write("file", "x");
+  // Includes a time before 1970 and one whose fraction rounds up to the next second.
+  for (double t : {1700000000.25, 1234567890.123456, 0.5, -1.5, 1.9999999999}) {
+    ASSERT_TRUE(setModificationTime(file, t)) << t;
+    auto info = stat(file);
+    ASSERT_TRUE(info);
+    EXPECT_NEAR(info->mtime, t, 2e-6) << t;
+  }
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e30}) {
+    auto r = setModificationTime(file, bad);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, EINVAL);
+  }
+  auto missing = setModificationTime(dir.file("nope"), 1.0);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, ENOENT);
+}
+
+// ---- atomic writes ----
+
+class AtomicWriteTest : public FilesTest {
+ protected:
+  void SetUp() override { oldMask_ = ::umask(022); }
+  void TearDown() override { ::umask(oldMask_); }
+  // Nothing but the expected names: no temporary file left behind.
+  void expectOnly(const std::vector<std::string>& names) {
+    auto listed = listDir(dir.path());
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(*listed, names);
+  }
+
+ private:
+  mode_t oldMask_ = 0;
+};
+
+TEST_F(AtomicWriteTest, NewFileGetsUmaskPermissions) {
+  std::string path = dir.file("new.json");
+  ASSERT_TRUE(writeAtomic(path, "{}"));
+  EXPECT_EQ(dir.read("new.json"), "{}");
+  EXPECT_EQ(stat(path)->mode, 0644u);
+  expectOnly({"new.json"});
+}
+
+TEST_F(AtomicWriteTest, ReplacesByRenameAndKeepsTheMode) {
+  std::string path = dir.write("settings.json", "old content that is longer");
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  auto before = stat(path);
+  ASSERT_TRUE(writeAtomic(path, "new"));
+  EXPECT_EQ(dir.read("settings.json"), "new");
+  auto after = stat(path);
+  EXPECT_EQ(after->mode, 0600u);
+  // A new inode shows the content was swapped in whole, not rewritten in place.
+  EXPECT_NE(after->inode, before->inode);
+  expectOnly({"settings.json"});
+
+  std::string large = pattern(1 << 20);
+  ASSERT_TRUE(writeAtomic(path, large));
+  EXPECT_EQ(readFile(path, 2 << 20).valueOr(""), large);
+  ASSERT_TRUE(writeAtomic(path, ""));
+  EXPECT_EQ(stat(path)->size, 0);
+}
+
+TEST_F(AtomicWriteTest, WritesThroughSymbolicLinks) {
+  ASSERT_TRUE(makeDirs(dir.file("real")));
+  std::string target = dir.write("real/config.json", "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  // link -> chain -> real/config.json, the last hop relative to the link's own folder.
+  ASSERT_EQ(::symlink("real/config.json", dir.file("chain").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.file("chain").c_str(), dir.file("link").c_str()), 0);
+
+  ASSERT_TRUE(writeAtomic(dir.file("link"), "new"));
+  EXPECT_EQ(dir.read("real/config.json"), "new");
+  EXPECT_EQ(lstat(dir.file("link"))->kind, FileInfo::Kind::Symlink);
+  EXPECT_EQ(lstat(dir.file("chain"))->kind, FileInfo::Kind::Symlink);
+  EXPECT_EQ(stat(target)->mode, 0640u);
+  EXPECT_EQ(listDir(dir.file("real")).valueOr({}), std::vector<std::string>{"config.json"});
+
+  // A dangling link gets its target created.
+  ASSERT_EQ(::symlink("real/created.json", dir.file("dangling").c_str()), 0);
+  ASSERT_TRUE(writeAtomic(dir.file("dangling"), "made"));
+  EXPECT_EQ(dir.read("real/created.json"), "made");
+  EXPECT_EQ(lstat(dir.file("dangling"))->kind, FileInfo::Kind::Symlink);
+
+  // A link loop is an error, not a hang.
+  ASSERT_EQ(::symlink("loop-b", dir.file("loop-a").c_str()), 0);
+  ASSERT_EQ(::symlink("loop-a", dir.file("loop-b").c_str()), 0);
+  auto loop = writeAtomic(dir.file("loop-a"), "x");
+  ASSERT_FALSE(loop);
+  EXPECT_EQ(loop.error().code, ELOOP);
+}
+
+TEST_F(AtomicWriteTest, FailuresLeaveNoTemporaryAndNameThePath) {
+  struct Case {
+    std::string path;
+    int code;
+  };
+  ASSERT_TRUE(makeDirs(dir.file("folder")));
+  dir.write("plain", "keep");
+  const Case cases[] = {
+      {dir.file("no/such/folder/file"), ENOENT},
+      {dir.file("folder"), EISDIR},
+      {dir.file("plain/child"), ENOTDIR},
+  };
+  for (const auto& c : cases) {
+    auto r = writeAtomic(c.path, "data");
+    ASSERT_FALSE(r) << c.path;
+    EXPECT_EQ(r.error().code, c.code) << c.path;
+    EXPECT_NE(r.error().message.find(c.path.substr(dir.path().size())), std::string::npos)
+        << r.error().message;
+  }
+  expectOnly({"folder", "plain"});
+  EXPECT_EQ(listDir(dir.file("folder")).valueOr({"?"}), std::vector<std::string>{});
+  EXPECT_EQ(dir.read("plain"), "keep");
+}
+
+TEST_F(AtomicWriteTest, PermissionErrorsKeepTheOriginal) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  std::string path = dir.write("locked.json", "original");
+  std::string secret = dir.write("secret", "s");
+  ASSERT_EQ(::chmod(secret.c_str(), 0), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  auto write = writeAtomic(path, "new");
+  auto read = readFile(secret, 100);
+  ::chmod(dir.path().c_str(), 0755);
+  ASSERT_FALSE(write);
+  EXPECT_EQ(write.error().code, EACCES);
+  EXPECT_EQ(dir.read("locked.json"), "original");
+  expectOnly({"locked.json", "secret"});
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().code, EACCES);
+}
+
+// ---- folders ----
+
+TEST_F(FilesTest, MakeDirsCreatesParentsAndAcceptsExisting) {
+  for (const char* rel : {"a/b/c", "a/b/c", "a//b/d/", "e"}) {
+    ASSERT_TRUE(makeDirs(dir.file(rel))) << rel;
+  }
+  EXPECT_EQ(stat(dir.file("a/b/c"))->kind, FileInfo::Kind::Directory);
+  EXPECT_EQ(stat(dir.file("a/b/d"))->kind, FileInfo::Kind::Directory);
+  // Through a link to a folder is fine.
+  ASSERT_EQ(::symlink("a", dir.file("to-a").c_str()), 0);
+  EXPECT_TRUE(makeDirs(dir.file("to-a/b/x")));
+  EXPECT_TRUE(exists(dir.file("a/b/x")));
+
+  dir.write("file", "");
+  auto blocked = makeDirs(dir.file("file/sub"));
+  ASSERT_FALSE(blocked);
+  EXPECT_EQ(blocked.error().code, ENOTDIR);
+  EXPECT_FALSE(makeDirs(""));
+}
+
+TEST_F(FilesTest, ListDirIsSortedWithoutDots) {
+  for (const char* name : {"zeta", ".hidden", "Alpha", "beta"}) dir.write(name, "");
+  ASSERT_TRUE(makeDirs(dir.file("middle")));
+  auto names = listDir(dir.path());
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, (std::vector<std::string>{".hidden", "Alpha", "beta", "middle", "zeta"}));
+
+  auto missing = listDir(dir.file("missing"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, ENOENT);
+  auto notFolder = listDir(dir.file("zeta"));
+  ASSERT_FALSE(notFolder);
+  EXPECT_EQ(notFolder.error().code, ENOTDIR);
+}
+
+TEST_F(FilesTest, RemoveTakesFilesLinksAndEmptyFoldersOnly) {
+  ASSERT_TRUE(makeDirs(dir.file("full/inner")));
+  ASSERT_TRUE(makeDirs(dir.file("empty")));
+  dir.write("file", "");
+  ASSERT_EQ(::symlink("full", dir.file("link").c_str()), 0);
+
+  EXPECT_TRUE(remove(dir.file("file")));
+  EXPECT_TRUE(remove(dir.file("empty")));
+  EXPECT_TRUE(remove(dir.file("link")));
+  EXPECT_TRUE(exists(dir.file("full/inner")));  // only the link went
+  auto full = remove(dir.file("full"));
+  ASSERT_FALSE(full);
+  EXPECT_EQ(full.error().code, ENOTEMPTY);
+  auto missing = remove(dir.file("file"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, ENOENT);
+}
+
+TEST_F(FilesTest, RemoveTreeNeverFollowsLinksOutOfTheTree) {
+  ASSERT_TRUE(makeDirs(dir.file("outside")));
+  dir.write("outside/precious", "keep");
+  ASSERT_TRUE(makeDirs(dir.file("tree/a/b")));
+  dir.write("tree/a/b/f", "x");
+  dir.write("tree/.hidden", "x");
+  ASSERT_EQ(::symlink(dir.file("outside").c_str(), dir.file("tree/a/escape").c_str()), 0);
+  ASSERT_EQ(::chmod(dir.file("tree/a/b").c_str(), 0555), 0);
+
+  ASSERT_TRUE(removeTree(dir.file("tree")));
+  EXPECT_FALSE(exists(dir.file("tree")));
+  EXPECT_EQ(dir.read("outside/precious"), "keep");
+
+  // A link named as the tree itself: the link goes, its target stays.
+  ASSERT_EQ(::symlink("outside", dir.file("link").c_str()), 0);
+  ASSERT_EQ(::symlink("outside", dir.file("link2").c_str()), 0);
+  ASSERT_TRUE(removeTree(dir.file("link")));
+  ASSERT_TRUE(removeTree(dir.file("link2/")));  // a trailing slash does not lead through it
+  EXPECT_FALSE(lstat(dir.file("link")));
+  EXPECT_FALSE(lstat(dir.file("link2")));
+  EXPECT_EQ(dir.read("outside/precious"), "keep");
+  EXPECT_EQ(removeTree("/").error().code, EINVAL);
+
+  EXPECT_TRUE(removeTree(dir.file("never-existed")));
+  EXPECT_TRUE(removeTree(dir.file("outside/precious")));  // a single file
+  EXPECT_FALSE(exists(dir.file("outside/precious")));
+}
+
+TEST_F(FilesTest, CopyTreeKeepsModesTimesAndLinks) {
+  ASSERT_TRUE(makeDirs(dir.file("src/bin")));
+  ASSERT_TRUE(makeDirs(dir.file("src/locked")));
+  std::string tool = dir.write("src/bin/tool", "#!/bin/sh\necho hi\n");
+  ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
+  std::string secret = dir.write("src/secret", pattern(100000));
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  ASSERT_TRUE(setModificationTime(secret, 1600000000.5));
+  dir.write("src/locked/inside", "ro");
+  ASSERT_EQ(::chmod(dir.file("src/locked").c_str(), 0555), 0);
+  ASSERT_EQ(::symlink("bin/tool", dir.file("src/relative-link").c_str()), 0);
+  ASSERT_EQ(::symlink("/nonexistent/target", dir.file("src/dangling").c_str()), 0);
+
+  ASSERT_TRUE(copyTree(dir.file("src"), dir.file("dst")));
+
+  EXPECT_EQ(dir.read("dst/bin/tool"), "#!/bin/sh\necho hi\n");
+  EXPECT_EQ(stat(dir.file("dst/bin/tool"))->mode, 0755u);
+  EXPECT_EQ(dir.read("dst/secret"), pattern(100000));
+  EXPECT_EQ(stat(dir.file("dst/secret"))->mode, 0600u);
+  EXPECT_NEAR(stat(dir.file("dst/secret"))->mtime, 1600000000.5, 1e-6);
+  EXPECT_EQ(stat(dir.file("dst/locked"))->mode, 0555u);
+  EXPECT_EQ(dir.read("dst/locked/inside"), "ro");
+  for (const auto& [name, target] : {std::pair{"relative-link", "bin/tool"}, {"dangling", "/nonexistent/target"}}) {
+    std::string link = dir.file(std::string("dst/") + name);
+    EXPECT_EQ(lstat(link)->kind, FileInfo::Kind::Symlink) << name;
+    char buf[256] = {};
+    ASSERT_GT(::readlink(link.c_str(), buf, sizeof buf - 1), 0);
+    EXPECT_STREQ(buf, target);
+  }
+  EXPECT_EQ(listDir(dir.file("dst")).valueOr({}), listDir(dir.file("src")).valueOr({"?"}));
+
+  // A single file copies too.
+  ASSERT_TRUE(copyTree(tool, dir.file("tool-copy")));
+  EXPECT_EQ(stat(dir.file("tool-copy"))->mode, 0755u);
+}
+
+TEST_F(FilesTest, CopyTreeRefusesAndCleansUp) {
+  ASSERT_TRUE(makeDirs(dir.file("src/sub")));
+  dir.write("src/a", "a");
+  ASSERT_TRUE(makeDirs(dir.file("taken")));
+
+  auto exists_ = copyTree(dir.file("src"), dir.file("taken"));
+  ASSERT_FALSE(exists_);
+  EXPECT_EQ(exists_.error().code, EEXIST);
+
+  auto intoItself = copyTree(dir.file("src"), dir.file("src/sub/copy"));
+  ASSERT_FALSE(intoItself);
+  EXPECT_EQ(intoItself.error().code, EINVAL);
+  EXPECT_FALSE(exists(dir.file("src/sub/copy")));
+
+  auto missing = copyTree(dir.file("nope"), dir.file("out"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, ENOENT);
+
+  // A FIFO deep inside fails the copy, and the partial copy is gone.
+  ASSERT_EQ(::mkfifo(dir.file("src/sub/zz-fifo").c_str(), 0600), 0);
+  auto special = copyTree(dir.file("src"), dir.file("partial"));
+  ASSERT_FALSE(special);
+  EXPECT_EQ(special.error().code, EINVAL);
+  EXPECT_NE(special.error().message.find("zz-fifo"), std::string::npos);
+  EXPECT_FALSE(lstat(dir.file("partial")));
+}
+
+// ---- paths ----
+
+TEST(FilesPathTest, JoinPathPutsExactlyOneSlashBetween) {
+  struct Case {
+    const char* a;
+    const char* b;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"/home/u", ".config", "/home/u/.config"},
+      {"/home/u/", ".config", "/home/u/.config"},
+      {"/home/u//", "/x", "/home/u/x"},  // an absolute second part is still appended
+      {"/", "etc", "/etc"},
+      {"", "rel", "rel"},
+      {"base", "", "base"},
+      {"a", "b/c", "a/b/c"},
+      {"a", "../b", "a/../b"},  // no normalisation
+  };
+  for (const auto& c : cases) EXPECT_EQ(joinPath(c.a, c.b), c.want) << c.a << " + " << c.b;
+}
+
+TEST(FilesPathTest, HomeDirPrefersHomeVariable) {
+  const char* saved = std::getenv("HOME");
+  std::optional<std::string> old = saved ? std::optional<std::string>(saved) : std::nullopt;
+  ::setenv("HOME", "/some/where", 1);
+  EXPECT_EQ(homeDir(), "/some/where");
+  ::setenv("HOME", "", 1);  // empty means unset: the password database answers
+  std::string fallback = homeDir();
+  EXPECT_FALSE(fallback.empty());
+  EXPECT_EQ(fallback.front(), '/');
+  if (old) {
+    ::setenv("HOME", old->c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+}
+
+}  // namespace
+}  // namespace gp::files
