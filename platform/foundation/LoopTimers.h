@@ -1,0 +1,70 @@
+#pragma once
+// The timers of one main loop: registration, mode filtering, and firing in due
+// order with repeating timers kept on their phase. Shared by RunLoop and
+// ManualScheduler so real and virtual time fire timers by the same rules.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/LoopMode.h"
+
+namespace gp {
+
+class LoopTimers {
+ public:
+  // Times within this of each other count as equal (virtual time is summed
+  // from doubles, so 0.1 + 0.1 + 0.1 must still reach a 0.3 s timer).
+  static constexpr double kEpsilon = 1e-9;
+  // Shortest repeat interval; a zero interval would fire without end.
+  static constexpr double kMinRepeat = 1e-4;
+
+  struct Due {
+    double at;
+    std::uint64_t seq;  // order among work due at the same time
+  };
+
+  // `seq` is the loop's counter, shared with its posted work for a total order.
+  explicit LoopTimers(std::atomic<std::uint64_t>& seq) : seq_(seq) {}
+  ~LoopTimers();
+  LoopTimers(const LoopTimers&) = delete;
+  LoopTimers& operator=(const LoopTimers&) = delete;
+
+  // Any thread. `onInvalidate` runs when the handle is invalidated.
+  LoopHandle add(double now, double interval, bool repeats, std::function<void()> fn,
+                 LoopMode modes, std::function<void()> onInvalidate = {});
+
+  // The earliest valid timer that may fire in `mode`.
+  std::optional<Due> next(LoopMode mode) const;
+  // Fires the earliest timer eligible in `mode` and due by `now`; false when
+  // there is none. The callback runs without the lock held.
+  bool fireOne(double now, LoopMode mode);
+
+  std::size_t activeCount() const;
+  // Drops invalidated timers (their callbacks are destroyed on this thread).
+  void prune();
+  void clear();
+
+ private:
+  struct Timer {
+    std::shared_ptr<LoopHandle::State> state;
+    double start;
+    double interval;
+    bool repeats;
+    LoopMode modes;
+    std::uint64_t index;  // fire number; the next fire is at start + index * interval
+    double at;
+    std::uint64_t seq;
+    std::function<void()> fn;
+  };
+
+  std::atomic<std::uint64_t>& seq_;
+  mutable std::mutex mutex_;
+  std::vector<std::shared_ptr<Timer>> timers_;
+};
+
+}  // namespace gp
