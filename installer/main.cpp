@@ -1,7 +1,30 @@
-// Entry of the installer. Reads no arguments; its modes come from the environment.
+// Entry of the installer. Reads no arguments; its mode comes from the environment.
 #include <cstdio>
 
+#include "installer/AppQuitter.h"
+#include "installer/Headless.h"
+#include "installer/ILang.h"
+#include "installer/InstallPaths.h"
+#include "installer/InstallerCore.h"
+#include "installer/Pauser.h"
+#include "installer/Payload.h"
+#include "platform/foundation/SystemEnvironment.h"
+
 int main() {
-  std::puts("glimmerpod-installer: starting");
-  return 0;
+  using namespace gp::installer;
+  gp::SystemEnvironment env;
+  InstallerMode mode = chooseMode(env);
+  if (mode == InstallerMode::LayoutReport || mode == InstallerMode::Window) {
+    std::fputs("glimmerpod-installer: this build has no installer window; run it with "
+               "GLIMMERPOD_INSTALL_HEADLESS=1 (and GLIMMERPOD_INSTALL_ACTION=uninstall to remove)\n",
+               stderr);
+    return 2;
+  }
+  ILang lang = ILang::fromEnvironment(env);
+  auto executable = Payload::ownExecutable();
+  Payload payload = Payload::fromResources(executable ? Payload::resourcesOf(*executable) : std::nullopt);
+  SystemPauser pauser;
+  ProcessAppQuitter quitter(pauser);
+  InstallerCore core(InstallPaths::resolve(env), payload, lang, quitter);
+  return runHeadless(core, mode == InstallerMode::HeadlessUninstall, lang, stdout, stderr);
 }

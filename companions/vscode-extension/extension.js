@@ -1,0 +1,331 @@
+'use strict';
+// The editor side of Glimmerpod's focus channel. The app and this extension talk
+// through small files in ~/.claude/glimmerpod:
+//   focus-request              app  -> "<shell pid>:<seq>": focus that terminal
+//   open-terminal-request      app  -> {"path", "ts"}: open a terminal in that folder
+//   active-terminal            here -> "<shell pid>:<host pid>:<ms>": the focused terminal
+//   terminals-<host pid>.json  here -> [{"pid", "name"}]: this window's terminals
+// Every editor window runs its own copy; each acts only on its own terminals.
+
+const nodeFs = require('fs');
+const nodePath = require('path');
+const nodeOs = require('os');
+
+const FOCUS_REQUEST = 'focus-request';
+const OPEN_REQUEST = 'open-terminal-request';
+const ACTIVE_TERMINAL = 'active-terminal';
+const MANIFEST = /^terminals-(\d+)\.json$/;
+const MAX_REQUEST_BYTES = 64 * 1024;
+// A focus request older than this was meant for an earlier jump.
+const FOCUS_REQUEST_MAX_AGE_S = 10;
+// A window opened for a project needs a while before this extension starts in it.
+const OPEN_REQUEST_MAX_AGE_S = 30;
+// Terminal names change without an event (the running program renames them).
+const REFRESH_MS = 3000;
+
+function defaultDataDir() {
+  return nodePath.join(nodeOs.homedir(), '.claude', 'glimmerpod');
+}
+
+// "<pid>:<seq>" with a positive 32-bit pid, or null.
+function parseFocusRequest(text) {
+  const m = /^\s*(\d{1,10}):(\d{1,15})\s*$/.exec(String(text));
+  if (!m) return null;
+  const pid = Number(m[1]);
+  if (pid <= 0 || pid > 2147483647) return null;
+  return { pid, seq: Number(m[2]), key: `${m[1]}:${m[2]}` };
+}
+
+// {"path": non-empty text, "ts": seconds since 1970}, or null.
+function parseOpenRequest(text) {
+  let value;
+  try {
+    value = JSON.parse(text);
+  } catch (_) {
+    return null;
+  }
+  if (!value || typeof value !== 'object' || Array.isArray(value)) return null;
+  if (typeof value.path !== 'string' || value.path === '') return null;
+  if (typeof value.ts !== 'number' || !Number.isFinite(value.ts)) return null;
+  return { path: value.path, ts: value.ts };
+}
+
+// The shell pid named first in an active-terminal text ("" pieces dropped), or null.
+function tokenPid(text) {
+  const first = String(text).split(':').filter((p) => p !== '')[0];
+  return first !== undefined && /^\d+$/.test(first) ? Number(first) : null;
+}
+
+function samePath(a, b) {
+  const strip = (p) => nodePath.resolve(p).replace(/[\\/]+$/, '');
+  return strip(a) === strip(b);
+}
+
+class FocusBridge {
+  constructor(options) {
+    this.vscode = options.vscode;
+    this.fs = options.fs || nodeFs;
+    this.dir = options.dataDir || defaultDataDir();
+    this.hostPid = options.hostPid || process.pid;
+    this.now = options.now || (() => Date.now() / 1000);
+    this.setInterval = options.setInterval || setInterval;
+    this.clearInterval = options.clearInterval || clearInterval;
+    this.watch = options.watch || ((dir, fn) => this.fs.watch(dir, fn));
+    this.isAlive = options.isAlive || isAlive;
+    this.subscriptions = [];
+    this.watcher = null;
+    this.timer = null;
+    this.lastManifest = null;
+    this.lastFocusKey = null;
+    this.lastOpenKey = null;
+    this.manifestPath = nodePath.join(this.dir, `terminals-${this.hostPid}.json`);
+  }
+
+  // Everything start() kicks off, for callers that want to wait for it.
+  start() {
+    try {
+      this.fs.mkdirSync(this.dir, { recursive: true });
+    } catch (_) {
+      // Without the folder nothing can be reported; the app shows no ring then.
+    }
+    this.pruneDeadManifests();
+    // A request already on disk belongs to a jump made before this window started.
+    const pending = parseFocusRequest(this.read(FOCUS_REQUEST) || '');
+    if (pending) this.lastFocusKey = pending.key;
+
+    const win = this.vscode.window;
+    const on = (event, fn) => {
+      if (typeof event === 'function') this.subscriptions.push(event(fn));
+    };
+    on(win.onDidOpenTerminal, () => this.refreshManifest());
+    on(win.onDidCloseTerminal, () => this.refreshManifest());
+    on(win.onDidChangeActiveTerminal, (terminal) => this.activeChanged(terminal));
+    on(win.onDidChangeWindowState, (state) => this.windowStateChanged(state));
+
+    try {
+      this.watcher = this.watch(this.dir, (_event, name) => this.fileChanged(name));
+      if (this.watcher && typeof this.watcher.on === 'function') {
+        this.watcher.on('error', () => {});
+      }
+    } catch (_) {
+      this.watcher = null;  // the periodic pass below still picks requests up
+    }
+    this.timer = this.setInterval(() => this.tick(), REFRESH_MS);
+
+    const focused = !win.state || win.state.focused;
+    return Promise.all([
+      this.refreshManifest(),
+      this.handleOpenRequest(),
+      focused ? this.reportIfDifferent(win.activeTerminal) : Promise.resolve(),
+    ]);
+  }
+
+  dispose() {
+    for (const s of this.subscriptions) {
+      try {
+        s.dispose();
+      } catch (_) {
+        // an editor that already tore it down
+      }
+    }
+    this.subscriptions = [];
+    if (this.watcher) this.watcher.close();
+    this.watcher = null;
+    if (this.timer) this.clearInterval(this.timer);
+    this.timer = null;
+    try {
+      this.fs.unlinkSync(this.manifestPath);
+    } catch (_) {
+      // already gone
+    }
+  }
+
+  tick() {
+    return Promise.all([this.refreshManifest(), this.handleFocusRequest(), this.handleOpenRequest()]);
+  }
+
+  fileChanged(name) {
+    if (name === FOCUS_REQUEST) return this.handleFocusRequest();
+    if (name === OPEN_REQUEST) return this.handleOpenRequest();
+    if (name == null) return Promise.all([this.handleFocusRequest(), this.handleOpenRequest()]);
+    return Promise.resolve();
+  }
+
+  activeChanged(terminal) {
+    const win = this.vscode.window;
+    const tasks = [this.refreshManifest()];
+    if (terminal && (!win.state || win.state.focused)) tasks.push(this.report(terminal));
+    return Promise.all(tasks);
+  }
+
+  // Coming back to a window whose terminal is not the one last reported (the user
+  // was in another window) makes this window's active terminal the focused one.
+  windowStateChanged(state) {
+    if (!state || !state.focused) return Promise.resolve();
+    return this.reportIfDifferent(this.vscode.window.activeTerminal);
+  }
+
+  async terminals() {
+    const list = this.vscode.window.terminals || [];
+    return Promise.all(list.map(async (terminal) => ({ terminal, pid: await shellPid(terminal) })));
+  }
+
+  async refreshManifest() {
+    const entries = (await this.terminals())
+      .filter((t) => t.pid !== null)
+      .map((t) => ({ pid: t.pid, name: String(t.terminal.name || '') }));
+    const text = JSON.stringify(entries);
+    if (text === this.lastManifest) return;
+    if (this.write(this.manifestPath, text)) this.lastManifest = text;
+  }
+
+  async report(terminal) {
+    const pid = await shellPid(terminal);
+    if (pid === null) return false;
+    return this.write(nodePath.join(this.dir, ACTIVE_TERMINAL), `${pid}:${this.hostPid}:${Date.now()}`);
+  }
+
+  async reportIfDifferent(terminal) {
+    if (!terminal) return false;
+    const pid = await shellPid(terminal);
+    if (pid === null || tokenPid(this.read(ACTIVE_TERMINAL) || '') === pid) return false;
+    return this.report(terminal);
+  }
+
+  async handleFocusRequest() {
+    const file = nodePath.join(this.dir, FOCUS_REQUEST);
+    const request = parseFocusRequest(this.read(FOCUS_REQUEST) || '');
+    if (!request || request.key === this.lastFocusKey) return false;
+    const age = this.now() - this.mtime(file);
+    this.lastFocusKey = request.key;
+    if (age > FOCUS_REQUEST_MAX_AGE_S) return false;
+    const match = (await this.terminals()).find((t) => t.pid === request.pid);
+    if (!match) return false;  // another window's terminal
+    match.terminal.show(false);
+    await this.report(match.terminal);
+    return true;
+  }
+
+  async handleOpenRequest() {
+    const request = parseOpenRequest(this.read(OPEN_REQUEST) || '');
+    if (!request) return false;
+    const key = `${request.ts}|${request.path}`;
+    if (key === this.lastOpenKey) return false;
+    this.lastOpenKey = key;
+    const age = this.now() - request.ts;
+    if (age < -5 || age > OPEN_REQUEST_MAX_AGE_S) return false;
+    const folders = (this.vscode.workspace && this.vscode.workspace.workspaceFolders) || [];
+    const mine = folders.some((f) => f.uri && f.uri.scheme === 'file' && samePath(f.uri.fsPath, request.path));
+    if (!mine || !this.isDirectory(request.path)) return false;
+    const terminal = this.vscode.window.createTerminal({ cwd: request.path });
+    terminal.show(false);
+    return true;
+  }
+
+  // Manifests of editor windows that are gone would name dead shells.
+  pruneDeadManifests() {
+    let names = [];
+    try {
+      names = this.fs.readdirSync(this.dir);
+    } catch (_) {
+      return;
+    }
+    for (const name of names) {
+      const m = MANIFEST.exec(name);
+      if (!m || Number(m[1]) === this.hostPid || this.isAlive(Number(m[1]))) continue;
+      try {
+        this.fs.unlinkSync(nodePath.join(this.dir, name));
+      } catch (_) {
+        // another window pruned it first
+      }
+    }
+  }
+
+  // A small regular file's text, or null.
+  read(name) {
+    const file = nodePath.join(this.dir, name);
+    try {
+      const st = this.fs.statSync(file);
+      if (!st.isFile() || st.size > MAX_REQUEST_BYTES) return null;
+      return this.fs.readFileSync(file, 'utf8');
+    } catch (_) {
+      return null;
+    }
+  }
+
+  mtime(file) {
+    try {
+      return this.fs.statSync(file).mtimeMs / 1000;
+    } catch (_) {
+      return 0;
+    }
+  }
+
+  isDirectory(p) {
+    try {
+      return this.fs.statSync(p).isDirectory();
+    } catch (_) {
+      return false;
+    }
+  }
+
+  // Whole and atomic, so the app never reads half a file.
+  write(file, text) {
+    const tmp = `${file}.tmp-${this.hostPid}`;
+    try {
+      this.fs.mkdirSync(nodePath.dirname(file), { recursive: true });
+      this.fs.writeFileSync(tmp, text);
+      this.fs.renameSync(tmp, file);
+      return true;
+    } catch (_) {
+      try {
+        this.fs.unlinkSync(tmp);
+      } catch (__) {
+        // nothing was written
+      }
+      return false;
+    }
+  }
+}
+
+async function shellPid(terminal) {
+  try {
+    const pid = await terminal.processId;
+    return Number.isInteger(pid) && pid > 0 ? pid : null;
+  } catch (_) {
+    return null;
+  }
+}
+
+function isAlive(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch (e) {
+    return e.code === 'EPERM';
+  }
+}
+
+let bridge = null;
+
+function activate(context) {
+  const vscode = require('vscode');
+  bridge = new FocusBridge({ vscode });
+  context.subscriptions.push({ dispose: () => bridge && bridge.dispose() });
+  return bridge.start();
+}
+
+function deactivate() {
+  if (bridge) bridge.dispose();
+  bridge = null;
+}
+
+module.exports = {
+  activate,
+  deactivate,
+  FocusBridge,
+  parseFocusRequest,
+  parseOpenRequest,
+  tokenPid,
+  defaultDataDir,
+};

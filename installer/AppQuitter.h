@@ -1,0 +1,36 @@
+#pragma once
+// Quits running copies of the installed app before it is replaced or removed:
+// asks each to terminate, waits up to 3.0 s looking again every 0.1 s, then
+// force-terminates whatever is left. Nothing is reported; the step goes on.
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "installer/Pauser.h"
+
+namespace gp::installer {
+
+class AppQuitter {
+ public:
+  virtual ~AppQuitter() = default;
+  virtual void quitRunningApp(const std::string& installedApp) = 0;
+};
+
+class ProcessAppQuitter final : public AppQuitter {
+ public:
+  using Finder = std::function<std::vector<pid_t>(const std::string& bundle)>;
+  static constexpr double kPatience = 3.0;
+  static constexpr double kSlice = 0.1;
+
+  // `finder` lists the running copies (processesInside by default).
+  explicit ProcessAppQuitter(Pauser& pauser, Finder finder = {});
+  void quitRunningApp(const std::string& installedApp) override;
+
+ private:
+  Pauser& pauser_;
+  Finder finder_;
+};
+
+}  // namespace gp::installer

@@ -1,0 +1,135 @@
+#include "installer/InstallerCore.h"
+
+#include <sys/stat.h>
+
+#include <array>
+
+#include "installer/EditorExtensions.h"
+#include "installer/Quarantine.h"
+#include "installer/SafeReplace.h"
+#include "installer/SettingsWiring.h"
+#include "platform/foundation/Files.h"
+
+namespace gp::installer {
+
+namespace {
+
+constexpr std::string_view kStatusScript = "glimmerpod-status.sh";
+constexpr std::string_view kUsageScript = "glimmerpod-usage.py";
+// The status script is a thin wrapper that execs this compiled helper beside it,
+// so every hook event costs one small process instead of an interpreter.
+constexpr std::string_view kStatusHelper = "glimmerpod-hook";
+constexpr std::array<std::string_view, 3> kScripts = {kStatusScript, kStatusHelper, kUsageScript};
+
+bool present(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool regularFile(const std::string& path) {
+  auto info = files::stat(path);
+  return info && info->kind == files::FileInfo::Kind::Regular;
+}
+
+}  // namespace
+
+InstallerCore::InstallerCore(InstallPaths paths, Payload payload, const ILang& lang, AppQuitter& quitter)
+    : paths_(std::move(paths)), payload_(std::move(payload)), lang_(lang), quitter_(quitter) {}
+
+bool InstallerCore::isAlreadyInstalled() const { return present(paths_.installedApp()); }
+
+std::vector<StepResult> InstallerCore::install(const std::function<void(InstallStep)>& progress) {
+  std::vector<StepResult> results;
+  for (InstallStep step : kAllSteps) {
+    if (progress) progress(step);
+    switch (step) {
+      case InstallStep::app: results.push_back(installApp()); break;
+      case InstallStep::hooks: results.push_back(installHooks()); break;
+      case InstallStep::extensions: results.push_back(installExtensions()); break;
+    }
+  }
+  return results;
+}
+
+StepResult InstallerCore::installApp() {
+  StepResult result{InstallStep::app, false, {}, false};
+  if (!payload_.app) {
+    result.detail = lang_.L("安装包损坏：找不到内嵌的 Glimmerpod.app", "Broken package: bundled Glimmerpod.app is missing");
+    return result;
+  }
+  std::string destination = paths_.installedApp();
+  quitter_.quitRunningApp(destination);
+  if (auto copied = replaceWithCopy(*payload_.app, destination); !copied) {
+    result.detail = lang_.L("拷贝失败：", "Copy failed: ") + copied.error().message;
+    return result;
+  }
+  stripQuarantine(destination);
+  result.ok = true;
+  result.detail = lang_.L("已安装到 ", "Installed to ") + destination;
+  return result;
+}
+
+StepResult InstallerCore::installHooks() {
+  StepResult result{InstallStep::hooks, false, {}, false};
+  auto source = payload_.hooksDir();
+  // Wiring Claude Code to a script that is not there would break every session.
+  if (!source || !regularFile(files::joinPath(*source, kStatusScript))) {
+    result.detail = lang_.L("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing");
+    return result;
+  }
+  auto failed = [&](const Error& error) {
+    result.detail = lang_.L("写入 ~/.claude/hooks 失败：", "Writing ~/.claude/hooks failed: ") + error.message;
+    return result;
+  };
+  if (auto made = files::makeDirs(paths_.hooksDir()); !made) return failed(made.error());
+  for (auto script : kScripts) {
+    std::string from = files::joinPath(*source, script);
+    if (!files::exists(from)) continue;
+    auto copied = replaceWithCopy(from, files::joinPath(paths_.hooksDir(), script), 0755);
+    if (!copied) return failed(copied.error());
+  }
+  WireOutcome wired = SettingsWiring(lang_).wire(paths_.settings(), paths_.claudeDir());
+  result.ok = wired.ok;
+  result.detail = wired.note;
+  return result;
+}
+
+StepResult InstallerCore::installExtensions() {
+  return EditorExtensions(paths_.home, lang_).install(payload_.extension);
+}
+
+UninstallResult InstallerCore::uninstall() {
+  UninstallResult result;
+  quitter_.quitRunningApp(paths_.installedApp());
+  // True when the item was there and is gone now.
+  auto removeItem = [&](const std::string& path) {
+    if (!present(path)) return false;
+    auto removed = files::removeTree(path);
+    if (!removed) result.failures.push_back(removed.error().message);
+    return removed.ok();
+  };
+
+  if (removeItem(paths_.installedApp())) result.labels.push_back("App");
+
+  bool hookOrState = false;
+  for (auto script : kScripts) hookOrState |= removeItem(files::joinPath(paths_.hooksDir(), script));
+  hookOrState |= removeItem(paths_.stateDir());
+  if (hookOrState) result.labels.push_back(lang_.L("hook 与状态文件", "hook & state files"));
+
+  UnwireOutcome unwired = SettingsWiring(lang_).unwire(paths_.settings());
+  switch (unwired.kind) {
+    case UnwireOutcome::Kind::Removed:
+      result.labels.push_back(lang_.L("settings.json 接线", "settings.json wiring"));
+      break;
+    case UnwireOutcome::Kind::WriteFailed: result.failures.push_back(unwired.message); break;
+    case UnwireOutcome::Kind::Unreadable: result.warnings.push_back(unwired.message); break;
+    case UnwireOutcome::Kind::NothingFound: break;
+  }
+
+  ExtensionRemoval extensions = EditorExtensions(paths_.home, lang_).removeAll();
+  if (extensions.removedAny) result.labels.push_back(lang_.L("编辑器扩展", "editor extension"));
+  for (auto& failure : extensions.failures) result.failures.push_back(std::move(failure));
+  return result;
+}
+
+}  // namespace gp::installer

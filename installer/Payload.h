@@ -1,0 +1,25 @@
+#pragma once
+// What an install puts in place, found in the installer bundle's resources:
+// "Glimmerpod.app" (with its hook scripts in Contents/Resources/hooks) and the
+// editor extension folder "vscode-extension".
+#include <optional>
+#include <string>
+
+namespace gp::installer {
+
+struct Payload {
+  std::optional<std::string> app;        // the app bundle, when present
+  std::optional<std::string> extension;  // the extension folder, when present
+
+  std::optional<std::string> hooksDir() const;  // app/Contents/Resources/hooks, when a folder
+
+  // The payload inside a resources folder; nothing when the folder is absent.
+  static Payload fromResources(const std::optional<std::string>& resources);
+  // The resources folder of the bundle holding `executable`
+  // (<bundle>/Contents/MacOS/<program> → <bundle>/Contents/Resources).
+  static std::optional<std::string> resourcesOf(const std::string& executable);
+  // This process's executable, from /proc/self/exe.
+  static std::optional<std::string> ownExecutable();
+};
+
+}  // namespace gp::installer

@@ -1,0 +1,132 @@
+#include "installer/SettingsWiring.h"
+
+#include <cerrno>
+#include <string_view>
+
+#include "installer/HookMerge.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+
+namespace gp::installer {
+
+namespace {
+
+// Far above any real settings file; a larger one is refused rather than loaded.
+constexpr std::size_t kSettingsCap = 16 * 1024 * 1024;
+
+bool blank(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// An integer literal beyond 64 bits would come back rounded: refusing the file
+// keeps the user's number exact.
+bool hasInexactInteger(std::string_view text) {
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c < '0' || c > '9') continue;
+    bool negative = i > 0 && text[i - 1] == '-';
+    std::size_t end = i;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    bool integer = end == text.size() || (text[end] != '.' && text[end] != 'e' && text[end] != 'E');
+    std::string_view digits = text.substr(i, end - i);
+    std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";
+    if (integer && (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit))) {
+      return true;
+    }
+    i = end;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string SettingsWiring::serialize(const nlohmann::json& settings) {
+  json::WriteOptions options;
+  options.pretty = true;
+  options.indent = 2;
+  options.escapeSlash = true;
+  options.trailingNewline = true;
+  return json::writeSorted(settings, options);
+}
+
+SettingsWiring::Loaded SettingsWiring::load(const std::string& settingsPath) const {
+  Loaded loaded;
+  auto text = files::readFile(settingsPath, kSettingsCap);
+  if (!text) {
+    if (text.error().code == ENOENT) return loaded;
+    const std::string& why = text.error().message;
+    loaded.problem = lang_.L("无法读取 ~/.claude/settings.json（" + why + "），未作任何改动：请检查它的权限后再试",
+                             "Cannot read ~/.claude/settings.json (" + why +
+                                 ") — left unchanged; check its permissions, then try again");
+    return loaded;
+  }
+  if (blank(*text)) return loaded;
+  auto parsed = json::parse(*text);
+  if (parsed && hasInexactInteger(*text)) {
+    parsed = makeError("a whole number is too long to keep exactly");
+  }
+  if (!parsed) {
+    const std::string& why = parsed.error().message;
+    loaded.problem = lang_.L("~/.claude/settings.json 不是有效的 JSON（" + why + "），未作任何改动：请修正或移走它后再试",
+                             "~/.claude/settings.json is not valid JSON (" + why +
+                                 ") — left unchanged; fix or move it, then try again");
+    return loaded;
+  }
+  if (!parsed->is_object()) {
+    loaded.problem = lang_.L("~/.claude/settings.json 的顶层不是 JSON 对象，未作任何改动：请修正或移走它后再试",
+                             "~/.claude/settings.json does not hold a JSON object — left unchanged; fix or "
+                             "move it, then try again");
+    return loaded;
+  }
+  loaded.settings = std::move(*parsed);
+  loaded.found = true;
+  return loaded;
+}
+
+WireOutcome SettingsWiring::wire(const std::string& settingsPath, const std::string& claudeDir) const {
+  Loaded loaded = load(settingsPath);
+  if (loaded.problem) return {false, *loaded.problem};
+  if (auto problem = hookmerge::wire(loaded.settings)) {
+    std::string where = problem->event.empty() ? "\"hooks\"" : "\"hooks\" → \"" + problem->event + "\"";
+    std::string expected = problem->event.empty() ? "对象" : "列表";
+    std::string expectedEn = problem->event.empty() ? "an object" : "a list";
+    return {false, lang_.L("~/.claude/settings.json 中的 " + where + " 不是" + expected +
+                               "，未作任何改动：请修正后再试",
+                           "In ~/.claude/settings.json, " + where + " is not " + expectedEn +
+                               " — left unchanged; fix it, then try again")};
+  }
+  auto written = files::makeDirs(claudeDir);
+  if (written) written = files::writeAtomic(settingsPath, serialize(loaded.settings));
+  if (!written) {
+    return {false, lang_.L("写入 settings.json 失败：", "Writing settings.json failed: ") +
+                       written.error().message};
+  }
+  return {true, lang_.L("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json")};
+}
+
+UnwireOutcome SettingsWiring::unwire(const std::string& settingsPath) const {
+  Loaded loaded = load(settingsPath);
+  if (loaded.problem) return {UnwireOutcome::Kind::Unreadable, *loaded.problem};
+  if (!loaded.found || !hookmerge::unwire(loaded.settings)) return {};
+  auto written = files::writeAtomic(settingsPath, serialize(loaded.settings));
+  if (!written) {
+    return {UnwireOutcome::Kind::WriteFailed,
+            lang_.L("写入 settings.json 失败：", "Writing settings.json failed: ") + written.error().message};
+  }
+  return {UnwireOutcome::Kind::Removed, {}};
+}
+
+}  // namespace gp::installer

@@ -1,0 +1,158 @@
+// The real glimmerpod-installer program in headless mode, run from a fake
+// installer bundle onto a temporary root.
+#include <gtest/gtest.h>
+
+#include "InstallerTestSupport.h"
+#include "platform/foundation/Process.h"
+
+namespace gp::installer {
+namespace {
+
+using testing::FakePayload;
+using testing::makePayload;
+using testing::present;
+using testing::readText;
+using testing::TempDir;
+
+const std::string kBuiltInstaller = std::string(GP_BINARY_DIR) + "/bin/glimmerpod-installer";
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(files::exists(kBuiltInstaller)) << kBuiltInstaller << " is missing: build glimmerpod-installer";
+    std::string bundle = tmp_ / "GlimmerpodInstaller.app/Contents";
+    ASSERT_TRUE(files::makeDirs(bundle + "/MacOS").ok());
+    ASSERT_TRUE(files::copyTree(kBuiltInstaller, bundle + "/MacOS/glimmerpod-installer").ok());
+    program_ = bundle + "/MacOS/glimmerpod-installer";
+    payload_ = makePayload(bundle + "/Resources");
+  }
+
+  std::string root() const { return tmp_ / "root"; }
+  std::string home(const std::string& rel) const { return root() + "/home/" + rel; }
+  std::string rootLine() const { return "root: " + root() + "/Applications | " + root() + "/home\n"; }
+
+  // Runs the installer with a minimal environment plus `extra` ("NAME=value").
+  ProcessResult run(std::vector<std::string> extra, const std::string& lang = "C") {
+    std::vector<std::string> env = {"HOME=" + (tmp_ / "real-home"), "PATH=/usr/bin:/bin", "LANG=" + lang,
+                                    "GLIMMERPOD_INSTALL_ROOT=" + root()};
+    env.insert(env.end(), extra.begin(), extra.end());
+    auto result = gp::run({program_}, &env, 60.0);
+    EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().message);
+    return result.ok() ? *result : ProcessResult{};
+  }
+
+  TempDir tmp_;
+  std::string program_;
+  FakePayload payload_;
+};
+
+TEST_F(HeadlessTest, InstallsAndUninstallsEndToEnd) {
+  ASSERT_TRUE(files::makeDirs(home(".vscode")).ok());
+  ProcessResult installed = run({"GLIMMERPOD_INSTALL_HEADLESS=1"});
+  EXPECT_EQ(installed.exitCode, 0) << installed.err;
+  EXPECT_EQ(installed.out, rootLine() + "[ok  ] Glimmerpod App — Installed to " + root() +
+                               "/Applications/Glimmerpod.app\n"
+                               "[ok  ] Status hook — Wired into ~/.claude/settings.json\n"
+                               "[ok  ] Editor extension — Installed into VS Code — reload the window\n");
+  EXPECT_TRUE(present(root() + "/Applications/Glimmerpod.app/Contents/MacOS/glimmerpod"));
+  EXPECT_TRUE(present(home(".claude/hooks/glimmerpod-status.sh")));
+  EXPECT_TRUE(present(home(".claude/hooks/glimmerpod-usage.py")));
+  EXPECT_NE(readText(home(".claude/settings.json")).find("glimmerpod-status.sh needs"), std::string::npos);
+  EXPECT_TRUE(present(home(".vscode/extensions/glimmerpod.focus-1.2.3/extension.js")));
+  EXPECT_FALSE(present(tmp_ / "real-home")) << "nothing outside the test root";
+
+  ASSERT_TRUE(files::makeDirs(home(".claude/glimmerpod/icons")).ok());
+  ProcessResult removed = run({"GLIMMERPOD_INSTALL_HEADLESS=1", "GLIMMERPOD_INSTALL_ACTION=uninstall"});
+  EXPECT_EQ(removed.exitCode, 0) << removed.err;
+  EXPECT_EQ(removed.out,
+            rootLine() + "uninstalled: App, hook & state files, settings.json wiring, editor extension\n");
+  EXPECT_FALSE(present(root() + "/Applications/Glimmerpod.app"));
+  EXPECT_FALSE(present(home(".claude/glimmerpod")));
+
+  ProcessResult nothing = run({"GLIMMERPOD_INSTALL_HEADLESS=1", "GLIMMERPOD_INSTALL_ACTION=uninstall"});
+  EXPECT_EQ(nothing.exitCode, 0);
+  EXPECT_EQ(nothing.out, rootLine() + "uninstalled: (nothing)\n");
+}
+
+TEST_F(HeadlessTest, OnlyExactValuesChooseTheMode) {
+  struct Case {
+    std::vector<std::string> env;
+    bool installs;
+  };
+  const Case cases[] = {
+      {{"GLIMMERPOD_INSTALL_HEADLESS=1", "GLIMMERPOD_INSTALL_DUMPLAYOUT=1"}, true},
+      {{"GLIMMERPOD_INSTALL_HEADLESS=1", "GLIMMERPOD_INSTALL_ACTION=Uninstall"}, true},
+      {{"GLIMMERPOD_INSTALL_HEADLESS=1", "GLIMMERPOD_INSTALL_ACTION=remove"}, true},
+      {{"GLIMMERPOD_INSTALL_HEADLESS= 1"}, false},
+      {{"GLIMMERPOD_INSTALL_HEADLESS=true"}, false},
+      {{"GLIMMERPOD_INSTALL_ACTION=uninstall"}, false},
+      {{}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env.empty() ? "(none)" : c.env.front() + (c.env.size() > 1 ? " " + c.env[1] : ""));
+    ASSERT_TRUE(files::removeTree(root()).ok());
+    ProcessResult result = run(c.env);
+    EXPECT_EQ(present(root() + "/Applications/Glimmerpod.app"), c.installs);
+    if (c.installs) {
+      EXPECT_EQ(result.out.rfind(rootLine() + "[ok  ] Glimmerpod App", 0), 0u) << result.out;
+    } else {
+      // No window in this build: it says so instead of doing anything.
+      EXPECT_EQ(result.exitCode, 2);
+      EXPECT_EQ(result.out, "");
+      EXPECT_NE(result.err.find("GLIMMERPOD_INSTALL_HEADLESS=1"), std::string::npos) << result.err;
+    }
+  }
+}
+
+TEST_F(HeadlessTest, TagsAndExitStatusFollowTheSteps) {
+  ProcessResult noEditor = run({"GLIMMERPOD_INSTALL_HEADLESS=1"});
+  EXPECT_EQ(noEditor.exitCode, 0) << "a skipped step is a success";
+  EXPECT_NE(noEditor.out.find("\n[skip] Editor extension — No VS Code / Cursor / Windsurf found — skipped\n"),
+            std::string::npos)
+      << noEditor.out;
+
+  ASSERT_TRUE(files::removeTree(payload_.app()).ok());
+  ProcessResult broken = run({"GLIMMERPOD_INSTALL_HEADLESS=1"});
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_EQ(broken.out, rootLine() +
+                            "[FAIL] Glimmerpod App — Broken package: bundled Glimmerpod.app is missing\n"
+                            "[FAIL] Status hook — Broken package: hook scripts are missing\n"
+                            "[skip] Editor extension — No VS Code / Cursor / Windsurf found — skipped\n");
+}
+
+TEST_F(HeadlessTest, SpeaksChineseWhenTheUserDoes) {
+  ProcessResult result = run({"GLIMMERPOD_INSTALL_HEADLESS=1"}, "zh_CN.UTF-8");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.out.find("\n[ok  ] 状态 hook — 已接线 ~/.claude/settings.json\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\n[skip] 编辑器扩展 — 没检测到 VS Code / Cursor / Windsurf，已跳过\n"), std::string::npos);
+}
+
+TEST_F(HeadlessTest, UninstallExitsWithOneWhenSomethingStays) {
+  ASSERT_TRUE(files::makeDirs(home(".claude/glimmerpod/icons")).ok());
+  testing::writeText(home(".claude/glimmerpod/icons/a.png"), "png");
+  testing::Unchangeable locked(home(".claude/glimmerpod/icons"));
+  if (!locked.active()) GTEST_SKIP() << "cannot make a folder unchangeable here";
+  ProcessResult result = run({"GLIMMERPOD_INSTALL_HEADLESS=1", "GLIMMERPOD_INSTALL_ACTION=uninstall"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, rootLine() + "uninstalled: (nothing)\n");
+  EXPECT_EQ(result.err.rfind("Not removed: ", 0), 0u) << result.err;
+}
+
+// The one test that looks at the real build: both bundles laid out as the
+// installer expects to find them.
+TEST(BuiltBundlesTest, InstallerBundleCarriesTheAppAndTheExtension) {
+  std::string resources = std::string(GP_BINARY_DIR) + "/bundles/GlimmerpodInstaller.app/Contents/Resources";
+  if (!files::exists(resources)) GTEST_SKIP() << "the bundles target has not been built in " << GP_BINARY_DIR;
+  EXPECT_TRUE(files::exists(resources + "/../MacOS/glimmerpod-installer"));
+  EXPECT_TRUE(files::exists(resources + "/Glimmerpod.app/Contents/MacOS/glimmerpod"));
+  EXPECT_EQ(testing::modeOf(resources + "/Glimmerpod.app/Contents/Resources/hooks/glimmerpod-usage.py") & 0111,
+            0111u);
+  if (files::exists(std::string(GP_SOURCE_DIR) + "/companions/hooks/glimmerpod-status.sh")) {
+    EXPECT_TRUE(files::exists(resources + "/Glimmerpod.app/Contents/Resources/hooks/glimmerpod-status.sh"));
+  }
+  EXPECT_TRUE(files::exists(resources + "/vscode-extension/extension.js"));
+  EXPECT_NE(readText(resources + "/vscode-extension/package.json").find("\"version\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gp::installer

@@ -1,0 +1,328 @@
+// The install steps and the uninstall on a temporary home with a fake payload.
+#include "installer/InstallerCore.h"
+
+#include <sys/xattr.h>
+
+#include <gtest/gtest.h>
+
+#include "InstallerTestSupport.h"
+#include "installer/EditorExtensions.h"
+#include "installer/Quarantine.h"
+
+namespace gp::installer {
+namespace {
+
+using testing::CountingQuitter;
+using testing::FakePayload;
+using testing::makePayload;
+using testing::present;
+using testing::readText;
+using testing::TempDir;
+using testing::writeText;
+
+const ILang kEnglish(false);
+
+class InstallerCoreTest : public ::testing::Test {
+ protected:
+  InstallerCoreTest() : payload_(makePayload(tmp_ / "bundle/Resources")) {
+    paths_ = InstallPaths{tmp_ / "root/Applications", tmp_ / "root/home", true};
+    EXPECT_TRUE(files::makeDirs(paths_.applications).ok());
+    EXPECT_TRUE(files::makeDirs(paths_.home).ok());
+  }
+
+  InstallerCore core(const Payload& payload, const ILang& lang = kEnglish) {
+    return InstallerCore(paths_, payload, lang, quitter_);
+  }
+  Payload fullPayload() const { return Payload::fromResources(payload_.resources); }
+  std::vector<StepResult> install(const ILang& lang = kEnglish) { return core(fullPayload(), lang).install(); }
+  std::string home(const std::string& rel) const { return paths_.home + "/" + rel; }
+  void addEditor(const char* folder) { ASSERT_TRUE(files::makeDirs(home(folder)).ok()); }
+  // Names in a folder that the installer staged and should have cleaned away.
+  std::vector<std::string> hiddenIn(const std::string& folder) const {
+    std::vector<std::string> hidden;
+    for (const auto& name : files::listDir(folder).valueOr({})) {
+      if (name.front() == '.') hidden.push_back(name);
+    }
+    return hidden;
+  }
+
+  TempDir tmp_;
+  FakePayload payload_;
+  InstallPaths paths_;
+  CountingQuitter quitter_;
+};
+
+TEST_F(InstallerCoreTest, InstallPutsEverythingInPlaceInStepOrder) {
+  addEditor(".vscode");
+  addEditor(".windsurf");
+  std::vector<InstallStep> seen;
+  InstallerCore engine = core(fullPayload());
+  EXPECT_FALSE(engine.isAlreadyInstalled());
+  auto results = engine.install([&](InstallStep step) { seen.push_back(step); });
+
+  EXPECT_EQ(seen, (std::vector<InstallStep>{InstallStep::app, InstallStep::hooks, InstallStep::extensions}));
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[0].step, InstallStep::app);
+  EXPECT_TRUE(results[0].ok);
+  EXPECT_EQ(results[0].detail, "Installed to " + paths_.installedApp());
+  EXPECT_TRUE(results[1].ok);
+  EXPECT_EQ(results[1].detail, "Wired into ~/.claude/settings.json");
+  EXPECT_TRUE(results[2].ok);
+  EXPECT_FALSE(results[2].skipped);
+  EXPECT_EQ(results[2].detail, "Installed into VS Code, Windsurf — reload the window");
+  EXPECT_EQ(quitter_.asked, std::vector<std::string>{paths_.installedApp()});
+  EXPECT_TRUE(engine.isAlreadyInstalled());
+
+  EXPECT_EQ(readText(paths_.installedApp() + "/Contents/Info.plist"), "new");
+  EXPECT_EQ(testing::modeOf(paths_.installedApp() + "/Contents/MacOS/glimmerpod"), 0755u);
+  for (const char* script : {"glimmerpod-status.sh", "glimmerpod-usage.py"}) {
+    EXPECT_EQ(testing::modeOf(paths_.hooksDir() + "/" + script), 0755u) << script;
+  }
+  EXPECT_NE(readText(paths_.settings()).find("glimmerpod-status.sh session-start"), std::string::npos);
+  for (const char* editor : {".vscode", ".windsurf"}) {
+    EXPECT_EQ(*files::listDir(home(editor) + "/extensions/glimmerpod.focus-1.2.3"),
+              (std::vector<std::string>{"extension.js", "package.json"}))
+        << editor;
+  }
+  EXPECT_FALSE(present(home(".cursor")));
+}
+
+TEST_F(InstallerCoreTest, ReinstallReplacesOurItemsOnlyAndLeavesNothingStaged) {
+  addEditor(".cursor");
+  writeText(paths_.installedApp() + "/Contents/old-only", "old");
+  writeText(paths_.hooksDir() + "/glimmerpod-status.sh", "old status");
+  writeText(paths_.hooksDir() + "/someone-elses.sh", "keep");
+  for (const char* name : {"glimmerpod.focus-0.0.3", "glimmerpod.focus-1.2.3", "other.tool-1.0.0"}) {
+    writeText(home(".cursor/extensions/") + name + "/package.json", "{}");
+  }
+
+  for (const auto& result : install()) EXPECT_TRUE(result.ok) << result.detail;
+
+  EXPECT_FALSE(present(paths_.installedApp() + "/Contents/old-only"));
+  EXPECT_EQ(readText(paths_.hooksDir() + "/glimmerpod-status.sh"), "#!/bin/sh\n# status new\n");
+  EXPECT_EQ(readText(paths_.hooksDir() + "/someone-elses.sh"), "keep");
+  EXPECT_EQ(*files::listDir(home(".cursor/extensions")),
+            (std::vector<std::string>{"glimmerpod.focus-1.2.3", "other.tool-1.0.0"}));
+  EXPECT_EQ(readText(home(".cursor/extensions/glimmerpod.focus-1.2.3/extension.js")), "// new\n");
+  EXPECT_TRUE(hiddenIn(paths_.applications).empty());
+  EXPECT_TRUE(hiddenIn(paths_.hooksDir()).empty());
+  EXPECT_TRUE(hiddenIn(home(".cursor/extensions")).empty());
+}
+
+TEST_F(InstallerCoreTest, BrokenPackagesFailTheirStepsAndTouchNothing) {
+  struct Case {
+    const char* name;
+    const char* remove;  // path under the resources folder, "" for no resources at all
+    bool ok[3];
+  };
+  const Case cases[] = {
+      {"no resources", "", {false, false, false}},
+      {"no app", "Glimmerpod.app", {false, false, true}},
+      {"no hooks folder", "Glimmerpod.app/Contents/Resources/hooks", {true, false, true}},
+      {"no status script", "Glimmerpod.app/Contents/Resources/hooks/glimmerpod-status.sh", {true, false, true}},
+      {"no extension", "vscode-extension", {true, true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir run;
+    FakePayload fresh = makePayload(run / "Resources");
+    paths_ = InstallPaths{run / "Applications", run / "home", true};
+    ASSERT_TRUE(files::makeDirs(paths_.applications).ok());
+    ASSERT_TRUE(files::makeDirs(paths_.home + "/.vscode").ok());
+    Payload payload;
+    if (std::string(c.remove).empty()) {
+      payload = Payload::fromResources(std::nullopt);
+    } else {
+      ASSERT_TRUE(files::removeTree(fresh.resources + "/" + c.remove).ok());
+      payload = Payload::fromResources(fresh.resources);
+    }
+    quitter_.asked.clear();
+    auto results = core(payload).install();
+    ASSERT_EQ(results.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(results[i].ok, c.ok[i]) << i << ": " << results[i].detail;
+    if (!c.ok[0]) {
+      EXPECT_EQ(results[0].detail, "Broken package: bundled Glimmerpod.app is missing");
+      EXPECT_TRUE(quitter_.asked.empty()) << "nothing is quit for a package that cannot install";
+    }
+    if (!c.ok[1]) {
+      EXPECT_EQ(results[1].detail, "Broken package: hook scripts are missing");
+      EXPECT_FALSE(present(paths_.settings())) << "never wired to a missing script";
+      EXPECT_FALSE(present(paths_.hooksDir()));
+    }
+    if (!c.ok[2]) {
+      EXPECT_EQ(results[2].detail, "Broken package: extension files are missing");
+    }
+  }
+}
+
+TEST_F(InstallerCoreTest, AMissingUsageScriptIsNoProblem) {
+  ASSERT_TRUE(files::remove(payload_.hooks() + "/glimmerpod-usage.py").ok());
+  auto results = install();
+  EXPECT_TRUE(results[1].ok) << results[1].detail;
+  EXPECT_EQ(results[1].detail, "Wired into ~/.claude/settings.json");
+  EXPECT_TRUE(present(paths_.hooksDir() + "/glimmerpod-status.sh"));
+  EXPECT_FALSE(present(paths_.hooksDir() + "/glimmerpod-usage.py"));
+}
+
+TEST_F(InstallerCoreTest, AFailedCopyKeepsTheOldAppAndTheOtherStepsRun) {
+  writeText(paths_.installedApp() + "/Contents/Info.plist", "old");
+  testing::Unchangeable locked(paths_.applications);
+  if (!locked.active()) GTEST_SKIP() << "cannot make a folder unchangeable here";
+  auto results = install();
+  EXPECT_FALSE(results[0].ok);
+  EXPECT_EQ(results[0].detail.rfind("Copy failed: ", 0), 0u) << results[0].detail;
+  EXPECT_GT(results[0].detail.size(), std::string("Copy failed: ").size()) << "the reason follows";
+  EXPECT_EQ(readText(paths_.installedApp() + "/Contents/Info.plist"), "old");
+  EXPECT_TRUE(results[1].ok);
+  EXPECT_TRUE(results[2].ok);
+}
+
+TEST_F(InstallerCoreTest, HookStepFailuresAreReportedWithTheReason) {
+  // A file where the hooks folder belongs: no script, no wiring.
+  writeText(paths_.hooksDir(), "in the way");
+  auto blocked = install();
+  EXPECT_FALSE(blocked[1].ok);
+  EXPECT_EQ(blocked[1].detail.rfind("Writing ~/.claude/hooks failed: ", 0), 0u) << blocked[1].detail;
+  EXPECT_FALSE(present(paths_.settings()));
+  ASSERT_TRUE(files::remove(paths_.hooksDir()).ok());
+
+  // A settings file that cannot be understood: scripts go in, the step fails, the file stays.
+  writeText(paths_.settings(), "{ not json");
+  auto corrupt = install();
+  EXPECT_FALSE(corrupt[1].ok);
+  EXPECT_NE(corrupt[1].detail.find("is not valid JSON"), std::string::npos) << corrupt[1].detail;
+  EXPECT_EQ(readText(paths_.settings()), "{ not json");
+  EXPECT_TRUE(present(paths_.hooksDir() + "/glimmerpod-status.sh"));
+}
+
+TEST_F(InstallerCoreTest, ExtensionStepNamesTheEditorsThatReceivedIt) {
+  struct Case {
+    std::vector<const char*> editors;
+    bool zh;
+    const char* detail;
+    bool skipped;
+  };
+  const Case cases[] = {
+      {{}, false, "No VS Code / Cursor / Windsurf found — skipped", true},
+      {{".cursor"}, false, "Installed into Cursor — reload the window", false},
+      {{".windsurf", ".vscode", ".cursor"}, false, "Installed into VS Code, Cursor, Windsurf — reload the window", false},
+      {{".windsurf", ".vscode", ".cursor"}, true, "已装入 VS Code、Cursor、Windsurf，重载窗口后生效", false},
+      {{}, true, "没检测到 VS Code / Cursor / Windsurf，已跳过", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.detail);
+    ASSERT_TRUE(files::removeTree(paths_.home).ok());
+    for (const char* editor : c.editors) addEditor(editor);
+    auto results = install(ILang(c.zh));
+    EXPECT_TRUE(results[2].ok);
+    EXPECT_EQ(results[2].skipped, c.skipped);
+    EXPECT_EQ(results[2].detail, c.detail);
+  }
+}
+
+TEST_F(InstallerCoreTest, AnEditorThatCouldNotReceiveTheExtensionFailsTheStep) {
+  addEditor(".vscode");
+  writeText(home(".cursor/extensions"), "a file, not a folder");
+  auto results = install();
+  EXPECT_FALSE(results[2].ok);
+  EXPECT_FALSE(results[2].skipped);
+  EXPECT_EQ(results[2].detail.rfind("Installed into VS Code; installing into Cursor failed: ", 0), 0u)
+      << results[2].detail;
+  EXPECT_TRUE(present(home(".vscode/extensions/glimmerpod.focus-1.2.3/extension.js")));
+
+  ASSERT_TRUE(files::removeTree(home(".vscode")).ok());
+  auto alone = install();
+  EXPECT_EQ(alone[2].detail.rfind("Installing into Cursor failed: ", 0), 0u) << alone[2].detail;
+}
+
+TEST_F(InstallerCoreTest, ExtensionFolderNameUsesOnlyAPlainVersion) {
+  struct Case {
+    const char* packageJson;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {R"({"version": "0.0.9"})", "glimmerpod.focus-0.0.9"},
+      {R"({"version": "1.0.0-beta+2"})", "glimmerpod.focus-1.0.0-beta+2"},
+      {R"({"name": "focus"})", "glimmerpod.focus-0.0.5"},
+      {R"({"version": 3})", "glimmerpod.focus-0.0.5"},
+      {R"({"version": "../../evil"})", "glimmerpod.focus-0.0.5"},
+      {R"({"version": "1.0 beta"})", "glimmerpod.focus-0.0.5"},
+      {R"({"version": ""})", "glimmerpod.focus-0.0.5"},
+      {R"(["0.0.9"])", "glimmerpod.focus-0.0.5"},
+      {"not json", "glimmerpod.focus-0.0.5"},
+  };
+  for (const auto& c : cases) {
+    writeText(payload_.extension() + "/package.json", c.packageJson);
+    EXPECT_EQ(EditorExtensions::folderName(payload_.extension()), c.folder) << c.packageJson;
+  }
+  ASSERT_TRUE(files::remove(payload_.extension() + "/package.json").ok());
+  EXPECT_EQ(EditorExtensions::folderName(payload_.extension()), "glimmerpod.focus-0.0.5");
+}
+
+TEST_F(InstallerCoreTest, UninstallRemovesWhatWasInstalledAndListsIt) {
+  addEditor(".vscode");
+  addEditor(".windsurf");
+  writeText(paths_.settings(), R"({"model": "opus"})");
+  ASSERT_TRUE(install()[1].ok);
+  writeText(paths_.stateDir() + "/state-pts3", "working");
+  writeText(paths_.hooksDir() + "/mine.sh", "keep");
+  writeText(paths_.claudeDir() + "/settings.json.bak-2025-01-01T00-00-00Z", "backup");
+  writeText(home(".vscode/extensions/glimmerpod.focus-0.0.3/package.json"), "{}");
+  writeText(home(".vscode/extensions/other.tool-1/package.json"), "{}");
+  quitter_.asked.clear();
+
+  UninstallResult result = core(fullPayload()).uninstall();
+  EXPECT_EQ(result.labels,
+            (std::vector<std::string>{"App", "hook & state files", "settings.json wiring", "editor extension"}));
+  EXPECT_TRUE(result.failures.empty());
+  EXPECT_EQ(quitter_.asked, std::vector<std::string>{paths_.installedApp()});
+  EXPECT_FALSE(present(paths_.installedApp()));
+  EXPECT_FALSE(present(paths_.stateDir()));
+  EXPECT_EQ(*files::listDir(paths_.hooksDir()), std::vector<std::string>{"mine.sh"});
+  EXPECT_EQ(readText(paths_.settings()), "{\n  \"model\": \"opus\"\n}\n");
+  EXPECT_TRUE(present(paths_.claudeDir() + "/settings.json.bak-2025-01-01T00-00-00Z"));
+  EXPECT_EQ(*files::listDir(home(".vscode/extensions")), std::vector<std::string>{"other.tool-1"});
+  EXPECT_TRUE(files::listDir(home(".windsurf/extensions"))->empty());
+
+  UninstallResult again = core(fullPayload()).uninstall();
+  EXPECT_TRUE(again.labels.empty());
+  EXPECT_TRUE(again.failures.empty());
+}
+
+TEST_F(InstallerCoreTest, UninstallListsOnlyWhatItFoundAndReallyRemoved) {
+  writeText(paths_.stateDir() + "/events.jsonl", "{}\n");
+  writeText(paths_.settings(), "{ broken");
+  UninstallResult onlyState = core(fullPayload()).uninstall();
+  EXPECT_EQ(onlyState.labels, std::vector<std::string>{"hook & state files"});
+  EXPECT_TRUE(onlyState.failures.empty());
+  ASSERT_EQ(onlyState.warnings.size(), 1u) << "the unreadable settings file is mentioned";
+  EXPECT_EQ(readText(paths_.settings()), "{ broken");
+
+  writeText(paths_.stateDir() + "/icons/a.png", "png");
+  testing::Unchangeable locked(paths_.stateDir() + "/icons");
+  if (!locked.active()) GTEST_SKIP() << "cannot make a folder unchangeable here";
+  UninstallResult stuck = core(fullPayload()).uninstall();
+  EXPECT_TRUE(stuck.labels.empty()) << "the data folder is still there";
+  ASSERT_EQ(stuck.failures.size(), 1u);
+  EXPECT_NE(stuck.failures[0].find("icons"), std::string::npos) << stuck.failures[0];
+}
+
+TEST(QuarantineTest, StripsTheMarkFromEveryItemBelow) {
+  TempDir tmp;
+  writeText(tmp / "App/Contents/MacOS/glimmerpod", "x");
+  writeText(tmp / "App/Contents/.hidden", "x");
+  const std::string items[] = {tmp / "App", tmp / "App/Contents/MacOS/glimmerpod", tmp / "App/Contents/.hidden"};
+  for (const auto& item : items) {
+    if (::setxattr(item.c_str(), kQuarantineAttribute, "1", 1, 0) != 0) {
+      GTEST_SKIP() << "user extended attributes are not supported here";
+    }
+  }
+  stripQuarantine(tmp / "App");
+  char value[8];
+  for (const auto& item : items) {
+    EXPECT_LT(::getxattr(item.c_str(), kQuarantineAttribute, value, sizeof value), 0) << item;
+  }
+}
+
+}  // namespace
+}  // namespace gp::installer

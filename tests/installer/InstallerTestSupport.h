@@ -1,0 +1,134 @@
+#pragma once
+// Shared pieces of the installer tests: a temporary folder, small file helpers
+// and a fake installer payload laid out like the real bundle's resources.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "installer/AppQuitter.h"
+#include "platform/foundation/Files.h"
+
+namespace gp::installer::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = "/tmp/gp-installer-XXXXXX";
+    char* made = ::mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    path_ = pattern;
+  }
+  ~TempDir() {
+    // Folders a test made read-only must be writable again to be removed.
+    std::string command = "chmod -R u+rwx '" + path_ + "' 2>/dev/null";
+    (void)std::system(command.c_str());
+    (void)files::removeTree(path_);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+
+ private:
+  std::string path_;
+};
+
+inline void writeText(const std::string& path, const std::string& text, unsigned mode = 0644) {
+  auto slash = path.find_last_of('/');
+  ASSERT_TRUE(files::makeDirs(path.substr(0, slash)).ok()) << path;
+  ASSERT_TRUE(files::writeAtomic(path, text).ok()) << path;
+  ::chmod(path.c_str(), mode);
+}
+
+inline std::string readText(const std::string& path) {
+  auto text = files::readFile(path, 1 << 24);
+  return text ? *text : std::string("<missing>");
+}
+
+inline bool present(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+inline unsigned modeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Resources of an installer bundle: Glimmerpod.app with its program and hook
+// scripts, and the editor extension. `version` is written into package.json
+// as given (already JSON, e.g. "\"1.2.3\"").
+struct FakePayload {
+  std::string resources;
+  std::string app() const { return resources + "/Glimmerpod.app"; }
+  std::string hooks() const { return app() + "/Contents/Resources/hooks"; }
+  std::string extension() const { return resources + "/vscode-extension"; }
+};
+
+inline FakePayload makePayload(const std::string& resources, const std::string& version = "\"1.2.3\"",
+                               const std::string& marker = "new") {
+  FakePayload p{resources};
+  writeText(p.app() + "/Contents/MacOS/glimmerpod", "#!/bin/sh\n# " + marker + "\n", 0755);
+  writeText(p.app() + "/Contents/Info.plist", marker);
+  writeText(p.hooks() + "/glimmerpod-status.sh", "#!/bin/sh\n# status " + marker + "\n", 0644);
+  writeText(p.hooks() + "/glimmerpod-usage.py", "# usage " + marker + "\n", 0644);
+  writeText(p.extension() + "/package.json", "{\"name\": \"focus\", \"version\": " + version + "}");
+  writeText(p.extension() + "/extension.js", "// " + marker + "\n");
+  writeText(p.extension() + "/README.md", "not shipped to editors\n");
+  return p;
+}
+
+// Makes a folder refuse changes to its entries for the guard's life: the
+// immutable flag where the system allows it (also for root), else read-only
+// permissions. `active()` is false when neither works here.
+class Unchangeable {
+ public:
+  explicit Unchangeable(std::string path) : path_(std::move(path)) {
+    int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      int set = flags | FS_IMMUTABLE_FL;
+      if (::ioctl(fd, FS_IOC_SETFLAGS, &set) == 0) immutable_ = true;
+    }
+    if (fd >= 0) ::close(fd);
+    if (!immutable_ && ::geteuid() != 0 && ::chmod(path_.c_str(), 0555) == 0) readOnly_ = true;
+  }
+  ~Unchangeable() {
+    if (immutable_) {
+      int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      int flags = 0;
+      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+      }
+      if (fd >= 0) ::close(fd);
+    }
+    if (readOnly_) ::chmod(path_.c_str(), 0755);
+  }
+  Unchangeable(const Unchangeable&) = delete;
+  Unchangeable& operator=(const Unchangeable&) = delete;
+  bool active() const { return immutable_ || readOnly_; }
+
+ private:
+  std::string path_;
+  bool immutable_ = false;
+  bool readOnly_ = false;
+};
+
+// Counts the requests instead of looking for processes.
+class CountingQuitter final : public AppQuitter {
+ public:
+  void quitRunningApp(const std::string& installedApp) override { asked.push_back(installedApp); }
+  std::vector<std::string> asked;
+};
+
+}  // namespace gp::installer::testing

@@ -1,0 +1,269 @@
+// The hook wiring of Claude Code's settings file, on real files.
+#include "installer/SettingsWiring.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "InstallerTestSupport.h"
+#include "platform/foundation/Json.h"
+
+namespace gp::installer {
+namespace {
+
+using nlohmann::json;
+using testing::present;
+using testing::readText;
+using testing::TempDir;
+using testing::writeText;
+
+const ILang kEnglish(false);
+const ILang kChinese(true);
+
+json ownGroup(const std::string& argument) {
+  return json::parse(R"({"hooks": [{"type": "command", "command": "~/.claude/hooks/glimmerpod-status.sh )" +
+                     argument + R"("}]})");
+}
+
+// The seven wired events, each ending with our group.
+json sevenEvents() {
+  json hooks = json::object();
+  const std::pair<const char*, const char*> rows[] = {
+      {"UserPromptSubmit", "working"}, {"PreToolUse", "working"}, {"PostToolUse", "working"},
+      {"Stop", "done"},                {"Notification", "needs"}, {"PermissionRequest", "needs"},
+      {"SessionStart", "session-start"}};
+  for (auto [event, argument] : rows) hooks[event] = json::array({ownGroup(argument)});
+  return hooks;
+}
+
+json parsed(const std::string& text) {
+  auto value = json::parse(text, nullptr, false);
+  EXPECT_FALSE(value.is_discarded()) << text;
+  return value;
+}
+
+class SettingsWiringTest : public ::testing::Test {
+ protected:
+  std::string claudeDir() const { return tmp_ / "home/.claude"; }
+  std::string settings() const { return claudeDir() + "/settings.json"; }
+  WireOutcome wire(const ILang& lang = kEnglish) const { return SettingsWiring(lang).wire(settings(), claudeDir()); }
+  UnwireOutcome unwire() const { return SettingsWiring(kEnglish).unwire(settings()); }
+
+  TempDir tmp_;
+};
+
+struct WireCase {
+  const char* name;
+  std::optional<std::string> before;  // nullopt: no file (and no .claude folder)
+  std::string after;                  // the expected settings, "hooks" merged with sevenEvents()
+};
+
+TEST_F(SettingsWiringTest, MergesAndKeepsEverythingElseAndIsStableWhenRepeated) {
+  const std::string oldOwn = R"({"type": "command", "command": "~/.claude/hooks/glimmerpod-status.sh working"})";
+  const WireCase cases[] = {
+      {"missing file", std::nullopt, R"({})"},
+      {"zero bytes", "", R"({})"},
+      {"only blanks", " \n\t\n", R"({})"},
+      {"hooks null", R"({"hooks": null})", R"({})"},
+      {"foreign members and numbers",
+       R"({"model": "opus", "env": {"A": "1"}, "n": [1.0, 1e-7, -0, 18446744073709551615, -9223372036854775808]})",
+       R"({"model": "opus", "env": {"A": "1"}, "n": [1.0, 1e-7, -0, 18446744073709551615, -9223372036854775808]})"},
+      {"foreign hooks beside an own entry under the same event",
+       R"({"hooks": {"Stop": [{"matcher": "x", "hooks": [{"type": "command", "command": "other.sh"}, )" + oldOwn +
+           R"(]}]}})",
+       R"({"hooks": {"Stop": [{"matcher": "x", "hooks": [{"type": "command", "command": "other.sh"}]}]}})"},
+      {"a group of only own entries is replaced",
+       R"({"hooks": {"Stop": [{"hooks": [)" + oldOwn + "," + oldOwn + R"(]}]}})", R"({})"},
+      {"own entries under another event stay",
+       R"({"hooks": {"SubagentStop": [{"hooks": [)" + oldOwn + R"(]}]}})",
+       R"({"hooks": {"SubagentStop": [{"hooks": [)" + oldOwn + R"(]}]}})"},
+      {"capitalised product word is not ours",
+       R"({"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "Glimmerpod-notify"}]}]}})",
+       R"({"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "Glimmerpod-notify"}]}]}})"},
+      {"shapes we do not know are kept",
+       R"({"hooks": {"Stop": ["weird", 3, {"hooks": "x"}, {"matcher": "m"}, {"hooks": []},
+                              {"hooks": [7, {"command": 5}, {"type": "command"}]}]}})",
+       R"({"hooks": {"Stop": ["weird", 3, {"hooks": "x"}, {"matcher": "m"}, {"hooks": []},
+                              {"hooks": [7, {"command": 5}, {"type": "command"}]}]}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(files::removeTree(tmp_ / "home").ok());  // each case on an empty home
+    if (c.before) writeText(settings(), *c.before);
+
+    WireOutcome first = wire();
+    ASSERT_TRUE(first.ok) << first.note;
+    EXPECT_EQ(first.note, "Wired into ~/.claude/settings.json");
+    std::string once = readText(settings());
+    json expected = parsed(c.after);
+    json hooks = expected.contains("hooks") ? expected["hooks"] : json::object();
+    const json seven = sevenEvents();
+    for (auto& [event, groups] : seven.items()) {
+      if (!hooks.contains(event)) hooks[event] = json::array();
+      hooks[event].push_back(groups[0]);
+    }
+    expected["hooks"] = hooks;
+    EXPECT_EQ(parsed(once), expected) << once;
+
+    ASSERT_TRUE(wire().ok);
+    EXPECT_EQ(readText(settings()), once) << "a second wiring gives the same bytes";
+  }
+}
+
+TEST_F(SettingsWiringTest, WritesSortedIndentedEscapedJson) {
+  writeText(settings(), R"({"b": 1.0, "a": "x/y", "c": {}})");
+  ASSERT_TRUE(wire().ok);
+  std::string text = readText(settings());
+  EXPECT_EQ(text.rfind("{\n  \"a\": \"x\\/y\",\n  \"b\": 1.0,\n  \"c\": {},\n  \"hooks\": {\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\"command\": \"~\\/.claude\\/hooks\\/glimmerpod-status.sh done\""), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 3), "\n}\n");
+}
+
+TEST_F(SettingsWiringTest, FileThatCannotBeUnderstoodIsLeftByteForByteAndTheStepFails) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* reason;
+    UnwireOutcome::Kind unwired = UnwireOutcome::Kind::Unreadable;
+  };
+  const Case cases[] = {
+      {"invalid JSON", R"({"hooks": {)", "is not valid JSON"},
+      {"top-level list", "[1, 2]", "does not hold a JSON object"},
+      {"top-level text", "\"x\"", "does not hold a JSON object"},
+      {"invalid UTF-8", "{\"a\": \"\xff\"}", "is not valid JSON"},
+      {"integer beyond 64 bits", R"({"n": 123456789012345678901234567890})", "is not valid JSON"},
+      {"hooks is a list", R"({"hooks": [{"Stop": []}]})", "\"hooks\" is not an object",
+       UnwireOutcome::Kind::NothingFound},
+      {"an event is not a list", R"({"hooks": {"Stop": {"hooks": []}}})", "\"hooks\" → \"Stop\" is not a list",
+       UnwireOutcome::Kind::NothingFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeText(settings(), c.content, 0600);
+    WireOutcome outcome = wire();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.note.find(c.reason), std::string::npos) << outcome.note;
+    EXPECT_NE(outcome.note.find("left unchanged"), std::string::npos) << outcome.note;
+    EXPECT_EQ(readText(settings()), c.content);
+    EXPECT_EQ(testing::modeOf(settings()), 0600u);
+    EXPECT_EQ(*files::listDir(claudeDir()), std::vector<std::string>{"settings.json"}) << "no backup, no temporary";
+    EXPECT_EQ(unwire().kind, c.unwired);
+    EXPECT_EQ(readText(settings()), c.content);
+  }
+}
+
+TEST_F(SettingsWiringTest, SomethingThatIsNotAFileIsNotReadOrReplaced) {
+  ASSERT_TRUE(files::makeDirs(settings()).ok());  // a folder where the file belongs
+  WireOutcome outcome = wire();
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.note.rfind("Cannot read ~/.claude/settings.json (", 0), 0u) << outcome.note;
+  ASSERT_TRUE(files::remove(settings()).ok());
+
+  ASSERT_EQ(::mkfifo(settings().c_str(), 0600), 0);  // would block a plain read
+  EXPECT_FALSE(wire().ok);
+  EXPECT_EQ(files::lstat(settings())->kind, files::FileInfo::Kind::Fifo);
+}
+
+TEST_F(SettingsWiringTest, ProblemsAreExplainedInChinese) {
+  writeText(settings(), "[]");
+  WireOutcome outcome = wire(kChinese);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_NE(outcome.note.find("顶层不是 JSON 对象，未作任何改动"), std::string::npos) << outcome.note;
+  ASSERT_TRUE(files::remove(settings()).ok());
+  EXPECT_EQ(wire(kChinese).note, "已接线 ~/.claude/settings.json");
+}
+
+TEST_F(SettingsWiringTest, ReplacesAtomicallyKeepingModeAndWritingThroughALink) {
+  std::string real = tmp_ / "dotfiles/claude-settings.json";
+  writeText(real, R"({"model": "opus"})", 0600);
+  ASSERT_TRUE(files::makeDirs(claudeDir()).ok());
+  ASSERT_EQ(::symlink(real.c_str(), settings().c_str()), 0);
+
+  ASSERT_TRUE(wire().ok);
+  EXPECT_EQ(files::lstat(settings())->kind, files::FileInfo::Kind::Symlink);
+  EXPECT_EQ(testing::modeOf(real), 0600u);
+  EXPECT_EQ(parsed(readText(real))["model"], "opus");
+  EXPECT_TRUE(parsed(readText(real))["hooks"].contains("Stop"));
+  EXPECT_EQ(files::listDir(tmp_ / "dotfiles")->size(), 1u) << "no temporary file left";
+}
+
+TEST_F(SettingsWiringTest, AWriteFailureIsReportedAndTheOldFileStays) {
+  writeText(settings(), R"({"model": "opus"})");
+  testing::Unchangeable locked(claudeDir());
+  if (!locked.active()) GTEST_SKIP() << "cannot make a folder unchangeable here";
+  WireOutcome outcome = wire();
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.note.rfind("Writing settings.json failed: ", 0), 0u) << outcome.note;
+  EXPECT_EQ(readText(settings()), R"({"model": "opus"})");
+}
+
+struct UnwireCase {
+  const char* name;
+  std::optional<std::string> before;
+  UnwireOutcome::Kind kind;
+  std::optional<std::string> after;  // nullopt: the file must keep its bytes
+};
+
+TEST_F(SettingsWiringTest, UnwiringRemovesOnlyOurEntries) {
+  const std::string own = R"({"type": "command", "command": "~/.claude/hooks/glimmerpod-status.sh done"})";
+  const std::string other = R"({"type": "command", "command": "other.sh"})";
+  using K = UnwireOutcome::Kind;
+  const UnwireCase cases[] = {
+      {"no file", std::nullopt, K::NothingFound, std::nullopt},
+      {"no hooks member", R"({"model": "opus"})", K::NothingFound, std::nullopt},
+      {"hooks not an object", R"({"hooks": [1]})", K::NothingFound, std::nullopt},
+      {"no own entry, an empty group", R"({"hooks": {"Stop": [{"hooks": []}], "Idle": []}})", K::NothingFound,
+       std::nullopt},
+      {"only our groups: events and hooks go, the rest stays",
+       R"({"model": "opus", "hooks": {"Stop": [{"hooks": [)" + own + R"(]}], "Notification": [{"hooks": [)" + own +
+           R"(]}]}})",
+       K::Removed, R"({"model": "opus"})"},
+      {"a shared group keeps the other entry and its matcher",
+       R"({"hooks": {"Stop": [{"matcher": "m", "hooks": [)" + own + "," + other + R"(]}]}})", K::Removed,
+       R"({"hooks": {"Stop": [{"matcher": "m", "hooks": [)" + other + R"(]}]}})"},
+      {"an event outside the wiring table, untouched events with empty lists stay",
+       R"({"hooks": {"SubagentStop": [{"hooks": [)" + own + R"(]}], "Idle": [], "Odd": "x"}})", K::Removed,
+       R"({"hooks": {"Idle": [], "Odd": "x"}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.before) {
+      writeText(settings(), *c.before);
+    } else {
+      (void)files::remove(settings());
+    }
+    UnwireOutcome outcome = unwire();
+    EXPECT_EQ(outcome.kind, c.kind) << outcome.message;
+    if (c.after) {
+      EXPECT_EQ(parsed(readText(settings())), parsed(*c.after));
+    } else {
+      EXPECT_EQ(readText(settings()), c.before.value_or("<missing>"));
+    }
+  }
+}
+
+TEST_F(SettingsWiringTest, WiringThenUnwiringGivesBackTheUsersSettings) {
+  const std::string mine =
+      R"({"env": {"X": "1"}, "hooks": {"Stop": [{"matcher": "m", "hooks": [{"type": "command", "command": "a.sh"}]}],
+          "PreToolUse": [{"hooks": [{"type": "command", "command": "b.sh"}]}]}})";
+  writeText(settings(), mine);
+  ASSERT_TRUE(wire().ok);
+  EXPECT_EQ(unwire().kind, UnwireOutcome::Kind::Removed);
+  EXPECT_EQ(parsed(readText(settings())), parsed(mine));
+  EXPECT_EQ(unwire().kind, UnwireOutcome::Kind::NothingFound);
+}
+
+TEST_F(SettingsWiringTest, AFailedUnwriteIsReported) {
+  writeText(settings(), R"({"hooks": {"Stop": [{"hooks": [{"command": "glimmerpod-status.sh done"}]}]}})");
+  testing::Unchangeable locked(claudeDir());
+  if (!locked.active()) GTEST_SKIP() << "cannot make a folder unchangeable here";
+  UnwireOutcome outcome = unwire();
+  EXPECT_EQ(outcome.kind, UnwireOutcome::Kind::WriteFailed);
+  EXPECT_EQ(outcome.message.rfind("Writing settings.json failed: ", 0), 0u) << outcome.message;
+}
+
+}  // namespace
+}  // namespace gp::installer
