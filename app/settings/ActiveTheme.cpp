@@ -1,0 +1,23 @@
+#include "app/settings/ActiveTheme.h"
+
+#include "app/settings/ThemeRegistry.h"
+
+namespace gp {
+
+ActiveTheme::ActiveTheme(std::function<std::string()> storedId) : storedId_(std::move(storedId)) {}
+
+const ThemeSpec& ActiveTheme::current() const {
+  const ThemeSpec* spec = current_.load(std::memory_order_acquire);
+  if (spec) return *spec;
+  const ThemeSpec* initial = &ThemeRegistry::spec(storedId_ ? storedId_() : std::string());
+  // Several first readers agree on one value: whoever stores first wins, and
+  // an apply() that raced ahead is kept.
+  if (current_.compare_exchange_strong(spec, initial, std::memory_order_acq_rel)) return *initial;
+  return *spec;
+}
+
+void ActiveTheme::apply(std::string_view id) {
+  current_.store(&ThemeRegistry::spec(id), std::memory_order_release);
+}
+
+}  // namespace gp

@@ -1,0 +1,82 @@
+#include "app/settings/SoundFiles.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
+
+namespace gp {
+
+namespace {
+
+constexpr std::string_view kDoneFile = "sound-done";
+constexpr std::string_view kNeedsFile = "sound-needs";
+constexpr std::string_view kVolumeFile = "sound-volume";
+// The files hold one short word or number; anything longer is not ours.
+constexpr std::size_t kReadCap = 4096;
+
+// The whole text must be one decimal number; from_chars ignores the locale.
+std::optional<double> parseNumber(std::string_view s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  double value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+double clampVolume(double v) {
+  if (std::isnan(v)) return 0;
+  return std::clamp(v, 0.0, 1.0) + 0.0;  // + 0.0 turns -0 into 0
+}
+
+}  // namespace
+
+SoundFiles::SoundFiles(std::string dir) : dir_(std::move(dir)) {}
+
+const std::vector<std::string>& SoundFiles::systemSounds() {
+  static const std::vector<std::string> names{"Basso", "Blow",  "Bottle", "Frog",   "Funk",
+                                              "Glass", "Hero",  "Morse",  "Ping",   "Pop",
+                                              "Purr",  "Sosumi", "Submarine", "Tink"};
+  return names;
+}
+
+std::string SoundFiles::readSound(std::string_view file, std::string_view fallback) const {
+  auto content = files::readFile(files::joinPath(dir_, file), kReadCap);
+  if (!content.ok()) return std::string(fallback);
+  std::string value = text::trim(*content);
+  return value.empty() ? std::string(fallback) : value;
+}
+
+Expected<void> SoundFiles::writeSound(std::string_view file, std::string_view value) const {
+  (void)files::makeDirs(dir_);  // a failure shows up in the write below
+  return files::writeAtomic(files::joinPath(dir_, file), value);
+}
+
+std::string SoundFiles::doneSound() const { return readSound(kDoneFile, "Glass"); }
+std::string SoundFiles::needsSound() const { return readSound(kNeedsFile, "Funk"); }
+
+Expected<void> SoundFiles::setDoneSound(std::string_view name) const {
+  return writeSound(kDoneFile, name);
+}
+
+Expected<void> SoundFiles::setNeedsSound(std::string_view name) const {
+  return writeSound(kNeedsFile, name);
+}
+
+double SoundFiles::soundVolume() const {
+  return clampVolume(parseNumber(readSound(kVolumeFile, "1")).value_or(1.0));
+}
+
+Expected<void> SoundFiles::setSoundVolume(double volume) const {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, clampVolume(volume),
+                                 std::chars_format::fixed, 2);
+  if (ec != std::errc()) return makeError("cannot format the sound volume");
+  return writeSound(kVolumeFile, std::string_view(buf, static_cast<std::size_t>(end - buf)));
+}
+
+}  // namespace gp

@@ -1,0 +1,11 @@
+#pragma once
+// The built-in "clay" theme: warm cream surfaces with twin-light soft shadows.
+#include "app/settings/ThemeSpec.h"
+
+namespace gp {
+
+struct ThemeClay {
+  static const ThemeSpec& spec();  // built once, on first use
+};
+
+}  // namespace gp
