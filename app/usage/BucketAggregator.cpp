@@ -1,0 +1,64 @@
+#include "app/usage/BucketAggregator.h"
+
+#include "app/usage/Pricing.h"
+
+namespace gp {
+
+BucketAggregator::BucketAggregator(Key key, const TextPicker& texts) : key_(key), texts_(texts) {}
+
+std::string BucketAggregator::keyText(const UsageEvent& e) const {
+  switch (key_) {
+    case Key::all: return "*";
+    case Key::day: return std::string(e.date());
+    case Key::project: return std::string(e.project());
+    case Key::model: break;
+  }
+  return Pricing::displayName(e.model(), texts_);
+}
+
+StatBucket& BucketAggregator::bucketFor(const UsageEvent& e) {
+  const void* identity = nullptr;
+  switch (key_) {
+    case Key::all: break;
+    case Key::day: identity = e.dateText().identity(); break;
+    case Key::project: identity = e.projectText().identity(); break;
+    case Key::model: identity = e.modelText().identity(); break;
+  }
+  if (haveLast_ && identity == lastIdentity_) return buckets_[lastIndex_];
+  auto it = byIdentity_.find(identity);
+  if (it == byIdentity_.end()) {
+    std::string text = keyText(e);
+    auto [byText, added] = byText_.try_emplace(text, buckets_.size());
+    if (added) {
+      StatBucket bucket;
+      bucket.key = std::move(text);
+      buckets_.push_back(std::move(bucket));
+    }
+    it = byIdentity_.emplace(identity, byText->second).first;
+  }
+  lastIdentity_ = identity;
+  lastIndex_ = it->second;
+  haveLast_ = true;
+  return buckets_[lastIndex_];
+}
+
+void BucketAggregator::add(const UsageEvent& e) {
+  StatBucket& b = bucketFor(e);
+  if (e.isRun()) {
+    ++b.runs;
+    pairing_.run(e);
+  } else if (e.isDone()) {
+    ++b.done;
+    b.tokIn = Tok::addSaturating(b.tokIn, e.countOr0(UsageEvent::kTokIn));
+    b.tokOut = Tok::addSaturating(b.tokOut, e.countOr0(UsageEvent::kTokOut));
+    b.tokCacheW = Tok::addSaturating(b.tokCacheW, e.countOr0(UsageEvent::kTokCacheW));
+    b.tokCacheR = Tok::addSaturating(b.tokCacheR, e.countOr0(UsageEvent::kTokCacheR));
+    b.costUSD += costs_.cost(e);
+    if (const auto closed = pairing_.done(e); closed.duration) {
+      b.durSec = Tok::addSaturating(b.durSec, *closed.duration);
+      ++b.pairedTasks;
+    }
+  }
+}
+
+}  // namespace gp

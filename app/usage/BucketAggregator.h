@@ -1,0 +1,46 @@
+#pragma once
+// Adds events, in ascending time order, into one bucket per key: counts of
+// runs and dones, the dones' tokens and costs, and the durations of dones
+// paired with their run. Every event makes its key's bucket exist, even one
+// of another kind; a paired duration goes to the bucket of the done's key.
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/usage/EventCosts.h"
+#include "app/usage/RunPairing.h"
+#include "app/usage/StatBucket.h"
+#include "app/usage/TextPicker.h"
+#include "app/usage/UsageEvent.h"
+
+namespace gp {
+
+class BucketAggregator {
+ public:
+  enum class Key { all, day, project, model };
+
+  BucketAggregator(Key key, const TextPicker& texts);
+  void add(const UsageEvent& event);
+  // The buckets in the order their keys first appeared.
+  std::vector<StatBucket> take() { return std::move(buckets_); }
+
+ private:
+  StatBucket& bucketFor(const UsageEvent& event);
+  std::string keyText(const UsageEvent& event) const;
+
+  Key key_;
+  const TextPicker& texts_;
+  RunPairing pairing_;
+  EventCosts costs_;
+  std::vector<StatBucket> buckets_;
+  // Events of one list share one handle per text; different model
+  // identifiers can share one display name, hence the second map.
+  std::unordered_map<const void*, std::size_t> byIdentity_;
+  std::unordered_map<std::string, std::size_t> byText_;
+  const void* lastIdentity_ = nullptr;
+  std::size_t lastIndex_ = 0;
+  bool haveLast_ = false;
+};
+
+}  // namespace gp

@@ -1,0 +1,250 @@
+#include "app/usage/EventLineDecoder.h"
+
+#include <cstring>
+#include <utility>
+
+#include "app/usage/StringPool.h"
+#include "app/usage/UsageEventList.h"
+#include "platform/foundation/HotJson.h"
+#include "platform/foundation/Text.h"
+
+namespace gp {
+namespace {
+
+using simdjson::SIMDJSON_PADDING;
+using simdjson::SUCCESS;
+namespace od = simdjson::ondemand;
+
+// The listed keys. Texts come first so their index is also their slot in the
+// recent-text cache.
+enum Key : int {
+  kDate, kEvent, kProject, kTitle, kTty, kModel,  // texts
+  kTs, kTokIn, kTokOut, kTokCacheW, kTokCacheR, kApiCalls,  // integers
+  kUnknown
+};
+
+Key keyOf(std::string_view k) {
+  switch (k.size()) {
+    case 2: return k == "ts" ? kTs : kUnknown;
+    case 3: return k == "tty" ? kTty : kUnknown;
+    case 4: return k == "date" ? kDate : kUnknown;
+    case 5:
+      if (k == "event") return kEvent;
+      if (k == "title") return kTitle;
+      if (k == "model") return kModel;
+      return kUnknown;
+    case 6: return k == "tok_in" ? kTokIn : kUnknown;
+    case 7:
+      if (k == "project") return kProject;
+      if (k == "tok_out") return kTokOut;
+      return kUnknown;
+    case 9: return k == "api_calls" ? kApiCalls : kUnknown;
+    case 11:
+      if (k == "tok_cache_w") return kTokCacheW;
+      if (k == "tok_cache_r") return kTokCacheR;
+      return kUnknown;
+    default: return kUnknown;
+  }
+}
+
+constexpr unsigned kRequired = (1u << kTs) | (1u << kDate) | (1u << kEvent) | (1u << kProject);
+
+}  // namespace
+
+InternedText EventLineDecoder::intern(int field, std::string_view text, StringPool& pool) {
+  if (field == kTitle) {
+    return cache_[field].get(text, pool.serial(), [&](std::string_view t) { return pool.keep(t); });
+  }
+  return cache_[field].get(text, pool.serial(), [&](std::string_view t) { return pool.intern(t); });
+}
+
+namespace {
+
+bool isNull(od::value& value) {
+  bool null = false;
+  return value.is_null().get(null) == SUCCESS && null;
+}
+
+// The key as written, when it needs no unescaping (the usual case): its raw
+// bytes run up to the closing quote.
+bool rawKey(od::field& field, std::string_view& key) {
+  const char* raw = field.key().raw();
+  const char* p = raw;
+  while (*p != '"') {
+    if (*p == '\\') return false;
+    ++p;
+  }
+  key = std::string_view(raw, static_cast<std::size_t>(p - raw));
+  return true;
+}
+
+// Values of keys we do not read are still checked, so that a line which is
+// not JSON is not taken for an event.
+bool skipChecked(od::value value) {
+  od::json_type type;
+  if (value.type().get(type) != SUCCESS) return false;
+  switch (type) {
+    case od::json_type::object: {
+      od::object object;
+      if (value.get_object().get(object) != SUCCESS) return false;
+      for (auto item : object) {
+        od::field field;
+        if (std::move(item).get(field) != SUCCESS) return false;
+        std::string_view key;
+        if (field.unescaped_key().get(key) != SUCCESS) return false;
+        if (!skipChecked(field.value())) return false;
+      }
+      return true;
+    }
+    case od::json_type::array: {
+      od::array array;
+      if (value.get_array().get(array) != SUCCESS) return false;
+      for (auto item : array) {
+        od::value element;
+        if (std::move(item).get(element) != SUCCESS) return false;
+        if (!skipChecked(element)) return false;
+      }
+      return true;
+    }
+    case od::json_type::string: {
+      std::string_view text;
+      return value.get_string().get(text) == SUCCESS;
+    }
+    case od::json_type::number: {
+      od::number number;
+      return value.get_number().get(number) == SUCCESS;
+    }
+    case od::json_type::boolean: {
+      bool b;
+      return value.get_bool().get(b) == SUCCESS;
+    }
+    case od::json_type::null:
+      return isNull(value);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, UsageEvent& out) {
+  od::object object;
+  if (doc.get_object().get(object) != SUCCESS) return false;
+  unsigned seen = 0;
+  for (auto item : object) {
+    od::field field;
+    if (std::move(item).get(field) != SUCCESS) return false;
+    std::string_view key;
+    if (!rawKey(field, key) && field.unescaped_key().get(key) != SUCCESS) return false;
+    const Key k = keyOf(key);
+    od::value value = field.value();
+    if (k == kUnknown) {
+      if (!skipChecked(value)) return false;
+      continue;
+    }
+    bool null = false;
+    if (k < kTs) {
+      std::string_view text;
+      if (value.get_string().get(text) == SUCCESS) {
+        const InternedText handle = intern(k, text, pool);
+        switch (k) {
+          case kDate: out.date_ = handle; break;
+          case kEvent: out.event_ = handle; out.kind_ = usageKindOf(text); break;
+          case kProject: out.project_ = handle; break;
+          case kTitle: out.title_ = handle; break;
+          case kTty: out.tty_ = handle; break;
+          default: out.model_ = handle; break;
+        }
+        seen |= 1u << k;
+        continue;
+      }
+      null = isNull(value);
+    } else {
+      std::int64_t number = 0;
+      bool ok = value.get_int64().get(number) == SUCCESS;
+      if (!ok) null = isNull(value);
+      if (!ok && !null) {
+        // Whole numbers written as 1.0 or 1e3 count; fractions and numbers
+        // beyond 64 bits do not.
+        const std::optional<std::int64_t> whole = hotjson::toInt64(value);
+        if (!whole) return false;
+        number = *whole;
+        ok = true;
+      }
+      if (ok) {
+        if (k == kTs) {
+          out.ts_ = number;
+        } else {
+          const int c = k - kTokIn;
+          out.counts_[c] = number;
+          out.present_ |= static_cast<std::uint8_t>(1u << c);
+        }
+        seen |= 1u << k;
+        continue;
+      }
+    }
+    // Null is "absent" for an optional key and wrong for a required one; any
+    // other value of the wrong type spoils the line.
+    if (!null || (kRequired & (1u << k))) return false;
+    switch (k) {
+      case kTitle: out.title_ = {}; break;
+      case kTty: out.tty_ = {}; break;
+      case kModel: out.model_ = {}; break;
+      default: out.present_ &= static_cast<std::uint8_t>(~(1u << (k - kTokIn))); break;
+    }
+    seen &= ~(1u << k);
+  }
+  if ((seen & kRequired) != kRequired) return false;
+  // One object and nothing after it: the document has no location left.
+  const char* rest = nullptr;
+  return doc.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
+}
+
+bool EventLineDecoder::decodePadded(const char* line, std::size_t len, std::size_t capacity,
+                                    StringPool& pool, UsageEvent& out) {
+  od::document doc;
+  auto error = parser_.iterate(line, len, capacity).get(doc);
+  if (error == simdjson::UTF8_ERROR) {
+    scratch_ = text::repairUtf8(std::string_view(line, len));
+    const std::size_t repaired = scratch_.size();
+    scratch_.append(SIMDJSON_PADDING, ' ');
+    error = parser_.iterate(scratch_.data(), repaired, scratch_.size()).get(doc);
+  }
+  if (error != SUCCESS) return false;
+  out = UsageEvent();
+  return decodeDocument(doc, pool, out);
+}
+
+EventLineDecoder::Counts EventLineDecoder::decodeLines(const char* data, std::size_t len,
+                                                      UsageEventList& out) {
+  Counts counts;
+  const char* p = data;
+  const char* end = data + len;
+  const char* limit = end + SIMDJSON_PADDING;
+  UsageEvent event;
+  while (p < end) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* lineEnd = nl ? nl : end;
+    const auto n = static_cast<std::size_t>(lineEnd - p);
+    if (n > 0) {
+      ++counts.lines;
+      if (decodePadded(p, n, static_cast<std::size_t>(limit - p), out.pool(), event)) {
+        out.append(event);
+        ++counts.events;
+      }
+    }
+    p = lineEnd + 1;
+  }
+  return counts;
+}
+
+std::optional<UsageEvent> EventLineDecoder::decodeLine(std::string_view line, StringPool& pool) {
+  std::string padded;
+  padded.reserve(line.size() + SIMDJSON_PADDING);
+  padded.append(line);
+  padded.append(SIMDJSON_PADDING, ' ');
+  UsageEvent event;
+  if (!decodePadded(padded.data(), line.size(), padded.size(), pool, event)) return std::nullopt;
+  return event;
+}
+
+}  // namespace gp

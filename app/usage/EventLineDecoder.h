@@ -1,0 +1,49 @@
+#pragma once
+// Turns lines of the events log into events. A line counts only when it is one
+// JSON object whose listed keys all hold values of their type; anything else
+// is skipped without a trace. Invalid UTF-8 is repaired (U+FFFD) first.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <simdjson.h>
+
+#include "app/usage/TextCache.h"
+#include "app/usage/UsageEvent.h"
+
+namespace gp {
+
+class StringPool;
+class UsageEventList;
+
+class EventLineDecoder {
+ public:
+  struct Counts {
+    std::size_t lines = 0;   // non-empty lines seen
+    std::size_t events = 0;  // of them, decoded and appended
+  };
+  // Decodes every non-empty line of data[0, len), which must be followed by
+  // at least simdjson::SIMDJSON_PADDING readable bytes, and appends the events
+  // that decode to `out`.
+  Counts decodeLines(const char* data, std::size_t len, UsageEventList& out);
+
+  // One line (no line feed), for callers without a padded buffer.
+  std::optional<UsageEvent> decodeLine(std::string_view line, StringPool& pool);
+
+ private:
+  bool decodePadded(const char* line, std::size_t len, std::size_t capacity, StringPool& pool,
+                    UsageEvent& out);
+  bool decodeDocument(simdjson::ondemand::document& doc, StringPool& pool, UsageEvent& out);
+  InternedText intern(int field, std::string_view text, StringPool& pool);
+
+  simdjson::ondemand::parser parser_;
+  std::string scratch_;  // a repaired or padded copy of one line
+  // Recent texts per field: consecutive lines mostly repeat them, and a
+  // compare is cheaper than a lookup. Titles rarely repeat beyond their own
+  // task's run and done, so they are kept without a lookup in the pool.
+  TextCache cache_[6] = {TextCache(6), TextCache(4), TextCache(8),
+                         TextCache(8), TextCache(6), TextCache(4)};
+};
+
+}  // namespace gp

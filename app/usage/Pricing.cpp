@@ -1,0 +1,125 @@
+#include "app/usage/Pricing.h"
+
+#include <vector>
+
+namespace gp::Pricing {
+namespace {
+
+// Model identifiers are ASCII; other bytes are left as they are.
+std::string lowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::vector<std::string_view> splitDroppingEmpty(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    std::size_t end = s.find(sep, start);
+    if (end == std::string_view::npos) end = s.size();
+    if (end > start) parts.push_back(s.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool isVersionPart(std::string_view part) {
+  if (part.empty() || part.size() > 2) return false;
+  for (char c : part) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+struct Family {
+  std::string_view word;
+  std::string_view name;
+};
+constexpr Family kFamilies[] = {
+    {"opus", "Opus"}, {"sonnet", "Sonnet"}, {"haiku", "Haiku"}, {"fable", "Fable"}};
+
+bool isFamilyWord(std::string_view part) {
+  for (const Family& f : kFamilies) {
+    if (part == f.word) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Rate rate(std::optional<std::string_view> model) {
+  const std::string id = lowerAscii(model.value_or(""));
+  if (id.find("opus") != std::string::npos) return {5, 25, 6.25, 0.5};
+  if (id.find("haiku") != std::string::npos) return {1, 5, 1.25, 0.1};
+  return {3, 15, 3.75, 0.3};
+}
+
+double cost(std::int64_t inp, std::int64_t out, std::int64_t cacheW, std::int64_t cacheR,
+            std::optional<std::string_view> model) {
+  return costWith(rate(model), inp, out, cacheW, cacheR);
+}
+
+double costWith(const Rate& r, std::int64_t inp, std::int64_t out, std::int64_t cacheW,
+                std::int64_t cacheR) {
+  return (static_cast<double>(inp) * r.inp + static_cast<double>(out) * r.out +
+          static_cast<double>(cacheW) * r.cacheW + static_cast<double>(cacheR) * r.cacheR) /
+         1'000'000.0;
+}
+
+std::optional<std::string> knownDisplayName(std::optional<std::string_view> model) {
+  const std::string id = lowerAscii(model.value_or(""));
+  const Family* family = nullptr;
+  for (const Family& f : kFamilies) {
+    if (id.find(f.word) != std::string::npos) {
+      family = &f;
+      break;
+    }
+  }
+  if (!family) return std::nullopt;
+
+  // A bracketed suffix such as "[1m]" is no part of the name.
+  const std::vector<std::string_view> segments = splitDroppingEmpty(id, '[');
+  const std::string_view base = segments.empty() ? std::string_view(id) : segments.front();
+  const std::vector<std::string_view> parts = splitDroppingEmpty(base, '-');
+
+  std::size_t at = parts.size();
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (isFamilyWord(parts[i])) {
+      at = i;
+      break;
+    }
+  }
+  std::string name(family->name);
+  if (at == parts.size()) return name;
+
+  // Versions follow the family word (claude-opus-4-6) or, in older names,
+  // precede it (claude-3-5-sonnet).
+  std::vector<std::string_view> version;
+  for (std::size_t i = at + 1; i < parts.size() && isVersionPart(parts[i]); ++i) {
+    version.push_back(parts[i]);
+  }
+  if (version.empty()) {
+    for (std::size_t i = at; i > 0 && isVersionPart(parts[i - 1]); --i) {
+      version.insert(version.begin(), parts[i - 1]);
+    }
+  }
+  if (version.empty()) return name;
+  name += ' ';
+  for (std::size_t i = 0; i < version.size(); ++i) {
+    if (i > 0) name += '.';
+    name += version[i];
+  }
+  return name;
+}
+
+std::string unknownModelName(const TextPicker& texts) { return texts("未知", "Unknown"); }
+
+std::string displayName(std::optional<std::string_view> model, const TextPicker& texts) {
+  if (auto known = knownDisplayName(model)) return std::move(*known);
+  return unknownModelName(texts);
+}
+
+}  // namespace gp::Pricing

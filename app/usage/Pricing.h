@@ -1,0 +1,37 @@
+#pragma once
+// Cost estimates from token counts with a fixed price table by model family,
+// and the short display name of a model identifier. No state.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/usage/TextPicker.h"
+
+namespace gp::Pricing {
+
+// US dollars per million tokens of each kind.
+struct Rate {
+  double inp;
+  double out;
+  double cacheW;
+  double cacheR;
+  bool operator==(const Rate&) const = default;
+};
+
+Rate rate(std::optional<std::string_view> model);
+
+// The cost formula with a rate already looked up.
+double costWith(const Rate& rate, std::int64_t inp, std::int64_t out, std::int64_t cacheW,
+                std::int64_t cacheR);
+
+double cost(std::int64_t inp, std::int64_t out, std::int64_t cacheW, std::int64_t cacheR,
+            std::optional<std::string_view> model);
+
+// "Opus 4.6" for claude-opus-4-6[1m]; none when no family word occurs.
+std::optional<std::string> knownDisplayName(std::optional<std::string_view> model);
+// As above, with the "unknown" text of the chosen language otherwise.
+std::string displayName(std::optional<std::string_view> model, const TextPicker& texts);
+std::string unknownModelName(const TextPicker& texts);
+
+}  // namespace gp::Pricing

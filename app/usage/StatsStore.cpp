@@ -1,0 +1,229 @@
+#include "app/usage/StatsStore.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/usage/ActivitySeries.h"
+#include "app/usage/BucketAggregator.h"
+#include "app/usage/EventCosts.h"
+#include "app/usage/RunPairing.h"
+#include "app/usage/Tok.h"
+#include "platform/foundation/DateFormat.h"
+
+namespace gp {
+namespace {
+
+constexpr double kWeekSeconds = 604'800;
+
+std::vector<StatBucket> aggregate(const std::vector<const UsageEvent*>& events,
+                                  BucketAggregator::Key key, const TextPicker& texts) {
+  BucketAggregator aggregator(key, texts);
+  for (const UsageEvent* e : events) aggregator.add(*e);
+  return aggregator.take();
+}
+
+StatBucket overall(const std::vector<const UsageEvent*>& events, const TextPicker& texts) {
+  std::vector<StatBucket> buckets = aggregate(events, BucketAggregator::Key::all, texts);
+  if (buckets.empty()) {
+    StatBucket zero;
+    zero.key = "*";
+    return zero;
+  }
+  return std::move(buckets.front());
+}
+
+void sortByTokensThenKey(std::vector<StatBucket>& buckets) {
+  std::stable_sort(buckets.begin(), buckets.end(), [](const StatBucket& a, const StatBucket& b) {
+    const std::int64_t ta = a.tokTotal(), tb = b.tokTotal();
+    if (ta != tb) return ta > tb;
+    return a.key < b.key;
+  });
+}
+
+}  // namespace
+
+StatsStore::StatsStore(EventsLog& log, std::string path, const WallClock& clock,
+                       Calendar calendar, TextPicker texts)
+    : log_(&log),
+      path_(std::move(path)),
+      clock_(&clock),
+      calendar_(std::move(calendar)),
+      texts_(std::move(texts)) {}
+
+StatsStore::StatsStore(const WallClock& clock, Calendar calendar, TextPicker texts)
+    : StatsStore(EventsLog::shared(), EventsLog::defaultPath(), clock, std::move(calendar),
+                 std::move(texts)) {}
+
+void StatsStore::reload() { events_ = log_->parse(path_); }
+
+std::string StatsStore::dayKey(double t) const {
+  return datefmt::format(t, "yyyy-MM-dd", calendar_);
+}
+
+StatsStore::EventRefs StatsStore::between(std::int64_t lo, std::int64_t hi) const {
+  EventRefs refs;
+  if (lo == INT64_MIN && hi == INT64_MAX) refs.reserve(events_.size());
+  bool sorted = true;
+  std::int64_t previous = INT64_MIN;
+  events_.forEach([&](const UsageEvent& e) {
+    const std::int64_t ts = e.ts();
+    // hi == INT64_MAX stands for "no upper bound", so that bound is inclusive.
+    if (ts < lo || (ts >= hi && hi != INT64_MAX)) return;
+    sorted = sorted && ts >= previous;
+    previous = ts;
+    refs.push_back(&e);
+  });
+  // The writer appends in time order, so the sort is rarely needed.
+  if (!sorted) {
+    std::stable_sort(refs.begin(), refs.end(),
+                     [](const UsageEvent* a, const UsageEvent* b) { return a->ts() < b->ts(); });
+  }
+  return refs;
+}
+
+StatsStore::EventRefs StatsStore::filtered(TimeRange range) const {
+  const std::int64_t lo = range.lowerBound(now(), calendar_);
+  // Events stamped later than now belong to the current range too.
+  return between(lo == 0 ? INT64_MIN : lo, INT64_MAX);
+}
+
+StatBucket StatsStore::totals(TimeRange range) const { return overall(filtered(range), texts_); }
+
+std::optional<StatBucket> StatsStore::previousTotals(TimeRange range) const {
+  const auto bounds = range.previousBounds(now(), calendar_);
+  if (!bounds) return std::nullopt;
+  if (bounds->hi <= bounds->lo) return overall({}, texts_);
+  return overall(between(bounds->lo, bounds->hi), texts_);
+}
+
+std::vector<StatBucket> StatsStore::byDay(TimeRange range) const {
+  std::vector<StatBucket> buckets = aggregate(filtered(range), BucketAggregator::Key::day, texts_);
+  std::sort(buckets.begin(), buckets.end(),
+            [](const StatBucket& a, const StatBucket& b) { return a.key > b.key; });
+  return buckets;
+}
+
+std::vector<StatBucket> StatsStore::byProject(TimeRange range) const {
+  std::vector<StatBucket> buckets =
+      aggregate(filtered(range), BucketAggregator::Key::project, texts_);
+  sortByTokensThenKey(buckets);
+  return buckets;
+}
+
+std::vector<StatBucket> StatsStore::byModel(TimeRange range) const {
+  EventRefs dones = filtered(range);
+  std::erase_if(dones, [](const UsageEvent* e) { return !e->isDone(); });
+  std::vector<StatBucket> buckets = aggregate(dones, BucketAggregator::Key::model, texts_);
+  sortByTokensThenKey(buckets);
+  return buckets;
+}
+
+std::vector<TaskRun> StatsStore::sessions(TimeRange range) const {
+  const EventRefs events = filtered(range);
+  RunPairing pairing;
+  EventCosts costs;
+  const std::shared_ptr<const void> texts = events_.textOwner();
+  // Filled from the back, so the newest task comes first.
+  const auto count = static_cast<std::size_t>(
+      std::count_if(events.begin(), events.end(), [](const UsageEvent* e) { return e->isDone(); }));
+  std::vector<TaskRun> tasks(count);
+  std::size_t next = count;
+  for (const UsageEvent* e : events) {
+    if (e->isRun()) {
+      pairing.run(*e);
+      continue;
+    }
+    if (!e->isDone()) continue;
+    const RunPairing::Closed closed = pairing.done(*e);
+    TaskRun& task = tasks[--next];
+    task.ts = e->ts();
+    task.project = e->project();
+    task.durSec = closed.duration.value_or(0);
+    task.tokIn = e->countOr0(UsageEvent::kTokIn);
+    task.tokOut = e->countOr0(UsageEvent::kTokOut);
+    task.tokCacheW = e->countOr0(UsageEvent::kTokCacheW);
+    task.tokCacheR = e->countOr0(UsageEvent::kTokCacheR);
+    task.costUSD = costs.cost(*e);
+    task.model = e->model();
+    // The run names the task; a done's own title stands in when the run has none.
+    const std::optional<std::string_view> title =
+        closed.run && closed.run->title() ? closed.run->title() : e->title();
+    task.title = title && !title->empty() ? *title : task.project;
+    task.texts = texts;
+  }
+  // Tasks with equal times keep their file order: turn such runs back round.
+  for (auto first = tasks.begin(); first != tasks.end();) {
+    auto last = std::find_if(first + 1, tasks.end(), [&](const TaskRun& t) { return t.ts != first->ts; });
+    std::reverse(first, last);
+    first = last;
+  }
+  return tasks;
+}
+
+std::vector<DayTokens> StatsStore::heatmap(std::int64_t days) const {
+  std::vector<DayTokens> result;
+  if (days <= 0) return result;
+  // Each day text of the log is one handle; sum by handle, then look up by text.
+  struct DaySum {
+    std::string_view date;
+    std::int64_t tok = 0;
+  };
+  std::unordered_map<const void*, DaySum> byHandle;
+  events_.forEach([&](const UsageEvent& e) {
+    if (!e.isDone()) return;
+    DaySum& sum = byHandle[e.dateText().identity()];
+    sum.date = e.date();
+    sum.tok = Tok::addSaturating(sum.tok, Tok::total(e));
+  });
+  std::unordered_map<std::string_view, std::int64_t> byDate;
+  for (const auto& [handle, sum] : byHandle) byDate.emplace(sum.date, sum.tok);
+  const double today = calendar_.startOfDay(now());
+  const std::int64_t first = std::min<std::int64_t>(days - 1, INT_MAX);
+  result.reserve(static_cast<std::size_t>(first + 1));
+  for (std::int64_t k = first; k >= 0; --k) {
+    const double day = calendar_.addDays(today, -static_cast<int>(k));
+    const auto it = byDate.find(dayKey(day));
+    result.push_back({day, it == byDate.end() ? 0 : it->second});
+  }
+  return result;
+}
+
+std::vector<DayTokens> StatsStore::weekQuotaDays(double resetsAt) const {
+  std::map<std::string, DayTokens> byDay;  // "yyyy-MM-dd" keys sort as the days do
+  events_.forEach([&](const UsageEvent& e) {
+    if (!e.isDone()) return;
+    const auto ts = static_cast<double>(e.ts());
+    if (!(ts >= resetsAt - kWeekSeconds && ts < resetsAt)) return;
+    const std::int64_t tok = Tok::total(e);
+    if (tok <= 0) return;
+    const double day = calendar_.startOfDay(ts);
+    auto [it, added] = byDay.try_emplace(dayKey(day), DayTokens{day, 0});
+    it->second.tok = Tok::addSaturating(it->second.tok, tok);
+  });
+  std::vector<DayTokens> result;
+  result.reserve(byDay.size());
+  for (auto& [key, entry] : byDay) result.push_back(entry);
+  std::stable_sort(result.begin(), result.end(),
+                   [](const DayTokens& a, const DayTokens& b) { return a.date < b.date; });
+  return result;
+}
+
+std::vector<ActivityBar> StatsStore::activity(TimeRange range) const {
+  const double t = now();
+  switch (range) {
+    case TimeRange::today:
+      return ActivitySeries::hours(filtered(range), t, calendar_, texts_);
+    case TimeRange::week:
+      return ActivitySeries::weekdays(filtered(range), t, calendar_, texts_);
+    case TimeRange::month:
+      return ActivitySeries::monthDays(filtered(range), t, calendar_, texts_);
+    case TimeRange::all:
+      break;
+  }
+  return ActivitySeries::months(events_, t, calendar_, texts_);
+}
+
+}  // namespace gp

@@ -1,0 +1,76 @@
+#pragma once
+// The Stats tab's view of the events log: a snapshot taken at reload() and
+// the queries over it (totals, distributions, tasks, heatmap, week quota
+// days, activity bars). Queries read the clock and the calendar at each call,
+// keep nothing between calls and change nothing; one store is used on one
+// thread.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/usage/ActivityBar.h"
+#include "app/usage/DayTokens.h"
+#include "app/usage/EventsLog.h"
+#include "app/usage/StatBucket.h"
+#include "app/usage/TaskRun.h"
+#include "app/usage/TextPicker.h"
+#include "app/usage/TimeRange.h"
+#include "app/usage/UsageEvents.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
+
+namespace gp {
+
+class StatsStore {
+ public:
+  // `log` and `clock` must outlive the store.
+  StatsStore(EventsLog& log, std::string path, const WallClock& clock, Calendar calendar,
+             TextPicker texts);
+  // The process's shared log at its default path, texts in the interface
+  // language.
+  StatsStore(const WallClock& clock, Calendar calendar, TextPicker texts = interfaceTexts());
+
+  static const std::string& logPath() { return EventsLog::defaultPath(); }
+  // Every event decoded so far from the log at `path`, through `log`'s cache.
+  static UsageEvents parse(const std::string& path, EventsLog& log = EventsLog::shared()) {
+    return log.parse(path);
+  }
+
+  // Replaces the events with everything decoded from the log so far.
+  void reload();
+  const UsageEvents& events() const { return events_; }
+
+  // For a changed time zone: later queries use this calendar.
+  void setCalendar(Calendar calendar) { calendar_ = std::move(calendar); }
+  const Calendar& calendar() const { return calendar_; }
+
+  StatBucket totals(TimeRange range) const;
+  std::optional<StatBucket> previousTotals(TimeRange range) const;
+  std::vector<StatBucket> byDay(TimeRange range) const;      // newest day first
+  std::vector<StatBucket> byProject(TimeRange range) const;  // most tokens first
+  std::vector<StatBucket> byModel(TimeRange range) const;    // most tokens first
+  std::vector<TaskRun> sessions(TimeRange range) const;      // newest first
+  std::vector<DayTokens> heatmap(std::int64_t days) const;   // oldest first, ending today
+  std::vector<DayTokens> weekQuotaDays(double resetsAt) const;
+  std::vector<ActivityBar> activity(TimeRange range) const;
+
+  // The "yyyy-MM-dd" text of the local day of t, as the log's "date" field.
+  std::string dayKey(double t) const;
+
+ private:
+  using EventRefs = std::vector<const UsageEvent*>;
+  // Events with lo <= ts < hi, in ascending ts order (equal ts in file order).
+  EventRefs between(std::int64_t lo, std::int64_t hi) const;
+  EventRefs filtered(TimeRange range) const;
+  double now() const { return clock_->now(); }
+
+  EventsLog* log_;
+  std::string path_;
+  const WallClock* clock_;
+  Calendar calendar_;
+  TextPicker texts_;
+  UsageEvents events_;
+};
+
+}  // namespace gp

@@ -1,0 +1,120 @@
+#include "app/usage/StringPool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+
+namespace gp {
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kInitialSlots = 1024;  // a power of two
+
+inline std::uint64_t load64(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+__extension__ typedef unsigned __int128 Wide;
+
+inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
+  const Wide r = static_cast<Wide>(a) * b;
+  return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
+}
+
+}  // namespace
+
+StringPool::StringPool() : slots_(kInitialSlots) {
+  static std::atomic<std::uint64_t> next{1};
+  serial_ = next.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Short texts (names, days, terminals) dominate, so hash eight bytes a step.
+std::uint64_t StringPool::hash(std::string_view text) {
+  constexpr std::uint64_t k0 = 0xa0761d6478bd642fULL, k1 = 0xe7037ed1a0b428dbULL;
+  const char* p = text.data();
+  std::size_t n = text.size();
+  std::uint64_t h = k0 ^ (n * k1);
+  while (n >= 8) {
+    h = mix(h ^ load64(p), k1);
+    p += 8;
+    n -= 8;
+  }
+  if (n > 0) {
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    h = mix(h ^ tail, k0 ^ n);
+  }
+  return mix(h, k1);
+}
+
+const char* StringPool::store(std::string_view text) {
+  const std::size_t need = sizeof(std::uint32_t) + text.size();
+  if (need > left_) {
+    const std::size_t size = need > kBlockSize / 4 ? need : kBlockSize;
+    blocks_.push_back(std::make_unique<char[]>(size));
+    textBytes_ += size;
+    if (size == kBlockSize) {
+      cursor_ = blocks_.back().get();
+      left_ = size;
+    } else {
+      // A long text gets a block of its own and leaves the current one open.
+      char* own = blocks_.back().get();
+      const auto n = static_cast<std::uint32_t>(text.size());
+      std::memcpy(own, &n, sizeof n);
+      std::memcpy(own + sizeof n, text.data(), text.size());
+      return own + sizeof n;
+    }
+  }
+  const auto n = static_cast<std::uint32_t>(text.size());
+  std::memcpy(cursor_, &n, sizeof n);
+  std::memcpy(cursor_ + sizeof n, text.data(), text.size());
+  const char* result = cursor_ + sizeof n;
+  cursor_ += need;
+  left_ -= need;
+  return result;
+}
+
+void StringPool::grow() {
+  std::vector<Slot> bigger(slots_.size() * 2);
+  const std::size_t mask = bigger.size() - 1;
+  for (const Slot& s : slots_) {
+    if (!s.text) continue;
+    std::size_t i = s.hash & mask;
+    while (bigger[i].text) i = (i + 1) & mask;
+    bigger[i] = s;
+  }
+  slots_.swap(bigger);
+}
+
+namespace {
+// Texts longer than 4 GiB cannot come from one log line we accept; clip
+// rather than wrap the stored length.
+std::string_view clipped(std::string_view text) {
+  return text.substr(0, std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
+}
+}  // namespace
+
+InternedText StringPool::keep(std::string_view text) { return InternedText(store(clipped(text))); }
+
+InternedText StringPool::intern(std::string_view text) {
+  text = clipped(text);
+  const std::uint64_t h = hash(text);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = h & mask;
+  while (slots_[i].text) {
+    if (slots_[i].hash == h) {
+      InternedText candidate(slots_[i].text);
+      if (candidate.view() == text) return candidate;
+    }
+    i = (i + 1) & mask;
+  }
+  slots_[i] = Slot{store(text), h};
+  const InternedText result(slots_[i].text);
+  if (++count_ * 4 > slots_.size() * 3) grow();
+  return result;
+}
+
+}  // namespace gp

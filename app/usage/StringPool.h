@@ -1,0 +1,54 @@
+#pragma once
+// Keeps each distinct text once. Texts are written into large blocks that never
+// move, so handles given out stay valid and can be read from any thread while
+// the single writer interns more (the writer alone touches the lookup table).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "app/usage/InternedText.h"
+
+namespace gp {
+
+class StringPool {
+ public:
+  StringPool();
+  StringPool(const StringPool&) = delete;
+  StringPool& operator=(const StringPool&) = delete;
+
+  InternedText intern(std::string_view text);
+  // Stores the text without looking for an equal one: for texts that rarely
+  // repeat, where the lookup would cost more than the copy.
+  InternedText keep(std::string_view text);
+
+  std::size_t count() const { return count_; }
+  // Distinct for every pool made in this process, also when a new pool takes
+  // the address of a freed one.
+  std::uint64_t serial() const { return serial_; }
+  // Bytes held for texts (blocks) and for the lookup table.
+  std::size_t textBytes() const { return textBytes_; }
+  std::size_t tableBytes() const { return slots_.size() * sizeof(Slot); }
+
+  static std::uint64_t hash(std::string_view text);
+
+ private:
+  struct Slot {
+    const char* text = nullptr;
+    std::uint64_t hash = 0;
+  };
+
+  const char* store(std::string_view text);
+  void grow();
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* cursor_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t textBytes_ = 0;
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+  std::uint64_t serial_;
+};
+
+}  // namespace gp

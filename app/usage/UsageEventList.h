@@ -1,0 +1,36 @@
+#pragma once
+// The growing side of an event list: one writer appends, and snapshots taken
+// at any point keep seeing exactly the events that were there when taken.
+// Events live in fixed chunks that never move; a snapshot shares them, so
+// taking one costs the same whatever the length of the list.
+#include <cstddef>
+#include <memory>
+
+#include "app/usage/StringPool.h"
+#include "app/usage/UsageEvents.h"
+
+namespace gp {
+
+class UsageEventList {
+ public:
+  UsageEventList();
+
+  // Texts of appended events must come from this pool.
+  StringPool& pool() { return *pool_; }
+  const StringPool& pool() const { return *pool_; }
+  void append(const UsageEvent& event);
+  void append(const UsageEventFields& fields) { append(UsageEvent::make(fields, *pool_)); }
+
+  std::size_t size() const { return size_; }
+  UsageEvents snapshot() const;
+
+  // Bytes held for events (chunks and chunk table), texts excluded.
+  std::size_t eventBytes() const;
+
+ private:
+  std::shared_ptr<StringPool> pool_;
+  std::shared_ptr<usage_detail::ChunkTable> chunks_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace gp

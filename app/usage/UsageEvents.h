@@ -1,0 +1,117 @@
+#pragma once
+// A read-only snapshot of an event list: what a caller of the log reader gets.
+// Copying it is cheap and it never changes, whatever the list it came from does
+// afterwards; it keeps its events and their texts alive on its own.
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "app/usage/UsageEvent.h"
+
+namespace gp {
+
+class StringPool;
+
+namespace usage_detail {
+inline constexpr std::size_t kChunkShift = 12;
+inline constexpr std::size_t kChunkSize = std::size_t{1} << kChunkShift;
+// Storage for kChunkSize events, left uninitialised: events are constructed
+// one by one as they are appended, and only those are ever read.
+struct Chunk {
+  alignas(UsageEvent) unsigned char bytes[kChunkSize * sizeof(UsageEvent)];
+  UsageEvent* items() { return std::launder(reinterpret_cast<UsageEvent*>(bytes)); }
+  const UsageEvent* items() const {
+    return std::launder(reinterpret_cast<const UsageEvent*>(bytes));
+  }
+};
+static_assert(std::is_trivially_copyable_v<UsageEvent> &&
+              std::is_trivially_destructible_v<UsageEvent>);
+using ChunkTable = std::vector<std::shared_ptr<Chunk>>;
+}  // namespace usage_detail
+
+class UsageEvents {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = UsageEvent;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const UsageEvent*;
+    using reference = const UsageEvent&;
+
+    const_iterator() = default;
+    reference operator*() const { return (*owner_)[index_]; }
+    pointer operator->() const { return &(*owner_)[index_]; }
+    reference operator[](difference_type n) const { return (*owner_)[index_ + n]; }
+    const_iterator& operator++() { ++index_; return *this; }
+    const_iterator operator++(int) { auto t = *this; ++index_; return t; }
+    const_iterator& operator--() { --index_; return *this; }
+    const_iterator operator--(int) { auto t = *this; --index_; return t; }
+    const_iterator& operator+=(difference_type n) { index_ += n; return *this; }
+    const_iterator& operator-=(difference_type n) { index_ -= n; return *this; }
+    friend const_iterator operator+(const_iterator a, difference_type n) { return a += n; }
+    friend const_iterator operator+(difference_type n, const_iterator a) { return a += n; }
+    friend const_iterator operator-(const_iterator a, difference_type n) { return a -= n; }
+    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+      return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.index_ == b.index_;
+    }
+    friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
+      return a.index_ <=> b.index_;
+    }
+
+   private:
+    friend class UsageEvents;
+    const_iterator(const UsageEvents* owner, std::size_t index) : owner_(owner), index_(index) {}
+    const UsageEvents* owner_ = nullptr;
+    std::size_t index_ = 0;
+  };
+
+  UsageEvents() = default;
+  // A standalone list built from plain values (tests, tools).
+  static UsageEvents of(const std::vector<UsageEventFields>& events);
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const UsageEvent& operator[](std::size_t i) const {
+    return (*chunks_)[i >> usage_detail::kChunkShift]->items()[i & (usage_detail::kChunkSize - 1)];
+  }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size_}; }
+
+  // Visits the events in order, a chunk at a time (the fast way to walk them).
+  template <typename F>
+  void forEach(F&& f) const {
+    std::size_t left = size_;
+    for (std::size_t c = 0; left > 0; ++c) {
+      const std::size_t n = left < usage_detail::kChunkSize ? left : usage_detail::kChunkSize;
+      const UsageEvent* items = std::as_const(*(*chunks_)[c]).items();
+      for (std::size_t i = 0; i < n; ++i) f(items[i]);
+      left -= n;
+    }
+  }
+
+  std::vector<UsageEventFields> fields() const;
+
+  // The owner of the events' texts: hold it to keep views of them valid
+  // after this snapshot is gone.
+  std::shared_ptr<const void> textOwner() const { return pool_; }
+
+ private:
+  friend class UsageEventList;
+  UsageEvents(std::shared_ptr<const usage_detail::ChunkTable> chunks, std::size_t size,
+              std::shared_ptr<const StringPool> pool)
+      : chunks_(std::move(chunks)), size_(size), pool_(std::move(pool)) {}
+
+  std::shared_ptr<const usage_detail::ChunkTable> chunks_;
+  std::size_t size_ = 0;
+  std::shared_ptr<const StringPool> pool_;
+};
+
+}  // namespace gp

@@ -1,0 +1,124 @@
+// The line rules of the events log: which lines become events, and what the
+// events hold.
+#include <gtest/gtest.h>
+
+#include "app/usage/EventLineDecoder.h"
+#include "app/usage/StringPool.h"
+#include "app/usage/UsageEventList.h"
+
+namespace gp {
+namespace {
+
+struct LineCase {
+  const char* name;
+  std::string line;
+  bool decodes;
+};
+
+const std::string kBase = R"("ts":1700000000,"date":"2023-11-14","event":"run","project":"web")";
+
+std::vector<LineCase> lineCases() {
+  return {
+      {"minimal", "{" + kBase + "}", true},
+      {"every key", R"({"ts":5,"date":"d","event":"done","project":"p","title":"t","tty":"ttys001","tok_in":1,"tok_out":2,"tok_cache_w":3,"tok_cache_r":4,"api_calls":5,"model":"m"})", true},
+      {"extra keys ignored", "{" + kBase + R"(,"extra":{"deep":[1,2,{"x":null}]},"flag":true})", true},
+      {"optional null is absent", "{" + kBase + R"(,"tty":null,"tok_in":null,"model":null})", true},
+      {"whole number written as a fraction", R"({"ts":1.0e3,"date":"d","event":"run","project":"p","tok_in":12.0})", true},
+      {"carriage return before the line feed", "{" + kBase + "}\r", true},
+      {"escaped key", R"({"t\u0073":7,"date":"d","event":"run","project":"p"})", true},
+      {"other event word still decodes", R"({"ts":1,"date":"d","event":"Run","project":"p"})", true},
+      {"fractional ts", R"({"ts":1.5,"date":"d","event":"run","project":"p"})", false},
+      {"ts beyond 64 bits", R"({"ts":9223372036854775808,"date":"d","event":"run","project":"p"})", false},
+      {"ts as text", R"({"ts":"1","date":"d","event":"run","project":"p"})", false},
+      {"required ts null", R"({"ts":null,"date":"d","event":"run","project":"p"})", false},
+      {"missing project", R"({"ts":1,"date":"d","event":"run"})", false},
+      {"missing date", R"({"ts":1,"event":"run","project":"p"})", false},
+      {"tok_in as text", "{" + kBase + R"(,"tok_in":"12"})", false},
+      {"tok_out fractional", "{" + kBase + R"(,"tok_out":0.5})", false},
+      {"title as number", "{" + kBase + R"(,"title":3})", false},
+      {"tty as bool", "{" + kBase + R"(,"tty":true})", false},
+      {"model as object", "{" + kBase + R"(,"model":{}})", false},
+      {"not JSON", "hello world", false},
+      {"array", "[1,2,3]", false},
+      {"number", "42", false},
+      {"unclosed object", "{" + kBase, false},
+      {"trailing garbage", "{" + kBase + "} x", false},
+      {"two objects", "{" + kBase + "}{" + kBase + "}", false},
+      {"broken literal in an ignored key", "{" + kBase + R"(,"x":tru})", false},
+      {"blank", "   ", false},
+  };
+}
+
+TEST(EventLineDecoder, LineRules) {
+  EventLineDecoder decoder;
+  StringPool pool;
+  for (const LineCase& c : lineCases()) {
+    EXPECT_EQ(decoder.decodeLine(c.line, pool).has_value(), c.decodes) << c.name << ": " << c.line;
+  }
+}
+
+TEST(EventLineDecoder, FieldsAndKinds) {
+  EventLineDecoder decoder;
+  StringPool pool;
+  auto e = decoder.decodeLine(
+      R"({"ts":-5,"date":"2026-03-01","event":"done","project":"web","title":"Fix login","tty":"ttys003","tok_in":10,"tok_out":20,"tok_cache_w":30,"tok_cache_r":40,"api_calls":2,"model":"claude-opus-4-6"})",
+      pool);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->ts(), -5);
+  EXPECT_EQ(e->date(), "2026-03-01");
+  EXPECT_EQ(e->event(), "done");
+  EXPECT_TRUE(e->isDone());
+  EXPECT_EQ(e->project(), "web");
+  EXPECT_EQ(e->title(), "Fix login");
+  EXPECT_EQ(e->tty(), "ttys003");
+  EXPECT_EQ(e->tok_in(), 10);
+  EXPECT_EQ(e->tok_out(), 20);
+  EXPECT_EQ(e->tok_cache_w(), 30);
+  EXPECT_EQ(e->tok_cache_r(), 40);
+  EXPECT_EQ(e->api_calls(), 2);
+  EXPECT_EQ(e->model(), "claude-opus-4-6");
+
+  auto bare = decoder.decodeLine(R"({"ts":1,"date":"d","event":"paused","project":"p","tty":null,"title":""})", pool);
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->kind(), UsageKind::other);
+  EXPECT_FALSE(bare->tty().has_value());
+  EXPECT_EQ(bare->title(), "");  // empty, not absent
+  EXPECT_FALSE(bare->tok_in().has_value());
+  EXPECT_EQ(bare->countOr0(UsageEvent::kTokIn), 0);
+  EXPECT_FALSE(bare->model().has_value());
+}
+
+TEST(EventLineDecoder, RepairsInvalidUtf8) {
+  EventLineDecoder decoder;
+  StringPool pool;
+  const std::string line = "{\"ts\":1,\"date\":\"d\",\"event\":\"run\",\"project\":\"caf\xE9\",\"title\":\"a\xFF\xFE\"}";
+  auto e = decoder.decodeLine(line, pool);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->project(), "caf\xEF\xBF\xBD");
+  EXPECT_EQ(e->title(), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(EventLineDecoder, DecodesLinesOfABufferAndSharesRepeatedTexts) {
+  EventLineDecoder decoder;
+  UsageEventList list;
+  std::string text =
+      R"({"ts":1,"date":"2026-01-01","event":"run","project":"web","tty":"ttys001"})" "\n"
+      "\n"
+      "garbage\n"
+      R"({"ts":2,"date":"2026-01-01","event":"done","project":"web","tty":"ttys001","model":"m"})" "\n"
+      R"({"ts":3,"date":"2026-01-01","event":"run","project":"api","tty":"ttys001"})";
+  const std::size_t len = text.size();
+  text.append(simdjson::SIMDJSON_PADDING, ' ');
+  const auto counts = decoder.decodeLines(text.data(), len, list);
+  EXPECT_EQ(counts.lines, 4u);  // the empty line is no line
+  EXPECT_EQ(counts.events, 3u);
+  const UsageEvents events = list.snapshot();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_TRUE(events[0].projectText().sameAs(events[1].projectText()));
+  EXPECT_TRUE(events[0].ttyText().sameAs(events[2].ttyText()));
+  EXPECT_FALSE(events[0].projectText().sameAs(events[2].projectText()));
+  EXPECT_EQ(events[2].project(), "api");
+}
+
+}  // namespace
+}  // namespace gp

@@ -1,0 +1,202 @@
+// Incremental reading of the events log: only new whole lines are decoded,
+// resets on truncation and replacement, and safe use from two threads.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/usage/EventsLog.h"
+#include "tests/usage/UsageTestSupport.h"
+
+namespace gp {
+namespace {
+
+using usagetest::appendText;
+using usagetest::eventLine;
+using usagetest::TempDir;
+using usagetest::writeText;
+
+std::string runLine(std::int64_t ts, const std::string& project = "web") {
+  return eventLine(ts, "2026-03-01", "run", project, {{"tty", "ttys001"}});
+}
+
+std::vector<std::int64_t> times(const UsageEvents& events) {
+  std::vector<std::int64_t> out;
+  for (const UsageEvent& e : events) out.push_back(e.ts());
+  return out;
+}
+
+class EventsLogTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string path = dir.file("events.jsonl");
+  EventsLog log;
+};
+
+TEST_F(EventsLogTest, MissingAndEmptyFiles) {
+  EXPECT_TRUE(log.parse(path).empty());
+  EXPECT_EQ(log.state().path, "");
+
+  writeText(path, "");
+  EXPECT_TRUE(log.parse(path).empty());
+  EXPECT_EQ(log.state().path, path);
+
+  // A folder where the log should be reads as missing.
+  const std::string folder = dir.file("folder");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  EXPECT_TRUE(log.parse(folder).empty());
+  EXPECT_EQ(log.state().path, "");
+}
+
+TEST_F(EventsLogTest, PartialLastLineWaitsAndOnlyNewBytesAreRead) {
+  const std::string whole = runLine(1) + runLine(2) + runLine(3);
+  const std::string fourth = runLine(4);
+  writeText(path, whole + fourth.substr(0, 10));
+  EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(log.state().consumedBytes, whole.size());
+  EXPECT_EQ(log.state().linesDecoded, 3u);
+
+  // No new line: only the half line is looked at again, nothing is decoded.
+  const auto first = log.state();
+  EXPECT_EQ(log.parse(path).size(), 3u);
+  const auto second = log.state();
+  EXPECT_EQ(second.linesDecoded, first.linesDecoded);
+  EXPECT_EQ(second.bytesRead - first.bytesRead, 10u);
+
+  appendText(path, fourth.substr(10));
+  EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{1, 2, 3, 4}));
+  const auto third = log.state();
+  EXPECT_EQ(third.linesDecoded, 4u);
+  // The half line is read again with its rest, nothing before it.
+  EXPECT_EQ(third.bytesRead - second.bytesRead, fourth.size());
+
+  // Whole lines only: nothing at all is read.
+  EXPECT_EQ(log.parse(path).size(), 4u);
+  EXPECT_EQ(log.state().bytesRead, third.bytesRead);
+}
+
+TEST_F(EventsLogTest, SkippedLinesAreNeverRetried) {
+  writeText(path, runLine(1) + R"({"ts":1.5,"date":"d","event":"run","project":"p"})" "\n" +
+                      R"({"ts":2,"date":"d","event":"run"})" "\n" +
+                      R"({"ts":3,"date":"d","event":"run","project":"p","tok_in":"9"})" "\n" +
+                      "not json\n" + runLine(5));
+  EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{1, 5}));
+  appendText(path, runLine(6));
+  EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{1, 5, 6}));
+  EXPECT_EQ(log.state().linesDecoded, 7u);
+}
+
+TEST_F(EventsLogTest, TruncationResetsAndRereadsFromTheStart) {
+  writeText(path, runLine(1) + runLine(2) + runLine(3));
+  EXPECT_EQ(log.parse(path).size(), 3u);
+  writeText(path, runLine(9));
+  EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{9}));
+  EXPECT_EQ(log.state().resets, 1u);
+}
+
+TEST_F(EventsLogTest, ReplacedFileOfEqualOrGreaterLengthIsReadAgain) {
+  writeText(path, runLine(1) + runLine(2));
+  EXPECT_EQ(log.parse(path).size(), 2u);
+
+  // Same length, other content, a new inode: moved into place by rename.
+  const std::string other = dir.file("other.jsonl");
+  writeText(other, runLine(7) + runLine(8));
+  ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+  EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{7, 8}));
+
+  writeText(other, runLine(4) + runLine(5) + runLine(6));
+  ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+  EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{4, 5, 6}));
+  EXPECT_EQ(log.state().resets, 2u);
+}
+
+TEST_F(EventsLogTest, AnotherPathResetsAndVanishingEmpties) {
+  const std::string second = dir.file("second.jsonl");
+  writeText(path, runLine(1));
+  writeText(second, runLine(2) + runLine(3));
+  EXPECT_EQ(log.parse(path).size(), 1u);
+  EXPECT_EQ(times(log.parse(second)), (std::vector<std::int64_t>{2, 3}));
+  ASSERT_EQ(std::remove(second.c_str()), 0);
+  EXPECT_TRUE(log.parse(second).empty());
+  writeText(second, runLine(4));
+  EXPECT_EQ(times(log.parse(second)), (std::vector<std::int64_t>{4}));
+}
+
+TEST_F(EventsLogTest, SnapshotsDoNotChangeWhenTheCacheGrowsOrResets) {
+  writeText(path, runLine(1));
+  const UsageEvents first = log.parse(path);
+  appendText(path, runLine(2));
+  const UsageEvents second = log.parse(path);
+  writeText(path, "");  // truncated: the cache starts over
+  EXPECT_TRUE(log.parse(path).empty());
+  EXPECT_EQ(times(first), (std::vector<std::int64_t>{1}));
+  EXPECT_EQ(times(second), (std::vector<std::int64_t>{1, 2}));
+  EXPECT_EQ(second[1].project(), "web");  // texts outlive the reset
+}
+
+TEST_F(EventsLogTest, LinesLongerThanOneReadChunk) {
+  const std::string longTitle(EventsLog::kReadChunk + 100, 'x');
+  const std::string big = eventLine(2, "d", "run", "p", {{"title", longTitle}});
+  writeText(path, runLine(1) + big + runLine(3));
+  const UsageEvents events = log.parse(path);
+  ASSERT_EQ(times(events), (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(events[1].title()->size(), longTitle.size());
+}
+
+TEST_F(EventsLogTest, TwoThreadsParsingAtOnceEachGetACompleteList) {
+  constexpr int kLines = 20000;
+  std::string text;
+  for (int i = 0; i < kLines; ++i) text += runLine(i, i % 2 ? "web" : "api");
+  writeText(path, text);
+
+  // One thread appends while two others parse; every list either side sees
+  // must be a prefix of the log in order, with no line twice.
+  std::thread writer([&] {
+    for (int i = kLines; i < kLines + 2000; ++i) appendText(path, runLine(i));
+  });
+  auto reader = [&](std::vector<std::size_t>& sizes, bool& ordered) {
+    ordered = true;
+    for (int round = 0; round < 50; ++round) {
+      const UsageEvents events = log.parse(path);
+      std::int64_t expect = 0;
+      for (const UsageEvent& e : events) ordered = ordered && e.ts() == expect++;
+      sizes.push_back(events.size());
+    }
+  };
+  std::vector<std::size_t> sizesA, sizesB;
+  bool orderedA = false, orderedB = false;
+  std::thread a([&] { reader(sizesA, orderedA); });
+  std::thread b([&] { reader(sizesB, orderedB); });
+  a.join();
+  b.join();
+  writer.join();
+  EXPECT_TRUE(orderedA);
+  EXPECT_TRUE(orderedB);
+  EXPECT_TRUE(std::is_sorted(sizesA.begin(), sizesA.end()));
+  EXPECT_TRUE(std::is_sorted(sizesB.begin(), sizesB.end()));
+
+  EXPECT_EQ(log.parse(path).size(), static_cast<std::size_t>(kLines + 2000));
+  EXPECT_EQ(log.state().linesDecoded, static_cast<std::uint64_t>(kLines + 2000));
+}
+
+TEST_F(EventsLogTest, MemoryPerEventStaysWithinBudget) {
+  std::string text;
+  for (int i = 0; i < 50000; ++i) {
+    text += eventLine(i, "2026-03-01", "done", i % 3 ? "web" : "api",
+                      {{"tty", "ttys00" + std::to_string(i % 8)},
+                       {"model", "claude-opus-4-6"},
+                       {"tok_in", i},
+                       {"tok_out", 2 * i}});
+  }
+  writeText(path, text);
+  ASSERT_EQ(log.parse(path).size(), 50000u);
+  const auto s = log.state();
+  EXPECT_LE(s.eventBytes / 50000.0, 120.0);
+  // Projects, terminals, models and the one day are each kept once.
+  EXPECT_LT(s.textBytes, 200u * 1024);
+}
+
+}  // namespace
+}  // namespace gp

@@ -1,0 +1,93 @@
+#pragma once
+// Shared helpers of the usage tests: a temporary folder, a fixed wall clock,
+// log lines built from JSON, and a store wired to a private log.
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/usage/EventsLog.h"
+#include "app/usage/StatsStore.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormat.h"
+#include "platform/foundation/Files.h"
+
+namespace gp::usagetest {
+
+// Central European time with its daylight-saving rule, independent of the
+// machine's zone files.
+inline constexpr const char* kBerlinRule = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = ::testing::TempDir() + "gp-usage-XXXXXX";
+    char* made = ::mkdtemp(pattern.data());
+    if (made) path_ = made;
+  }
+  ~TempDir() {
+    if (!path_.empty()) (void)files::removeTree(path_);
+  }
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+class FixedClock : public WallClock {
+ public:
+  explicit FixedClock(double t = 0) : t_(t) {}
+  double now() const override { return t_; }
+  void set(double t) { t_ = t; }
+
+ private:
+  double t_;
+};
+
+inline void appendText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << text;
+}
+
+inline void writeText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// One log line (with its line feed) from the four required fields and extras.
+inline std::string eventLine(std::int64_t ts, const std::string& date, const std::string& event,
+                             const std::string& project, nlohmann::json extra = nlohmann::json::object()) {
+  nlohmann::json j = {{"ts", ts}, {"date", date}, {"event", event}, {"project", project}};
+  for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = it.value();
+  return j.dump() + "\n";
+}
+
+// A store over a private log in a temporary folder.
+struct StoreRig {
+  explicit StoreRig(std::string tz = kBerlinRule, double now = 0)
+      : clock(now), calendar(tz), path(dir.file("events.jsonl")) {}
+
+  std::unique_ptr<StatsStore> store(TextPicker texts = englishTexts()) {
+    return std::make_unique<StatsStore>(log, path, clock, calendar, std::move(texts));
+  }
+  void add(const std::string& line) { appendText(path, line); }
+  // A local time in the rig's zone.
+  double at(int y, int mo, int d, int h = 0, int mi = 0, double s = 0) const {
+    return calendar.make(y, mo, d, h, mi, s);
+  }
+  std::string day(double t) const { return datefmt::format(t, "yyyy-MM-dd", calendar); }
+
+  TempDir dir;
+  FixedClock clock;
+  Calendar calendar;
+  std::string path;
+  EventsLog log;
+};
+
+}  // namespace gp::usagetest
