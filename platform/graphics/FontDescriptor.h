@@ -19,6 +19,9 @@ struct FontDescriptor {
   static constexpr FontDescriptor monospacedDigit(double size, FontWeight w = FontWeight::Regular) {
     return {size, w, FontDesign::Default, true};
   }
+  static constexpr FontDescriptor rounded(double size, FontWeight w = FontWeight::Regular) {
+    return {size, w, FontDesign::Rounded, false};
+  }
   static constexpr FontDescriptor monospaced(double size, FontWeight w = FontWeight::Regular) {
     return {size, w, FontDesign::Monospaced, false};
   }

@@ -1,0 +1,87 @@
+#pragma once
+// Explicit layer animations. Values are computed, never pushed: a layer's
+// presentation at media time t evaluates each of its animations at t.
+//
+// Timing of one animation, in seconds of its parent's time (media time for an
+// animation on a layer, the group's local time for a member of a group):
+//   active from beginTime for duration × repeats (× 2 when it autoreverses);
+//   before and after that it shows nothing unless its fill mode holds the
+//   first or last value. An animation on a layer that is removed on completion
+//   stops affecting it when it ends, whatever its fill mode.
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/AnimationValue.h"
+#include "platform/graphics/TimingFunction.h"
+
+namespace gp {
+
+class Layer;
+
+enum class FillMode { Removed, Forwards, Backwards, Both };
+
+inline constexpr double kRepeatForever = std::numeric_limits<double>::infinity();
+
+class Animation {
+ public:
+  virtual ~Animation() = default;
+
+  // On a layer, 0 means "when added" (Layer::addAnimation fills in the time).
+  double beginTime = 0;
+  // 0: a group member spans its group; a top-level animation lasts kDefaultDuration.
+  double duration = 0;
+  // 0 and 1 both play once; fractions stop part-way; kRepeatForever never ends.
+  double repeatCount = 0;
+  bool autoreverses = false;
+  FillMode fillMode = FillMode::Removed;
+  bool removedOnCompletion = true;
+  std::optional<TimingFunction> timingFunction;  // none: linear
+  // Called with true when the animation ran to its end, false when it was
+  // removed first. Only animations added through Transactions get the call.
+  std::function<void(bool finished)> completion;
+
+  static constexpr double kDefaultDuration = 0.25;
+
+  virtual std::unique_ptr<Animation> clone() const = 0;
+
+  double resolvedDuration(double inheritedDuration) const;
+  // Length of the whole run including repeats and reversals; may be infinite.
+  double activeDuration(double inheritedDuration) const;
+  // Progress through the current pass (0…1, before the timing function) at
+  // the given parent time, or none while the animation has no effect.
+  std::optional<double> progressAt(double parentTime, double inheritedDuration, bool onLayer) const;
+
+  // Writes this animation's effect at `parentTime` into `target`, a
+  // presentation copy whose current values are the base of the effect.
+  virtual void apply(Layer& target, double parentTime, double inheritedDuration, bool onLayer) const = 0;
+  virtual void collectKeyPaths(std::vector<std::string>& out) const = 0;
+
+ protected:
+  Animation() = default;
+  Animation(const Animation&) = default;
+  Animation& operator=(const Animation&) = default;
+};
+
+// An animation of one key path ("opacity", "transform.scale.y", "path" …).
+class PropertyAnimation : public Animation {
+ public:
+  std::string keyPath;
+  // Adds the animated value to the underlying one instead of replacing it.
+  bool additive = false;
+
+  void apply(Layer& target, double parentTime, double inheritedDuration, bool onLayer) const override;
+  void collectKeyPaths(std::vector<std::string>& out) const override { out.push_back(keyPath); }
+
+  // The value at eased progress p (0…1) over the current value `base`.
+  virtual std::optional<AnimationValue> valueAt(double p, const AnimationValue& base) const = 0;
+
+ protected:
+  PropertyAnimation() = default;
+  explicit PropertyAnimation(std::string path) : keyPath(std::move(path)) {}
+};
+
+}  // namespace gp

@@ -1,0 +1,115 @@
+#include "platform/graphics/FontCatalog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <hb-ot.h>
+
+#include "platform/graphics/cairo/PangoSupport.h"
+
+namespace gp {
+
+namespace {
+// Faces that read well on screen, best first; the last of each list is a
+// generic name the font configuration always resolves.
+const std::vector<std::string> kSans = {"Inter", "Cantarell", "Noto Sans", "Open Sans", "Lato",
+                                        "DejaVu Sans", "Sans"};
+const std::vector<std::string> kRounded = {"Nunito", "Quicksand", "M PLUS Rounded 1c", "Varela Round"};
+const std::vector<std::string> kMono = {"JetBrains Mono", "Noto Sans Mono", "DejaVu Sans Mono",
+                                        "Liberation Mono", "Monospace"};
+const std::vector<std::string> kSerif = {"Noto Serif", "DejaVu Serif", "Liberation Serif", "Serif"};
+// Chinese first (simplified forms), then colour emoji, then broad symbol sets.
+const std::vector<std::string> kFallbacks = {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei",
+                                             "Noto Color Emoji", "Noto Sans Symbols2", "DejaVu Sans"};
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+bool has(const std::vector<std::string>& installed, const std::string& family) {
+  std::string f = lower(family);
+  return std::any_of(installed.begin(), installed.end(), [&](const std::string& i) { return lower(i) == f; });
+}
+
+std::string pick(const std::vector<std::string>& installed, const std::vector<std::string>& candidates,
+                 const std::string& otherwise) {
+  for (const std::string& c : candidates)
+    if (has(installed, c)) return c;
+  return otherwise;
+}
+}  // namespace
+
+FontCatalog FontCatalog::chooseFrom(const std::vector<std::string>& installed) {
+  Families f;
+  f.sans = pick(installed, kSans, kSans.back());
+  f.rounded = pick(installed, kRounded, f.sans);
+  f.monospaced = pick(installed, kMono, kMono.back());
+  f.serif = pick(installed, kSerif, kSerif.back());
+  for (const std::string& c : kFallbacks)
+    if (has(installed, c) && lower(c) != lower(f.sans)) f.fallbacks.push_back(c);
+  return FontCatalog(std::move(f));
+}
+
+const FontCatalog& FontCatalog::installed() {
+  static const FontCatalog catalog = chooseFrom(installedFamilies());
+  return catalog;
+}
+
+std::vector<std::string> FontCatalog::installedFamilies() {
+  std::vector<std::string> names;
+  PangoFontFamily** families = nullptr;
+  int count = 0;
+  pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+  for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(families[i]));
+  g_free(families);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::string& FontCatalog::familyFor(FontDesign design) const {
+  switch (design) {
+    case FontDesign::Rounded: return families_.rounded;
+    case FontDesign::Monospaced: return families_.monospaced;
+    case FontDesign::Serif: return families_.serif;
+    case FontDesign::Default: break;
+  }
+  return families_.sans;
+}
+
+std::string FontCatalog::familyList(FontDesign design) const {
+  std::string list = familyFor(design);
+  for (const std::string& f : families_.fallbacks) list += "," + f;
+  return list;
+}
+
+FontMetrics FontCatalog::metrics(const FontDescriptor& font) const {
+  PangoContext* ctx = pango::threadContext();
+  PangoFontDescription* desc = pango::describe(*this, font);
+  double size = pango_font_description_get_size(desc) / static_cast<double>(PANGO_SCALE);
+  FontMetrics m;
+  PangoFontMetrics* pm = pango_context_get_metrics(ctx, desc, nullptr);
+  m.ascender = pango_font_metrics_get_ascent(pm) / static_cast<double>(PANGO_SCALE);
+  m.descender = -pango_font_metrics_get_descent(pm) / static_cast<double>(PANGO_SCALE);
+  m.lineHeight = pango_font_metrics_get_height(pm) / static_cast<double>(PANGO_SCALE);
+  if (m.lineHeight <= 0) m.lineHeight = m.ascender - m.descender;
+  pango_font_metrics_unref(pm);
+  // Cap and x heights come from the face's own tables when it has them.
+  m.capHeight = size * 0.7;
+  m.xHeight = size * 0.5;
+  if (PangoFont* pf = pango_context_load_font(ctx, desc)) {
+    if (hb_font_t* hb = pango_font_get_hb_font(pf)) {
+      int xs = 0, ys = 0;
+      hb_font_get_scale(hb, &xs, &ys);
+      hb_position_t pos = 0;
+      if (ys > 0 && hb_ot_metrics_get_position(hb, HB_OT_METRICS_TAG_CAP_HEIGHT, &pos) && pos > 0)
+        m.capHeight = size * pos / ys;
+      if (ys > 0 && hb_ot_metrics_get_position(hb, HB_OT_METRICS_TAG_X_HEIGHT, &pos) && pos > 0)
+        m.xHeight = size * pos / ys;
+    }
+    g_object_unref(pf);
+  }
+  pango_font_description_free(desc);
+  return m;
+}
+
+}  // namespace gp

@@ -1,0 +1,83 @@
+#pragma once
+// A bitmap: pixels plus the scale that maps them to points (2 for a picture
+// drawn for a 2× screen). Pixels are read and written as straight RGBA; they
+// are stored premultiplied, the form the renderer draws with.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Expected.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+
+namespace gp {
+
+class Painter;
+
+struct Rgba8 {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Rgba8&) const = default;
+};
+
+class Image {
+ public:
+  // Pictures larger than this many pixels, or wider or taller than
+  // kMaxSide, are refused on import and decode.
+  static constexpr int64_t kMaxPixels = 50'000'000;
+  static constexpr int kMaxSide = 16384;
+  // Files read for import are refused beyond this size.
+  static constexpr int64_t kMaxFileBytes = 64 * 1024 * 1024;
+
+  Image() = default;
+  // Transparent; negative sizes count as 0.
+  Image(int pixelWidth, int pixelHeight, double scale = 1);
+  // From straight RGBA bytes, 4 per pixel, row by row; none when too short.
+  static std::optional<Image> fromRgba(int pixelWidth, int pixelHeight, std::span<const uint8_t> rgba,
+                                       double scale = 1);
+  // A drawing-handler image: `draw` paints into a canvas of `points` with the
+  // origin at the top left and y growing downwards.
+  static Image drawn(Size points, double scale, const std::function<void(Painter&)>& draw);
+
+  int width() const { return w_; }
+  int height() const { return h_; }
+  double scale() const { return scale_; }
+  void setScale(double s) { scale_ = s > 0 ? s : 1; }
+  Size size() const { return {w_ / scale_, h_ / scale_}; }
+  bool isEmpty() const { return w_ == 0 || h_ == 0; }
+
+  // Out-of-range reads give a transparent pixel; out-of-range writes do nothing.
+  Rgba8 pixel(int x, int y) const;
+  void setPixel(int x, int y, Rgba8 value);
+  std::vector<uint8_t> rgba() const;
+
+  // PNG and picture files (ImageIO.cpp). Writing replaces the file atomically.
+  static Expected<Image> decodePng(std::span<const uint8_t> bytes);
+  static Expected<Image> readPng(const std::string& path);
+  Expected<std::vector<uint8_t>> encodePng() const;
+  Expected<void> writePng(const std::string& path) const;
+  // Any format the picture loaders know (PNG, JPEG, GIF, BMP, TIFF, WebP …),
+  // turned upright by its orientation tag.
+  static Expected<Image> decodePicture(std::span<const uint8_t> bytes);
+  static Expected<Image> importPicture(const std::string& path);
+
+  // Operations (ImageOps.cpp); each returns a new image at the same scale.
+  Image cropped(int x, int y, int w, int h) const;  // clamped to the image
+  Image croppedToSquare() const;                    // the centred square
+  Image scaled(int pixelWidth, int pixelHeight) const;
+  // Every pixel painted `color` within its own coverage (a tinted glyph).
+  Image tinted(Color color) const;
+
+  // Premultiplied 32-bit ARGB in native byte order, rows without padding.
+  const uint32_t* premultiplied() const { return px_.data(); }
+  uint32_t* premultiplied() { return px_.data(); }
+
+ private:
+  int w_ = 0, h_ = 0;
+  double scale_ = 1;
+  std::vector<uint32_t> px_;
+};
+
+}  // namespace gp

@@ -1,0 +1,224 @@
+// Image files: PNG through cairo, other picture formats through gdk-pixbuf.
+// Files are read bounded (regular files only, capped) and sizes are checked
+// before pixels are allocated, so a hostile file cannot exhaust memory.
+#include <cairo.h>
+#include <fcntl.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/graphics/Image.h"
+#include "platform/graphics/cairo/CairoSupport.h"
+
+namespace gp {
+
+namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool sizeAllowed(int64_t w, int64_t h) {
+  return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide && w * h <= Image::kMaxPixels;
+}
+
+Expected<std::vector<uint8_t>> readBounded(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return makeError("cannot open " + path + ": " + std::strerror(errno), errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return makeError(path + " is not a regular file");
+  }
+  if (st.st_size > Image::kMaxFileBytes) {
+    ::close(fd);
+    return makeError(path + " is too large to read as a picture");
+  }
+  std::vector<uint8_t> bytes;
+  uint8_t buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int e = errno;
+      ::close(fd);
+      return makeError("cannot read " + path + ": " + std::strerror(e), e);
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buf, buf + n);
+    if (static_cast<int64_t>(bytes.size()) > Image::kMaxFileBytes) {
+      ::close(fd);
+      return makeError(path + " is too large to read as a picture");
+    }
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// Copies any cairo image surface into a new image.
+Image fromSurface(cairo_surface_t* surface) {
+  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  Image image(w, h);
+  cairo_surface_t* target = cairo::wrap(image);
+  cairo_t* cr = cairo_create(target);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+  cairo_surface_destroy(target);
+  return image;
+}
+
+struct Reader {
+  std::span<const uint8_t> bytes;
+  size_t offset = 0;
+};
+
+cairo_status_t readChunk(void* closure, unsigned char* data, unsigned int length) {
+  auto* r = static_cast<Reader*>(closure);
+  if (r->offset + length > r->bytes.size()) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, r->bytes.data() + r->offset, length);
+  r->offset += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(closure);
+  out->insert(out->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+Image fromPixbuf(GdkPixbuf* pb) {
+  int w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb);
+  int channels = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
+  const guint8* px = gdk_pixbuf_read_pixels(pb);
+  bool alpha = gdk_pixbuf_get_has_alpha(pb);
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const guint8* p = px + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * channels;
+      uint8_t* q = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = alpha && channels >= 4 ? p[3] : 255;
+    }
+  }
+  return *Image::fromRgba(w, h, rgba);
+}
+
+struct LoaderState {
+  bool tooLarge = false;
+};
+
+void onSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
+  if (!sizeAllowed(width, height)) {
+    static_cast<LoaderState*>(data)->tooLarge = true;
+    gdk_pixbuf_loader_set_size(loader, 1, 1);  // decode as little as possible
+  }
+}
+
+}  // namespace
+
+Expected<Image> Image::decodePng(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 33 || std::memcmp(bytes.data(), kPngSignature, 8) != 0)
+    return makeError("not a PNG image");
+  auto be32 = [&](size_t at) {
+    return (int64_t(bytes[at]) << 24) | (int64_t(bytes[at + 1]) << 16) | (int64_t(bytes[at + 2]) << 8) |
+           int64_t(bytes[at + 3]);
+  };
+  if (!sizeAllowed(be32(16), be32(20))) return makeError("PNG image is empty or too large");
+  Reader reader{bytes};
+  cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readChunk, &reader);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    std::string why = cairo_status_to_string(cairo_surface_status(surface));
+    cairo_surface_destroy(surface);
+    return makeError("cannot decode PNG image: " + why);
+  }
+  Image image = fromSurface(surface);
+  cairo_surface_destroy(surface);
+  return image;
+}
+
+Expected<Image> Image::readPng(const std::string& path) {
+  auto bytes = readBounded(path);
+  if (!bytes) return bytes.error();
+  auto image = decodePng(*bytes);
+  if (!image) return makeError(path + ": " + image.error().message);
+  return image;
+}
+
+Expected<std::vector<uint8_t>> Image::encodePng() const {
+  if (isEmpty()) return makeError("cannot encode an empty image");
+  cairo_surface_t* surface = cairo::wrap(*this);
+  std::vector<uint8_t> out;
+  cairo_status_t status = cairo_surface_write_to_png_stream(surface, writeChunk, &out);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS)
+    return makeError(std::string("cannot encode PNG image: ") + cairo_status_to_string(status));
+  return out;
+}
+
+Expected<void> Image::writePng(const std::string& path) const {
+  auto bytes = encodePng();
+  if (!bytes) return bytes.error();
+  // Written beside the target and renamed over it, so readers see the old
+  // file or the new one, never a part.
+  std::string tmp = path + ".tmp-XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return makeError("cannot create " + tmp + ": " + std::strerror(errno), errno);
+  struct stat old {};
+  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  size_t done = 0;
+  int err = 0;
+  while (done < bytes->size()) {
+    ssize_t n = ::write(fd, bytes->data() + done, bytes->size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = errno ? errno : EIO;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (!err && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(tmp.c_str());
+    return makeError("cannot write " + path + ": " + std::strerror(err), err);
+  }
+  return {};
+}
+
+Expected<Image> Image::decodePicture(std::span<const uint8_t> bytes) {
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) return decodePng(bytes);
+  if (bytes.empty()) return makeError("empty picture");
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  LoaderState state;
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &state);
+  GError* error = nullptr;
+  bool ok = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error);
+  ok = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr) && ok;
+  std::string why = error ? error->message : "unknown picture format";
+  if (error) g_error_free(error);
+  GdkPixbuf* pixbuf = ok && !state.tooLarge ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (!pixbuf) {
+    g_object_unref(loader);
+    return makeError(state.tooLarge ? "picture is too large" : "cannot decode picture: " + why);
+  }
+  // Camera pictures carry their orientation as a tag; turn them upright.
+  GdkPixbuf* upright = gdk_pixbuf_apply_embedded_orientation(pixbuf);
+  Image image = fromPixbuf(upright ? upright : pixbuf);
+  if (upright) g_object_unref(upright);
+  g_object_unref(loader);
+  return image;
+}
+
+Expected<Image> Image::importPicture(const std::string& path) {
+  auto bytes = readBounded(path);
+  if (!bytes) return bytes.error();
+  auto image = decodePicture(*bytes);
+  if (!image) return makeError(path + ": " + image.error().message);
+  return image;
+}
+
+}  // namespace gp

@@ -1,0 +1,164 @@
+#pragma once
+// A layer: plain data describing one rectangle of drawing, with ordered
+// sublayers, an optional mask and explicit animations. Nothing here draws or
+// reads a clock: the renderer draws a tree at a media time, and the
+// presentation of a layer at time t is its model values with its animations
+// evaluated at t.
+//
+// Geometry follows the unflipped convention: a layer's bounds are its own
+// coordinate space with y growing upwards; `position` is where the anchor
+// point of the bounds sits in the superlayer's space, and `transform` turns
+// the layer about its anchor point. A layer whose geometry is flipped lays its
+// sublayers out with y growing downwards.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/AffineTransform.h"
+#include "platform/graphics/Animation.h"
+#include "platform/graphics/AnimationValue.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Path.h"
+
+namespace gp {
+
+enum class LayerKind { Plain, Gradient, Shape, Text };
+
+// Where the contents image goes inside the bounds. Top means the top edge as
+// seen on screen.
+enum class ContentsGravity {
+  Resize, ResizeAspect, ResizeAspectFill, Center,
+  Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight
+};
+
+// The plain properties of every layer, copied as a whole into presentations.
+struct LayerProperties {
+  std::string name;
+
+  // Geometry.
+  Rect bounds;
+  Point position;
+  Point anchorPoint{0.5, 0.5};
+  double zPosition = 0;  // among siblings, higher draws later
+  AffineTransform transform;
+  bool geometryFlipped = false;
+
+  // Appearance.
+  Color backgroundColor = Color::clear();
+  double cornerRadius = 0;
+  CornerCurve cornerCurve = CornerCurve::Circular;
+  CornerMask maskedCorners = kAllCorners;
+  bool masksToBounds = false;
+  double borderWidth = 0;  // drawn inside the bounds, above the sublayers
+  Color borderColor = Color::rgb(0, 0, 0);
+  double opacity = 1;
+  bool hidden = false;
+
+  // Shadow: the layer's own shape (or shadowPath when set), blurred by
+  // shadowRadius and moved by shadowOffset in the layer's space.
+  Color shadowColor = Color::rgb(0, 0, 0);
+  double shadowOpacity = 0;
+  double shadowRadius = 3;
+  Size shadowOffset{0, -3};
+  std::optional<Path> shadowPath;
+
+  // Contents: an image drawn into the bounds; its pixel size divided by
+  // contentsScale gives its size in points for the non-stretching gravities.
+  std::shared_ptr<const Image> contents;
+  ContentsGravity contentsGravity = ContentsGravity::Resize;
+  double contentsScale = 1;
+};
+
+class Layer : public LayerProperties, public std::enable_shared_from_this<Layer> {
+ public:
+  static std::shared_ptr<Layer> create();
+  virtual ~Layer() = default;
+  Layer(const Layer&) = delete;
+  Layer& operator=(const Layer&) = delete;
+
+  virtual LayerKind kind() const { return LayerKind::Plain; }
+
+  // The bounds as they appear in the superlayer (bounding box when transformed).
+  Rect frame() const;
+  // Sets the bounds' size and the position so the untransformed layer covers `r`.
+  void setFrame(const Rect& r);
+  // Local (bounds) coordinates to the superlayer's coordinates.
+  AffineTransform transformToSuperlayer() const;
+  // Sublayer coordinates to local coordinates (a flip when geometryFlipped).
+  AffineTransform sublayerTransform() const;
+  // The outline of the bounds with the corner radius, curve and masked corners.
+  Path boundsShape() const;
+
+  // The tree.
+  std::shared_ptr<Layer> superlayer() const { return superlayer_.lock(); }
+  const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
+  // Each insert first removes the layer from its current superlayer. Null
+  // layers, the layer itself and its ancestors are refused.
+  bool addSublayer(std::shared_ptr<Layer> layer);
+  bool insertSublayer(std::shared_ptr<Layer> layer, size_t index);  // clamped to the end
+  bool insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling);  // at the bottom when not a sublayer
+  bool insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling);  // on top when not a sublayer
+  bool replaceSublayer(const Layer* old, std::shared_ptr<Layer> replacement);
+  void removeFromSuperlayer();
+  void removeAllSublayers();
+  const std::shared_ptr<Layer>& mask() const { return mask_; }
+  void setMask(std::shared_ptr<Layer> mask);
+  std::shared_ptr<Layer> sublayerNamed(std::string_view layerName) const;  // direct sublayers
+  std::shared_ptr<Layer> findLayer(std::string_view layerName) const;     // any descendant, depth first
+  bool isDescendantOf(const Layer& ancestor) const;
+
+  // Animations, in the order added; a key names at most one. An animation
+  // whose begin time is 0 begins at `now`.
+  void addAnimation(const Animation& animation, std::string key, double now);
+  void removeAnimation(std::string_view key);
+  void removeAllAnimations();
+  const Animation* animation(std::string_view key) const;
+  std::shared_ptr<const Animation> sharedAnimation(std::string_view key) const;
+  std::vector<std::string> animationKeys() const;
+  bool hasAnimations() const { return !animations_.empty(); }
+  // Drops animations that are removed on completion and have ended by `now`;
+  // returns how many went.
+  size_t removeFinishedAnimations(double now);
+
+  // Key-path access to the animatable properties ("opacity", "position.x",
+  // "transform.scale.y", "bounds.size" …). Unknown paths and values of the
+  // wrong kind give none / false.
+  virtual std::optional<AnimationValue> value(std::string_view keyPath) const;
+  virtual bool setValue(std::string_view keyPath, const AnimationValue& v);
+
+  // This layer's properties at media time t (no sublayers, no animations).
+  std::shared_ptr<Layer> presentationCopy(double t) const;
+  // The whole subtree (sublayers and masks) at media time t.
+  std::shared_ptr<Layer> presentation(double t) const;
+  std::optional<AnimationValue> presentationValue(std::string_view keyPath, double t) const;
+
+  // The deepest visible layer under `p` (in the superlayer's space), using
+  // model values; none outside.
+  std::shared_ptr<Layer> hitTest(Point p);
+
+ protected:
+  Layer() = default;
+  // Copies the properties; tree links and animations are not copied.
+  struct CopyTag {};
+  Layer(const Layer& other, CopyTag);
+  virtual std::shared_ptr<Layer> copyProperties() const;
+
+ private:
+  struct AnimationEntry {
+    std::string key;
+    std::shared_ptr<const Animation> animation;
+  };
+  bool canAdopt(const std::shared_ptr<Layer>& layer) const;
+  void adopt(const std::shared_ptr<Layer>& layer, size_t index);
+
+  std::weak_ptr<Layer> superlayer_;
+  std::vector<std::shared_ptr<Layer>> sublayers_;
+  std::shared_ptr<Layer> mask_;
+  std::vector<AnimationEntry> animations_;
+};
+
+}  // namespace gp

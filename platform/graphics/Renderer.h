@@ -1,0 +1,42 @@
+#pragma once
+// Draws a layer tree as it looks at a media time into an image. The root
+// layer is placed in the canvas's point space (y growing upwards unless the
+// options flip it); scale is pixels per point. Shadows are blurred, masks and
+// clipping apply, text and images are drawn upright.
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Expected.h"
+#include "platform/graphics/FontCatalog.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Layer.h"
+
+namespace gp {
+
+struct RenderOptions {
+  Color background = Color::clear();
+  bool flipped = false;  // the canvas's y grows downwards from its top edge
+};
+
+class ShadowCache;
+
+// Keeps blurred shadows between frames, so a renderer belongs to one thread;
+// copies share the cache.
+class Renderer {
+ public:
+  explicit Renderer(FontCatalog fonts = FontCatalog::installed());
+
+  Image render(const Layer& root, double mediaTime, Size canvas, double scale,
+               const RenderOptions& options = {}) const;
+  // Draws over `target` (its size and scale give the canvas); nothing is cleared
+  // unless the options' background is opaque.
+  void renderInto(Image& target, const Layer& root, double mediaTime, const RenderOptions& options = {}) const;
+  Expected<void> renderPng(const Layer& root, double mediaTime, Size canvas, double scale, const std::string& path,
+                           const RenderOptions& options = {}) const;
+
+ private:
+  FontCatalog fonts_;
+  std::shared_ptr<ShadowCache> shadows_;
+};
+
+}  // namespace gp

@@ -1,0 +1,59 @@
+#pragma once
+// Private to the graphics floor: bridges between our value types and cairo.
+#include <cairo.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Painter.h"
+#include "platform/graphics/Path.h"
+#include "platform/graphics/StrokeStyle.h"
+
+namespace gp {
+class ShadowCache;
+}
+
+namespace gp::cairo {
+
+void setColor(cairo_t* cr, Color c, double alphaFactor = 1);
+void appendPath(cairo_t* cr, const Path& path);
+void applyStroke(cairo_t* cr, const StrokeStyle& style);
+cairo_operator_t op(CompositeOp op);
+
+// A surface over the image's own pixels (no copy); the image must outlive it
+// and must not be resized while it lives.
+cairo_surface_t* wrap(const Image& image);
+
+// Draws `image` scaled into `dest` in a y-down user space.
+void drawImage(cairo_t* cr, const Image& image, const Rect& dest, double alpha);
+
+// True when user space has y growing upwards on the target.
+bool userSpaceIsYUp(cairo_t* cr);
+
+// Gradient stops clipped to 0…1, interpolating the colours at the ends, so
+// locations outside the range still place the visible colours correctly.
+struct Stop {
+  double offset;
+  Color color;
+};
+std::vector<Stop> normalizedStops(const std::vector<Color>& colors, const std::vector<double>& locations);
+void addStops(cairo_pattern_t* pattern, const std::vector<Stop>& stops, double alphaFactor = 1);
+
+// Blurs an A8 or ARGB32 surface in place with three box passes that
+// approximate a Gaussian of the given deviation in pixels.
+void blurSurface(cairo_surface_t* surface, double sigma);
+
+// Paints what `paint` covers (drawn in the current user space) blurred in
+// `color`; `userBounds` bounds that coverage. Clipped to the current clip.
+void drawBlurredCoverage(cairo_t* cr, const Rect& userBounds, double blur, Color color,
+                         const std::function<void(cairo_t*)>& paint);
+
+// A shadow of `path` (filled with `rule`) in user space: drawn blurred in
+// `color` at `offset`, clipped to the current clip. With a cache, masks of
+// shapes seen before are used again.
+void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, double blur, Point offset,
+                    ShadowCache* cache = nullptr);
+
+}  // namespace gp::cairo

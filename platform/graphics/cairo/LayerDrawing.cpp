@@ -1,0 +1,236 @@
+// What each kind of layer draws in its own space: background, contents
+// image, gradient, shape, text and border.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/graphics/GradientLayer.h"
+#include "platform/graphics/ShapeLayer.h"
+#include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/RenderTree.h"
+#include "platform/graphics/cairo/TextDrawing.h"
+
+namespace gp::render {
+
+namespace {
+
+// Makes user space y-down with the origin at the on-screen top-left corner
+// of `box`, whichever way the layer's own space runs.
+void enterUprightBox(cairo_t* cr, const Rect& box) {
+  if (cairo::userSpaceIsYUp(cr)) {
+    cairo_translate(cr, box.minX(), box.maxY());
+    cairo_scale(cr, 1, -1);
+  } else {
+    cairo_translate(cr, box.minX(), box.minY());
+  }
+}
+
+// Where the contents image goes in an upright box of size w × h.
+Rect placeContents(ContentsGravity g, double w, double h, double iw, double ih) {
+  switch (g) {
+    case ContentsGravity::Resize: return Rect::make(0, 0, w, h);
+    case ContentsGravity::ResizeAspect:
+    case ContentsGravity::ResizeAspectFill: {
+      double k = g == ContentsGravity::ResizeAspect ? std::min(w / iw, h / ih) : std::max(w / iw, h / ih);
+      return Rect::make((w - iw * k) / 2, (h - ih * k) / 2, iw * k, ih * k);
+    }
+    default: break;
+  }
+  double x = (w - iw) / 2, y = (h - ih) / 2;
+  switch (g) {
+    case ContentsGravity::Top: y = 0; break;
+    case ContentsGravity::Bottom: y = h - ih; break;
+    case ContentsGravity::Left: x = 0; break;
+    case ContentsGravity::Right: x = w - iw; break;
+    case ContentsGravity::TopLeft: x = 0, y = 0; break;
+    case ContentsGravity::TopRight: x = w - iw, y = 0; break;
+    case ContentsGravity::BottomLeft: x = 0, y = h - ih; break;
+    case ContentsGravity::BottomRight: x = w - iw, y = h - ih; break;
+    default: break;
+  }
+  return Rect::make(x, y, iw, ih);
+}
+
+Point unitPoint(const Rect& b, Point u) { return {b.minX() + u.x * b.width(), b.minY() + u.y * b.height()}; }
+
+void fillBoundsWith(cairo_t* cr, const Rect& b, cairo_pattern_t* p) {
+  cairo_new_path(cr);
+  cairo_rectangle(cr, b.minX(), b.minY(), b.width(), b.height());
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+}
+
+// A conic sweep as a mesh of thin sectors with their colours at the edges.
+void drawConic(cairo_t* cr, const Rect& b, Point center, double startAngle, const std::vector<cairo::Stop>& stops) {
+  double reach = 0;
+  for (Point corner : {Point{b.minX(), b.minY()}, Point{b.maxX(), b.minY()}, Point{b.minX(), b.maxY()},
+                       Point{b.maxX(), b.maxY()}})
+    reach = std::max(reach, std::hypot(corner.x - center.x, corner.y - center.y));
+  reach += 1;
+  auto colorAt = [&](double f) {
+    for (size_t i = 0; i + 1 < stops.size(); ++i)
+      if (f <= stops[i + 1].offset) {
+        double span = stops[i + 1].offset - stops[i].offset;
+        double k = span > 0 ? (f - stops[i].offset) / span : 1;
+        const Color &a = stops[i].color, &c = stops[i + 1].color;
+        return Color{a.r + (c.r - a.r) * k, a.g + (c.g - a.g) * k, a.b + (c.b - a.b) * k, a.a + (c.a - a.a) * k};
+      }
+    return stops.back().color;
+  };
+  constexpr int kSectors = 96;
+  cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+  for (int i = 0; i < kSectors; ++i) {
+    double f0 = double(i) / kSectors, f1 = double(i + 1) / kSectors;
+    double a0 = startAngle + f0 * 2 * std::numbers::pi, a1 = startAngle + f1 * 2 * std::numbers::pi;
+    double k = 4.0 / 3.0 * std::tan((a1 - a0) / 4) * reach;
+    Point p0{center.x + reach * std::cos(a0), center.y + reach * std::sin(a0)};
+    Point p1{center.x + reach * std::cos(a1), center.y + reach * std::sin(a1)};
+    Color c0 = colorAt(f0), c1 = colorAt(f1);
+    cairo_mesh_pattern_begin_patch(mesh);
+    cairo_mesh_pattern_move_to(mesh, center.x, center.y);
+    cairo_mesh_pattern_line_to(mesh, p0.x, p0.y);
+    cairo_mesh_pattern_curve_to(mesh, p0.x - k * std::sin(a0), p0.y + k * std::cos(a0), p1.x + k * std::sin(a1),
+                                p1.y - k * std::cos(a1), p1.x, p1.y);
+    cairo_mesh_pattern_line_to(mesh, center.x, center.y);
+    cairo_mesh_pattern_set_corner_color_rgba(mesh, 0, c0.r, c0.g, c0.b, c0.a);
+    cairo_mesh_pattern_set_corner_color_rgba(mesh, 1, c0.r, c0.g, c0.b, c0.a);
+    cairo_mesh_pattern_set_corner_color_rgba(mesh, 2, c1.r, c1.g, c1.b, c1.a);
+    cairo_mesh_pattern_set_corner_color_rgba(mesh, 3, c1.r, c1.g, c1.b, c1.a);
+    cairo_mesh_pattern_end_patch(mesh);
+  }
+  fillBoundsWith(cr, b, mesh);
+  cairo_pattern_destroy(mesh);
+}
+
+void drawGradient(cairo_t* cr, const GradientLayer& g) {
+  std::vector<cairo::Stop> stops = cairo::normalizedStops(g.colors, g.effectiveLocations());
+  Rect b = g.bounds.standardized();
+  if (stops.empty() || b.isEmpty()) return;
+  Point s = unitPoint(b, g.startPoint), e = unitPoint(b, g.endPoint);
+  if (g.type == GradientType::Conic) {
+    drawConic(cr, b, s, std::atan2(e.y - s.y, e.x - s.x), stops);
+    return;
+  }
+  cairo_pattern_t* p;
+  if (g.type == GradientType::Radial) {
+    double rx = std::max(std::abs(e.x - s.x), 1e-6), ry = std::max(std::abs(e.y - s.y), 1e-6);
+    p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 1 / rx, 1 / ry);
+    cairo_matrix_translate(&m, -s.x, -s.y);
+    cairo_pattern_set_matrix(p, &m);
+  } else {
+    if (s == e) e.y += 1e-6;  // a zero-length axis shows the last colour
+    p = cairo_pattern_create_linear(s.x, s.y, e.x, e.y);
+  }
+  cairo::addStops(p, stops);
+  cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+  fillBoundsWith(cr, b, p);
+  cairo_pattern_destroy(p);
+}
+
+void drawShape(cairo_t* cr, const ShapeLayer& s) {
+  if (s.path.isEmpty()) return;
+  if (s.fillColor.a > 0) {
+    cairo_new_path(cr);
+    cairo::appendPath(cr, s.path);
+    cairo_set_fill_rule(cr, s.fillRule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo::setColor(cr, s.fillColor);
+    cairo_fill(cr);
+  }
+  if (s.strokeColor.a > 0 && s.lineWidth > 0 && s.strokeEnd > s.strokeStart) {
+    bool whole = s.strokeStart <= 0 && s.strokeEnd >= 1;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo::appendPath(cr, whole ? s.path : s.path.trimmed(s.strokeStart, s.strokeEnd));
+    cairo::applyStroke(cr, s.strokeStyle());
+    cairo::setColor(cr, s.strokeColor);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+}
+
+}  // namespace
+
+void drawBackground(cairo_t* cr, const Layer& l) {
+  if (l.backgroundColor.a <= 0 || l.bounds.isEmpty()) return;
+  cairo_new_path(cr);
+  cairo::appendPath(cr, l.boundsShape());
+  cairo::setColor(cr, l.backgroundColor);
+  cairo_fill(cr);
+}
+
+void drawContents(cairo_t* cr, const Layer& l) {
+  if (!l.contents || l.contents->isEmpty() || l.bounds.isEmpty()) return;
+  const Image& img = *l.contents;
+  double k = l.contentsScale > 0 ? l.contentsScale : 1;
+  Rect b = l.bounds.standardized();
+  cairo_save(cr);
+  enterUprightBox(cr, b);
+  Rect dest = placeContents(l.contentsGravity, b.width(), b.height(), img.width() / k, img.height() / k);
+  cairo::drawImage(cr, img, dest, 1);
+  cairo_restore(cr);
+}
+
+void drawOwnContent(cairo_t* cr, const Node& n) {
+  const Layer& l = *n.layer;
+  switch (l.kind()) {
+    case LayerKind::Gradient: drawGradient(cr, static_cast<const GradientLayer&>(l)); break;
+    case LayerKind::Shape: drawShape(cr, static_cast<const ShapeLayer&>(l)); break;
+    case LayerKind::Text:
+      if (n.text) {
+        cairo_save(cr);
+        enterUprightBox(cr, l.bounds.standardized());
+        text::draw(cr, *n.text);
+        cairo_restore(cr);
+      }
+      break;
+    case LayerKind::Plain: break;
+  }
+}
+
+void drawBorder(cairo_t* cr, const Layer& l) {
+  if (l.borderWidth <= 0 || l.borderColor.a <= 0 || l.bounds.isEmpty()) return;
+  double half = l.borderWidth / 2;
+  Rect inner = l.bounds.insetBy(half, half);
+  Path outline = l.cornerRadius > 0 && l.maskedCorners != 0
+                     ? Path::roundedRect(inner, std::max(0.0, l.cornerRadius - half), l.maskedCorners, l.cornerCurve)
+                     : Path::rect(inner);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo::appendPath(cr, outline);
+  cairo_set_line_width(cr, l.borderWidth);
+  cairo::setColor(cr, l.borderColor);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+Rect ownContentExtents(const Node& n) {
+  const Layer& l = *n.layer;
+  Rect b = l.bounds.standardized();
+  if (l.kind() == LayerKind::Shape) {
+    const auto& s = static_cast<const ShapeLayer&>(l);
+    if (s.path.isEmpty() || !s.path.isFinite()) return b;
+    double w = s.strokeColor.a > 0 ? s.lineWidth * std::max(1.0, s.miterLimit) / 2 + 1 : 1;
+    return b.united(s.path.bounds().insetBy(-w, -w));
+  }
+  if (l.kind() == LayerKind::Text && n.text) {
+    // Text hangs from the top of the bounds and may overflow them.
+    Rect ink = n.text->inkBounds().united(n.text->logicalBounds());
+    double top = b.maxY();
+    return b.united(Rect::make(b.minX() + ink.minX() - 1, top - ink.maxY() - 1, ink.width() + 2, ink.height() + 2))
+        .united(Rect::make(b.minX() + ink.minX() - 1, b.minY() + ink.minY() - 1, ink.width() + 2, ink.height() + 2));
+  }
+  if (l.contents && !l.contents->isEmpty() && !b.isEmpty()) {
+    // The placement is upright on screen; the layer's space may run either
+    // way, so both readings are covered.
+    double k = l.contentsScale > 0 ? l.contentsScale : 1;
+    Rect p = placeContents(l.contentsGravity, b.width(), b.height(), l.contents->width() / k,
+                           l.contents->height() / k);
+    b = b.united(Rect::make(b.minX() + p.minX(), b.minY() + p.minY(), p.width(), p.height()))
+            .united(Rect::make(b.minX() + p.minX(), b.maxY() - p.maxY(), p.width(), p.height()));
+  }
+  return b;
+}
+
+}  // namespace gp::render

@@ -1,0 +1,245 @@
+// Soft shadows: a shape's coverage, blurred, painted in the shadow colour.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/ShadowCache.h"
+
+namespace gp::cairo {
+
+namespace {
+// Box widths (odd) of three passes whose combined variance matches sigma².
+void boxRadii(double sigma, int radii[3]) {
+  double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
+  int lower = static_cast<int>(std::floor(ideal));
+  if (lower % 2 == 0) --lower;
+  int upper = lower + 2;
+  double m = std::round((12 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9) / (-4.0 * lower - 4));
+  for (int pass = 0; pass < 3; ++pass) radii[pass] = ((pass < m ? lower : upper) - 1) / 2;
+}
+
+// Averages over 2r+1 pixels along each row, src → dst. Pixels past the
+// ends count as transparent.
+void boxRows(const uint8_t* src, uint8_t* dst, int w, int h, int stride, int r) {
+  const uint32_t inv = (1u << 24) / static_cast<uint32_t>(2 * r + 1);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* in = src + static_cast<size_t>(y) * stride;
+    uint8_t* out = dst + static_cast<size_t>(y) * stride;
+    uint32_t sum = 0;
+    for (int i = 0; i < std::min(r, w); ++i) sum += in[i];
+    for (int x = 0; x < w; ++x) {
+      if (x + r < w) sum += in[x + r];
+      out[x] = static_cast<uint8_t>((sum * inv + (1u << 23)) >> 24);
+      if (x - r >= 0) sum -= in[x - r];
+    }
+  }
+}
+
+// The same down the columns, a whole row of sums at a time so memory is
+// read in order.
+void boxColumns(const uint8_t* src, uint8_t* dst, int w, int h, int stride, int r, std::vector<uint32_t>& sums) {
+  const uint32_t inv = (1u << 24) / static_cast<uint32_t>(2 * r + 1);
+  sums.assign(static_cast<size_t>(w), 0);
+  for (int i = 0; i < std::min(r, h); ++i) {
+    const uint8_t* in = src + static_cast<size_t>(i) * stride;
+    for (int x = 0; x < w; ++x) sums[x] += in[x];
+  }
+  for (int y = 0; y < h; ++y) {
+    if (y + r < h) {
+      const uint8_t* add = src + static_cast<size_t>(y + r) * stride;
+      for (int x = 0; x < w; ++x) sums[x] += add[x];
+    }
+    uint8_t* out = dst + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < w; ++x) out[x] = static_cast<uint8_t>((sums[x] * inv + (1u << 23)) >> 24);
+    if (y - r >= 0) {
+      const uint8_t* drop = src + static_cast<size_t>(y - r) * stride;
+      for (int x = 0; x < w; ++x) sums[x] -= drop[x];
+    }
+  }
+}
+}  // namespace
+
+void blurSurface(cairo_surface_t* surface, double sigma) {
+  if (sigma < 0.3 || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_A8) return;
+  cairo_surface_flush(surface);
+  uint8_t* data = cairo_image_surface_get_data(surface);
+  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  int radii[3];
+  boxRadii(sigma, radii);
+  std::vector<uint8_t> tmp(static_cast<size_t>(stride) * h);
+  std::vector<uint32_t> sums;
+  for (int r : radii) {
+    if (r <= 0) continue;
+    boxRows(data, tmp.data(), w, h, stride, r);
+    boxColumns(tmp.data(), data, w, h, stride, r, sums);
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
+namespace {
+// Bilinear enlargement of an A8 surface by an integer factor, to w × h.
+cairo_surface_t* upscale(cairo_surface_t* small, int f, int w, int h) {
+  cairo_surface_flush(small);
+  const uint8_t* src = cairo_image_surface_get_data(small);
+  int sw = cairo_image_surface_get_width(small), sh = cairo_image_surface_get_height(small);
+  int sstride = cairo_image_surface_get_stride(small);
+  cairo_surface_t* big = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  uint8_t* dst = cairo_image_surface_get_data(big);
+  int dstride = cairo_image_surface_get_stride(big);
+  // Source coordinate of each destination column, in 1/256ths.
+  std::vector<int> x0(static_cast<size_t>(w)), fx(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) {
+    int pos = std::max(0, ((2 * x + 1) * 256 / (2 * f)) - 128);
+    x0[x] = std::min(pos >> 8, sw - 1);
+    fx[x] = x0[x] + 1 < sw ? pos & 255 : 0;
+  }
+  for (int y = 0; y < h; ++y) {
+    int pos = std::max(0, ((2 * y + 1) * 256 / (2 * f)) - 128);
+    int y0 = std::min(pos >> 8, sh - 1), fy = y0 + 1 < sh ? pos & 255 : 0;
+    const uint8_t* r0 = src + static_cast<size_t>(y0) * sstride;
+    const uint8_t* r1 = fy ? r0 + sstride : r0;
+    uint8_t* out = dst + static_cast<size_t>(y) * dstride;
+    for (int x = 0; x < w; ++x) {
+      int a = x0[x], b = fx[x] ? a + 1 : a;
+      int top = r0[a] * (256 - fx[x]) + r0[b] * fx[x];
+      int bottom = r1[a] * (256 - fx[x]) + r1[b] * fx[x];
+      out[x] = static_cast<uint8_t>((top * (256 - fy) + bottom * fy + (1 << 15)) >> 16);
+    }
+  }
+  cairo_surface_mark_dirty(big);
+  return big;
+}
+}  // namespace
+
+namespace {
+
+struct Region {
+  int ox = 0, oy = 0, w = 0, h = 0;
+  double sigma = 0;
+  int factor = 1;
+};
+
+// The device pixels a blurred shape can touch, cut to the clip when asked.
+std::optional<Region> regionFor(cairo_t* cr, const cairo_matrix_t& ctm, const Rect& userBounds, double blur,
+                                bool toClip) {
+  Region r;
+  double unit = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+  r.sigma = std::max(0.0, blur) / 2 * unit;
+  double pad = std::ceil(3 * r.sigma) + 1;
+  Rect dev = AffineTransform(ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0).applyToRect(userBounds);
+  double x0 = dev.minX() - pad, y0 = dev.minY() - pad, x1 = dev.maxX() + pad, y1 = dev.maxY() + pad;
+  if (toClip) {
+    double cx1, cy1, cx2, cy2;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
+    cairo_restore(cr);
+    x0 = std::max(x0, cx1 - pad), y0 = std::max(y0, cy1 - pad);
+    x1 = std::min(x1, cx2 + pad), y1 = std::min(y1, cy2 + pad);
+  }
+  if (!(x1 > x0 && y1 > y0) || !std::isfinite(x0 + y0 + x1 + y1)) return std::nullopt;
+  r.ox = static_cast<int>(std::floor(x0));
+  r.oy = static_cast<int>(std::floor(y0));
+  r.w = static_cast<int>(std::ceil(x1)) - r.ox;
+  r.h = static_cast<int>(std::ceil(y1)) - r.oy;
+  if (r.w <= 0 || r.h <= 0 || int64_t(r.w) * r.h > (int64_t(1) << 26)) return std::nullopt;
+  // Wide blurs lose nothing visible at a lower resolution, and cost a
+  // quarter (or a sixteenth) as much there.
+  r.factor = r.sigma >= 12 ? 4 : r.sigma >= 4 ? 2 : 1;
+  return r;
+}
+
+// The blurred coverage as a full-resolution A8 mask whose pixel (0, 0) is
+// device pixel (ox, oy).
+cairo_surface_t* makeMask(const cairo_matrix_t& ctm, const Region& r, const std::function<void(cairo_t*)>& paint) {
+  int f = r.factor;
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, (r.w + f - 1) / f, (r.h + f - 1) / f);
+  cairo_t* m = cairo_create(mask);
+  cairo_scale(m, 1.0 / f, 1.0 / f);
+  cairo_translate(m, -r.ox, -r.oy);
+  cairo_transform(m, &ctm);
+  paint(m);
+  cairo_destroy(m);
+  blurSurface(mask, r.sigma / f);
+  if (f == 1) return mask;
+  cairo_surface_t* full = upscale(mask, f, r.w, r.h);
+  cairo_surface_destroy(mask);
+  return full;
+}
+
+void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) {
+  // An unscaled A8 mask under a solid colour is the compositor's fast path.
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  setColor(cr, color);
+  cairo_mask_surface(cr, mask, ox, oy);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+void drawBlurredCoverage(cairo_t* cr, const Rect& userBounds, double blur, Color color,
+                         const std::function<void(cairo_t*)>& paint) {
+  if (color.a <= 0 || userBounds.isEmpty()) return;
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  std::optional<Region> r = regionFor(cr, ctm, userBounds, blur, true);
+  if (!r) return;
+  cairo_surface_t* mask = makeMask(ctm, *r, paint);
+  composite(cr, mask, r->ox, r->oy, color);
+  cairo_surface_destroy(mask);
+}
+
+void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, double blur, Point offset,
+                    ShadowCache* cache) {
+  if (path.isEmpty() || !path.isFinite() || color.a <= 0) return;
+  auto paint = [&](cairo_t* m) {
+    cairo_translate(m, offset.x, offset.y);
+    appendPath(m, path);
+    cairo_set_fill_rule(m, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_source_rgba(m, 0, 0, 0, 1);
+    cairo_fill(m);
+  };
+  Rect bounds = path.bounds().offsetBy(offset.x, offset.y);
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  // Cached masks cover the whole shadow, whatever the clip, so they can be
+  // used again under another clip.
+  std::optional<Region> r = regionFor(cr, ctm, bounds, blur, cache == nullptr);
+  if (!r) return;
+  if (!cache || int64_t(r->w) * r->h > (int64_t(1) << 22)) {
+    if (cache) r = regionFor(cr, ctm, bounds, blur, true);
+    if (!r) return;
+    cairo_surface_t* mask = makeMask(ctm, *r, paint);
+    composite(cr, mask, r->ox, r->oy, color);
+    cairo_surface_destroy(mask);
+    return;
+  }
+  // The key: the shape on the pixel grid relative to the mask's origin, in
+  // 1/16 pixels, with the blur and the rule.
+  ShadowCache::Key key;
+  key.data = {static_cast<int32_t>(rule), static_cast<int32_t>(std::lround(r->sigma * 64)), r->w, r->h};
+  AffineTransform toMask = AffineTransform::translation(offset.x, offset.y)
+                               .then(AffineTransform(ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0))
+                               .then(AffineTransform::translation(-r->ox, -r->oy));
+  for (const PathElement& e : path.elements()) {
+    key.data.push_back(static_cast<int32_t>(e.kind));
+    for (int i = 0; i < e.pointCount(); ++i) {
+      Point q = toMask.apply(e.points[i]);
+      key.data.push_back(static_cast<int32_t>(std::lround(q.x * 16)));
+      key.data.push_back(static_cast<int32_t>(std::lround(q.y * 16)));
+    }
+  }
+  cairo_surface_t* mask = cache->find(key);
+  if (!mask) {
+    mask = makeMask(ctm, *r, paint);
+    cache->insert(std::move(key), mask);
+  }
+  composite(cr, mask, r->ox, r->oy, color);
+}
+
+}  // namespace gp::cairo

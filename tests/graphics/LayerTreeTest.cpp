@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/ShapeLayer.h"
+
+namespace gp {
+namespace {
+
+std::vector<std::string> names(const Layer& l) {
+  std::vector<std::string> out;
+  for (const auto& s : l.sublayers()) out.push_back(s->name);
+  return out;
+}
+
+std::shared_ptr<Layer> named(const char* n) {
+  auto l = Layer::create();
+  l->name = n;
+  return l;
+}
+
+TEST(LayerTreeTest, InsertionsKeepOrderAndMoveLayersBetweenParents) {
+  auto root = named("root");
+  auto a = named("a"), b = named("b"), c = named("c"), d = named("d");
+  root->addSublayer(a);
+  root->addSublayer(c);
+  root->insertSublayerBelow(b, c.get());
+  root->insertSublayerAbove(d, c.get());
+  EXPECT_EQ(names(*root), (std::vector<std::string>{"a", "b", "c", "d"}));
+  root->insertSublayer(d, 0);
+  EXPECT_EQ(names(*root), (std::vector<std::string>{"d", "a", "b", "c"}));
+  root->insertSublayer(d, 3);  // moving within the parent counts the gap it leaves
+  EXPECT_EQ(names(*root), (std::vector<std::string>{"a", "b", "d", "c"}));
+  root->insertSublayer(a, 99);
+  EXPECT_EQ(names(*root), (std::vector<std::string>{"b", "d", "c", "a"}));
+  // Below a layer that is not a sublayer: at the bottom; above one: on top.
+  auto e = named("e"), f = named("f");
+  root->insertSublayerBelow(e, f.get());
+  auto stranger = named("x");
+  root->insertSublayerAbove(f, stranger.get());
+  EXPECT_EQ(names(*root), (std::vector<std::string>{"e", "b", "d", "c", "a", "f"}));
+
+  auto other = named("other");
+  other->addSublayer(b);
+  EXPECT_EQ(b->superlayer(), other);
+  EXPECT_EQ(names(*root), (std::vector<std::string>{"e", "d", "c", "a", "f"}));
+  ASSERT_TRUE(root->replaceSublayer(c.get(), b));
+  EXPECT_EQ(names(*root), (std::vector<std::string>{"e", "d", "b", "a", "f"}));
+  EXPECT_EQ(c->superlayer(), nullptr);
+  EXPECT_TRUE(other->sublayers().empty());
+  b->removeFromSuperlayer();
+  EXPECT_EQ(b->superlayer(), nullptr);
+  root->removeAllSublayers();
+  EXPECT_TRUE(root->sublayers().empty());
+  EXPECT_EQ(a->superlayer(), nullptr);
+}
+
+TEST(LayerTreeTest, CyclesAndSelfInsertionAreRefused) {
+  auto root = named("root"), child = named("child"), grandchild = named("grandchild");
+  root->addSublayer(child);
+  child->addSublayer(grandchild);
+  EXPECT_FALSE(grandchild->addSublayer(root));
+  EXPECT_FALSE(child->addSublayer(child));
+  EXPECT_FALSE(root->addSublayer(nullptr));
+  EXPECT_FALSE(child->insertSublayer(root, 0));
+  EXPECT_EQ(root->superlayer(), nullptr);
+  EXPECT_TRUE(grandchild->isDescendantOf(*root));
+  EXPECT_EQ(root->findLayer("grandchild"), grandchild);
+  EXPECT_EQ(root->sublayerNamed("grandchild"), nullptr);
+  EXPECT_EQ(root->sublayerNamed("child"), child);
+}
+
+TEST(LayerTreeTest, SublayersOutliveTheirRemovalWhileHeldElsewhere) {
+  auto root = named("root");
+  std::weak_ptr<Layer> weak;
+  {
+    auto temp = named("temp");
+    weak = temp;
+    root->addSublayer(temp);
+  }
+  EXPECT_FALSE(weak.expired());
+  root->removeAllSublayers();
+  EXPECT_TRUE(weak.expired());
+  // A superlayer that goes away leaves its sublayers without a superlayer.
+  auto child = named("child");
+  {
+    auto parent = named("parent");
+    parent->addSublayer(child);
+  }
+  EXPECT_EQ(child->superlayer(), nullptr);
+}
+
+TEST(LayerTreeTest, FrameFollowsPositionAnchorAndTransform) {
+  auto l = Layer::create();
+  l->setFrame(Rect::make(10, 20, 40, 30));
+  EXPECT_EQ(l->bounds.size, (Size{40, 30}));
+  EXPECT_EQ(l->position, (Point{30, 35}));
+  EXPECT_EQ(l->frame(), Rect::make(10, 20, 40, 30));
+  l->anchorPoint = {0, 0};  // position now names the minimum corner
+  EXPECT_EQ(l->frame(), Rect::make(30, 35, 40, 30));
+  l->anchorPoint = {0.5, 0.5};
+  l->transform = AffineTransform::scale(2);  // scales about the anchor
+  EXPECT_EQ(l->frame(), Rect::make(-10, 5, 80, 60));
+  l->transform = AffineTransform::rotation(std::numbers::pi / 2);
+  Rect f = l->frame();
+  EXPECT_NEAR(f.width(), 30, 1e-9);
+  EXPECT_NEAR(f.height(), 40, 1e-9);
+  EXPECT_NEAR(f.midX(), 30, 1e-9);
+}
+
+TEST(LayerTreeTest, HitTestingFindsTheTopmostVisibleLayer) {
+  auto root = named("root");
+  root->setFrame(Rect::make(0, 0, 100, 100));
+  auto low = named("low"), high = named("high"), hidden = named("hidden");
+  low->setFrame(Rect::make(10, 10, 50, 50));
+  high->setFrame(Rect::make(30, 30, 50, 50));
+  hidden->setFrame(Rect::make(0, 0, 100, 100));
+  hidden->hidden = true;
+  root->addSublayer(low);
+  root->addSublayer(high);
+  root->addSublayer(hidden);
+  EXPECT_EQ(root->hitTest({40, 40}), high);
+  EXPECT_EQ(root->hitTest({15, 15}), low);
+  EXPECT_EQ(root->hitTest({95, 5}), root);
+  EXPECT_EQ(root->hitTest({150, 5}), nullptr);
+  low->zPosition = 1;  // lifts it above a later sibling
+  EXPECT_EQ(root->hitTest({40, 40}), low);
+  // A flipped parent lays its sublayers out from the top.
+  root->geometryFlipped = true;
+  EXPECT_EQ(root->hitTest({15, 85}), low);
+}
+
+TEST(LayerTreeTest, PresentationCopiesTheTreeAtATime) {
+  auto root = named("root");
+  auto child = ShapeLayer::create();
+  child->name = "child";
+  auto mask = named("mask");
+  root->addSublayer(child);
+  child->setMask(mask);
+  child->addAnimation(BasicAnimation::fromTo("strokeEnd", 0.0, 1.0, 2), "draw", 10);
+  auto p = root->presentation(11);
+  ASSERT_EQ(p->sublayers().size(), 1u);
+  auto pc = std::dynamic_pointer_cast<ShapeLayer>(p->sublayers()[0]);
+  ASSERT_TRUE(pc);
+  EXPECT_EQ(pc->name, "child");
+  EXPECT_NEAR(pc->strokeEnd, 0.5, 1e-9);
+  EXPECT_FALSE(pc->hasAnimations());
+  EXPECT_TRUE(pc->mask());
+  EXPECT_NE(pc->mask(), mask);
+  EXPECT_EQ(child->strokeEnd, 1);  // the model is untouched
+  EXPECT_NE(p->sublayers()[0], child);
+  EXPECT_EQ(pc->superlayer(), p);
+}
+
+}  // namespace
+}  // namespace gp

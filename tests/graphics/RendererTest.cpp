@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <numbers>
+
+#include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/GradientLayer.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/ShapeLayer.h"
+#include "platform/graphics/TextLayer.h"
+#include "platform/graphics/TextLayout.h"
+#include "tests/graphics/PixelProbe.h"
+
+namespace gp {
+namespace {
+
+using testing::anyInk;
+using testing::countAll;
+using testing::countIn;
+using testing::opaqueInk;
+using testing::probe;
+
+const Color kRed = Color::rgb(1, 0, 0), kBlue = Color::rgb(0, 0, 1), kGreen = Color::rgb(0, 1, 0);
+
+bool isRed(Rgba8 c) { return c.r > 200 && c.g < 60 && c.b < 60 && c.a > 200; }
+bool isBlue(Rgba8 c) { return c.b > 200 && c.r < 60 && c.g < 60 && c.a > 200; }
+
+// A root covering the canvas, with children added by each test.
+class RendererTest : public ::testing::Test {
+ protected:
+  Renderer renderer;
+  std::shared_ptr<Layer> root = Layer::create();
+  void SetUp() override { root->setFrame(Rect::make(0, 0, 100, 100)); }
+  Image draw(double t = 0, double scale = 2) { return renderer.render(*root, t, {100, 100}, scale); }
+  std::shared_ptr<Layer> box(Rect frame, Color c) {
+    auto l = Layer::create();
+    l->setFrame(frame);
+    l->backgroundColor = c;
+    root->addSublayer(l);
+    return l;
+  }
+};
+
+TEST_F(RendererTest, RoundedRectangleFillsItsCentreAndLeavesItsCorners) {
+  for (CornerCurve curve : {CornerCurve::Circular, CornerCurve::Continuous}) {
+    auto card = box(Rect::make(10, 20, 80, 60), kRed);
+    card->cornerRadius = 16;
+    card->cornerCurve = curve;
+    Image img = draw();
+    EXPECT_TRUE(isRed(probe(img, {50, 50})));
+    EXPECT_TRUE(isRed(probe(img, {10.5, 50})));     // straight side
+    EXPECT_EQ(probe(img, {10.5, 20.5}).a, 0);       // bottom-left corner cut away
+    EXPECT_EQ(probe(img, {89.5, 79.5}).a, 0);       // top-right corner cut away
+    EXPECT_EQ(probe(img, {5, 50}).a, 0);            // outside
+    card->removeFromSuperlayer();
+  }
+  // Masked corners: only the top ones round (y grows upwards).
+  auto top = box(Rect::make(10, 20, 80, 60), kRed);
+  top->cornerRadius = 16;
+  top->maskedCorners = kCornerMinXMaxY | kCornerMaxXMaxY;
+  Image img = draw();
+  EXPECT_TRUE(isRed(probe(img, {10.5, 20.5})));
+  EXPECT_EQ(probe(img, {10.5, 79.5}).a, 0);
+}
+
+TEST_F(RendererTest, ShadowSpreadsAroundTheShapeAndFollowsItsOffset) {
+  auto card = box(Rect::make(30, 30, 40, 40), Color::white(1));
+  card->shadowOpacity = 1;
+  card->shadowRadius = 8;
+  card->shadowOffset = {0, -6};  // downwards
+  Image img = draw();
+  EXPECT_EQ(probe(img, {50, 50}), (Rgba8{255, 255, 255, 255}));
+  int below = probe(img, {50, 27}).a, above = probe(img, {50, 73}).a;
+  EXPECT_GT(below, 60);
+  EXPECT_GT(below, above);
+  EXPECT_GT(probe(img, {27, 50}).a, 10);        // soft at the sides too
+  EXPECT_EQ(probe(img, {50, 5}).a, 0);          // but not far away
+  EXPECT_EQ(probe(img, {5, 50}).a, 0);
+  // Clipping to bounds hides the shadow.
+  card->masksToBounds = true;
+  EXPECT_EQ(probe(draw(), {50, 27}).a, 0);
+}
+
+TEST_F(RendererTest, ShadowsDrawnAgainFromTheCacheMatchFreshOnes) {
+  auto card = box(Rect::make(30, 30, 40, 40), Color::white(1));
+  card->shadowOpacity = 1;
+  card->shadowRadius = 10;
+  card->shadowPath = Path::roundedRect(Rect::make(0, 0, 40, 40), 8);
+  const Point probes[] = {{50, 22}, {50, 15}, {24, 50}, {76, 76}, {50, 78}};
+  Image first = draw();
+  Image cached = draw();
+  Image fresh = Renderer().render(*root, 0, {100, 100}, 2);
+  for (Point p : probes) {
+    EXPECT_EQ(probe(cached, p), probe(first, p));
+    EXPECT_EQ(probe(fresh, p), probe(first, p));
+  }
+  // A moved card takes its shadow along; a changed blur is not mistaken for the old one.
+  card->position.x += 10;
+  Image moved = draw();
+  for (Point p : probes) EXPECT_EQ(probe(moved, {p.x + 10, p.y}), probe(first, p));
+  card->position.x -= 10;
+  card->shadowRadius = 4;
+  EXPECT_LT(probe(draw(), {50, 15}).a, probe(first, {50, 15}).a);
+}
+
+TEST_F(RendererTest, ShadowPathsAndContentShadows) {
+  // A dot whose glow comes from its shadow path.
+  auto dot = box(Rect::make(40, 40, 20, 20), kRed);
+  dot->cornerRadius = 10;
+  dot->shadowColor = kRed;
+  dot->shadowOpacity = 1;
+  dot->shadowRadius = 6;
+  dot->shadowOffset = {0, 0};
+  dot->shadowPath = Path::ellipse(Rect::make(0, 0, 20, 20));
+  Image img = draw();
+  Rgba8 glow = probe(img, {50, 63});
+  EXPECT_GT(glow.a, 20);
+  EXPECT_GT(glow.r, glow.g);
+  EXPECT_NEAR(probe(img, {63, 50}).a, glow.a, 12);  // round: the same all around
+  dot->removeFromSuperlayer();
+
+  // A shape layer's shadow follows its stroke, not its bounds.
+  auto ring = ShapeLayer::create();
+  ring->setFrame(Rect::make(20, 20, 60, 60));
+  ring->path = Path::ellipse(Rect::make(10, 10, 40, 40));
+  ring->fillColor = Color::clear();
+  ring->strokeColor = kBlue;
+  ring->lineWidth = 3;
+  ring->shadowOpacity = 1;
+  ring->shadowRadius = 4;
+  ring->shadowOffset = {0, 0};
+  root->addSublayer(ring);
+  img = draw();
+  EXPECT_GT(probe(img, {50, 73}).a, 20);   // just outside the ring
+  EXPECT_LT(probe(img, {50, 50}).a, 10);   // its empty middle stays empty
+}
+
+TEST_F(RendererTest, GradientsPutTheirColoursAtTheirEnds) {
+  auto g = GradientLayer::create();
+  g->setFrame(Rect::make(0, 0, 100, 100));
+  g->colors = {kRed, kBlue};
+  g->startPoint = {0, 0.5};
+  g->endPoint = {1, 0.5};
+  root->addSublayer(g);
+  Image img = draw();
+  EXPECT_TRUE(isRed(probe(img, {1, 50})));
+  EXPECT_TRUE(isBlue(probe(img, {99, 50})));
+  Rgba8 mid = probe(img, {50, 50});
+  EXPECT_NEAR(mid.r, 128, 10);
+  EXPECT_NEAR(mid.b, 128, 10);
+
+  // Top to bottom in unit space means maxY to minY.
+  g->startPoint = {0.5, 1};
+  g->endPoint = {0.5, 0};
+  img = draw();
+  EXPECT_TRUE(isRed(probe(img, {50, 99})));
+  EXPECT_TRUE(isBlue(probe(img, {50, 1})));
+
+  // Locations outside 0…1 still place the colours where they fall.
+  g->colors = {kRed, kBlue, kGreen};
+  g->locations = {-1, 0, 2};
+  g->startPoint = {0, 0.5};
+  g->endPoint = {1, 0.5};
+  img = draw();
+  EXPECT_TRUE(isBlue(probe(img, {0.5, 50})));
+  Rgba8 far = probe(img, {99.5, 50});
+  EXPECT_NEAR(far.g, 128, 12);
+  EXPECT_NEAR(far.b, 128, 12);
+
+  g->locations.clear();
+  g->colors = {kRed, kBlue};
+  g->type = GradientType::Radial;
+  g->startPoint = {0.5, 0.5};
+  g->endPoint = {1, 1};
+  img = draw();
+  EXPECT_TRUE(isRed(probe(img, {50, 50})));
+  EXPECT_TRUE(isBlue(probe(img, {99, 50})));
+
+  g->type = GradientType::Conic;
+  g->endPoint = {1, 0.5};  // starts along +x and sweeps round
+  img = draw();
+  Rgba8 start = probe(img, {90, 52}), halfway = probe(img, {10, 50});
+  EXPECT_GT(start.r, 200);
+  EXPECT_NEAR(halfway.r, 128, 15);
+  EXPECT_NEAR(halfway.b, 128, 15);
+}
+
+TEST_F(RendererTest, ClippingMasksAndOpacityGroups) {
+  auto parent = box(Rect::make(20, 20, 60, 60), Color::clear());
+  parent->masksToBounds = true;
+  parent->cornerRadius = 20;
+  auto child = Layer::create();
+  child->setFrame(Rect::make(-20, -20, 100, 100));  // spills over every edge
+  child->backgroundColor = kRed;
+  parent->addSublayer(child);
+  Image img = draw();
+  EXPECT_TRUE(isRed(probe(img, {50, 50})));
+  EXPECT_EQ(probe(img, {10, 50}).a, 0);        // outside the parent
+  EXPECT_EQ(probe(img, {21, 21}).a, 0);        // in the parent's rounded-off corner
+  parent->masksToBounds = false;
+  EXPECT_TRUE(isRed(probe(draw(), {10, 50})));
+
+  // A mask shows the layer only where the mask has ink.
+  auto mask = ShapeLayer::create();
+  mask->setFrame(Rect::make(0, 0, 60, 60));
+  mask->path = Path::ellipse(Rect::make(0, 0, 60, 60));
+  parent->setMask(mask);
+  img = draw();
+  EXPECT_TRUE(isRed(probe(img, {50, 50})));
+  EXPECT_EQ(probe(img, {22, 22}).a, 0);
+  EXPECT_EQ(probe(img, {10, 50}).a, 0);
+  parent->setMask(nullptr);
+
+  // Opacity applies to the layer as a whole: overlapping sublayers do not add up.
+  child->removeFromSuperlayer();
+  parent->opacity = 0.5;
+  for (Rect r : {Rect::make(0, 0, 40, 60), Rect::make(20, 0, 40, 60)}) {
+    auto part = Layer::create();
+    part->setFrame(r);
+    part->backgroundColor = kBlue;
+    parent->addSublayer(part);
+  }
+  img = draw();
+  EXPECT_NEAR(probe(img, {30, 50}).a, 128, 3);
+  EXPECT_NEAR(probe(img, {50, 50}).a, 128, 3);  // the overlap
+  parent->hidden = true;
+  EXPECT_EQ(countAll(draw(), anyInk), 0);
+}
+
+TEST_F(RendererTest, ShapesStrokesDashesAndStrokeEnd) {
+  auto line = ShapeLayer::create();
+  line->setFrame(Rect::make(0, 0, 100, 100));
+  line->path = Path().moveTo({10, 50}).lineTo({90, 50});
+  line->strokeColor = kRed;
+  line->fillColor = Color::clear();
+  line->lineWidth = 4;
+  line->lineDashPattern = {10, 10};
+  root->addSublayer(line);
+  Image img = draw();
+  EXPECT_TRUE(isRed(probe(img, {15, 50})));
+  EXPECT_EQ(probe(img, {25, 50}).a, 0);
+  line->lineDashPhase = 10;  // the pattern shifts by one dash
+  img = draw();
+  EXPECT_EQ(probe(img, {15, 50}).a, 0);
+  EXPECT_TRUE(isRed(probe(img, {25, 50})));
+
+  line->lineDashPattern.clear();
+  line->strokeEnd = 0.5;
+  img = draw();
+  EXPECT_TRUE(isRed(probe(img, {45, 50})));
+  EXPECT_EQ(probe(img, {55, 50}).a, 0);
+  line->addAnimation(BasicAnimation::fromTo("strokeEnd", 0.0, 1.0, 1), "draw", 10);
+  img = draw(10.25);
+  EXPECT_TRUE(isRed(probe(img, {20, 50})));
+  EXPECT_EQ(probe(img, {40, 50}).a, 0);
+
+  // Even-odd leaves the hole of a ring.
+  auto ring = ShapeLayer::create();
+  ring->setFrame(Rect::make(0, 0, 100, 100));
+  ring->path = Path::rect(Rect::make(60, 60, 30, 30)).addRect(Rect::make(70, 70, 10, 10));
+  ring->fillColor = kBlue;
+  ring->fillRule = FillRule::EvenOdd;
+  root->addSublayer(ring);
+  img = draw();
+  EXPECT_TRUE(isBlue(probe(img, {63, 63})));
+  EXPECT_EQ(probe(img, {75, 75}).a, 0);
+}
+
+TEST_F(RendererTest, AnimationsShowAtTheRenderedTime) {
+  auto dot = box(Rect::make(40, 40, 20, 20), kRed);
+  BasicAnimation fade = BasicAnimation::fromTo("opacity", 0.0, 1.0, 2);
+  dot->addAnimation(fade, "fade", 5);
+  EXPECT_EQ(probe(draw(5), {50, 50}).a, 0);
+  EXPECT_NEAR(probe(draw(6), {50, 50}).a, 128, 3);
+  EXPECT_EQ(probe(draw(8), {50, 50}).a, 255);  // removed: the model shows
+  // A scale about the anchor point grows the dot around its centre.
+  dot->addAnimation(BasicAnimation::fromTo("transform.scale", 2.0, 2.0, 1), "grow", 20);
+  Image big = draw(20.5);
+  EXPECT_TRUE(isRed(probe(big, {31, 50})));
+  EXPECT_TRUE(isRed(probe(big, {69, 50})));
+  EXPECT_EQ(probe(big, {29, 50}).a, 0);
+}
+
+TEST_F(RendererTest, TransformsAnchorsAndFlippedGeometry) {
+  auto bar = box(Rect::make(45, 20, 10, 60), kRed);  // tall and thin
+  bar->transform = AffineTransform::rotation(std::numbers::pi / 2);
+  Image img = draw();
+  EXPECT_TRUE(isRed(probe(img, {25, 50})));   // now lying across
+  EXPECT_EQ(probe(img, {50, 25}).a, 0);
+  bar->transform = AffineTransform::identity();
+  bar->anchorPoint = {0, 0};  // position now names the bottom-left corner
+  bar->position = {0, 0};
+  img = draw();
+  EXPECT_TRUE(isRed(probe(img, {5, 30})));
+  bar->removeFromSuperlayer();
+
+  // A flipped parent lays sublayers out from its top edge.
+  auto page = box(Rect::make(0, 0, 100, 100), Color::clear());
+  page->geometryFlipped = true;
+  auto header = Layer::create();
+  header->setFrame(Rect::make(0, 0, 100, 10));
+  header->backgroundColor = kBlue;
+  page->addSublayer(header);
+  img = draw();
+  EXPECT_TRUE(isBlue(probe(img, {50, 95})));
+  EXPECT_EQ(probe(img, {50, 5}).a, 0);
+  // And a flipped canvas puts the root's origin at the top.
+  page->geometryFlipped = false;
+  img = renderer.render(*root, 0, {100, 100}, 1, {.flipped = true});
+  EXPECT_TRUE(isBlue(img.pixel(50, 5)));
+}
+
+TEST_F(RendererTest, ContentsAreDrawnUprightWithTheirGravity) {
+  Image picture(2, 2, 1);
+  picture.setPixel(0, 0, {255, 0, 0, 255});  // top row red
+  picture.setPixel(1, 0, {255, 0, 0, 255});
+  picture.setPixel(0, 1, {0, 0, 255, 255});  // bottom row blue
+  picture.setPixel(1, 1, {0, 0, 255, 255});
+  auto tile = box(Rect::make(20, 20, 60, 60), Color::clear());
+  tile->contents = std::make_shared<Image>(picture);
+  Image img = draw();
+  EXPECT_TRUE(isRed(probe(img, {50, 75})));
+  EXPECT_TRUE(isBlue(probe(img, {50, 25})));
+  tile->contentsGravity = ContentsGravity::Top;  // natural size, against the top edge
+  tile->contentsScale = 0.1;                      // 2 px at 0.1 → 20 points
+  img = draw();
+  EXPECT_TRUE(isRed(probe(img, {50, 75})));
+  EXPECT_TRUE(isBlue(probe(img, {50, 65})));
+  EXPECT_EQ(probe(img, {50, 40}).a, 0);
+  tile->contentsGravity = ContentsGravity::ResizeAspect;
+  tile->bounds.size = {60, 20};
+  img = draw();
+  EXPECT_EQ(probe(img, {22, 50}).a, 0);  // letterboxed at the sides
+  EXPECT_GT(probe(img, {50, 50}).a, 200);
+}
+
+TEST_F(RendererTest, BordersDrawInsideTheBoundsAboveSublayers) {
+  auto card = box(Rect::make(20, 20, 60, 60), kRed);
+  card->borderWidth = 4;
+  card->borderColor = kBlue;
+  auto inner = Layer::create();
+  inner->setFrame(Rect::make(0, 0, 60, 60));
+  inner->backgroundColor = kGreen;
+  card->addSublayer(inner);
+  Image img = draw();
+  EXPECT_TRUE(isBlue(probe(img, {21, 50})));
+  EXPECT_TRUE(isBlue(probe(img, {78.5, 50})));
+  EXPECT_GT(probe(img, {50, 50}).g, 200);
+  EXPECT_EQ(probe(img, {19, 50}).a, 0);
+}
+
+TEST_F(RendererTest, ChineseTextAndEmojiInkStaysInsideTheirMeasuredBounds) {
+  struct Case {
+    const char* text;
+    bool colour;
+  };
+  for (const Case& c : {Case{"会话统计", false}, Case{"🚀", true}, Case{"会话 ✨", true}}) {
+    auto label = TextLayer::create();
+    label->string = c.text;
+    label->font = FontDescriptor::system(20);
+    label->foregroundColor = Color::rgb(0, 0, 0);
+    TextLayout measured(label->resolvedText());
+    Size size = measured.size();
+    label->setFrame(Rect::make(10, 40, size.width, size.height));
+    root->addSublayer(label);
+    Image img = draw();
+    int total = countAll(img, anyInk);
+    EXPECT_GT(total, 100) << c.text;
+    // Everything lands inside the layer's frame (allowing a point for antialiasing).
+    EXPECT_EQ(countIn(img, Rect::make(9, 39, size.width + 2, size.height + 2), anyInk), total) << c.text;
+    if (c.colour) {
+      int coloured = countAll(img, [](Rgba8 p) {
+        return p.a > 200 && (std::abs(p.r - p.g) > 60 || std::abs(p.g - p.b) > 60);
+      });
+      EXPECT_GT(coloured, 20) << "colour emoji " << c.text;
+    }
+    label->removeFromSuperlayer();
+  }
+}
+
+TEST_F(RendererTest, TextAlignsTruncatesAndRendersAtAnyScale) {
+  auto label = TextLayer::create();
+  label->string = "Hi";
+  label->font = FontDescriptor::system(16, FontWeight::Bold);
+  label->setFrame(Rect::make(0, 50, 100, 30));
+  label->alignment = TextAlignment::Right;
+  root->addSublayer(label);
+  Image img = draw();
+  EXPECT_EQ(countIn(img, Rect::make(0, 50, 60, 30), anyInk), 0);
+  EXPECT_GT(countIn(img, Rect::make(60, 50, 40, 30), anyInk), 20);
+  // Text hangs from the top of its layer.
+  EXPECT_GT(countIn(img, Rect::make(0, 65, 100, 15), anyInk), countIn(img, Rect::make(0, 50, 100, 15), anyInk));
+
+  label->string = std::string(200, 'W');
+  label->truncationMode = TruncationMode::Tail;
+  label->alignment = TextAlignment::Left;
+  img = draw(0, 1);
+  EXPECT_EQ(countIn(img, Rect::make(100, 0, 0, 100), anyInk), 0);
+  EXPECT_GT(countAll(img, anyInk), 50);
+  // The same tree at 3× has about nine times the ink.
+  Image big = draw(0, 3);
+  double ratio = double(countAll(big, opaqueInk)) / countAll(img, opaqueInk);
+  EXPECT_GT(ratio, 6);
+  EXPECT_LT(ratio, 12);
+}
+
+TEST_F(RendererTest, BrokenGeometryDrawsNothingAndSparesItsSiblings) {
+  auto broken = box(Rect::make(0, 0, 50, 50), kBlue);
+  broken->position.x = std::numeric_limits<double>::quiet_NaN();
+  auto squashed = box(Rect::make(0, 0, 50, 50), kBlue);
+  squashed->transform = AffineTransform::scale(0, 1);
+  auto infinite = ShapeLayer::create();
+  infinite->setFrame(Rect::make(0, 0, 10, 10));
+  infinite->path = Path().moveTo({0, 0}).lineTo({std::numeric_limits<double>::infinity(), 5});
+  infinite->strokeColor = kBlue;
+  root->addSublayer(infinite);
+  box(Rect::make(60, 60, 30, 30), kRed);
+  Image img = draw();
+  EXPECT_TRUE(isRed(probe(img, {75, 75})));
+  EXPECT_EQ(countAll(img, [](Rgba8 c) { return isBlue(c); }), 0);
+}
+
+TEST_F(RendererTest, RendersToAPngFile) {
+  box(Rect::make(0, 0, 50, 50), kRed);
+  std::string path = ::testing::TempDir() + "gp-render-test.png";
+  ASSERT_TRUE(renderer.renderPng(*root, 0, {100, 100}, 2, path));
+  auto back = Image::readPng(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), 200);
+  EXPECT_TRUE(isRed(back->pixel(10, 190)));
+  std::remove(path.c_str());
+  EXPECT_FALSE(renderer.renderPng(*root, 0, {0, 0}, 2, path));
+}
+
+}  // namespace
+}  // namespace gp
