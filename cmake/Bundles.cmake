@@ -1,6 +1,6 @@
 # Lays out the two bundles as the installer expects to find them:
 #   bundles/Glimmerpod.app/Contents/MacOS/glimmerpod
-#   bundles/Glimmerpod.app/Contents/Resources/hooks/{glimmerpod-status.sh,glimmerpod-usage.py}
+#   bundles/Glimmerpod.app/Contents/Resources/hooks/{glimmerpod-status.sh,glimmerpod-hook,glimmerpod-usage.py}
 #   bundles/GlimmerpodInstaller.app/Contents/MacOS/glimmerpod-installer
 #   bundles/GlimmerpodInstaller.app/Contents/Resources/{Glimmerpod.app,vscode-extension}
 set(GP_BUNDLES ${CMAKE_BINARY_DIR}/bundles)
@@ -13,6 +13,7 @@ add_custom_target(bundles ALL
           -DINSTALLER_APP=${GP_INSTALLER_APP}
           -DAPP_BIN=$<TARGET_FILE:glimmerpod>
           -DINSTALLER_BIN=$<TARGET_FILE:glimmerpod-installer>
+          -DHOOK_BIN=$<TARGET_FILE:glimmerpod-hook>
           -P ${CMAKE_SOURCE_DIR}/cmake/LayOutBundles.cmake
-  DEPENDS glimmerpod glimmerpod-installer
+  DEPENDS glimmerpod glimmerpod-installer glimmerpod-hook
   COMMENT "Laying out Glimmerpod.app and the installer bundle")

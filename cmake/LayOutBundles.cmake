@@ -9,6 +9,12 @@ foreach(hook glimmerpod-status.sh glimmerpod-usage.py)
                           WORLD_READ WORLD_EXECUTE)
   endif()
 endforeach()
+# The compiled helper that glimmerpod-status.sh hands each event to.
+if(HOOK_BIN)
+  file(COPY ${HOOK_BIN} DESTINATION ${APP}/Contents/Resources/hooks
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                        WORLD_READ WORLD_EXECUTE)
+endif()
 file(MAKE_DIRECTORY ${INSTALLER_APP}/Contents/MacOS ${INSTALLER_APP}/Contents/Resources)
 file(COPY ${INSTALLER_BIN} DESTINATION ${INSTALLER_APP}/Contents/MacOS)
 file(COPY ${APP} DESTINATION ${INSTALLER_APP}/Contents/Resources)

@@ -1,0 +1,138 @@
+#include "companions/hook/AlertSound.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <csignal>
+
+#include "companions/hook/HookFileStore.h"
+#include "platform/foundation/Text.h"
+
+extern char** environ;
+
+namespace gp::hook {
+namespace {
+
+constexpr std::string_view kThemeDir = "/usr/share/sounds/freedesktop/stereo/";
+constexpr std::array<std::string_view, 2> kPulsePlayers = {"/usr/bin/paplay", "/bin/paplay"};
+constexpr std::array<std::string_view, 2> kAlsaPlayers = {"/usr/bin/aplay", "/bin/aplay"};
+
+bool pathExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+void spawnDetached(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  if (posix_spawn_file_actions_init(&actions) != 0) return;
+  if (posix_spawnattr_init(&attr) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return;
+  }
+  // Away from the hook's pipes (Claude Code waits for them to close) and in a
+  // session of its own, so the player outlives the hook quietly.
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+}  // namespace
+
+std::optional<std::string_view> chosenSound(const std::optional<std::string>& fileText, std::string_view fallback) {
+  std::string name = fileText ? text::trim(*fileText) : std::string();
+  if (name.empty()) name = std::string(fallback);
+  for (std::string_view known : kSoundNames) {
+    if (known == name) return known;
+  }
+  return std::nullopt;  // "off", or a name this hook does not know
+}
+
+double chosenVolume(const std::optional<std::string>& fileText) {
+  std::string t = fileText ? text::trim(*fileText) : std::string();
+  double v = 1;
+  if (!t.empty()) {
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || ptr != t.data() + t.size()) v = 1;
+  }
+  if (std::isnan(v)) return 0;
+  return v < 0 ? 0 : v > 1 ? 1 : v;
+}
+
+std::string_view themeSoundFor(std::string_view name) {
+  struct Pair {
+    std::string_view name, file;
+  };
+  static constexpr std::array<Pair, 14> kMap = {{{"Basso", "dialog-error"},
+                                                 {"Blow", "service-logout"},
+                                                 {"Bottle", "message-new-instant"},
+                                                 {"Frog", "device-removed"},
+                                                 {"Funk", "dialog-warning"},
+                                                 {"Glass", "complete"},
+                                                 {"Hero", "service-login"},
+                                                 {"Morse", "phone-outgoing-calling"},
+                                                 {"Ping", "bell"},
+                                                 {"Pop", "message"},
+                                                 {"Purr", "power-plug"},
+                                                 {"Sosumi", "suspend-error"},
+                                                 {"Submarine", "device-added"},
+                                                 {"Tink", "audio-volume-change"}}};
+  for (const auto& p : kMap) {
+    if (p.name == name) return p.file;
+  }
+  return {};
+}
+
+std::optional<std::vector<std::string>> playerCommand(std::string_view name, double volume,
+                                                      const std::function<bool(const std::string&)>& exists) {
+  std::string_view base = themeSoundFor(name);
+  if (base.empty() || !(volume > 0)) return std::nullopt;
+  std::string stem = std::string(kThemeDir) + std::string(base);
+  for (std::string_view player : kPulsePlayers) {
+    if (!exists(std::string(player))) continue;
+    for (std::string_view ext : {".oga", ".ogg", ".wav"}) {
+      std::string file = stem + std::string(ext);
+      if (!exists(file)) continue;
+      // The sound server's scale: 65536 is full volume.
+      long level = std::lround(volume * 65536.0);
+      return std::vector<std::string>{std::string(player), "--volume=" + std::to_string(level), file};
+    }
+    return std::nullopt;
+  }
+  // The plain player reads only WAV files and has no volume of its own.
+  for (std::string_view player : kAlsaPlayers) {
+    if (!exists(std::string(player))) continue;
+    std::string file = stem + ".wav";
+    if (!exists(file)) return std::nullopt;
+    return std::vector<std::string>{std::string(player), "-q", file};
+  }
+  return std::nullopt;
+}
+
+void SystemSoundPlayer::play(AlertKind kind) {
+  bool done = kind == AlertKind::Done;
+  auto name = chosenSound(store_.read(done ? "sound-done" : "sound-needs", 256), done ? "Glass" : "Funk");
+  if (!name) return;
+  double volume = chosenVolume(store_.read("sound-volume", 256));
+  if (auto command = playerCommand(*name, volume, pathExists)) spawnDetached(*command);
+}
+
+}  // namespace gp::hook

@@ -1,0 +1,30 @@
+#pragma once
+// One line of the events log (events.jsonl in the data directory): a task
+// start ("run") or finish ("done") with its time, local day, project, title
+// and terminal, and on "done" the turn's token counts and model.
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "companions/hook/TurnUsage.h"
+
+namespace gp::hook {
+
+struct EventLine {
+  std::int64_t ts = 0;   // whole seconds since 1970
+  std::string date;      // local day, yyyy-MM-dd
+  std::string event;     // "run" or "done"
+  std::string project;
+  std::string title;     // left out when empty
+  std::string tty;       // left out when empty: such a line pairs with nothing
+  std::optional<TurnUsage> usage;  // "tok_in" … "api_calls", and "model" when known
+
+  std::string toJson() const;  // the line, ended by a line feed
+};
+
+// The local calendar day of a moment, yyyy-MM-dd ("1970-01-01" if it cannot
+// be converted).
+std::string localDate(std::time_t t);
+
+}  // namespace gp::hook

@@ -1,0 +1,198 @@
+#include "companions/hook/HookRunner.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "companions/hook/EventLine.h"
+#include "companions/hook/HookText.h"
+#include "platform/foundation/Text.h"
+
+namespace gp::hook {
+namespace {
+
+constexpr std::string_view kEventsLog = "events.jsonl";
+
+// A transcript path as Claude Code gives it: absolute, one line, sane length.
+bool usablePath(std::string_view path) {
+  if (path.empty() || path.front() != '/' || path.size() > 4096) return false;
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+bool isAgentTool(std::string_view tool) { return tool == "Task" || tool == "Agent"; }
+
+}  // namespace
+
+HookRunner::HookRunner(HookInput input, const HookFileStore& store, SoundPlayer& sounds)
+    : in_(std::move(input)), store_(store), sounds_(sounds) {}
+
+bool HookRunner::isStatusWord(std::string_view word) {
+  return word == "working" || word == "done" || word == "needs" || word == "session-start";
+}
+
+void HookRunner::run() {
+  if (!isStatusWord(in_.status)) return;
+  // A payload that does not parse still leaves the status word to act on.
+  doc_ = JsonDoc::parse(in_.payload);
+  if (doc_ && doc_->root().isObject()) p_ = doc_->root();
+  if (!store_.prepare()) return;
+  tty_ = isSafeFileKey(in_.terminal) ? in_.terminal : std::string();
+  rememberTranscript();
+
+  std::string event = payloadString("hook_event_name");
+  if (in_.status == "session-start") {
+    sessionStarted();
+  } else if (in_.status == "working") {
+    if (event == "UserPromptSubmit") {
+      promptSubmitted();
+    } else if (event == "PreToolUse") {
+      toolStarting();
+    } else if (event == "PostToolUse") {
+      toolFinished();
+    } else {
+      setState("working");
+    }
+  } else if (in_.status == "done") {
+    turnEnded();
+  } else {
+    needsUser();
+  }
+}
+
+std::string HookRunner::payloadString(std::string_view key) const {
+  auto s = p_[key].string();
+  return s ? std::string(*s) : std::string();
+}
+
+std::string HookRunner::readTerminalFile(std::string_view prefix) const {
+  if (tty_.empty()) return {};
+  auto content = store_.read(fileFor(prefix));
+  return content ? text::trim(*content) : std::string();
+}
+
+void HookRunner::writeTerminalFile(std::string_view prefix, std::string_view content) const {
+  if (!tty_.empty()) store_.write(fileFor(prefix), content);
+}
+
+void HookRunner::removeTerminalFile(std::string_view prefix) const {
+  if (!tty_.empty()) store_.remove(fileFor(prefix));
+}
+
+std::string HookRunner::setState(std::string_view word) const {
+  if (tty_.empty()) return {};
+  std::string previous = readTerminalFile("state-");
+  // Written even when unchanged: the file's time marks the latest event.
+  store_.write(fileFor("state-"), word);
+  return previous;
+}
+
+void HookRunner::rememberTranscript() const {
+  std::string path = payloadString("transcript_path");
+  if (tty_.empty() || !usablePath(path)) return;
+  if (readTerminalFile("tp-") != path) store_.write(fileFor("tp-"), path);
+}
+
+std::string HookRunner::transcriptPath() const {
+  std::string path = payloadString("transcript_path");
+  if (usablePath(path)) return path;
+  path = readTerminalFile("tp-");
+  return usablePath(path) ? path : std::string();
+}
+
+void HookRunner::appendEvent(std::string_view event, std::string_view title,
+                             const std::optional<TurnUsage>& usage) const {
+  std::string cwd = payloadString("cwd");
+  if (cwd.empty() || cwd.front() != '/') cwd = in_.ownCwd;
+  EventLine line;
+  line.ts = std::isfinite(in_.now) && in_.now > 0 ? static_cast<std::int64_t>(std::floor(in_.now)) : 0;
+  line.date = in_.date;
+  line.event = std::string(event);
+  line.project = projectName(cwd);
+  line.title = std::string(title);
+  line.tty = tty_;
+  line.usage = usage;
+  store_.append(kEventsLog, line.toJson());
+}
+
+void HookRunner::sessionStarted() {
+  // A compaction starts a new transcript part mid-conversation: the task goes on.
+  std::string source = payloadString("source");
+  if (source == "compact" || tty_.empty()) return;
+  setState("idle");
+  for (std::string_view prefix : {"title-", "step-", "ctx-", "bg-"}) removeTerminalFile(prefix);
+  clearAgents();
+  if (source == "clear") {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", std::isfinite(in_.now) && in_.now > 0 ? in_.now : 0.0);
+    writeTerminalFile("clear-boundary-", buf);
+  }
+}
+
+void HookRunner::promptSubmitted() {
+  setState("working");
+  std::string title = taskTitle(payloadString("prompt"));
+  if (title.empty()) {
+    removeTerminalFile("title-");
+  } else {
+    writeTerminalFile("title-", title);
+  }
+  removeTerminalFile("step-");
+  dropFinishedAgents();
+  appendEvent("run", title, std::nullopt);
+}
+
+void HookRunner::toolStarting() {
+  setState("working");
+  std::string step = stepText(payloadString("tool_name"), p_["tool_input"]);
+  std::string agentId = payloadString("agent_id");
+  if (isSafeFileKey(agentId)) {
+    stepInsideAgent(agentId);
+    return;
+  }
+  if (step.empty()) {
+    removeTerminalFile("step-");
+  } else {
+    writeTerminalFile("step-", step);
+  }
+  std::string callId = payloadString("tool_use_id");
+  if (isAgentTool(payloadString("tool_name")) && isSafeFileKey(callId)) agentCallStarted(callId);
+}
+
+void HookRunner::toolFinished() {
+  setState("working");
+  std::string callId = payloadString("tool_use_id");
+  if (isAgentTool(payloadString("tool_name")) && isSafeFileKey(callId)) agentCallFinished(callId);
+}
+
+void HookRunner::turnEnded() {
+  std::string previous = setState("done");
+  removeTerminalFile("step-");
+  std::optional<TurnUsage> usage;
+  if (std::string path = transcriptPath(); !path.empty()) {
+    usage = readTurnUsage(path, p_["stop_hook_active"].boolean() == true);
+  }
+  std::string title = readTerminalFile("title-");
+  if (title.empty() && usage && usage->promptFound) title = taskTitle(usage->prompt);
+  appendEvent("done", title, usage);
+  if (usage && usage->contextTokens > 0) writeTerminalFile("ctx-", std::to_string(usage->contextTokens));
+  if (JsonValue tasks = p_["background_tasks"]; tasks.isArray()) {
+    writeBackgroundTasks(tasks);
+    if (tasks.size() == 0) endAgentsWithoutBackgroundWork();
+  }
+  if (previous != "done") sounds_.play(AlertKind::Done);
+}
+
+void HookRunner::needsUser() {
+  // The idle reminder comes a while after a turn ended and a sign-in notice
+  // asks nothing: neither means the session is blocked on the user.
+  if (payloadString("hook_event_name") == "Notification") {
+    std::string type = payloadString("notification_type");
+    if (type == "idle_prompt" || type == "auth_success") return;
+  }
+  std::string previous = setState("needs");
+  if (previous != "needs") sounds_.play(AlertKind::Needs);
+}
+
+}  // namespace gp::hook

@@ -1,0 +1,92 @@
+#pragma once
+// What the hook does for one event. Claude Code runs it with a status word as
+// its argument ("working" for UserPromptSubmit, PreToolUse and PostToolUse,
+// "done" for Stop, "needs" for Notification and PermissionRequest,
+// "session-start" for SessionStart) and the event's JSON on standard input.
+//
+// Files written, in the data directory, per terminal T (nothing per terminal
+// when the session's terminal is unknown):
+//   every event with a transcript path: tp-T (when it changed)
+//   SessionStart (not after a compaction): state-T "idle"; title-T, step-T,
+//     ctx-T, bg-T, agents-T and agent-step-T-* removed; on a clear also
+//     clear-boundary-T (seconds since 1970, three decimals)
+//   UserPromptSubmit: state-T "working", title-T, step-T removed, finished
+//     agents dropped; a "run" line in events.jsonl
+//   PreToolUse: state-T "working", step-T; a Task or Agent call adds an
+//     agents-T entry; a call made inside an agent writes agent-step-T-<id>
+//     instead of step-T
+//   PostToolUse: state-T "working"; a Task or Agent result updates agents-T
+//   Stop: state-T "done", step-T removed, ctx-T, bg-T; a "done" line in
+//     events.jsonl with the turn's tokens and model; the "done" sound
+//   PermissionRequest, Notification (not the idle reminder or a sign-in
+//     notice): state-T "needs"; the "needs" sound when the state was another
+//
+// Event lines are written for a session without a terminal too, without "tty".
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "companions/hook/AlertSound.h"
+#include "companions/hook/HookFileStore.h"
+#include "companions/hook/JsonDoc.h"
+#include "companions/hook/TurnUsage.h"
+
+namespace gp::hook {
+
+struct HookInput {
+  std::string status;    // the hook's argument
+  std::string payload;   // the event's JSON; empty when there was none or too much
+  std::string terminal;  // the session's terminal name, empty when unknown
+  std::string ownCwd;    // the hook's own folder, for a payload without "cwd"
+  double now = 0;        // seconds since 1970
+  std::string date;      // local day of `now`, yyyy-MM-dd
+};
+
+class HookRunner {
+ public:
+  HookRunner(HookInput input, const HookFileStore& store, SoundPlayer& sounds);
+  HookRunner(const HookRunner&) = delete;  // holds views into its own parsed payload
+  HookRunner& operator=(const HookRunner&) = delete;
+  void run();
+
+  static bool isStatusWord(std::string_view word);
+
+ private:
+  // Event handlers.
+  void sessionStarted();
+  void promptSubmitted();
+  void toolStarting();
+  void toolFinished();
+  void turnEnded();
+  void needsUser();
+
+  // Agents roster (HookRunnerAgents.cpp).
+  void agentCallStarted(std::string_view callId);
+  void agentCallFinished(std::string_view callId);
+  void stepInsideAgent(std::string_view agentId);
+  void dropFinishedAgents();
+  void endAgentsWithoutBackgroundWork();
+  void clearAgents();
+  void writeBackgroundTasks(JsonValue tasks);
+
+  // Per-terminal files; no-ops without a terminal.
+  std::string fileFor(std::string_view prefix) const { return std::string(prefix) + tty_; }
+  std::string readTerminalFile(std::string_view prefix) const;
+  void writeTerminalFile(std::string_view prefix, std::string_view content) const;
+  void removeTerminalFile(std::string_view prefix) const;
+  std::string setState(std::string_view word) const;  // returns the word it replaced
+
+  void rememberTranscript() const;
+  std::string transcriptPath() const;
+  void appendEvent(std::string_view event, std::string_view title, const std::optional<TurnUsage>& usage) const;
+  std::string payloadString(std::string_view key) const;
+
+  HookInput in_;
+  const HookFileStore& store_;
+  SoundPlayer& sounds_;
+  std::optional<JsonDoc> doc_;
+  JsonValue p_;   // the payload object, absent when it did not parse
+  std::string tty_;
+};
+
+}  // namespace gp::hook

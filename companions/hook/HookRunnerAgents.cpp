@@ -1,0 +1,154 @@
+// The agents roster and the background-task list of a terminal; the rules of
+// when entries come and go are in AgentRoster.h.
+#include <cmath>
+
+#include "companions/hook/AgentRoster.h"
+#include "companions/hook/HookRunner.h"
+#include "companions/hook/HookText.h"
+
+namespace gp::hook {
+namespace {
+
+constexpr std::size_t kRosterCap = 1024 * 1024;
+
+std::int64_t wholeSeconds(double t) { return std::isfinite(t) && t > 0 ? static_cast<std::int64_t>(t) : 0; }
+
+std::int64_t tokenField(JsonValue v) {
+  auto n = v.int64();
+  return n && *n >= 0 && *n <= kMaxRecordTokens ? *n : 0;
+}
+
+// The agent's tokens as its result reports them: the total when given, else
+// the sum of its usage counts.
+std::int64_t agentTokens(JsonValue response) {
+  if (std::int64_t total = tokenField(response["totalTokens"]); total > 0) return total;
+  JsonValue usage = response["usage"];
+  return tokenField(usage["input_tokens"]) + tokenField(usage["output_tokens"]) +
+         tokenField(usage["cache_creation_input_tokens"]) + tokenField(usage["cache_read_input_tokens"]);
+}
+
+// A short line for one background task, whatever shape the element has.
+std::string taskLine(JsonValue task) {
+  if (auto s = task.string()) {
+    std::string line = singleLine(*s, kStepMax);
+    if (!line.empty()) return line;
+  }
+  for (std::string_view key : {"description", "command", "id", "type", "name"}) {
+    if (auto s = task[key].string()) {
+      std::string line = singleLine(*s, kStepMax);
+      if (!line.empty()) return line;
+    }
+  }
+  return "background task";
+}
+
+// Read-modify-write of the roster under the directory lock; `change` returns
+// whether it changed anything.
+template <typename Change>
+void editRoster(const HookFileStore& store, const std::string& name, Change change) {
+  HookFileStore::Lock lock(store.dir());
+  auto text = store.read(name, kRosterCap);
+  AgentRoster roster = AgentRoster::parse(text ? *text : std::string());
+  if (!change(roster)) return;
+  if (roster.empty()) {
+    store.remove(name);
+  } else {
+    store.write(name, roster.serialize());
+  }
+}
+
+}  // namespace
+
+void HookRunner::agentCallStarted(std::string_view callId) {
+  if (tty_.empty()) return;
+  JsonValue input = p_["tool_input"];
+  AgentEntry entry;
+  entry.id = std::string(callId);
+  entry.type = singleLine(input["subagent_type"].string().value_or(""), kToolNameMax);
+  entry.desc = singleLine(input["description"].string().value_or(""), kStepMax);
+  entry.start = wholeSeconds(in_.now);
+  entry.model = singleLine(input["model"].string().value_or(""), kToolNameMax);
+  editRoster(store_, fileFor("agents-"), [&](AgentRoster& roster) {
+    roster.start(std::move(entry));
+    return true;
+  });
+}
+
+void HookRunner::agentCallFinished(std::string_view callId) {
+  if (tty_.empty()) return;
+  JsonValue response = p_["tool_response"];
+  std::string agentId(response["agentId"].string().value_or(""));
+  if (!isSafeFileKey(agentId)) agentId.clear();
+  bool goesOn = response["isAsync"].boolean() == true || response["status"].string() == "async_launched";
+  std::int64_t tokens = agentTokens(response);
+  std::int64_t end = wholeSeconds(in_.now);
+  editRoster(store_, fileFor("agents-"), [&](AgentRoster& roster) {
+    if (goesOn) return roster.rename(callId, agentId);
+    // The entry may already carry the agent's id, taken from its own tool calls.
+    return roster.finish(callId, end, tokens, agentId) || (!agentId.empty() && roster.finish(agentId, end, tokens, ""));
+  });
+  if (!goesOn) {
+    store_.remove(fileFor("agent-step-") + "-" + std::string(callId));
+    if (!agentId.empty()) store_.remove(fileFor("agent-step-") + "-" + agentId);
+  }
+}
+
+void HookRunner::stepInsideAgent(std::string_view agentId) {
+  if (tty_.empty()) return;
+  bool known = false;
+  std::string agentType(payloadString("agent_type"));
+  editRoster(store_, fileFor("agents-"), [&](AgentRoster& roster) {
+    if (roster.find(agentId) != nullptr) {
+      known = true;
+      return false;
+    }
+    known = roster.adopt(agentId, agentType).has_value();
+    return known;
+  });
+  if (!known) return;
+  std::string step = stepText(payloadString("tool_name"), p_["tool_input"]);
+  std::string name = fileFor("agent-step-") + "-" + std::string(agentId);
+  if (step.empty()) {
+    store_.remove(name);
+  } else {
+    store_.write(name, step);
+  }
+}
+
+void HookRunner::dropFinishedAgents() {
+  if (tty_.empty()) return;
+  editRoster(store_, fileFor("agents-"), [](AgentRoster& roster) {
+    std::size_t before = roster.entries().size();
+    roster.dropFinished();
+    return roster.entries().size() != before;
+  });
+}
+
+void HookRunner::endAgentsWithoutBackgroundWork() {
+  if (tty_.empty()) return;
+  std::vector<std::string> ended;
+  editRoster(store_, fileFor("agents-"), [&](AgentRoster& roster) {
+    ended = roster.finishRunning(wholeSeconds(in_.now));
+    return !ended.empty();
+  });
+  for (const auto& id : ended) store_.remove(fileFor("agent-step-") + "-" + id);
+}
+
+void HookRunner::clearAgents() {
+  HookFileStore::Lock lock(store_.dir());
+  store_.remove(fileFor("agents-"));
+  for (const auto& name : store_.namesWithPrefix(fileFor("agent-step-") + "-")) store_.remove(name);
+}
+
+void HookRunner::writeBackgroundTasks(JsonValue tasks) {
+  if (tty_.empty()) return;
+  std::string lines;
+  for (JsonValue task : tasks.children()) lines += taskLine(task) + "\n";
+  if (lines.empty()) {
+    removeTerminalFile("bg-");
+  } else {
+    writeTerminalFile("bg-", lines);
+  }
+}
+
+}  // namespace gp::hook

@@ -1,0 +1,45 @@
+#pragma once
+// A view of one value of a parsed JsonDoc.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace gp::hook {
+
+class JsonDoc;
+
+// A view of one value inside a JsonDoc; valid while the document lives. A
+// value that is not there (a missing key, an index past the end) is "absent":
+// every read of it gives nullopt, so lookups chain without checks.
+class JsonValue {
+ public:
+  JsonValue() = default;
+
+  bool present() const { return doc_ != nullptr; }
+  bool isObject() const;
+  bool isArray() const;
+  bool isString() const;
+  bool isNull() const;
+
+  // The first member named `key`; absent when this is no object or has none.
+  JsonValue operator[](std::string_view key) const;
+
+  std::optional<std::string_view> string() const;
+  std::optional<std::int64_t> int64() const;
+  std::optional<double> number() const;  // finite values only
+  std::optional<bool> boolean() const;
+
+  // Elements of an array, or the values of an object's members.
+  std::vector<JsonValue> children() const;
+  std::size_t size() const;
+
+ private:
+  friend class JsonDoc;
+  JsonValue(const JsonDoc* doc, std::uint32_t index) : doc_(doc), index_(index) {}
+  const JsonDoc* doc_ = nullptr;
+  std::uint32_t index_ = 0;
+};
+
+}  // namespace gp::hook

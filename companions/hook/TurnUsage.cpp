@@ -1,0 +1,121 @@
+#include "companions/hook/TurnUsage.h"
+
+#include <cstring>
+#include <limits>
+
+#include "companions/hook/BackwardLineReader.h"
+#include "companions/hook/JsonDoc.h"
+
+namespace gp::hook {
+namespace {
+
+bool contains(std::string_view line, std::string_view needle) {
+  return ::memmem(line.data(), line.size(), needle.data(), needle.size()) != nullptr;
+}
+
+std::int64_t tokenCount(JsonValue usage, std::string_view key) {
+  auto v = usage[key].int64();
+  return v && *v >= 0 && *v <= kMaxRecordTokens ? *v : 0;
+}
+
+std::int64_t addSaturated(std::int64_t a, std::int64_t b) {
+  return b > std::numeric_limits<std::int64_t>::max() - a ? std::numeric_limits<std::int64_t>::max() : a + b;
+}
+
+// A prompt the user typed (or pasted): not a tool's result, not a line the
+// program added on its own, not a side conversation's.
+std::optional<std::string> promptText(JsonValue record) {
+  if (record["type"].string() != "user") return std::nullopt;
+  if (record["isSidechain"].boolean() == true || record["isMeta"].boolean() == true ||
+      record["isCompactSummary"].boolean() == true || record["toolUseResult"].present()) {
+    return std::nullopt;
+  }
+  JsonValue content = record["message"]["content"];
+  if (auto s = content.string()) return std::string(*s);
+  if (!content.isArray()) return std::nullopt;
+  std::string text;
+  for (JsonValue part : content.children()) {
+    auto type = part["type"].string();
+    if (type == "tool_result") return std::nullopt;
+    if (type == "text") {
+      if (auto t = part["text"].string()) {
+        if (!text.empty()) text.push_back(' ');
+        text += *t;
+      }
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void TurnUsageScanner::addAssistant(const JsonValue& record) {
+  JsonValue message = record["message"];
+  JsonValue usage = message["usage"];
+  if (!usage.isObject()) return;
+  std::int64_t in = tokenCount(usage, "input_tokens");
+  std::int64_t out = tokenCount(usage, "output_tokens");
+  std::int64_t cacheWrite = tokenCount(usage, "cache_creation_input_tokens");
+  std::int64_t cacheRead = tokenCount(usage, "cache_read_input_tokens");
+  // A record with no tokens at all stands for no call (an error shown as a reply).
+  if (in == 0 && out == 0 && cacheWrite == 0 && cacheRead == 0) return;
+  if (auto id = message["id"].string(); id && !id->empty()) {
+    // Lines come newest first, so the reply's final usage is the one kept.
+    if (!seenMessages_.emplace(*id).second) return;
+  }
+  usage_.inputTokens = addSaturated(usage_.inputTokens, in);
+  usage_.outputTokens = addSaturated(usage_.outputTokens, out);
+  usage_.cacheWriteTokens = addSaturated(usage_.cacheWriteTokens, cacheWrite);
+  usage_.cacheReadTokens = addSaturated(usage_.cacheReadTokens, cacheRead);
+  usage_.apiCalls += 1;
+  if (record["isSidechain"].boolean() == true) return;
+  if (!haveMainRecord_) {
+    haveMainRecord_ = true;
+    usage_.contextTokens = addSaturated(addSaturated(in, cacheRead), cacheWrite);
+  }
+  if (usage_.model.empty()) {
+    auto model = message["model"].string();
+    if (model && model->starts_with("claude-") && model->size() <= 128) usage_.model = std::string(*model);
+  }
+}
+
+bool TurnUsageScanner::take(std::string_view line) {
+  // Cheap byte tests first: only lines that can matter are parsed.
+  bool maybeAssistant = contains(line, "\"usage\"") && contains(line, "\"assistant\"");
+  bool maybeUser = contains(line, "\"user\"");
+  bool maybeStopHook = sinceStopHook_ && contains(line, "\"stop_hook_summary\"");
+  if (!maybeAssistant && !maybeUser && !maybeStopHook) return true;
+  // A tool's result (often large) is never a prompt. The key with its quotes
+  // and colon cannot come from text inside a string, where quotes are escaped.
+  if (!maybeAssistant && !maybeStopHook && contains(line, "\"toolUseResult\":")) return true;
+  auto doc = JsonDoc::parse(line);
+  if (!doc) return true;  // a torn or foreign line
+  JsonValue record = doc->root();
+  auto type = record["type"].string();
+  if (type == "assistant") {
+    addAssistant(record);
+    return true;
+  }
+  if (type == "user") {
+    if (auto prompt = promptText(record)) {
+      usage_.prompt = std::move(*prompt);
+      usage_.promptFound = true;
+      return false;
+    }
+    return true;
+  }
+  if (maybeStopHook && type == "system" && record["subtype"].string() == "stop_hook_summary") return false;
+  return true;
+}
+
+std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHook, std::uint64_t maxBytes) {
+  auto reader = BackwardLineReader::open(path, maxBytes);
+  if (!reader) return std::nullopt;
+  TurnUsageScanner scanner(sinceStopHook);
+  while (auto line = reader->previous()) {
+    if (!scanner.take(*line)) break;
+  }
+  return scanner.usage();
+}
+
+}  // namespace gp::hook

@@ -1,0 +1,54 @@
+#pragma once
+// Helpers for the status hook's tests: temporary folders, fixture payloads and
+// running the built hook under a real pseudo-terminal.
+#include <string>
+#include <vector>
+
+namespace gp::hooktest {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& content);  // makes parent folders
+std::string readFile(const std::string& path);                       // empty when missing
+bool exists(const std::string& path);
+std::vector<std::string> listDir(const std::string& path);          // sorted, no . and ..
+std::vector<std::string> lines(const std::string& text);            // split at line feeds
+
+// A fixture payload by event name, e.g. "PreToolUse".
+std::string fixturePayload(const std::string& event);
+std::string fixtureTranscript();
+
+std::string hookBinary();  // the built glimmerpod-hook
+
+struct HookRun {
+  int exitCode = -1;
+  std::string output;  // standard output and error together
+};
+
+struct HookLaunch {
+  std::string program;              // what `sh -c` runs (the hook or its wrapper)
+  std::vector<std::string> args;    // the hook's arguments
+  std::string payload;              // fed on standard input
+  std::vector<std::string> env;     // the whole environment
+  bool onTerminal = true;           // the session process has a pseudo-terminal
+};
+
+// Runs `program` the way Claude Code runs a hook: a session process (with
+// a pseudo-terminal as its controlling terminal when asked) starts, in a new
+// session without a terminal, `sh -c` that runs the program with the payload
+// on standard input. `terminalName` receives the pseudo-terminal's name as the
+// hook should find it ("pts5"), empty without one.
+HookRun runAsHook(const HookLaunch& launch, std::string* terminalName = nullptr);
+
+}  // namespace gp::hooktest

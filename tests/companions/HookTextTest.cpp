@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "companions/hook/HookText.h"
+#include "companions/hook/JsonDoc.h"
+
+namespace gp::hook {
+namespace {
+
+TEST(HookText, SingleLineCleansAndBounds) {
+  struct Case {
+    std::string in;
+    std::size_t max;
+    std::string out;
+  } cases[] = {
+      {"run the wait command", 200, "run the wait command"},
+      {"  line one\n\nline two\r\n", 200, "line one line two"},
+      {"tab\tand\x01" "control\x7f" "chars", 200, "tab and control chars"},
+      {"c1\xC2\x85next\xE2\x80\xA8sep", 200, "c1 next sep"},
+      {"bidi \xE2\x80\xAE" "desrever\xE2\x80\xAC here", 200, "bidi desrever here"},
+      {"bad \xFF byte", 200, "bad \xEF\xBF\xBD byte"},
+      {"abcdef", 6, "abcdef"},
+      {"abcdefg", 6, "abcde\xE2\x80\xA6"},
+      {"abcd   efg", 6, "abcd\xE2\x80\xA6"},  // no blank before the ellipsis
+      {"\xE4\xB8\xAD\xE6\x96\x87\xE6\xA0\x87\xE9\xA2\x98", 3, "\xE4\xB8\xAD\xE6\x96\x87\xE2\x80\xA6"},
+      {"abc   \n\t ", 3, "abc"},
+      {" \n\t ", 10, ""},
+      {"x", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(singleLine(c.in, c.max), c.out);
+  }
+}
+
+TEST(HookText, TaskTitleIsBoundedToOneLine) {
+  std::string prompt = "fix the build\nthen " + std::string(500, 'x');
+  std::string title = taskTitle(prompt);
+  EXPECT_EQ(title.find('\n'), std::string::npos);
+  EXPECT_TRUE(title.starts_with("fix the build then xxx"));
+  EXPECT_EQ(title.size(), kTitleMax - 1 + 3);  // ASCII plus a three-byte ellipsis
+  EXPECT_EQ(taskTitle("   "), "");
+}
+
+TEST(HookText, StepNamesTheToolAndItsMostTellingInput) {
+  struct Case {
+    std::string tool;
+    std::string input;
+    std::string step;
+  } cases[] = {
+      {"Bash", R"({"command":"sleep 4; echo ok","description":"Wait four seconds"})", "Bash: Wait four seconds"},
+      {"Bash", R"({"command":"make -j8\nmake test"})", "Bash: make -j8 make test"},
+      {"Bash", R"({"command":"ls","description":"   "})", "Bash: ls"},
+      {"Read", R"({"file_path":"/home/dev/proj/src/main.cpp"})", "Read: main.cpp"},
+      {"NotebookEdit", R"({"notebook_path":"/a/b/nb.ipynb"})", "NotebookEdit: nb.ipynb"},
+      {"Glob", R"({"pattern":"**/*.h","path":"/x"})", "Glob: **/*.h"},
+      {"LS", R"({"path":"/home/dev/proj/"})", "LS: proj"},
+      {"Grep", R"({"pattern":"TODO"})", "Grep: TODO"},
+      {"WebFetch", R"({"url":"https://example.org/a"})", "WebFetch: https://example.org/a"},
+      {"Task", R"({"description":"Explore the code","prompt":"long"})", "Task: Explore the code"},
+      {"TodoWrite", R"({"todos":[]})", "TodoWrite"},
+      {"Read", R"({"file_path":42})", "Read"},
+      {"Bash", R"("not an object")", "Bash"},
+      {"", R"({"command":"ls"})", ""},
+      {"Bash", R"({"command":")" + std::string(300, 'y') + R"("})", "Bash: " + std::string(113, 'y') + "\xE2\x80\xA6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool + " " + c.input.substr(0, 60));
+    auto doc = JsonDoc::parse(c.input);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(stepText(c.tool, doc->root()), c.step);
+  }
+  EXPECT_EQ(stepText("Bash", JsonValue()), "Bash");
+}
+
+TEST(HookText, ProjectNameIsTheFolderName) {
+  struct Case {
+    std::string cwd, name;
+  } cases[] = {{"/home/dev/proj", "proj"}, {"/home/dev/proj/", "proj"}, {"/", "/"}, {"", ""},
+               {"/home/dev/my\nproj", "my proj"}};
+  for (const auto& c : cases) EXPECT_EQ(projectName(c.cwd), c.name) << c.cwd;
+}
+
+TEST(HookText, OnlyPlainNamesBecomePartsOfFileNames) {
+  struct Case {
+    std::string name;
+    bool safe;
+  } cases[] = {{"pts3", true},       {"ttyS0", true},         {"a1b2-c3_d.e", true}, {"toolu_01ABC", true},
+               {"", false},          {".hidden", false},      {"..", false},        {"../x", false},
+               {"a/b", false},       {"sp ace", false},       {"nl\n", false},      {std::string(65, 'a'), false},
+               {std::string(64, 'a'), true}};
+  for (const auto& c : cases) EXPECT_EQ(isSafeFileKey(c.name), c.safe) << c.name;
+}
+
+}  // namespace
+}  // namespace gp::hook
