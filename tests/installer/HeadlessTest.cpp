@@ -149,6 +149,8 @@ TEST(BuiltBundlesTest, InstallerBundleCarriesTheAppAndTheExtension) {
             0111u);
   if (files::exists(std::string(GP_SOURCE_DIR) + "/companions/hooks/glimmerpod-status.sh")) {
     EXPECT_TRUE(files::exists(resources + "/Glimmerpod.app/Contents/Resources/hooks/glimmerpod-status.sh"));
+    EXPECT_EQ(testing::modeOf(resources + "/Glimmerpod.app/Contents/Resources/hooks/glimmerpod-hook") & 0111,
+              0111u);
   }
   EXPECT_TRUE(files::exists(resources + "/vscode-extension/extension.js"));
   EXPECT_NE(readText(resources + "/vscode-extension/package.json").find("\"version\""), std::string::npos);

@@ -75,7 +75,7 @@ TEST_F(InstallerCoreTest, InstallPutsEverythingInPlaceInStepOrder) {
 
   EXPECT_EQ(readText(paths_.installedApp() + "/Contents/Info.plist"), "new");
   EXPECT_EQ(testing::modeOf(paths_.installedApp() + "/Contents/MacOS/glimmerpod"), 0755u);
-  for (const char* script : {"glimmerpod-status.sh", "glimmerpod-usage.py"}) {
+  for (const char* script : {"glimmerpod-status.sh", "glimmerpod-hook", "glimmerpod-usage.py"}) {
     EXPECT_EQ(testing::modeOf(paths_.hooksDir() + "/" + script), 0755u) << script;
   }
   EXPECT_NE(readText(paths_.settings()).find("glimmerpod-status.sh session-start"), std::string::npos);

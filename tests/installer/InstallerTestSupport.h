@@ -81,6 +81,7 @@ inline FakePayload makePayload(const std::string& resources, const std::string& 
   writeText(p.app() + "/Contents/Info.plist", marker);
   writeText(p.hooks() + "/glimmerpod-status.sh", "#!/bin/sh\n# status " + marker + "\n", 0644);
   writeText(p.hooks() + "/glimmerpod-usage.py", "# usage " + marker + "\n", 0644);
+  writeText(p.hooks() + "/glimmerpod-hook", "helper " + marker + "\n", 0644);
   writeText(p.extension() + "/package.json", "{\"name\": \"focus\", \"version\": " + version + "}");
   writeText(p.extension() + "/extension.js", "// " + marker + "\n");
   writeText(p.extension() + "/README.md", "not shipped to editors\n");

@@ -1,0 +1,38 @@
+#pragma once
+// The desktop services the app uses, in one bundle: built over a simulated
+// desktop by tests, and by the Linux build (which has no real equivalents).
+#include <memory>
+
+#include "platform/desktop/SimulatedDesktop.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/system/Accessibility.h"
+#include "platform/system/HotKeys.h"
+#include "platform/system/IdleTime.h"
+#include "platform/system/Pasteboard.h"
+#include "platform/system/Screens.h"
+#include "platform/system/ScriptRunner.h"
+#include "platform/system/Sounds.h"
+#include "platform/system/Spaces.h"
+#include "platform/system/WindowList.h"
+#include "platform/system/Workspace.h"
+
+namespace gp {
+
+struct DesktopServices {
+  std::shared_ptr<Workspace> workspace;
+  std::shared_ptr<Accessibility> accessibility;
+  std::shared_ptr<WindowList> windowList;
+  std::shared_ptr<Spaces> spaces;
+  std::shared_ptr<IdleTime> idleTime;
+  std::shared_ptr<HotKeys> hotKeys;
+  std::shared_ptr<ScriptRunner> scriptRunner;
+  std::shared_ptr<Sounds> sounds;
+  std::shared_ptr<Pasteboard> pasteboard;  // the general pasteboard
+  std::shared_ptr<Screens> screens;
+};
+
+// Every service over one desktop. Notifications, observers and hot-key
+// presses are delivered on `loop`, which must outlive the services.
+DesktopServices makeSimulatedServices(std::shared_ptr<SimulatedDesktop> desktop, MainLoop& loop);
+
+}  // namespace gp

@@ -1,0 +1,27 @@
+#pragma once
+// The desktop of the Linux build, which has none of the services the app
+// expects: a simulated desktop, empty (one 1440 x 900 display at 2x, no
+// applications) or loaded from the scene file that GLIMMERPOD_SCENE names,
+// for demonstrations and end-to-end tests.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/desktop/SimulatedDesktop.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Environment.h"
+
+namespace gp {
+
+inline constexpr const char* kSceneVariable = "GLIMMERPOD_SCENE";
+
+struct LinuxDesktop {
+  std::shared_ptr<SimulatedDesktop> desktop;
+  // Why the named scene was not used (the desktop is then the empty one), for
+  // the program to log.
+  std::optional<std::string> problem;
+};
+
+LinuxDesktop startLinuxDesktop(const Environment& environment, const MediaClock* clock = nullptr);
+
+}  // namespace gp

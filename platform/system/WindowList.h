@@ -1,0 +1,43 @@
+#pragma once
+// The window server's list of windows, front to back: every window of every
+// application with its number, owner, layer, bounds and transparency. Safe to
+// call from any thread.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system/ScreenGeometry.h"
+
+namespace gp {
+
+struct WindowInfo {
+  std::uint32_t number = 0;
+  pid_t ownerPid = 0;
+  std::string ownerName;
+  int layer = 0;      // 0 for ordinary application windows; higher layers lie above
+  ScreenRect bounds;  // top-left origin, y downwards
+  double alpha = 1.0;
+  std::string name;  // the window's title, when the owner shares it
+  bool onScreen = false;
+
+  bool operator==(const WindowInfo&) const = default;
+};
+
+class WindowList {
+ public:
+  enum class Option {
+    All,  // on screen or not (minimised, other Spaces, hidden)
+    OnScreenOnly,
+    OnScreenOnlyExcludingDesktop,  // also without the desktop picture and icons
+  };
+
+  virtual ~WindowList() = default;
+
+  // Front to back: higher layers first, then the order on screen. Empty when
+  // the window server cannot be asked.
+  virtual std::vector<WindowInfo> windows(Option option) const = 0;
+};
+
+}  // namespace gp
