@@ -1,0 +1,26 @@
+#pragma once
+// The editors whose integrated terminal can host a session, by bundle
+// identifier. A session whose host is unknown reads as `vscode`.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/core/HeaderSource.h"
+
+namespace gp {
+
+enum class EditorApp { vscode, cursor, windsurf };
+
+inline constexpr std::array<EditorApp, 3> allEditorApps{EditorApp::vscode, EditorApp::cursor,
+                                                        EditorApp::windsurf};
+
+std::string_view rawValue(EditorApp app);
+// The case whose identifier equals `raw` exactly (case-sensitive), or none.
+std::optional<EditorApp> editorAppFromRawValue(std::string_view raw);
+// The editor's extensions folder under `home`: home + "/.vscode/extensions" and
+// so on; no trailing slash, not checked for existence.
+std::string extDir(EditorApp app, std::string_view home);
+HeaderSource headerSource(EditorApp app);
+
+}  // namespace gp

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/core/DesktopRowSource.h"
+#include "app/core/SessionDiscovery.h"
+#include "app/usage/EventsLog.h"
+#include "platform/system/FakeProcessTable.h"
+#include "tests/core/CoreTestSupport.h"
+
+namespace gp {
+namespace {
+
+constexpr double kNow = 1'800'000'000.0;
+constexpr double kLaunch = kNow - 3600;
+
+class FakeDesktop : public DesktopRowSource {
+ public:
+  std::vector<SessionRow> desktopRows() override {
+    ++calls;
+    std::vector<SessionRow> out;
+    for (auto [cwd, wid] : {std::pair{"Claude App", 11u}, std::pair{"Claude Design", 12u}}) {
+      SessionRow r;
+      r.title = r.folder = r.cwd = cwd;
+      r.isDesktop = true;
+      r.desktopWid = wid;
+      r.status = "idle";
+      out.push_back(r);
+    }
+    return out;
+  }
+  int calls = 0;
+};
+
+class DiscoveryTest : public ::testing::Test {
+ protected:
+  DiscoveryTest() {
+    EXPECT_TRUE(files::makeDirs(paths.dataDir).ok());
+    EXPECT_TRUE(files::makeDirs(paths.sessionsDir).ok());
+    hosts.add("gnome-terminal-server", "com.apple.Terminal");
+    hosts.add("code", "com.microsoft.VSCode");
+    table.put(2, 1, {"/usr/libexec/gnome-terminal-server"});
+    table.put(3, 1, {"/usr/share/code/code"});
+  }
+
+  // A shell under the terminal (or the editor) and a session in it.
+  void session(pid_t shell, pid_t claude, const std::string& cwd, const std::string& tty,
+               std::vector<std::string> args = {"/home/u/.local/bin/claude"}, pid_t host = 2) {
+    table.put(shell, host, {"bash"}, "/", tty, kNow - 7200);
+    table.put(claude, shell, std::move(args), cwd, tty, kNow - 600);
+  }
+  void hook(const std::string& name, const std::string& content) {
+    EXPECT_TRUE(files::writeAtomic(files::joinPath(paths.dataDir, name), content).ok());
+  }
+  void event(const std::string& json) {
+    std::string log = files::readFile(paths.eventsLog, 1 << 20).valueOr("");
+    EXPECT_TRUE(files::writeAtomic(paths.eventsLog, log + json + "\n").ok());
+  }
+  SessionDiscovery& discovery() {
+    if (!discovery_) {
+      SessionDiscovery::Options o;
+      o.launchTime = kLaunch;
+      o.hosts = hosts;
+      o.desktop = &desktop;
+      discovery_.emplace(table, clock, settings.settings, log, paths, o);
+    }
+    return *discovery_;
+  }
+  std::vector<SessionRow> rows() { return discovery().fetchRows(); }
+  static const SessionRow* find(const std::vector<SessionRow>& rows, const std::string& tty) {
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const SessionRow& r) { return r.tty == tty; });
+    return it == rows.end() ? nullptr : &*it;
+  }
+
+  test::SettingsHarness settings;
+  test::TestDir home;
+  DiscoveryPaths paths = DiscoveryPaths::underHome(home.path());
+  FakeProcessTable table;
+  test::TestClock clock{kNow};
+  EventsLog log;
+  HostAppRegistry hosts;
+  FakeDesktop desktop;
+  std::optional<SessionDiscovery> discovery_;
+};
+
+TEST_F(DiscoveryTest, TitlesAndNumbers) {
+  session(110, 111, "/w/app", "pts1");
+  session(120, 121, "/w/lib", "pts2");
+  session(130, 131, "/w/tool", "pts3");
+  session(140, 141, "/w/app", "pts4");
+  session(150, 151, "/w/web", "pts5");
+  settings.settings.hide("Claude App");
+  settings.settings.hide("Claude Design");
+  auto r = rows();
+  ASSERT_EQ(r.size(), 5u);
+  std::vector<std::string> titles;
+  for (const SessionRow& row : r) titles.push_back(row.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"app · 01", "lib", "tool", "app · 04", "web"}));
+  EXPECT_EQ(r[3].seq, 4);
+  EXPECT_EQ(r[3].folder, "app");
+  EXPECT_EQ(r[3].shellPid, 140);
+  EXPECT_EQ(r[3].id(), "tty:pts4:/w/app#140");
+  EXPECT_EQ(desktop.calls, 0);  // both pseudo-folders hidden: the watcher is not asked
+}
+
+TEST_F(DiscoveryTest, WhichProcessesCount) {
+  session(110, 111, "/w/a", "pts1");
+  session(120, 121, "/w/b", "pts2", {"claude", "-p", "/usage"});
+  session(130, 131, "/w/c", "pts3", {"/usr/bin/claude", "daemon"});
+  session(140, 141, "/w/d", "pts4", {"claude", "--type=renderer"});
+  session(150, 151, "/w/hidden", "pts5");
+  session(160, 161, "", "pts6");
+  table.put(170, 1, {"/usr/bin/node", "claude"}, "/w/e");
+  settings.settings.hide("/w/hidden");
+  settings.settings.hide("Claude Design");
+  auto r = rows();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].cwd, "/w/a");
+  EXPECT_EQ(r[0].terminalApp, TerminalApp::terminal);
+  EXPECT_EQ(r[1].cwd, "Claude App");  // desktop rows come last; hidden ones are dropped
+  EXPECT_EQ(desktop.calls, 1);
+  settings.settings.unhide("/w/hidden");
+  r = rows();
+  EXPECT_TRUE(find(r, "pts5"));
+}
+
+TEST_F(DiscoveryTest, FullRowFromEverySource) {
+  session(110, 111, "/w/app/src", "pts1", {"/home/u/.local/bin/claude"}, 3);
+  hook("state-pts1", "working\n");
+  hook("title-pts1", "Refactor the parser\n");
+  hook("step-pts1", "Running tests\n");
+  hook("bg-pts1", "one\ntwo\n");
+  hook("agents-pts1", "{\"id\":\"a1\",\"type\":\"explore\",\"tokens\":500}\n");
+  hook("agent-step-pts1-a1", "grep\n");
+  hook("ctx-pts1", "999\n");
+  std::string transcript = home.write("t/s1.jsonl",
+      R"({"type":"assistant","message":{"model":"claude-sonnet-4-5-20250929","usage":{"input_tokens":40000,"cache_read_input_tokens":10000}}})" "\n");
+  home.write("t/s1/subagents/agent-a1.jsonl",
+      R"({"type":"assistant","message":{"usage":{"input_tokens":2000}}})" "\n");
+  hook("tp-pts1", transcript);
+  home.write(".claude.json", R"({"projects":{"/w/app":{"lastTotalInputTokens":5,"lastModelUsage":{"claude-opus-4[1m]":{}}}}})");
+  const auto ts = static_cast<std::int64_t>(kNow);
+  event(R"({"ts":)" + std::to_string(ts - 400) + R"(,"date":"d","event":"run","project":"/w/app/src","tty":"pts1"})");
+  event(R"({"ts":)" + std::to_string(ts - 300) + R"(,"date":"d","event":"done","project":"/w/app/src","tty":"pts1","tok_in":10,"tok_out":20,"tok_cache_w":30,"tok_cache_r":40,"model":"claude-haiku-4-5"})");
+  event(R"({"ts":)" + std::to_string(ts - 100) + R"(,"date":"d","event":"run","project":"/w/app/src","tty":"pts1"})");
+  event(R"({"ts":)" + std::to_string(ts - 50) + R"(,"date":"d","event":"done","project":"/x","tty":"pts9","tok_in":7})");
+  event(R"({"ts":)" + std::to_string(ts - 5000) + R"(,"date":"d","event":"done","project":"/w","tty":"pts1","tok_in":1000})");
+
+  auto r = rows();
+  const SessionRow* row = find(r, "pts1");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->status, "working");
+  EXPECT_EQ(row->taskTitle, "Refactor the parser");
+  EXPECT_EQ(row->display(), "Refactor the parser");
+  EXPECT_EQ(row->step, "Running tests");
+  EXPECT_EQ(row->workSec, 100 + 100);  // one closed run and the open one up to now
+  EXPECT_EQ(row->tokens, 100);         // the event before the process started is outside
+  EXPECT_TRUE(row->tokensExact);
+  EXPECT_EQ(row->ctxTokens, 50000);
+  EXPECT_EQ(row->ctxLimit, 1000000);  // inherited from the parent project
+  EXPECT_EQ(row->model, "Sonnet 4.5");
+  ASSERT_EQ(row->agents.size(), 1u);
+  EXPECT_EQ(row->agents[0].step, "grep");
+  EXPECT_EQ(row->agents[0].ctxTokens, 2000);
+  EXPECT_EQ(row->agents[0].ctxLimit, 1000000);
+  EXPECT_EQ(row->bgAgents, 1);
+  EXPECT_EQ(row->terminalApp, std::nullopt);
+  EXPECT_EQ(row->editor, EditorApp::vscode);
+
+  // Without a transcript: the "ctx-" figure and the last done model; without
+  // events in the window: the project total, inexact.
+  ASSERT_TRUE(files::remove(paths.dataDir + "/tp-pts1").ok());
+  hook("state-pts1", "needs");
+  hook("clear-boundary-pts1", std::to_string(kNow - 10));
+  hook("agents-pts1", "");
+  r = rows();
+  row = find(r, "pts1");
+  EXPECT_EQ(row->status, "needs");
+  EXPECT_EQ(row->step, "");
+  EXPECT_EQ(row->ctxTokens, 999);
+  EXPECT_EQ(row->model, "Haiku 4.5");
+  EXPECT_EQ(row->workSec, 0);
+  EXPECT_EQ(row->tokens, 0);  // no project total for exactly /w/app/src
+  EXPECT_FALSE(row->tokensExact);
+  EXPECT_EQ(row->bgAgents, 2);  // the roster is empty, so "bg-" counts
+}
+
+TEST_F(DiscoveryTest, StatusSourcesCombine) {
+  session(110, 111, "/w/a", "pts1");
+  session(120, 121, "/w/b", "pts2");
+  session(130, 131, "/w/c", "pts3");
+  hook("state-pts1", "needs");
+  home.touch(".claude/glimmerpod/state-pts1", kNow - 60);
+  table.put(112, 111, {"/bin/bash", "-c", "source /h/.claude/shell-snapshots/s.sh; make"}, "/w/a", "", kNow - 30);
+  hook("state-pts2", "done");
+  home.touch(".claude/glimmerpod/state-pts2", kLaunch - 1);
+  table.put(122, 121, {"/bin/zsh", "-c", "x shell-snapshots/y"}, "/w/b", "", kNow - 20);
+  hook("state-pts3", "working");
+  home.touch(".claude/glimmerpod/state-pts3", kNow - 60);
+  home.write(".claude/sessions/131.json", R"({"pid":131,"status":"idle","statusUpdatedAt":)" +
+                                               std::to_string(static_cast<std::int64_t>(kNow - 10) * 1000) + "}");
+  auto r = rows();
+  EXPECT_EQ(find(r, "pts1")->status, "working");
+  const SessionRow* b = find(r, "pts2");
+  EXPECT_EQ(b->status, "done");
+  EXPECT_EQ(b->bgShells, 1);
+  EXPECT_EQ(b->bgShellsSince, kNow - 20);
+  EXPECT_EQ(find(r, "pts3")->status, "paused");
+}
+
+TEST_F(DiscoveryTest, SessionWithoutTerminalReadsNoTerminalData) {
+  table.put(110, 2, {"bash"}, "/", "", kNow - 7200);
+  table.put(111, 110, {"claude"}, "/w/a", "", kNow - 600);
+  for (const char* prefix : {"state-", "title-", "step-", "ctx-", "agents-", "bg-"}) hook(prefix, "needs\n");
+  event(R"({"ts":)" + std::to_string(static_cast<std::int64_t>(kNow) - 10) +
+        R"(,"date":"d","event":"done","project":"/w/a","tty":"","tok_in":50})");
+  auto r = rows();
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(r[0].tty, "");
+  EXPECT_EQ(r[0].status, "idle");
+  EXPECT_EQ(r[0].taskTitle, "");
+  EXPECT_EQ(r[0].ctxTokens, 0);
+  EXPECT_EQ(r[0].tokens, 0);
+  EXPECT_EQ(r[0].bgAgents, 0);
+  EXPECT_TRUE(r[0].agents.empty());
+}
+
+TEST_F(DiscoveryTest, UnreadableProcessDetails) {
+  FakeProcessTable::Process p;
+  p.info.pid = 200;
+  p.arguments = std::vector<std::string>{"claude"};
+  p.currentDirectory.reset();  // another user's process
+  table.put(p);
+  table.put(201, 999, {"claude"}, "/w/x", "pts7", kNow);  // its parent is gone
+  settings.settings.hide("Claude App");
+  settings.settings.hide("Claude Design");
+  auto r = rows();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].cwd, "/w/x");
+  EXPECT_EQ(r[0].shellPid, 999);
+  EXPECT_EQ(r[0].terminalApp, std::nullopt);
+  EXPECT_EQ(r[0].editor, EditorApp::vscode);
+}
+
+}  // namespace
+}  // namespace gp
