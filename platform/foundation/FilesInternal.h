@@ -61,6 +61,6 @@ Expected<OpenFile> openRegular(const std::string& path);
 
 // Reads into `out` from `offset` until `maxBytes` or the end; pread, retried on EINTR.
 Expected<void> readAt(int fd, const std::string& path, std::int64_t offset, std::size_t maxBytes,
-                      std::string& out);
+                      std::string& out, std::size_t sizeHint = 0);
 
 }  // namespace gp::files::detail

@@ -33,11 +33,14 @@ Expected<OpenFile> openRegular(const std::string& path) {
 }
 
 Expected<void> readAt(int fd, const std::string& path, std::int64_t offset, std::size_t maxBytes,
-                      std::string& out) {
+                      std::string& out, std::size_t sizeHint) {
   constexpr std::size_t kChunk = 64 * 1024;
   std::size_t total = 0;
   while (total < maxBytes) {
-    std::size_t want = std::min(kChunk, maxBytes - total);
+    // The first read is sized by what stat said, so a small file is not
+    // padded out to a whole chunk first.
+    std::size_t chunk = (total == 0 && sizeHint > 0) ? std::min(sizeHint, kChunk) : kChunk;
+    std::size_t want = std::min(chunk, maxBytes - total);
     std::size_t at = out.size();
     out.resize(at + want);
     ssize_t n = ::pread(fd, out.data() + at, want, static_cast<off_t>(offset) +
@@ -50,6 +53,8 @@ Expected<void> readAt(int fd, const std::string& path, std::int64_t offset, std:
     out.resize(at + static_cast<std::size_t>(n));
     if (n == 0) break;
     total += static_cast<std::size_t>(n);
+    // A short read of a regular file is its end.
+    if (static_cast<std::size_t>(n) < want) break;
   }
   return {};
 }
@@ -69,7 +74,10 @@ Expected<std::string> readFile(const std::string& path, std::size_t cap) {
   out.reserve(static_cast<std::size_t>(size));
   // One byte past the cap tells a file that grew since fstat from one that fits.
   std::size_t limit = cap == std::numeric_limits<std::size_t>::max() ? cap : cap + 1;
-  if (auto r = detail::readAt(file->fd.get(), path, 0, limit, out); !r) return r.error();
+  if (auto r = detail::readAt(file->fd.get(), path, 0, limit, out, static_cast<std::size_t>(size) + 1);
+      !r) {
+    return r.error();
+  }
   if (out.size() > cap) return tooLarge();
   return out;
 }

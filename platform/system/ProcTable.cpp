@@ -1,5 +1,7 @@
 #include "platform/system/ProcTable.h"
 
+#include <ctime>
+
 #include <dirent.h>
 #include <unistd.h>
 
@@ -53,6 +55,16 @@ std::vector<pid_t> ProcTable::allPids() const {
 
 std::optional<double> ProcTable::bootTime() const {
   std::call_once(bootOnce_, [this] {
+    // "btime" is whole seconds, which makes every start time up to a second
+    // early; the live clocks give the boot moment to the microsecond.
+    if (options_.procRoot == "/proc") {
+      timespec real{}, boot{};
+      if (::clock_gettime(CLOCK_REALTIME, &real) == 0 && ::clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
+        bootTime_ = (static_cast<double>(real.tv_sec) - static_cast<double>(boot.tv_sec)) +
+                    (static_cast<double>(real.tv_nsec) - static_cast<double>(boot.tv_nsec)) * 1e-9;
+        return;
+      }
+    }
     auto text = procfs::readBounded(options_.procRoot + "/stat", 1 << 20);
     if (!text) return;
     std::string_view s = text->data;
