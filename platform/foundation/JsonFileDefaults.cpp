@@ -88,7 +88,8 @@ void JsonFileDefaults::load() {
 void JsonFileDefaults::keepCorruptAside(const std::string& why) {
   std::string stamp = utcStamp(now_());
   for (int n = 1; n <= 100; ++n) {
-    std::string aside = path_ + ".corrupt-" + stamp + (n == 1 ? "" : "-" + std::to_string(n));
+    std::string aside = path_ + ".corrupt-" + stamp;
+    if (n > 1) aside.append("-").append(std::to_string(n));
     // NOREPLACE: an earlier corrupt copy from the same second is kept too.
     int rc = ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
     if (rc != 0 && errno == EINVAL) {  // file system without NOREPLACE: check, then rename
