@@ -1,0 +1,29 @@
+#pragma once
+// The sessions the user has acknowledged: a finished session whose terminal
+// the user focused (or jumped to) reads "seen" until its real status changes
+// or it disappears. Main thread only.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/core/SessionRow.h"
+
+namespace gp {
+
+class Acknowledgements {
+ public:
+  // Records the status the user has seen for a session.
+  void acknowledge(const std::string& id, const std::string& status);
+
+  // Forgets the entries of sessions that are gone or whose status changed,
+  // lays "seen" over the rows whose acknowledged status still holds, and
+  // returns the rows ordered stably by cwd, then seq.
+  std::vector<SessionRow> apply(std::vector<SessionRow> rows);
+
+  const std::map<std::string, std::string>& entries() const { return acked_; }
+
+ private:
+  std::map<std::string, std::string> acked_;  // session id -> acknowledged status
+};
+
+}  // namespace gp

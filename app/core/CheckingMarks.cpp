@@ -1,0 +1,46 @@
+#include "app/core/CheckingMarks.h"
+
+#include "app/core/StatusOverlay.h"
+
+namespace gp {
+
+bool CheckingMarks::enter(const SessionRow& row) {
+  if (row.status != "needs") return false;
+  return ids_.insert(row.id()).second;
+}
+
+void CheckingMarks::prune(const std::vector<SessionRow>& rows) {
+  std::erase_if(ids_, [&](const std::string& id) {
+    for (const SessionRow& row : rows) {
+      if (row.id() == id) return row.status != "needs";  // the first row with the id decides
+    }
+    return true;
+  });
+}
+
+std::vector<std::string> CheckingMarks::dropExcept(std::int32_t shellPid) {
+  const std::string suffix = "#" + std::to_string(shellPid);
+  std::vector<std::string> dropped;
+  std::erase_if(ids_, [&](const std::string& id) {
+    if (id.ends_with(suffix)) return false;
+    dropped.push_back(id);
+    return true;
+  });
+  return dropped;
+}
+
+std::vector<SessionRow> CheckingMarks::apply(const std::vector<SessionRow>& rows) const {
+  if (ids_.empty()) return rows;
+  std::vector<SessionRow> out;
+  out.reserve(rows.size());
+  for (const SessionRow& row : rows) {
+    if (row.status == "needs" && ids_.contains(row.id())) {
+      out.push_back(overlaidRow(row, kCheckingStatus));
+    } else {
+      out.push_back(row);
+    }
+  }
+  return out;
+}
+
+}  // namespace gp

@@ -1,0 +1,27 @@
+#include "app/core/FocusToken.h"
+
+#include <limits>
+
+#include "app/core/FileValues.h"
+#include "platform/foundation/Files.h"
+
+namespace gp {
+
+std::string readFocusToken(const std::string& dataDir) {
+  return filevalues::readTrimmed(files::joinPath(dataDir, "active-terminal"));
+}
+
+std::optional<std::int32_t> focusedShellPid(std::string_view token) {
+  std::size_t start = 0;
+  while (start < token.size() && token[start] == ':') ++start;
+  std::size_t end = token.find(':', start);
+  std::string_view field = token.substr(start, end == std::string_view::npos ? end : end - start);
+  if (field.empty()) return std::nullopt;
+  auto value = filevalues::parseInt64(field);
+  if (!value || *value <= 0 || *value > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(*value);
+}
+
+}  // namespace gp

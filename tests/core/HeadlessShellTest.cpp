@@ -1,0 +1,64 @@
+// The shell's stand-in: window state, the capsule's animation and rendering.
+#include <gtest/gtest.h>
+
+#include "app/core/HeadlessShell.h"
+
+namespace gp {
+namespace {
+
+SessionRow row(std::string status, std::string tty) {
+  SessionRow r;
+  r.status = std::move(status);
+  r.tty = std::move(tty);
+  return r;
+}
+
+TEST(HeadlessShellTest, WindowsOpenCloseAndRebuild) {
+  int opened = 0;
+  HeadlessShell shell([&] { ++opened; });
+  shell.togglePopover();
+  EXPECT_TRUE(shell.isPopoverShown());
+  shell.togglePopover();
+  EXPECT_FALSE(shell.isPopoverShown());
+  EXPECT_EQ(opened, 1) << "closing is not opening";
+
+  shell.showMainWindow(MainTab::stats);
+  EXPECT_TRUE(shell.isMainWindowShown());
+  EXPECT_EQ(shell.mainWindowTab(), MainTab::stats);
+  shell.parkMainWindow();
+  EXPECT_FALSE(shell.isMainWindowShown());
+  EXPECT_TRUE(shell.isMainWindowParked());
+  shell.showMainWindow(shell.mainWindowTab());
+  EXPECT_TRUE(shell.isMainWindowShown());
+  EXPECT_EQ(opened, 3);
+
+  shell.togglePopover();
+  shell.rebuildUIWholesale();
+  EXPECT_FALSE(shell.isPopoverShown());
+  EXPECT_TRUE(shell.isMainWindowShown());
+  EXPECT_EQ(shell.mainWindowTab(), MainTab::settings) << "reopened on the settings tab";
+  shell.closeMainWindow();
+  shell.rebuildUIWholesale();
+  EXPECT_FALSE(shell.isMainWindowShown());
+}
+
+TEST(HeadlessShellTest, TheCapsuleTurnsOnlyWhileSomethingWorks) {
+  HeadlessShell shell;
+  std::vector<SessionRow> idle = {row("idle", "pts1"), row("needs", "pts2")};
+  shell.tick(idle);
+  EXPECT_EQ(shell.spinnerIndex(), 0);
+  std::vector<SessionRow> busy = {row("working", "pts1"), row("needs", "pts2"), row("needs", "pts3")};
+  shell.tick(busy);
+  shell.tick(busy);
+  EXPECT_EQ(shell.spinnerIndex(), 2);
+  EXPECT_EQ(shell.buttonCounts(), (std::map<std::string, int>{{"needs", 2}, {"working", 1}}));
+
+  UsageSnapshot usage;
+  usage.sessionPct = 12;
+  shell.renderRows(busy, usage);
+  EXPECT_EQ(shell.renderedRows().size(), 3u);
+  EXPECT_EQ(shell.renderedUsage()->sessionPct, 12);
+}
+
+}  // namespace
+}  // namespace gp
