@@ -3,17 +3,9 @@
 #include "app/core/EditorApp.h"
 #include "app/core/TerminalApp.h"
 #include "platform/system/ProcessTable.h"
+#include "platform/foundation/Files.h"
 
 namespace gp {
-namespace {
-
-std::string_view baseName(std::string_view path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 HostAppRegistry HostAppRegistry::linuxDefaults() {
   HostAppRegistry r;
   const std::string vscode(rawValue(EditorApp::vscode));
@@ -57,12 +49,12 @@ std::optional<std::string> HostAppRegistry::lookup(std::string_view executablePa
                                                    std::string_view command) const {
   if (!executablePath.empty()) {
     if (auto it = byPath_.find(executablePath); it != byPath_.end()) return it->second;
-    if (auto id = byName(baseName(executablePath))) return id;
+    if (auto id = byName(files::baseName(executablePath))) return id;
   }
   // Another user's executable may be unreadable; the first argument and the
   // command name are the fallbacks (a process may also have renamed itself,
   // as "tmux: server" does, which only its executable still shows).
-  if (auto id = byName(baseName(argv0))) return id;
+  if (auto id = byName(files::baseName(argv0))) return id;
   return byName(command);
 }
 

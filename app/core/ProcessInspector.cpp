@@ -5,14 +5,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Text.h"
 #include "platform/system/ProcessTable.h"
+#include "platform/foundation/Files.h"
 
 namespace gp {
 namespace {
-
-std::string_view baseName(std::string_view path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 bool contains(std::string_view s, std::string_view part) {
   return s.find(part) != std::string_view::npos;
@@ -74,7 +70,7 @@ std::optional<double> ProcessInspector::processStartEpoch(std::int32_t pid) cons
 
 bool ProcessInspector::isToolShellCommand(const std::vector<std::string>& args) {
   if (args.empty()) return false;
-  std::string_view program = baseName(args.front());
+  std::string_view program = files::baseName(args.front());
   if (program != "zsh" && program != "bash" && program != "sh") return false;
   bool dashC = false;
   for (const std::string& a : args) dashC = dashC || a == "-c";

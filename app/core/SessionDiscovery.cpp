@@ -12,17 +12,9 @@
 #include "app/settings/AppSettings.h"
 #include "app/usage/EventsLog.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
 
 namespace gp {
-namespace {
-
-std::string_view baseName(std::string_view path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 struct SessionDiscovery::ScanTables {
   std::map<std::string, std::int64_t> cwdCount;
   std::map<std::int32_t, std::int64_t> seqByShellPid;
@@ -51,7 +43,7 @@ SessionDiscovery::SessionDiscovery(const ProcessTable& processes, const WallCloc
       cli_(paths_.sessionsDir) {}
 
 bool SessionDiscovery::isInteractiveClaude(const std::vector<std::string>& args) {
-  if (args.empty() || baseName(args.front()) != "claude") return false;
+  if (args.empty() || files::baseName(args.front()) != "claude") return false;
   for (const std::string& a : args) {
     if (a == "daemon" || a == "--bg-pty-host" || a == "--bg-spare" || a == "--output-format" ||
         a == "--input-format" || a == "-p" || a == "--print" || a.rfind("--type=", 0) == 0) {

@@ -108,4 +108,9 @@ std::string joinPath(std::string_view a, std::string_view b) {
   return out;
 }
 
+std::string_view baseName(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace gp::files

@@ -66,5 +66,8 @@ std::string homeDir();  // $HOME when set and not empty, else the password datab
 // Joins with exactly one "/" between the parts. `b` is always appended, also
 // when it begins with "/", so a name from outside cannot replace the base.
 std::string joinPath(std::string_view a, std::string_view b);
+// The part after the last "/" ("claude" for "/usr/bin/claude"; the path itself
+// when it has no slash). A trailing slash gives the empty text.
+std::string_view baseName(std::string_view path);
 
 }  // namespace gp::files

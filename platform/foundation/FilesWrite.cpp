@@ -23,11 +23,6 @@ std::string dirName(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string baseName(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Follows a chain of symbolic links to the path that is finally written, which
 // may not exist yet (a dangling link creates its target).
 Expected<std::string> resolveLinks(const std::string& path) {
@@ -54,7 +49,7 @@ Expected<std::string> resolveLinks(const std::string& path) {
 Expected<std::pair<UniqueFd, std::string>> createTemp(const std::string& target) {
   static std::atomic<std::uint64_t> counter{0};
   std::string dir = dirName(target);
-  std::string base = baseName(target).substr(0, 180);  // stay under NAME_MAX
+  std::string base = std::string(files::baseName(target).substr(0, 180));  // stay under NAME_MAX
   for (int attempt = 0; attempt < 100; ++attempt) {
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     std::string name = dir + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
