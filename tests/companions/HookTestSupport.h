@@ -1,23 +1,13 @@
 #pragma once
 // Helpers for the status hook's tests: temporary folders, fixture payloads and
 // running the built hook under a real pseudo-terminal.
+#include "tests/support/TempDir.h"
 #include <string>
 #include <vector>
 
 namespace gp::hooktest {
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempDir = gp::test::TempDir;
 
 void writeFile(const std::string& path, const std::string& content);  // makes parent folders
 std::string readFile(const std::string& path);                       // empty when missing

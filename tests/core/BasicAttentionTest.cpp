@@ -5,7 +5,7 @@
 
 #include "ServiceFakes.h"
 #include "app/core/BasicAttention.h"
-#include "tests/foundation/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace gp {
 namespace {

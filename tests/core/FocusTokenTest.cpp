@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/FocusToken.h"
-#include "tests/foundation/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace gp {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/core/UsageProbeCommand.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/ManualScheduler.h"
-#include "tests/foundation/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace gp {
 namespace {

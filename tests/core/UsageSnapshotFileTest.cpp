@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/UsageSnapshotFile.h"
-#include "tests/foundation/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace gp {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/foundation/MapEnvironment.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace gp {
 namespace {

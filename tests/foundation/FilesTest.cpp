@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "tests/foundation/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace gp::files {
 namespace {

@@ -11,7 +11,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace gp {
 namespace {

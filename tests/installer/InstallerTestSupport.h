@@ -14,33 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "installer/AppQuitter.h"
+#include "tests/support/TempDir.h"
 #include "platform/foundation/Files.h"
 
 namespace gp::installer::testing {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = "/tmp/gp-installer-XXXXXX";
-    char* made = ::mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    path_ = pattern;
-  }
-  ~TempDir() {
-    // Folders a test made read-only must be writable again to be removed.
-    std::string command = "chmod -R u+rwx '" + path_ + "' 2>/dev/null";
-    (void)std::system(command.c_str());
-    (void)files::removeTree(path_);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
-
- private:
-  std::string path_;
-};
+using TempDir = gp::test::TempDir;
 
 inline void writeText(const std::string& path, const std::string& text, unsigned mode = 0644) {
   auto slash = path.find_last_of('/');

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for the system tests: temporary folders and real child processes.
+#include "tests/support/TempDir.h"
 #include <sys/types.h>
 
 #include <string>
@@ -7,19 +8,7 @@
 
 namespace gp::test {
 
-// A fresh folder under the temporary directory, removed with its contents.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempDir = gp::test::TempDir;
 
 void writeFile(const std::string& path, const std::string& content);  // makes parent folders
 void makeDirs(const std::string& path);

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the usage tests: a temporary folder, a fixed wall clock,
 // log lines built from JSON, and a store wired to a private log.
+#include "tests/support/TempDir.h"
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -23,22 +24,7 @@ namespace gp::usagetest {
 // machine's zone files.
 inline constexpr const char* kBerlinRule = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = ::testing::TempDir() + "gp-usage-XXXXXX";
-    char* made = ::mkdtemp(pattern.data());
-    if (made) path_ = made;
-  }
-  ~TempDir() {
-    if (!path_.empty()) (void)files::removeTree(path_);
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempDir = gp::test::TempDir;
 
 class FixedClock : public WallClock {
  public:

@@ -39,6 +39,7 @@ class TempDir {
   const std::string& path() const { return path_; }
   // A path inside the folder ("a/b" allowed).
   std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+  std::string operator/(std::string_view name) const { return file(name); }
   // Writes `content` to `name` (plain stream, independent of the code under test).
   std::string write(std::string_view name, std::string_view content) const {
     std::string p = file(name);
