@@ -1,0 +1,208 @@
+#include "platform/ui/SearchField.h"
+
+#include <algorithm>
+
+#include "platform/ui/SystemColors.h"
+#include "platform/ui/TextMeasure.h"
+
+namespace gp {
+
+namespace {
+constexpr double kTextStart = 24;  // after the magnifying glass
+constexpr double kCancel = 14;     // the cancel button's diameter
+
+bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+size_t previousBoundary(const std::string& s, size_t i) {
+  if (i == 0) return 0;
+  --i;
+  while (i > 0 && continuation(s[i])) --i;
+  return i;
+}
+
+size_t nextBoundary(const std::string& s, size_t i) {
+  if (i >= s.size()) return s.size();
+  ++i;
+  while (i < s.size() && continuation(s[i])) ++i;
+  return i;
+}
+
+// Typed text without control characters (those are commands, not text).
+std::string printable(std::string_view typed) {
+  std::string clean = AttributedString::sanitizeUtf8(typed);
+  std::erase_if(clean, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  return clean;
+}
+}  // namespace
+
+SearchField::SearchField()
+    : field_(Layer::create()),
+      caretLayer_(Layer::create()),
+      glass_(ShapeLayer::create()),
+      cancel_(ShapeLayer::create()),
+      text_layer_(TextLayer::create()) {
+  field_->name = "field";
+  glass_->name = "glass";
+  text_layer_->name = "text";
+  cancel_->name = "cancel";
+  caretLayer_->name = "caret";
+  for (auto l : {field_, std::static_pointer_cast<Layer>(glass_), std::static_pointer_cast<Layer>(text_layer_),
+                 std::static_pointer_cast<Layer>(cancel_), caretLayer_})
+    layer()->addSublayer(l);
+  setContinuous(true);
+  restyle();
+}
+
+void SearchField::setStringValue(std::string text) {
+  text_ = printable(text);
+  caret_ = text_.size();
+  restyle();
+}
+
+void SearchField::setPlaceholder(std::string text) {
+  placeholder_ = AttributedString::sanitizeUtf8(text);
+  restyle();
+}
+
+void SearchField::edited() {
+  restyle();
+  if (isContinuous()) sendAction();
+}
+
+void SearchField::insertText(std::string_view typed) {
+  std::string clean = printable(typed);
+  if (clean.empty() || !isEnabled()) return;
+  text_.insert(caret_, clean);
+  caret_ += clean.size();
+  edited();
+}
+
+void SearchField::deleteBackward() {
+  if (caret_ == 0 || !isEnabled()) return;
+  size_t from = previousBoundary(text_, caret_);
+  text_.erase(from, caret_ - from);
+  caret_ = from;
+  edited();
+}
+
+void SearchField::deleteForward() {
+  if (caret_ >= text_.size() || !isEnabled()) return;
+  text_.erase(caret_, nextBoundary(text_, caret_) - caret_);
+  edited();
+}
+
+void SearchField::moveLeft() {
+  caret_ = previousBoundary(text_, caret_);
+  restyle();
+}
+
+void SearchField::moveRight() {
+  caret_ = nextBoundary(text_, caret_);
+  restyle();
+}
+
+void SearchField::clear() {
+  if (text_.empty() || !isEnabled()) return;
+  text_.clear();
+  caret_ = 0;
+  restyle();
+  sendAction();
+}
+
+bool SearchField::becomeFirstResponder() {
+  editing_ = true;
+  restyle();
+  return true;
+}
+
+bool SearchField::resignFirstResponder() {
+  editing_ = false;
+  restyle();
+  return true;
+}
+
+void SearchField::keyDown(const Event& e) {
+  // Shortcuts belong to menus and windows further up.
+  if (!isEnabled() || (e.modifiers & (modifier::kCommand | modifier::kControl))) {
+    Control::keyDown(e);
+    return;
+  }
+  switch (e.keyCode) {
+    case keycode::kDelete: deleteBackward(); return;
+    case keycode::kForwardDelete: deleteForward(); return;
+    case keycode::kLeftArrow: moveLeft(); return;
+    case keycode::kRightArrow: moveRight(); return;
+    case keycode::kReturn: sendAction(); return;
+    case keycode::kEscape:
+      if (!text_.empty()) {
+        clear();
+        return;
+      }
+      break;
+    case keycode::kTab:
+    case keycode::kUpArrow:
+    case keycode::kDownArrow: break;
+    default:
+      if (!printable(e.characters).empty()) {
+        insertText(e.characters);
+        return;
+      }
+  }
+  Control::keyDown(e);
+}
+
+Rect SearchField::cancelButtonRect() const {
+  if (text_.empty()) return {};
+  Rect b = bounds();
+  return Rect::make(b.maxX() - 4 - kCancel, b.midY() - kCancel / 2, kCancel, kCancel);
+}
+
+void SearchField::mouseDown(const Event& e) {
+  if (!isEnabled()) return;
+  if (cancelButtonRect().contains(convertPointFrom(e.locationInHost, nullptr))) clear();
+}
+
+void SearchField::layout() {
+  Control::layout();
+  restyle();
+}
+
+void SearchField::stateChanged() { restyle(); }
+
+void SearchField::restyle() {
+  Rect b = bounds();
+  field_->setFrame(b);
+  field_->cornerRadius = std::min(6.0, b.height() / 2);
+  field_->borderWidth = 1;
+  field_->borderColor = resolve(editing_ ? colors::kControlAccent : colors::kControlBorder);
+  field_->backgroundColor = resolve(colors::kTextBackground);
+  Color secondary = resolve(colors::kSecondaryLabel);
+  // The magnifying glass: a ring and a short handle.
+  double cx = b.minX() + 12, cy = b.midY() + 1;
+  glass_->setFrame(b);
+  glass_->path = Path::ellipse(Rect::make(cx - 4.5, cy - 3.5, 8, 8)).addPolyline({{cx + 2.3, cy - 2.3}, {cx + 5, cy - 5}});
+  glass_->fillColor = Color::clear();
+  glass_->strokeColor = secondary;
+  glass_->lineWidth = 1.4;
+  glass_->lineCap = LineCap::Round;
+  bool empty = text_.empty();
+  text_layer_->string = empty ? placeholder_ : text_;
+  text_layer_->font = font();
+  text_layer_->truncationMode = TruncationMode::Tail;
+  text_layer_->foregroundColor = resolve(empty ? colors::kPlaceholderText : isEnabled() ? colors::kLabel : colors::kDisabledControlText);
+  double lineHeight = measureText("", font()).size.height;
+  double right = empty ? b.maxX() - 6 : cancelButtonRect().minX() - 4;
+  text_layer_->setFrame(Rect::make(b.minX() + kTextStart, b.midY() - lineHeight / 2,
+                                   std::max(0.0, right - b.minX() - kTextStart), lineHeight));
+  Rect c = cancelButtonRect();
+  cancel_->hidden = empty;
+  cancel_->setFrame(b);
+  cancel_->path = Path::ellipse(c);
+  cancel_->fillColor = resolve(colors::kTertiaryLabel);
+  double caretX = b.minX() + kTextStart + measureText(std::string_view(text_).substr(0, caret_), font()).size.width;
+  caretLayer_->hidden = !editing_;
+  caretLayer_->setFrame(Rect::make(std::min(caretX, right), b.midY() - lineHeight / 2, 1, lineHeight));
+  caretLayer_->backgroundColor = resolve(colors::kLabel);
+}
+
+}  // namespace gp

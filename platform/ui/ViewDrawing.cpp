@@ -1,0 +1,104 @@
+#include "platform/graphics/Painter.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewHost.h"
+
+namespace gp {
+
+Appearance View::effectiveAppearance() const {
+  for (const View* v = this; v; v = v->superview_) {
+    if (v->appearance_) return *v->appearance_;
+    if (!v->superview_ && v->host_) return v->host_->appearance();
+  }
+  return Appearance::Light;
+}
+
+void View::setAppearance(std::optional<Appearance> appearance) {
+  Appearance before = effectiveAppearance();
+  appearance_ = appearance;
+  appearanceMayHaveChanged(before);
+}
+
+void View::appearanceMayHaveChanged(Appearance before) {
+  if (effectiveAppearance() != before) propagateAppearance();
+}
+
+void View::propagateAppearance() {
+  if (backgroundColor_) layer_->backgroundColor = resolve(*backgroundColor_);
+  if (drawsContent_) setNeedsDisplay(true);
+  viewDidChangeEffectiveAppearance();
+  auto subs = subviews_;
+  for (auto& sub : subs)
+    if (!sub->appearance_) sub->propagateAppearance();
+}
+
+void View::setBackgroundColor(std::optional<DynamicColor> color) {
+  backgroundColor_ = color;
+  layer_->backgroundColor = color ? resolve(*color) : Color::clear();
+}
+
+double View::backingScale() const { return host_ ? host_->backingScale() : 2.0; }
+
+void View::setDrawsContent(bool on) {
+  drawsContent_ = on;
+  if (on) setNeedsDisplay(true);
+}
+
+void View::setNeedsDisplay(bool needs) {
+  needsDisplay_ = needs;
+  if (needs) notifyNeedsUpdate();
+}
+
+void View::displayIfNeeded() {
+  if (hidden_) return;  // drawn when shown again
+  if (needsDisplay_) {
+    needsDisplay_ = false;
+    if (drawsContent_) {
+      Size size = bounds_.size;
+      if (size.width <= 0 || size.height <= 0) {
+        layer_->contents.reset();
+      } else {
+        double scale = backingScale();
+        Image image = Image::drawn(size, scale, [&](Painter& p) {
+          // The canvas grows downwards from its top-left corner; unflipped
+          // views draw with y upwards from their bottom edge.
+          if (!flipped_) {
+            p.translate(0, size.height);
+            p.scaleBy(1, -1);
+          }
+          p.translate(-bounds_.origin.x, -bounds_.origin.y);
+          draw(p, bounds_);
+        });
+        layer_->contents = std::make_shared<const Image>(std::move(image));
+        layer_->contentsScale = scale;
+        layer_->contentsGravity = ContentsGravity::Resize;
+      }
+    } else {
+      updateLayer();
+    }
+  }
+  auto subs = subviews_;
+  for (auto& sub : subs) sub->displayIfNeeded();
+}
+
+Image View::snapshot(double t, std::optional<double> scale) {
+  layoutSubtreeIfNeeded();
+  bool hidden = hidden_;
+  hidden_ = false;
+  displayIfNeeded();
+  hidden_ = hidden;
+  // Rendered as a root: the layer sits at the canvas origin for the moment.
+  Point position = layer_->position;
+  bool layerHidden = layer_->hidden;
+  AffineTransform transform = layer_->transform;
+  layer_->position = {layer_->anchorPoint.x * bounds_.size.width, layer_->anchorPoint.y * bounds_.size.height};
+  layer_->hidden = false;
+  layer_->transform = {};
+  Image image = Renderer().render(*layer_, t, bounds_.size, scale.value_or(backingScale()));
+  layer_->position = position;
+  layer_->hidden = layerHidden;
+  layer_->transform = transform;
+  return image;
+}
+
+}  // namespace gp

@@ -1,0 +1,163 @@
+#pragma once
+// The root of a view tree: the part of a window that views see. It holds
+// the root view, says where the tree sits on screen, at what scale it draws
+// and in which appearance, keeps the first responder, routes events to views
+// (hit testing, mouse tracking, key equivalents, gesture recognisers,
+// tracking areas, cursor rectangles, tooltips) and coalesces layout and
+// drawing to once per turn of the main loop. Windows, panels and popovers
+// build on it.
+//
+// Coordinates of the host: origin at the bottom-left corner of the root
+// view, y growing upwards. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/PopUpRequest.h"
+#include "platform/ui/Responder.h"
+
+namespace gp {
+
+class View;
+class Menu;
+class EventMonitors;
+class GestureRecognizer;
+
+struct ViewHostServices {
+  MainLoop* loop = nullptr;           // coalesced updates and tooltip delays; none: call updateIfNeeded()
+  EventMonitors* monitors = nullptr;  // local monitors see every event sent here
+  const MediaClock* clock = nullptr;  // media time for rendering; none: time 0
+};
+
+struct ContextMenuRecord {
+  std::shared_ptr<Menu> menu;
+  Event event;
+  std::weak_ptr<View> view;
+};
+
+class ViewHost : public Responder {
+ public:
+  explicit ViewHost(ViewHostServices services = {});
+  ~ViewHost() override;
+  ViewHost(const ViewHost&) = delete;
+  ViewHost& operator=(const ViewHost&) = delete;
+
+  const ViewHostServices& services() const { return services_; }
+
+  // ---- The tree ----
+  void setRootView(std::shared_ptr<View> root);
+  View* rootView() const { return root_.get(); }
+  const std::shared_ptr<View>& sharedRootView() const { return root_; }
+  Size contentSize() const;
+  void setContentSize(Size size);
+
+  // ---- Placement ----
+  Point originOnScreen() const { return origin_; }
+  void setOriginOnScreen(Point origin) { origin_ = origin; }
+  Point convertToScreen(Point p) const { return p + origin_; }
+  Point convertFromScreen(Point p) const { return p - origin_; }
+  double backingScale() const { return scale_; }
+  void setBackingScale(double scale);
+  Appearance appearance() const { return appearance_; }
+  void setAppearance(Appearance appearance);
+  bool isKey() const { return key_; }
+  virtual void setKey(bool key);
+  bool isApplicationActive() const { return appActive_; }
+  void setApplicationActive(bool active);
+
+  // ---- Responders ----
+  Responder* firstResponder() const { return firstResponder_; }
+  // Asks the old one to resign and the new one to accept; false when either
+  // refuses. Null makes the host itself the first responder.
+  bool makeFirstResponder(Responder* responder);
+  Responder* nextResponder() const override { return next_; }
+  void setNextResponder(Responder* next) { next_ = next; }
+
+  // ---- Events ----
+  // Runs the local monitors, then routes the event to its view.
+  void sendEvent(Event e);
+  // The event being handled, if any.
+  const Event* currentEvent() const { return current_; }
+  // Where the pointer was last seen, in host coordinates.
+  std::optional<Point> pointerLocation() const { return pointer_; }
+  View* viewAt(Point locationInHost) const;
+
+  // ---- Updates ----
+  // Lays out, draws and refreshes tracking areas and cursor now.
+  void updateIfNeeded();
+  bool updatePending() const { return scheduled_; }
+  // Image of the whole tree at media time t (now by the clock when unset).
+  Image render(std::optional<double> t = {}, std::optional<double> scale = {});
+  double mediaTime() const { return services_.clock ? services_.clock->now() : 0; }
+
+  // ---- Pointer feedback ----
+  CursorKind cursorAt(Point locationInHost);
+  CursorKind currentCursor() const { return cursor_; }
+  std::optional<std::string> toolTipAt(Point locationInHost) const;
+  // The tooltip on show after the pointer rested on a view long enough.
+  const std::optional<std::string>& visibleToolTip() const { return visibleToolTip_; }
+  double toolTipDelay = 1.0;
+
+  // ---- Menus (the windows' menus replace these) ----
+  virtual void showContextMenu(std::shared_ptr<Menu> menu, const Event& e, View& view);
+  const std::optional<ContextMenuRecord>& lastContextMenu() const { return lastContextMenu_; }
+  virtual void presentPopUp(PopUpRequest request);
+  const std::optional<PopUpRequest>& pendingPopUp() const { return pendingPopUp_; }
+  // Answers the pending pop-up as the user would; false when none is open
+  // or the item cannot be chosen.
+  bool choosePopUpItem(int index);
+  void dismissPopUp() { pendingPopUp_.reset(); }
+
+ protected:
+  // A click reached a host that is not key; the default makes it key.
+  virtual void activateForClick() { setKey(true); }
+
+ private:
+  friend class View;
+  void scheduleUpdate();
+  void geometryChanged() { ++geometryGeneration_; }
+  void cursorRectsChanged() { cursorDirty_ = true; }
+  void viewLeaving(View& view);
+  void routeMouse(const Event& e);
+  void routeKey(const Event& e);
+  void updateTracking(const Event& e);
+  void updatePointerFeedback(const Event* e);
+  void scheduleToolTip();
+
+  ViewHostServices services_;
+  std::shared_ptr<View> root_;
+  Point origin_;
+  double scale_ = 2;
+  Appearance appearance_ = Appearance::Light;
+  bool key_ = true;
+  bool appActive_ = true;
+  Responder* firstResponder_ = nullptr;
+  Responder* next_ = nullptr;
+
+  const Event* current_ = nullptr;
+  std::optional<Point> pointer_;
+  std::weak_ptr<View> mouseDownView_;
+  std::vector<std::shared_ptr<GestureRecognizer>> pressRecognizers_;
+  bool swallowPress_ = false;
+  bool pressed_ = false;
+
+  bool scheduled_ = false;
+  uint64_t geometryGeneration_ = 0;
+  uint64_t trackedGeneration_ = 0;
+  bool cursorDirty_ = true;
+  CursorKind cursor_ = CursorKind::Arrow;
+  std::optional<std::string> visibleToolTip_;
+  uint64_t toolTipGeneration_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  std::optional<ContextMenuRecord> lastContextMenu_;
+  std::optional<PopUpRequest> pendingPopUp_;
+};
+
+}  // namespace gp
