@@ -7,13 +7,13 @@ namespace gp {
 ActiveTheme::ActiveTheme(std::function<std::string()> storedId) : storedId_(std::move(storedId)) {}
 
 const ThemeSpec& ActiveTheme::current() const {
-  const ThemeSpec* spec = current_.load(std::memory_order_acquire);
-  if (spec) return *spec;
+  const ThemeSpec* active = current_.load(std::memory_order_acquire);
+  if (active) return *active;
   const ThemeSpec* initial = &ThemeRegistry::spec(storedId_ ? storedId_() : std::string());
   // Several first readers agree on one value: whoever stores first wins, and
   // an apply() that raced ahead is kept.
-  if (current_.compare_exchange_strong(spec, initial, std::memory_order_acq_rel)) return *initial;
-  return *spec;
+  if (current_.compare_exchange_strong(active, initial, std::memory_order_acq_rel)) return *initial;
+  return *active;
 }
 
 void ActiveTheme::apply(std::string_view id) {

@@ -19,16 +19,16 @@ ShadowLobe ShadowLobe::scaled(double k, float opacityScale) const {
 }
 
 ShadowSpec ShadowSpec::raised() const {
-  ShadowSpec spec = *this;
-  spec.drop = drop.raised(0.14f);
-  return spec;
+  ShadowSpec out = *this;
+  out.drop = drop.raised(0.14f);
+  return out;
 }
 
 ShadowSpec ShadowSpec::small() const {
-  ShadowSpec spec = *this;
-  spec.drop = drop.scaled(0.42, 0.75f);
-  if (counterGlow) spec.counterGlow = counterGlow->scaled(0.42);
-  return spec;
+  ShadowSpec out = *this;
+  out.drop = drop.scaled(0.42, 0.75f);
+  if (counterGlow) out.counterGlow = counterGlow->scaled(0.42);
+  return out;
 }
 
 }  // namespace gp

@@ -119,7 +119,7 @@ struct Theme {
     return {size, weight, FontDesign::Rounded, true};
   }
 
-  // None for a hairline theme; otherwise the spec for that appearance.
+  // None for a hairline theme; otherwise the shadow for that appearance.
   static std::optional<ShadowSpec> shadow(Appearance appearance,
                                           const AppSettings& s = AppSettings::shared());
   static ThemeBandWash::Alphas bandAlphas(bool dark, bool hovered,

@@ -15,7 +15,7 @@ namespace gp {
 // The window and popover surface.
 enum class ThemeMaterial { frostedGlass, clay };
 
-// How cards are edged: soft shadows (one spec per appearance) or hairlines.
+// How cards are edged: soft shadows (one shadow per appearance) or hairlines.
 struct SurfaceStyle {
   enum class Kind { softShadow, hairline };
   Kind kind = Kind::hairline;
