@@ -1,0 +1,190 @@
+#pragma once
+// The composition root of the running app. It owns the session state (the
+// published rows, the usage snapshot, the list model), the timers, watchers
+// and observers, and hands the work to focused collaborators: the refresh
+// pipeline and its scan work (discovery, desktop app, editor windows), the
+// state watchers, the usage probe, and the services of the higher floors
+// (shell, focus ring, attention, project history, alerts), which the
+// program's entry wires in.
+//
+// Construction starts nothing. applicationDidFinishLaunching() runs the
+// start-up sequence; from then on timers, file events, observers and hot keys
+// drive everything until the process ends. There is no shutdown sequence;
+// destroying the controller only stops what it registered. Main thread only,
+// except where a member says otherwise.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/AccessibilityPrompt.h"
+#include "app/core/AlertPresenter.h"
+#include "app/core/AppServices.h"
+#include "app/core/AttentionServices.h"
+#include "app/core/EditorWindowCache.h"
+#include "app/core/FocusRingService.h"
+#include "app/core/GlobalHotKeyCenter.h"
+#include "app/core/ListModel.h"
+#include "app/core/MainTab.h"
+#include "app/core/ProbeLauncher.h"
+#include "app/core/ProjectHistoryStore.h"
+#include "app/core/RefreshPipeline.h"
+#include "app/core/SessionChangeLog.h"
+#include "app/core/SessionRow.h"
+#include "app/core/ShellServices.h"
+#include "app/core/StateWatchers.h"
+#include "app/core/UsageProbe.h"
+#include "app/core/UsageSnapshot.h"
+#include "platform/foundation/ChildReaper.h"
+#include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/system/Subscription.h"
+
+namespace gp {
+
+class AppSettings;
+class ScanWork;
+class SerialQueue;
+
+class AppController : public std::enable_shared_from_this<AppController> {
+ public:
+  static constexpr double kRefreshInterval = 2.5;
+  static constexpr double kTickInterval = 0.1;
+  static constexpr double kFocusCheckInterval = 0.3;
+  static constexpr const char* kScanQueueLabel = "com.glimmerpod.scan";
+  static constexpr const char* kJumpQueueLabel = "glimmerpod.jump";
+
+  // The higher floors' services, wired by the program's entry. Each factory
+  // is called once, during construction, with the controller (whose
+  // operations its product may call later); an empty factory gives the
+  // headless stand-in (HeadlessShell, HeadlessFocusRing, BasicAttention).
+  struct Wiring {
+    std::function<std::unique_ptr<ShellServices>(AppController&)> shell;
+    std::function<std::unique_ptr<FocusRingService>(AppController&)> focusRing;
+    std::function<std::unique_ptr<AttentionServices>(AppController&)> attention;
+    // The recent projects; none records nothing.
+    std::shared_ptr<ProjectHistoryStore> history;
+    // How usage probes start; none: real child processes.
+    std::shared_ptr<ProbeLauncher> probeLauncher;
+    // Modal alerts; none: HeadlessAlerts over the log.
+    std::shared_ptr<AlertPresenter> alerts;
+    // Where the probe looks for `claude` and its script (empty: the usual places).
+    UsageProbe::Options probe;
+  };
+
+  // The services and settings must outlive the controller.
+  static std::shared_ptr<AppController> create(AppServices services, AppSettings& settings,
+                                               Wiring wiring);
+  ~AppController();
+  AppController(const AppController&) = delete;
+  AppController& operator=(const AppController&) = delete;
+
+  // Application delegate -------------------------------------------------------
+  // The start-up sequence. Runs once; later calls do nothing.
+  void applicationDidFinishLaunching();
+  // Closing the main window never quits.
+  bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+  // The app was opened again (Dock, Finder): shows the main window on the
+  // sessions tab unless it already shows. Always true.
+  bool applicationShouldHandleReopen();
+  // Brings a parked main window back on its tab.
+  void applicationDidBecomeActive();
+
+  // Operations --------------------------------------------------------------------
+  // Requests a refresh: returns at once; the scan runs on the scan queue and
+  // the newest one publishes.
+  void refresh();
+  void togglePopover() { shell_->togglePopover(); }
+  void showMainWindow(MainTab tab) { shell_->showMainWindow(tab); }
+  // What opening the popover or the main window asks: a refresh, the usage
+  // snapshot read again and a probe when it is older than a minute.
+  void windowWillShow();
+  void presentAccessibilityPrompt() { axPrompt_.present(); }
+  // The next editor-window scan asks accessibility (an application was
+  // activated or the Space changed). Any thread.
+  void requestForceAXScan();
+  void jumpToNextAttention() { attention_->jumpToNextAttention(rows_); }
+
+  // State --------------------------------------------------------------------------
+  // The rows of the last publish, after acknowledgement.
+  const std::vector<SessionRow>& rows() const { return rows_; }
+  const std::optional<UsageSnapshot>& usage() const { return usage_; }
+  ListModel& model() { return model_; }
+  std::int64_t refreshGen() const { return pipeline_->generation(); }
+  RefreshPipeline::Counts refreshCounts() const { return pipeline_->counts(); }
+  // Fixed at construction; safe from any thread.
+  const std::string& dataDir() const { return dataDir_; }
+  const std::string& sessionsDir() const { return sessionsDir_; }
+  double launchTime() const { return launchTime_; }
+  bool launched() const { return launched_; }
+
+  // Collaborators ------------------------------------------------------------------
+  ShellServices& shell() { return *shell_; }
+  FocusRingService& focusRing() { return *ring_; }
+  AttentionServices& attention() { return *attention_; }
+  GlobalHotKeyCenter& hotKeys() { return hotKeys_; }
+  EditorWindowCache& editorWindows() { return editorCache_; }
+  UsageProbe& usageProbe() { return probe_; }
+  const StateWatchers& watchers() const { return *watchers_; }
+  AccessibilityPrompt& accessibilityPrompt() { return axPrompt_; }
+  ScanWork& scanWork() { return *scanWork_; }
+  SerialQueue& jumpQueue() { return *jumpQueue_; }
+  AppSettings& settings() { return settings_; }
+  const AppServices& services() const { return services_; }
+
+ private:
+  AppController(AppServices services, AppSettings& settings, Wiring wiring);
+
+  // Start-up steps (AppControllerStartup.cpp).
+  void bindHotKeys();
+  void observeSettings();
+  void startTimers();
+  void startWatchers();
+  void observeWorkspace();
+  void onRefreshTimer();
+
+  // The publish half of a refresh (AppControllerRefresh.cpp).
+  void applyScan(ScanResult result);
+
+  AppServices services_;
+  AppSettings& settings_;
+  const std::string dataDir_;
+  const std::string sessionsDir_;
+  const double launchTime_;
+  const bool debug_;  // GP_DEBUG is set: timing lines for every refresh
+
+  std::shared_ptr<AlertPresenter> alerts_;
+  std::shared_ptr<ProjectHistoryStore> history_;
+  ChildReaper reaper_;
+  std::shared_ptr<ProbeLauncher> launcher_;
+
+  ListModel model_;
+  std::shared_ptr<SerialQueue> scanQueue_;
+  std::shared_ptr<SerialQueue> jumpQueue_;
+  EditorWindowCache editorCache_;
+  std::shared_ptr<ScanWork> scanWork_;
+  GlobalHotKeyCenter hotKeys_;
+  UsageProbe probe_;
+  AccessibilityPrompt axPrompt_;
+  SessionChangeLog changeLog_;
+
+  std::unique_ptr<ShellServices> shell_;
+  std::unique_ptr<FocusRingService> ring_;
+  std::unique_ptr<AttentionServices> attention_;
+  std::unique_ptr<RefreshPipeline> pipeline_;
+  std::unique_ptr<StateWatchers> watchers_;
+
+  std::vector<SessionRow> rows_;
+  std::optional<UsageSnapshot> usage_;
+
+  bool launched_ = false;
+  LoopHandle dataTimer_, animTimer_, flashTimer_;
+  std::vector<ObserverToken> settingsObservers_;
+  std::vector<Subscription> workspaceObservers_;
+};
+
+}  // namespace gp

@@ -1,0 +1,112 @@
+// The start-up sequence: everything that makes the app run on its own once
+// launching has finished, in a fixed order. Every callback registered here
+// holds the controller weakly and does nothing once it is gone.
+#include "app/core/AppController.h"
+#include "app/core/FocusToken.h"
+#include "app/core/HotKeyStore.h"
+#include "app/settings/AppSettings.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakCallback.h"
+#include "platform/system/Workspace.h"
+
+namespace gp {
+
+void AppController::applicationDidFinishLaunching() {
+  if (launched_) return;
+  launched_ = true;
+  // There is no activation policy to set: the app is a regular one wherever
+  // it runs. The appearance goes first so everything built below follows it.
+  settings_.applyAppearance();
+  shell_->install();
+  // (The process activity that keeps the timers at their rates in the
+  // background has no counterpart here: nothing throttles a Linux process.)
+  bindHotKeys();
+  observeSettings();
+  attention_->noteLaunchFocusToken(readFocusToken(dataDir_));
+  ring_->prewarm();
+  // The main window opens at every launch, once this sequence has returned.
+  services_.loop.async(weakCallback(weak_from_this(), [](AppController& c) {
+    c.showMainWindow(MainTab::sessions);
+  }));
+  refresh();
+  axPrompt_.requestIfNeeded();
+  startTimers();
+  startWatchers();
+  observeWorkspace();
+  attention_->trackHome(rows_);
+}
+
+void AppController::bindHotKeys() {
+  HotKeyStore store(services_.defaults);
+  for (HotKeyAction action : allHotKeyActions) {
+    auto onFire = weakCallback(weak_from_this(), [action](AppController& c) {
+      if (action == HotKeyAction::nextAttention) {
+        c.jumpToNextAttention();
+      } else {
+        c.togglePopover();
+      }
+    });
+    hotKeys_.bind(action, store.load(action), onFire);
+  }
+}
+
+void AppController::observeSettings() {
+  NotificationCenter& center = services_.notifications;
+  settingsObservers_.push_back(center.observe(
+      std::string(AppSettings::didChange),
+      weakCallback(weak_from_this(), [](AppController& c, const Notification&) { c.refresh(); })));
+  // A new language or theme needs every window built again.
+  for (std::string_view name : {AppSettings::languageDidChange, AppSettings::themeDidChange}) {
+    settingsObservers_.push_back(center.observe(
+        std::string(name), weakCallback(weak_from_this(), [](AppController& c, const Notification&) {
+          c.shell_->rebuildUIWholesale();
+          c.refresh();
+        })));
+  }
+}
+
+void AppController::startTimers() {
+  MainLoop& loop = services_.loop;
+  // Common modes: the timers keep firing while a menu tracks or an alert is up.
+  dataTimer_ = loop.addTimer(kRefreshInterval, true,
+                             weakCallback(weak_from_this(), [](AppController& c) { c.onRefreshTimer(); }),
+                             LoopMode::Common);
+  animTimer_ = loop.addTimer(kTickInterval, true,
+                             weakCallback(weak_from_this(), [](AppController& c) { c.shell_->tick(c.rows_); }),
+                             LoopMode::Common);
+  flashTimer_ = loop.addTimer(
+      kFocusCheckInterval, true,
+      weakCallback(weak_from_this(), [](AppController& c) { c.attention_->checkFocusFlash(c.rows_); }),
+      LoopMode::Common);
+}
+
+void AppController::onRefreshTimer() {
+  // A folder that was missing is looked for again first, so that this very
+  // refresh already sees what it holds.
+  watchers_->rearmMissing();
+  refresh();
+}
+
+void AppController::startWatchers() {
+  watchers_->startStateWatcher(dataDir_, sessionsDir_);
+  watchers_->startDirSource(dataDir_, true);
+  watchers_->startDirSource(sessionsDir_, false);
+}
+
+void AppController::observeWorkspace() {
+  Workspace& workspace = *services_.desktop.workspace;
+  workspaceObservers_.push_back(workspace.observe(
+      WorkspaceNotification::Kind::DidActivateApplication,
+      weakCallback(weak_from_this(), [](AppController& c, const WorkspaceNotification&) {
+        c.requestForceAXScan();
+        c.attention_->trackHome(c.rows_);
+      })));
+  workspaceObservers_.push_back(workspace.observe(
+      WorkspaceNotification::Kind::ActiveSpaceDidChange,
+      weakCallback(weak_from_this(), [](AppController& c, const WorkspaceNotification&) {
+        c.requestForceAXScan();
+        c.refresh();
+      })));
+}
+
+}  // namespace gp

@@ -1,0 +1,33 @@
+#include "app/core/ScanWork.h"
+
+namespace gp {
+namespace {
+
+SessionDiscovery::Options discoveryOptions(double launchTime, DesktopRowSource* desktop) {
+  SessionDiscovery::Options options;
+  options.launchTime = launchTime;
+  options.desktop = desktop;
+  return options;
+}
+
+}  // namespace
+
+ScanWork::ScanWork(Services s, DiscoveryPaths paths, double launchTime)
+    : desktop_(DesktopAppWatcher::Services{s.workspace, s.accessibility, s.windowList, s.clock,
+                                           desktopAXLock_},
+               paths.dataDir),
+      desktopRows_(desktop_),
+      discovery_(s.processes, s.clock, s.settings, events_, paths,
+                 discoveryOptions(launchTime, &desktopRows_)),
+      editors_(s.windowList, s.workspace, s.accessibility, s.clock) {}
+
+ScanResult ScanWork::scan() {
+  ScanResult result;
+  result.rows = discovery_.fetchRows();
+  EditorWindowScanner::Result editors = editors_.scan();
+  result.seenWindows = std::move(editors.seen);
+  result.liveWindows = std::move(editors.live);
+  return result;
+}
+
+}  // namespace gp

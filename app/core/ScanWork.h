@@ -1,0 +1,64 @@
+#pragma once
+// The background half of a refresh: session discovery (with the desktop app's
+// windows) and the editor-window scan, with the caches only they use. Lives
+// on the scan queue: scan() is called there, one call at a time. Whatever
+// the main thread may touch (forcing the next editor scan, the desktop app's
+// cached window elements) guards itself with its own lock.
+#include "app/core/DesktopAppWatcher.h"
+#include "app/core/DesktopRows.h"
+#include "app/core/DiscoveryPaths.h"
+#include "app/core/EditorWindowScanner.h"
+#include "app/core/RefreshPipeline.h"
+#include "app/core/SessionDiscovery.h"
+#include "app/usage/EventsLog.h"
+#include "platform/foundation/Lock.h"
+
+namespace gp {
+
+class Accessibility;
+class AppSettings;
+class ProcessTable;
+class WallClock;
+class WindowList;
+class Workspace;
+
+class ScanWork {
+ public:
+  // Every service must outlive the scan work.
+  struct Services {
+    const ProcessTable& processes;
+    const WallClock& clock;
+    const AppSettings& settings;
+    const Workspace& workspace;
+    Accessibility& accessibility;
+    const WindowList& windowList;
+  };
+
+  // `launchTime` (seconds since 1970) is when this run of the app started.
+  ScanWork(Services services, DiscoveryPaths paths, double launchTime);
+  ScanWork(const ScanWork&) = delete;
+  ScanWork& operator=(const ScanWork&) = delete;
+
+  // Scan queue only.
+  ScanResult scan();
+
+  // The events log reader, shared with the Stats tab.
+  EventsLog& eventsLog() { return events_; }
+  // Any thread: the next editor scan asks accessibility.
+  void requestForceAXScan() { editors_.requestForceScan(); }
+  EditorWindowScanner& editorScanner() { return editors_; }
+  // The jump code reads the desktop app's window elements through it (any thread).
+  DesktopAppWatcher& desktopWatcher() { return desktop_; }
+  Lock& desktopAXLock() { return desktopAXLock_; }
+  SessionDiscovery& discovery() { return discovery_; }
+
+ private:
+  EventsLog events_;
+  Lock desktopAXLock_;
+  DesktopAppWatcher desktop_;
+  DesktopRows desktopRows_;
+  SessionDiscovery discovery_;
+  EditorWindowScanner editors_;
+};
+
+}  // namespace gp

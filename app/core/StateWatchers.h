@@ -1,0 +1,63 @@
+#pragma once
+// What tells the app that the data folder or Claude Code's sessions folder
+// changed: one file-event stream over both, and a directory watcher on each
+// folder that exists at launch. Every delivery (one batch of the stream, one
+// drain of a watcher) calls onChange once, however many changes it carries;
+// the refresh pipeline collapses the rest.
+//
+// A folder missing when the stream starts is armed again by rearmMissing(),
+// which the app calls from its refresh timer, so a sessions folder created
+// later is followed from then on. A directory watcher is made only for a
+// folder that exists at launch and is never re-armed. Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/LoopHandle.h"
+#include "platform/system/DirectoryWatcher.h"
+
+namespace gp {
+
+class FileEvents;
+class MainLoop;
+
+class StateWatchers {
+ public:
+  // The loop and the stream (when there is one) must outlive the watchers.
+  StateWatchers(MainLoop& loop, FileEvents* stream, DirectoryWatcherFactory makeWatcher,
+                std::function<void()> onChange);
+  // Stops the stream and drops the watchers and their sources.
+  ~StateWatchers();
+  StateWatchers(const StateWatchers&) = delete;
+  StateWatchers& operator=(const StateWatchers&) = delete;
+
+  // Creates the data folder, then streams both folders from now on. False
+  // when there is no stream; a folder that cannot be created is left out
+  // silently (the stream reports it missing).
+  bool startStateWatcher(const std::string& dataDir, const std::string& sessionsDir);
+  // Watches one folder (creating it first when asked). False, and no
+  // watcher, when the folder cannot be watched.
+  bool startDirSource(const std::string& path, bool create);
+  // Arms the stream's missing folders again; cheap when none is missing.
+  void rearmMissing();
+
+  bool streamRunning() const { return streamSource_.isValid(); }
+  std::vector<std::string> streamMissing() const;
+  std::vector<std::string> dirSourcePaths() const;
+
+ private:
+  struct DirSource {
+    std::unique_ptr<DirectoryWatcher> watcher;
+    LoopHandle source;
+  };
+
+  MainLoop& loop_;
+  FileEvents* stream_;
+  DirectoryWatcherFactory makeWatcher_;
+  std::function<void()> onChange_;
+  LoopHandle streamSource_;
+  std::vector<DirSource> dirSources_;
+};
+
+}  // namespace gp

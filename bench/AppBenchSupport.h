@@ -1,0 +1,120 @@
+#pragma once
+// Helpers shared by the app benchmarks: a temporary home folder, and fake
+// Claude Code sessions: a program named `claude` (a link to /bin/sh that
+// waits) leading its own session on a fresh pseudo-terminal in a project
+// folder, with the hook files the status hook would have written.
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <limits.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Files.h"
+#include "platform/system/ProcStat.h"
+
+namespace gp::bench {
+
+class TempHome {
+ public:
+  TempHome() {
+    std::string pattern = "/tmp/gp-bench-app-XXXXXX";
+    path_ = ::mkdtemp(pattern.data()) ? pattern : "/tmp/gp-bench-app";
+    (void)files::makeDirs(file("bin"));
+    claude_ = file("bin/claude");
+    (void)::symlink("/bin/sh", claude_.c_str());
+  }
+  ~TempHome() { (void)files::removeTree(path_); }
+  TempHome(const TempHome&) = delete;
+  TempHome& operator=(const TempHome&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return files::joinPath(path_, name); }
+  std::string dataDir() const { return file(".claude/glimmerpod"); }
+  const std::string& claude() const { return claude_; }
+
+ private:
+  std::string path_;
+  std::string claude_;
+};
+
+// One interactive session: `claude` waiting on its own terminal in `cwd`.
+class FakeSession {
+ public:
+  FakeSession(const TempHome& home, const std::string& folder) {
+    cwd_ = home.file(folder);
+    (void)files::makeDirs(cwd_);
+    char resolved[PATH_MAX];
+    if (::realpath(cwd_.c_str(), resolved)) cwd_ = resolved;
+    int slave = -1;
+    char name[256] = {0};
+    if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0) return;
+    tty_ = terminalNameFromPath(name);
+    std::string claude = home.claude();
+    std::string homeVar = "HOME=" + home.path();
+    std::vector<char*> argv = {claude.data(), const_cast<char*>("-c"),
+                               const_cast<char*>("sleep 3600 & wait"), nullptr};
+    std::vector<char*> envp = {homeVar.data(), const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(master_);
+      if (::login_tty(slave) != 0 || ::chdir(cwd_.c_str()) != 0) ::_exit(126);
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    ::close(slave);
+  }
+  ~FakeSession() {
+    if (pid_ > 0) {
+      ::kill(-pid_, SIGKILL);
+      ::kill(pid_, SIGKILL);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+  FakeSession(const FakeSession&) = delete;
+  FakeSession& operator=(const FakeSession&) = delete;
+
+  bool started() const { return pid_ > 0 && !tty_.empty(); }
+  const std::string& tty() const { return tty_; }
+  const std::string& cwd() const { return cwd_; }
+
+  // What the status hook leaves for this terminal.
+  void writeHookFiles(const std::string& dataDir, const std::string& status,
+                      const std::string& title) const {
+    (void)files::makeDirs(dataDir);
+    (void)files::writeAtomic(files::joinPath(dataDir, "state-" + tty_), status + "\n");
+    (void)files::writeAtomic(files::joinPath(dataDir, "title-" + tty_), title + "\n");
+  }
+  void writeState(const std::string& dataDir, const std::string& status) const {
+    (void)files::writeAtomic(files::joinPath(dataDir, "state-" + tty_), status + "\n");
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string tty_;
+  std::string cwd_;
+};
+
+// `count` sessions spread over `count / 4` (at least one) project folders.
+inline std::vector<std::unique_ptr<FakeSession>> startSessions(const TempHome& home, int count) {
+  std::vector<std::unique_ptr<FakeSession>> out;
+  int folders = count / 4 > 0 ? count / 4 : 1;
+  for (int i = 0; i < count; ++i) {
+    auto s = std::make_unique<FakeSession>(home, "work/project-" + std::to_string(i % folders));
+    if (!s->started()) break;
+    s->writeHookFiles(home.dataDir(), i % 3 == 0 ? "needs" : "working", "Task " + std::to_string(i));
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+}  // namespace gp::bench

@@ -1,0 +1,135 @@
+// The running app's cost: the built `glimmerpod` program, headless, watching
+// 10 live sessions (real processes on pseudo-terminals with their hook
+// files), measured from outside through /proc: CPU time over a window, as a
+// share of one core, and resident memory at the end of it. Goals: under 0.5%
+// of one core, under 40 MB.
+//
+// The window is 20 s unless GP_BENCH_WINDOW gives another number of seconds.
+// "idle" leaves the sessions alone; "busy" has one of them change status
+// every two seconds, as a working session's hook does.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "bench/AppBenchSupport.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Process.h"
+
+namespace {
+
+using namespace gp;
+
+std::string programPath() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  std::string self(buf, static_cast<std::size_t>(n));
+  return self.substr(0, self.rfind('/')) + "/glimmerpod";
+}
+
+double windowSeconds() {
+  const char* v = std::getenv("GP_BENCH_WINDOW");
+  double s = v ? std::atof(v) : 0;
+  return s > 0 ? s : 20;
+}
+
+// User plus system CPU seconds of a process so far.
+double cpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string f;
+  double utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> f; ++i) {
+    if (i == 14) utime = std::atof(f.c_str());
+    if (i == 15) stime = std::atof(f.c_str());
+  }
+  return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// A "VmRSS"-style field of /proc/<pid>/status in megabytes.
+double statusMegabytes(pid_t pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024.0;
+  }
+  return -1;
+}
+
+std::size_t recentProjectCount(const std::string& dataDir) {
+  auto text = files::readFile(files::joinPath(dataDir, "projects.json"), 1 << 20);
+  if (!text) return 0;
+  auto parsed = json::parse(*text);
+  return parsed && parsed->is_array() ? parsed->size() : 0;
+}
+
+void measure(benchmark::State& state, bool busy) {
+  const std::string program = programPath();
+  if (::access(program.c_str(), X_OK) != 0) {
+    state.SkipWithError("glimmerpod is not built next to this benchmark");
+    return;
+  }
+  bench::TempHome home;
+  auto sessions = bench::startSessions(home, 10);
+  if (sessions.size() != 10) {
+    state.SkipWithError("the sessions did not start");
+    return;
+  }
+  std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
+                                  "XDG_CONFIG_HOME=" + home.file(".config")};
+  SpawnOptions options;
+  options.input = StdStream::Null;
+  options.output = StdStream::Null;
+  options.error = StdStream::Null;
+  auto pid = spawn({program}, &env, options);
+  if (!pid) {
+    state.SkipWithError("glimmerpod did not start");
+    return;
+  }
+  // Settled once every project folder (10 sessions in 2 folders) is on disk.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (recentProjectCount(home.dataDir()) < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+
+  const double window = windowSeconds();
+  double cpu = 0;
+  for (auto _ : state) {
+    const double before = cpuSeconds(*pid);
+    auto start = std::chrono::steady_clock::now();
+    int step = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(window)) {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      if (busy) {
+        sessions[0]->writeState(home.dataDir(), ++step % 2 ? "needs" : "working");
+      }
+    }
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu = (cpuSeconds(*pid) - before) / elapsed;
+    state.SetIterationTime(elapsed);
+  }
+  state.counters["cpu_percent_of_core"] = cpu * 100.0;
+  state.counters["rss_mb"] = statusMegabytes(*pid, "VmRSS");
+  state.counters["peak_rss_mb"] = statusMegabytes(*pid, "VmHWM");
+  state.counters["window_s"] = window;
+  ::kill(*pid, SIGTERM);
+  (void)waitFor(*pid, 10);
+}
+
+void BM_RunningAppIdle(benchmark::State& state) { measure(state, false); }
+void BM_RunningAppBusy(benchmark::State& state) { measure(state, true); }
+BENCHMARK(BM_RunningAppIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RunningAppBusy)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,301 @@
+// Start-up of the app controller: the order of the sequence, what it leaves
+// running (timers, watchers, observers, hot keys), the accessibility alert,
+// and the application's answers to being reopened or activated.
+#include <gtest/gtest.h>
+
+#include "tests/core/AppControllerFixture.h"
+
+namespace gp {
+namespace {
+
+using test::AppHarness;
+using test::Calls;
+
+TEST(AppControllerStartupTest, ConstructionStartsNothing) {
+  AppHarness h;
+  h.build();
+  EXPECT_TRUE(h.calls.empty()) << h.calls.front();
+  EXPECT_EQ(h.loop.activeTimers(), 0u);
+  EXPECT_EQ(h.loop.activeFdSources(), 0u);
+  EXPECT_EQ(h.loop.pendingQueueTasks(), 0u);
+  EXPECT_EQ(h.app->refreshGen(), 0);
+  EXPECT_EQ(h.app->dataDir(), h.home.file(".claude/glimmerpod"));
+  EXPECT_EQ(h.app->sessionsDir(), h.home.file(".claude/sessions"));
+  EXPECT_EQ(h.app->launchTime(), h.loop.wallNow());
+  EXPECT_FALSE(files::exists(h.app->dataDir()));
+}
+
+TEST(AppControllerStartupTest, TheSequenceRunsInItsOrder) {
+  AppHarness h;
+  h.build();
+  h.app->applicationDidFinishLaunching();
+  const Calls expected = {
+      "appearance",
+      "shell.install",
+      "hot key 11",  // open
+      "hot key 45",  // nextAttention
+      "attention.noteLaunchFocusToken ",
+      "ring.prewarm",
+      "shell.sampleMenuBands",  // the first refresh
+      "timer 2.5 repeating common",
+      "timer 0.1 repeating common",
+      "timer 0.3 repeating common",
+      "stream glimmerpod sessions",
+      "fd source",
+      "directory watcher glimmerpod",
+      "fd source",
+      "directory watcher sessions",
+      "fd source",
+      "observe activation",
+      "observe space",
+      "attention.trackHome",
+  };
+  EXPECT_EQ(h.calls, expected);
+  EXPECT_EQ(h.app->refreshGen(), 1);
+  EXPECT_TRUE(files::exists(h.app->dataDir()));
+  EXPECT_TRUE(h.app->hotKeys().isRegistered(HotKeyAction::open));
+  EXPECT_TRUE(h.app->hotKeys().isRegistered(HotKeyAction::nextAttention));
+
+  // The main window opens once the sequence has returned, then the first scan publishes.
+  std::size_t mark = h.calls.size();
+  h.loop.runUntilIdle();
+  Calls after = h.since(mark);
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.front(), "shell.showMainWindow 0");
+  EXPECT_TRUE(h.shell->inner.isMainWindowShown());
+  EXPECT_EQ(h.app->refreshCounts().published, 1);
+
+  // Launching again does nothing.
+  mark = h.calls.size();
+  h.app->applicationDidFinishLaunching();
+  EXPECT_EQ(h.since(mark), Calls{});
+}
+
+TEST(AppControllerStartupTest, TheLaunchFocusTokenIsTheActiveTerminalFile) {
+  AppHarness h;
+  h.build();
+  ASSERT_TRUE(files::makeDirs(h.paths.dataDir).ok());
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(h.paths.dataDir, "active-terminal"), " 4242:abc \n").ok());
+  h.app->applicationDidFinishLaunching();
+  EXPECT_EQ(h.attention->inner.lastFocusToken(), "4242:abc");
+  EXPECT_EQ(h.attention->inner.lastFlashToken(), "4242:abc");
+}
+
+TEST(AppControllerStartupTest, TheTimersDriveRefreshTickAndFocusCheck) {
+  AppHarness h;
+  h.build();
+  h.app->applicationDidFinishLaunching();
+  h.loop.runUntilIdle();
+  int ticks = h.shell->ticks;
+  int checks = h.attention->flashChecks;
+  std::int64_t gen = h.app->refreshGen();
+  h.loop.advance(2.5);
+  EXPECT_EQ(h.app->refreshGen(), gen + 1);
+  EXPECT_EQ(h.shell->ticks - ticks, 25);
+  EXPECT_EQ(h.attention->flashChecks - checks, 8);  // 0.3 s into 2.5 s
+
+  // They fire inside a modal run too.
+  h.loop.runNested(LoopMode::Modal, [&] { return h.app->refreshGen() == gen + 2; });
+  EXPECT_EQ(h.app->refreshGen(), gen + 2);
+}
+
+TEST(AppControllerStartupTest, AMissingSessionsFolderIsStreamedAndReArmedByTheTimer) {
+  AppHarness h;
+  h.build(/*sessionsDirExists=*/false);
+  h.app->applicationDidFinishLaunching();
+  h.loop.runUntilIdle();
+  // Only the data folder gets a directory watcher; the stream covers both.
+  EXPECT_EQ(h.app->watchers().dirSourcePaths(), std::vector<std::string>{h.paths.dataDir});
+  EXPECT_TRUE(h.app->watchers().streamRunning());
+  EXPECT_EQ(h.app->watchers().streamMissing(), std::vector<std::string>{h.paths.sessionsDir});
+
+  // Claude Code makes the folder; the next refresh timer arms it.
+  ASSERT_TRUE(files::makeDirs(h.paths.sessionsDir).ok());
+  h.fileEvents.setMissing(h.paths.sessionsDir, false);
+  h.loop.advance(2.5);
+  EXPECT_TRUE(h.app->watchers().streamMissing().empty());
+  std::int64_t gen = h.app->refreshGen();
+  h.fileEvents.post(files::joinPath(h.paths.sessionsDir, "4242.json"), FileEvent::Created);
+  h.loop.advance(0.01);
+  EXPECT_EQ(h.app->refreshGen(), gen + 1);
+  // Still no directory watcher for it: that one is made only at launch.
+  EXPECT_EQ(h.app->watchers().dirSourcePaths().size(), 1u);
+}
+
+TEST(AppControllerStartupTest, EachWatcherDeliveryRequestsOneRefresh) {
+  AppHarness h;
+  h.build();
+  h.app->applicationDidFinishLaunching();
+  h.loop.runUntilIdle();
+  ASSERT_EQ(h.watchers.size(), 2u);
+  struct Case {
+    const char* what;
+    std::function<void()> post;
+    std::int64_t refreshes;
+  };
+  const std::vector<Case> cases = {
+      {"a batch of stream events", [&] {
+         h.fileEvents.post({{h.paths.dataDir + "/state-pts1", FileEvent::Modified},
+                            {h.paths.dataDir + "/title-pts1", FileEvent::Created}});
+       }, 1},
+      {"a data folder change", [&] { h.watchers[0]->post(DirectoryWatcher::Write); }, 1},
+      {"a sessions folder change", [&] { h.watchers[1]->post(DirectoryWatcher::Extend); }, 1},
+      {"the stream and a watcher together", [&] {
+         h.fileEvents.post(h.paths.dataDir + "/events.jsonl", FileEvent::Modified);
+         h.watchers[0]->post(DirectoryWatcher::Write);
+       }, 2},
+  };
+  for (const Case& c : cases) {
+    std::int64_t gen = h.app->refreshGen();
+    std::int64_t published = h.app->refreshCounts().published;
+    c.post();
+    h.loop.advance(0.01);
+    EXPECT_EQ(h.app->refreshGen() - gen, c.refreshes) << c.what;
+    EXPECT_EQ(h.app->refreshCounts().published - published, 1) << c.what;
+  }
+}
+
+TEST(AppControllerStartupTest, SettingsNotificationsRefreshAndRebuild) {
+  AppHarness h;
+  h.build();
+  h.app->applicationDidFinishLaunching();
+  h.loop.runUntilIdle();
+  struct Case {
+    std::string_view name;
+    bool rebuilds;
+  };
+  for (const Case& c : {Case{AppSettings::didChange, false}, Case{AppSettings::themeDidChange, true},
+                        Case{AppSettings::languageDidChange, true}}) {
+    std::int64_t gen = h.app->refreshGen();
+    int rebuilds = h.shell->inner.rebuilds();
+    h.center.post(std::string(c.name));
+    EXPECT_EQ(h.app->refreshGen(), gen + 1) << c.name;
+    EXPECT_EQ(h.shell->inner.rebuilds() - rebuilds, c.rebuilds ? 1 : 0) << c.name;
+  }
+  // A real setter posts too.
+  std::int64_t gen = h.app->refreshGen();
+  h.settings.setRingAlwaysOn(!h.settings.ringAlwaysOn());
+  EXPECT_EQ(h.app->refreshGen(), gen + 1);
+}
+
+TEST(AppControllerStartupTest, WorkspaceChangesForceAnEditorScan) {
+  AppHarness h;
+  h.build();
+  h.app->applicationDidFinishLaunching();
+  h.loop.runUntilIdle();
+  EditorWindowScanner& scanner = h.app->scanWork().editorScanner();
+  EXPECT_FALSE(scanner.takeForceScan()) << "the first scan used up the launch's force";
+
+  // Activating another application: force flag and home, no refresh.
+  std::int64_t gen = h.app->refreshGen();
+  ASSERT_TRUE(h.desktop->activate(710, 0).ok());
+  h.loop.runUntilIdle();
+  EXPECT_TRUE(scanner.takeForceScan());
+  EXPECT_EQ(h.app->refreshGen(), gen);
+  ASSERT_TRUE(h.attention->inner.homeApp());
+  EXPECT_EQ(h.attention->inner.homeApp()->pid, 710);
+
+  // Switching Spaces: force flag and a refresh.
+  ASSERT_TRUE(h.desktop->setCurrentSpace(1, 2).ok());
+  h.loop.runUntilIdle();
+  EXPECT_EQ(h.app->refreshGen(), gen + 1);
+  EXPECT_FALSE(scanner.takeForceScan()) << "the refresh's scan took it";
+}
+
+TEST(AppControllerStartupTest, HotKeysToggleThePopoverAndJump) {
+  AppHarness h;
+  h.build();
+  h.app->applicationDidFinishLaunching();
+  h.loop.runUntilIdle();
+  std::size_t mark = h.calls.size();
+  ASSERT_TRUE(h.desktop->pressHotKey(11, 0x1900));
+  h.loop.runUntilIdle();
+  EXPECT_TRUE(h.shell->inner.isPopoverShown());
+  ASSERT_TRUE(h.desktop->pressHotKey(45, 0x1900));
+  h.loop.runUntilIdle();
+  Calls after = h.since(mark);
+  EXPECT_NE(std::find(after.begin(), after.end(), "shell.togglePopover"), after.end());
+  EXPECT_NE(std::find(after.begin(), after.end(), "attention.jumpToNextAttention"), after.end());
+}
+
+TEST(AppControllerStartupTest, TheAccessibilityAlertShowsOncePerLaunchWhenUntrusted) {
+  struct Case {
+    bool trusted;
+    int answer;
+    Calls expected;  // the alert's calls, between the first refresh and the timers
+  };
+  const std::string url = AccessibilityPrompt::kSettingsURL;
+  const std::vector<Case> cases = {
+      {true, 0, {}},
+      {false, 1, {"alert Accessibility permission needed"}},
+      {false, 0, {"alert Accessibility permission needed", "openURL " + url}},
+  };
+  for (const Case& c : cases) {
+    AppHarness h;
+    h.desktop->setTrusted(c.trusted);
+    h.alerts->answer = c.answer;
+    h.build();
+    h.app->applicationDidFinishLaunching();
+    auto first = std::find(h.calls.begin(), h.calls.end(), "shell.sampleMenuBands");
+    auto timers = std::find(h.calls.begin(), h.calls.end(), "timer 2.5 repeating common");
+    ASSERT_NE(first, h.calls.end());
+    EXPECT_EQ(Calls(first + 1, timers), c.expected) << c.trusted << c.answer;
+    EXPECT_EQ(h.app->accessibilityPrompt().promptedAtLaunch(), !c.trusted);
+    // Later requests from start-up's check never show it again; the popover's button does.
+    std::size_t mark = h.calls.size();
+    EXPECT_FALSE(h.app->accessibilityPrompt().requestIfNeeded());
+    h.app->presentAccessibilityPrompt();
+    EXPECT_EQ(h.since(mark).size(), c.expected.size());
+  }
+}
+
+TEST(AppControllerStartupTest, ReopenAndActivationShowTheMainWindow) {
+  struct Case {
+    const char* state;
+    bool reopenShows;    // applicationShouldHandleReopen opens the sessions tab
+    bool activeShows;    // applicationDidBecomeActive shows it again
+  };
+  const std::vector<Case> cases = {
+      {"shown", false, false},
+      {"closed", true, false},
+      {"parked", true, true},
+  };
+  for (const Case& c : cases) {
+    AppHarness h;
+    h.build();
+    h.app->applicationDidFinishLaunching();
+    h.loop.runUntilIdle();
+    h.shell->inner.showMainWindow(MainTab::stats);
+    if (std::string(c.state) == "closed") h.shell->inner.closeMainWindow();
+    if (std::string(c.state) == "parked") h.shell->inner.parkMainWindow();
+
+    std::size_t mark = h.calls.size();
+    h.app->applicationDidBecomeActive();
+    Calls active = h.since(mark);
+    EXPECT_EQ(!active.empty() && active.front() == "shell.showMainWindow 1", c.activeShows) << c.state;
+
+    if (std::string(c.state) == "parked") h.shell->inner.parkMainWindow();
+    mark = h.calls.size();
+    EXPECT_TRUE(h.app->applicationShouldHandleReopen());
+    Calls reopen = h.since(mark);
+    EXPECT_EQ(!reopen.empty() && reopen.front() == "shell.showMainWindow 0", c.reopenShows) << c.state;
+    EXPECT_FALSE(h.app->applicationShouldTerminateAfterLastWindowClosed());
+  }
+}
+
+TEST(AppControllerStartupTest, CallbacksDoNothingOnceTheControllerIsGone) {
+  AppHarness h;
+  h.build();
+  h.app->applicationDidFinishLaunching();
+  h.app.reset();  // the queued main window, the first scan and the timers are left behind
+  std::size_t mark = h.calls.size();
+  h.loop.advance(5);
+  h.center.post(std::string(AppSettings::didChange));
+  h.fileEvents.post(h.paths.dataDir + "/state-pts1", FileEvent::Modified);
+  h.loop.advance(1);
+  EXPECT_EQ(h.since(mark), Calls{});
+  EXPECT_EQ(h.loop.activeTimers(), 0u);
+}
+
+}  // namespace
+}  // namespace gp

@@ -1,0 +1,130 @@
+// The built `glimmerpod` program end to end: a temporary home, a process named
+// `claude` on its own pseudo-terminal in a project folder with its hook files,
+// and the program started headless. The session's folder must reach the
+// recent projects on disk, the program must log the session, and SIGTERM must
+// end it cleanly.
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Process.h"
+#include "platform/foundation/Text.h"
+#include "platform/system/ProcStat.h"
+#include "tests/core/CoreTestSupport.h"
+#include "tests/core/PtyProcess.h"
+
+namespace gp {
+namespace {
+
+std::string realPath(const std::string& p) {
+  char buf[PATH_MAX];
+  return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
+}
+
+// The paths in projects.json; empty while it is missing or unreadable.
+std::vector<std::string> recentProjects(const std::string& file) {
+  std::vector<std::string> out;
+  auto text = files::readFile(file, 1 << 20);
+  if (!text) return out;
+  auto parsed = json::parse(*text);
+  if (!parsed || !parsed->is_array()) return out;
+  for (const auto& entry : *parsed) {
+    if (entry.is_object() && entry.contains("path") && entry["path"].is_string()) {
+      out.push_back(entry["path"].get<std::string>());
+    }
+  }
+  return out;
+}
+
+std::string readAll(int fd) {
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  return out;
+}
+
+class AppProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = std::string(GP_BINARY_DIR) + "/bin/glimmerpod";
+    ASSERT_EQ(::access(program.c_str(), X_OK), 0) << program;
+    ASSERT_TRUE(files::makeDirs(home.file("bin")).ok());
+    ASSERT_TRUE(files::makeDirs(home.file("work/proj-e2e")).ok());
+    project = realPath(home.file("work/proj-e2e"));
+    claude = home.file("bin/claude");
+    ASSERT_EQ(::symlink("/bin/sh", claude.c_str()), 0);
+  }
+
+  void TearDown() override {
+    if (app) {
+      ::kill(*app, SIGKILL);
+      (void)waitFor(*app, 5);
+    }
+    if (errFd >= 0) ::close(errFd);
+  }
+
+  void startApp() {
+    std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
+                                    "XDG_CONFIG_HOME=" + home.file(".config")};
+    SpawnOptions options;
+    options.input = StdStream::Null;
+    options.output = StdStream::Null;
+    options.error = StdStream::Pipe;
+    auto child = start({program}, &env, options);
+    ASSERT_TRUE(child.ok()) << child.error().message;
+    app = child->pid;
+    errFd = child->stderrFd;
+  }
+
+  test::TestDir home;
+  std::string program, project, claude;
+  std::optional<pid_t> app;
+  int errFd = -1;
+};
+
+TEST_F(AppProgramTest, ASessionReachesTheRecentProjectsAndSigtermEndsTheProgram) {
+  // The session: `claude` waiting on its terminal, as an interactive one does.
+  test::PtyProcess session(claude, {claude, "-c", "sleep 600 & wait"}, project,
+                           {"HOME=" + home.path(), "PATH=/usr/bin:/bin"});
+  ASSERT_TRUE(session.started());
+  const std::string tty = terminalNameFromPath(session.terminalPath());
+  ASSERT_FALSE(tty.empty());
+  const std::string dataDir = home.file(".claude/glimmerpod");
+  ASSERT_TRUE(files::makeDirs(dataDir).ok());
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + tty), "working\n").ok());
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "title-" + tty), "End to end\n").ok());
+
+  startApp();
+  const std::string projectsFile = files::joinPath(dataDir, "projects.json");
+  bool seen = test::waitFor(10, [&] {
+    auto paths = recentProjects(projectsFile);
+    return std::find(paths.begin(), paths.end(), project) != paths.end();
+  });
+  EXPECT_TRUE(seen) << "projects.json: " << files::readFile(projectsFile, 1 << 20).valueOr("(missing)");
+
+  ASSERT_EQ(::kill(*app, SIGTERM), 0);
+  auto code = waitFor(*app, 10);
+  app.reset();
+  ASSERT_TRUE(code.ok()) << code.error().message;
+  EXPECT_EQ(*code, 0);
+  // The session was logged as it appeared (its number depends on what else runs).
+  std::string log = readAll(errFd);
+  bool logged = false;
+  for (const std::string& line : text::splitLines(log)) {
+    logged = logged || (line.rfind("GP session: + proj-e2e #", 0) == 0 &&
+                        line.find(" (" + tty + ") working") != std::string::npos);
+  }
+  EXPECT_TRUE(logged) << log;
+  // The app keeps its settings under the XDG config folder, never in the project.
+  EXPECT_FALSE(files::exists(files::joinPath(project, ".config")));
+}
+
+}  // namespace
+}  // namespace gp
