@@ -1,0 +1,111 @@
+#include "platform/ui/Application.h"
+
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/ColorPanel.h"
+#include "platform/ui/DraggingSession.h"
+#include "platform/ui/MenuWindow.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowServer.h"
+
+namespace gp {
+
+Application::Application(ApplicationServices services) : services_(services) {}
+
+Application::~Application() {
+  // Parts that are windows go while the registry they report to still stands.
+  colorPanel_.reset();
+  statusBar_.reset();
+  menuWindow_.reset();
+  retiredMenuWindows_.clear();
+  drag_.reset();
+}
+
+void Application::finishLaunching() {
+  if (launched_) return;
+  launched_ = true;
+  if (delegate_) delegate_->applicationWillFinishLaunching(*this);
+  if (delegate_) delegate_->applicationDidFinishLaunching(*this);
+}
+
+void Application::run() {
+  finishLaunching();
+  if (terminated_) return;
+  running_ = true;
+  loop().runNested(LoopMode::Default, [this] { return terminated_; });
+  running_ = false;
+}
+
+void Application::terminate() {
+  if (terminated_) return;
+  if (delegate_ && !delegate_->applicationShouldTerminate(*this)) return;
+  if (delegate_) delegate_->applicationWillTerminate(*this);
+  terminated_ = true;
+  if (running_) loop().stopNested(LoopMode::Default);
+}
+
+void Application::reopen() {
+  bool visible = false;
+  for (Window* w : windows_)
+    if (w->isVisible() && w->hasStyle(windowstyle::kTitled)) visible = true;
+  if (delegate_) delegate_->applicationShouldHandleReopen(*this, visible);
+}
+
+bool Application::setActivationPolicy(ActivationPolicy policy) {
+  policy_ = policy;
+  if (policy == ActivationPolicy::Prohibited && active_) deactivate();
+  return true;
+}
+
+void Application::setSystemAppearance(Appearance appearance) {
+  if (appearance == systemAppearance_) return;
+  systemAppearance_ = appearance;
+  applyAppearanceToWindows();
+}
+
+void Application::setAppearance(std::optional<Appearance> appearance) {
+  if (appearance == appearance_) return;
+  appearance_ = appearance;
+  applyAppearanceToWindows();
+}
+
+void Application::applyAppearanceToWindows() {
+  auto all = windows_;
+  for (Window* w : all) w->notifyAppearance();
+  if (delegate_) delegate_->applicationDidChangeAppearance(*this);
+}
+
+std::vector<Screen> Application::screens() const { return Screen::all(server()); }
+
+std::optional<Screen> Application::mainScreen() const {
+  if (key_)
+    if (auto s = key_->screen()) return s;
+  return Screen::primary(server());
+}
+
+Point Application::mouseLocation() const { return toPoint(server().pointerLocation()); }
+
+void Application::sendEvent(Window& window, const Event& e) {
+  if (Window* modal = modalWindow(); modal && modal != &window && &window != menuWindow_.get()) return;
+  window.syncKeyFlag();
+  const Event* outer = current_;
+  current_ = &e;
+  window.ViewHost::sendEvent(e);
+  current_ = outer;
+}
+
+void Application::setDraggingSession(std::unique_ptr<DraggingSession> session) { drag_ = std::move(session); }
+
+void Application::endDraggingSession() { drag_.reset(); }
+
+StatusBar& Application::statusBar() {
+  if (!statusBar_) statusBar_ = std::make_unique<StatusBar>(*this);
+  return *statusBar_;
+}
+
+ColorPanel& Application::sharedColorPanel() {
+  if (!colorPanel_) colorPanel_ = std::make_unique<ColorPanel>(*this);
+  return *colorPanel_;
+}
+
+}  // namespace gp

@@ -1,0 +1,213 @@
+#pragma once
+// The application object: the one place that knows every window of ours,
+// which of them is key and main, whether the application is active, its
+// appearance, the event being handled, modal sessions, the menu on screen,
+// the drag under way, the status bar and the shared colour panel. It reaches
+// the desktop only through the window server it is given, and time only
+// through the main loop and clock it is given. Main thread only.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/graphics/Appearance.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/EventMonitors.h"
+#include "platform/ui/Screen.h"
+#include "platform/system/WindowList.h"
+#include "platform/ui/WindowStyle.h"
+
+namespace gp {
+
+class ApplicationDelegate;
+class ColorPanel;
+class DraggingSession;
+class Menu;
+class MenuWindow;
+class ScriptedUser;
+class StatusBar;
+class View;
+class Window;
+class WindowServer;
+
+struct ApplicationServices {
+  MainLoop* loop = nullptr;           // required
+  const MediaClock* clock = nullptr;  // required
+  WindowServer* server = nullptr;     // required
+};
+
+enum class ActivationPolicy { Regular, Accessory, Prohibited };
+
+class Application {
+ public:
+  explicit Application(ApplicationServices services);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  MainLoop& loop() const { return *services_.loop; }
+  const MediaClock& clock() const { return *services_.clock; }
+  WindowServer& server() const { return *services_.server; }
+  EventMonitors& monitors() { return monitors_; }
+
+  // ---- Life (Application.cpp) ----
+  void setDelegate(ApplicationDelegate* delegate) { delegate_ = delegate; }
+  ApplicationDelegate* delegate() const { return delegate_; }
+  // Tells the delegate that launching will and did finish; once.
+  void finishLaunching();
+  bool isRunning() const { return running_; }
+  // Finishes launching, then runs the main loop until terminate().
+  void run();
+  // Asks the delegate, then tells it and ends run(). The program's entry
+  // decides what ending the run means (normally: return from main).
+  void terminate();
+  bool isTerminated() const { return terminated_; }
+  // The user opened the application again (clicked its icon, ran it again).
+  void reopen();
+
+  ActivationPolicy activationPolicy() const { return policy_; }
+  // Prohibited applications never activate; false when refused.
+  bool setActivationPolicy(ActivationPolicy policy);
+
+  // ---- Activation (ApplicationWindows.cpp) ----
+  bool isActive() const { return active_; }
+  // Brings the application (and its key window) to the front.
+  void activate(bool ignoringOtherApps = true);
+  // Gives the front back to the application that had it before.
+  void deactivate();
+  // Another application came to the front (the user clicked one of its windows).
+  void resignActive();
+
+  // ---- Windows (ApplicationWindows.cpp) ----
+  // Every window of ours, in creation order.
+  const std::vector<Window*>& windows() const { return windows_; }
+  // Our windows that are ordered in, front to back.
+  std::vector<Window*> orderedWindows() const;
+  Window* windowWithNumber(uint32_t number) const;
+  // The frontmost window on screen at a screen point that takes the
+  // pointer: one of ours (unless it ignores the mouse or is fully
+  // transparent) or another application's (`foreign`). Both empty over the
+  // bare desktop.
+  struct WindowHit {
+    Window* ours = nullptr;
+    std::optional<WindowInfo> foreign;
+  };
+  WindowHit windowAt(Point screen) const;
+  Window* keyWindow() const { return key_; }
+  Window* mainWindow() const { return main_; }
+
+  // ---- Appearance ----
+  // The desktop's appearance, which windows follow unless they set their own.
+  Appearance systemAppearance() const { return systemAppearance_; }
+  void setSystemAppearance(Appearance appearance);
+  std::optional<Appearance> appearance() const { return appearance_; }
+  void setAppearance(std::optional<Appearance> appearance);
+  Appearance effectiveAppearance() const { return appearance_.value_or(systemAppearance_); }
+
+  // ---- Screens and pointer ----
+  std::vector<Screen> screens() const;
+  // The screen of the key window, else the primary screen.
+  std::optional<Screen> mainScreen() const;
+  // The pointer in screen coordinates.
+  Point mouseLocation() const;
+
+  // ---- Events ----
+  // The event being handled, if any.
+  const Event* currentEvent() const { return current_; }
+  // Hands an event to one of our windows, with currentEvent() set meanwhile.
+  void sendEvent(Window& window, const Event& e);
+
+  // ---- Modal sessions (ApplicationModal.cpp) ----
+  // Runs the main loop in the modal mode until stopModal(); events reach only
+  // `window` (and menus) meanwhile. kAbort when the run ended otherwise.
+  ModalResponse runModal(Window& window);
+  void stopModal(ModalResponse response);
+  void abortModal() { stopModal(modalresponse::kAbort); }
+  Window* modalWindow() const;
+
+  // ---- Menus (ApplicationMenus.cpp) ----
+  // Shows a menu with its top-left corner at a screen point. A scripted user
+  // answers at once; otherwise the menu stays on screen until an item is
+  // chosen or it is dismissed. True when an item was chosen at once.
+  bool popUpMenu(std::shared_ptr<Menu> menu, Point screenTopLeft, std::optional<Appearance> appearance = {});
+  const std::shared_ptr<Menu>& openMenu() const { return openMenu_; }
+  MenuWindow* openMenuWindow() const { return menuWindow_.get(); }
+  // As the user would; false without an open menu or when the item cannot
+  // be chosen (missing, a separator, disabled).
+  bool chooseMenuItem(std::string_view title);
+  bool chooseMenuItemAt(int index);
+  void dismissMenu();
+
+  // ---- The person at the screen ----
+  // Answers menus, alerts and open panels; none: they wait for events.
+  void setUser(ScriptedUser* user) { user_ = user; }
+  ScriptedUser* user() const { return user_; }
+
+  // ---- Drag and drop ----
+  DraggingSession* draggingSession() const { return drag_.get(); }
+  void setDraggingSession(std::unique_ptr<DraggingSession> session);
+  void endDraggingSession();
+  int nextDragSequence() { return ++dragSequence_; }
+
+  // ---- Shared parts ----
+  StatusBar& statusBar();
+  ColorPanel& sharedColorPanel();
+  bool hasSharedColorPanel() const { return static_cast<bool>(colorPanel_); }
+  std::shared_ptr<const Image> applicationIconImage() const { return icon_; }
+  void setApplicationIconImage(std::shared_ptr<const Image> image) { icon_ = std::move(image); }
+  std::string name = "Glimmerpod";
+
+ private:
+  friend class Window;
+  struct ModalSession {
+    Window* window;
+    std::optional<ModalResponse> response;
+  };
+
+  void addWindow(Window* w);
+  void removeWindow(Window* w);
+  void windowDidOrderIn(Window& w);
+  void windowDidOrderOut(Window& w);
+  void windowDidClose(Window& w);
+  void makeKey(Window* w);
+  void makeMain(Window* w);
+  void chooseNextKeyWindow(Window* leaving);
+  void applyAppearanceToWindows();
+  void closeMenuWindow();
+
+  ApplicationServices services_;
+  EventMonitors monitors_;
+  ApplicationDelegate* delegate_ = nullptr;
+  ScriptedUser* user_ = nullptr;
+  bool launched_ = false;
+  bool running_ = false;
+  bool terminated_ = false;
+  ActivationPolicy policy_ = ActivationPolicy::Regular;
+  bool active_ = false;
+  Appearance systemAppearance_ = Appearance::Light;
+  std::optional<Appearance> appearance_;
+
+  std::vector<Window*> windows_;
+  Window* key_ = nullptr;
+  Window* main_ = nullptr;
+  const Event* current_ = nullptr;
+  std::vector<ModalSession> modal_;
+
+  std::shared_ptr<Menu> openMenu_;
+  std::unique_ptr<MenuWindow> menuWindow_;
+  std::vector<std::unique_ptr<MenuWindow>> retiredMenuWindows_;
+  std::unique_ptr<DraggingSession> drag_;
+  int dragSequence_ = 0;
+  std::unique_ptr<StatusBar> statusBar_;
+  std::unique_ptr<ColorPanel> colorPanel_;
+  std::shared_ptr<const Image> icon_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace gp

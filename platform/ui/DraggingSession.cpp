@@ -1,0 +1,142 @@
+#include "platform/ui/DraggingSession.h"
+
+#include <algorithm>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/DraggingDestination.h"
+#include "platform/ui/DraggingSource.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace gp {
+
+namespace {
+bool accepts(const DraggingDestination& d, const std::vector<DraggingItem>& items) {
+  if (items.empty()) return false;
+  for (const auto& type : d.registeredDraggedTypes())
+    if (items.front().item.hasType(type)) return true;
+  return false;
+}
+}  // namespace
+
+DraggingSession* DraggingSession::begin(View& view, std::vector<DraggingItem> items, const Event& e,
+                                        DraggingSource* source) {
+  auto* window = dynamic_cast<Window*>(view.host());
+  if (!window || items.empty()) return nullptr;
+  Application& app = window->application();
+  Point start = window->convertPointToScreen(e.locationInHost);
+  app.setDraggingSession(
+      std::make_unique<DraggingSession>(app, std::move(items), source, view.weak_from_this(), start));
+  DraggingSession* session = app.draggingSession();
+  if (source) source->draggingSessionWillBegin(*session, start);
+  return session;
+}
+
+DraggingSession::DraggingSession(Application& app, std::vector<DraggingItem> items, DraggingSource* source,
+                                 std::weak_ptr<View> sourceView, Point startScreen)
+    : app_(app),
+      items_(std::move(items)),
+      source_(source),
+      sourceView_(std::move(sourceView)),
+      sequence_(app.nextDragSequence()),
+      location_(startScreen) {}
+
+DraggingSession::~DraggingSession() = default;
+
+DraggingSource* DraggingSession::source() const { return sourceView_.expired() ? nullptr : source_; }
+
+View* DraggingSession::sourceView() const { return sourceView_.lock().get(); }
+
+View* DraggingSession::destinationView() const { return destination_.lock().get(); }
+
+void DraggingSession::moveTo(Point screen, Modifiers) {
+  if (ended_) return;
+  location_ = screen;
+  if (DraggingSource* s = source()) s->draggingSessionMoved(*this, screen);
+  // The deepest view under the pointer that takes one of the dragged types.
+  std::shared_ptr<View> found;
+  DraggingDestination* handler = nullptr;
+  Window* window = app_.windowAt(screen).ours;
+  if (window) {
+    for (View* v = window->viewAt(window->convertPointFromScreen(screen)); v; v = v->superview()) {
+      auto* d = dynamic_cast<DraggingDestination*>(v);
+      if (d && accepts(*d, items_)) {
+        found = v->weak_from_this().lock();
+        handler = d;
+        break;
+      }
+    }
+  }
+  std::shared_ptr<View> current = destination_.lock();
+  if (found != current) {
+    leaveDestination();
+    destination_ = found;
+    destinationHandler_ = handler;
+    if (!handler) return;
+    DraggingInfo info(*this, window);
+    operation_ = handler->draggingEntered(info) & info.draggingSourceOperationMask();
+    return;
+  }
+  if (!handler) return;
+  DraggingInfo info(*this, window);
+  operation_ = handler->draggingUpdated(info) & info.draggingSourceOperationMask();
+}
+
+void DraggingSession::leaveDestination() {
+  std::shared_ptr<View> current = destination_.lock();
+  if (current && destinationHandler_) {
+    DraggingInfo info(*this, dynamic_cast<Window*>(current->host()));
+    destinationHandler_->draggingExited(info);
+  }
+  destination_.reset();
+  destinationHandler_ = nullptr;
+  operation_ = dragop::kNone;
+}
+
+DragOperation DraggingSession::drop(Point screen) {
+  if (ended_) return dragop::kNone;
+  moveTo(screen);
+  std::shared_ptr<View> target = destination_.lock();
+  DragOperation done = dragop::kNone;
+  if (target && destinationHandler_ && operation_ != dragop::kNone) {
+    DraggingInfo info(*this, dynamic_cast<Window*>(target->host()));
+    if (destinationHandler_->performDragOperation(info)) {
+      done = operation_;
+      destinationHandler_->concludeDragOperation(info);
+    }
+  } else {
+    leaveDestination();
+  }
+  end(screen, done);
+  return done;
+}
+
+void DraggingSession::cancel() {
+  if (ended_) return;
+  leaveDestination();
+  end(location_, dragop::kNone);
+}
+
+void DraggingSession::end(Point screen, DragOperation op) {
+  ended_ = true;
+  destination_.reset();
+  destinationHandler_ = nullptr;
+  if (DraggingSource* s = source()) s->draggingSessionEnded(*this, screen, op);
+}
+
+Point DraggingInfo::draggingLocation() const {
+  return window_ ? window_->convertPointFromScreen(session_.location()) : session_.location();
+}
+
+std::optional<std::string> DraggingInfo::string(std::string_view type) const {
+  if (session_.items().empty()) return std::nullopt;
+  return session_.items().front().item.string(type);
+}
+
+DragOperation DraggingInfo::draggingSourceOperationMask() const {
+  // Every destination a session can find is one of our own views.
+  if (!session_.source()) return dragop::kEvery;
+  return session_.source()->draggingSourceOperationMask(session_, DraggingContext::WithinApplication);
+}
+
+}  // namespace gp

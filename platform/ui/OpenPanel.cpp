@@ -1,0 +1,154 @@
+#include "platform/ui/OpenPanel.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/OpenPanelView.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/ScriptedUser.h"
+
+namespace gp {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+}  // namespace
+
+OpenPanel::OpenPanel(Application& app) : app_(app) {}
+
+OpenPanel::~OpenPanel() = default;
+
+Window* OpenPanel::window() const { return window_.get(); }
+
+std::vector<std::string> OpenPanel::acceptable(const std::vector<std::string>& paths) const {
+  std::vector<std::string> out;
+  for (const auto& raw : paths) {
+    fs::path p(raw);
+    // A relative path would depend on the working directory: never taken.
+    if (raw.empty() || !p.is_absolute()) continue;
+    p = p.lexically_normal();
+    std::error_code ec;
+    fs::file_status st = fs::status(p, ec);
+    if (ec || !fs::exists(st)) continue;
+    if (fs::is_directory(st)) {
+      if (!canChooseDirectories) continue;
+    } else {
+      if (!canChooseFiles) continue;
+      if (!allowedFileTypes.empty()) {
+        std::string ext = p.extension().string();
+        if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+        ext = lower(ext);
+        bool allowed = std::any_of(allowedFileTypes.begin(), allowedFileTypes.end(), [&](std::string t) {
+          if (!t.empty() && t.front() == '.') t.erase(0, 1);
+          return lower(t) == ext;
+        });
+        if (!allowed) continue;
+      }
+    }
+    std::string s = p.string();
+    if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    if (!allowsMultipleSelection) break;
+  }
+  return out;
+}
+
+std::optional<ModalResponse> OpenPanel::answerFromScript() {
+  ScriptedUser* user = app_.user();
+  if (!user) return std::nullopt;
+  ScriptedUser::ShownOpenPanel shown;
+  shown.message = message;
+  shown.prompt = prompt;
+  shown.files = canChooseFiles;
+  shown.folders = canChooseDirectories;
+  shown.multiple = allowsMultipleSelection;
+  shown.allowedTypes = allowedFileTypes;
+  user->openPanels.push_back(shown);
+  logIndex_ = user->openPanels.size() - 1;
+  auto answer = user->takePanelAnswer();
+  if (!answer) return std::nullopt;
+  auto& log = user->openPanels[logIndex_];
+  if (answer->cancel) {
+    log.cancelled = true;
+    return modalresponse::kCancel;
+  }
+  log.offered = answer->paths;
+  paths_ = acceptable(answer->paths);
+  log.accepted = paths_;
+  // Nothing the panel would let through: the user could only cancel.
+  if (paths_.empty()) {
+    log.cancelled = true;
+    return modalresponse::kCancel;
+  }
+  return modalresponse::kOK;
+}
+
+ModalResponse OpenPanel::runModal() {
+  paths_.clear();
+  if (auto scripted = answerFromScript()) return *scripted;
+  running_ = true;
+  modal_ = true;
+  window_ = std::make_unique<Panel>(app_, Rect::make(0, 0, 420, 160), windowstyle::kTitled);
+  window_->setTitle(title.empty() ? prompt : title);
+  window_->setHidesOnDeactivate(false);
+  window_->setLevel(windowlevel::kModalPanel);
+  window_->setContentView(std::make_shared<OpenPanelView>(*this));
+  window_->center();
+  ModalResponse response = app_.runModal(*window_);
+  modal_ = false;
+  running_ = false;
+  window_->orderOut();
+  window_.reset();
+  if (response != modalresponse::kOK) {
+    paths_.clear();
+    response = modalresponse::kCancel;
+  }
+  return response;
+}
+
+void OpenPanel::begin(std::function<void(ModalResponse)> completion) {
+  paths_.clear();
+  if (auto scripted = answerFromScript()) {
+    if (completion) completion(*scripted);
+    return;
+  }
+  running_ = true;
+  completion_ = std::move(completion);
+}
+
+bool OpenPanel::choose(const std::vector<std::string>& paths) {
+  if (!running_) return false;
+  std::vector<std::string> ok = acceptable(paths);
+  if (ok.empty()) return false;
+  paths_ = std::move(ok);
+  finish(modalresponse::kOK);
+  return true;
+}
+
+void OpenPanel::cancel() {
+  if (!running_) return;
+  paths_.clear();
+  finish(modalresponse::kCancel);
+}
+
+void OpenPanel::finish(ModalResponse response) {
+  if (ScriptedUser* user = app_.user(); user && logIndex_ < user->openPanels.size()) {
+    user->openPanels[logIndex_].accepted = paths_;
+    user->openPanels[logIndex_].cancelled = response != modalresponse::kOK;
+  }
+  if (modal_) {
+    app_.stopModal(response);
+    return;
+  }
+  running_ = false;
+  auto completion = std::move(completion_);
+  completion_ = nullptr;
+  if (completion) completion(response);
+}
+
+}  // namespace gp

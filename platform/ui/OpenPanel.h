@@ -1,0 +1,72 @@
+#pragma once
+// Lets the user pick files or folders: which kinds may be chosen, whether
+// several, which file types, and the panel's prompt and message. There is no
+// file browser here: a scripted user answers at once, and otherwise the
+// panel shows a small window and waits until choose() or cancel() is called
+// (a test's nested-run handler, a tool) or its Cancel button is pressed.
+// Whatever is offered is checked as a browser would only allow it: absolute
+// paths of things that exist, of an allowed kind and type, one unless
+// several are allowed. Main thread only.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/WindowStyle.h"
+
+namespace gp {
+
+class Application;
+class Panel;
+class Window;
+
+class OpenPanel {
+ public:
+  explicit OpenPanel(Application& app);
+  ~OpenPanel();
+  OpenPanel(const OpenPanel&) = delete;
+  OpenPanel& operator=(const OpenPanel&) = delete;
+
+  bool canChooseFiles = true;
+  bool canChooseDirectories = false;
+  bool allowsMultipleSelection = false;
+  // File name extensions without the dot, compared without case; empty: any.
+  std::vector<std::string> allowedFileTypes;
+  std::string prompt = "Open";
+  std::string message;
+  std::string title;
+  std::string directory;  // where browsing would start
+
+  // kOK with paths() set, or kCancel.
+  ModalResponse runModal();
+  // The same without blocking: the completion runs when answered.
+  void begin(std::function<void(ModalResponse)> completion);
+  bool isRunning() const { return running_; }
+  Window* window() const;
+
+  // The chosen paths after kOK.
+  const std::vector<std::string>& paths() const { return paths_; }
+
+  // As the user would, while running: false (and the panel stays open) when
+  // none of the paths may be chosen.
+  bool choose(const std::vector<std::string>& paths);
+  void cancel();
+
+  // Which of `paths` this panel lets the user choose, in order.
+  std::vector<std::string> acceptable(const std::vector<std::string>& paths) const;
+
+ private:
+  void finish(ModalResponse response);
+  std::optional<ModalResponse> answerFromScript();
+
+  Application& app_;
+  std::vector<std::string> paths_;
+  bool running_ = false;
+  bool modal_ = false;
+  std::function<void(ModalResponse)> completion_;
+  std::unique_ptr<Panel> window_;
+  size_t logIndex_ = 0;
+};
+
+}  // namespace gp

@@ -1,0 +1,27 @@
+#pragma once
+// The view behind one row of a table: it holds the row's cell and draws the
+// selection (unless the table draws none). Tables reuse the plain ones.
+#include "platform/ui/View.h"
+
+namespace gp {
+
+class TableRowView : public View {
+ public:
+  TableRowView();
+
+  bool isSelected() const { return selected_; }
+  void setSelected(bool on);
+  // Whether the selection is drawn (the table's highlight style).
+  bool drawsSelection() const { return drawsSelection_; }
+  void setDrawsSelection(bool on);
+  // The cell in this row, if any.
+  View* cellView() const;
+
+  void updateLayer() override;
+
+ private:
+  bool selected_ = false;
+  bool drawsSelection_ = true;
+};
+
+}  // namespace gp

@@ -1,0 +1,108 @@
+// Renders a simulated desktop with the app's own windows on it into a PNG,
+// so a person can see what the presenter sees: the scene's windows, the menu
+// bar with our status item, the popover below it and a main window.
+//
+//   render-scene [--scene FILE] [--at SECONDS] OUT.png
+//
+// FILE is a desktop scene (see platform/desktop/SceneLoader.h); without one
+// the desktop is a single empty 1440 x 900 screen. SECONDS moves the clock on
+// before the picture is taken (animations run meanwhile).
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/desktop/SceneLoader.h"
+#include "platform/foundation/ManualScheduler.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/Presenter.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusItem.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tools/DesktopWindowServer.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: render-scene [--scene FILE] [--at SECONDS] OUT.png\n");
+  return 2;
+}
+
+std::shared_ptr<gp::View> filled(gp::Color c) {
+  auto v = std::make_shared<gp::View>();
+  v->setBackgroundColor(gp::DynamicColor::fixed(c));
+  return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string scenePath, out;
+  double at = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--scene" && i + 1 < argc) {
+      scenePath = argv[++i];
+    } else if (arg == "--at" && i + 1 < argc) {
+      char* end = nullptr;
+      at = std::strtod(argv[++i], &end);
+      if (!end || *end || at < 0 || at > 3600) return usage();
+    } else if (!arg.empty() && arg[0] != '-' && out.empty()) {
+      out = arg;
+    } else {
+      return usage();
+    }
+  }
+  if (out.empty()) return usage();
+
+  gp::ManualScheduler loop;
+  std::shared_ptr<gp::SimulatedDesktop> desktop;
+  if (scenePath.empty()) {
+    desktop = std::make_shared<gp::SimulatedDesktop>(&loop.mediaClock());
+  } else {
+    auto loaded = gp::sim::loadDesktop(scenePath, &loop.mediaClock());
+    if (!loaded) {
+      std::fprintf(stderr, "render-scene: %s\n", loaded.error().message.c_str());
+      return 1;
+    }
+    desktop = *loaded;
+  }
+  gp::DesktopWindowServer server(desktop, 0, "Glimmerpod", "com.glimmerpod.app");
+  gp::Application app({&loop, &loop.mediaClock(), &server});
+  gp::Presenter presenter(app);
+  {
+    auto item = app.statusBar().statusItem(gp::StatusItem::kVariableLength);
+    item->button()->setTitle("● 2  ● 1");
+
+    gp::Window main(app, gp::Rect::make(0, 0, 460, 560),
+                    gp::windowstyle::kTitled | gp::windowstyle::kClosable | gp::windowstyle::kMiniaturizable |
+                        gp::windowstyle::kResizable | gp::windowstyle::kFullSizeContentView);
+    main.setTitle("Glimmerpod");
+    main.setTitlebarAppearsTransparent(true);
+    main.center();
+    main.makeKeyAndOrderFront();
+
+    auto content = std::make_shared<gp::ViewController>();
+    content->setView(filled(gp::Color::rgb(0.98, 0.97, 0.94)));
+    content->setPreferredContentSize({384, 360});
+    gp::Popover popover(app);
+    popover.setAnimates(false);
+    popover.setContentViewController(content);
+    popover.show(item->button()->bounds(), *item->button(), gp::RectEdge::MinY);
+
+    loop.advance(at);
+    auto written = presenter.writeScreenPng(out);
+    if (!written) {
+      std::fprintf(stderr, "render-scene: %s\n", written.error().message.c_str());
+      return 1;
+    }
+    for (const auto& w : server.windows())
+      if (w.onScreen)
+        std::printf("%u  %-12s layer %-3d [%g, %g, %g, %g]  %s\n", w.number, w.ownerName.c_str(), w.layer,
+                    w.bounds.x, w.bounds.y, w.bounds.width, w.bounds.height, w.name.c_str());
+  }
+  return 0;
+}
