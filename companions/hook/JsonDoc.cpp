@@ -56,50 +56,38 @@ class JsonParser {
   }
 
   bool object(int depth) {
-    if (depth > maxDepth_) return false;
-    std::uint32_t self = push(Kind::Object);
-    ++pos_;
-    skipSpace();
-    std::uint32_t count = 0;
-    if (pos_ < in_.size() && in_[pos_] == '}') {
+    return container(depth, Kind::Object, '}', [&] {
+      if (pos_ >= in_.size() || in_[pos_] != '"' || !string()) return false;
+      skipSpace();
+      if (pos_ >= in_.size() || in_[pos_] != ':') return false;
       ++pos_;
-    } else {
-      for (;;) {
-        if (pos_ >= in_.size() || in_[pos_] != '"' || !string()) return false;
-        skipSpace();
-        if (pos_ >= in_.size() || in_[pos_] != ':') return false;
-        ++pos_;
-        skipSpace();
-        if (!value(depth)) return false;
-        ++count;
-        skipSpace();
-        if (pos_ >= in_.size()) return false;
-        if (in_[pos_] == '}') { ++pos_; break; }
-        if (in_[pos_] != ',') return false;
-        ++pos_;
-        skipSpace();
-      }
-    }
-    doc_.nodes_[self].count = count;
-    close(self);
-    return true;
+      skipSpace();
+      return value(depth);
+    });
   }
 
   bool array(int depth) {
+    return container(depth, Kind::Array, ']', [&] { return value(depth); });
+  }
+
+  // An object or array: its opening character is at pos_; `member` reads one
+  // element (a key and value for objects), separated by commas up to `closer`.
+  template <typename Member>
+  bool container(int depth, Kind kind, char closer, Member member) {
     if (depth > maxDepth_) return false;
-    std::uint32_t self = push(Kind::Array);
+    std::uint32_t self = push(kind);
     ++pos_;
     skipSpace();
     std::uint32_t count = 0;
-    if (pos_ < in_.size() && in_[pos_] == ']') {
+    if (pos_ < in_.size() && in_[pos_] == closer) {
       ++pos_;
     } else {
       for (;;) {
-        if (!value(depth)) return false;
+        if (!member()) return false;
         ++count;
         skipSpace();
         if (pos_ >= in_.size()) return false;
-        if (in_[pos_] == ']') { ++pos_; break; }
+        if (in_[pos_] == closer) { ++pos_; break; }
         if (in_[pos_] != ',') return false;
         ++pos_;
         skipSpace();

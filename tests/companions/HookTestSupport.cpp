@@ -1,4 +1,5 @@
 #include "HookTestSupport.h"
+#include "tests/support/CStrings.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -72,17 +73,6 @@ std::string fixtureTranscript() {
 
 std::string hookBinary() { return std::string(GP_BINARY_DIR) + "/bin/glimmerpod-hook"; }
 
-namespace {
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (auto& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-}  // namespace
-
 HookRun runAsHook(const HookLaunch& launch, std::string* terminalName) {
   TempDir io;
   std::string payloadFile = io / "payload.json";
@@ -96,8 +86,8 @@ HookRun runAsHook(const HookLaunch& launch, std::string* terminalName) {
   std::vector<std::string> env = launch.env;
   env.push_back("PAYLOAD=" + payloadFile);
   env.push_back("OUT=" + outFile);
-  std::vector<char*> argvp = pointers(argv);
-  std::vector<char*> envp = pointers(env);
+  std::vector<char*> argvp = gp::test::cStrings(argv);
+  std::vector<char*> envp = gp::test::cStrings(env);
 
   int master = -1;
   std::string slave;

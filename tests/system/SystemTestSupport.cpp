@@ -1,4 +1,5 @@
 #include "SystemTestSupport.h"
+#include "tests/support/CStrings.h"
 
 #include <fcntl.h>
 #include <ftw.h>
@@ -32,22 +33,11 @@ std::string realPath(const std::string& path) {
   return ::realpath(path.c_str(), buf) ? std::string(buf) : path;
 }
 
-namespace {
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (auto& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-}  // namespace
-
 Child::Child(const Options& options) {
   std::vector<std::string> argv = options.argv;
   std::vector<std::string> env = options.env;
-  std::vector<char*> argvp = pointers(argv);
-  std::vector<char*> envp = pointers(env);
+  std::vector<char*> argvp = gp::test::cStrings(argv);
+  std::vector<char*> envp = gp::test::cStrings(env);
   if (options.onNewTerminal) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
