@@ -1,0 +1,19 @@
+#pragma once
+// The per-status counts of the usage header's count pill: for each word of
+// the user's status display order, the number of rows whose counting bucket
+// is that word, leaving out words without rows. "checking" rows count as
+// "needs" and "seen" rows as "idle".
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/SessionRow.h"
+#include "app/settings/AppSettings.h"
+
+namespace gp {
+
+using StatusCounts = std::vector<std::pair<std::string, int>>;
+
+StatusCounts headerCounts(const std::vector<SessionRow>& rows, const AppSettings& settings);
+
+}  // namespace gp

@@ -1,0 +1,39 @@
+#include "app/widgets/TabStyle.h"
+
+#include "app/settings/Status.h"
+#include "app/settings/Theme.h"
+#include "platform/ui/SystemColors.h"
+
+namespace gp::TabStyle {
+
+Text textRole(const State& s) {
+  if (s.warn) return Text::warning;
+  if (s.isOn) return Text::accent;
+  if (s.hovering) return Text::label;
+  return Text::secondary;
+}
+
+Background backgroundRole(const State& s) {
+  if (s.isOn) return Background::accentWash;
+  if (s.hovering) return Background::cardFill;
+  return Background::clear;
+}
+
+Colors colors(const State& s, const AppSettings& settings, Appearance appearance) {
+  const DynamicColor accent = Status::accent("working", settings);
+  Colors c;
+  switch (textRole(s)) {
+    case Text::warning: c.text = colors::kOrange.resolve(appearance); break;
+    case Text::accent: c.text = accent.resolve(appearance); break;
+    case Text::label: c.text = colors::kLabel.resolve(appearance); break;
+    case Text::secondary: c.text = colors::kSecondaryLabel.resolve(appearance); break;
+  }
+  switch (backgroundRole(s)) {
+    case Background::accentWash: c.background = accent.withAlpha(kWashAlpha).resolve(appearance); break;
+    case Background::cardFill: c.background = Theme::cardFill(settings).resolve(appearance); break;
+    case Background::clear: c.background = Color::clear(); break;
+  }
+  return c;
+}
+
+}  // namespace gp::TabStyle

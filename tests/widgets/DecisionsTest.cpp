@@ -1,0 +1,259 @@
+// The pure decisions of the widget kit: entrance windows, columns, the quota
+// band's collapse and swap, header counts, tab colours and agent row texts.
+#include <gtest/gtest.h>
+
+#include "app/widgets/AgentRowText.h"
+#include "app/widgets/DotEntrances.h"
+#include "app/widgets/HeaderCounts.h"
+#include "app/widgets/MetricsColumns.h"
+#include "app/widgets/QuotaSwitcher.h"
+#include "platform/ui/SystemColors.h"
+#include "app/widgets/TabStyle.h"
+#include "WidgetFixture.h"
+
+namespace gp {
+namespace {
+
+TEST(DotEntrancesTest, SequencesUnderOneKey) {
+  // Each step: time, status, expected entrance.
+  struct Step { double t; const char* status; DotEntrance entrance; bool changed; };
+  struct Case { const char* name; std::vector<Step> steps; };
+  const Case cases[] = {
+      {"first status never plays", {{0, "done", DotEntrance::none, true}}},
+      {"needs then done pops", {{0, "needs", DotEntrance::none, true}, {10, "done", DotEntrance::pop, true}}},
+      {"needs never plays", {{0, "done", DotEntrance::none, true}, {10, "needs", DotEntrance::none, true}}},
+      {"working and checking play an intro",
+       {{0, "idle", DotEntrance::none, true}, {5, "working", DotEntrance::intro, true},
+        {9, "needs", DotEntrance::none, true}, {20, "checking", DotEntrance::intro, true}}},
+      {"every change restarts the window",
+       {{0, "needs", DotEntrance::none, true}, {10, "done", DotEntrance::pop, true},
+        {11, "working", DotEntrance::none, true}, {12, "done", DotEntrance::none, true},
+        {14.5, "working", DotEntrance::none, true}, {17.5, "done", DotEntrance::pop, true}}},
+      {"same status again is no change",
+       {{0, "needs", DotEntrance::none, true}, {10, "done", DotEntrance::pop, true},
+        {20, "done", DotEntrance::none, false}}},
+      {"exactly three seconds is enough",
+       {{0, "needs", DotEntrance::none, true}, {10, "done", DotEntrance::pop, true},
+        {11, "needs", DotEntrance::none, true}, {13, "done", DotEntrance::pop, true}}},
+  };
+  for (const Case& c : cases) {
+    DotEntrances book;
+    for (const Step& s : c.steps) {
+      DotEntrances::Decision d = book.record("k", s.status, s.t);
+      EXPECT_EQ(d.entrance, s.entrance) << c.name << " at " << s.t;
+      EXPECT_EQ(d.changed, s.changed) << c.name << " at " << s.t;
+    }
+  }
+}
+
+TEST(DotEntrancesTest, KeysAreIndependentAndRecordTheirTimes) {
+  DotEntrances book;
+  book.record("a", "needs", 0);
+  book.record("b", "needs", 0);
+  EXPECT_EQ(book.record("a", "done", 1).entrance, DotEntrance::pop);
+  EXPECT_EQ(book.record("b", "done", 2).entrance, DotEntrance::pop);
+  EXPECT_EQ(book.lastEntranceAt("a"), 1);
+  EXPECT_EQ(book.lastStatus("b"), "done");
+  EXPECT_FALSE(book.lastEntranceAt("c"));
+}
+
+TEST(MetricsColumnsTest, WidthsPerSettings) {
+  struct Case { bool dur, tok, cap, model; double meta, modelStart, reserved, free; };
+  const Case cases[] = {
+      {true, true, true, true, 96, 144, 214, 214},
+      {false, true, true, true, 48, 96, 166, 166},
+      {true, true, false, true, 96, 96, 166, 166},
+      {true, true, true, false, 96, 144, 144, 144},
+      {false, false, true, false, 0, 48, 48, 96},
+      {false, false, false, false, 0, 0, 0, 96},
+  };
+  for (const Case& c : cases) {
+    MetricsColumns m{c.dur, c.tok, c.cap, c.model};
+    EXPECT_EQ(m.metaColW(), c.meta);
+    EXPECT_EQ(m.modelColStart(), c.modelStart);
+    EXPECT_EQ(m.reservedWidth(), c.reserved);
+    EXPECT_EQ(m.width(false), c.reserved);
+    EXPECT_EQ(m.width(true), c.free);
+  }
+}
+
+TEST(MetricsColumnsTest, ColumnsHoldUnlessLongerTextPushesThem) {
+  MetricsColumns all;
+  struct Case { MetricsColumns m; double meta, pct; double pctX, modelX; };
+  const Case cases[] = {
+      {all, 80, 30, 96, 144},
+      {all, 0, 0, 96, 144},
+      {all, 110, 30, 116, 152},  // a long text pushes both
+      {all, 80, 48, 96, 150},    // a wide capsule pushes the chip
+      {{false, true, true, true}, 30, 30, 48, 96},
+      {{true, true, false, true}, 80, 0, 96, 96},  // an empty capsule claims no gap
+  };
+  for (const Case& c : cases) {
+    MetricsColumns::Placement p = c.m.place(c.meta, c.pct);
+    EXPECT_EQ(p.pctX, c.pctX) << c.meta << "/" << c.pct;
+    EXPECT_EQ(p.modelX, c.modelX) << c.meta << "/" << c.pct;
+  }
+}
+
+TEST(QuotaSwitcherTest, CollapseAndVisibility) {
+  using V = QuotaSwitcher::Visibility;
+  struct Case { bool compact, session, week; double band; std::optional<V> expect; bool collapsed; };
+  // Fitting widths: pill 100, session 120, week 110. Wide enough: lead + 127 + 110.
+  const Case cases[] = {
+      {false, true, true, 349, V{false, false, false}, false},
+      {false, true, true, 348.9, V{false, true, true}, true},
+      {true, true, true, 267, V{false, false, false}, false},
+      {true, true, true, 266, V{false, true, true}, true},
+      {false, true, false, 10, V{false, true, false}, false},  // one known: never collapsed
+      {false, false, true, 10, V{true, false, false}, false},
+      {false, false, false, 400, V{true, true, false}, false},
+      {false, true, true, 0, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    QuotaSwitcher q(c.compact);
+    q.setAvailable(c.session, c.week);
+    EXPECT_EQ(q.layout({c.band, 100, 120, 110}), c.expect) << c.band;
+    EXPECT_EQ(q.collapsed(), c.collapsed) << c.band;
+  }
+}
+
+TEST(QuotaSwitcherTest, SwapFlipsIgnoresClicksWhileRunningAndResetsWhenWide) {
+  QuotaSwitcher q(false);
+  q.setAvailable(true, true);
+  const QuotaSwitcher::Widths narrow{200, 100, 120, 110}, wide{600, 100, 120, 110};
+  EXPECT_FALSE(q.beginSwap());  // not collapsed yet
+  q.layout(narrow);
+  auto s = q.beginSwap();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->outgoing, QuotaSwitcher::Cap::session);
+  EXPECT_EQ(s->incoming, QuotaSwitcher::Cap::week);
+  EXPECT_TRUE(q.showingWeek());
+  EXPECT_FALSE(q.beginSwap());          // a click during the swap is ignored
+  EXPECT_FALSE(q.layout(wide));         // a layout during the swap changes no visibility
+  EXPECT_FALSE(q.collapsed());          // … but settles the collapse
+  q.layout(narrow);
+  q.endSwap();
+  EXPECT_EQ(q.layout(narrow), (QuotaSwitcher::Visibility{true, false, true}));
+  s = q.beginSwap();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->outgoing, QuotaSwitcher::Cap::week);
+  q.endSwap();
+  EXPECT_FALSE(q.showingWeek());
+  q.beginSwap();
+  q.endSwap();
+  EXPECT_TRUE(q.showingWeek());
+  EXPECT_EQ(q.layout(wide), (QuotaSwitcher::Visibility{false, false, false}));
+  EXPECT_FALSE(q.showingWeek());
+}
+
+using HeaderCountsTest = test::WidgetFixture;
+
+TEST_F(HeaderCountsTest, BucketsInDisplayOrder) {
+  std::vector<SessionRow> rows;
+  for (const char* s : {"working", "checking", "needs", "seen", "idle", "bogus", "done", "paused", "working"}) {
+    SessionRow r;
+    r.status = s;
+    rows.push_back(r);
+  }
+  settings.setJumpPriority({"paused", "needs", "done"});
+  StatusCounts expected{{"paused", 1}, {"needs", 2}, {"done", 1}, {"working", 2}, {"idle", 3}};
+  EXPECT_EQ(headerCounts(rows, settings), expected);
+  rows.resize(1);
+  EXPECT_EQ(headerCounts(rows, settings), (StatusCounts{{"working", 1}}));
+  EXPECT_TRUE(headerCounts({}, settings).empty());
+}
+
+using TabStyleTest = test::WidgetFixture;
+
+TEST_F(TabStyleTest, ColourPrecedence) {
+  using TabStyle::Background;
+  using TabStyle::Text;
+  struct Case { bool on, warn, hover; Text text; Background bg; };
+  const Case cases[] = {
+      {false, false, false, Text::secondary, Background::clear},
+      {false, false, true, Text::label, Background::cardFill},
+      {true, false, true, Text::accent, Background::accentWash},
+      {true, true, false, Text::warning, Background::accentWash},
+      {false, true, true, Text::warning, Background::cardFill},
+  };
+  for (const Case& c : cases) {
+    TabStyle::State s{c.on, c.warn, c.hover};
+    EXPECT_EQ(TabStyle::textRole(s), c.text);
+    EXPECT_EQ(TabStyle::backgroundRole(s), c.bg);
+  }
+}
+
+TEST_F(TabStyleTest, ResolvedColoursFollowUserAccentAndAppearance) {
+  TabStyle::Colors on = TabStyle::colors({true, false, false}, settings, Appearance::Light);
+  EXPECT_EQ(on.text, Color::rgb(0.27, 0.62, 1));
+  EXPECT_EQ(on.background, Color::rgb(0.27, 0.62, 1, 0.14));
+  settings.setUserColor(Color::rgb(1, 0, 0), "working");
+  on = TabStyle::colors({true, false, false}, settings, Appearance::Light);
+  EXPECT_EQ(on.text, Color::rgb(1, 0, 0));
+  TabStyle::Colors hover = TabStyle::colors({false, false, true}, settings, Appearance::Dark);
+  EXPECT_EQ(hover.background, settings.currentTheme().palette.cardFill.dark);
+  EXPECT_EQ(hover.text, colors::kLabel.dark);
+  EXPECT_EQ(TabStyle::colors({true, true, false}, settings, Appearance::Dark).text,
+            colors::kOrange.dark);
+}
+
+TEST(AgentRowTextTest, NamesAndTags) {
+  AgentInfo a;
+  EXPECT_EQ(AgentRowText::name(a), "Agent");
+  EXPECT_FALSE(AgentRowText::tag(a.type));
+  a.type = "worker-explore";
+  EXPECT_EQ(AgentRowText::name(a), "worker-explore");
+  a.desc = "Scan the repo";
+  EXPECT_EQ(AgentRowText::name(a), "Scan the repo");
+  using A = AgentRowText::TagAccent;
+  struct Case { const char* type; const char* text; A accent; };
+  const Case cases[] = {
+      {"general-purpose", "general", A::neutral},
+      {"worker-explore", "explore", A::worker},
+      {"manager-plan", "plan", A::manager},
+      {"worker-general-purpose", "general", A::worker},
+      {"reviewer", "reviewer", A::neutral},
+      {"manager-", "", A::manager},
+  };
+  for (const Case& c : cases) {
+    auto t = AgentRowText::tag(c.type);
+    ASSERT_TRUE(t) << c.type;
+    EXPECT_EQ(t->text, c.text) << c.type;
+    EXPECT_EQ(t->accent, c.accent) << c.type;
+  }
+}
+
+TEST(AgentRowTextTest, WorkTimeModelAndStep) {
+  AgentInfo a;
+  const double now = 1000;
+  EXPECT_EQ(AgentRowText::workSeconds(a, now), 0);  // no start
+  a.start = 900;
+  EXPECT_EQ(AgentRowText::workSeconds(a, now), 100);  // running: to now
+  a.end = 950.7;
+  EXPECT_EQ(AgentRowText::workSeconds(a, now), 50);  // finished: to its end
+  a.end = 900.5;
+  EXPECT_EQ(AgentRowText::workSeconds(a, now), 0);  // under a second
+  a.end = std::nan("");
+  EXPECT_EQ(AgentRowText::workSeconds(a, now), 0);
+
+  EXPECT_EQ(AgentRowText::model(a, "Opus"), "Opus");
+  a.model = "sONNET 4.5";
+  EXPECT_EQ(AgentRowText::model(a, "Opus"), "Sonnet 4.5");
+  EXPECT_EQ(AgentRowText::capitalized("claude-haiku x"), "Claude-Haiku X");
+
+  AgentInfo running;
+  running.step = "Reading files";
+  EXPECT_EQ(AgentRowText::stepLine(running, true, Lang::en),
+            (AgentRowText::StepLine{"▸ Reading files", "working"}));
+  running.step.clear();
+  EXPECT_EQ(AgentRowText::stepLine(running, true, Lang::en).text, "");
+  AgentInfo done;
+  done.end = 5;
+  EXPECT_EQ(AgentRowText::stepLine(done, true, Lang::zh), (AgentRowText::StepLine{"✓ 已返回", "done"}));
+  EXPECT_EQ(AgentRowText::stepLine(done, false, Lang::en).text, "");
+  EXPECT_EQ(AgentRowText::status(done), "done");
+  EXPECT_EQ(AgentRowText::status(running), "working");
+}
+
+}  // namespace
+}  // namespace gp
