@@ -17,9 +17,12 @@ const std::vector<std::string> kRounded = {"Nunito", "Quicksand", "M PLUS Rounde
 const std::vector<std::string> kMono = {"JetBrains Mono", "Noto Sans Mono", "DejaVu Sans Mono",
                                         "Liberation Mono", "Monospace"};
 const std::vector<std::string> kSerif = {"Noto Serif", "DejaVu Serif", "Liberation Serif", "Serif"};
-// Chinese first (simplified forms), then colour emoji, then broad symbol sets.
+// Chinese first (simplified forms), then broad symbol sets. The colour emoji
+// face is deliberately not named: a colour font in the list claims digits and
+// spaces (they have emoji forms) and draws them wide and grey. Font
+// configuration still falls back to it for real emoji.
 const std::vector<std::string> kFallbacks = {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei",
-                                             "Noto Color Emoji", "Noto Sans Symbols2", "DejaVu Sans"};
+                                             "Noto Sans Symbols2", "DejaVu Sans"};
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });

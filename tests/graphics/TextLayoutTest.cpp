@@ -15,8 +15,10 @@ TEST(FontCatalogTest, ChoosesInstalledFacesAndFallsBackSensibly) {
   EXPECT_EQ(withRounded.families().sans, "DejaVu Sans");
   EXPECT_EQ(withRounded.families().rounded, "Quicksand");
   EXPECT_EQ(withRounded.families().monospaced, "DejaVu Sans Mono");
-  EXPECT_EQ(withRounded.families().fallbacks, (std::vector<std::string>{"Noto Sans CJK SC", "Noto Color Emoji"}));
-  EXPECT_EQ(withRounded.familyList(FontDesign::Rounded), "Quicksand,Noto Sans CJK SC,Noto Color Emoji");
+  // The colour emoji face is never named (it would claim digits and spaces);
+  // font configuration reaches it for real emoji.
+  EXPECT_EQ(withRounded.families().fallbacks, (std::vector<std::string>{"Noto Sans CJK SC"}));
+  EXPECT_EQ(withRounded.familyList(FontDesign::Rounded), "Quicksand,Noto Sans CJK SC");
 
   // Without a rounded face the rounded design reads as the system face;
   // with nothing installed the generic names remain.
@@ -26,6 +28,17 @@ TEST(FontCatalogTest, ChoosesInstalledFacesAndFallsBackSensibly) {
   EXPECT_EQ(bare.families().sans, "Sans");
   EXPECT_EQ(bare.familyFor(FontDesign::Monospaced), "Monospace");
   EXPECT_TRUE(bare.families().fallbacks.empty());
+}
+
+TEST(FontCatalogTest, DigitsAndSpacesComeFromTheTextFaceInEveryDesign) {
+  // A colour emoji face drew these 1.25 em wide; text faces draw them well under 0.75 em.
+  for (FontDesign design : {FontDesign::Default, FontDesign::Rounded, FontDesign::Monospaced}) {
+    for (bool tabular : {false, true}) {
+      TextStyle st{FontDescriptor{20, FontWeight::Semibold, design, tabular}};
+      EXPECT_LT(TextLayout("0123456789", st).size().width, 10 * 20 * 0.75) << static_cast<int>(design);
+      EXPECT_LT(TextLayout("a          b", st).size().width, 12 * 20 * 0.75) << static_cast<int>(design);
+    }
+  }
 }
 
 TEST(FontCatalogTest, MetricsAreOrderedAndScaleWithSize) {
