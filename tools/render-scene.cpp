@@ -15,6 +15,7 @@
 #include "platform/desktop/SceneLoader.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DesktopWindowServer.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/StatusBar.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "tools/DesktopWindowServer.h"
 
 namespace {
 

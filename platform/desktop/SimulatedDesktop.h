@@ -139,6 +139,13 @@ class SimulatedDesktop {
   Expected<void> setWindowTitle(std::uint32_t number, std::string title);
   Expected<void> setWindowMinimized(std::uint32_t number, bool minimized);
   Expected<void> setWindowOrderedIn(std::uint32_t number, bool orderedIn);
+  // Alpha 0 to 1; the window keeps its place, number and element. Neither
+  // these nor the layer are visible to accessibility, so nothing is posted.
+  Expected<void> setWindowAlpha(std::uint32_t number, double alpha);
+  Expected<void> setWindowLayer(std::uint32_t number, int layer);
+  // On every Space, or (turned off) on the current Space of the display the
+  // window is on.
+  Expected<void> setWindowAllSpaces(std::uint32_t number, bool allSpaces);
   Expected<void> moveWindowToSpace(std::uint32_t number, std::uint64_t space);
   // The listed windows first, in that order; the others keep theirs behind.
   // Unknown numbers are ignored.

@@ -220,6 +220,41 @@ Expected<void> SimulatedDesktop::setWindowOrderedIn(std::uint32_t number, bool o
   });
 }
 
+Expected<void> SimulatedDesktop::setWindowAlpha(std::uint32_t number, double alpha) {
+  return change([&](State& s, Events&) -> Expected<void> {
+    State::Win* w = s.findWindow(number);
+    if (!w) return noWindow(number);
+    if (!(alpha >= 0 && alpha <= 1)) return makeError("window alpha must be 0 to 1");
+    w->alpha = alpha;
+    return {};
+  });
+}
+
+Expected<void> SimulatedDesktop::setWindowLayer(std::uint32_t number, int layer) {
+  return change([&](State& s, Events&) -> Expected<void> {
+    State::Win* w = s.findWindow(number);
+    if (!w) return noWindow(number);
+    w->layer = layer;
+    return {};
+  });
+}
+
+Expected<void> SimulatedDesktop::setWindowAllSpaces(std::uint32_t number, bool allSpaces) {
+  return change([&](State& s, Events&) -> Expected<void> {
+    State::Win* w = s.findWindow(number);
+    if (!w) return noWindow(number);
+    if (w->allSpaces == allSpaces) return {};
+    w->allSpaces = allSpaces;
+    if (allSpaces) {
+      w->space = 0;
+    } else {
+      const auto* display = s.displayAt(w->bounds);
+      w->space = display ? display->currentSpace : 0;
+    }
+    return {};
+  });
+}
+
 Expected<void> SimulatedDesktop::moveWindowToSpace(std::uint32_t number, std::uint64_t space) {
   return change([&](State& s, Events&) -> Expected<void> {
     State::Win* w = s.findWindow(number);

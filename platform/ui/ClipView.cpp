@@ -122,6 +122,14 @@ void ClipView::documentFrameDidChange() {
   if (constrained != bounds().origin) scrollToPoint(constrained);
 }
 
+void ClipView::subviewFrameDidChange(View& subview) {
+  View::subviewFrameDidChange(subview);
+  if (&subview != document_.get()) return;
+  documentFrameDidChange();
+  // The scroller shows the document's new length even when the position held.
+  if (auto* scroll = dynamic_cast<ScrollView*>(superview())) scroll->reflectScrolledClipView(*this);
+}
+
 void ClipView::layout() {
   View::layout();
   documentFrameDidChange();

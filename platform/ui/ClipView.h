@@ -52,13 +52,14 @@ class ClipView : public View {
   void setNotificationCenter(NotificationCenter* center) { center_ = center; }
   [[nodiscard]] Subscription observeBoundsChanges(std::function<void(ClipView&)> fn);
 
-  // A document that resized itself calls this (a layout pass also does), so
-  // the scroll position stays within it.
+  // Keeps the scroll position within the document. Runs by itself whenever
+  // the document's frame changes (and at each layout pass); callers need not.
   void documentFrameDidChange();
 
   void layout() override;
   void boundsDidChange(const Rect& oldBounds) override;
   void frameDidChange(const Rect& oldFrame) override;
+  void subviewFrameDidChange(View& subview) override;
 
  private:
   struct Observers;

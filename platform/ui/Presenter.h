@@ -67,6 +67,7 @@ class Presenter {
   Renderer renderer_;
   uint32_t pressedWindow_ = 0;  // the window that took the press, by number
   bool pressSwallowed_ = false;
+  bool dragTookPress_ = false;  // a drag session began during the press
   bool pressed_ = false;
   MouseButton pressedButton_ = MouseButton::Left;
   uint32_t pointerWindow_ = 0;  // the window last under the pointer

@@ -79,6 +79,7 @@ void Presenter::mouseDown(Point screen, MouseButton button, int clickCount, Modi
   pressedButton_ = button;
   pressedWindow_ = 0;
   pressSwallowed_ = false;
+  dragTookPress_ = false;
   Application::WindowHit hit = app_.windowAt(screen);
   // An open menu takes the press; a press outside it only closes it.
   if (app_.openMenu() && hit.ours != app_.openMenuWindow()) {
@@ -97,6 +98,7 @@ void Presenter::mouseDown(Point screen, MouseButton button, int clickCount, Modi
     pressedWindow_ = w.windowNumber();
     pointerWindow_ = pressedWindow_;
     deliver(w, downType(button), screen, clickCount, modifiers);
+    if (app_.draggingSession()) dragTookPress_ = true;  // the press itself began a drag
     return;
   }
   // Another application's window comes forward with its owner; a press on
@@ -114,11 +116,14 @@ void Presenter::mouseDragged(Point screen, Modifiers modifiers) {
   app_.server().movePointer(toScreenPoint(screen));
   if (!pressed_ || pressSwallowed_) return;
   if (DraggingSession* drag = app_.draggingSession()) {
+    dragTookPress_ = true;
     drag->moveTo(screen, modifiers);
     return;
   }
+  if (dragTookPress_) return;  // the drag was cancelled; the press stays taken
   if (Window* w = app_.windowWithNumber(pressedWindow_)) {
     deliver(*w, dragType(pressedButton_), screen, 1, modifiers);
+    if (app_.draggingSession()) dragTookPress_ = true;
     return;
   }
   if (!pressedWindow_) toOthers(dragType(pressedButton_), screen, modifiers);
@@ -133,12 +138,19 @@ void Presenter::mouseUp(Point screen, MouseButton button, int clickCount, Modifi
     return;
   }
   if (DraggingSession* drag = app_.draggingSession()) {
+    dragTookPress_ = true;
     drag->drop(screen);
     app_.endDraggingSession();
   }
-  // The release still reaches the window that took the press, which ends its
-  // press even when a drag consumed the movement.
-  if (Window* w = app_.windowWithNumber(pressedWindow_)) {
+  Window* pressedIn = app_.windowWithNumber(pressedWindow_);
+  if (dragTookPress_) {
+    // The drop (or Escape) ended what the press began: the window that took
+    // the press ends it without a release reaching its views.
+    dragTookPress_ = false;
+    if (pressedIn) pressedIn->endPress(pressedIn->convertPointFromScreen(screen));
+    return;
+  }
+  if (Window* w = pressedIn) {
     deliver(*w, upType(button), screen, clickCount, modifiers);
     return;
   }
@@ -175,6 +187,7 @@ void Presenter::deliverKey(EventType type, uint16_t keyCode, std::string charact
   Event e = Event::key(type, keyCode, std::move(characters), modifiers, app_.clock().now());
   if (DraggingSession* drag = app_.draggingSession();
       drag && type == EventType::KeyDown && keyCode == keycode::kEscape) {
+    if (pressed_) dragTookPress_ = true;
     drag->cancel();
     app_.endDraggingSession();
     return;

@@ -253,10 +253,7 @@ void TableView::tile() {
   if (ClipView* clip = enclosingClipView()) {
     double height = std::max(totalHeight(), clip->bounds().size.height);
     Rect f = Rect::make(0, 0, clip->bounds().size.width, height);
-    if (frame() != f) {
-      setFrame(f);
-      clip->documentFrameDidChange();
-    }
+    if (frame() != f) setFrame(f);  // the clip view keeps its scroll position within it
   }
   Rect visible = visibleRect();
   auto [first, last] = rowsInRect(visible);

@@ -168,7 +168,6 @@ class TableView : public View, public DraggingDestination, public DraggingSource
   bool pressed_ = false;
   int pressRow_ = -1;
   Point pressPoint_;
-  bool dragStarted_ = false;
 
   DragOperation localMask_ = dragop::kEvery;
   DragOperation externalMask_ = dragop::kNone;

@@ -41,7 +41,6 @@ void TableView::mouseDown(const Event& e) {
   pressed_ = true;
   pressPoint_ = p;
   pressRow_ = rowAtPoint(p);
-  dragStarted_ = false;
   clickedRow_ = pressRow_;
   if (host()) host()->makeFirstResponder(this);
   if (pressRow_ >= 0)
@@ -51,7 +50,7 @@ void TableView::mouseDown(const Event& e) {
 }
 
 void TableView::mouseDragged(const Event& e) {
-  if (!pressed_ || dragStarted_ || pressRow_ < 0 || !dataSource_) return;
+  if (!pressed_ || pressRow_ < 0 || !dataSource_) return;
   Point p = convertPointFrom(e.locationInHost, nullptr);
   if (std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) < kDragThreshold) return;
   std::optional<PasteboardItem> item = dataSource_->pasteboardItemForRow(*this, pressRow_);
@@ -65,12 +64,8 @@ void TableView::mouseDragged(const Event& e) {
 }
 
 void TableView::mouseUp(const Event& e) {
-  if (!pressed_) return;  // the press went elsewhere (a subclass took it)
+  if (!pressed_) return;  // the press went elsewhere (a subclass or a drag took it)
   pressed_ = false;
-  if (dragStarted_) {
-    dragStarted_ = false;
-    return;  // the drop, not the release, ended this press
-  }
   clickedRow_ = pressRow_;
   if (action_) action_(*this);
   if (e.clickCount >= 2 && doubleAction_) doubleAction_(*this);
@@ -80,7 +75,8 @@ void TableView::mouseUp(const Event& e) {
 
 DraggingSession* TableView::beginDraggingSession(std::vector<DraggingItem> items, const Event& e) {
   DraggingSession* session = DraggingSession::begin(*this, std::move(items), e, this);
-  if (session) dragStarted_ = true;
+  // The session has the rest of the press: no drags or release come here.
+  if (session) pressed_ = false;
   return session;
 }
 

@@ -103,6 +103,9 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   // Hooks called after the frame or the bounds changed.
   virtual void frameDidChange(const Rect& /*oldFrame*/) {}
   virtual void boundsDidChange(const Rect& /*oldBounds*/) {}
+  // Called on the superview after a subview's frame changed (once the
+  // subview's own hooks have run).
+  virtual void subviewFrameDidChange(View& /*subview*/) {}
 
   AutoresizingMask autoresizingMask() const { return autoresizingMask_; }
   void setAutoresizingMask(AutoresizingMask mask) { autoresizingMask_ = mask; }

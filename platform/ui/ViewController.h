@@ -42,7 +42,8 @@ class ViewController {
   virtual void viewDidAppear() {}
   virtual void viewWillDisappear() {}
   virtual void viewDidDisappear() {}
-  // After the window that shows the view laid it out.
+  // After each layout pass of the window that shows the view, from
+  // viewWillAppear until viewDidDisappear.
   virtual void viewDidLayout() {}
 
  private:

@@ -60,6 +60,7 @@ void View::setFrame(const Rect& frame) {
   }
   frameDidChange(old);
   if (resized) boundsDidChange(oldBounds);
+  if (superview_) superview_->subviewFrameDidChange(*this);
 }
 
 void View::setBoundsOrigin(Point origin) {

@@ -112,7 +112,9 @@ void ViewHost::scheduleUpdate() {
 void ViewHost::updateIfNeeded() {
   if (!root_) return;
   std::shared_ptr<View> root = root_;
+  uint64_t laidOutBefore = viewsLaidOut_;
   root->layoutSubtreeIfNeeded();
+  if (viewsLaidOut_ != laidOutBefore) didLayout();
   root->displayIfNeeded();
   if (trackedGeneration_ != geometryGeneration_) {
     trackedGeneration_ = geometryGeneration_;

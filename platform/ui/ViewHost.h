@@ -68,6 +68,10 @@ class ViewHost : public Responder {
   void setAppearance(Appearance appearance);
   bool isKey() const { return key_; }
   virtual void setKey(bool key);
+  // Whether a left press into this host while it is not key only brings it
+  // forward (reaching just the views that accept the first mouse). Hosts
+  // that can never become key answer false so their presses always land.
+  virtual bool firstPressOnlyActivates() const { return true; }
   bool isApplicationActive() const { return appActive_; }
   void setApplicationActive(bool active);
 
@@ -87,6 +91,13 @@ class ViewHost : public Responder {
   // Where the pointer was last seen, in host coordinates.
   std::optional<Point> pointerLocation() const { return pointer_; }
   View* viewAt(Point locationInHost) const;
+  // Whether a press is under way here (from its press to its release).
+  bool isPressed() const { return pressed_; }
+  // Ends the press under way without a release reaching any view, for a
+  // press that something else took over (a drag session takes the rest of
+  // it). Pointer feedback that waits for the release resumes, at
+  // `locationInHost` when given (where the button went up).
+  void endPress(std::optional<Point> locationInHost = std::nullopt);
 
   // ---- Updates ----
   // Lays out, draws and refreshes tracking areas and cursor now.
@@ -117,6 +128,9 @@ class ViewHost : public Responder {
  protected:
   // A click reached a host that is not key; the default makes it key.
   virtual void activateForClick() { setKey(true); }
+  // After each update whose layout pass laid out at least one view, before
+  // drawing.
+  virtual void didLayout() {}
 
  private:
   friend class View;
@@ -148,6 +162,7 @@ class ViewHost : public Responder {
   bool pressed_ = false;
 
   bool scheduled_ = false;
+  uint64_t viewsLaidOut_ = 0;  // layout() calls in this tree, counted by the views
   uint64_t geometryGeneration_ = 0;
   uint64_t trackedGeneration_ = 0;
   bool cursorDirty_ = true;

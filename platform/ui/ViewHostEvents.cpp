@@ -77,7 +77,7 @@ void ViewHost::routeMouse(const Event& e) {
     swallowPress_ = false;
     if (e.type == EventType::LeftMouseDown && !key_) {
       activateForClick();
-      if (!target || !target->acceptsFirstMouse(e)) {
+      if (firstPressOnlyActivates() && (!target || !target->acceptsFirstMouse(e))) {
         swallowPress_ = true;  // the click only brought the host forward
         return;
       }
@@ -115,6 +115,18 @@ void ViewHost::routeMouse(const Event& e) {
     pressed_ = false;
     updatePointerFeedback(&e);
   }
+}
+
+void ViewHost::endPress(std::optional<Point> locationInHost) {
+  if (!pressed_) return;
+  auto recognizers = std::move(pressRecognizers_);
+  pressRecognizers_.clear();
+  for (const auto& r : recognizers) r->reset();  // none of them sees this press end
+  mouseDownView_.reset();
+  swallowPress_ = false;
+  pressed_ = false;
+  if (locationInHost) pointer_ = locationInHost;
+  updatePointerFeedback(nullptr);
 }
 
 void ViewHost::updatePointerFeedback(const Event* e) {

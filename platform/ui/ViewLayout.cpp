@@ -97,6 +97,7 @@ void View::applySolvedFrames(LayoutEngine& e) {
 void View::layoutPass() {
   if (needsLayout_) {
     needsLayout_ = false;
+    if (host_) ++host_->viewsLaidOut_;
     layout();
   }
   auto subs = subviews_;

@@ -141,6 +141,12 @@ void Window::controllerWillAppear() {
   controller_->viewDidAppear();
 }
 
+void Window::didLayout() {
+  // The controller hears of every pass while its view is on show; the pass
+  // that readies a window for showing comes before viewWillAppear.
+  if (controller_ && appeared_ && controller_->isViewLoaded()) controller_->viewDidLayout();
+}
+
 void Window::controllerDidDisappear() {
   if (!controller_ || !appeared_) return;
   appeared_ = false;
@@ -206,11 +212,11 @@ void Window::noResponderFor(const Event& e) {
   if (e.type == EventType::KeyDown && e.keyCode == keycode::kEscape) cancelOperation();
 }
 
-void Window::syncKeyFlag() {
-  // The host swallows the first press into a host that is not key; a window
-  // that can never become key must still take presses, so it counts as key.
-  ViewHost::setKey(isKeyWindow() || !canBecomeKey());
-}
+void Window::syncKeyFlag() { ViewHost::setKey(isKeyWindow()); }
+
+// Only a window that can become key has a first press that merely makes it
+// key; the others (status items, toasts, menus) take every press.
+bool Window::firstPressOnlyActivates() const { return canBecomeKey(); }
 
 void Window::syncServer() {
   ServerWindowState state;

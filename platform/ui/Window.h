@@ -170,12 +170,14 @@ class Window : public ViewHost {
   // ---- ViewHost ----
   void showContextMenu(std::shared_ptr<Menu> menu, const Event& e, View& view) override;
   void presentPopUp(PopUpRequest request) override;
+  bool firstPressOnlyActivates() const override;
 
  protected:
   void activateForClick() override;
-  // Keeps the host's key flag in step with key status and canBecomeKey().
+  // Keeps the host's key flag in step with key status.
   void syncKeyFlag();
   void noResponderFor(const Event& e) override;
+  void didLayout() override;
   // Hooks for panels and popovers.
   virtual void didOrderIn() {}
   virtual void didOrderOut() {}

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowAnimations.h"
 #include "platform/ui/WindowDelegate.h"
@@ -38,11 +37,6 @@ void Window::placeFrameView() {
     // The content follows at once, so its frame is right before the next layout pass.
     if (content_) content_->setFrame(contentRectForFrameRect(Rect::ofSize(frame_.size)));
     frameView_->setNeedsLayout();
-    // Controllers hear of layout when the window's size gives them a new one.
-    if (controller_ && controller_->isViewLoaded()) {
-      updateIfNeeded();
-      controller_->viewDidLayout();
-    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +62,44 @@ TEST_F(WindowsAndSpacesTest, WindowListGoesFrontToBackByLayerAndFilters) {
   EXPECT_EQ(editor.bounds, (ScreenRect{0, 24, 1440, 876}));
   EXPECT_TRUE(editor.onScreen);
   EXPECT_FALSE(all[3].onScreen);
+}
+
+TEST_F(WindowsAndSpacesTest, AlphaLayerAndAllSpacesChangeAWindowInPlace) {
+  const auto order = desktop->windowOrder();
+  const AXElement dialog = desktop->windowElement(41);
+  int events = 0;
+  Subscription heard = desktop->addListener([&](const SimulatedDesktop::Event&) { ++events; });
+
+  ASSERT_TRUE(desktop->setWindowLayer(41, 25).ok());
+  ASSERT_TRUE(desktop->setWindowAlpha(41, 0.5).ok());
+  EXPECT_EQ(listed(WindowList::Option::All), (std::vector<std::uint32_t>{41, 6, 31, 32, 40, 50, 5}))
+      << "the new layer ranks it above the Dock";
+  EXPECT_EQ(desktop->window(41)->layer, 25);
+  EXPECT_EQ(desktop->window(41)->alpha, 0.5);
+
+  // 40 lives on a Space that is not shown; on every Space it shows, and
+  // back on one it stays where its display is now.
+  ASSERT_TRUE(desktop->setWindowAllSpaces(40, true).ok());
+  EXPECT_TRUE(desktop->window(40)->onScreen);
+  EXPECT_EQ(desktop->spacesOfWindow(40), (std::vector<std::uint64_t>{1, 2}));
+  ASSERT_TRUE(desktop->setWindowAllSpaces(40, false).ok());
+  EXPECT_TRUE(desktop->window(40)->onScreen);
+  EXPECT_EQ(desktop->spacesOfWindow(40), std::vector<std::uint64_t>{1});
+
+  EXPECT_EQ(desktop->windowOrder(), order) << "no window moved in the stacking order";
+  EXPECT_EQ(desktop->windowElement(41), dialog) << "the window's element lives on";
+  sched.runUntilIdle();
+  EXPECT_EQ(events, 0) << "no window was destroyed or created";
+
+  const std::pair<const char*, Expected<void>> refused[] = {
+      {"alpha above 1", desktop->setWindowAlpha(41, 1.5)},
+      {"alpha not a number", desktop->setWindowAlpha(41, std::nan(""))},
+      {"alpha of no window", desktop->setWindowAlpha(999, 1)},
+      {"layer of no window", desktop->setWindowLayer(999, 0)},
+      {"Spaces of no window", desktop->setWindowAllSpaces(999, true)},
+  };
+  for (const auto& [name, result] : refused) EXPECT_FALSE(result.ok()) << name;
+  EXPECT_EQ(desktop->window(41)->alpha, 0.5);
 }
 
 TEST_F(WindowsAndSpacesTest, HidingTheFrontApplicationHandsTheFrontOn) {

@@ -2,6 +2,8 @@
 // screen points reaching the right window, view, tracking area or monitor.
 #include <gtest/gtest.h>
 
+#include "platform/ui/DraggingSession.h"
+#include "platform/ui/DraggingSource.h"
 #include "platform/ui/TrackingArea.h"
 #include "tests/ui/WindowTestSupport.h"
 
@@ -156,6 +158,69 @@ TEST_F(PresenterTest, PointerMovesDriveTrackingAreasAcrossWindows) {
   EXPECT_EQ(hover->exited, 1);
   EXPECT_EQ(app.mouseLocation(), (Point{450, 150}));
   EXPECT_EQ(a->mouseLocationOutsideOfEventStream(), (Point{350, 50}));
+}
+
+TEST_F(PresenterTest, ADragSessionTakesOverThePressThatBeganIt) {
+  // Starts a drag at its first drag event and records what reaches it.
+  class Source : public SwatchView, public DraggingSource {
+   public:
+    using SwatchView::SwatchView;
+    std::vector<std::string> log;
+    void mouseDown(const Event& e) override {
+      SwatchView::mouseDown(e);
+      log.push_back("down");
+    }
+    void mouseDragged(const Event& e) override {
+      log.push_back("drag");
+      DraggingItem item;
+      item.item.setString("com.glimmerpod.test", "x");
+      DraggingSession::begin(*this, {item}, e, this);
+    }
+    void mouseUp(const Event&) override { log.push_back("up"); }
+    void mouseEntered(const Event&) override { log.push_back("entered"); }
+    void mouseExited(const Event&) override { log.push_back("exited"); }
+    DragOperation draggingSourceOperationMask(DraggingSession&, DraggingContext) override { return dragop::kCopy; }
+    void draggingSessionEnded(DraggingSession&, Point, DragOperation) override { log.push_back("ended"); }
+  };
+  struct Case {
+    const char* name;
+    bool escape;  // cancelled before the release
+  };
+  for (const Case& c : {Case{"dropped on release", false}, Case{"cancelled with Escape", true}}) {
+    SCOPED_TRACE(c.name);
+    auto a = coloured(Rect::make(100, 100, 200, 200), Color::rgb(1, 0, 0));
+    auto b = coloured(Rect::make(400, 100, 200, 200), Color::rgb(0, 0, 1));
+    auto source = std::make_shared<Source>(Color::rgb(0, 1, 0));
+    a->setContentView(source);
+    source->addTrackingArea(std::make_shared<TrackingArea>(
+        Rect{}, tracking::kMouseEnteredAndExited | tracking::kActiveAlways | tracking::kInVisibleRect));
+    a->orderFront();
+    b->orderFront();
+    a->display();
+    int releases = 0;
+    Subscription watch = app.monitors().addLocalMonitor(maskOf(EventType::LeftMouseUp), [&](const Event& e) {
+      ++releases;
+      return std::optional<Event>(e);
+    });
+
+    presenter.mouseDown({150, 150});
+    presenter.mouseDragged({170, 150});
+    ASSERT_NE(app.draggingSession(), nullptr);
+    presenter.mouseDragged({450, 150});
+    if (c.escape) presenter.pressKey(keycode::kEscape, "\x1b");
+    presenter.mouseDragged({460, 150});
+    presenter.mouseUp({460, 150});
+
+    EXPECT_EQ(app.draggingSession(), nullptr);
+    EXPECT_EQ(source->log, (std::vector<std::string>{"down", "drag", "ended"})) << "no release reaches the source";
+    EXPECT_EQ(releases, 0) << "nor any window of ours";
+    EXPECT_FALSE(a->isPressed()) << "the source window's press is over";
+    // With the press over, the source's area answers the pointer again.
+    presenter.moveMouse({150, 150});
+    EXPECT_EQ(source->log.back(), "entered");
+    presenter.click({150, 150});
+    EXPECT_EQ(source->log.back(), "up") << "the next press is an ordinary one";
+  }
 }
 
 }  // namespace

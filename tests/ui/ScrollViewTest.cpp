@@ -2,6 +2,8 @@
 // insets, bounds-change reports, the wheel and the scrollers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/ui/WindowTestSupport.h"
@@ -50,6 +52,26 @@ TEST_F(ScrollViewTest, ScrollingStaysWithinTheDocumentAndItsInsets) {
   scroll->setScrollerStyle(ScrollerStyle::Legacy);
   window->display();
   EXPECT_EQ(scroll->contentSize().width, 292 - ScrollView::kLegacyScrollerWidth);
+}
+
+TEST_F(ScrollViewTest, ADocumentThatResizesItselfKeepsTheScrollWithinIt) {
+  struct Case {
+    const char* name;
+    double height;  // the document's new height, scrolled to the bottom before
+    double y;       // the scroll position at once afterwards
+  };
+  for (Case c : {Case{"shorter", 500, 500 - 254}, Case{"shorter than the clip view", 100, 0},
+                 Case{"taller", 2000, 1000 - 254}}) {
+    SCOPED_TRACE(c.name);
+    doc->setFrameSize({292, 1000});
+    clip().scrollToPoint({0, 1000 - 254});
+    std::vector<double> seen;
+    Subscription sub = clip().observeBoundsChanges([&](ClipView& v) { seen.push_back(v.bounds().origin.y); });
+    doc->setFrameSize({292, c.height});
+    EXPECT_EQ(clip().bounds().origin.y, c.y) << "without a layout pass or a call from the document";
+    EXPECT_EQ(seen.empty(), c.y == 1000 - 254) << "observers hear the correction";
+    EXPECT_DOUBLE_EQ(scroll->verticalKnobProportion(), std::min(1.0, 254 / c.height)) << "the scroller follows";
+  }
 }
 
 TEST_F(ScrollViewTest, BoundsChangesAreReportedToObserversAndTheNotificationCentre) {

@@ -180,6 +180,17 @@ TEST_F(TableViewTest, ScrollRowToVisibleMovesTheClipViewOnlyAsFarAsNeeded) {
   EXPECT_NE(table->viewAtRow(1, false), nullptr);
 }
 
+TEST_F(TableViewTest, RemovingRowsBelowTheViewPullsTheScrollBackIntoTheTable) {
+  table->scrollRowToVisible(19);
+  ASSERT_EQ(scroll->contentView().bounds().origin.y, 800 - 200);
+  source.rows.resize(8);
+  table->reloadData();
+  window->display();
+  EXPECT_EQ(table->frame().size.height, 320);
+  EXPECT_EQ(scroll->contentView().bounds().origin.y, 320 - 200);
+  EXPECT_EQ(rowsWithViews(), (std::vector<int>{3, 4, 5, 6, 7})) << "the rows now in view are tiled";
+}
+
 TEST_F(TableViewTest, DragFromRowTwoToRowZeroIsAcceptedWithTheRightIndex) {
   presenter.mouseDown(rowCenterOnScreen(2));
   presenter.mouseDragged(rowCenterOnScreen(1));

@@ -2,6 +2,10 @@
 // status, closing and miniaturising, and animated frames and alphas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowDelegate.h"
@@ -148,6 +152,69 @@ TEST_F(WindowOrderingTest, CanBecomeKeyOverrideAndClicksMakeWindowsKey) {
   presenter.click({150, 150});
   EXPECT_TRUE(other->isKeyWindow());
   EXPECT_TRUE(app.isActive());
+}
+
+TEST_F(WindowOrderingTest, FirstPressesOnlyActivateWindowsThatCanBecomeKey) {
+  // Records presses, and which of its two areas (one only in the key
+  // window, one always) the pointer entered.
+  class Target : public View {
+   public:
+    bool firstMouse = false;
+    int downs = 0, ups = 0;
+    std::vector<std::string> entered;
+    std::shared_ptr<TrackingArea> keyArea = std::make_shared<TrackingArea>(
+        Rect{}, tracking::kMouseEnteredAndExited | tracking::kActiveInKeyWindow | tracking::kInVisibleRect);
+    Target() {
+      setAutoresizingMask(autoresizing::kWidthSizable | autoresizing::kHeightSizable);
+      addTrackingArea(keyArea);
+      addTrackingArea(std::make_shared<TrackingArea>(
+          Rect{}, tracking::kMouseEnteredAndExited | tracking::kActiveAlways | tracking::kInVisibleRect));
+    }
+    bool acceptsFirstMouse(const Event&) const override { return firstMouse; }
+    void mouseDown(const Event&) override { ++downs; }
+    void mouseUp(const Event&) override { ++ups; }
+    void mouseEntered(const Event& e) override {
+      entered.push_back(e.trackingArea == keyArea.get() ? "key" : "always");
+    }
+  };
+  struct Case {
+    const char* name;
+    WindowStyleMask style;
+    bool firstMouse;
+    int presses;  // that reach the view
+    bool key;     // afterwards
+  };
+  const Case cases[] = {
+      {"a titled window's first press only makes it key", windowstyle::kTitled, false, 0, true},
+      {"a view that takes the first mouse gets it", windowstyle::kTitled, true, 1, true},
+      {"a window that can never be key takes every press", windowstyle::kBorderless, false, 1, false},
+      {"so does a non-activating one, as a status item's is",
+       windowstyle::kBorderless | windowstyle::kNonactivatingPanel, false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto other = titled(Rect::make(100, 100, 200, 200));
+    other->makeKeyAndOrderFront();
+    app.activate();
+    Window w(app, Rect::make(600, 300, 200, 100), c.style);
+    auto target = std::make_shared<Target>();
+    target->firstMouse = c.firstMouse;
+    w.setContentView(target);
+    w.orderFront();
+    Point p = w.convertRectToScreen(target->frame()).center();
+
+    presenter.click(p);
+    presenter.moveMouse({p.x + 1, p.y});
+    EXPECT_EQ(target->downs, c.presses);
+    EXPECT_EQ(target->ups, c.presses);
+    EXPECT_EQ(w.isKeyWindow(), c.key);
+    EXPECT_EQ(w.isKey(), c.key) << "the host is key exactly when the window is";
+    EXPECT_EQ(other->isKeyWindow(), !c.key);
+    using Names = std::vector<std::string>;
+    std::sort(target->entered.begin(), target->entered.end(), std::greater<>());
+    EXPECT_EQ(target->entered, (c.key ? Names{"key", "always"} : Names{"always"}))
+        << "areas for the key window stay quiet in a window that is not key";
+  }
 }
 
 TEST_F(WindowOrderingTest, CloseAsksTheDelegateAndMiniaturiseOrdersOut) {
@@ -303,6 +370,50 @@ TEST_F(WindowOrderingTest, ContentViewControllerHearsAppearingLayoutAndDisappear
   w->orderOut();
   EXPECT_EQ(controller->calls,
             (std::vector<std::string>{"load", "willAppear", "didAppear", "layout", "didDisappear"}));
+}
+
+TEST_F(WindowOrderingTest, ContentViewControllerHearsEveryLayoutPassWhileOnShow) {
+  class Counting : public ViewController {
+   public:
+    int layouts = 0;
+    void viewDidLayout() override { ++layouts; }
+  };
+  auto controller = std::make_shared<Counting>();
+  auto inner = std::make_shared<View>();
+  inner->setTranslatesAutoresizingMaskIntoConstraints(false);
+  controller->view().addSubview(inner);
+  auto leading = inner->leadingAnchor().equalTo(controller->view().leadingAnchor(), 10);
+  LayoutConstraint::activate({leading, inner->topAnchor().equalTo(controller->view().topAnchor()),
+                              inner->widthAnchor().equalTo(50), inner->heightAnchor().equalTo(20)});
+  auto w = titled(Rect::make(0, 0, 300, 200));
+  w->setContentViewController(controller);
+  w->orderFront();
+  loop.runUntilIdle();
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int passes;
+  };
+  const Case cases[] = {
+      {"a view asked for layout", [&] { inner->setNeedsLayout(); }, 1},
+      {"a constraint changed", [&] { leading->setConstant(20); }, 1},
+      {"the window resized", [&] { w->setContentSize({320, 200}); }, 1},
+      {"nothing to lay out", [&] { w->display(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int before = controller->layouts;
+    c.change();
+    loop.runUntilIdle();
+    EXPECT_EQ(controller->layouts - before, c.passes);
+  }
+  EXPECT_EQ(inner->frame().origin.x, 20);
+
+  w->orderOut();
+  inner->setNeedsLayout();
+  w->display();
+  EXPECT_EQ(controller->layouts, 3) << "not while the view is off screen";
 }
 
 }  // namespace
