@@ -33,12 +33,14 @@ class HookBinaryTest : public ::testing::Test {
                const std::string& program = hookBinary()) {
     std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin", "TZ=UTC"};
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    return runAsHook(HookLaunch{program, args, body, env, onTerminal}, tty);
+    // Every run of one test belongs to the same terminal, as one session's events do.
+    return runAsHook(HookLaunch{program, args, body, env, onTerminal, terminal.path()}, tty);
   }
 
   std::string file(const std::string& name) const { return readFile(data + "/" + name); }
 
   TempDir home;
+  PseudoTerminal terminal;
   std::string data = home / ".claude/glimmerpod";
   std::string transcript = home / ".claude/projects/-home-dev-proj/s.jsonl";
 };

@@ -2,6 +2,7 @@
 #include "tests/support/CStrings.h"
 
 #include <dirent.h>
+#include <optional>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -73,6 +74,18 @@ std::string fixtureTranscript() {
 
 std::string hookBinary() { return std::string(GP_BINARY_DIR) + "/bin/glimmerpod-hook"; }
 
+PseudoTerminal::PseudoTerminal() {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
+  path_ = ::ptsname(master_);
+}
+
+PseudoTerminal::~PseudoTerminal() {
+  if (master_ >= 0) ::close(master_);
+}
+
+std::string PseudoTerminal::name() const { return "pts" + path_.substr(std::string("/dev/pts/").size()); }
+
 HookRun runAsHook(const HookLaunch& launch, std::string* terminalName) {
   TempDir io;
   std::string payloadFile = io / "payload.json";
@@ -89,12 +102,11 @@ HookRun runAsHook(const HookLaunch& launch, std::string* terminalName) {
   std::vector<char*> argvp = gp::test::cStrings(argv);
   std::vector<char*> envp = gp::test::cStrings(env);
 
-  int master = -1;
+  std::optional<PseudoTerminal> ownTerminal;
   std::string slave;
   if (launch.onTerminal) {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) throw std::runtime_error("no pty");
-    slave = ::ptsname(master);
+    if (launch.terminal.empty()) ownTerminal.emplace();
+    slave = launch.terminal.empty() ? ownTerminal->path() : launch.terminal;
   }
   if (terminalName != nullptr) {
     *terminalName = slave.empty() ? std::string() : "pts" + slave.substr(std::string("/dev/pts/").size());
@@ -128,7 +140,6 @@ HookRun runAsHook(const HookLaunch& launch, std::string* terminalName) {
   int status = 0;
   while (::waitpid(session, &status, 0) < 0 && errno == EINTR) {
   }
-  if (master >= 0) ::close(master);
   HookRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.output = readFile(outFile);

@@ -32,6 +32,23 @@ struct HookLaunch {
   std::string payload;              // fed on standard input
   std::vector<std::string> env;     // the whole environment
   bool onTerminal = true;           // the session process has a pseudo-terminal
+  std::string terminal;             // that terminal's path ("/dev/pts/5"); empty: a new one per run
+};
+
+// A pseudo-terminal kept open for several runs, so that they all belong to
+// one terminal as the events of one session do.
+class PseudoTerminal {
+ public:
+  PseudoTerminal();
+  ~PseudoTerminal();
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  const std::string& path() const { return path_; }  // "/dev/pts/5"
+  std::string name() const;                           // "pts5", as the hook names it
+
+ private:
+  int master_ = -1;
+  std::string path_;
 };
 
 // Runs `program` the way Claude Code runs a hook: a session process (with
