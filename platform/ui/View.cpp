@@ -74,6 +74,7 @@ void View::attach(std::shared_ptr<View> view, size_t index) {
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
   view->superview_ = this;
+  view->syncLayerOrientation();
   view->placeLayer(index);
   view->appearanceMayHaveChanged(before);
   if (view->host_ != host_) view->setHost(host_);
@@ -130,6 +131,7 @@ void View::removeFromSuperview() {
   parent->subviews_.erase(it);
   layer_->removeFromSuperlayer();
   superview_ = nullptr;
+  syncLayerOrientation();
   appearanceMayHaveChanged(before);
   viewDidMoveToSuperview();
   parent->setNeedsLayout(true);

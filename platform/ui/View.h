@@ -264,6 +264,7 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   void setHost(ViewHost* host);
   void placeLayer(size_t index);
   void syncLayerGeometry();
+  void syncLayerOrientation();
   void appearanceMayHaveChanged(Appearance before);
   void propagateAppearance();
   void notifyNeedsUpdate();

@@ -78,7 +78,8 @@ void View::setBoundsOrigin(Point origin) {
 void View::setFlipped(bool flipped) {
   if (flipped_ == flipped) return;
   flipped_ = flipped;
-  layer_->geometryFlipped = flipped;
+  syncLayerOrientation();
+  for (auto& sub : subviews_) sub->syncLayerOrientation();
   if (LayoutEngine* e = engine()) e->frameChanged(*this);
   setNeedsLayout(true);
   if (drawsContent_) setNeedsDisplay(true);
@@ -88,7 +89,13 @@ void View::setFlipped(bool flipped) {
 void View::syncLayerGeometry() {
   layer_->setFrame(frame_);
   layer_->bounds.origin = bounds_.origin;
-  layer_->geometryFlipped = flipped_;
+  syncLayerOrientation();
+}
+
+// A layer's flip is relative to its superlayer, a view's to the screen: the
+// layer flips when the view's orientation differs from its superview's.
+void View::syncLayerOrientation() {
+  layer_->geometryFlipped = flipped_ != (superview_ != nullptr && superview_->flipped_);
 }
 
 void View::resizeSubviews(Size oldSize) {

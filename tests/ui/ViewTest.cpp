@@ -249,6 +249,32 @@ TEST(ViewTest, LayoutAndDrawingAreCoalescedOncePerTurn) {
   EXPECT_EQ(drawing->draws, 3);
 }
 
+TEST(ViewTest, EachViewDrawsInItsOwnOrientationWhateverItsAncestors) {
+  // Red squares at (0,0) of a flipped view (its top left) and of an unflipped
+  // view nested inside it (its bottom left).
+  auto root = test::makeRoot({40, 40});
+  auto flippedBox = std::make_shared<View>(Rect::make(0, 0, 40, 40));
+  flippedBox->setFlipped(true);
+  auto plainBox = std::make_shared<View>(Rect::make(20, 0, 20, 40));
+  root->addSubview(flippedBox);
+  flippedBox->addSubview(plainBox);
+  for (View* parent : {flippedBox.get(), plainBox.get()}) {
+    auto square = std::make_shared<View>(Rect::make(0, 0, 10, 10));
+    square->setBackgroundColor(DynamicColor::fixed(Color::rgb(1, 0, 0)));
+    parent->addSubview(square);
+  }
+  const Rgba8 red{255, 0, 0, 255};
+  Image img = root->snapshot(0, 1.0);
+  EXPECT_EQ(img.pixel(5, 5), red);     // flipped: top left
+  EXPECT_EQ(img.pixel(25, 35), red);   // unflipped inside flipped: bottom left
+  EXPECT_NE(img.pixel(25, 5), red);
+  // Flipping the outer box later keeps the inner one upright too.
+  flippedBox->setFlipped(false);
+  img = root->snapshot(0, 1.0);
+  EXPECT_EQ(img.pixel(5, 35), red);
+  EXPECT_EQ(img.pixel(25, 35), red);
+}
+
 TEST(ViewTest, SnapshotShowsTheSubtree) {
   auto root = test::makeRoot({40, 20});
   root->setBackgroundColor(DynamicColor::fixed(Color::rgb(0, 0, 1)));
