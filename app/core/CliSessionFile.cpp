@@ -27,9 +27,14 @@ CliSessionStatus CliSessionFile::daemonSessionStatus(std::int32_t claudePid) con
   // A file left over by an earlier process with a reused pid names that one.
   auto pid = hotjson::getInt64(obj, "pid");
   if (!pid || *pid != claudePid) return {};
+  // A lookup that runs into broken JSON abandons the document; reading it
+  // again would touch a released parser, and the file counts as malformed.
+  if (!doc.is_alive()) return {};
   CliSessionStatus out;
   out.status = hotjson::getString(obj, "status").value_or("");
+  if (!doc.is_alive()) return {};
   double ms = hotjson::getDouble(obj, "statusUpdatedAt").value_or(0);
+  if (!doc.is_alive()) return {};
   out.updatedAt = std::isfinite(ms) ? ms / 1000.0 : 0;
   return out;
 }

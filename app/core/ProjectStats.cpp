@@ -100,8 +100,12 @@ void ProjectStats::refresh() {
                              "lastTotalCacheCreationInputTokens", "lastTotalCacheReadInputTokens"}) {
       // Counts cannot be negative; one that is reads as 0.
       std::int64_t v = hotjson::getInt64(project, name).value_or(0);
+      // A lookup that runs into the break abandons the document: reading on
+      // would touch a released parser, and this project's figures are partial.
+      if (!doc.is_alive()) break;
       total = addSaturating(total, v > 0 ? v : 0);
     }
+    if (!doc.is_alive()) break;
     if (total >= 1) tokens_[key] = total;
     if (auto usage = hotjson::getObject(project, "lastModelUsage")) {
       std::vector<std::string> keys;
@@ -112,6 +116,7 @@ void ProjectStats::refresh() {
       }
       if (auto picked = pickModelKey(keys)) models_[key] = std::move(*picked);
     }
+    if (!doc.is_alive()) break;
   }
 }
 

@@ -31,21 +31,27 @@ std::optional<LiveInfo> readRecord(od::parser& parser, const char* line, std::si
   if (parser.iterate(line, length, capacity).get(doc) != simdjson::SUCCESS) return std::nullopt;
   od::object record;
   if (doc.get_object().get(record) != simdjson::SUCCESS) return std::nullopt;
+  // A lookup that runs into broken JSON abandons the document, and any later
+  // read of it would touch a released parser: each step checks first.
   auto type = hotjson::getStringView(record, "type");
-  if (!type || *type != "assistant") return std::nullopt;
+  if (!type || *type != "assistant" || !doc.is_alive()) return std::nullopt;
   if (skipSidechain && hotjson::getBool(record, "isSidechain").value_or(false)) return std::nullopt;
+  if (!doc.is_alive()) return std::nullopt;
   auto message = hotjson::getObject(record, "message");
-  if (!message) return std::nullopt;
+  if (!message || !doc.is_alive()) return std::nullopt;
   std::optional<std::string> model;
   if (auto m = hotjson::getString(*message, "model"); m && m->rfind("claude-", 0) == 0) {
     model = std::move(*m);
   }
+  if (!doc.is_alive()) return std::nullopt;
   auto usage = hotjson::getObject(*message, "usage");
-  if (!usage) return std::nullopt;
+  if (!usage || !doc.is_alive()) return std::nullopt;
   std::int64_t total = nonNegative(hotjson::getInt64(*usage, "input_tokens"));
+  if (!doc.is_alive()) return std::nullopt;
   total = addSaturating(total, nonNegative(hotjson::getInt64(*usage, "cache_read_input_tokens")));
+  if (!doc.is_alive()) return std::nullopt;
   total = addSaturating(total, nonNegative(hotjson::getInt64(*usage, "cache_creation_input_tokens")));
-  if (total <= 0) return std::nullopt;
+  if (total <= 0 || !doc.is_alive()) return std::nullopt;
   return LiveInfo{std::move(model), total};
 }
 

@@ -79,8 +79,13 @@ bool rawKey(od::field& field, std::string_view& key) {
 }
 
 // Values of keys we do not read are still checked, so that a line which is
-// not JSON is not taken for an event.
-bool skipChecked(od::value value) {
+// not JSON is not taken for an event. The log's lines are flat: a value nested
+// deeper than this is refused rather than walked, so that no line can exhaust
+// the stack.
+constexpr int kMaxSkipDepth = 128;
+
+bool skipChecked(od::value value, int depth = 0) {
+  if (depth >= kMaxSkipDepth) return false;
   od::json_type type;
   if (value.type().get(type) != SUCCESS) return false;
   switch (type) {
@@ -92,7 +97,7 @@ bool skipChecked(od::value value) {
         if (std::move(item).get(field) != SUCCESS) return false;
         std::string_view key;
         if (field.unescaped_key().get(key) != SUCCESS) return false;
-        if (!skipChecked(field.value())) return false;
+        if (!skipChecked(field.value(), depth + 1)) return false;
       }
       return true;
     }
@@ -102,7 +107,7 @@ bool skipChecked(od::value value) {
       for (auto item : array) {
         od::value element;
         if (std::move(item).get(element) != SUCCESS) return false;
-        if (!skipChecked(element)) return false;
+        if (!skipChecked(element, depth + 1)) return false;
       }
       return true;
     }
