@@ -11,6 +11,11 @@
 // order (find_field_unordered), so fields may be read in any sequence. A
 // field whose value has the wrong type may still be skipped by later reads.
 // Keys are compared as written in the document (no unescaping).
+//
+// A lookup that runs into broken JSON further along the line returns nullopt,
+// like a missing field, but may leave simdjson's document abandoned: reading
+// another field of it then crashes. A caller that reads on after a nullopt
+// checks `document.is_alive()` first and treats the line as unusable.
 #include <cstdint>
 #include <optional>
 #include <string>
