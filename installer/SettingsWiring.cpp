@@ -37,9 +37,16 @@ bool hasInexactInteger(std::string_view text) {
       continue;
     }
     if (c < '0' || c > '9') continue;
-    bool negative = i > 0 && text[i - 1] == '-';
     std::size_t end = i;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    // Digits of a fraction or an exponent are not a whole number of their own.
+    char before = i > 0 ? text[i - 1] : ' ';
+    bool signedExponent = (before == '-' || before == '+') && i > 1 && (text[i - 2] == 'e' || text[i - 2] == 'E');
+    if (before == '.' || before == 'e' || before == 'E' || signedExponent) {
+      i = end;
+      continue;
+    }
+    bool negative = before == '-';
     bool integer = end == text.size() || (text[end] != '.' && text[end] != 'e' && text[end] != 'E');
     std::string_view digits = text.substr(i, end - i);
     std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";

@@ -6,18 +6,13 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/HotJson.h"
+#include "app/usage/Tok.h"
 
 namespace gp {
 namespace {
 
 namespace od = simdjson::ondemand;
 using simdjson::SUCCESS;
-
-std::int64_t addSaturating(std::int64_t a, std::int64_t b) {
-  std::int64_t out = 0;
-  if (__builtin_add_overflow(a, b, &out)) return b > 0 ? INT64_MAX : INT64_MIN;
-  return out;
-}
 
 bool containsText(std::string_view s, std::string_view part) {
   return s.find(part) != std::string_view::npos;
@@ -103,7 +98,7 @@ void ProjectStats::refresh() {
       // A lookup that runs into the break abandons the document: reading on
       // would touch a released parser, and this project's figures are partial.
       if (!doc.is_alive()) break;
-      total = addSaturating(total, v > 0 ? v : 0);
+      total = Tok::addSaturating(total, v > 0 ? v : 0);
     }
     if (!doc.is_alive()) break;
     if (total >= 1) tokens_[key] = total;

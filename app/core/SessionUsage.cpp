@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "app/usage/UsageEvent.h"
+#include "app/usage/Tok.h"
 
 namespace gp {
 namespace {
 
 constexpr std::int64_t kLongestRun = 86399;
-
-std::int64_t addSaturating(std::int64_t a, std::int64_t b) {
-  std::int64_t out = 0;
-  if (__builtin_add_overflow(a, b, &out)) return b > 0 ? INT64_MAX : INT64_MIN;
-  return out;
-}
 
 // A duration in 0...kLongestRun, computed without overflow; else nothing.
 std::int64_t countedDuration(std::int64_t from, std::int64_t to) {
@@ -45,10 +40,7 @@ SessionUsageResult sessionUsage(const std::vector<const UsageEvent*>& events, do
     } else if (e->isDone()) {
       if (runOpen) out.workSec += countedDuration(openRun, e->ts());
       runOpen = false;
-      for (auto c : {UsageEvent::kTokIn, UsageEvent::kTokOut, UsageEvent::kTokCacheW,
-                     UsageEvent::kTokCacheR}) {
-        out.tokens = addSaturating(out.tokens, e->countOr0(c));
-      }
+      out.tokens = Tok::addSaturating(out.tokens, Tok::total(*e));
     }
   }
   if (runOpen && inFlight && std::isfinite(now) && std::fabs(now) < 9.0e18) {

@@ -9,6 +9,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/HotJson.h"
 #include "platform/foundation/Text.h"
+#include "app/usage/Tok.h"
 
 namespace gp {
 namespace {
@@ -16,12 +17,6 @@ namespace {
 namespace od = simdjson::ondemand;
 
 std::int64_t nonNegative(std::optional<std::int64_t> v) { return v && *v > 0 ? *v : 0; }
-
-std::int64_t addSaturating(std::int64_t a, std::int64_t b) {
-  std::int64_t out = 0;
-  if (__builtin_add_overflow(a, b, &out)) return INT64_MAX;
-  return out;
-}
 
 // One record line, already known to hold "usage":. `line` has readable
 // padding behind it (see lastAssistantInfo).
@@ -48,9 +43,9 @@ std::optional<LiveInfo> readRecord(od::parser& parser, const char* line, std::si
   if (!usage || !doc.is_alive()) return std::nullopt;
   std::int64_t total = nonNegative(hotjson::getInt64(*usage, "input_tokens"));
   if (!doc.is_alive()) return std::nullopt;
-  total = addSaturating(total, nonNegative(hotjson::getInt64(*usage, "cache_read_input_tokens")));
+  total = Tok::addSaturating(total, nonNegative(hotjson::getInt64(*usage, "cache_read_input_tokens")));
   if (!doc.is_alive()) return std::nullopt;
-  total = addSaturating(total, nonNegative(hotjson::getInt64(*usage, "cache_creation_input_tokens")));
+  total = Tok::addSaturating(total, nonNegative(hotjson::getInt64(*usage, "cache_creation_input_tokens")));
   if (total <= 0 || !doc.is_alive()) return std::nullopt;
   return LiveInfo{std::move(model), total};
 }

@@ -26,7 +26,10 @@ int blockStopSignals() {
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
   if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return -1;
-  return signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  int fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  // Without a descriptor to read them, blocked signals could never stop the app.
+  if (fd < 0) pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  return fd;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "app/shell/ProjectHistory.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include <simdjson.h>
 
 #include <algorithm>
@@ -68,7 +71,12 @@ void ProjectHistory::remove(const std::string& path) {
 void ProjectHistory::load() {
   if (loaded_) return;
   loaded_ = true;
-  readFile();
+  if (!readFile()) {
+    // A history that exists but cannot be used is kept aside, never written
+    // over; when even that fails, this run leaves the file alone.
+    std::string aside = file_ + ".unusable-" + std::to_string(static_cast<long long>(clock_.now()));
+    if (::rename(file_.c_str(), aside.c_str()) != 0) writesBlocked_ = true;
+  }
   // An emptied history is seeded again at the first use of the next run.
   if (table_.empty()) {
     seed();
@@ -76,11 +84,11 @@ void ProjectHistory::load() {
   }
 }
 
-void ProjectHistory::readFile() {
+bool ProjectHistory::readFile() {
   auto text = files::readFile(file_, kMaxHistoryBytes);
-  if (!text) return;
+  if (!text) return text.error().code == ENOENT || text.error().code == ENOTDIR;  // no file yet
   auto parsed = json::parse(*text);
-  if (!parsed || !parsed->is_array()) return;
+  if (!parsed || !parsed->is_array()) return false;
   for (const nlohmann::json& element : *parsed) {
     // Only this app writes the file; an element of the wrong shape is dropped
     // alone, so one damaged entry cannot cost the others.
@@ -94,6 +102,7 @@ void ProjectHistory::readFile() {
     bool isPinned = pinned != element.end() && pinned->is_boolean() && pinned->get<bool>();
     table_[path->get<std::string>()] = Seen{*seen, isPinned};  // a later duplicate wins
   }
+  return true;
 }
 
 void ProjectHistory::seed() {
@@ -115,6 +124,7 @@ void ProjectHistory::seed() {
 }
 
 void ProjectHistory::save() const {
+  if (writesBlocked_) return;
   nlohmann::json array = nlohmann::json::array();
   for (const auto& [path, seen] : table_) {
     nlohmann::json entry = {{"path", path}, {"lastSeen", seen.lastSeen}};

@@ -48,7 +48,8 @@ class ProjectHistory final : public ProjectHistoryStore {
   };
 
   void load();
-  void readFile();
+  // False when the file exists but cannot be used (unreadable, not a list).
+  bool readFile();
   void seed();
   void save() const;
 
@@ -58,6 +59,7 @@ class ProjectHistory final : public ProjectHistoryStore {
   const WallClock& clock_;
   std::map<std::string, Seen> table_;
   bool loaded_ = false;
+  bool writesBlocked_ = false;
 };
 
 }  // namespace gp

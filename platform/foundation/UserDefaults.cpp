@@ -202,25 +202,34 @@ Expected<void> UserDefaults::apply(const std::string& key, std::optional<nlohman
 UserDefaults::ObserverId UserDefaults::addObserver(std::string key, Observer observer) {
   std::lock_guard lock(observersMutex_);
   ObserverId id = nextObserverId_++;
-  observers_.push_back({id, std::move(key), std::make_shared<Observer>(std::move(observer))});
+  auto slot = std::make_shared<ObserverSlot>();
+  slot->fn = std::move(observer);
+  observers_.push_back({id, std::move(key), std::move(slot)});
   return id;
 }
 
 void UserDefaults::removeObserver(ObserverId id) {
   std::lock_guard lock(observersMutex_);
-  std::erase_if(observers_, [id](const ObserverEntry& e) { return e.id == id; });
+  std::erase_if(observers_, [id](const ObserverEntry& e) {
+    if (e.id != id) return false;
+    e.slot->live = false;
+    return true;
+  });
 }
 
 void UserDefaults::notify(const std::string& key) const {
-  // Copied so that an observer may add or remove observers while being called.
-  std::vector<std::shared_ptr<Observer>> toCall;
+  // Copied so that an observer may add or remove observers while being called;
+  // one removed meanwhile is skipped.
+  std::vector<std::shared_ptr<ObserverSlot>> toCall;
   {
     std::lock_guard lock(observersMutex_);
     for (const auto& e : observers_) {
-      if (e.key.empty() || e.key == key) toCall.push_back(e.fn);
+      if (e.key.empty() || e.key == key) toCall.push_back(e.slot);
     }
   }
-  for (const auto& fn : toCall) (*fn)(key);
+  for (const auto& slot : toCall) {
+    if (slot->live) slot->fn(key);
+  }
 }
 
 }  // namespace gp

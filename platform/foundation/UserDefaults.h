@@ -13,6 +13,7 @@
 //   getJson   whatever is stored
 // Writes return an error only when the value could not be saved; the new
 // value is still in effect for this run (see JsonFileDefaults).
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -103,10 +104,16 @@ class UserDefaults {
   Expected<void> apply(const std::string& key, std::optional<nlohmann::json> value);
   void notify(const std::string& key) const;
 
+  // Shared with deliveries in progress; `live` is cleared on removal so a
+  // delivery that copied the list before the removal skips it.
+  struct ObserverSlot {
+    Observer fn;
+    std::atomic<bool> live{true};
+  };
   struct ObserverEntry {
     ObserverId id;
     std::string key;
-    std::shared_ptr<Observer> fn;
+    std::shared_ptr<ObserverSlot> slot;
   };
   mutable std::mutex observersMutex_;
   std::vector<ObserverEntry> observers_;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/graphics/Image.h"
+#include "platform/foundation/Files.h"
 #include "platform/graphics/cairo/CairoSupport.h"
 
 namespace gp {
@@ -161,32 +162,8 @@ Expected<std::vector<uint8_t>> Image::encodePng() const {
 Expected<void> Image::writePng(const std::string& path) const {
   auto bytes = encodePng();
   if (!bytes) return bytes.error();
-  // Written beside the target and renamed over it, so readers see the old
-  // file or the new one, never a part.
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return makeError("cannot create " + tmp + ": " + std::strerror(errno), errno);
-  struct stat old {};
-  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  size_t done = 0;
-  int err = 0;
-  while (done < bytes->size()) {
-    ssize_t n = ::write(fd, bytes->data() + done, bytes->size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = errno ? errno : EIO;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (!err && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(tmp.c_str());
-    return makeError("cannot write " + path + ": " + std::strerror(err), err);
-  }
-  return {};
+  // Readers see the old file or the new one, never a part.
+  return files::writeAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 Expected<Image> Image::decodePicture(std::span<const uint8_t> bytes) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace gp::procfs {
@@ -21,7 +22,7 @@ Expected<BoundedText> readBounded(const std::string& path, std::size_t cap) {
   BoundedText out;
   // One byte beyond the cap tells a full file from a cut one. Most process
   // files are short, so a small stack buffer serves nearly every read.
-  std::size_t want = cap + 1;
+  std::size_t want = cap == SIZE_MAX ? cap : cap + 1;
   char buf[4096];
   while (out.data.size() < want) {
     std::size_t room = want - out.data.size();

@@ -194,6 +194,14 @@ TEST_P(DefaultsContractTest, ObserversSeeRealChangesOnly) {
   store->set("theme", "auto");
   store->set("theme", "other");
   EXPECT_EQ(seen, "auto");
+
+  // One removed by another during the same delivery is not called (its owner may be gone).
+  int laterCalls = 0;
+  UserDefaults::ObserverId later = 0;
+  store->addObserver("mode", [&](const std::string&) { store->removeObserver(later); });
+  later = store->addObserver("mode", [&](const std::string&) { ++laterCalls; });
+  store->set("mode", "x");
+  EXPECT_EQ(laterCalls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DefaultsContractTest, ::testing::Values(false, true),

@@ -71,6 +71,9 @@ TEST_F(SettingsWiringTest, MergesAndKeepsEverythingElseAndIsStableWhenRepeated) 
       {"foreign members and numbers",
        R"({"model": "opus", "env": {"A": "1"}, "n": [1.0, 1e-7, -0, 18446744073709551615, -9223372036854775808]})",
        R"({"model": "opus", "env": {"A": "1"}, "n": [1.0, 1e-7, -0, 18446744073709551615, -9223372036854775808]})"},
+      {"long fractions and exponents are ordinary numbers",
+       R"({"pi": 3.14159265358979323846264, "third": 0.333333333333333333333, "e": 1.0e-0000000000000000000001})",
+       R"({"pi": 3.14159265358979323846264, "third": 0.333333333333333333333, "e": 1.0e-0000000000000000000001})"},
       {"foreign hooks beside an own entry under the same event",
        R"({"hooks": {"Stop": [{"matcher": "x", "hooks": [{"type": "command", "command": "other.sh"}, )" + oldOwn +
            R"(]}]}})",

@@ -157,6 +157,26 @@ TEST_F(ProjectHistoryTest, LoadingTakesTheValidEntriesOnly) {
   EXPECT_EQ(history->all().size(), 3u);
 }
 
+TEST_F(ProjectHistoryTest, AnUnusableHistoryIsKeptAsideNotOverwritten) {
+  // A damaged or foreign file (truncated write, hand edit) holding the
+  // user's pins must survive the next record.
+  for (const std::string& text : {std::string(R"([{"path": "/p/pinned", "lastSeen": 1, "pinned": true})"),
+                                  std::string(R"({"path": "/p/x"})")}) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(files::removeTree(dataDir).ok());
+    writeHistory(text);
+    auto history = open();
+    history->record({alpha});
+    auto names = files::listDir(dataDir);
+    ASSERT_TRUE(names.ok());
+    ASSERT_EQ(names->size(), 2u);
+    EXPECT_EQ(names->at(0), "projects.json");
+    EXPECT_EQ(names->at(1).rfind("projects.json.unusable-", 0), 0u) << names->at(1);
+    EXPECT_EQ(*files::readFile(dataDir + "/" + names->at(1), 1 << 20), text);
+    EXPECT_EQ(paths(history->all()), std::vector<std::string>{alpha});
+  }
+}
+
 TEST_F(ProjectHistoryTest, AnEmptyHistoryIsSeededFromClaudeJson) {
   ASSERT_TRUE(files::makeDirs(dir.file("home")).ok());
   nlohmann::json claude = {{"projects",
