@@ -42,7 +42,7 @@ class ScanWork {
   // Scan queue only.
   ScanResult scan();
 
-  // The events log reader, shared with the Stats tab.
+  // The events log reader; the Stats tab is to be handed this one, so the log is parsed once.
   EventsLog& eventsLog() { return events_; }
   // Any thread: the next editor scan asks accessibility.
   void requestForceAXScan() { editors_.requestForceScan(); }

@@ -1,4 +1,4 @@
-// Reading a scene's JSON into list.
+// Reading a scene's JSON into a sim::Scene.
 #include "platform/desktop/SceneLoader.h"
 
 #include <limits>

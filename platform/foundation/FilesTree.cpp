@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -186,9 +190,32 @@ Expected<void> copyTree(const std::string& from, const std::string& to) {
       return makeError("cannot copy " + from + " into itself (" + to + ")", EINVAL);
     }
   }
-  auto r = copyEntry(from, to);
-  if (!r) removeTree(to);  // `to` did not exist, so everything there is ours
-  return r;
+  // Copied under a private name beside `to`, then renamed into place without
+  // replacing: a failure cleans up only what this call made, never a `to`
+  // that someone else created meanwhile.
+  static std::atomic<std::uint64_t> counter{0};
+  std::string staging;
+  for (int attempt = 0;; ++attempt) {
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    staging = to + ".copy-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) +
+              "-" + std::to_string(static_cast<std::uint64_t>(stamp) % 1000000007ULL);
+    if (::lstat(staging.c_str(), &st) != 0) break;
+    if (attempt == 100) return errnoError("cannot copy to", to, EEXIST);
+  }
+  if (auto r = copyEntry(from, staging); !r) {
+    removeTree(staging);
+    return r;
+  }
+  int rc = ::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (rc != 0 && errno == EINVAL) {  // a file system without NOREPLACE: check, then rename
+    rc = ::lstat(to.c_str(), &st) == 0 ? (errno = EEXIST, -1) : ::rename(staging.c_str(), to.c_str());
+  }
+  if (rc != 0) {
+    int err = errno;
+    removeTree(staging);
+    return errnoError("cannot copy to", to, err);
+  }
+  return {};
 }
 
 }  // namespace gp::files

@@ -24,37 +24,11 @@ bool sizeAllowed(int64_t w, int64_t h) {
   return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide && w * h <= Image::kMaxPixels;
 }
 
+// Regular files only, checked before opening, never more than the cap.
 Expected<std::vector<uint8_t>> readBounded(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return makeError("cannot open " + path + ": " + std::strerror(errno), errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return makeError(path + " is not a regular file");
-  }
-  if (st.st_size > Image::kMaxFileBytes) {
-    ::close(fd);
-    return makeError(path + " is too large to read as a picture");
-  }
-  std::vector<uint8_t> bytes;
-  uint8_t buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int e = errno;
-      ::close(fd);
-      return makeError("cannot read " + path + ": " + std::strerror(e), e);
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buf, buf + n);
-    if (static_cast<int64_t>(bytes.size()) > Image::kMaxFileBytes) {
-      ::close(fd);
-      return makeError(path + " is too large to read as a picture");
-    }
-  }
-  ::close(fd);
-  return bytes;
+  auto text = files::readFile(path, static_cast<std::size_t>(Image::kMaxFileBytes));
+  if (!text) return text.error();
+  return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 // Copies any cairo image surface into a new image.

@@ -142,6 +142,9 @@ std::optional<Region> regionFor(cairo_t* cr, const cairo_matrix_t& ctm, const Re
     x1 = std::min(x1, cx2 + pad), y1 = std::min(y1, cy2 + pad);
   }
   if (!(x1 > x0 && y1 > y0) || !std::isfinite(x0 + y0 + x1 + y1)) return std::nullopt;
+  // Converting a coordinate beyond int's range would be undefined.
+  constexpr double kFar = 1 << 30;
+  if (std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)}) > kFar) return std::nullopt;
   r.ox = static_cast<int>(std::floor(x0));
   r.oy = static_cast<int>(std::floor(y0));
   r.w = static_cast<int>(std::ceil(x1)) - r.ox;
