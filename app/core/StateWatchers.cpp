@@ -23,7 +23,8 @@ StateWatchers::~StateWatchers() {
 }
 
 bool StateWatchers::startStateWatcher(const std::string& dataDir, const std::string& sessionsDir) {
-  (void)files::makeDirs(dataDir);
+  // Private, as the status hook makes it: it holds what the user works on.
+  (void)files::makeDirs(dataDir, 0700);
   if (!stream_ || streamSource_.isValid()) return streamSource_.isValid();
   stream_->watch({dataDir, sessionsDir}, [this](const std::vector<FileEvent>& events) {
     if (!events.empty() && onChange_) onChange_();
@@ -34,7 +35,7 @@ bool StateWatchers::startStateWatcher(const std::string& dataDir, const std::str
 }
 
 bool StateWatchers::startDirSource(const std::string& path, bool create) {
-  if (create) (void)files::makeDirs(path);
+  if (create) (void)files::makeDirs(path, 0700);
   if (!makeWatcher_) return false;
   // Only the changes the app cares about: entries added, removed or renamed,
   // and the folder itself going away.

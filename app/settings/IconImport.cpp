@@ -91,7 +91,7 @@ std::optional<std::string> importIconPicture(const std::string& sourcePath,
   auto png = encodePng(square.get());
   if (!png) return std::nullopt;
   std::string name = newUuid() + ".png";
-  (void)files::makeDirs(iconsDir);  // a failure shows up in the write
+  (void)files::makeDirs(iconsDir, 0700);  // a failure shows up in the write
   if (!files::writeAtomic(files::joinPath(iconsDir, name), *png).ok()) return std::nullopt;
   return name;
 }

@@ -52,7 +52,7 @@ std::string SoundFiles::readSound(std::string_view file, std::string_view fallba
 }
 
 Expected<void> SoundFiles::writeSound(std::string_view file, std::string_view value) const {
-  (void)files::makeDirs(dir_);  // a failure shows up in the write below
+  (void)files::makeDirs(dir_, 0700);  // a failure shows up in the write below
   return files::writeAtomic(files::joinPath(dir_, file), value);
 }
 

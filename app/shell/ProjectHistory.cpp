@@ -133,7 +133,7 @@ void ProjectHistory::save() const {
   }
   // Compact, sorted keys, "/" written as "\/": the file's established form.
   std::string bytes = json::writeSorted(array, false);
-  (void)files::makeDirs(dataDir_);
+  (void)files::makeDirs(dataDir_, 0700);
   (void)files::writeAtomic(file_, bytes);
 }
 

@@ -49,7 +49,9 @@ Expected<void> setModificationTime(const std::string& path, double secondsSince1
 // link stays, also when the link dangles (its target is then created).
 Expected<void> writeAtomic(const std::string& path, std::string_view data);
 
-Expected<void> makeDirs(const std::string& path);  // with parents; fine if it exists
+// With parents; fine if it exists. Folders it creates get `mode` (less the
+// umask); existing ones are left as they are.
+Expected<void> makeDirs(const std::string& path, unsigned mode = 0777);
 Expected<std::vector<std::string>> listDir(const std::string& path);  // names, sorted, no . ..
 Expected<void> remove(const std::string& path);  // a file, link or empty folder
 // Removes a folder and everything under it without following links inside it.

@@ -112,14 +112,14 @@ Expected<void> writeAtomic(const std::string& path, std::string_view data) {
   return {};
 }
 
-Expected<void> makeDirs(const std::string& path) {
+Expected<void> makeDirs(const std::string& path, unsigned mode) {
   if (path.empty()) return makeError("cannot create a folder with an empty path", EINVAL);
   std::size_t pos = 0;
   while (pos != std::string::npos) {
     pos = path.find('/', pos + 1);
     std::string part = path.substr(0, pos);
     if (part.empty() || part.back() == '/') continue;  // repeated slashes
-    if (::mkdir(part.c_str(), 0777) == 0) continue;
+    if (::mkdir(part.c_str(), static_cast<mode_t>(mode)) == 0) continue;
     int err = errno;
     struct stat st {};
     if (::stat(part.c_str(), &st) == 0) {

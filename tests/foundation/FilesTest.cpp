@@ -306,6 +306,13 @@ TEST_F(FilesTest, MakeDirsCreatesParentsAndAcceptsExisting) {
   ASSERT_EQ(::symlink("a", dir.file("to-a").c_str()), 0);
   EXPECT_TRUE(makeDirs(dir.file("to-a/b/x")));
   EXPECT_TRUE(exists(dir.file("a/b/x")));
+  // A private mode applies to the folders it creates, not to existing ones.
+  mode_t before = ::umask(022);
+  EXPECT_TRUE(makeDirs(dir.file("a/private/inner"), 0700));
+  ::umask(before);
+  EXPECT_EQ(stat(dir.file("a/private"))->mode, 0700u);
+  EXPECT_EQ(stat(dir.file("a/private/inner"))->mode, 0700u);
+  EXPECT_EQ(stat(dir.file("a"))->mode & 0777, 0777u & ~static_cast<unsigned>(before));
 
   dir.write("file", "");
   auto blocked = makeDirs(dir.file("file/sub"));
