@@ -148,7 +148,10 @@ std::shared_ptr<const TimeZone> TimeZone::fromTzif(std::string_view bytes, std::
 }
 
 std::shared_ptr<const TimeZone> TimeZone::fromFile(const std::string& path, std::string name) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // Looked at before opening: opening a device can have effects of its own.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return nullptr;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
