@@ -9,7 +9,7 @@ ActiveTheme::ActiveTheme(std::function<std::string()> storedId) : storedId_(std:
 const ThemeSpec& ActiveTheme::current() const {
   const ThemeSpec* active = current_.load(std::memory_order_acquire);
   if (active) return *active;
-  const ThemeSpec* initial = &ThemeRegistry::spec(storedId_ ? storedId_() : std::string());
+  const ThemeSpec* initial = &ThemeRegistry::theme(storedId_ ? storedId_() : std::string());
   // Several first readers agree on one value: whoever stores first wins, and
   // an apply() that raced ahead is kept.
   if (current_.compare_exchange_strong(active, initial, std::memory_order_acq_rel)) return *initial;
@@ -17,7 +17,7 @@ const ThemeSpec& ActiveTheme::current() const {
 }
 
 void ActiveTheme::apply(std::string_view id) {
-  current_.store(&ThemeRegistry::spec(id), std::memory_order_release);
+  current_.store(&ThemeRegistry::theme(id), std::memory_order_release);
 }
 
 }  // namespace gp

@@ -81,7 +81,7 @@ ThemeSpec build() {
 
 }  // namespace
 
-const ThemeSpec& ThemeClay::spec() {
+const ThemeSpec& ThemeClay::theme() {
   static const ThemeSpec instance = build();  // thread-safe one-time initialisation
   return instance;
 }

@@ -5,7 +5,7 @@
 namespace gp {
 
 struct ThemeClay {
-  static const ThemeSpec& spec();  // built once, on first use
+  static const ThemeSpec& theme();  // built once, on first use
 };
 
 }  // namespace gp

@@ -69,7 +69,7 @@ ThemeSpec build() {
 
 }  // namespace
 
-const ThemeSpec& ThemeDefault::spec() {
+const ThemeSpec& ThemeDefault::theme() {
   static const ThemeSpec instance = build();  // thread-safe one-time initialisation
   return instance;
 }

@@ -6,13 +6,13 @@
 namespace gp {
 
 const std::vector<ThemeSpec>& ThemeRegistry::all() {
-  static const std::vector<ThemeSpec> themes{ThemeDefault::spec(), ThemeClay::spec()};
+  static const std::vector<ThemeSpec> themes{ThemeDefault::theme(), ThemeClay::theme()};
   return themes;
 }
 
 const ThemeSpec& ThemeRegistry::fallback() { return all().front(); }
 
-const ThemeSpec& ThemeRegistry::spec(std::string_view id) {
+const ThemeSpec& ThemeRegistry::theme(std::string_view id) {
   for (const ThemeSpec& theme : all()) {
     if (theme.id == id) return theme;
   }

@@ -13,7 +13,7 @@ struct ThemeRegistry {
   static const ThemeSpec& fallback();          // the default theme
   // The first theme whose id equals `id` exactly; the fallback otherwise. The
   // reference stays valid for the life of the process.
-  static const ThemeSpec& spec(std::string_view id);
+  static const ThemeSpec& theme(std::string_view id);
   static bool isKnown(std::string_view id);
 };
 

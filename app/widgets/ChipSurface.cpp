@@ -13,15 +13,15 @@ void prepareChipSurface(Layer& fill, double radius) {
 
 void styleChipSurface(Layer& fill, Layer& glow, const AppSettings& settings, Appearance appearance) {
   fill.backgroundColor = Theme::cardFill(settings).resolve(appearance);
-  const auto spec = Theme::shadow(appearance, settings);
-  if (!spec) {
+  const auto shadowSpec = Theme::shadow(appearance, settings);
+  if (!shadowSpec) {
     fill.borderWidth = 1;
     fill.borderColor = Theme::hairline(settings).resolve(appearance);
     fill.shadowOpacity = 0;
     glow.shadowOpacity = 0;
     return;
   }
-  const ShadowSpec small = spec->small();
+  const ShadowSpec small = shadowSpec->small();
   fill.borderWidth = 0;
   applyShadowLobe(fill, small.drop, appearance);
   if (small.counterGlow) applyShadowLobe(glow, *small.counterGlow, appearance);

@@ -11,7 +11,7 @@ namespace gp {
 // At construction: the fill's corner radius, continuous corners, border 1.
 void prepareChipSurface(Layer& fill, double radius);
 // Colours and shadows for one appearance; shadow themes use the small
-// form of their spec.
+// form of their shadow.
 void styleChipSurface(Layer& fill, Layer& glow, const AppSettings& settings, Appearance appearance);
 // Frames, glow corners and the shared shadow shape.
 void layoutChipSurface(Layer& fill, Layer& glow, const Rect& bounds, double radius);

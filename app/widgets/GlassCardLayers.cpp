@@ -31,14 +31,14 @@ void GlassCardLayers::layout(Size size) {
 void GlassCardLayers::apply(const AppSettings& settings, Appearance appearance) {
   const Color fill = Theme::cardFill(settings).resolve(appearance);
   host_->backgroundColor = fill;
-  if (auto spec = Theme::shadow(appearance, settings)) {
+  if (auto shadowSpec = Theme::shadow(appearance, settings)) {
     host_->borderWidth = 0;
-    applyShadowLobe(*host_, spec->drop, appearance);
+    applyShadowLobe(*host_, shadowSpec->drop, appearance);
     counterGlow_->backgroundColor = fill;
-    if (spec->counterGlow) applyShadowLobe(*counterGlow_, *spec->counterGlow, appearance);
+    if (shadowSpec->counterGlow) applyShadowLobe(*counterGlow_, *shadowSpec->counterGlow, appearance);
     else counterGlow_->shadowOpacity = 0;
-    rim_->hidden = !spec->rimHighlight;
-    if (spec->rimHighlight) rim_->backgroundColor = spec->rimHighlight->resolve(appearance);
+    rim_->hidden = !shadowSpec->rimHighlight;
+    if (shadowSpec->rimHighlight) rim_->backgroundColor = shadowSpec->rimHighlight->resolve(appearance);
     return;
   }
   host_->borderWidth = 1;

@@ -32,8 +32,8 @@ GroupCardLook GroupCardLook::make(const SliceState& s, const std::string& status
   } else {
     look.bandTop = look.bandBottom = Color::clear();
   }
-  look.spec = Theme::shadow(appearance, settings);
-  if (look.spec && s.lift != HoverLift::none) look.spec = look.spec->raised();
+  look.shadowSpec = Theme::shadow(appearance, settings);
+  if (look.shadowSpec && s.lift != HoverLift::none) look.shadowSpec = look.shadowSpec->raised();
   return look;
 }
 
@@ -100,8 +100,8 @@ void GroupCardLayers::refreshShadowGeometry(Size size) {
 }
 
 void GroupCardLayers::apply(Size size, const GroupCardLook& look, LayerWriter& writer) {
-  spec_ = look.spec;
-  const bool shadowTheme = look.spec.has_value();
+  spec_ = look.shadowSpec;
+  const bool shadowTheme = look.shadowSpec.has_value();
   const bool cardLift = state.lift == HoverLift::card;
   // Shapes and masks change at once, whatever the writer does.
   const CornerMask corners = cardLift ? kAllCorners : SliceGeometry::roundedCorners(state.role);
@@ -128,22 +128,22 @@ void GroupCardLayers::apply(Size size, const GroupCardLook& look, LayerWriter& w
     writer.set(host_, "shadowOpacity", SliceGeometry::hairlineLiftOpacity(state, isDark(look.appearance)));
     return;
   }
-  const ShadowSpec& spec = *look.spec;
+  const ShadowSpec& shadowSpec = *look.shadowSpec;
   if (state.castsDrop()) {
-    host_->shadowColor = spec.drop.color.resolve(look.appearance);
-    host_->shadowOffset = spec.drop.offset;
-    host_->shadowRadius = spec.drop.blur;
-    writer.set(host_, "shadowOpacity", static_cast<double>(spec.drop.opacity));
+    host_->shadowColor = shadowSpec.drop.color.resolve(look.appearance);
+    host_->shadowOffset = shadowSpec.drop.offset;
+    host_->shadowRadius = shadowSpec.drop.blur;
+    writer.set(host_, "shadowOpacity", static_cast<double>(shadowSpec.drop.opacity));
   } else {
     writer.set(host_, "shadowOpacity", 0.0);
   }
-  if (spec.counterGlow && state.castsGlow()) {
-    applyShadowLobe(*glow_, *spec.counterGlow, look.appearance);
+  if (shadowSpec.counterGlow && state.castsGlow()) {
+    applyShadowLobe(*glow_, *shadowSpec.counterGlow, look.appearance);
   } else {
     glow_->shadowOpacity = 0;
   }
-  if (spec.rimHighlight) {
-    rim_->backgroundColor = spec.rimHighlight->resolve(look.appearance);
+  if (shadowSpec.rimHighlight) {
+    rim_->backgroundColor = shadowSpec.rimHighlight->resolve(look.appearance);
     rim_->hidden = !(state.role == SliceRole::solo || state.role == SliceRole::top);
   } else {
     rim_->hidden = true;

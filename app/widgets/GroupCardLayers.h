@@ -25,7 +25,7 @@ struct GroupCardLook {
   Color divider;
   Color bandTop;
   Color bandBottom;
-  std::optional<ShadowSpec> spec;  // none in a hairline theme; raised while lifted
+  std::optional<ShadowSpec> shadowSpec;  // none in a hairline theme; raised while lifted
   Appearance appearance = Appearance::Light;
 
   static GroupCardLook make(const SliceState& s, const std::string& status,

@@ -55,7 +55,7 @@ TEST(ColorFunctions, DeepenedForWhiteTextStepsTowardBlack) {
   const Color dark = Color::rgb(0.2, 0.1, 0.3, 0.5);
   EXPECT_EQ(deepenedForWhiteText(dark), dark);
 
-  const ThemeStatusPalette& st = ThemeDefault::spec().status;
+  const ThemeStatusPalette& st = ThemeDefault::theme().status;
   for (const DynamicColor* fill :
        {&st.needsFill, &st.workingFill, &st.checkingFill, &st.pausedFill, &st.doneFill,
         &st.idleFill}) {
@@ -65,7 +65,7 @@ TEST(ColorFunctions, DeepenedForWhiteTextStepsTowardBlack) {
 
 TEST(ColorFunctions, ContrastedForTintedBedWorkedExample) {
   // Pure red on the clay theme's light "needs" bed.
-  const ThemeSpec& clay = ThemeClay::spec();
+  const ThemeSpec& clay = ThemeClay::theme();
   const Color bed = themeBlended(clay.status.needs.light, 0.34, clay.palette.cardFill.light);
   EXPECT_NEAR(wcagLuminance(bed), 0.65, 0.01);
   const Color red = contrastedForTintedBed(Color::rgb(1, 0, 0), bed);

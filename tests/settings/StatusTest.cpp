@@ -46,7 +46,7 @@ TEST_F(StatusColours, TintFollowsTheThemeStyle) {
 }
 
 TEST_F(StatusColours, FillByPillStyleAndUserColour) {
-  const ThemeSpec& def = ThemeRegistry::spec("default");
+  const ThemeSpec& def = ThemeRegistry::theme("default");
   // Default theme fills are already dark enough for white text.
   EXPECT_EQ(Status::fill("needs", settings), def.status.needsFill);
   settings.setUserColor(Color::white(1), "needs");

@@ -30,7 +30,7 @@ TEST_F(ThemeFacade, ApplyReplacesTheThemeAndUnknownIdsGiveTheFallback) {
   EXPECT_EQ(Theme::groupTitleWeight(settings), FontWeight::Heavy);
   EXPECT_EQ(Theme::sectionTitleWeight(settings), FontWeight::Bold);
   EXPECT_EQ(Theme::material(settings), ThemeMaterial::clay);
-  EXPECT_EQ(Theme::baseFill(settings), ThemeRegistry::spec("clay").palette.baseFill);
+  EXPECT_EQ(Theme::baseFill(settings), ThemeRegistry::theme("clay").palette.baseFill);
   EXPECT_EQ(Theme::bandAlphas(true, false, settings), (ThemeBandWash::Alphas{0.2, 0.2}));
   Theme::apply("no-such-theme", settings);
   EXPECT_EQ(Theme::current(settings).id, "default");
@@ -79,7 +79,7 @@ TEST_F(ThemeFacade, TheSharedInstanceIsUsedWhenNoneIsPassed) {
   AppSettings::ScopedShared scope(settings);
   Theme::apply("clay");
   EXPECT_EQ(Theme::card(), 18);
-  EXPECT_EQ(Theme::cardFill(), ThemeRegistry::spec("clay").palette.cardFill);
+  EXPECT_EQ(Theme::cardFill(), ThemeRegistry::theme("clay").palette.cardFill);
   Theme::apply("default");
   EXPECT_EQ(Theme::card(), 13);
 }

@@ -15,21 +15,21 @@ TEST(ThemeRegistry, ListsDefaultThenClayAndResolvesIdsExactly) {
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].id, "default");
   EXPECT_EQ(all[1].id, "clay");
-  EXPECT_EQ(ThemeRegistry::fallback(), ThemeDefault::spec());
-  EXPECT_EQ(ThemeRegistry::spec("clay").metrics.group, 20);
+  EXPECT_EQ(ThemeRegistry::fallback(), ThemeDefault::theme());
+  EXPECT_EQ(ThemeRegistry::theme("clay").metrics.group, 20);
 
   const std::vector<std::tuple<const char*, const char*, bool>> cases{
       {"default", "default", true}, {"clay", "clay", true}, {"Clay", "default", false},
       {"", "default", false},       {"clay ", "default", false}};
   for (const auto& [id, resolved, known] : cases) {
-    EXPECT_EQ(ThemeRegistry::spec(id).id, resolved) << id;
+    EXPECT_EQ(ThemeRegistry::theme(id).id, resolved) << id;
     EXPECT_EQ(ThemeRegistry::isKnown(id), known) << id;
   }
 }
 
 TEST(ThemeRegistry, DescriptionsAndStyles) {
-  const ThemeSpec& d = ThemeDefault::spec();
-  const ThemeSpec& c = ThemeClay::spec();
+  const ThemeSpec& d = ThemeDefault::theme();
+  const ThemeSpec& c = ThemeClay::theme();
   EXPECT_EQ(d.nameZH, "默认");
   EXPECT_EQ(d.nameEN, "Default");
   EXPECT_EQ(d.blurbEN, "Frosted glass · translucent tiles, hairline edges");
@@ -50,8 +50,8 @@ TEST(ThemeRegistry, DescriptionsAndStyles) {
 }
 
 TEST(ThemeRegistry, PaletteAndStatusColoursPerAppearance) {
-  const ThemeSpec& d = ThemeDefault::spec();
-  const ThemeSpec& c = ThemeClay::spec();
+  const ThemeSpec& d = ThemeDefault::theme();
+  const ThemeSpec& c = ThemeClay::theme();
   struct Case {
     const char* what;
     DynamicColor actual;
@@ -92,7 +92,7 @@ TEST(ThemeRegistry, PaletteAndStatusColoursPerAppearance) {
 }
 
 TEST(ThemeRegistry, StatusPaletteLookupsFallBackToIdle) {
-  const ThemeStatusPalette& st = ThemeDefault::spec().status;
+  const ThemeStatusPalette& st = ThemeDefault::theme().status;
   const std::vector<std::tuple<const char*, const DynamicColor*, const DynamicColor*>> cases{
       {"needs", &st.needs, &st.needsFill},        {"working", &st.working, &st.workingFill},
       {"checking", &st.checking, &st.checkingFill}, {"paused", &st.paused, &st.pausedFill},
@@ -106,8 +106,8 @@ TEST(ThemeRegistry, StatusPaletteLookupsFallBackToIdle) {
 }
 
 TEST(ThemeRegistry, BandWashPairs) {
-  const ThemeBandWash& d = ThemeDefault::spec().band;
-  const ThemeBandWash& c = ThemeClay::spec().band;
+  const ThemeBandWash& d = ThemeDefault::theme().band;
+  const ThemeBandWash& c = ThemeClay::theme().band;
   using A = ThemeBandWash::Alphas;
   EXPECT_EQ(d.alphas(false, false), (A{0.32, 0.18}));
   EXPECT_EQ(d.alphas(false, true), (A{0.4, 0.24}));
@@ -120,7 +120,7 @@ TEST(ThemeRegistry, BandWashPairs) {
 }
 
 TEST(ThemeRegistry, ClayShadowsAndTheirDerivedForms) {
-  const SurfaceStyle& surface = ThemeClay::spec().surface;
+  const SurfaceStyle& surface = ThemeClay::theme().surface;
   const ShadowSpec& light = surface.light;
   const ShadowSpec& dark = surface.dark;
   EXPECT_EQ(light.drop.offset, (Size{6, -6}));
