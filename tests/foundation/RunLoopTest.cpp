@@ -1,3 +1,4 @@
+#include "tests/foundation/RealLoopFixture.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <fcntl.h>
@@ -16,26 +17,8 @@
 namespace gp {
 namespace {
 
-// Real time, real threads. Every test stops its loop itself; the watchdog only
-// keeps a broken loop from hanging the suite.
-class RunLoopTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    loop.after(20.0, [this] {
-      timedOut = true;
-      loop.stop();
-    });
-  }
-  void runLoop() {
-    loop.run();
-    ASSERT_FALSE(timedOut) << "the loop was stopped by the watchdog";
-  }
-
-  SystemClock clock;
-  RunLoop loop{clock};
-  bool timedOut = false;
-  std::vector<std::string> log;
-};
+// Real time, real threads.
+using RunLoopTest = test::RealLoopFixture;
 
 struct Pipe {
   Pipe() { pipe2(fd, O_NONBLOCK | O_CLOEXEC); }

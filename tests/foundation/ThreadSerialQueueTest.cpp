@@ -1,3 +1,4 @@
+#include "tests/foundation/RealLoopFixture.h"
 #include "platform/foundation/ThreadSerialQueue.h"
 
 #include <future>
@@ -16,27 +17,12 @@ namespace gp {
 namespace {
 
 // The queue's last task posts back to the main loop, which the test runs;
-// the watchdog only keeps a broken queue from hanging the suite.
-class ThreadSerialQueueTest : public ::testing::Test {
+// `log` is written on the queue and read after it is done.
+class ThreadSerialQueueTest : public test::RealLoopFixture {
  protected:
-  void SetUp() override {
-    loop.after(20.0, [this] {
-      timedOut = true;
-      loop.stop();
-    });
-  }
   void stopFromQueue() {
     loop.async([this] { loop.stop(); });
   }
-  void runLoop() {
-    loop.run();
-    ASSERT_FALSE(timedOut) << "the loop was stopped by the watchdog";
-  }
-
-  SystemClock clock;
-  RunLoop loop{clock};
-  bool timedOut = false;
-  std::vector<std::string> log;  // written on the queue, read after it is done
 };
 
 TEST_F(ThreadSerialQueueTest, RunsTasksInOrderOnOneThreadOfItsOwn) {
