@@ -1,6 +1,7 @@
 #include "app/widgets/AgentTag.h"
 
 #include "app/settings/Theme.h"
+#include "app/widgets/PaddedLabel.h"
 
 namespace gp {
 
@@ -29,16 +30,14 @@ void AgentTag::configure(const std::string& text, const DynamicColor& textColor,
 }
 
 Size AgentTag::intrinsicContentSize() const {
-  return {label_->intrinsicContentSize().width + 2 * hPad_, height_};
+  return padded::size(*label_, hPad_, height_);
 }
 
 void AgentTag::layout() {
   View::layout();
   const Size size = bounds().size;
   bg_->setFrame(Rect::ofSize(size));
-  bg_->cornerRadius = size.height / 2;
-  const double h = label_->intrinsicContentSize().height;
-  label_->setFrame(Rect::make(hPad_, (size.height - h) / 2, std::max(0.0, size.width - 2 * hPad_), h));
+  bg_->cornerRadius = padded::place(*label_, size, hPad_);
 }
 
 void AgentTag::viewDidChangeEffectiveAppearance() {

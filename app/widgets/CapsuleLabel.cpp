@@ -2,6 +2,7 @@
 
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
+#include "app/widgets/PaddedLabel.h"
 
 namespace gp {
 
@@ -18,16 +19,14 @@ CapsuleLabel::CapsuleLabel(WidgetContext& ctx)
 }
 
 Size CapsuleLabel::intrinsicContentSize() const {
-  return {label_->intrinsicContentSize().width + 2 * kPad, kHeight};
+  return padded::size(*label_, kPad, kHeight);
 }
 
 void CapsuleLabel::layout() {
   View::layout();
   const Size size = bounds().size;
   bg_->setFrame(Rect::ofSize(size));
-  bg_->cornerRadius = size.height / 2;
-  const double h = label_->intrinsicContentSize().height;
-  label_->setFrame(Rect::make(kPad, (size.height - h) / 2, std::max(0.0, size.width - 2 * kPad), h));
+  bg_->cornerRadius = padded::place(*label_, size, kPad);
 }
 
 void CapsuleLabel::configure(const std::string& status, const std::string& text) {

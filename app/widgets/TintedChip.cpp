@@ -1,6 +1,7 @@
 #include "app/widgets/TintedChip.h"
 
 #include "app/settings/Theme.h"
+#include "app/widgets/PaddedLabel.h"
 
 namespace gp {
 
@@ -23,15 +24,13 @@ void TintedChip::show(const std::string& text, const DynamicColor& tint) {
 
 Size TintedChip::intrinsicContentSize() const {
   if (isEmpty()) return {0, 0};
-  return {label_->intrinsicContentSize().width + 2 * kPad, kHeight};
+  return padded::size(*label_, kPad, kHeight);
 }
 
 void TintedChip::layout() {
   View::layout();
   const Size size = bounds().size;
-  layer()->cornerRadius = size.height / 2;
-  const double h = label_->intrinsicContentSize().height;
-  label_->setFrame(Rect::make(kPad, (size.height - h) / 2, std::max(0.0, size.width - 2 * kPad), h));
+  layer()->cornerRadius = padded::place(*label_, size, kPad);
 }
 
 void TintedChip::viewDidChangeEffectiveAppearance() {
