@@ -9,7 +9,7 @@ setup:
 	@sh scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DGP_WERROR=$(WERROR) > $(BUILD).configure.log 2>&1 || \
+	@cmake -S . -B $(BUILD) -G Ninja -DGP_WERROR=$(WERROR) > $(BUILD).configure.log 2>&1 || \
 	  (cat $(BUILD).configure.log; exit 1)
 
 build: configure

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/core/SessionDiscovery.h"
+#include "app/core/discovery/SessionDiscovery.h"
 #include "app/settings/AppSettings.h"
 #include "app/usage/EventsLog.h"
 #include "platform/foundation/Clock.h"

@@ -42,8 +42,11 @@ function(gp_test_suite name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     GP_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    GP_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
+    GP_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     GP_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gp_warnings(${name})
+  # Test files are mostly macro-generated code: optimising them hard costs more
+  # than twice the compile time and buys nothing a test needs.
+  target_compile_options(${name} PRIVATE -O1 -g1)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/core/StatusOverlay.h"
+#include "app/core/model/StatusOverlay.h"
 
 namespace gp {
 

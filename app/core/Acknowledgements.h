@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/SessionRow.h"
+#include "app/core/model/SessionRow.h"
 
 namespace gp {
 

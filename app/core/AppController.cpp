@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
-#include "app/core/BasicAttention.h"
-#include "app/core/ChildProbeLauncher.h"
-#include "app/core/DiscoveryPaths.h"
-#include "app/core/HeadlessAlerts.h"
-#include "app/core/HeadlessFocusRing.h"
-#include "app/core/HeadlessShell.h"
+#include "app/core/standins/BasicAttention.h"
+#include "app/core/probe/ChildProbeLauncher.h"
+#include "app/core/discovery/DiscoveryPaths.h"
+#include "app/core/standins/HeadlessAlerts.h"
+#include "app/core/standins/HeadlessFocusRing.h"
+#include "app/core/standins/HeadlessShell.h"
 #include "app/core/ScanWork.h"
 #include "app/settings/AppSettings.h"
 #include "platform/foundation/Clock.h"

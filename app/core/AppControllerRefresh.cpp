@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/core/AppController.h"
-#include "app/core/OpenProjectsWithoutSessions.h"
+#include "app/core/desktop/OpenProjectsWithoutSessions.h"
 
 namespace gp {
 

@@ -1,6 +1,6 @@
 #include "app/core/CheckingMarks.h"
 
-#include "app/core/StatusOverlay.h"
+#include "app/core/model/StatusOverlay.h"
 
 namespace gp {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/SessionRow.h"
+#include "app/core/model/SessionRow.h"
 
 namespace gp {
 

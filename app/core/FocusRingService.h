@@ -4,7 +4,7 @@
 // to the ring's own queue.
 #include <vector>
 
-#include "app/core/SessionRow.h"
+#include "app/core/model/SessionRow.h"
 
 namespace gp {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/core/FileValues.h"
+#include "app/core/discovery/FileValues.h"
 #include "platform/foundation/Files.h"
 
 namespace gp {

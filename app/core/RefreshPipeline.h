@@ -16,8 +16,8 @@
 #include <set>
 #include <vector>
 
-#include "app/core/ScannedWindow.h"
-#include "app/core/SessionRow.h"
+#include "app/core/desktop/ScannedWindow.h"
+#include "app/core/model/SessionRow.h"
 
 namespace gp {
 

@@ -4,12 +4,12 @@
 // on the scan queue: scan() is called there, one call at a time. Whatever
 // the main thread may touch (forcing the next editor scan, the desktop app's
 // cached window elements) guards itself with its own lock.
-#include "app/core/DesktopAppWatcher.h"
-#include "app/core/DesktopRows.h"
-#include "app/core/DiscoveryPaths.h"
-#include "app/core/EditorWindowScanner.h"
+#include "app/core/desktop/DesktopAppWatcher.h"
+#include "app/core/desktop/DesktopRows.h"
+#include "app/core/discovery/DiscoveryPaths.h"
+#include "app/core/desktop/EditorWindowScanner.h"
 #include "app/core/RefreshPipeline.h"
-#include "app/core/SessionDiscovery.h"
+#include "app/core/discovery/SessionDiscovery.h"
 #include "app/usage/EventsLog.h"
 #include "platform/foundation/Lock.h"
 

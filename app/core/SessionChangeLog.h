@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/SessionRow.h"
+#include "app/core/model/SessionRow.h"
 
 namespace gp {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/MainTab.h"
-#include "app/core/SessionRow.h"
-#include "app/core/UsageSnapshot.h"
+#include "app/core/model/MainTab.h"
+#include "app/core/model/SessionRow.h"
+#include "app/core/model/UsageSnapshot.h"
 
 namespace gp {
 

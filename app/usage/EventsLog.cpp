@@ -5,13 +5,17 @@
 
 #include <simdjson.h>
 
+#include "app/usage/EventLineDecoder.h"
 #include "platform/foundation/Files.h"
 
 namespace gp {
 
 using simdjson::SIMDJSON_PADDING;
 
-EventsLog::EventsLog() : events_(std::make_unique<UsageEventList>()) {}
+EventsLog::EventsLog()
+    : events_(std::make_unique<UsageEventList>()), decoder_(std::make_unique<EventLineDecoder>()) {}
+
+EventsLog::~EventsLog() = default;
 
 const std::string& EventsLog::defaultPath() {
   static const std::string path = files::homeDir() + "/.claude/glimmerpod/events.jsonl";
@@ -90,7 +94,7 @@ EventsLog::Outcome EventsLog::readNew(const std::string& path, std::uint64_t siz
       continue;
     }
     const auto take = static_cast<std::size_t>(static_cast<const char*>(last) - buffer.get()) + 1;
-    linesDecoded_ += decoder_.decodeLines(buffer.get(), take, *events_).lines;
+    linesDecoded_ += decoder_->decodeLines(buffer.get(), take, *events_).lines;
     cachedBytes_ += take;
     carry.assign(buffer.get() + take, len - take);
   }

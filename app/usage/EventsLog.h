@@ -14,11 +14,12 @@
 #include <mutex>
 #include <string>
 
-#include "app/usage/EventLineDecoder.h"
 #include "app/usage/UsageEventList.h"
 #include "app/usage/UsageEvents.h"
 
 namespace gp {
+
+class EventLineDecoder;
 
 class EventsLog {
  public:
@@ -26,6 +27,7 @@ class EventsLog {
   static constexpr std::size_t kReadChunk = 8u << 20;
 
   EventsLog();
+  ~EventsLog();
   EventsLog(const EventsLog&) = delete;
   EventsLog& operator=(const EventsLog&) = delete;
 
@@ -66,7 +68,8 @@ class EventsLog {
   std::uint64_t cachedInode_ = 0;
   std::uint64_t cachedDevice_ = 0;
   std::unique_ptr<UsageEventList> events_;
-  EventLineDecoder decoder_;
+  // Behind a pointer so that users of the log do not compile the JSON parser.
+  std::unique_ptr<EventLineDecoder> decoder_;
   std::uint64_t bytesRead_ = 0;
   std::uint64_t linesDecoded_ = 0;
   std::uint64_t resets_ = 0;

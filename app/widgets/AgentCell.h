@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/AgentInfo.h"
+#include "app/core/model/AgentInfo.h"
 #include "app/widgets/AgentAxisView.h"
 #include "app/widgets/AgentTag.h"
 #include "app/widgets/CapsuleLabel.h"

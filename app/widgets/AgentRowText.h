@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/AgentInfo.h"
+#include "app/core/model/AgentInfo.h"
 #include "app/settings/Localization.h"
 
 namespace gp::AgentRowText {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/SessionRow.h"
+#include "app/core/model/SessionRow.h"
 #include "app/settings/AppSettings.h"
 
 namespace gp {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/SessionRow.h"
-#include "app/core/UsageSnapshot.h"
+#include "app/core/model/SessionRow.h"
+#include "app/core/model/UsageSnapshot.h"
 #include "app/widgets/CountPill.h"
 #include "app/widgets/HairlineView.h"
 #include "app/widgets/QuotaCapsule.h"

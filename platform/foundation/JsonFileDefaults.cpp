@@ -11,10 +11,16 @@
 #include <cstring>
 #include <ctime>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 
 namespace gp {
+
+struct JsonFileDefaults::Values {
+  std::map<std::string, nlohmann::json> map;
+};
 namespace {
 
 // The domain becomes a file name: keep it from naming another folder.
@@ -48,9 +54,12 @@ JsonFileDefaults::JsonFileDefaults(std::string domain)
 JsonFileDefaults::JsonFileDefaults(std::string domain, std::string directory, Now now)
     : directory_(std::move(directory)),
       path_(files::joinPath(directory_, safeDomain(std::move(domain)) + ".json")),
-      now_(now ? std::move(now) : Now(systemNow)) {
+      now_(now ? std::move(now) : Now(systemNow)),
+      values_(std::make_unique<Values>()) {
   load();
 }
+
+JsonFileDefaults::~JsonFileDefaults() = default;
 
 std::string JsonFileDefaults::defaultDirectory(const char* xdgConfigHome, const std::string& home) {
   // Relative values are invalid for this variable and are ignored.
@@ -81,7 +90,7 @@ void JsonFileDefaults::load() {
   if (!doc) return keepCorruptAside(doc.error().message);
   if (!doc->is_object()) return keepCorruptAside("not a JSON object");
   for (auto& [key, value] : doc->items()) {
-    if (!value.is_null()) values_.emplace(key, std::move(value));
+    if (!value.is_null()) values_->map.emplace(key, std::move(value));
   }
 }
 
@@ -117,8 +126,8 @@ std::optional<std::string> JsonFileDefaults::loadProblem() const {
 
 bool JsonFileDefaults::read(const std::string& key, const Reader& reader) const {
   std::shared_lock lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return false;
+  auto it = values_->map.find(key);
+  if (it == values_->map.end()) return false;
   reader(it->second);
   return true;
 }
@@ -126,14 +135,14 @@ bool JsonFileDefaults::read(const std::string& key, const Reader& reader) const 
 std::vector<std::string> JsonFileDefaults::storedKeys() const {
   std::shared_lock lock(mutex_);
   std::vector<std::string> keys;
-  keys.reserve(values_.size());
-  for (const auto& kv : values_) keys.push_back(kv.first);
+  keys.reserve(values_->map.size());
+  for (const auto& kv : values_->map) keys.push_back(kv.first);
   return keys;
 }
 
 std::string JsonFileDefaults::snapshotLocked() const {
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values_) doc[key] = value;
+  for (const auto& [key, value] : values_->map) doc[key] = value;
   json::WriteOptions options;
   options.trailingNewline = true;
   return json::writeSorted(doc, options);
@@ -145,13 +154,13 @@ UserDefaults::WriteResult JsonFileDefaults::write(const std::string& key,
   std::string text;
   {
     std::unique_lock lock(mutex_);
-    auto it = values_.find(key);
+    auto it = values_->map.find(key);
     if (!value) {
-      if (it == values_.end()) return {};
-      values_.erase(it);
+      if (it == values_->map.end()) return {};
+      values_->map.erase(it);
     } else {
-      if (it != values_.end() && identical(it->second, *value)) return {};
-      values_[key] = std::move(*value);
+      if (it != values_->map.end() && identical(it->second, *value)) return {};
+      values_->map[key] = std::move(*value);
     }
     if (!writable_) {
       return {true, makeError("defaults not saved to " + path_ + ": " + problem_.value_or("unusable file"))};

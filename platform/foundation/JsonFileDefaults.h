@@ -17,6 +17,7 @@
 // Safe to read and write from several threads; reads never wait for a disk write.
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 
@@ -31,6 +32,7 @@ class JsonFileDefaults : public UserDefaults {
   // In defaultDirectory() as the environment gives it.
   explicit JsonFileDefaults(std::string domain);
   JsonFileDefaults(std::string domain, std::string directory, Now now = {});
+  ~JsonFileDefaults() override;
 
   // $XDG_CONFIG_HOME when it is an absolute path, else home + "/.config";
   // then "/glimmerpod".
@@ -61,7 +63,8 @@ class JsonFileDefaults : public UserDefaults {
   Now now_;
 
   mutable std::shared_mutex mutex_;  // guards values_, generation_, problem_, writable_
-  std::map<std::string, nlohmann::json> values_;
+  struct Values;  // the JSON values, kept out of this header
+  std::unique_ptr<Values> values_;
   std::uint64_t generation_ = 0;
   std::optional<std::string> problem_;
   bool writable_ = true;

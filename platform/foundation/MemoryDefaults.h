@@ -2,6 +2,7 @@
 // User defaults held in memory only: for tests, and for runs that must not
 // touch the user's files. Safe to use from several threads.
 #include <map>
+#include <memory>
 #include <shared_mutex>
 
 #include "platform/foundation/UserDefaults.h"
@@ -10,7 +11,8 @@ namespace gp {
 
 class MemoryDefaults : public UserDefaults {
  public:
-  MemoryDefaults() = default;
+  MemoryDefaults();
+  ~MemoryDefaults() override;
   explicit MemoryDefaults(std::map<std::string, nlohmann::json> initial);
 
  protected:
@@ -20,7 +22,9 @@ class MemoryDefaults : public UserDefaults {
 
  private:
   mutable std::shared_mutex mutex_;
-  std::map<std::string, nlohmann::json> values_;
+  // Behind a pointer so that users of the store do not compile the JSON library.
+  struct Values;
+  std::unique_ptr<Values> values_;
 };
 
 }  // namespace gp

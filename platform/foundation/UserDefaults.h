@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/foundation/Expected.h"
 
@@ -121,7 +121,3 @@ class UserDefaults {
 };
 
 }  // namespace gp
-
-// The two stores, so that code written against this header finds them here.
-#include "platform/foundation/JsonFileDefaults.h"
-#include "platform/foundation/MemoryDefaults.h"

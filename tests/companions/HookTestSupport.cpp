@@ -63,13 +63,13 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 std::string fixturePayload(const std::string& event) {
-  std::string text = readFile(std::string(GP_SHARED_DIR) + "/fixtures/claude-code/hook-payloads/" + event + ".json");
+  std::string text = readFile(std::string(GP_FIXTURES_DIR) + "/claude-code/hook-payloads/" + event + ".json");
   if (text.empty()) throw std::runtime_error("missing fixture " + event);
   return text;
 }
 
 std::string fixtureTranscript() {
-  return readFile(std::string(GP_SHARED_DIR) + "/fixtures/claude-code/transcript-sample.jsonl");
+  return readFile(std::string(GP_FIXTURES_DIR) + "/claude-code/transcript-sample.jsonl");
 }
 
 std::string hookBinary() { return std::string(GP_BINARY_DIR) + "/bin/glimmerpod-hook"; }

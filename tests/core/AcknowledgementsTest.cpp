@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/Acknowledgements.h"
-#include "app/core/StatusOverlay.h"
+#include "app/core/model/StatusOverlay.h"
 
 namespace gp {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/core/AppController.h"
-#include "app/core/BasicAttention.h"
-#include "app/core/HeadlessFocusRing.h"
-#include "app/core/HeadlessShell.h"
+#include "app/core/standins/BasicAttention.h"
+#include "app/core/standins/HeadlessFocusRing.h"
+#include "app/core/standins/HeadlessShell.h"
 #include "app/core/ScanWork.h"
 #include "app/settings/AppSettings.h"
 #include "platform/desktop/DesktopServices.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ServiceFakes.h"
-#include "app/core/BasicAttention.h"
+#include "app/core/standins/BasicAttention.h"
 #include "tests/support/TempDir.h"
 
 namespace gp {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <thread>
 
-#include "app/core/ChildProbeLauncher.h"
-#include "app/core/UsageProbe.h"
+#include "app/core/probe/ChildProbeLauncher.h"
+#include "app/core/probe/UsageProbe.h"
 #include "platform/foundation/ChildReaper.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/core/CliSessionFile.h"
-#include "app/core/FileValues.h"
-#include "app/core/HookFiles.h"
-#include "app/core/ProjectStats.h"
-#include "app/core/TranscriptReader.h"
-#include "app/core/UsageSnapshotFile.h"
+#include "app/core/discovery/CliSessionFile.h"
+#include "app/core/discovery/FileValues.h"
+#include "app/core/discovery/HookFiles.h"
+#include "app/core/discovery/ProjectStats.h"
+#include "app/core/discovery/TranscriptReader.h"
+#include "app/core/probe/UsageSnapshotFile.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/support/ByteMutator.h"
 
@@ -21,7 +21,7 @@ namespace gp {
 namespace {
 
 std::string fixture(const std::string& name) {
-  auto text = files::readFile(std::string(GP_SHARED_DIR) + "/fixtures/claude-code/" + name, 64u << 20);
+  auto text = files::readFile(std::string(GP_FIXTURES_DIR) + "/claude-code/" + name, 64u << 20);
   if (!text) ADD_FAILURE() << "missing fixture " << name;
   return text ? *text : std::string();
 }

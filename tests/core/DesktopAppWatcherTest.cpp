@@ -1,4 +1,4 @@
-#include "app/core/DesktopAppWatcher.h"
+#include "app/core/desktop/DesktopAppWatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/core/DesktopRows.h"
+#include "app/core/desktop/DesktopRows.h"
 
 #include <gtest/gtest.h>
 
-#include "app/core/DesktopFolders.h"
+#include "app/core/desktop/DesktopFolders.h"
 #include "tests/core/DesktopSceneSupport.h"
 
 namespace gp {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/DesktopAppWatcher.h"
+#include "app/core/desktop/DesktopAppWatcher.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SceneLoader.h"
 #include "platform/desktop/SimulatedDesktop.h"

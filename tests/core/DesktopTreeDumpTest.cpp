@@ -1,4 +1,4 @@
-#include "app/core/DesktopTreeDump.h"
+#include "app/core/desktop/DesktopTreeDump.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "app/core/DesktopTreeSearch.h"
+#include "app/core/desktop/DesktopTreeSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/core/FileValues.h"
-#include "app/core/SessionDiscovery.h"
+#include "app/core/discovery/FileValues.h"
+#include "app/core/discovery/SessionDiscovery.h"
 #include "app/usage/EventsLog.h"
 #include "platform/foundation/SystemClock.h"
 #include "platform/system/ProcTable.h"
@@ -103,7 +103,7 @@ TEST_F(RealSessionTest, FetchRowsFindsTheSession) {
   startSession();
   std::string transcript = home.write(
       "transcripts/s.jsonl",
-      files::readFile(std::string(GP_SHARED_DIR) + "/fixtures/claude-code/transcript-sample.jsonl", 1 << 20)
+      files::readFile(std::string(GP_FIXTURES_DIR) + "/claude-code/transcript-sample.jsonl", 1 << 20)
           .valueOr(""));
   // The hook last said "needs"; the tool shell started after that (the user approved).
   hook("state-", "needs\n");
@@ -196,7 +196,7 @@ class HookDrivenSessionTest : public RealSessionTest {
   }
 
   static std::string fixture(const std::string& name) {
-    return files::readFile(std::string(GP_SHARED_DIR) + "/fixtures/claude-code/" + name, 1 << 20).valueOr("");
+    return files::readFile(std::string(GP_FIXTURES_DIR) + "/claude-code/" + name, 1 << 20).valueOr("");
   }
   static void replaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {

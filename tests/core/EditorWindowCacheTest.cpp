@@ -1,9 +1,10 @@
 // The editor-window cache: restoring titles from the user defaults, updating
 // from scans, persisting.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "ServiceFakes.h"
-#include "app/core/EditorWindowCache.h"
+#include "app/core/desktop/EditorWindowCache.h"
 #include "platform/foundation/MemoryDefaults.h"
 
 namespace gp {

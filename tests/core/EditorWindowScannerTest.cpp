@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServiceFakes.h"
-#include "app/core/EditorWindowScanner.h"
+#include "app/core/desktop/EditorWindowScanner.h"
 #include "platform/foundation/ManualScheduler.h"
 
 namespace gp {

@@ -1,7 +1,7 @@
 // The shell's stand-in: window state, the capsule's animation and rendering.
 #include <gtest/gtest.h>
 
-#include "app/core/HeadlessShell.h"
+#include "app/core/standins/HeadlessShell.h"
 
 namespace gp {
 namespace {

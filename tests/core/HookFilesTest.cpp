@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/core/FileValues.h"
-#include "app/core/HookFiles.h"
-#include "app/core/TranscriptReader.h"
+#include "app/core/discovery/FileValues.h"
+#include "app/core/discovery/HookFiles.h"
+#include "app/core/discovery/TranscriptReader.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace gp {

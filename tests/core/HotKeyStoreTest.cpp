@@ -1,5 +1,6 @@
 // Loading and storing the hot-key combinations in the user defaults.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/core/HotKeyStore.h"
 #include "platform/foundation/MemoryDefaults.h"

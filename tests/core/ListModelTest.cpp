@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
-#include "app/core/ListModel.h"
+#include "app/core/model/ListModel.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace gp {

@@ -1,4 +1,4 @@
-#include "app/core/OpenProjectsWithoutSessions.h"
+#include "app/core/desktop/OpenProjectsWithoutSessions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/core/HostAppResolver.h"
-#include "app/core/ProcessInspector.h"
-#include "app/core/SessionDiscovery.h"
+#include "app/core/discovery/HostAppResolver.h"
+#include "app/core/discovery/ProcessInspector.h"
+#include "app/core/discovery/SessionDiscovery.h"
 #include "platform/system/FakeProcessTable.h"
 #include "tests/core/CoreTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/ProjectStats.h"
+#include "app/core/discovery/ProjectStats.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace gp {

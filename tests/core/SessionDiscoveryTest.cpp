@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/core/DesktopRowSource.h"
-#include "app/core/SessionDiscovery.h"
+#include "app/core/desktop/DesktopRowSource.h"
+#include "app/core/discovery/SessionDiscovery.h"
 #include "app/usage/EventsLog.h"
 #include "platform/system/FakeProcessTable.h"
 #include "tests/core/CoreTestSupport.h"

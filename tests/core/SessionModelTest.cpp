@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/core/AgentInfo.h"
-#include "app/core/CtxPercent.h"
-#include "app/core/EditorApp.h"
-#include "app/core/SessionRow.h"
-#include "app/core/TerminalApp.h"
-#include "app/core/UsageSnapshot.h"
+#include "app/core/model/AgentInfo.h"
+#include "app/core/model/CtxPercent.h"
+#include "app/core/model/EditorApp.h"
+#include "app/core/model/SessionRow.h"
+#include "app/core/model/TerminalApp.h"
+#include "app/core/model/UsageSnapshot.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace gp {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/core/CliSessionFile.h"
-#include "app/core/SessionUsage.h"
-#include "app/core/StatusPrecedence.h"
+#include "app/core/discovery/CliSessionFile.h"
+#include "app/core/discovery/SessionUsage.h"
+#include "app/core/discovery/StatusPrecedence.h"
 #include "app/usage/UsageEvents.h"
 #include "tests/core/CoreTestSupport.h"
 
@@ -56,7 +56,7 @@ TEST(StatusPrecedence, TableOfCases) {
 TEST(CliSessionFile, Fields) {
   test::TestDir dir;
   CliSessionFile cli(dir.path());
-  std::string fixture = std::string(GP_SHARED_DIR) + "/fixtures/claude-code/session-file-sample.json";
+  std::string fixture = std::string(GP_FIXTURES_DIR) + "/claude-code/session-file-sample.json";
   auto sample = files::readFile(fixture, 1 << 20);
   ASSERT_TRUE(sample);
   dir.write("6535.json", *sample);

@@ -1,7 +1,7 @@
 // Splitting editor window titles into the parts matched against folders.
 #include <gtest/gtest.h>
 
-#include "app/core/TitleSegments.h"
+#include "app/core/model/TitleSegments.h"
 
 namespace gp {
 namespace {

@@ -2,7 +2,7 @@
 // word for the shell.
 #include <gtest/gtest.h>
 
-#include "app/core/UsageProbeCommand.h"
+#include "app/core/probe/UsageProbeCommand.h"
 #include "platform/foundation/Process.h"
 
 namespace gp {

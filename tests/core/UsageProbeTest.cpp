@@ -5,9 +5,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include "app/core/ProbeLauncher.h"
-#include "app/core/UsageProbe.h"
-#include "app/core/UsageProbeCommand.h"
+#include "app/core/probe/ProbeLauncher.h"
+#include "app/core/probe/UsageProbe.h"
+#include "app/core/probe/UsageProbeCommand.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "tests/support/TempDir.h"

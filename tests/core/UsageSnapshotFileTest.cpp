@@ -2,7 +2,7 @@
 // field is taken or left out.
 #include <gtest/gtest.h>
 
-#include "app/core/UsageSnapshotFile.h"
+#include "app/core/probe/UsageSnapshotFile.h"
 #include "tests/support/TempDir.h"
 
 namespace gp {

@@ -1,4 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/JsonFileDefaults.h"
+#include "platform/foundation/MemoryDefaults.h"
 
 #include <gtest/gtest.h>
 

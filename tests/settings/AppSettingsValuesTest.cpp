@@ -2,8 +2,10 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "SettingsFixture.h"
+#include "platform/foundation/MemoryDefaults.h"
 
 namespace gp::test {
 namespace {

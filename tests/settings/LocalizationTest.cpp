@@ -1,5 +1,6 @@
 // The effective language, L, and the enumeration titles.
 #include "SettingsFixture.h"
+#include <nlohmann/json.hpp>
 #include "app/settings/Localization.h"
 
 namespace gp::test {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "SettingsFixture.h"
 #include "app/settings/IconFileName.h"

@@ -1,5 +1,7 @@
 // The theme facade over the active theme.
 #include "SettingsFixture.h"
+#include <nlohmann/json.hpp>
+#include "platform/foundation/MemoryDefaults.h"
 #include "app/settings/Theme.h"
 #include "app/settings/ThemeRegistry.h"
 

@@ -1,9 +1,0 @@
-#include "app/core/BadgeMode.h"
-
-namespace gp {
-
-BadgeMode BadgeMode::forIcon(const CustomIcon& icon) {
-  return {icon.isImage() ? Kind::image : Kind::custom, icon.text};
-}
-
-}  // namespace gp

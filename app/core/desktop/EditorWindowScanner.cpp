@@ -1,0 +1,76 @@
+#include "app/core/desktop/EditorWindowScanner.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/system/AXNames.h"
+#include "platform/system/Accessibility.h"
+#include "platform/system/WindowList.h"
+#include "platform/system/Workspace.h"
+
+namespace gp {
+
+EditorWindowScanner::EditorWindowScanner(const WindowList& windows, const Workspace& workspace,
+                                         Accessibility& accessibility, const WallClock& clock)
+    : windows_(windows), workspace_(workspace), accessibility_(accessibility), clock_(clock) {}
+
+void EditorWindowScanner::requestForceScan() {
+  std::lock_guard lock(forceMutex_);
+  pendingForce_ = true;
+}
+
+bool EditorWindowScanner::takeForceScan() {
+  std::lock_guard lock(forceMutex_);
+  bool forced = pendingForce_;
+  pendingForce_ = false;
+  return forced;
+}
+
+bool EditorWindowScanner::decide(const std::set<std::uint32_t>& live, bool forced, double now) {
+  const bool changed = live != liveWindowIds_;
+  liveWindowIds_ = live;
+  if (!changed && !forced && now - lastFullScan_ < kFullScanInterval) return false;
+  lastFullScan_ = now;
+  return true;
+}
+
+std::vector<EditorWindowScanner::Editor> EditorWindowScanner::runningEditors() const {
+  std::vector<Editor> out;
+  for (EditorApp app : allEditorApps) {
+    auto running = workspace_.runningApplications(std::string(rawValue(app)));
+    if (!running.empty()) out.push_back({app, running.front().pid});
+  }
+  return out;
+}
+
+EditorWindowScanner::Result EditorWindowScanner::scan() {
+  Result result;
+  const std::vector<Editor> editors = runningEditors();
+  for (const WindowInfo& w : windows_.windows(WindowList::Option::All)) {
+    if (w.layer != 0) continue;
+    for (const Editor& e : editors) {
+      if (w.ownerPid == e.pid) result.live.insert(w.number);
+    }
+  }
+  const bool forced = takeForceScan();
+  if (decide(result.live, forced, clock_.now())) result.seen = readWindows(editors);
+  return result;
+}
+
+std::vector<ScannedWindow> EditorWindowScanner::readWindows(const std::vector<Editor>& editors) const {
+  std::vector<ScannedWindow> seen;
+  for (const Editor& e : editors) {
+    AXElement app = accessibility_.applicationElement(e.pid);
+    (void)accessibility_.setMessagingTimeout(app, kMessagingTimeout);
+    auto windows = accessibility_.elementsAttribute(app, ax::Windows);
+    if (!windows) continue;  // no permission, busy or gone: skip this editor
+    for (const AXElement& window : *windows) {
+      auto title = accessibility_.stringAttribute(window, ax::Title);
+      if (!title || title->empty()) continue;
+      auto wid = accessibility_.windowNumber(window);
+      if (!wid || *wid == 0) continue;
+      seen.push_back({*wid, *title, window, e.app});
+    }
+  }
+  return seen;
+}
+
+}  // namespace gp

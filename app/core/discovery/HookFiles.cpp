@@ -1,0 +1,130 @@
+#include "app/core/discovery/HookFiles.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/core/discovery/FileValues.h"
+#include "app/core/discovery/TranscriptReader.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
+
+namespace gp {
+namespace {
+
+std::string stringField(const nlohmann::json& obj, const char* key) {
+  auto it = obj.find(key);
+  return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+double timeField(const nlohmann::json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return 0;
+  double v = json::toDouble(*it).value_or(0);
+  return std::isfinite(v) ? v : 0;
+}
+
+// Cut towards zero; counts beyond 64 bits, negative ones and non-numbers read 0.
+std::int64_t tokenField(const nlohmann::json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return 0;
+  if (auto i = json::toInt64(*it)) return *i > 0 ? *i : 0;
+  auto d = json::toDouble(*it);
+  if (!d || !std::isfinite(*d) || *d <= 0) return 0;
+  double cut = std::trunc(*d);
+  if (cut >= 9223372036854775807.0) return 0;
+  return static_cast<std::int64_t>(cut);
+}
+
+}  // namespace
+
+HookFiles::HookFiles(std::string dataDir, TranscriptReader& transcripts)
+    : dataDir_(std::move(dataDir)), transcripts_(transcripts) {}
+
+std::string HookFiles::path(std::string_view prefix, const std::string& tty) const {
+  if (tty.empty()) return {};
+  std::string name(prefix);
+  name += tty;
+  return files::joinPath(dataDir_, name);
+}
+
+std::string HookFiles::trimmedText(std::string_view prefix, const std::string& tty) const {
+  if (tty.empty()) return {};
+  return filevalues::readTrimmed(path(prefix, tty));
+}
+
+std::string HookFiles::sessionStatus(const std::string& tty) const {
+  std::string word = trimmedText("state-", tty);
+  if (word == "needs" || word == "working" || word == "paused" || word == "done") return word;
+  return "idle";
+}
+
+std::string HookFiles::sessionTitle(const std::string& tty) const {
+  return trimmedText("title-", tty);
+}
+
+std::string HookFiles::sessionStep(const std::string& tty) const {
+  return trimmedText("step-", tty);
+}
+
+std::int64_t HookFiles::backgroundAgentCount(const std::string& tty, std::int64_t roster) const {
+  if (roster > 0) return roster;
+  if (tty.empty()) return 0;
+  auto data = filevalues::readText(path("bg-", tty));
+  if (!data) return 0;
+  std::int64_t count = 0;
+  for (const std::string& line : text::splitLines(*data)) {
+    // Lines are already split at every break, so trim leaves only blanks to remove.
+    if (!text::trim(line).empty()) ++count;
+  }
+  return count;
+}
+
+std::vector<AgentInfo> HookFiles::backgroundAgents(const std::string& tty,
+                                                   std::int64_t ctxLimit) const {
+  std::vector<AgentInfo> agents;
+  if (tty.empty()) return agents;
+  auto roster = filevalues::readText(path("agents-", tty));
+  if (!roster) return agents;
+  std::string parent = trimmedText("tp-", tty);
+  for (const std::string& line : text::splitLines(*roster)) {
+    auto parsed = json::parse(line);  // a half-written last line fails here and is skipped
+    if (!parsed || !parsed->is_object()) continue;
+    const nlohmann::json& obj = *parsed;
+    AgentInfo agent;
+    agent.id = stringField(obj, "id");
+    if (agent.id.empty()) continue;
+    agent.type = stringField(obj, "type");
+    agent.desc = stringField(obj, "desc");
+    agent.start = timeField(obj, "start");
+    agent.end = timeField(obj, "end");
+    agent.tokens = tokenField(obj, "tokens");
+    agent.model = stringField(obj, "model");
+    // The id names files; one that could leave its folder names none.
+    bool usableId = TranscriptReader::isSafeAgentId(agent.id);
+    agent.ctxTokens = usableId ? transcripts_.agentCtxTokens(parent, agent.id) : 0;
+    if (agent.end <= 0 && usableId) {
+      agent.step = filevalues::readTrimmed(path("agent-step-", tty + "-" + agent.id));
+    }
+    agent.ctxLimit = ctxLimit;
+    agents.push_back(std::move(agent));
+  }
+  return agents;
+}
+
+double HookFiles::stateMTime(const std::string& tty) const {
+  if (tty.empty()) return 0;
+  return filevalues::fileMTime(path("state-", tty));
+}
+
+std::int64_t HookFiles::contextTokens(const std::string& tty) const {
+  if (tty.empty()) return 0;
+  return filevalues::fileInt(path("ctx-", tty));
+}
+
+double HookFiles::clearBoundary(const std::string& tty) const {
+  if (tty.empty()) return 0;
+  return filevalues::fileEpoch(path("clear-boundary-", tty));
+}
+
+}  // namespace gp

@@ -1,0 +1,50 @@
+#pragma once
+// Readers of the per-terminal files the status hook keeps in the data
+// directory, named by a prefix and the terminal's device name ("state-pts3").
+// The app never writes them. Every reader is called afresh on every scan and
+// turns any failure into its default. A session without a terminal name
+// reads nothing at all: no file is ever named by a bare prefix.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/core/model/AgentInfo.h"
+
+namespace gp {
+
+class TranscriptReader;
+
+class HookFiles {
+ public:
+  // `transcripts` gives each background agent's context size; it must
+  // outlive this object.
+  HookFiles(std::string dataDir, TranscriptReader& transcripts);
+
+  const std::string& dataDir() const { return dataDir_; }
+  // dataDir/<prefix><tty>; "" when tty is empty.
+  std::string path(std::string_view prefix, const std::string& tty) const;
+
+  // "needs", "working", "paused" or "done" as written; anything else "idle".
+  std::string sessionStatus(const std::string& tty) const;
+  std::string sessionTitle(const std::string& tty) const;
+  std::string sessionStep(const std::string& tty) const;
+  // `roster` when above 0, else the non-blank lines of "bg-<tty>".
+  std::int64_t backgroundAgentCount(const std::string& tty, std::int64_t roster) const;
+  // The "agents-<tty>" roster, one JSON object per line, in file order.
+  std::vector<AgentInfo> backgroundAgents(const std::string& tty, std::int64_t ctxLimit) const;
+
+  // Modification time of "state-<tty>" (0 when missing), when the state began.
+  double stateMTime(const std::string& tty) const;
+  // "ctx-<tty>" and "clear-boundary-<tty>" (0 when missing or unusable).
+  std::int64_t contextTokens(const std::string& tty) const;
+  double clearBoundary(const std::string& tty) const;
+
+ private:
+  std::string trimmedText(std::string_view prefix, const std::string& tty) const;
+
+  std::string dataDir_;
+  TranscriptReader& transcripts_;
+};
+
+}  // namespace gp

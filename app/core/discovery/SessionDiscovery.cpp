@@ -1,0 +1,203 @@
+#include "app/core/discovery/SessionDiscovery.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "app/core/desktop/DesktopFolders.h"
+#include "app/core/desktop/DesktopRowSource.h"
+#include "app/core/model/ModelLabel.h"
+#include "app/core/discovery/SessionUsage.h"
+#include "app/core/discovery/StatusPrecedence.h"
+#include "app/settings/AppSettings.h"
+#include "app/usage/EventsLog.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
+
+namespace gp {
+struct SessionDiscovery::ScanTables {
+  std::map<std::string, std::int64_t> cwdCount;
+  std::map<std::int32_t, std::int64_t> seqByShellPid;
+  UsageEvents events;  // keeps the events below alive
+  std::unordered_map<std::string, std::vector<const UsageEvent*>> eventsByTty;
+  std::unordered_map<std::string, std::string> lastDoneModelByTty;
+  ProjectStats::TokenMap tokensByCwd;
+  ProjectStats::ModelMap modelKeyByCwd;
+  ProjectStats::LimitMap ctxLimitByCwd;
+  double now = 0;
+};
+
+SessionDiscovery::SessionDiscovery(const ProcessTable& processes, const WallClock& clock,
+                                   const AppSettings& settings, EventsLog& events,
+                                   DiscoveryPaths paths, Options options)
+    : clock_(clock),
+      settings_(settings),
+      events_(events),
+      paths_(std::move(paths)),
+      options_(std::move(options)),
+      inspector_(processes, clock),
+      hosts_(processes, options_.hosts, options_.maxHostSteps),
+      transcripts_(paths_.dataDir),
+      hooks_(paths_.dataDir, transcripts_),
+      projects_(paths_.claudeJson),
+      cli_(paths_.sessionsDir) {}
+
+bool SessionDiscovery::isInteractiveClaude(const std::vector<std::string>& args) {
+  if (args.empty() || files::baseName(args.front()) != "claude") return false;
+  for (const std::string& a : args) {
+    if (a == "daemon" || a == "--bg-pty-host" || a == "--bg-spare" || a == "--output-format" ||
+        a == "--input-format" || a == "-p" || a == "--print" || a.rfind("--type=", 0) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::string>& hidden) const {
+  std::vector<LiveSession> out;
+  for (std::int32_t pid : inspector_.allPIDs()) {
+    if (!isInteractiveClaude(inspector_.processArgs(pid))) continue;
+    auto cwd = inspector_.processCWD(pid);
+    if (!cwd || cwd->empty() || hidden.count(*cwd)) continue;
+    LiveSession s;
+    s.cwd = std::move(*cwd);
+    s.claudePid = pid;
+    if (auto bsd = inspector_.processBSDInfo(pid)) {
+      s.shellPid = bsd->ppid;
+      s.tty = std::move(bsd->tty);
+    }
+    if (auto id = hosts_.hostAppBundleId(pid)) {
+      s.terminalApp = terminalAppFromRawValue(*id);
+      s.editor = editorAppFromRawValue(*id).value_or(EditorApp::vscode);
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+std::vector<SessionRow> SessionDiscovery::fetchRows() {
+  const std::set<std::string> hidden = settings_.hiddenCwds();
+  std::vector<LiveSession> live = discoverSessions(hidden);
+
+  ScanTables t;
+  std::vector<std::int32_t> shellPids;
+  for (const LiveSession& s : live) {
+    ++t.cwdCount[s.cwd];
+    shellPids.push_back(s.shellPid);
+  }
+  std::sort(shellPids.begin(), shellPids.end());
+  for (std::size_t i = 0; i < shellPids.size(); ++i) {
+    t.seqByShellPid[shellPids[i]] = static_cast<std::int64_t>(i + 1);
+  }
+
+  // Only the live terminals' events matter; an empty name keys nothing.
+  for (const LiveSession& s : live) {
+    if (!s.tty.empty()) t.eventsByTty.try_emplace(s.tty);
+  }
+  if (!t.eventsByTty.empty()) {
+    t.events = events_.parse(paths_.eventsLog);
+    // Equal interned texts share a handle, so most events are matched by identity.
+    std::unordered_map<const void*, std::vector<const UsageEvent*>*> byHandle;
+    std::unordered_map<const void*, std::string*> modelSlot;
+    t.events.forEach([&](const UsageEvent& e) {
+      if (!e.hasTerminal()) return;
+      InternedText tty = e.ttyText();
+      auto [it, fresh] = byHandle.try_emplace(tty.identity(), nullptr);
+      if (fresh) {
+        auto found = t.eventsByTty.find(std::string(tty.view()));
+        if (found != t.eventsByTty.end()) it->second = &found->second;
+      }
+      if (!it->second) return;
+      it->second->push_back(&e);
+      if (e.isDone()) {
+        auto model = e.model();
+        if (model && model->rfind("claude-", 0) == 0) {
+          t.lastDoneModelByTty[std::string(tty.view())] = std::string(*model);
+        }
+      }
+    });
+  }
+
+  t.tokensByCwd = projects_.loadTokensByCwd();
+  t.modelKeyByCwd = projects_.loadModelKeyByCwd();
+  t.ctxLimitByCwd = ProjectStats::ctxLimits(t.modelKeyByCwd);
+  t.now = clock_.now();
+
+  std::vector<SessionRow> rows;
+  rows.reserve(live.size());
+  for (const LiveSession& s : live) rows.push_back(buildRow(s, t));
+
+  if (options_.desktop &&
+      !(hidden.count(std::string(desktopCwd)) && hidden.count(std::string(desktopDesignCwd)))) {
+    for (SessionRow& row : options_.desktop->desktopRows()) {
+      if (!hidden.count(row.cwd)) rows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
+SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t) {
+  SessionRow row;
+  row.folder = lastPathComponent(s.cwd);
+  row.cwd = s.cwd;
+  row.shellPid = s.shellPid;
+  row.tty = s.tty;
+  auto seq = t.seqByShellPid.find(s.shellPid);
+  row.seq = seq == t.seqByShellPid.end() ? 0 : seq->second;
+  auto count = t.cwdCount.find(s.cwd);
+  row.title = count != t.cwdCount.end() && count->second >= 2
+                  ? row.folder + " · " + row.seqLabel()
+                  : row.folder;
+  row.terminalApp = s.terminalApp;
+  row.editor = s.editor;
+
+  StatusInputs in;
+  in.hookStatus = hooks_.sessionStatus(s.tty);
+  in.stateMTime = hooks_.stateMTime(s.tty);
+  in.launchTime = options_.launchTime;
+  in.cli = cli_.daemonSessionStatus(s.claudePid);
+  StatusDecision status = decideStatus(in, [&](double since) {
+    return inspector_.runningToolShells(s.claudePid, since);
+  });
+  row.status = status.status;
+  row.bgShells = status.bgShells;
+  row.bgShellsSince = status.bgShellsSince;
+
+  const double boundary =
+      std::max(inspector_.processStartEpoch(s.claudePid).value_or(0), hooks_.clearBoundary(s.tty));
+  const bool inFlight = row.status == "working" || row.status == "needs";
+  static const std::vector<const UsageEvent*> kNoEvents;
+  auto events = s.tty.empty() ? t.eventsByTty.end() : t.eventsByTty.find(s.tty);
+  SessionUsageResult usage =
+      sessionUsage(events == t.eventsByTty.end() ? kNoEvents : events->second, boundary, inFlight, t.now);
+  row.workSec = usage.workSec;
+  row.taskTitle = hooks_.sessionTitle(s.tty);
+  if (usage.tokens > 0) {
+    row.tokens = usage.tokens;
+    row.tokensExact = true;
+  } else {
+    auto total = t.tokensByCwd.find(s.cwd);
+    row.tokens = total == t.tokensByCwd.end() ? 0 : total->second;
+  }
+
+  std::optional<LiveInfo> info = transcripts_.liveInfo(s.tty);
+  row.ctxTokens = info && info->ctxTokens > 0 ? info->ctxTokens : hooks_.contextTokens(s.tty);
+  row.ctxLimit = ProjectStats::ctxLimit(s.cwd, t.ctxLimitByCwd);
+
+  std::string rawModel;
+  if (info && info->model) {
+    rawModel = *info->model;
+  } else if (auto m = t.lastDoneModelByTty.find(s.tty); !s.tty.empty() && m != t.lastDoneModelByTty.end()) {
+    rawModel = m->second;
+  } else {
+    rawModel = ProjectStats::modelKey(s.cwd, t.modelKeyByCwd);
+  }
+  row.model = modelLabel(rawModel);
+
+  if (row.status == "working") row.step = hooks_.sessionStep(s.tty);
+  row.agents = hooks_.backgroundAgents(s.tty, row.ctxLimit);
+  row.bgAgents = hooks_.backgroundAgentCount(s.tty, static_cast<std::int64_t>(row.agents.size()));
+  return row;
+}
+
+}  // namespace gp

@@ -1,0 +1,80 @@
+#pragma once
+// Session discovery: one row for every interactive Claude Code process, then
+// the rows of the desktop app's windows. fetchRows() combines the process
+// table, the hook files, Claude Code's session file, the tool shells, the
+// events log, ~/.claude.json and the transcript, and decides each session's
+// status. It runs on the scan queue, one call at a time; the caches it owns
+// (transcripts, ~/.claude.json) are touched only there. Nothing fails: each
+// unreadable source gives its empty value and the scan goes on.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/discovery/CliSessionFile.h"
+#include "app/core/discovery/DiscoveryPaths.h"
+#include "app/core/discovery/HookFiles.h"
+#include "app/core/discovery/HostAppResolver.h"
+#include "app/core/discovery/LiveSession.h"
+#include "app/core/discovery/ProcessInspector.h"
+#include "app/core/discovery/ProjectStats.h"
+#include "app/core/model/SessionRow.h"
+#include "app/core/discovery/TranscriptReader.h"
+
+namespace gp {
+
+class AppSettings;
+class DesktopRowSource;
+class EventsLog;
+class ProcessTable;
+class WallClock;
+
+class SessionDiscovery {
+ public:
+  struct Options {
+    double launchTime = 0;  // a "done" state written before it reads "idle"
+    HostAppRegistry hosts = HostAppRegistry::linuxDefaults();
+    int maxHostSteps = HostAppResolver::kMaxSteps;
+    DesktopRowSource* desktop = nullptr;  // none: no desktop rows
+  };
+
+  // Every reference must outlive the discovery. `settings` gives the hidden
+  // folders (read once per scan); `events` is the shared events-log reader.
+  SessionDiscovery(const ProcessTable& processes, const WallClock& clock,
+                   const AppSettings& settings, EventsLog& events, DiscoveryPaths paths,
+                   Options options);
+
+  std::vector<SessionRow> fetchRows();
+  // The live interactive sessions outside the hidden folders, in process-table order.
+  std::vector<LiveSession> discoverSessions(const std::set<std::string>& hidden) const;
+
+  // The argument test: the program's last path component is "claude" and no
+  // argument marks a background or non-interactive run.
+  static bool isInteractiveClaude(const std::vector<std::string>& args);
+
+  const DiscoveryPaths& paths() const { return paths_; }
+  HookFiles& hookFiles() { return hooks_; }
+  TranscriptReader& transcripts() { return transcripts_; }
+  const ProcessInspector& inspector() const { return inspector_; }
+  const HostAppResolver& hostResolver() const { return hosts_; }
+  ProjectStats& projectStats() { return projects_; }
+  const CliSessionFile& cliSessions() const { return cli_; }
+
+ private:
+  struct ScanTables;
+  SessionRow buildRow(const LiveSession& s, const ScanTables& t);
+
+  const WallClock& clock_;
+  const AppSettings& settings_;
+  EventsLog& events_;
+  DiscoveryPaths paths_;
+  Options options_;
+  ProcessInspector inspector_;
+  HostAppResolver hosts_;
+  TranscriptReader transcripts_;
+  HookFiles hooks_;
+  ProjectStats projects_;
+  CliSessionFile cli_;
+};
+
+}  // namespace gp

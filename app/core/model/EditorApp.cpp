@@ -1,0 +1,44 @@
+#include "app/core/model/EditorApp.h"
+
+namespace gp {
+
+std::string_view rawValue(EditorApp app) {
+  switch (app) {
+    case EditorApp::vscode: return "com.microsoft.VSCode";
+    case EditorApp::cursor: return "com.todesktop.230313mzl4w4u92";
+    case EditorApp::windsurf: return "com.exafunction.windsurf";
+  }
+  return {};
+}
+
+std::optional<EditorApp> editorAppFromRawValue(std::string_view raw) {
+  for (EditorApp app : allEditorApps) {
+    if (rawValue(app) == raw) return app;
+  }
+  return std::nullopt;
+}
+
+std::string extDir(EditorApp app, std::string_view home) {
+  std::string_view dot;
+  switch (app) {
+    case EditorApp::vscode: dot = ".vscode"; break;
+    case EditorApp::cursor: dot = ".cursor"; break;
+    case EditorApp::windsurf: dot = ".windsurf"; break;
+  }
+  std::string out(home);
+  out += '/';
+  out += dot;
+  out += "/extensions";
+  return out;
+}
+
+HeaderSource headerSource(EditorApp app) {
+  switch (app) {
+    case EditorApp::vscode: return HeaderSource::vscode;
+    case EditorApp::cursor: return HeaderSource::cursor;
+    case EditorApp::windsurf: return HeaderSource::windsurf;
+  }
+  return HeaderSource::vscode;
+}
+
+}  // namespace gp

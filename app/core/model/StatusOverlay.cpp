@@ -1,0 +1,14 @@
+#include "app/core/model/StatusOverlay.h"
+
+namespace gp {
+
+SessionRow overlaidRow(const SessionRow& row, const std::string& status) {
+  SessionRow out = row;
+  out.status = status;
+  out.agents.clear();
+  out.tokensExact = false;
+  out.bgShellsSince = 0;
+  return out;
+}
+
+}  // namespace gp

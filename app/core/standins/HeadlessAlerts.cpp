@@ -1,0 +1,13 @@
+#include "app/core/standins/HeadlessAlerts.h"
+
+#include "platform/foundation/SystemLog.h"
+
+namespace gp {
+
+int HeadlessAlerts::runModal(const AlertContent& alert) {
+  ++shown_;
+  log_.log("GP alert:", alert.message);
+  return -1;
+}
+
+}  // namespace gp

@@ -1,0 +1,41 @@
+#include "app/program/LinuxAppServices.h"
+
+#include "platform/foundation/Files.h"
+#include "platform/system/InotifyDirectoryWatcher.h"
+
+namespace gp {
+
+LinuxAppServices::LinuxAppServices() : home_(files::homeDir()) {
+  auto xdg = environment_.get("XDG_CONFIG_HOME");
+  defaults_ = std::make_unique<JsonFileDefaults>(
+      kAppBundleIdentifier, JsonFileDefaults::defaultDirectory(xdg ? xdg->c_str() : nullptr, home_));
+  if (auto problem = defaults_->loadProblem()) problems_.push_back("defaults: " + *problem);
+
+  if (auto events = InotifyFileEvents::create()) {
+    fileEvents_ = std::move(*events);
+  } else {
+    problems_.push_back("file events: " + events.error().message);
+  }
+
+  desktop_ = startLinuxDesktop(environment_, &clock_.media());
+  if (desktop_.problem) problems_.push_back("scene: " + *desktop_.problem);
+  desktopServices_ = makeSimulatedServices(desktop_.desktop, loop_);
+}
+
+AppServices LinuxAppServices::services() {
+  return AppServices{loop_,
+                     clock_.wall(),
+                     clock_.media(),
+                     queues_,
+                     *defaults_,
+                     notifications_,
+                     processes_,
+                     fileEvents_.get(),
+                     InotifyDirectoryWatcher::factory(),
+                     desktopServices_,
+                     environment_,
+                     log_,
+                     home_};
+}
+
+}  // namespace gp
