@@ -11,6 +11,7 @@
 
 #include "companions/hook/HookFileStore.h"
 #include "platform/foundation/Text.h"
+#include "platform/system/HookFileNames.h"
 
 extern char** environ;
 
@@ -129,9 +130,9 @@ std::optional<std::vector<std::string>> playerCommand(std::string_view name, dou
 
 void SystemSoundPlayer::play(AlertKind kind) {
   bool done = kind == AlertKind::Done;
-  auto name = chosenSound(store_.read(done ? "sound-done" : "sound-needs", 256), done ? "Glass" : "Funk");
+  auto name = chosenSound(store_.read(done ? hookfiles::kSoundDone : hookfiles::kSoundNeeds, 256), done ? "Glass" : "Funk");
   if (!name) return;
-  double volume = chosenVolume(store_.read("sound-volume", 256));
+  double volume = chosenVolume(store_.read(hookfiles::kSoundVolume, 256));
   if (auto command = playerCommand(*name, volume, pathExists)) spawnDetached(*command);
 }
 

@@ -6,11 +6,12 @@
 #include "companions/hook/EventLine.h"
 #include "companions/hook/HookText.h"
 #include "platform/foundation/Text.h"
+#include "platform/system/HookFileNames.h"
 
 namespace gp::hook {
 namespace {
 
-constexpr std::string_view kEventsLog = "events.jsonl";
+using namespace hookfiles;
 
 // A transcript path as Claude Code gives it: absolute, one line, sane length.
 bool usablePath(std::string_view path) {
@@ -25,7 +26,7 @@ bool isAgentTool(std::string_view tool) { return tool == "Task" || tool == "Agen
 
 }  // namespace
 
-HookRunner::HookRunner(HookInput input, const HookFileStore& store, SoundPlayer& sounds)
+HookRunner::HookRunner(HookInput input, HookFileStore& store, SoundPlayer& sounds)
     : in_(std::move(input)), store_(store), sounds_(sounds) {}
 
 bool HookRunner::isStatusWord(std::string_view word) {
@@ -82,22 +83,22 @@ void HookRunner::removeTerminalFile(std::string_view prefix) const {
 
 std::string HookRunner::setState(std::string_view word) const {
   if (tty_.empty()) return {};
-  std::string previous = readTerminalFile("state-");
+  std::string previous = readTerminalFile(kState);
   // Written even when unchanged: the file's time marks the latest event.
-  store_.write(fileFor("state-"), word);
+  store_.write(fileFor(kState), word);
   return previous;
 }
 
 void HookRunner::rememberTranscript() const {
   std::string path = payloadString("transcript_path");
   if (tty_.empty() || !usablePath(path)) return;
-  if (readTerminalFile("tp-") != path) store_.write(fileFor("tp-"), path);
+  if (readTerminalFile(kTranscript) != path) store_.write(fileFor(kTranscript), path);
 }
 
 std::string HookRunner::transcriptPath() const {
   std::string path = payloadString("transcript_path");
   if (usablePath(path)) return path;
-  path = readTerminalFile("tp-");
+  path = readTerminalFile(kTranscript);
   return usablePath(path) ? path : std::string();
 }
 
@@ -121,12 +122,12 @@ void HookRunner::sessionStarted() {
   std::string source = payloadString("source");
   if (source == "compact" || tty_.empty()) return;
   setState("idle");
-  for (std::string_view prefix : {"title-", "step-", "ctx-", "bg-"}) removeTerminalFile(prefix);
+  for (std::string_view prefix : {kTitle, kStep, kContext, kBackground}) removeTerminalFile(prefix);
   clearAgents();
   if (source == "clear") {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.3f", std::isfinite(in_.now) && in_.now > 0 ? in_.now : 0.0);
-    writeTerminalFile("clear-boundary-", buf);
+    writeTerminalFile(kClearBoundary, buf);
   }
 }
 
@@ -134,11 +135,11 @@ void HookRunner::promptSubmitted() {
   setState("working");
   std::string title = taskTitle(payloadString("prompt"));
   if (title.empty()) {
-    removeTerminalFile("title-");
+    removeTerminalFile(kTitle);
   } else {
-    writeTerminalFile("title-", title);
+    writeTerminalFile(kTitle, title);
   }
-  removeTerminalFile("step-");
+  removeTerminalFile(kStep);
   dropFinishedAgents();
   appendEvent("run", title, std::nullopt);
 }
@@ -152,9 +153,9 @@ void HookRunner::toolStarting() {
     return;
   }
   if (step.empty()) {
-    removeTerminalFile("step-");
+    removeTerminalFile(kStep);
   } else {
-    writeTerminalFile("step-", step);
+    writeTerminalFile(kStep, step);
   }
   std::string callId = payloadString("tool_use_id");
   if (isAgentTool(payloadString("tool_name")) && isSafeFileKey(callId)) agentCallStarted(callId);
@@ -167,21 +168,29 @@ void HookRunner::toolFinished() {
 }
 
 void HookRunner::turnEnded() {
+  // What the event itself tells is written first, so the app shows the
+  // finished turn at once; only the events log waits for the transcript.
   std::string previous = setState("done");
-  removeTerminalFile("step-");
-  std::optional<TurnUsage> usage;
-  if (std::string path = transcriptPath(); !path.empty()) {
-    usage = readTurnUsage(path, p_["stop_hook_active"].boolean() == true);
-  }
-  std::string title = readTerminalFile("title-");
-  if (title.empty() && usage && usage->promptFound) title = taskTitle(usage->prompt);
-  appendEvent("done", title, usage);
-  if (usage && usage->contextTokens > 0) writeTerminalFile("ctx-", std::to_string(usage->contextTokens));
+  removeTerminalFile(kStep);
   if (JsonValue tasks = p_["background_tasks"]; tasks.isArray()) {
     writeBackgroundTasks(tasks);
     if (tasks.size() == 0) endAgentsWithoutBackgroundWork();
   }
   if (previous != "done") sounds_.play(AlertKind::Done);
+
+  std::optional<TurnUsage> usage;
+  if (std::string path = transcriptPath(); !path.empty()) {
+    FinishedTurnQuery query;
+    query.transcript = path;
+    query.sinceStopHook = p_["stop_hook_active"].boolean() == true;
+    query.lastMessage = payloadString("last_assistant_message");
+    query.waitSeconds = in_.turnEndWait;
+    if (auto turn = readFinishedTurn(query)) usage = std::move(turn->usage);
+  }
+  std::string title = readTerminalFile(kTitle);
+  if (title.empty() && usage && usage->promptFound) title = taskTitle(usage->prompt);
+  appendEvent("done", title, usage);
+  if (usage && usage->contextTokens > 0) writeTerminalFile(kContext, std::to_string(usage->contextTokens));
 }
 
 void HookRunner::needsUser() {

@@ -16,8 +16,10 @@
 //     agents-T entry; a call made inside an agent writes agent-step-T-<id>
 //     instead of step-T
 //   PostToolUse: state-T "working"; a Task or Agent result updates agents-T
-//   Stop: state-T "done", step-T removed, ctx-T, bg-T; a "done" line in
-//     events.jsonl with the turn's tokens and model; the "done" sound
+//   Stop: state-T "done", step-T removed, bg-T and the "done" sound at once;
+//     then, once the turn's last reply is in the transcript (waited for, at
+//     most turnEndWait seconds), a "done" line in events.jsonl with the
+//     turn's tokens and model, and ctx-T
 //   PermissionRequest, Notification (not the idle reminder or a sign-in
 //     notice): state-T "needs"; the "needs" sound when the state was another
 //
@@ -27,6 +29,7 @@
 #include <string_view>
 
 #include "companions/hook/AlertSound.h"
+#include "companions/hook/FinishedTurn.h"
 #include "companions/hook/HookFileStore.h"
 #include "companions/hook/JsonDoc.h"
 #include "companions/hook/TurnUsage.h"
@@ -40,11 +43,12 @@ struct HookInput {
   std::string ownCwd;    // the hook's own folder, for a payload without "cwd"
   double now = 0;        // seconds since 1970
   std::string date;      // local day of `now`, yyyy-MM-dd
+  double turnEndWait = kTurnEndWaitSeconds;  // on Stop, the longest wait for the turn's last reply
 };
 
 class HookRunner {
  public:
-  HookRunner(HookInput input, const HookFileStore& store, SoundPlayer& sounds);
+  HookRunner(HookInput input, HookFileStore& store, SoundPlayer& sounds);
   HookRunner(const HookRunner&) = delete;  // holds views into its own parsed payload
   HookRunner& operator=(const HookRunner&) = delete;
   void run();
@@ -82,7 +86,7 @@ class HookRunner {
   std::string payloadString(std::string_view key) const;
 
   HookInput in_;
-  const HookFileStore& store_;
+  HookFileStore& store_;
   SoundPlayer& sounds_;
   std::optional<JsonDoc> doc_;
   JsonValue p_;   // the payload object, absent when it did not parse

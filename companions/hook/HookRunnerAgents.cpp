@@ -5,9 +5,14 @@
 #include "companions/hook/AgentRoster.h"
 #include "companions/hook/HookRunner.h"
 #include "companions/hook/HookText.h"
+#include "platform/system/HookFileNames.h"
 
 namespace gp::hook {
 namespace {
+
+using hookfiles::agentStepFile;
+using hookfiles::kAgents;
+using hookfiles::kBackground;
 
 constexpr std::size_t kRosterCap = 1024 * 1024;
 
@@ -46,7 +51,7 @@ std::string taskLine(JsonValue task) {
 // whether it changed anything.
 template <typename Change>
 void editRoster(const HookFileStore& store, const std::string& name, Change change) {
-  HookFileStore::Lock lock(store.dir());
+  HookFileStore::Lock lock(store);
   auto text = store.read(name, kRosterCap);
   AgentRoster roster = AgentRoster::parse(text ? *text : std::string());
   if (!change(roster)) return;
@@ -68,7 +73,7 @@ void HookRunner::agentCallStarted(std::string_view callId) {
   entry.desc = singleLine(input["description"].string().value_or(""), kStepMax);
   entry.start = wholeSeconds(in_.now);
   entry.model = singleLine(input["model"].string().value_or(""), kToolNameMax);
-  editRoster(store_, fileFor("agents-"), [&](AgentRoster& roster) {
+  editRoster(store_, fileFor(kAgents), [&](AgentRoster& roster) {
     roster.start(std::move(entry));
     return true;
   });
@@ -82,14 +87,14 @@ void HookRunner::agentCallFinished(std::string_view callId) {
   bool goesOn = response["isAsync"].boolean() == true || response["status"].string() == "async_launched";
   std::int64_t tokens = agentTokens(response);
   std::int64_t end = wholeSeconds(in_.now);
-  editRoster(store_, fileFor("agents-"), [&](AgentRoster& roster) {
+  editRoster(store_, fileFor(kAgents), [&](AgentRoster& roster) {
     if (goesOn) return roster.rename(callId, agentId);
     // The entry may already carry the agent's id, taken from its own tool calls.
     return roster.finish(callId, end, tokens, agentId) || (!agentId.empty() && roster.finish(agentId, end, tokens, ""));
   });
   if (!goesOn) {
-    store_.remove(fileFor("agent-step-") + "-" + std::string(callId));
-    if (!agentId.empty()) store_.remove(fileFor("agent-step-") + "-" + agentId);
+    store_.remove(agentStepFile(tty_, callId));
+    if (!agentId.empty()) store_.remove(agentStepFile(tty_, agentId));
   }
 }
 
@@ -97,7 +102,7 @@ void HookRunner::stepInsideAgent(std::string_view agentId) {
   if (tty_.empty()) return;
   bool known = false;
   std::string agentType(payloadString("agent_type"));
-  editRoster(store_, fileFor("agents-"), [&](AgentRoster& roster) {
+  editRoster(store_, fileFor(kAgents), [&](AgentRoster& roster) {
     if (roster.find(agentId) != nullptr) {
       known = true;
       return false;
@@ -107,7 +112,7 @@ void HookRunner::stepInsideAgent(std::string_view agentId) {
   });
   if (!known) return;
   std::string step = stepText(payloadString("tool_name"), p_["tool_input"]);
-  std::string name = fileFor("agent-step-") + "-" + std::string(agentId);
+  std::string name = agentStepFile(tty_, agentId);
   if (step.empty()) {
     store_.remove(name);
   } else {
@@ -117,7 +122,7 @@ void HookRunner::stepInsideAgent(std::string_view agentId) {
 
 void HookRunner::dropFinishedAgents() {
   if (tty_.empty()) return;
-  editRoster(store_, fileFor("agents-"), [](AgentRoster& roster) {
+  editRoster(store_, fileFor(kAgents), [](AgentRoster& roster) {
     std::size_t before = roster.entries().size();
     roster.dropFinished();
     return roster.entries().size() != before;
@@ -127,17 +132,17 @@ void HookRunner::dropFinishedAgents() {
 void HookRunner::endAgentsWithoutBackgroundWork() {
   if (tty_.empty()) return;
   std::vector<std::string> ended;
-  editRoster(store_, fileFor("agents-"), [&](AgentRoster& roster) {
+  editRoster(store_, fileFor(kAgents), [&](AgentRoster& roster) {
     ended = roster.finishRunning(wholeSeconds(in_.now));
     return !ended.empty();
   });
-  for (const auto& id : ended) store_.remove(fileFor("agent-step-") + "-" + id);
+  for (const auto& id : ended) store_.remove(agentStepFile(tty_, id));
 }
 
 void HookRunner::clearAgents() {
-  HookFileStore::Lock lock(store_.dir());
-  store_.remove(fileFor("agents-"));
-  for (const auto& name : store_.namesWithPrefix(fileFor("agent-step-") + "-")) store_.remove(name);
+  HookFileStore::Lock lock(store_);
+  store_.remove(fileFor(kAgents));
+  for (const auto& name : store_.namesWithPrefix(agentStepFile(tty_, ""))) store_.remove(name);
 }
 
 void HookRunner::writeBackgroundTasks(JsonValue tasks) {
@@ -145,9 +150,9 @@ void HookRunner::writeBackgroundTasks(JsonValue tasks) {
   std::string lines;
   for (JsonValue task : tasks.children()) lines += taskLine(task) + "\n";
   if (lines.empty()) {
-    removeTerminalFile("bg-");
+    removeTerminalFile(kBackground);
   } else {
-    writeTerminalFile("bg-", lines);
+    writeTerminalFile(kBackground, lines);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "companions/hook/BackwardLineReader.h"
 #include "companions/hook/JsonDoc.h"
+#include "companions/hook/TurnEnd.h"
 
 namespace gp::hook {
 namespace {
@@ -81,7 +82,7 @@ void TurnUsageScanner::addAssistant(const JsonValue& record) {
 
 bool TurnUsageScanner::take(std::string_view line) {
   // Cheap byte tests first: only lines that can matter are parsed.
-  bool maybeAssistant = contains(line, "\"usage\"") && contains(line, "\"assistant\"");
+  bool maybeAssistant = mayEndTurn(line);
   bool maybeUser = contains(line, "\"user\"");
   bool maybeStopHook = sinceStopHook_ && contains(line, "\"stop_hook_summary\"");
   if (!maybeAssistant && !maybeUser && !maybeStopHook) return true;
@@ -93,6 +94,7 @@ bool TurnUsageScanner::take(std::string_view line) {
   JsonValue record = doc->root();
   auto type = record["type"].string();
   if (type == "assistant") {
+    if (!usage_.ended && endsTurn(record, lastMessage_)) usage_.ended = true;
     addAssistant(record);
     return true;
   }
@@ -108,10 +110,11 @@ bool TurnUsageScanner::take(std::string_view line) {
   return true;
 }
 
-std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHook, std::uint64_t maxBytes) {
+std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHook, std::string_view lastMessage,
+                                       std::uint64_t maxBytes) {
   auto reader = BackwardLineReader::open(path, maxBytes);
   if (!reader) return std::nullopt;
-  TurnUsageScanner scanner(sinceStopHook);
+  TurnUsageScanner scanner(sinceStopHook, lastMessage);
   while (auto line = reader->previous()) {
     if (!scanner.take(*line)) break;
   }

@@ -23,6 +23,7 @@ struct TurnUsage {
   std::int64_t contextTokens = 0;  // newest main-conversation record: input + cache read + cache write
   std::string prompt;              // the turn's prompt text, when its line was reached
   bool promptFound = false;
+  bool ended = false;              // the record that ends the turn is there (TurnEnd.h)
 };
 
 // Largest count taken from one record; anything beyond is not a real count.
@@ -36,7 +37,10 @@ class TurnUsageScanner {
   // With `sinceStopHook`, the turn also starts after the newest record of
   // a stop hook's run: the turn went on after an earlier stop was blocked,
   // and what came before was reported then.
-  explicit TurnUsageScanner(bool sinceStopHook = false) : sinceStopHook_(sinceStopHook) {}
+  // `lastMessage` is the text of the turn's last reply when the Stop event
+  // gives it; it marks the ending record as its stop reason does.
+  explicit TurnUsageScanner(bool sinceStopHook = false, std::string_view lastMessage = {})
+      : sinceStopHook_(sinceStopHook), lastMessage_(lastMessage) {}
 
   // Takes the transcript's lines newest first. Returns false once `line` is
   // where the turn starts; nothing before it belongs to the turn.
@@ -47,6 +51,7 @@ class TurnUsageScanner {
  private:
   void addAssistant(const JsonValue& record);
   bool sinceStopHook_;
+  std::string lastMessage_;
   TurnUsage usage_;
   std::unordered_set<std::string> seenMessages_;
   bool haveMainRecord_ = false;
@@ -54,7 +59,7 @@ class TurnUsageScanner {
 
 // The newest turn's usage; nullopt when the transcript cannot be opened or is
 // not a regular file.
-std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHook,
+std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHook, std::string_view lastMessage = {},
                                        std::uint64_t maxBytes = kMaxTurnBytes);
 
 }  // namespace gp::hook

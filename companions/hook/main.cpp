@@ -16,6 +16,7 @@
 #include "companions/hook/HookFileStore.h"
 #include "companions/hook/HookRunner.h"
 #include "companions/hook/TerminalFinder.h"
+#include "platform/system/HookFileNames.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     input.now = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
     input.date = localDate(now.tv_sec);
 
-    HookFileStore store(std::string(home) + "/.claude/glimmerpod");
+    HookFileStore store(std::string(home) + "/" + std::string(gp::hookfiles::kDataDir));
     SystemSoundPlayer sounds(store);
     HookRunner(std::move(input), store, sounds).run();
   } catch (...) {

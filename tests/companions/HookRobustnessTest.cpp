@@ -148,7 +148,9 @@ TEST(HookRunnerRobustness, DamagedEventsAndFilesLeaveWholeLines) {
     const std::string status = statuses[m.below(statuses.size())];
     const std::string tty = m.chance(85) ? "pts3" : "";
     SCOPED_TRACE("run " + std::to_string(i) + " " + status + " " + payload.substr(0, 200));
-    HookRunner(HookInput{status, payload, tty, "/home/dev/fallback", 1797252857.25 + i, "2026-12-14"}, store, sounds)
+    // No wait for a last reply: most of these transcripts never get one.
+    HookRunner(HookInput{status, payload, tty, "/home/dev/fallback", 1797252857.25 + i, "2026-12-14", 0}, store,
+               sounds)
         .run();
     ++runs;
   }

@@ -72,6 +72,18 @@ std::string fixtureTranscript() {
   return readFile(std::string(GP_FIXTURES_DIR) + "/claude-code/transcript-sample.jsonl");
 }
 
+TranscriptAtStop fixtureTranscriptAtStop() {
+  std::string full = fixtureTranscript();
+  std::size_t reply = full.find("\"stop_reason\":\"end_turn\"");
+  if (reply == std::string::npos) throw std::runtime_error("the fixture transcript has no final reply");
+  std::size_t cut = full.rfind('\n', reply) + 1;
+  return {full.substr(0, cut), full.substr(cut)};
+}
+
+void appendFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << content;
+}
+
 std::string hookBinary() { return std::string(GP_BINARY_DIR) + "/bin/glimmerpod-hook"; }
 
 PseudoTerminal::PseudoTerminal() {

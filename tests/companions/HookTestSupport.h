@@ -10,6 +10,7 @@ namespace gp::hooktest {
 using TempDir = gp::test::TempDir;
 
 void writeFile(const std::string& path, const std::string& content);  // makes parent folders
+void appendFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);                       // empty when missing
 bool exists(const std::string& path);
 std::vector<std::string> listDir(const std::string& path);          // sorted, no . and ..
@@ -18,6 +19,14 @@ std::vector<std::string> lines(const std::string& text);            // split at 
 // A fixture payload by event name, e.g. "PreToolUse".
 std::string fixturePayload(const std::string& event);
 std::string fixtureTranscript();
+
+// The fixture transcript cut where Claude Code starts the Stop hook: before
+// the turn's final reply, which it writes a moment later.
+struct TranscriptAtStop {
+  std::string before;
+  std::string rest;
+};
+TranscriptAtStop fixtureTranscriptAtStop();
 
 std::string hookBinary();  // the built glimmerpod-hook
 

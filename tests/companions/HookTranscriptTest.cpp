@@ -199,7 +199,7 @@ TEST(HookTranscript, ATurnLargerThanTheCapCountsItsNewestPart) {
   std::string line = assistant("", usage(1, 0, 0, 0)) + "\n";
   for (int i = 0; i < 1000; ++i) content += line;
   writeFile(path, content);
-  auto u = readTurnUsage(path, false, line.size() * 10 + 5);
+  auto u = readTurnUsage(path, false, {}, line.size() * 10 + 5);
   ASSERT_TRUE(u);
   EXPECT_EQ(u->apiCalls, 10);
   EXPECT_FALSE(u->promptFound);
