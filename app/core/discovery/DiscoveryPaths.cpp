@@ -1,15 +1,16 @@
 #include "app/core/discovery/DiscoveryPaths.h"
 
 #include "platform/foundation/Files.h"
+#include "platform/system/HookFileNames.h"
 
 namespace gp {
 
 DiscoveryPaths DiscoveryPaths::underHome(const std::string& home) {
   DiscoveryPaths p;
-  p.dataDir = files::joinPath(home, ".claude/glimmerpod");
+  p.dataDir = files::joinPath(home, std::string(hookfiles::kDataDir));
   p.sessionsDir = files::joinPath(home, ".claude/sessions");
   p.claudeJson = files::joinPath(home, ".claude.json");
-  p.eventsLog = files::joinPath(p.dataDir, "events.jsonl");
+  p.eventsLog = files::joinPath(p.dataDir, std::string(hookfiles::kEventsLog));
   return p;
 }
 

@@ -8,9 +8,12 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
+#include "platform/system/HookFileNames.h"
 
 namespace gp {
 namespace {
+
+using namespace hookfiles;
 
 std::string stringField(const nlohmann::json& obj, const char* key) {
   auto it = obj.find(key);
@@ -43,9 +46,7 @@ HookFiles::HookFiles(std::string dataDir, TranscriptReader& transcripts)
 
 std::string HookFiles::path(std::string_view prefix, const std::string& tty) const {
   if (tty.empty()) return {};
-  std::string name(prefix);
-  name += tty;
-  return files::joinPath(dataDir_, name);
+  return files::joinPath(dataDir_, terminalFile(prefix, tty));
 }
 
 std::string HookFiles::trimmedText(std::string_view prefix, const std::string& tty) const {
@@ -54,23 +55,23 @@ std::string HookFiles::trimmedText(std::string_view prefix, const std::string& t
 }
 
 std::string HookFiles::sessionStatus(const std::string& tty) const {
-  std::string word = trimmedText("state-", tty);
+  std::string word = trimmedText(kState, tty);
   if (word == "needs" || word == "working" || word == "paused" || word == "done") return word;
   return "idle";
 }
 
 std::string HookFiles::sessionTitle(const std::string& tty) const {
-  return trimmedText("title-", tty);
+  return trimmedText(kTitle, tty);
 }
 
 std::string HookFiles::sessionStep(const std::string& tty) const {
-  return trimmedText("step-", tty);
+  return trimmedText(kStep, tty);
 }
 
 std::int64_t HookFiles::backgroundAgentCount(const std::string& tty, std::int64_t roster) const {
   if (roster > 0) return roster;
   if (tty.empty()) return 0;
-  auto data = filevalues::readText(path("bg-", tty));
+  auto data = filevalues::readText(path(kBackground, tty));
   if (!data) return 0;
   std::int64_t count = 0;
   for (const std::string& line : text::splitLines(*data)) {
@@ -84,9 +85,9 @@ std::vector<AgentInfo> HookFiles::backgroundAgents(const std::string& tty,
                                                    std::int64_t ctxLimit) const {
   std::vector<AgentInfo> agents;
   if (tty.empty()) return agents;
-  auto roster = filevalues::readText(path("agents-", tty));
+  auto roster = filevalues::readText(path(kAgents, tty));
   if (!roster) return agents;
-  std::string parent = trimmedText("tp-", tty);
+  std::string parent = trimmedText(kTranscript, tty);
   for (const std::string& line : text::splitLines(*roster)) {
     auto parsed = json::parse(line);  // a half-written last line fails here and is skipped
     if (!parsed || !parsed->is_object()) continue;
@@ -104,7 +105,7 @@ std::vector<AgentInfo> HookFiles::backgroundAgents(const std::string& tty,
     bool usableId = TranscriptReader::isSafeAgentId(agent.id);
     agent.ctxTokens = usableId ? transcripts_.agentCtxTokens(parent, agent.id) : 0;
     if (agent.end <= 0 && usableId) {
-      agent.step = filevalues::readTrimmed(path("agent-step-", tty + "-" + agent.id));
+      agent.step = filevalues::readTrimmed(files::joinPath(dataDir_, agentStepFile(tty, agent.id)));
     }
     agent.ctxLimit = ctxLimit;
     agents.push_back(std::move(agent));
@@ -114,17 +115,17 @@ std::vector<AgentInfo> HookFiles::backgroundAgents(const std::string& tty,
 
 double HookFiles::stateMTime(const std::string& tty) const {
   if (tty.empty()) return 0;
-  return filevalues::fileMTime(path("state-", tty));
+  return filevalues::fileMTime(path(kState, tty));
 }
 
 std::int64_t HookFiles::contextTokens(const std::string& tty) const {
   if (tty.empty()) return 0;
-  return filevalues::fileInt(path("ctx-", tty));
+  return filevalues::fileInt(path(kContext, tty));
 }
 
 double HookFiles::clearBoundary(const std::string& tty) const {
   if (tty.empty()) return 0;
-  return filevalues::fileEpoch(path("clear-boundary-", tty));
+  return filevalues::fileEpoch(path(kClearBoundary, tty));
 }
 
 }  // namespace gp

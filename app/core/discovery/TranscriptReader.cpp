@@ -9,6 +9,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/HotJson.h"
 #include "platform/foundation/Text.h"
+#include "platform/system/HookFileNames.h"
 #include "app/usage/Tok.h"
 
 namespace gp {
@@ -95,7 +96,7 @@ std::optional<LiveInfo> TranscriptReader::lastAssistantInfo(const std::string& p
 
 std::optional<LiveInfo> TranscriptReader::liveInfo(const std::string& tty) {
   if (tty.empty()) return std::nullopt;
-  std::string path = filevalues::readTrimmed(files::joinPath(dataDir_, "tp-" + tty));
+  std::string path = filevalues::readTrimmed(files::joinPath(dataDir_, hookfiles::terminalFile(hookfiles::kTranscript, tty)));
   if (path.empty()) return std::nullopt;
   auto info = files::stat(path);
   if (!info || info->kind != files::FileInfo::Kind::Regular) return std::nullopt;
