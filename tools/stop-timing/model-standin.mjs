@@ -1,0 +1,88 @@
+// A stand-in for the model service, on the loopback address only: the first
+// reply of a turn asks for one Bash call, the reply after the tool's result
+// ends the turn. Requests without tools (titles, summaries) get a short text.
+// Usage: node model-standin.mjs PORT LOGFILE
+import http from 'node:http';
+import fs from 'node:fs';
+
+const port = Number(process.argv[2] || 8765);
+const logFile = process.argv[3] || '/dev/null';
+let counter = 0;
+
+function log(line) {
+  fs.appendFileSync(logFile, `${new Date().toISOString()} ${line}\n`);
+}
+
+function lastUserHasToolResult(body) {
+  const messages = body.messages || [];
+  const last = messages[messages.length - 1];
+  if (!last || last.role !== 'user' || !Array.isArray(last.content)) return false;
+  return last.content.some((part) => part.type === 'tool_result');
+}
+
+function replyFor(body) {
+  const hasBash = (body.tools || []).some((t) => t.name === 'Bash');
+  if (hasBash && !lastUserHasToolResult(body)) {
+    return {
+      stop: 'tool_use',
+      output: 25,
+      block: { type: 'tool_use', id: `toolu_standin${++counter}`, name: 'Bash', input: {} },
+      delta: { type: 'input_json_delta', partial_json: JSON.stringify({ command: 'echo ok', description: 'Say ok' }) },
+    };
+  }
+  const text = hasBash ? 'Done: the command ran.' : 'Run a command';
+  return { stop: 'end_turn', output: 30, block: { type: 'text', text: '' }, delta: { type: 'text_delta', text } };
+}
+
+function send(res, reply, model) {
+  const id = `msg_standin${++counter}`;
+  const usage = { input_tokens: 1500, cache_creation_input_tokens: 200, cache_read_input_tokens: 9000, output_tokens: 1 };
+  const events = [
+    ['message_start', { type: 'message_start', message: { id, type: 'message', role: 'assistant', model, content: [], stop_reason: null, stop_sequence: null, usage } }],
+    ['content_block_start', { type: 'content_block_start', index: 0, content_block: reply.block }],
+    ['content_block_delta', { type: 'content_block_delta', index: 0, delta: reply.delta }],
+    ['content_block_stop', { type: 'content_block_stop', index: 0 }],
+    ['message_delta', { type: 'message_delta', delta: { stop_reason: reply.stop, stop_sequence: null }, usage: { output_tokens: reply.output } }],
+    ['message_stop', { type: 'message_stop' }],
+  ];
+  res.writeHead(200, { 'content-type': 'text/event-stream', 'cache-control': 'no-cache', 'request-id': `req_${counter}` });
+  for (const [name, data] of events) res.write(`event: ${name}\ndata: ${JSON.stringify(data)}\n\n`);
+  res.end();
+  return id;
+}
+
+function sendWhole(res, reply, model) {
+  const id = `msg_standin${++counter}`;
+  const content = reply.block.type === 'text' ? [{ type: 'text', text: reply.delta.text }]
+    : [{ ...reply.block, input: JSON.parse(reply.delta.partial_json) }];
+  const usage = { input_tokens: 1500, cache_creation_input_tokens: 200, cache_read_input_tokens: 9000, output_tokens: reply.output };
+  res.writeHead(200, { 'content-type': 'application/json' });
+  res.end(JSON.stringify({ id, type: 'message', role: 'assistant', model, content, stop_reason: reply.stop, stop_sequence: null, usage }));
+  return id;
+}
+
+http.createServer((req, res) => {
+  let raw = '';
+  req.on('data', (chunk) => { raw += chunk; });
+  req.on('end', () => {
+    const path = req.url.split('?')[0];
+    let body = {};
+    try { body = raw ? JSON.parse(raw) : {}; } catch { /* not JSON */ }
+    if (req.method === 'POST' && path.endsWith('/v1/messages/count_tokens')) {
+      log(`${req.method} ${req.url} count`);
+      res.writeHead(200, { 'content-type': 'application/json' });
+      res.end(JSON.stringify({ input_tokens: 100 }));
+      return;
+    }
+    if (req.method === 'POST' && path.endsWith('/v1/messages')) {
+      const reply = replyFor(body);
+      const model = body.model || 'claude-standin';
+      const id = body.stream ? send(res, reply, model) : sendWhole(res, reply, model);
+      log(`${req.method} ${req.url} stream=${!!body.stream} tools=${(body.tools || []).length} -> ${id} ${reply.stop}`);
+      return;
+    }
+    log(`${req.method} ${req.url} 404`);
+    res.writeHead(404, { 'content-type': 'application/json' });
+    res.end(JSON.stringify({ type: 'error', error: { type: 'not_found_error', message: 'not here' } }));
+  });
+}).listen(port, '127.0.0.1', () => log(`listening on ${port}`));
