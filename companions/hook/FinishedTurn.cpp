@@ -1,7 +1,5 @@
 #include "companions/hook/FinishedTurn.h"
 
-#include <time.h>
-
 #include <cmath>
 
 #include "companions/hook/JsonDoc.h"
@@ -9,18 +7,10 @@
 #include "companions/hook/TurnEnd.h"
 
 namespace gp::hook {
-namespace {
-
-double monotonicSeconds() {
-  struct timespec t {};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-}  // namespace
 
 std::optional<FinishedTurn> readFinishedTurn(const FinishedTurnQuery& query) {
-  double start = monotonicSeconds();
+  // The bound holds for the reads too.
+  double deadline = TranscriptFollower::now() + query.waitSeconds;
   bool mayWait = std::isfinite(query.waitSeconds) && query.waitSeconds > 0;
   // Following starts before the first read, so a reply written in between is seen.
   auto follower = mayWait ? TranscriptFollower::open(query.transcript, query.wake) : std::nullopt;
@@ -36,7 +26,7 @@ std::optional<FinishedTurn> readFinishedTurn(const FinishedTurnQuery& query) {
         auto doc = JsonDoc::parse(line);
         return doc && endsTurn(doc->root(), query.lastMessage);
       },
-      query.waitSeconds - (monotonicSeconds() - start));  // the bound holds for the reads too
+      deadline);
   turn.timedOut = !came;
   // Whether or not the ending came, the turn is summed as it now stands.
   if (follower->changed()) {

@@ -20,12 +20,6 @@ constexpr std::uint64_t kLookBack = 1024 * 1024;  // how far back the last line'
 constexpr double kPollSeconds = 0.01;             // without inotify
 constexpr double kWatchSafetySeconds = 0.25;      // with it, in case an event is missed
 
-double monotonicNow() {
-  struct timespec t {};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 // Where the line that holds the byte before `end` starts: `end` itself when
 // that byte is a line feed.
 std::uint64_t lastLineStart(int fd, std::uint64_t end) {
@@ -82,11 +76,16 @@ TranscriptFollower::~TranscriptFollower() {
   if (watchFd_ >= 0) ::close(watchFd_);
 }
 
-bool TranscriptFollower::waitFor(const std::function<bool(std::string_view)>& match, double seconds) {
-  double deadline = monotonicNow() + seconds;
+double TranscriptFollower::now() {
+  struct timespec t {};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+bool TranscriptFollower::waitFor(const std::function<bool(std::string_view)>& match, double deadline) {
   for (;;) {
     if (readNew(match)) return true;
-    double left = deadline - monotonicNow();
+    double left = deadline - now();
     if (left <= 0) return false;
     sleepUntilChange(left);
   }

@@ -29,8 +29,11 @@ class TranscriptFollower {
   ~TranscriptFollower();
 
   // Hands each new whole line to `match` until it returns true (then true) or
-  // `seconds` have passed (then false).
-  bool waitFor(const std::function<bool(std::string_view)>& match, double seconds);
+  // the monotonic clock reaches `deadline` (then false).
+  bool waitFor(const std::function<bool(std::string_view)>& match, double deadline);
+
+  // The monotonic clock, in seconds.
+  static double now();
 
   // Whether the file changed since open(): grew, or was cut or replaced.
   bool changed() const { return changed_; }

@@ -1,6 +1,7 @@
 // The status hook: Claude Code runs it on every wired hook event with a status
 // word as its argument and the event's JSON on standard input. It always
-// exits with success and prints nothing: its output would reach the session.
+// exits with success and prints nothing (its output would reach the session),
+// except one line when it refuses the data folder.
 #include <unistd.h>
 
 #include <cerrno>

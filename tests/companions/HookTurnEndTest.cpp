@@ -121,7 +121,7 @@ TEST(HookTurnEnd, TheStopWaitsForTheLastReplyWithinTheBound) {
   const std::string final = line(reply("msg2", 30, "end_turn", text(kLast)));
   const std::string finalByText = line(reply("msg2", 30, nullptr, text(kLast)));
   const std::string moreTools = line(reply("msg2", 30, "tool_use", toolUse()));
-  const std::string turn = promptLine("run it") + asked + toolResultLine();
+  const std::string turnSoFar = promptLine("run it") + asked + toolResultLine();
   struct Case {
     std::string name;
     std::string before;  // in the transcript when the Stop event comes
@@ -131,16 +131,16 @@ TEST(HookTurnEnd, TheStopWaitsForTheLastReplyWithinTheBound) {
     bool ended, waited, timedOut;
   } cases[] = {
       // The bound is far above the delay where the reply comes: the reply ends the wait.
-      {"final reply written later", turn, final, 10, 2, 55, true, true, false},
+      {"final reply written later", turnSoFar, final, 10, 2, 55, true, true, false},
       {"one-reply turn", promptLine("hi"), final, 10, 1, 30, true, true, false},
-      {"final reply told by its text", turn, finalByText, 10, 2, 55, true, true, false},
-      {"final reply still being written", turn + final.substr(0, 40), final.substr(40), 10, 2, 55, true, true, false},
-      {"final reply never comes", turn, "", 0.3, 1, 25, false, true, true},
-      {"a further tool call but no end", turn, moreTools, 0.6, 2, 55, false, true, true},
+      {"final reply told by its text", turnSoFar, finalByText, 10, 2, 55, true, true, false},
+      {"final reply still being written", turnSoFar + final.substr(0, 40), final.substr(40), 10, 2, 55, true, true, false},
+      {"final reply never comes", turnSoFar, "", 0.3, 1, 25, false, true, true},
+      {"a further tool call but no end", turnSoFar, moreTools, 0.6, 2, 55, false, true, true},
       // Already there: read at once, so a reply appended afterwards is not read.
-      {"ending already there", turn + final, line(reply("msg3", 1000, "end_turn", text("x"))), 10, 2, 55, true, false,
+      {"ending already there", turnSoFar + final, line(reply("msg3", 1000, "end_turn", text("x"))), 10, 2, 55, true, false,
        false},
-      {"no waiting allowed", turn, final, 0, 1, 25, false, false, false},
+      {"no waiting allowed", turnSoFar, final, 0, 1, 25, false, false, false},
   };
   for (auto wake : {TranscriptFollower::Wake::OnChange, TranscriptFollower::Wake::Polls}) {
     for (const auto& c : cases) {
