@@ -6,15 +6,16 @@
 #include <optional>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/HookFileNames.h"
 #include "platform/foundation/Text.h"
 
 namespace gp {
 
 namespace {
 
-constexpr std::string_view kDoneFile = "sound-done";
-constexpr std::string_view kNeedsFile = "sound-needs";
-constexpr std::string_view kVolumeFile = "sound-volume";
+constexpr std::string_view kDoneFile = hookfiles::kSoundDone;
+constexpr std::string_view kNeedsFile = hookfiles::kSoundNeeds;
+constexpr std::string_view kVolumeFile = hookfiles::kSoundVolume;
 // The files hold one short word or number; anything longer is not ours.
 constexpr std::size_t kReadCap = 4096;
 

@@ -11,7 +11,7 @@
 
 #include "companions/hook/HookFileStore.h"
 #include "platform/foundation/Text.h"
-#include "platform/system/HookFileNames.h"
+#include "platform/foundation/HookFileNames.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include "companions/hook/EventLine.h"
 #include "companions/hook/HookText.h"
 #include "platform/foundation/Text.h"
-#include "platform/system/HookFileNames.h"
+#include "platform/foundation/HookFileNames.h"
 
 namespace gp::hook {
 namespace {

@@ -5,7 +5,7 @@
 #include "companions/hook/AgentRoster.h"
 #include "companions/hook/HookRunner.h"
 #include "companions/hook/HookText.h"
-#include "platform/system/HookFileNames.h"
+#include "platform/foundation/HookFileNames.h"
 
 namespace gp::hook {
 namespace {

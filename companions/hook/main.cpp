@@ -17,7 +17,7 @@
 #include "companions/hook/HookFileStore.h"
 #include "companions/hook/HookRunner.h"
 #include "companions/hook/TerminalFinder.h"
-#include "platform/system/HookFileNames.h"
+#include "platform/foundation/HookFileNames.h"
 
 namespace {
 

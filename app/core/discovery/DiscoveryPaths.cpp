@@ -1,7 +1,7 @@
 #include "app/core/discovery/DiscoveryPaths.h"
 
 #include "platform/foundation/Files.h"
-#include "platform/system/HookFileNames.h"
+#include "platform/foundation/HookFileNames.h"
 
 namespace gp {
 

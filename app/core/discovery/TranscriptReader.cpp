@@ -9,7 +9,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/HotJson.h"
 #include "platform/foundation/Text.h"
-#include "platform/system/HookFileNames.h"
+#include "platform/foundation/HookFileNames.h"
 #include "app/usage/Tok.h"
 
 namespace gp {
