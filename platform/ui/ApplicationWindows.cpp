@@ -101,6 +101,7 @@ void Application::makeKey(Window* w) {
   }
   if (w) {
     w->syncKeyFlag();
+    if (active_) server().keyWindowDidChange(w->windowNumber());
     if (w->delegate()) w->delegate()->windowDidBecomeKey(*w);
     if (w->canBecomeMain()) makeMain(w);
   }

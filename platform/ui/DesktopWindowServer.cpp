@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/StackingOrder.h"
+
 namespace gp {
 
 DesktopWindowServer::DesktopWindowServer(std::shared_ptr<SimulatedDesktop> desktop, pid_t pid, std::string name,
@@ -67,12 +69,7 @@ void DesktopWindowServer::destroyWindow(uint32_t number) {
 
 void DesktopWindowServer::orderWindow(uint32_t number, ServerOrder place, uint32_t relativeTo) {
   auto order = desktop_->windowOrder();
-  std::erase(order, number);
-  auto rel = std::find(order.begin(), order.end(), relativeTo);
-  if (relativeTo == 0 || rel == order.end())
-    order.insert(place == ServerOrder::Above ? order.begin() : order.end(), number);
-  else
-    order.insert(place == ServerOrder::Above ? rel : rel + 1, number);
+  placeInStackingOrder(order, number, place, relativeTo);
   desktop_->setWindowOrder(order);
 }
 

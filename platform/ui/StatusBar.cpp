@@ -41,13 +41,23 @@ void StatusBar::layoutItems() {
   Rect screen = primary ? primary->frame() : Rect::make(0, 0, 1440, 900);
   double h = thickness();
   double right = screen.maxX() - kRightInset;
+  std::size_t index = 0;
   for (StatusItem* item : items_) {
     if (!item->window_) continue;
     double w = item->width();
-    item->window_->setFrame(Rect::make(right - w, screen.maxY() - h, w, h));
+    if (placement_)
+      item->window_->setFrame(placement_(*item, {w, h}, index));
+    else
+      item->window_->setFrame(Rect::make(right - w, screen.maxY() - h, w, h));
     if (!item->isVisible()) continue;
     right -= w + kItemSpacing;
+    ++index;
   }
+}
+
+void StatusBar::setPlacement(Placement placement) {
+  placement_ = std::move(placement);
+  layoutItems();
 }
 
 }  // namespace gp

@@ -2,8 +2,12 @@
 // The system status bar along the top of the primary screen: items sit in
 // it from the right edge leftwards in the order they were made, each in a
 // small window of its own at the status-bar level. Owned by the application.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/graphics/Geometry.h"
 
 namespace gp {
 
@@ -33,12 +37,19 @@ class StatusBar {
   // Places every visible item again (after a length or screen change).
   void layoutItems();
 
+  // Where a desktop without this bar shows an item of `size` (the index
+  // counts the visible items before it): a tray that reports where the user
+  // clicked, or a window of its own. None: along the top of the primary screen.
+  using Placement = std::function<Rect(const StatusItem& item, Size size, std::size_t index)>;
+  void setPlacement(Placement placement);
+
  private:
   friend class StatusItem;
   void itemGone(StatusItem* item);
 
   Application& app_;
   std::vector<StatusItem*> items_;
+  Placement placement_;
 };
 
 }  // namespace gp

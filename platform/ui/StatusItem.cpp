@@ -26,6 +26,9 @@ class StatusItemWindow : public Window {
   }
   bool canBecomeKey() const override { return false; }
   bool canBecomeMain() const override { return false; }
+
+ protected:
+  ServerWindowRole serverRole() const override { return ServerWindowRole::StatusItem; }
 };
 }  // namespace
 

@@ -98,6 +98,7 @@ void ViewHost::viewLeaving(View& view) {
 }
 
 void ViewHost::scheduleUpdate() {
+  contentsDidChange();
   if (scheduled_ || !services_.loop) return;
   scheduled_ = true;
   std::weak_ptr<bool> alive = alive_;

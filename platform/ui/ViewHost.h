@@ -131,6 +131,9 @@ class ViewHost : public Responder {
   // After each update whose layout pass laid out at least one view, before
   // drawing.
   virtual void didLayout() {}
+  // A view of the tree was marked for layout or display (the update may
+  // already be scheduled): a host shown on a real screen draws again.
+  virtual void contentsDidChange() {}
 
  private:
   friend class View;

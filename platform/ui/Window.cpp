@@ -7,6 +7,7 @@
 #include "platform/ui/LayoutGuide.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/TitlebarView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -227,7 +228,19 @@ void Window::syncServer() {
   state.alpha = alpha_;
   state.orderedIn = isVisible();
   state.allSpaces = (collection_ & collection::kCanJoinAllSpaces) != 0;
+  state.role = serverRole();
+  state.style = style_;
+  state.collection = collection_;
+  state.panel = dynamic_cast<const Panel*>(this) != nullptr;
+  state.canBecomeKey = canBecomeKey();
+  state.ignoresMouse = ignoresMouse_;
+  state.opaque = opaque_;
+  state.minSize = {minSize_.width, minSize_.height};
   if (number_) app_.server().updateWindow(number_, state);
+}
+
+void Window::contentsDidChange() {
+  if (number_) app_.server().windowNeedsDisplay(number_);
 }
 
 }  // namespace gp

@@ -21,6 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TimedTransition.h"
 #include "platform/ui/ViewHost.h"
+#include "platform/ui/WindowServer.h"
 #include "platform/ui/WindowStyle.h"
 
 namespace gp {
@@ -60,13 +61,19 @@ class Window : public ViewHost {
   bool isMovableByWindowBackground() const { return movableByBackground_; }
   void setMovableByWindowBackground(bool on) { movableByBackground_ = on; }
   bool isOpaque() const { return opaque_; }
-  void setOpaque(bool on) { opaque_ = on; }
+  void setOpaque(bool on) {
+    opaque_ = on;
+    syncServer();
+  }
   DynamicColor backgroundColor() const { return background_; }
   void setBackgroundColor(DynamicColor color);
   bool hasShadow() const { return shadow_; }
   void setHasShadow(bool on) { shadow_ = on; }
   bool ignoresMouseEvents() const { return ignoresMouse_; }
-  void setIgnoresMouseEvents(bool on) { ignoresMouse_ = on; }
+  void setIgnoresMouseEvents(bool on) {
+    ignoresMouse_ = on;
+    syncServer();
+  }
   bool hidesOnDeactivate() const { return hidesOnDeactivate_; }
   void setHidesOnDeactivate(bool on) { hidesOnDeactivate_ = on; }
   bool isReleasedWhenClosed() const { return releasedWhenClosed_; }
@@ -96,7 +103,10 @@ class Window : public ViewHost {
   LayoutGuide& contentLayoutGuide();
   Size minSize() const { return minSize_; }
   // The smallest frame the user can resize the window to.
-  void setMinSize(Size size) { minSize_ = size; }
+  void setMinSize(Size size) {
+    minSize_ = size;
+    syncServer();
+  }
   // Centres the window in the visible frame of its screen (else the main screen).
   void center();
   // The screen that holds most of the window.
@@ -178,9 +188,15 @@ class Window : public ViewHost {
   void syncKeyFlag();
   void noResponderFor(const Event& e) override;
   void didLayout() override;
+  void contentsDidChange() override;
   // Hooks for panels and popovers.
   virtual void didOrderIn() {}
   virtual void didOrderOut() {}
+  // What the window server shows this window as.
+  virtual ServerWindowRole serverRole() const { return ServerWindowRole::Window; }
+  // Sends the window's state to the window server again (after a change
+  // that a subclass's answers depend on).
+  void syncServer();
 
  private:
   friend class Application;
@@ -188,7 +204,6 @@ class Window : public ViewHost {
   friend class WindowFrameView;
 
   double titlebarInset() const;
-  void syncServer();
   void placeFrameView();
   void setFrameInternal(const Rect& frame, bool fromAnimation);
   void setAlphaInternal(double alpha);

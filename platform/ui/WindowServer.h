@@ -21,8 +21,13 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/system/Screens.h"
 #include "platform/system/WindowList.h"
+#include "platform/ui/WindowStyle.h"
 
 namespace gp {
+
+// What a window shows on the desktop: an ordinary window, or the button of
+// a status item, which a desktop with a tray may show there instead.
+enum class ServerWindowRole { Window, StatusItem };
 
 // One of our windows as the window server shows it.
 struct ServerWindowState {
@@ -32,6 +37,15 @@ struct ServerWindowState {
   double alpha = 1;
   bool orderedIn = false;
   bool allSpaces = false;
+  // What a real desktop needs to choose the window's kind and decorations.
+  ServerWindowRole role = ServerWindowRole::Window;
+  WindowStyleMask style = windowstyle::kBorderless;
+  CollectionBehavior collection = collection::kDefault;
+  bool panel = false;
+  bool canBecomeKey = false;
+  bool ignoresMouse = false;
+  bool opaque = true;
+  ScreenSize minSize;  // the smallest size the user may resize it to
   bool operator==(const ServerWindowState&) const = default;
 };
 
@@ -58,6 +72,9 @@ class WindowServer {
   virtual Expected<uint32_t> createWindow(const ServerWindowState& state) = 0;
   virtual void updateWindow(uint32_t number, const ServerWindowState& state) = 0;
   virtual void destroyWindow(uint32_t number) = 0;
+  // Something in the window's view tree changed: a desktop that shows our
+  // pixels draws the window again. The in-memory servers have nothing to draw.
+  virtual void windowNeedsDisplay(uint32_t /*number*/) {}
   // Puts `number` directly above or below `relativeTo` within the stacking
   // order; relativeTo 0 means the front or the back of everything.
   virtual void orderWindow(uint32_t number, ServerOrder place, uint32_t relativeTo) = 0;
@@ -67,6 +84,9 @@ class WindowServer {
   virtual void activateOwnApplication() = 0;
   // Gives the front back to the application that had it before ours.
   virtual void deactivateOwnApplication() = 0;
+  // While we are active, another of our windows became the key window: a
+  // desktop with a keyboard focus moves it there.
+  virtual void keyWindowDidChange(uint32_t /*number*/) {}
   // The user clicked another application's window: it and its owner come forward.
   virtual void raiseForeignWindow(uint32_t number) = 0;
 };

@@ -1,0 +1,236 @@
+#include "platform/x11/X11WindowServer.h"
+
+#include <unistd.h>
+#include <xcb/xcb_icccm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ui/StackingOrder.h"
+#include "platform/x11/xcb/WindowServerState.h"
+
+namespace gp {
+
+namespace {
+constexpr uint32_t kWindowEvents =
+    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
+    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
+    XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+    XCB_EVENT_MASK_FOCUS_CHANGE;
+}  // namespace
+
+X11WindowServer::X11WindowServer(x11::XcbConnection& connection, MainLoop& loop, const MediaClock& clock,
+                                 std::string ownName, double scale)
+    : scale_(scale > 0 ? scale : 1) {
+  impl_ = std::make_unique<Impl>(connection, loop, clock,
+                                 [this](uint32_t number, double t) { return drawWindow(number, t); });
+  impl_->ownName = std::move(ownName);
+}
+
+X11WindowServer::~X11WindowServer() {
+  for (auto& [number, w] : impl_->wins) {
+    xcb_free_gc(impl_->x.c(), w.gc);
+    xcb_destroy_window(impl_->x.c(), w.id);
+  }
+  impl_->x.flush();
+}
+
+pid_t X11WindowServer::ownPid() const { return getpid(); }
+
+bool X11WindowServer::isOurs(uint32_t xWindow) const { return impl_->wins.count(xWindow) != 0; }
+
+std::vector<WindowInfo> X11WindowServer::windows() const {
+  std::vector<WindowInfo> out;
+  for (uint32_t number : impl_->order) {
+    const Impl::Win& w = impl_->wins.at(number);
+    WindowInfo info;
+    info.number = number;
+    info.ownerPid = ownPid();
+    info.ownerName = impl_->ownName;
+    info.layer = w.state.layer;
+    info.bounds = w.state.bounds;
+    info.alpha = w.state.alpha;
+    info.name = w.state.title;
+    // As the application placed it: a status item in the tray still takes
+    // the clicks the tray hands over at its place.
+    info.onScreen = w.state.orderedIn;
+    out.push_back(std::move(info));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const WindowInfo& a, const WindowInfo& b) { return a.layer > b.layer; });
+  return out;
+}
+
+std::vector<uint32_t> X11WindowServer::statusItemWindows() const {
+  std::vector<uint32_t> out;
+  for (const auto& [number, w] : impl_->wins)
+    if (w.state.role == ServerWindowRole::StatusItem) out.push_back(number);
+  return out;
+}
+
+Expected<uint32_t> X11WindowServer::createWindow(const ServerWindowState& state) {
+  x11::XcbConnection& x = impl_->x;
+  xcb_connection_t* c = x.c();
+  Impl::Win w;
+  w.id = xcb_generate_id(c);
+  w.parent = x.root();
+  w.px = geometry().toPixels(state.bounds);
+  X11WindowHints hints = hintsFor(state);
+  // Values in the order of their mask bits.
+  uint32_t values[] = {0, 0, hints.overrideRedirect ? 1u : 0u, kWindowEvents, x.colormap()};
+  xcb_void_cookie_t made = xcb_create_window_checked(
+      c, x.depth(), w.id, x.root(), static_cast<int16_t>(w.px.x), static_cast<int16_t>(w.px.y),
+      static_cast<uint16_t>(w.px.width), static_cast<uint16_t>(w.px.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+      x.visual(),
+      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
+      values);
+  if (x11::Reply<xcb_generic_error_t> error{xcb_request_check(c, made)})
+    return makeError("the X server refused a window (error " + std::to_string(error->error_code) + ")");
+  w.gc = xcb_generate_id(c);
+  xcb_create_gc(c, w.gc, w.id, 0, nullptr);
+
+  xcb_atom_t protocols[] = {x.atoms().wmDeleteWindow};
+  xcb_icccm_set_wm_protocols(c, w.id, x.atoms().wmProtocols, 1, protocols);
+  static constexpr char kClass[] = "glimmerpod\0Glimmerpod";
+  xcb_icccm_set_wm_class(c, w.id, sizeof kClass, kClass);
+  xcb_ewmh_set_wm_pid(x.ewmh(), w.id, static_cast<uint32_t>(getpid()));
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0)
+    xcb_icccm_set_wm_client_machine(c, w.id, XCB_ATOM_STRING, 8, static_cast<uint32_t>(strlen(host)), host);
+
+  uint32_t number = w.id;
+  impl_->wins.emplace(number, std::move(w));
+  impl_->order.insert(impl_->order.begin(), number);
+  x.scheduleDrain();
+  updateWindow(number, state);
+  return number;
+}
+
+void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& state) {
+  Impl::Win* w = impl_->find(number);
+  if (!w) return;
+  xcb_connection_t* c = impl_->x.c();
+  ServerWindowState old = w->state;
+  w->state = state;
+  bool fresh = !w->hintsApplied;
+  if (fresh || old.title != state.title) impl_->setTitle(*w, state.title);
+
+  X11WindowHints hints = hintsFor(state);
+  bool visible = state.orderedIn && state.alpha > 0 &&
+                 !(state.role == ServerWindowRole::StatusItem && inTray_);
+  if (fresh || hints != w->hints) {
+    // Override-redirect changes only while unmapped.
+    bool remap = w->hintsApplied && w->mapRequested && hints.overrideRedirect != w->hints.overrideRedirect;
+    if (remap) {
+      xcb_unmap_window(c, w->id);
+      w->mapRequested = false;
+    }
+    impl_->applyHints(*w, hints);
+  }
+
+  PixelRect px = geometry().toPixels(state.bounds);
+  if (px != w->px) {
+    bool resized = px.width != w->px.width || px.height != w->px.height;
+    w->px = px;
+    uint32_t values[] = {static_cast<uint32_t>(px.x), static_cast<uint32_t>(px.y), px.width, px.height};
+    w->configureSeq = static_cast<uint16_t>(
+        xcb_configure_window(c, w->id,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values)
+            .sequence);
+    if (resized) windowNeedsDisplay(number);
+  }
+  if (fresh || old.alpha != state.alpha) impl_->applyOpacity(*w);
+
+  if (visible && !w->mapRequested) {
+    impl_->writeSizeHints(*w);
+    xcb_map_window(c, w->id);
+    w->mapRequested = true;
+    windowNeedsDisplay(number);
+  } else if (!visible && w->mapRequested) {
+    xcb_unmap_window(c, w->id);
+    w->mapRequested = false;
+    w->viewable = false;
+  }
+  if (old.role != state.role && state.role == ServerWindowRole::StatusItem) windowNeedsDisplay(number);
+  impl_->x.flush();
+}
+
+void X11WindowServer::destroyWindow(uint32_t number) {
+  Impl::Win* w = impl_->find(number);
+  if (!w) return;
+  xcb_free_gc(impl_->x.c(), w->gc);
+  xcb_destroy_window(impl_->x.c(), w->id);
+  impl_->x.flush();
+  impl_->frames.forget(number);
+  impl_->wins.erase(number);
+  std::erase(impl_->order, number);
+}
+
+void X11WindowServer::orderWindow(uint32_t number, ServerOrder place, uint32_t relativeTo) {
+  Impl::Win* w = impl_->find(number);
+  if (!w) return;
+  placeInStackingOrder(impl_->order, number, place, relativeTo);
+  Impl::Win* rel = relativeTo == number ? nullptr : impl_->find(relativeTo);
+  uint32_t mode = place == ServerOrder::Above ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
+  // A sibling only among windows the manager leaves where they are: it puts
+  // the others into frames of its own.
+  if (rel && rel->mapRequested && rel->hints.overrideRedirect && w->hints.overrideRedirect) {
+    uint32_t values[] = {rel->id, mode};
+    xcb_configure_window(impl_->x.c(), w->id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+  } else {
+    xcb_configure_window(impl_->x.c(), w->id, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+  }
+  impl_->x.flush();
+}
+
+void X11WindowServer::setStatusItemsInTray(bool inTray) {
+  if (inTray == inTray_) return;
+  inTray_ = inTray;
+  for (uint32_t number : statusItemWindows()) {
+    Impl::Win* w = impl_->find(number);
+    ServerWindowState state = w->state;
+    updateWindow(number, state);
+    windowNeedsDisplay(number);
+  }
+}
+
+bool X11WindowServer::noteConfigured(uint32_t number, const PixelRect& frame, uint16_t sequence) {
+  Impl::Win* w = impl_->find(number);
+  if (!w || frame == w->px) return false;
+  // Reported before the server saw our latest request: that one follows.
+  if (static_cast<int16_t>(static_cast<uint16_t>(sequence - w->configureSeq)) < 0) return false;
+  bool resized = frame.width != w->px.width || frame.height != w->px.height;
+  w->px = frame;
+  if (resized) windowNeedsDisplay(number);
+  return true;
+}
+
+void X11WindowServer::noteReparented(uint32_t number, uint32_t parent) {
+  if (Impl::Win* w = impl_->find(number)) w->parent = parent;
+}
+
+void X11WindowServer::noteMapped(uint32_t number, bool mapped) {
+  Impl::Win* w = impl_->find(number);
+  if (!w) return;
+  w->viewable = mapped;
+  if (mapped) windowNeedsDisplay(number);
+}
+
+std::optional<PixelRect> X11WindowServer::pixelFrame(uint32_t number) const {
+  const Impl::Win* w = impl_->find(number);
+  if (!w) return std::nullopt;
+  return w->px;
+}
+
+bool X11WindowServer::isMapped(uint32_t number) const {
+  const Impl::Win* w = impl_->find(number);
+  return w && w->mapRequested;
+}
+
+bool X11WindowServer::isOverrideRedirect(uint32_t number) const {
+  const Impl::Win* w = impl_->find(number);
+  return w && w->hints.overrideRedirect;
+}
+
+}  // namespace gp

@@ -1,0 +1,120 @@
+#pragma once
+// The window server on an X11 display (Xorg, or Xwayland on a Wayland
+// desktop). Each of our windows is an X window: a 32-bit ARGB one where the
+// server has the visual, its EWMH type and states chosen from its style and
+// level, mapped while it is ordered in and not fully transparent. Screens
+// come from RandR and the work area, the pointer from the server, the front
+// application from the active window. Windows draw through a content source
+// the desktop sets (FrameClock decides when); what the window manager does
+// to a window and what the user types or clicks is reported to the
+// listener. Main thread only.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Expected.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/WindowServer.h"
+#include "platform/x11/X11Geometry.h"
+
+namespace gp {
+
+namespace x11 {
+class XcbConnection;
+}
+
+// What a window shows at a media time, drawn for the display.
+struct WindowFrame {
+  Image image;
+  bool animating = false;  // draw again at the next frame
+};
+
+class X11WindowServer final : public WindowServer {
+ public:
+  X11WindowServer(x11::XcbConnection& connection, MainLoop& loop, const MediaClock& clock, std::string ownName,
+                  double scale);
+  ~X11WindowServer() override;
+  X11WindowServer(const X11WindowServer&) = delete;
+  X11WindowServer& operator=(const X11WindowServer&) = delete;
+
+  // ---- Set up by the desktop ----
+  // Draws window `number` at media time t and scale s; none when it has no contents.
+  using ContentSource = std::function<std::optional<WindowFrame>(uint32_t number, double t, double scale)>;
+  void setContentSource(ContentSource source) { content_ = std::move(source); }
+  // Status-item windows are shown by a tray instead of on the screen while
+  // this is on; their drawings go to the sink.
+  void setStatusItemsInTray(bool inTray);
+  bool statusItemsInTray() const { return inTray_; }
+  using StatusItemSink = std::function<void(uint32_t number)>;
+  void setStatusItemSink(StatusItemSink sink) { statusSink_ = std::move(sink); }
+  std::vector<uint32_t> statusItemWindows() const;
+  // While set, moving the pointer only records where it is: the server
+  // already put it there (input from the display is being delivered).
+  void setDeliveringInput(bool on) { deliveringInput_ = on; }
+
+  // ---- What the display reports (from the desktop's event handling) ----
+  bool isOurs(uint32_t xWindow) const;
+  // The window's frame (root pixels) as the window manager left it, in an
+  // event of that sequence number; true when it differs from what we asked.
+  bool noteConfigured(uint32_t number, const PixelRect& frame, uint16_t sequence);
+  void noteReparented(uint32_t number, uint32_t parent);
+  void noteExposed(uint32_t number);
+  void noteMapped(uint32_t number, bool mapped);
+  // RandR or the work area changed.
+  void invalidateScreens();
+  const X11Geometry& geometry() const;
+  double scale() const { return scale_; }
+  // The window's frame in root pixels, as last configured.
+  std::optional<PixelRect> pixelFrame(uint32_t number) const;
+  bool isMapped(uint32_t number) const;
+  bool isOverrideRedirect(uint32_t number) const;
+  // The picture last put on the window (for expose and tests).
+  const Image* lastDrawn(uint32_t number) const;
+  uint64_t framesDrawn() const;
+  // Draws every pending window now, outside the frame rhythm.
+  void drawPendingNow();
+
+  // ---- WindowServer ----
+  pid_t ownPid() const override;
+  std::vector<ScreenInfo> screens() const override;
+  ScreenPoint pointerLocation() const override;
+  void movePointer(ScreenPoint p) override;
+  std::vector<WindowInfo> windows() const override;
+  Expected<uint32_t> createWindow(const ServerWindowState& state) override;
+  void updateWindow(uint32_t number, const ServerWindowState& state) override;
+  void destroyWindow(uint32_t number) override;
+  void windowNeedsDisplay(uint32_t number) override;
+  void orderWindow(uint32_t number, ServerOrder place, uint32_t relativeTo) override;
+  std::optional<pid_t> frontmostPid() const override;
+  void activateOwnApplication() override;
+  void deactivateOwnApplication() override;
+  void keyWindowDidChange(uint32_t number) override;
+  void raiseForeignWindow(uint32_t number) override;
+
+  // Which of our windows takes the keyboard focus when we activate
+  // (the key window); none: the frontmost one that can.
+  void setFocusTarget(std::function<uint32_t()> target) { focusTarget_ = std::move(target); }
+
+ private:
+  bool drawWindow(uint32_t number, double t);
+  // Gives one of our windows the keyboard focus (none: only notes who had it).
+  void focus(uint32_t number);
+
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  double scale_ = 1;
+  bool inTray_ = false;
+  bool deliveringInput_ = false;
+  ContentSource content_;
+  StatusItemSink statusSink_;
+  std::function<uint32_t()> focusTarget_;
+};
+
+}  // namespace gp

@@ -1,0 +1,34 @@
+#pragma once
+// The inside of X11Desktop, shared by its source files. Private.
+#include <memory>
+
+#include "platform/ui/Presenter.h"
+#include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11WindowServer.h"
+#include "platform/x11/xcb/InputRouter.h"
+#include "platform/x11/xcb/XcbConnection.h"
+
+namespace gp {
+
+struct X11Desktop::Impl {
+  Impl(MainLoop& mainLoop, const MediaClock& mediaClock) : loop(mainLoop), clock(mediaClock) {}
+
+  void handle(const xcb_generic_event_t& e);
+  void configured(const xcb_configure_notify_event_t& e);
+  void clientMessage(const xcb_client_message_event_t& e);
+  void focusIn(const xcb_focus_in_event_t& e);
+  void checkFocusLeft();
+
+  MainLoop& loop;
+  const MediaClock& clock;
+  std::unique_ptr<x11::XcbConnection> x;
+  std::unique_ptr<X11WindowServer> server;
+  Application* app = nullptr;
+  std::unique_ptr<Presenter> presenter;
+  std::unique_ptr<x11::InputRouter> input;
+  std::function<void()> onLost;
+  bool focusCheckPosted = false;
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+}  // namespace gp

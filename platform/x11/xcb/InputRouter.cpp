@@ -1,0 +1,119 @@
+#include "platform/x11/xcb/InputRouter.h"
+
+#include "platform/ui/Presenter.h"
+#include "platform/x11/X11Keys.h"
+#include "platform/x11/X11WindowServer.h"
+#include "platform/x11/xcb/XcbConnection.h"
+#include "platform/x11/xcb/XkbKeyboard.h"
+
+namespace gp::x11 {
+
+namespace {
+enum class Wheel { None, Up, Down, Left, Right };
+
+Wheel wheelOf(uint8_t button) {
+  switch (button) {
+    case 4: return Wheel::Up;
+    case 5: return Wheel::Down;
+    case 6: return Wheel::Left;
+    case 7: return Wheel::Right;
+    default: return Wheel::None;
+  }
+}
+
+std::optional<MouseButton> buttonOf(uint8_t button) {
+  switch (button) {
+    case 1: return MouseButton::Left;
+    case 2: return MouseButton::Other;
+    case 3: return MouseButton::Right;
+    default: return std::nullopt;
+  }
+}
+
+// While the presenter handles display input, moving the pointer only notes it.
+class Delivering {
+ public:
+  explicit Delivering(X11WindowServer& s) : s_(s) { s_.setDeliveringInput(true); }
+  ~Delivering() { s_.setDeliveringInput(false); }
+
+ private:
+  X11WindowServer& s_;
+};
+}  // namespace
+
+InputRouter::InputRouter(XcbConnection& x, X11WindowServer& server, Presenter& presenter)
+    : x_(x), server_(server), presenter_(presenter), keyboard_(XkbKeyboard::create(x.c())) {}
+
+InputRouter::~InputRouter() = default;
+
+bool InputRouter::handle(const xcb_generic_event_t& e) {
+  if (keyboard_ && keyboard_->handle(e)) return true;
+  const X11Geometry& g = server_.geometry();
+  auto at = [&g](int16_t rx, int16_t ry) {
+    ScreenPoint p = g.pixelsToScreen(rx, ry);
+    return Point{p.x, p.y};
+  };
+  switch (e.response_type & 0x7F) {
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE: {
+      const auto& b = reinterpret_cast<const xcb_button_press_event_t&>(e);
+      if (!server_.isOurs(b.event)) return false;
+      x_.noteTime(b.time);
+      bool press = (e.response_type & 0x7F) == XCB_BUTTON_PRESS;
+      Modifiers mods = modifiersFromX(b.state);
+      Point p = at(b.root_x, b.root_y);
+      Delivering delivering(server_);
+      if (Wheel w = wheelOf(b.detail); w != Wheel::None) {
+        // One notch a press; a positive delta moves the content down or right.
+        if (press)
+          presenter_.scroll(p, w == Wheel::Left ? 1 : w == Wheel::Right ? -1 : 0,
+                            w == Wheel::Up ? 1 : w == Wheel::Down ? -1 : 0, false);
+        return true;
+      }
+      std::optional<MouseButton> button = buttonOf(b.detail);
+      if (!button) return true;
+      if (press)
+        presenter_.mouseDown(p, *button, clicks_.press(b.detail, b.time, b.root_x, b.root_y), mods);
+      else
+        presenter_.mouseUp(p, *button, clicks_.current(), mods);
+      return true;
+    }
+    case XCB_MOTION_NOTIFY: {
+      const auto& m = reinterpret_cast<const xcb_motion_notify_event_t&>(e);
+      if (!server_.isOurs(m.event)) return false;
+      x_.noteTime(m.time);
+      Delivering delivering(server_);
+      presenter_.moveMouse(at(m.root_x, m.root_y), modifiersFromX(m.state));
+      return true;
+    }
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY: {
+      const auto& c = reinterpret_cast<const xcb_enter_notify_event_t&>(e);
+      if (!server_.isOurs(c.event)) return false;
+      x_.noteTime(c.time);
+      // Crossings that a grab or a child window causes say nothing new.
+      if (c.mode != XCB_NOTIFY_MODE_NORMAL || c.detail == XCB_NOTIFY_DETAIL_INFERIOR) return true;
+      Delivering delivering(server_);
+      presenter_.moveMouse(at(c.root_x, c.root_y), modifiersFromX(c.state));
+      return true;
+    }
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+      const auto& k = reinterpret_cast<const xcb_key_press_event_t&>(e);
+      if (!server_.isOurs(k.event)) return false;
+      x_.noteTime(k.time);
+      std::string text = keyboard_ ? keyboard_->text(k.detail, k.state) : std::string();
+      uint16_t code = keyCodeFromX(k.detail);
+      Modifiers mods = modifiersFromX(k.state);
+      Delivering delivering(server_);
+      if ((e.response_type & 0x7F) == XCB_KEY_PRESS)
+        presenter_.keyDown(code, std::move(text), mods);
+      else
+        presenter_.keyUp(code, std::move(text), mods);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace gp::x11

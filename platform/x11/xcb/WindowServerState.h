@@ -1,0 +1,63 @@
+#pragma once
+// The inside of X11WindowServer, shared by its source files: one record per
+// X window of ours, the stacking order we asked for, the screens read last
+// and the frame clock. Private to this floor.
+#include <xcb/xcb.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/x11/FrameClock.h"
+#include "platform/x11/X11ScreenLayout.h"
+#include "platform/x11/X11WindowHints.h"
+#include "platform/x11/X11WindowServer.h"
+#include "platform/x11/xcb/XcbConnection.h"
+
+namespace gp {
+
+struct X11WindowServer::Impl {
+  struct Win {
+    xcb_window_t id = 0;
+    xcb_gcontext_t gc = 0;
+    ServerWindowState state;
+    X11WindowHints hints;
+    bool hintsApplied = false;
+    bool mapRequested = false;
+    bool viewable = false;  // the server mapped it (MapNotify)
+    PixelRect px;           // the frame last asked for or reported
+    uint16_t configureSeq = 0;  // the request that asked for it (low bits)
+    xcb_window_t parent = 0;
+    Image last;             // the picture on the window now
+  };
+
+  Impl(x11::XcbConnection& connection, MainLoop& mainLoop, const MediaClock& mediaClock, FrameClock::Draw draw)
+      : x(connection), loop(mainLoop), clock(mediaClock), frames(mainLoop, mediaClock, std::move(draw)) {}
+
+  Win* find(uint32_t number) {
+    auto it = wins.find(number);
+    return it == wins.end() ? nullptr : &it->second;
+  }
+  const X11ScreenLayout& layout(double scale);
+  // Writes type, states, protocol and size hints, opacity and input shape.
+  void applyHints(Win& w, const X11WindowHints& hints);
+  void setStates(Win& w, const X11WindowHints& hints);
+  void applyOpacity(Win& w);
+  void writeSizeHints(Win& w);
+  void setTitle(Win& w, const std::string& title);
+  void putImage(Win& w, const Image& image);
+
+  x11::XcbConnection& x;
+  MainLoop& loop;
+  const MediaClock& clock;
+  std::string ownName;
+  std::map<uint32_t, Win> wins;
+  std::vector<uint32_t> order;  // front to back, as asked
+  std::optional<X11ScreenLayout> screens;
+  FrameClock frames;
+  uint64_t drawn = 0;
+  xcb_window_t previousActive = 0;  // in front before we activated
+};
+
+}  // namespace gp

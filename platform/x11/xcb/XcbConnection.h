@@ -1,0 +1,115 @@
+#pragma once
+// The connection to the X server, private to this floor: the display's root
+// and visuals, the atoms we use, the extensions we found, and the event
+// pump on the main loop. Every X call of the floor goes through here.
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Expected.h"
+#include "platform/foundation/LoopHandle.h"
+
+namespace gp {
+class MainLoop;
+}
+
+namespace gp::x11 {
+
+struct Atoms {
+  xcb_atom_t wmProtocols = 0;
+  xcb_atom_t wmDeleteWindow = 0;
+  xcb_atom_t wmTakeFocus = 0;
+  xcb_atom_t utf8String = 0;
+  xcb_atom_t motifWmHints = 0;
+  xcb_atom_t netWmWindowOpacity = 0;
+};
+
+// Frees an xcb reply when it goes out of scope.
+struct FreeDeleter {
+  void operator()(void* p) const { free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+class XcbConnection {
+ public:
+  // `display` empty: the DISPLAY variable.
+  static Expected<std::unique_ptr<XcbConnection>> open(const std::string& display);
+  ~XcbConnection();
+  XcbConnection(const XcbConnection&) = delete;
+  XcbConnection& operator=(const XcbConnection&) = delete;
+
+  xcb_connection_t* c() const { return c_; }
+  xcb_screen_t* screen() const { return screen_; }
+  xcb_window_t root() const { return screen_->root; }
+  xcb_ewmh_connection_t* ewmh() { return &ewmh_; }
+  const Atoms& atoms() const { return atoms_; }
+  xcb_atom_t intern(std::string_view name);
+
+  // The visual windows are made with: 32-bit ARGB where the server has one.
+  xcb_visualid_t visual() const { return visual_; }
+  uint8_t depth() const { return depth_; }
+  xcb_colormap_t colormap() const { return colormap_; }
+  bool hasAlphaVisual() const { return depth_ == 32; }
+
+  bool hasRandr() const { return randrEvent_ != 0; }
+  uint8_t randrFirstEvent() const { return randrEvent_; }
+  bool hasShape() const { return hasShape_; }
+  // Bytes one request may carry (images go in strips below this).
+  uint32_t maxRequestBytes() const { return maxRequestBytes_; }
+  // Whether a window manager that speaks EWMH runs.
+  bool hasWindowManager();
+
+  // The newest server time seen in an event, for focus requests.
+  xcb_timestamp_t lastTime() const { return lastTime_; }
+  void noteTime(xcb_timestamp_t t) {
+    if (t) lastTime_ = t;
+  }
+
+  // Every event goes to the handler, on the main loop.
+  using Handler = std::function<void(const xcb_generic_event_t&)>;
+  void setHandler(Handler handler) { handler_ = std::move(handler); }
+  // Once the connection broke (the server went away).
+  void setOnLost(std::function<void()> fn) { onLost_ = std::move(fn); }
+  void attach(MainLoop& loop);
+  // Handles every event the connection holds or can read now.
+  void drain();
+  // A reply was waited for: events read meanwhile wait in the queue, not on
+  // the descriptor, so they are handled on the next turn.
+  void scheduleDrain();
+  void flush() { xcb_flush(c_); }
+  bool broken() const { return xcb_connection_has_error(c_) != 0; }
+
+ private:
+  XcbConnection() = default;
+  void handle(xcb_generic_event_t* e);
+
+  xcb_connection_t* c_ = nullptr;
+  xcb_screen_t* screen_ = nullptr;
+  xcb_ewmh_connection_t ewmh_{};
+  bool ewmhReady_ = false;
+  Atoms atoms_;
+  xcb_visualid_t visual_ = 0;
+  uint8_t depth_ = 24;
+  xcb_colormap_t colormap_ = 0;
+  uint8_t randrEvent_ = 0;
+  bool hasShape_ = false;
+  uint32_t maxRequestBytes_ = 256 * 1024;
+  xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
+
+  MainLoop* loop_ = nullptr;
+  LoopHandle source_;
+  bool drainPosted_ = false;
+  bool draining_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Handler handler_;
+  std::function<void()> onLost_;
+};
+
+}  // namespace gp::x11
