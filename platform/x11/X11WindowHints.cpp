@@ -41,8 +41,10 @@ X11WindowHints hintsFor(const ServerWindowState& s) {
   }
   h.skipTaskbar = s.panel || !titled;
   if (h.overrideRedirect) {
-    h.above = false;  // meaningful to a manager only
+    // Meaningful to a manager only.
+    h.above = false;
     h.sticky = false;
+    h.skipTaskbar = false;
   }
   return h;
 }

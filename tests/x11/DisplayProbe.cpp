@@ -1,0 +1,147 @@
+#include "tests/x11/DisplayProbe.h"
+
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace gp::x11test {
+
+namespace {
+template <typename T>
+struct Freed {
+  explicit Freed(T* p) : p(p) {}
+  ~Freed() { free(p); }
+  T* operator->() const { return p; }
+  explicit operator bool() const { return p != nullptr; }
+  T* p;
+};
+}  // namespace
+
+DisplayProbe::DisplayProbe(const std::string& display) {
+  c_ = xcb_connect(display.c_str(), nullptr);
+  if (ok()) root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+}
+
+DisplayProbe::~DisplayProbe() {
+  if (c_) xcb_disconnect(c_);
+}
+
+xcb_atom_t DisplayProbe::atom(const std::string& name) {
+  Freed<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+      c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
+  return r ? r->atom : 0;
+}
+
+std::optional<DisplayProbe::Frame> DisplayProbe::frame(xcb_window_t w) {
+  Freed<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
+  if (!g) return std::nullopt;
+  Freed<xcb_translate_coordinates_reply_t> t(
+      xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr));
+  if (!t) return std::nullopt;
+  return Frame{t->dst_x, t->dst_y, g->width, g->height};
+}
+
+bool DisplayProbe::viewable(xcb_window_t w) {
+  Freed<xcb_get_window_attributes_reply_t> a(
+      xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
+  return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool DisplayProbe::overrideRedirect(xcb_window_t w) {
+  Freed<xcb_get_window_attributes_reply_t> a(
+      xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
+  return a && a->override_redirect;
+}
+
+std::vector<uint32_t> DisplayProbe::cardinals(xcb_window_t w, const std::string& property) {
+  Freed<xcb_get_property_reply_t> r(xcb_get_property_reply(
+      c_, xcb_get_property(c_, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+  if (!r || r->format != 32) return {};
+  auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.p));
+  return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.p) / 4);
+}
+
+std::string DisplayProbe::text(xcb_window_t w, const std::string& property) {
+  Freed<xcb_get_property_reply_t> r(xcb_get_property_reply(
+      c_, xcb_get_property(c_, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+  if (!r) return {};
+  return std::string(static_cast<const char*>(xcb_get_property_value(r.p)),
+                     static_cast<size_t>(xcb_get_property_value_length(r.p)));
+}
+
+Rgba8 DisplayProbe::pixel(xcb_window_t w, int x, int y) {
+  // Read from the root, where windows are composed as the screen shows them.
+  auto f = frame(w);
+  if (!f) return {};
+  Freed<xcb_get_image_reply_t> img(xcb_get_image_reply(
+      c_,
+      xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(f->x + x),
+                    static_cast<int16_t>(f->y + y), 1, 1, ~0u),
+      nullptr));
+  if (!img || xcb_get_image_data_length(img.p) < 4) return {};
+  uint32_t p;
+  std::memcpy(&p, xcb_get_image_data(img.p), 4);
+  return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255};
+}
+
+std::vector<xcb_window_t> DisplayProbe::viewableTopLevels() {
+  std::vector<xcb_window_t> out;
+  Freed<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
+  if (!tree) return out;
+  xcb_window_t* children = xcb_query_tree_children(tree.p);
+  for (int i = xcb_query_tree_children_length(tree.p) - 1; i >= 0; --i)
+    if (viewable(children[i])) out.push_back(children[i]);
+  return out;
+}
+
+void DisplayProbe::setRootText(const std::string& property, const std::string& value) {
+  xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, atom(property), XCB_ATOM_STRING, 8,
+                      static_cast<uint32_t>(value.size()), value.data());
+  sync();
+}
+
+void DisplayProbe::configure(xcb_window_t w, int x, int y, unsigned width, unsigned height) {
+  uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y), width, height};
+  xcb_configure_window(c_, w,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+  sync();
+}
+
+void DisplayProbe::sendDeleteRequest(xcb_window_t w) {
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = w;
+  e.type = atom("WM_PROTOCOLS");
+  e.data.data32[0] = atom("WM_DELETE_WINDOW");
+  e.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+  sync();
+}
+
+void DisplayProbe::moveTo(int x, int y) {
+  xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), 0);
+  sync();
+}
+
+void DisplayProbe::click(int x, int y, int button) {
+  moveTo(x, y);
+  xcb_test_fake_input(c_, XCB_BUTTON_PRESS, static_cast<uint8_t>(button), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(c_, XCB_BUTTON_RELEASE, static_cast<uint8_t>(button), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  sync();
+}
+
+void DisplayProbe::key(uint8_t xKeycode) {
+  xcb_test_fake_input(c_, XCB_KEY_PRESS, xKeycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(c_, XCB_KEY_RELEASE, xKeycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  sync();
+}
+
+void DisplayProbe::sync() { free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+}  // namespace gp::x11test

@@ -1,0 +1,58 @@
+#pragma once
+// The tests' own connection to the virtual display, acting as another
+// client would: reads our windows' geometry, properties and pixels, and
+// types and clicks through XTEST.
+#include <xcb/xcb.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Image.h"
+
+namespace gp::x11test {
+
+class DisplayProbe {
+ public:
+  explicit DisplayProbe(const std::string& display);
+  ~DisplayProbe();
+  DisplayProbe(const DisplayProbe&) = delete;
+  DisplayProbe& operator=(const DisplayProbe&) = delete;
+
+  bool ok() const { return c_ && !xcb_connection_has_error(c_); }
+  xcb_connection_t* c() const { return c_; }
+  xcb_window_t root() const { return root_; }
+  xcb_atom_t atom(const std::string& name);
+
+  struct Frame {
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0;
+    bool operator==(const Frame&) const = default;
+  };
+  // In root coordinates; none for a window that is gone.
+  std::optional<Frame> frame(xcb_window_t w);
+  bool viewable(xcb_window_t w);
+  bool overrideRedirect(xcb_window_t w);
+  std::vector<uint32_t> cardinals(xcb_window_t w, const std::string& property);
+  std::string text(xcb_window_t w, const std::string& property);
+  // One pixel of the window as the screen shows it (straight RGBA).
+  Rgba8 pixel(xcb_window_t w, int x, int y);
+  // The windows at the top of the stack, front first.
+  std::vector<xcb_window_t> viewableTopLevels();
+
+  void setRootText(const std::string& property, const std::string& value);
+  void configure(xcb_window_t w, int x, int y, unsigned width, unsigned height);
+  void sendDeleteRequest(xcb_window_t w);
+
+  // Input as from the user, in root pixels.
+  void moveTo(int x, int y);
+  void click(int x, int y, int button = 1);
+  void key(uint8_t xKeycode);
+  void sync();
+
+ private:
+  xcb_connection_t* c_ = nullptr;
+  xcb_window_t root_ = 0;
+};
+
+}  // namespace gp::x11test

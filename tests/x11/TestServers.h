@@ -1,0 +1,51 @@
+#pragma once
+// Servers the desktop tests start for themselves and end again: a virtual X
+// server (Xvfb) on a display it picks itself, a window manager on it, and a
+// private session bus.
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gp::x11test {
+
+// A child process that prints one line when ready (a display number, a bus
+// address) and is stopped when this goes.
+class ServerProcess {
+ public:
+  // Runs argv and reads its first line from standard output; none when it
+  // fails to start or says nothing within a few seconds.
+  static std::unique_ptr<ServerProcess> start(const std::vector<std::string>& argv,
+                                              const std::vector<std::string>* env = nullptr);
+  ~ServerProcess();
+  const std::string& line() const { return line_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string line_;
+};
+
+// Xvfb on a free display (-displayfd), 24-bit, `width` × `height` pixels.
+struct VirtualDisplay {
+  static std::unique_ptr<VirtualDisplay> start(int width = 1280, int height = 800);
+  std::string name;  // ":N"
+  std::unique_ptr<ServerProcess> process;
+};
+
+// A dbus-daemon of our own; its address in `address`.
+struct PrivateBus {
+  static std::unique_ptr<PrivateBus> start();
+  std::string address;
+  std::unique_ptr<ServerProcess> process;
+};
+
+// openbox on a display, running until this goes.
+struct WindowManager {
+  static std::unique_ptr<WindowManager> start(const std::string& display);
+  ~WindowManager();
+  pid_t pid = -1;
+};
+
+}  // namespace gp::x11test

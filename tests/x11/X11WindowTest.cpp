@@ -1,0 +1,179 @@
+// Our windows as X windows: size, kind, pixels, moves both ways, closing.
+#include <unistd.h>
+
+#include "platform/ui/Panel.h"
+#include "platform/ui/WindowDelegate.h"
+#include "tests/x11/X11TestDesktop.h"
+
+namespace gp::x11test {
+namespace {
+
+constexpr Color kRed = Color::rgb(1, 0, 0);
+constexpr WindowStyleMask kTitledStyle =
+    windowstyle::kTitled | windowstyle::kClosable | windowstyle::kResizable;
+
+class X11WindowTest : public X11Test {};
+
+TEST_F(X11WindowTest, ATitledWindowAppearsWithItsSizeKindAndPixels) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  w->setTitle("Sessions");
+  auto view = std::make_shared<ProbeView>(kRed);
+  w->setContentView(view);
+  w->orderFront();
+  settle();
+
+  uint32_t id = w->windowNumber();
+  ASSERT_TRUE(probe->viewable(id));
+  // 800-pixel-high screen at scale 1; the frame holds the 28-point title bar.
+  EXPECT_EQ(probe->frame(id), (DisplayProbe::Frame{100, 800 - 300 - 228, 300, 228}));
+  EXPECT_FALSE(probe->overrideRedirect(id));
+  EXPECT_EQ(probe->text(id, "_NET_WM_NAME"), "Sessions");
+  EXPECT_EQ(probe->cardinals(id, "_NET_WM_WINDOW_TYPE"),
+            std::vector<uint32_t>{probe->atom("_NET_WM_WINDOW_TYPE_NORMAL")});
+  EXPECT_EQ(probe->cardinals(id, "_NET_WM_PID"), std::vector<uint32_t>{static_cast<uint32_t>(getpid())});
+  EXPECT_EQ(probe->pixel(id, 150, 150), (Rgba8{255, 0, 0, 255}));
+  // The title bar is drawn by the window itself, not red.
+  EXPECT_NE(probe->pixel(id, 150, 10), (Rgba8{255, 0, 0, 255}));
+}
+
+TEST_F(X11WindowTest, EachKindOfWindowGetsItsTypeStatesAndManagement) {
+  startDesktop();
+  struct Case {
+    const char* what;
+    WindowStyleMask style;
+    WindowLevel level;
+    CollectionBehavior collection;
+    const char* type;
+    bool overrideRedirect;
+    std::vector<const char*> states;
+  } cases[] = {
+      {"dialog", kTitledStyle, windowlevel::kModalPanel, 0, "_NET_WM_WINDOW_TYPE_DIALOG", false,
+       {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}},
+      {"floating panel on every desktop", kTitledStyle, windowlevel::kFloating, collection::kCanJoinAllSpaces,
+       "_NET_WM_WINDOW_TYPE_DIALOG", false,
+       {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}},
+      {"toast", windowstyle::kNonactivatingPanel, windowlevel::kStatusBar, 0, "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+       true, {}},
+      {"menu", windowstyle::kBorderless, windowlevel::kPopUpMenu, 0, "_NET_WM_WINDOW_TYPE_POPUP_MENU", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = std::make_unique<Panel>(*app, Rect::make(200, 200, 120, 80), c.style);
+    w->setLevel(c.level);
+    w->setCollectionBehavior(c.collection);
+    w->orderFront();
+    settle();
+    uint32_t id = w->windowNumber();
+    EXPECT_TRUE(probe->viewable(id));
+    EXPECT_EQ(probe->overrideRedirect(id), c.overrideRedirect);
+    EXPECT_EQ(probe->cardinals(id, "_NET_WM_WINDOW_TYPE"), std::vector<uint32_t>{probe->atom(c.type)});
+    std::vector<uint32_t> states;
+    for (const char* s : c.states) states.push_back(probe->atom(s));
+    EXPECT_EQ(probe->cardinals(id, "_NET_WM_STATE"), states);
+  }
+}
+
+TEST_F(X11WindowTest, MovesAndResizesReachTheDisplayAndOrderingOutUnmaps) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  w->setContentView(std::make_shared<ProbeView>(kRed));
+  w->orderFront();
+  settle();
+  uint32_t id = w->windowNumber();
+
+  w->setFrame(Rect::make(400, 100, 500, 350));
+  settle();
+  EXPECT_EQ(probe->frame(id), (DisplayProbe::Frame{400, 800 - 100 - 350, 500, 350}));
+  // The new area is drawn too.
+  EXPECT_EQ(probe->pixel(id, 480, 300), (Rgba8{255, 0, 0, 255}));
+
+  w->orderOut();
+  settle();
+  EXPECT_FALSE(probe->viewable(id));
+  w->orderFront();
+  settle();
+  EXPECT_TRUE(probe->viewable(id));
+}
+
+TEST_F(X11WindowTest, AnotherClientMovingTheWindowMovesOurWindow) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  w->orderFront();
+  settle();
+  probe->configure(w->windowNumber(), 50, 60, 320, 240);
+  ASSERT_TRUE(pumpUntil([&] { return w->frame() == Rect::make(50, 800 - 60 - 240, 320, 240); }))
+      << w->frame().size.width;
+}
+
+TEST_F(X11WindowTest, TheManagerMovingATitledWindowMovesOurWindow) {
+  startDesktop({}, true);
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  w->orderFront();
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(w->windowNumber()); }));
+  settle();
+  // What a pager or the user's drag asks of the manager.
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = w->windowNumber();
+  e.type = probe->atom("_NET_MOVERESIZE_WINDOW");
+  e.data.data32[0] = (1u << 8) | (1u << 9) | (1u << 10) | (1u << 11) | (2u << 12);
+  e.data.data32[1] = 40;
+  e.data.data32[2] = 70;
+  e.data.data32[3] = 360;
+  e.data.data32[4] = 260;
+  xcb_send_event(probe->c(), 0, probe->root(),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  probe->sync();
+  ASSERT_TRUE(pumpUntil([&] { return w->frame().size == Size{360, 260}; }));
+  auto f = probe->frame(w->windowNumber());
+  ASSERT_TRUE(f);
+  EXPECT_EQ(w->frame().origin, (Point{static_cast<double>(f->x), 800.0 - f->y - 260}));
+}
+
+class Refusing : public WindowDelegate {
+ public:
+  bool windowShouldClose(Window&) override {
+    ++asked;
+    return allow;
+  }
+  int asked = 0;
+  bool allow = false;
+};
+
+TEST_F(X11WindowTest, ACloseRequestGoesThroughTheWindowsShouldClosePath) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  Refusing delegate;
+  w->setDelegate(&delegate);
+  w->orderFront();
+  settle();
+  probe->sendDeleteRequest(w->windowNumber());
+  ASSERT_TRUE(pumpUntil([&] { return delegate.asked == 1; }));
+  EXPECT_TRUE(w->isVisible());
+  delegate.allow = true;
+  probe->sendDeleteRequest(w->windowNumber());
+  ASSERT_TRUE(pumpUntil([&] { return w->isClosed(); }));
+  settle();
+  EXPECT_FALSE(probe->viewable(w->windowNumber()));
+}
+
+TEST_F(X11WindowTest, XftDpiScalesScreensAndWindows) {
+  startDesktop("Xft.dpi:\t192\nXcursor.size:\t48\n");
+  ASSERT_EQ(server().scale(), 2);
+  auto screens = app->screens();
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_EQ(screens[0].frame(), Rect::make(0, 0, 640, 400));
+  EXPECT_EQ(screens[0].backingScaleFactor(), 2);
+  auto w = makeWindow(Rect::make(100, 100, 200, 100), kTitledStyle);
+  w->setContentView(std::make_shared<ProbeView>(kRed));
+  w->orderFront();
+  settle();
+  EXPECT_EQ(probe->frame(w->windowNumber()), (DisplayProbe::Frame{200, 2 * (400 - 100 - 128), 400, 256}));
+  EXPECT_EQ(probe->pixel(w->windowNumber(), 300, 200), (Rgba8{255, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace gp::x11test
