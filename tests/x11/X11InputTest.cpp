@@ -1,0 +1,88 @@
+// Input made with XTEST reaches the right view through the presenter's routing.
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/x11/X11Keys.h"
+#include "tests/x11/X11TestDesktop.h"
+
+namespace gp::x11test {
+namespace {
+
+constexpr WindowStyleMask kTitledStyle = windowstyle::kTitled | windowstyle::kClosable;
+
+class X11InputTest : public X11Test {};
+
+TEST_F(X11InputTest, AClickOnAButtonRunsItsAction) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  auto content = std::make_shared<ProbeView>(Color::white(0.9));
+  auto button = std::make_shared<Button>("Open");
+  button->setFrame(Rect::make(100, 80, 100, 32));
+  int pressed = 0;
+  button->setAction([&](Control&) { ++pressed; });
+  content->addSubview(button);
+  w->setContentView(content);
+  w->makeKeyAndOrderFront();
+  settle();
+
+  auto [x, y] = rootPixel(*w, button->convertPointTo({50, 16}, nullptr));
+  probe->click(x, y);
+  ASSERT_TRUE(pumpUntil([&] { return pressed == 1; }));
+  // A click beside it reaches the content view, not the button.
+  auto [bx, by] = rootPixel(*w, {20, 20});
+  probe->click(bx, by);
+  ASSERT_TRUE(pumpUntil([&] { return content->downs >= 1; }));
+  EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(X11InputTest, KeysReachTheKeyWindowWithOurCodesAndTheirText) {
+  startDesktop();
+  auto back = makeWindow(Rect::make(50, 50, 200, 150), kTitledStyle);
+  auto backView = std::make_shared<ProbeView>(Color::white(0.5));
+  back->setContentView(backView);
+  back->makeKeyAndOrderFront();
+  auto front = makeWindow(Rect::make(400, 300, 300, 200), kTitledStyle);
+  auto view = std::make_shared<ProbeView>(Color::white(0.8));
+  front->setContentView(view);
+  front->makeKeyAndOrderFront();
+  front->makeFirstResponder(view.get());
+  app->activate();
+  settle();
+
+  struct Key {
+    uint16_t code;
+    const char* text;
+  } keys[] = {{keycode::kReturn, "\r"}, {0x00, "a"}, {keycode::kUpArrow, ""}, {keycode::kEscape, "\x1b"}};
+  std::string typed;
+  for (const Key& k : keys) {
+    probe->key(static_cast<uint8_t>(xKeycodeFor(k.code)));
+    typed += k.text;
+  }
+  ASSERT_TRUE(pumpUntil([&] { return view->keyCodes.size() == 4; })) << view->keyCodes.size();
+  EXPECT_EQ(view->keyCodes, (std::vector<uint16_t>{keycode::kReturn, 0x00, keycode::kUpArrow, keycode::kEscape}));
+  EXPECT_EQ(view->text, typed);
+  EXPECT_TRUE(backView->keyCodes.empty());
+}
+
+TEST_F(X11InputTest, TheWheelScrollsAScrollView) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 100, 300, 300), kTitledStyle);
+  auto scroll = std::make_shared<ScrollView>(Rect::make(0, 0, 300, 300));
+  auto document = std::make_shared<ProbeView>(Color::rgb(0, 0, 1));
+  document->setAutoresizingMask(0);
+  document->setFrame(Rect::make(0, 0, 300, 2000));
+  scroll->setDocumentView(document);
+  w->setContentView(scroll);
+  w->makeKeyAndOrderFront();
+  settle();
+  Rect before = scroll->documentVisibleRect();
+
+  auto [x, y] = rootPixel(*w, {150, 150});
+  // The document shows its bottom: two notches up bring its upper part in.
+  probe->click(x, y, 4);
+  probe->click(x, y, 4);
+  ASSERT_TRUE(pumpUntil([&] { return scroll->documentVisibleRect() != before; }));
+  ASSERT_TRUE(pumpUntil([&] { return scroll->documentVisibleRect().minY() == before.minY() + 2 * ScrollView::kLineScroll; }));
+}
+
+}  // namespace
+}  // namespace gp::x11test
