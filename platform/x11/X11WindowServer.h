@@ -49,7 +49,7 @@ class X11WindowServer final : public WindowServer {
   using ContentSource = std::function<std::optional<WindowFrame>(uint32_t number, double t, double scale)>;
   void setContentSource(ContentSource source) { content_ = std::move(source); }
   // Status-item windows are shown by a tray instead of on the screen while
-  // this is on; their drawings go to the sink.
+  // this is on; the sink hears whenever one draws, in the tray or not.
   void setStatusItemsInTray(bool inTray);
   bool statusItemsInTray() const { return inTray_; }
   using StatusItemSink = std::function<void(uint32_t number)>;

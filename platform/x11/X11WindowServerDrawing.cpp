@@ -39,9 +39,10 @@ void X11WindowServer::drawPendingNow() {
 bool X11WindowServer::drawWindow(uint32_t number, double t) {
   Impl::Win* w = impl_->find(number);
   if (!w) return false;
-  if (w->state.role == ServerWindowRole::StatusItem && inTray_) {
+  // The tray keeps its icon up to date whether or not it shows it now.
+  if (w->state.role == ServerWindowRole::StatusItem) {
     if (statusSink_) statusSink_(number);
-    return false;
+    if (inTray_) return false;
   }
   if (!w->mapRequested || !content_) return false;
   std::optional<WindowFrame> frame = content_(number, t, scale_);

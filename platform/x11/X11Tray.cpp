@@ -1,0 +1,134 @@
+#include "platform/x11/X11Tray.h"
+
+#include <map>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Presenter.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusItem.h"
+#include "platform/ui/Window.h"
+#include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11WindowServer.h"
+#include "platform/x11/dbus/SessionBus.h"
+#include "platform/x11/dbus/StatusNotifierItem.h"
+
+namespace gp {
+
+struct X11Tray::Impl {
+  Impl(X11Desktop& d, X11TrayOptions o) : desktop(d), server(d.server()), app(*d.application()), options(std::move(o)) {}
+
+  void drawn(uint32_t number);
+  void shownChanged();
+  void click(uint32_t number, int x, int y, MouseButton button);
+  Rect place(const StatusItem& item, Size size, size_t index);
+
+  X11Desktop& desktop;
+  X11WindowServer& server;
+  Application& app;
+  X11TrayOptions options;
+  std::optional<std::string> problem;
+  std::unique_ptr<dbus::SessionBus> bus;
+  std::map<uint32_t, std::unique_ptr<dbus::StatusNotifierItem>> items;  // by window number
+  std::map<uint32_t, Point> clickedAt;                                   // the last click on each, in screen points
+  int serial = 0;
+};
+
+X11Tray::X11Tray(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+X11Tray::~X11Tray() {
+  impl_->server.setStatusItemSink({});
+  impl_->app.statusBar().setPlacement({});
+  impl_->items.clear();
+}
+
+std::unique_ptr<X11Tray> X11Tray::start(X11Desktop& desktop, X11TrayOptions options) {
+  auto impl = std::make_unique<Impl>(desktop, std::move(options));
+  if (auto bus = dbus::SessionBus::connect(desktop.application()->loop(), impl->options.busAddress))
+    impl->bus = std::move(*bus);
+  else
+    impl->problem = bus.error().message;
+  Impl* raw = impl.get();
+  impl->server.setStatusItemSink([raw](uint32_t number) { raw->drawn(number); });
+  impl->app.statusBar().setPlacement(
+      [raw](const StatusItem& item, Size size, size_t index) { return raw->place(item, size, index); });
+  // Items made before now get their tray entries.
+  for (uint32_t number : impl->server.statusItemWindows()) impl->server.windowNeedsDisplay(number);
+  return std::unique_ptr<X11Tray>(new X11Tray(std::move(impl)));
+}
+
+bool X11Tray::inTray() const { return impl_->server.statusItemsInTray(); }
+
+const std::optional<std::string>& X11Tray::problem() const { return impl_->problem; }
+
+std::vector<std::string> X11Tray::serviceNames() const {
+  std::vector<std::string> out;
+  for (const auto& [number, item] : impl_->items) out.push_back(item->serviceName());
+  return out;
+}
+
+void X11Tray::Impl::drawn(uint32_t number) {
+  Window* w = app.windowWithNumber(number);
+  if (!w) {
+    items.erase(number);
+    shownChanged();
+    return;
+  }
+  if (!bus) return;
+  auto it = items.find(number);
+  if (it == items.end()) {
+    dbus::StatusNotifierItem::Callbacks callbacks;
+    callbacks.activate = [this, number](int x, int y) { click(number, x, y, MouseButton::Left); };
+    callbacks.contextMenu = [this, number](int x, int y) { click(number, x, y, MouseButton::Right); };
+    callbacks.shown = [this](bool) { shownChanged(); };
+    it = items.emplace(number, std::make_unique<dbus::StatusNotifierItem>(*bus, options.id, options.title, ++serial,
+                                                                         std::move(callbacks)))
+             .first;
+  }
+  // The button as drawn, at the two sizes trays ask for most.
+  double t = app.clock().now();
+  it->second->setIcon({trayPixmap(w->render(t, 1)), trayPixmap(w->render(t, 2))});
+}
+
+void X11Tray::Impl::shownChanged() {
+  bool shown = false;
+  for (const auto& [number, item] : items) shown = shown || item->isShown();
+  if (shown == server.statusItemsInTray()) return;
+  server.setStatusItemsInTray(shown);
+  app.statusBar().layoutItems();
+}
+
+Rect X11Tray::Impl::place(const StatusItem& item, Size size, size_t index) {
+  auto primary = Screen::primary(server);
+  Rect visible = primary ? primary->visibleFrame() : Rect::make(0, 0, 1440, 900);
+  auto clicked = clickedAt.find(item.window().windowNumber());
+  if (server.statusItemsInTray() && clicked != clickedAt.end()) {
+    Point p = clicked->second;
+    auto screen = Screen::containing(server, p);
+    Rect frame = screen ? screen->frame() : visible;
+    // The button's bottom edge at the click, so what opens below the button
+    // opens below the click; a tray along the bottom edge opens it under
+    // the top of the work area instead.
+    Rect area = screen ? screen->visibleFrame() : visible;
+    double bottom = p.y >= frame.midY() ? p.y : area.maxY() - size.height;
+    return Rect::make(p.x - size.width / 2, bottom, size.width, size.height);
+  }
+  double right = visible.maxX() - StatusBar::kRightInset - static_cast<double>(index) * (size.width + StatusBar::kItemSpacing);
+  return Rect::make(right - size.width, visible.maxY() - size.height, size.width, size.height);
+}
+
+void X11Tray::Impl::click(uint32_t number, int x, int y, MouseButton button) {
+  Window* w = app.windowWithNumber(number);
+  Presenter* presenter = desktop.presenter();
+  if (!w || !presenter) return;
+  ScreenPoint p = server.geometry().pixelsToScreen(x, y);
+  clickedAt[number] = {p.x, p.y};
+  app.statusBar().layoutItems();
+  // A click in the middle of the button, as the pointer would make it; the
+  // real pointer stays where the user left it.
+  Rect f = w->frame();
+  server.setDeliveringInput(true);
+  presenter->click({f.midX(), f.midY()}, button);
+  server.setDeliveringInput(false);
+}
+
+}  // namespace gp

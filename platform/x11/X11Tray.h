@@ -1,0 +1,47 @@
+#pragma once
+// The application's status items on a Linux desktop. Where a tray watcher is
+// on the session bus (KDE Plasma, XFCE, Cinnamon, GNOME with an AppIndicator
+// extension, waybar …) each item is a StatusNotifierItem there: its icon is
+// the item's button as our renderer draws it, updated whenever it changes;
+// a left click (Activate) is a left click on the button at that screen
+// point, with the button placed there so what opens from it opens below the
+// click; a right click (ContextMenu) likewise. Where no tray shows it, the
+// item is a small undecorated window at the top-right of the primary
+// screen's work area, above other windows, taking clicks itself. Main thread.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gp {
+
+class X11Desktop;
+
+struct X11TrayOptions {
+  std::string busAddress;  // empty: the user's session bus
+  std::string id = "glimmerpod";
+  std::string title = "Glimmerpod";
+};
+
+class X11Tray {
+ public:
+  // The desktop must be attached to its application. Without a session bus
+  // the items stay in their windows; problem() says why.
+  static std::unique_ptr<X11Tray> start(X11Desktop& desktop, X11TrayOptions options = {});
+  ~X11Tray();
+  X11Tray(const X11Tray&) = delete;
+  X11Tray& operator=(const X11Tray&) = delete;
+
+  // Whether a tray shows the items now.
+  bool inTray() const;
+  const std::optional<std::string>& problem() const;
+  // The bus names of our items (for the log and tests).
+  std::vector<std::string> serviceNames() const;
+
+ private:
+  struct Impl;
+  explicit X11Tray(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace gp

@@ -1,0 +1,65 @@
+#pragma once
+// Our item in the desktop's tray, by the StatusNotifierItem protocol: an
+// object on the session bus with its icon as pixmaps, registered with the
+// tray's watcher whenever one is on the bus. Clicks on the icon come back as
+// Activate and ContextMenu at a screen point (root pixels). Tells its owner
+// whether a tray shows it. Private to this floor.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/x11/TrayIcon.h"
+#include "platform/x11/dbus/SessionBus.h"
+
+namespace gp::dbus {
+
+class StatusNotifierItem {
+ public:
+  struct Callbacks {
+    std::function<void(int x, int y)> activate;
+    std::function<void(int x, int y)> contextMenu;
+    // A tray shows the item (true) or none does (false).
+    std::function<void(bool)> shown;
+  };
+
+  // Exports the item and looks for a watcher; `serial` tells items of one
+  // process apart.
+  StatusNotifierItem(SessionBus& bus, std::string id, std::string title, int serial, Callbacks callbacks);
+  ~StatusNotifierItem();
+  StatusNotifierItem(const StatusNotifierItem&) = delete;
+  StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
+
+  const std::string& serviceName() const { return service_; }
+  bool isShown() const { return shown_; }
+  // Replaces the icon and tells the tray.
+  void setIcon(std::vector<TrayPixmap> pixmaps);
+  const std::vector<TrayPixmap>& icon() const { return icon_; }
+
+ private:
+  static const sd_bus_vtable* vtable();
+  static int onNameOwnerChanged(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onHostRegistered(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onWatcherOwner(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onRegistered(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onHostProperty(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onActivate(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onContextMenu(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onIgnored(sd_bus_message* m, void* self, sd_bus_error*);
+  static int getProperty(sd_bus* bus, const char* path, const char* interface, const char* property,
+                         sd_bus_message* reply, void* self, sd_bus_error*);
+
+  void registerWithWatcher();
+  void askHost();
+  void setShown(bool shown);
+
+  SessionBus& bus_;
+  std::string id_, title_, service_;
+  Callbacks callbacks_;
+  std::vector<TrayPixmap> icon_;
+  bool shown_ = false;
+  Slot object_, nameRequest_, ownerMatch_, hostMatch_, hostGoneMatch_, pending_, hostQuery_;
+};
+
+}  // namespace gp::dbus
