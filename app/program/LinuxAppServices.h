@@ -30,6 +30,8 @@ class LinuxAppServices {
   LinuxAppServices& operator=(const LinuxAppServices&) = delete;
 
   AppServices services();
+  // The screens of a real display instead of the simulated desktop's.
+  void useScreens(std::shared_ptr<Screens> screens) { desktopServices_.screens = std::move(screens); }
 
   RunLoop& loop() { return loop_; }
   SystemLog& log() { return log_; }
@@ -37,6 +39,7 @@ class LinuxAppServices {
   UserDefaults& defaults() { return *defaults_; }
   NotificationCenter& notifications() { return notifications_; }
   const WallClock& wallClock() const { return clock_.wall(); }
+  const MediaClock& mediaClock() const { return clock_.media(); }
   const std::string& home() const { return home_; }
   // What went wrong while building, one line each, for the log: the scene,
   // the defaults file, the file-event stream.

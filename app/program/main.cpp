@@ -10,10 +10,16 @@
 
 #include "app/core/AppController.h"
 #include "app/core/discovery/DiscoveryPaths.h"
+#include "app/program/DesktopChoice.h"
+#include "app/program/DesktopShell.h"
 #include "app/program/LinuxAppServices.h"
 #include "app/settings/AppSettings.h"
 #include "app/shell/ProjectHistory.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/ui/Application.h"
+#include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11Tray.h"
+#include "platform/x11/X11WindowServer.h"
 
 namespace {
 
@@ -51,7 +57,41 @@ int main() {
     if (debug) platform.log().log("GP-DBG appearance:", gp::prefs::rawValue(appearance));
   });
 
+  // The desktop: the display's windows and tray when one is reachable.
+  gp::DesktopChoice choice = gp::chooseDesktop(platform.environment());
+  std::unique_ptr<gp::X11Desktop> x11;
+  if (choice.kind == gp::DesktopKind::X11) {
+    auto connected = gp::X11Desktop::connect(platform.loop(), platform.mediaClock(), {choice.display, "Glimmerpod"});
+    if (connected) {
+      x11 = std::move(*connected);
+    } else {
+      platform.log().log("GP app:", "no windows: " + connected.error().message + "; running headless");
+      choice.kind = gp::DesktopKind::Headless;
+    }
+  } else if (choice.kind == gp::DesktopKind::Headless) {
+    platform.log().log("GP app:", "no windows: DISPLAY is not set; running headless");
+  }
+  std::unique_ptr<gp::Application> application;
+  std::unique_ptr<gp::X11Tray> tray;
+  if (x11) {
+    application = std::make_unique<gp::Application>(
+        gp::ApplicationServices{&platform.loop(), &platform.mediaClock(), &x11->server()});
+    x11->attach(*application);
+    x11->setOnConnectionLost([&platform] {
+      platform.log().log("GP app:", "the X server went away; quitting");
+      platform.loop().stop();
+    });
+    platform.useScreens(x11->screensService());
+    auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
+    tray = gp::X11Tray::start(*x11, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
+    if (tray->problem()) platform.log().log("GP app:", "no tray: " + *tray->problem() + "; the capsule shows in its own window");
+  }
+
   gp::AppController::Wiring wiring;
+  if (application)
+    wiring.shell = [&application, &settings](gp::AppController& c) -> std::unique_ptr<gp::ShellServices> {
+      return std::make_unique<gp::DesktopShell>(*application, settings, [&c] { c.windowWillShow(); });
+    };
   wiring.history = std::make_shared<gp::ProjectHistory>(paths.dataDir, paths.claudeJson,
                                                        platform.wallClock());
   auto controller = gp::AppController::create(platform.services(), settings, std::move(wiring));
@@ -71,6 +111,9 @@ int main() {
 
   stopSource.invalidate();
   controller.reset();
+  tray.reset();
+  application.reset();
+  x11.reset();
   gp::AppSettings::setShared(nullptr);
   if (stopFd >= 0) close(stopFd);
   return 0;

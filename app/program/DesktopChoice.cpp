@@ -1,0 +1,15 @@
+#include "app/program/DesktopChoice.h"
+
+#include "platform/desktop/LinuxDesktop.h"
+
+namespace gp {
+
+DesktopChoice chooseDesktop(const Environment& environment) {
+  auto scene = environment.get(kSceneVariable);
+  if (scene && !scene->empty()) return {DesktopKind::Simulated, {}};
+  auto display = environment.get("DISPLAY");
+  if (display && !display->empty()) return {DesktopKind::X11, *display};
+  return {DesktopKind::Headless, {}};
+}
+
+}  // namespace gp

@@ -1,0 +1,37 @@
+#pragma once
+// The status-bar capsule: one coloured dot per kind of session activity
+// with the number of sessions beside it, on a faint rounded bed, 18 points
+// high. Building the segments from the published rows and drawing them are
+// pure functions, so the shell, the tray and tests share them. The working
+// dot pulses with the animation step.
+#include <cstdint>
+#include <vector>
+
+#include "app/core/model/SessionRow.h"
+#include "platform/graphics/Appearance.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
+
+namespace gp {
+
+class AppSettings;
+
+struct MenuSeg {
+  int64_t count = 0;
+  DynamicColor color;
+  bool drawNum = false;
+  bool pulse = false;
+};
+
+inline constexpr double kCapsuleHeight = 18;
+
+// needs, working, paused, done in that order when present; else one idle
+// segment (a bare dot when there are no rows at all).
+std::vector<MenuSeg> menuSegments(const std::vector<SessionRow>& rows, const AppSettings& settings);
+// Whole points: 14 plus each segment's dot and number, 7 between segments.
+double capsuleWidth(const std::vector<MenuSeg>& segs);
+// The dot alpha of a pulsing segment at an animation step: 0.5 … 1.0 every 12 steps.
+double capsulePulse(int64_t spinnerIndex);
+Image renderCapsule(const std::vector<MenuSeg>& segs, int64_t spinnerIndex, Appearance appearance, double scale);
+
+}  // namespace gp
