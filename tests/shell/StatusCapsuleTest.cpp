@@ -1,0 +1,120 @@
+// The status capsule: segments from the rows, width, and a few pixels.
+#include "app/shell/StatusCapsule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/settings/AppSettings.h"
+#include "app/settings/Status.h"
+#include "app/settings/Theme.h"
+#include "platform/foundation/ManualScheduler.h"
+#include "platform/foundation/MemoryDefaults.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/TextLayout.h"
+
+namespace gp {
+namespace {
+
+class StatusCapsuleTest : public ::testing::Test {
+ protected:
+  StatusCapsuleTest()
+      : settings(defaults, center, ::testing::TempDir() + "gp-capsule-data", [] { return std::vector<std::string>{"en-US"}; }),
+        scoped(settings) {}
+
+  std::vector<SessionRow> rows(std::initializer_list<std::pair<const char*, int>> counts) {
+    std::vector<SessionRow> out;
+    for (auto [status, n] : counts)
+      for (int i = 0; i < n; ++i) {
+        SessionRow r;
+        r.status = status;
+        out.push_back(r);
+      }
+    return out;
+  }
+  double textWidth(int64_t n) {
+    TextStyle style;
+    style.font = Theme::rounded(11, FontWeight::Bold);
+    return std::ceil(TextLayout(std::to_string(n), style).size().width);
+  }
+
+  ManualScheduler loop;
+  MemoryDefaults defaults;
+  NotificationCenter center{loop};
+  AppSettings settings;
+  AppSettings::ScopedShared scoped;
+};
+
+TEST_F(StatusCapsuleTest, SegmentsCountNeedsWorkingPausedDoneElseIdle) {
+  struct Seg {
+    const char* status;
+    int64_t count;
+    bool drawNum, pulse;
+  };
+  struct Case {
+    const char* what;
+    std::vector<SessionRow> in;
+    std::vector<Seg> out;
+  } cases[] = {
+      {"no rows: a bare idle dot", rows({}), {{"idle", 0, false, false}}},
+      {"idle and seen count together", rows({{"idle", 2}, {"seen", 1}, {"odd", 1}}), {{"idle", 4, true, false}}},
+      {"idle is never shown beside others", rows({{"needs", 3}, {"working", 2}, {"idle", 5}}),
+       {{"needs", 3, true, false}, {"working", 2, true, true}}},
+      {"a lone done", rows({{"done", 1}, {"idle", 7}}), {{"done", 1, true, false}}},
+      {"all four in order", rows({{"done", 1}, {"paused", 2}, {"working", 3}, {"needs", 4}}),
+       {{"needs", 4, true, false}, {"working", 3, true, true}, {"paused", 2, true, false}, {"done", 1, true, false}}},
+      {"checking is not a word the capsule counts apart", rows({{"checking", 1}}), {{"idle", 1, true, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto segs = menuSegments(c.in, settings);
+    ASSERT_EQ(segs.size(), c.out.size());
+    for (size_t i = 0; i < segs.size(); ++i) {
+      EXPECT_EQ(segs[i].count, c.out[i].count);
+      EXPECT_EQ(segs[i].drawNum, c.out[i].drawNum);
+      EXPECT_EQ(segs[i].pulse, c.out[i].pulse);
+      EXPECT_EQ(segs[i].color, Status::accent(c.out[i].status, settings));
+    }
+  }
+}
+
+TEST_F(StatusCapsuleTest, WidthGrowsWithEachSegmentAndItsNumber) {
+  EXPECT_EQ(capsuleWidth({}), 14);
+  EXPECT_EQ(capsuleWidth(menuSegments(rows({}), settings)), 20);
+  EXPECT_EQ(capsuleWidth(menuSegments(rows({{"needs", 3}, {"working", 2}}), settings)),
+            std::ceil(14 + 2 * (6 + 4) + textWidth(3) + textWidth(2) + 7));
+  EXPECT_GT(capsuleWidth(menuSegments(rows({{"needs", 120}}), settings)),
+            capsuleWidth(menuSegments(rows({{"needs", 1}}), settings)));
+}
+
+TEST_F(StatusCapsuleTest, TheWorkingDotPulsesBetweenHalfAndFull) {
+  EXPECT_DOUBLE_EQ(capsulePulse(0), 0.5);
+  EXPECT_DOUBLE_EQ(capsulePulse(6), 1.0);
+  EXPECT_DOUBLE_EQ(capsulePulse(12), 0.5);
+  auto segs = menuSegments(rows({{"working", 1}}), settings);
+  Color accent = segs[0].color.resolve(Appearance::Light);
+  // The dot's centre at 10 × 9 points, drawn at 2×.
+  Rgba8 dim = renderCapsule(segs, 0, Appearance::Light, 2).pixel(20, 18);
+  Rgba8 full = renderCapsule(segs, 6, Appearance::Light, 2).pixel(20, 18);
+  EXPECT_NEAR(full.r, accent.r * 255, 2);
+  EXPECT_NEAR(full.g, accent.g * 255, 2);
+  EXPECT_NEAR(full.b, accent.b * 255, 2);
+  EXPECT_LT(dim.a, full.a);
+  Image image = renderCapsule(segs, 0, Appearance::Light, 2);
+  EXPECT_EQ(image.width(), static_cast<int>(2 * capsuleWidth(segs)));
+  EXPECT_EQ(image.height(), 36);
+}
+
+TEST_F(StatusCapsuleTest, TheBedFollowsTheAppearance) {
+  auto segs = menuSegments(rows({}), settings);
+  // Inside the bed, left of the dot.
+  Rgba8 light = renderCapsule(segs, 0, Appearance::Light, 2).pixel(6, 18);
+  Rgba8 dark = renderCapsule(segs, 0, Appearance::Dark, 2).pixel(6, 18);
+  EXPECT_LT(light.r, 64);   // black, faint
+  EXPECT_GT(dark.r, 192);   // white, faint
+  EXPECT_NEAR(light.a, 0.06 * 255, 2);
+  EXPECT_NEAR(dark.a, 0.14 * 255, 2);
+}
+
+}  // namespace
+}  // namespace gp
