@@ -25,34 +25,10 @@ namespace {
 
 using namespace gp;
 
-std::string programPath() {
-  char buf[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  std::string self(buf, static_cast<std::size_t>(n));
-  return self.substr(0, self.rfind('/')) + "/glimmerpod";
-}
-
 double windowSeconds() {
   const char* v = std::getenv("GP_BENCH_WINDOW");
   double s = v ? std::atof(v) : 0;
   return s > 0 ? s : 20;
-}
-
-// User plus system CPU seconds of a process so far.
-double cpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string f;
-  double utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> f; ++i) {
-    if (i == 14) utime = std::atof(f.c_str());
-    if (i == 15) stime = std::atof(f.c_str());
-  }
-  return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 // A "VmRSS"-style field of /proc/<pid>/status in megabytes.
@@ -73,7 +49,7 @@ std::size_t recentProjectCount(const std::string& dataDir) {
 }
 
 void measure(benchmark::State& state, bool busy) {
-  const std::string program = programPath();
+  const std::string program = bench::programPath();
   if (::access(program.c_str(), X_OK) != 0) {
     state.SkipWithError("glimmerpod is not built next to this benchmark");
     return;
@@ -104,7 +80,7 @@ void measure(benchmark::State& state, bool busy) {
   const double window = windowSeconds();
   double cpu = 0;
   for (auto _ : state) {
-    const double before = cpuSeconds(*pid);
+    const double before = bench::cpuSeconds(*pid);
     auto start = std::chrono::steady_clock::now();
     int step = 0;
     while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(window)) {
@@ -114,7 +90,7 @@ void measure(benchmark::State& state, bool busy) {
       }
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cpu = (cpuSeconds(*pid) - before) / elapsed;
+    cpu = (bench::cpuSeconds(*pid) - before) / elapsed;
     state.SetIterationTime(elapsed);
   }
   state.counters["cpu_percent_of_core"] = cpu * 100.0;

@@ -28,6 +28,7 @@
 namespace gp {
 
 class Painter;
+class Renderer;
 class ViewHost;
 class LayoutEngine;
 class LayoutGuide;
@@ -169,6 +170,9 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   // The view and its subviews as they look at media time `t`, laid out
   // and drawn first; scale defaults to backingScale().
   Image snapshot(double t = 0, std::optional<double> scale = {});
+  // The same drawn over `target` (its size and scale give the canvas) by a
+  // renderer the caller keeps, so its caches last from frame to frame.
+  void drawInto(Image& target, double t, const Renderer& renderer);
 
   // ---- Layout (ViewLayout.cpp) ----
   void setNeedsLayout(bool needs = true);
@@ -255,6 +259,9 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   void setDrawsContent(bool on);
 
  private:
+  // Lays out and displays the tree, then runs `draw` with the layer at the
+  // canvas origin as a root.
+  void drawAsRoot(const std::function<void()>& draw);
   friend class ViewHost;
   friend class LayoutEngine;
   friend class LayoutConstraint;

@@ -82,6 +82,16 @@ void View::displayIfNeeded() {
 }
 
 Image View::snapshot(double t, std::optional<double> scale) {
+  Image image;
+  drawAsRoot([&] { image = Renderer().render(*layer_, t, bounds_.size, scale.value_or(backingScale())); });
+  return image;
+}
+
+void View::drawInto(Image& target, double t, const Renderer& renderer) {
+  drawAsRoot([&] { renderer.renderInto(target, *layer_, t); });
+}
+
+void View::drawAsRoot(const std::function<void()>& draw) {
   layoutSubtreeIfNeeded();
   bool hidden = hidden_;
   hidden_ = false;
@@ -94,11 +104,10 @@ Image View::snapshot(double t, std::optional<double> scale) {
   layer_->position = {layer_->anchorPoint.x * bounds_.size.width, layer_->anchorPoint.y * bounds_.size.height};
   layer_->hidden = false;
   layer_->transform = {};
-  Image image = Renderer().render(*layer_, t, bounds_.size, scale.value_or(backingScale()));
+  draw();
   layer_->position = position;
   layer_->hidden = layerHidden;
   layer_->transform = transform;
-  return image;
 }
 
 }  // namespace gp

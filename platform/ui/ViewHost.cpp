@@ -135,6 +135,12 @@ Image ViewHost::render(std::optional<double> t, std::optional<double> scale) {
   return root_->snapshot(t.value_or(mediaTime()), scale.value_or(scale_));
 }
 
+void ViewHost::renderInto(Image& target, double t, const Renderer& renderer) {
+  if (!root_) return;
+  updateIfNeeded();
+  root_->drawInto(target, t, renderer);
+}
+
 void ViewHost::showContextMenu(std::shared_ptr<Menu> menu, const Event& e, View& view) {
   lastContextMenu_ = ContextMenuRecord{std::move(menu), e, view.weak_from_this()};
 }

@@ -26,6 +26,7 @@ namespace gp {
 
 class View;
 class Menu;
+class Renderer;
 class EventMonitors;
 class GestureRecognizer;
 
@@ -105,6 +106,9 @@ class ViewHost : public Responder {
   bool updatePending() const { return scheduled_; }
   // Image of the whole tree at media time t (now by the clock when unset).
   Image render(std::optional<double> t = {}, std::optional<double> scale = {});
+  // The whole tree drawn over `target` at media time t by the caller's
+  // renderer (a display that draws every frame keeps one).
+  void renderInto(Image& target, double t, const Renderer& renderer);
   double mediaTime() const { return services_.clock ? services_.clock->now() : 0; }
 
   // ---- Pointer feedback ----

@@ -29,6 +29,7 @@ X11WindowServer::X11WindowServer(x11::XcbConnection& connection, MainLoop& loop,
 
 X11WindowServer::~X11WindowServer() {
   for (auto& [number, w] : impl_->wins) {
+    w.shm.reset();
     xcb_free_gc(impl_->x.c(), w.gc);
     xcb_destroy_window(impl_->x.c(), w.id);
   }

@@ -30,12 +30,6 @@ namespace x11 {
 class XcbConnection;
 }
 
-// What a window shows at a media time, drawn for the display.
-struct WindowFrame {
-  Image image;
-  bool animating = false;  // draw again at the next frame
-};
-
 class X11WindowServer final : public WindowServer {
  public:
   X11WindowServer(x11::XcbConnection& connection, MainLoop& loop, const MediaClock& clock, std::string ownName,
@@ -45,8 +39,10 @@ class X11WindowServer final : public WindowServer {
   X11WindowServer& operator=(const X11WindowServer&) = delete;
 
   // ---- Set up by the desktop ----
-  // Draws window `number` at media time t and scale s; none when it has no contents.
-  using ContentSource = std::function<std::optional<WindowFrame>(uint32_t number, double t, double scale)>;
+  // Draws window `number` as it is at media time t over `canvas` (cleared,
+  // the window's size in pixels at the display's scale): whether it
+  // animates (draw again at the next frame), none when it has no contents.
+  using ContentSource = std::function<std::optional<bool>(uint32_t number, double t, Image& canvas)>;
   void setContentSource(ContentSource source) { content_ = std::move(source); }
   // Status-item windows are shown by a tray instead of on the screen while
   // this is on; the sink hears whenever one draws, in the tray or not.
@@ -67,6 +63,8 @@ class X11WindowServer final : public WindowServer {
   void noteReparented(uint32_t number, uint32_t parent);
   void noteExposed(uint32_t number);
   void noteMapped(uint32_t number, bool mapped);
+  // The server is done reading a frame we shared with it.
+  void noteShmCompleted(uint32_t segment);
   // RandR or the work area changed.
   void invalidateScreens();
   const X11Geometry& geometry() const;

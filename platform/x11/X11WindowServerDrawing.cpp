@@ -1,6 +1,7 @@
 // Putting our drawings on the X windows: the frame clock asks for a window's
 // picture when it changed or animates; exposed windows get the last picture
 // again without drawing anew.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,18 +16,17 @@ void X11WindowServer::windowNeedsDisplay(uint32_t number) {
 void X11WindowServer::noteExposed(uint32_t number) {
   Impl::Win* w = impl_->find(number);
   if (!w) return;
-  if (!w->last.isEmpty() && static_cast<uint32_t>(w->last.width()) >= w->px.width &&
-      static_cast<uint32_t>(w->last.height()) >= w->px.height) {
-    impl_->putImage(*w, w->last);
+  bool fits = !w->canvas.isEmpty() && static_cast<uint32_t>(w->canvas.width()) == w->px.width &&
+              static_cast<uint32_t>(w->canvas.height()) == w->px.height;
+  if (fits && impl_->present(*w))
     impl_->x.flush();
-  } else {
+  else
     windowNeedsDisplay(number);
-  }
 }
 
 const Image* X11WindowServer::lastDrawn(uint32_t number) const {
   const Impl::Win* w = impl_->find(number);
-  return w && !w->last.isEmpty() ? &w->last : nullptr;
+  return w && !w->canvas.isEmpty() ? &w->canvas : nullptr;
 }
 
 uint64_t X11WindowServer::framesDrawn() const { return impl_->drawn; }
@@ -45,16 +45,48 @@ bool X11WindowServer::drawWindow(uint32_t number, double t) {
     if (inTray_) return false;
   }
   if (!w->mapRequested || !content_) return false;
-  std::optional<WindowFrame> frame = content_(number, t, scale_);
-  if (!frame) return false;
-  impl_->putImage(*w, frame->image);
-  w->last = std::move(frame->image);
+  // The server still reads the last frame: this one comes at the next.
+  if (w->shm && w->shm->busy) return true;
+  Image& canvas = w->canvas;
+  if (static_cast<uint32_t>(canvas.width()) != w->px.width ||
+      static_cast<uint32_t>(canvas.height()) != w->px.height || canvas.scale() != scale_)
+    canvas = Image(static_cast<int>(w->px.width), static_cast<int>(w->px.height), scale_);
+  else
+    std::fill_n(canvas.premultiplied(), size_t{w->px.width} * w->px.height, 0u);
+  std::optional<bool> animating = content_(number, t, canvas);
+  if (!animating) return false;
+  impl_->present(*w);
   ++impl_->drawn;
   impl_->x.flush();
-  return frame->animating;
+  return *animating;
 }
 
-void X11WindowServer::Impl::putImage(Win& w, const Image& image) {
+void X11WindowServer::noteShmCompleted(uint32_t segment) {
+  for (auto& [number, w] : impl_->wins)
+    if (w.shm && w.shm->segment() == segment) w.shm->busy = false;
+}
+
+bool X11WindowServer::Impl::present(Win& w) {
+  const Image& image = w.canvas;
+  size_t bytes = size_t(image.width()) * image.height() * 4;
+  if (!w.shmFailed && (!w.shm || w.shm->size() < bytes)) {
+    w.shm = x11::ShmImage::create(x, bytes);
+    w.shmFailed = !w.shm;
+  }
+  if (!w.shm || xcb_get_setup(x.c())->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+    putStrips(w, image);
+    return true;
+  }
+  if (w.shm->busy) return false;
+  std::memcpy(w.shm->data(), image.premultiplied(), bytes);
+  auto width = static_cast<uint16_t>(image.width()), height = static_cast<uint16_t>(image.height());
+  xcb_shm_put_image(x.c(), w.id, w.gc, width, height, 0, 0, width, height, 0, 0, x.depth(),
+                    XCB_IMAGE_FORMAT_Z_PIXMAP, 1, w.shm->segment(), 0);
+  w.shm->busy = true;
+  return true;
+}
+
+void X11WindowServer::Impl::putStrips(Win& w, const Image& image) {
   xcb_connection_t* c = x.c();
   uint32_t width = std::min<uint32_t>(static_cast<uint32_t>(image.width()), w.px.width);
   uint32_t height = std::min<uint32_t>(static_cast<uint32_t>(image.height()), w.px.height);

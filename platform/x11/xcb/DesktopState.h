@@ -2,6 +2,7 @@
 // The inside of X11Desktop, shared by its source files. Private.
 #include <memory>
 
+#include "platform/graphics/Renderer.h"
 #include "platform/ui/Presenter.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11WindowServer.h"
@@ -26,6 +27,7 @@ struct X11Desktop::Impl {
   Application* app = nullptr;
   std::unique_ptr<Presenter> presenter;
   std::unique_ptr<x11::InputRouter> input;
+  Renderer renderer;  // one for every frame, so blurred shadows are kept
   std::function<void()> onLost;
   bool focusCheckPosted = false;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);

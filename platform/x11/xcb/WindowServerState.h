@@ -13,6 +13,7 @@
 #include "platform/x11/X11ScreenLayout.h"
 #include "platform/x11/X11WindowHints.h"
 #include "platform/x11/X11WindowServer.h"
+#include "platform/x11/xcb/ShmImage.h"
 #include "platform/x11/xcb/XcbConnection.h"
 
 namespace gp {
@@ -29,7 +30,9 @@ struct X11WindowServer::Impl {
     PixelRect px;           // the frame last asked for or reported
     uint16_t configureSeq = 0;  // the request that asked for it (low bits)
     xcb_window_t parent = 0;
-    Image last;             // the picture on the window now
+    Image canvas;           // the picture on the window now, drawn again each frame
+    std::unique_ptr<x11::ShmImage> shm;
+    bool shmFailed = false;
   };
 
   Impl(x11::XcbConnection& connection, MainLoop& mainLoop, const MediaClock& mediaClock, FrameClock::Draw draw)
@@ -46,7 +49,11 @@ struct X11WindowServer::Impl {
   void applyOpacity(Win& w);
   void writeSizeHints(Win& w);
   void setTitle(Win& w, const std::string& title);
-  void putImage(Win& w, const Image& image);
+  // Puts the window's canvas on it: through shared memory where the server
+  // has it, else in strips through the socket. False while the server still
+  // reads the last frame.
+  bool present(Win& w);
+  void putStrips(Win& w, const Image& image);
 
   x11::XcbConnection& x;
   MainLoop& loop;

@@ -2,6 +2,7 @@
 
 #include <xcb/randr.h>
 #include <xcb/shape.h>
+#include <xcb/shm.h>
 
 #include "platform/foundation/MainLoop.h"
 
@@ -63,6 +64,8 @@ Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& 
   if (const xcb_query_extension_reply_t* shape = xcb_get_extension_data(x->c_, &xcb_shape_id);
       shape && shape->present)
     x->hasShape_ = true;
+  if (const xcb_query_extension_reply_t* shm = xcb_get_extension_data(x->c_, &xcb_shm_id); shm && shm->present)
+    x->shmEvent_ = shm->first_event;
   uint32_t words = xcb_get_maximum_request_length(x->c_);
   if (words > 1024) x->maxRequestBytes_ = std::min<uint64_t>(uint64_t{words} * 4, 16u << 20);
 

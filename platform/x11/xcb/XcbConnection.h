@@ -61,6 +61,8 @@ class XcbConnection {
   bool hasRandr() const { return randrEvent_ != 0; }
   uint8_t randrFirstEvent() const { return randrEvent_; }
   bool hasShape() const { return hasShape_; }
+  bool hasShm() const { return shmEvent_ != 0; }
+  uint8_t shmFirstEvent() const { return shmEvent_; }
   // Bytes one request may carry (images go in strips below this).
   uint32_t maxRequestBytes() const { return maxRequestBytes_; }
   // Whether a window manager that speaks EWMH runs.
@@ -100,6 +102,7 @@ class XcbConnection {
   xcb_colormap_t colormap_ = 0;
   uint8_t randrEvent_ = 0;
   bool hasShape_ = false;
+  uint8_t shmEvent_ = 0;
   uint32_t maxRequestBytes_ = 256 * 1024;
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
 

@@ -1,0 +1,227 @@
+// The app on an X display (a virtual one, Xvfb, started here):
+// - the running program, its windows closed, sessions idle: CPU as a share
+//   of one core (goal under 0.3 %);
+// - the same with a working session, so the capsule pulses ten times a second;
+// - an animating window (a ring-like panel, endless animation) drawn at up
+//   to 60 frames a second in this process (goal under 3 %);
+// - the first frame of a popover on screen after the tray's Activate call
+//   (goal under 30 ms), through the session bus, a watcher and our item.
+// The windows are GP_BENCH_WINDOW seconds (default 10).
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "bench/AppBenchSupport.h"
+#include "platform/foundation/Process.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SystemClock.h"
+#include "platform/graphics/BasicAnimation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusItem.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11Tray.h"
+#include "platform/x11/X11WindowServer.h"
+#include "tests/x11/TestServers.h"
+#include "tests/x11/TrayWatcher.h"
+
+namespace {
+
+using namespace gp;
+
+double windowSeconds() {
+  const char* v = std::getenv("GP_BENCH_WINDOW");
+  double s = v ? std::atof(v) : 0;
+  return s > 0 ? s : 10;
+}
+
+double processCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The program with `sessions` sessions in `status`, on the display or, for
+// comparison, headless.
+void measureProgram(benchmark::State& state, int sessions, const std::string& status, bool onDisplay = true) {
+  const std::string program = bench::programPath();
+  auto display = x11test::VirtualDisplay::start();
+  if (::access(program.c_str(), X_OK) != 0 || !display) {
+    state.SkipWithError("glimmerpod or Xvfb is missing");
+    return;
+  }
+  bench::TempHome home;
+  auto running = bench::startSessions(home, sessions);
+  for (auto& s : running) s->writeState(home.dataDir(), status);
+  std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
+                                  "XDG_CONFIG_HOME=" + home.file(".config")};
+  if (onDisplay) env.push_back("DISPLAY=" + display->name);
+  SpawnOptions options;
+  options.input = StdStream::Null;
+  options.output = StdStream::Null;
+  options.error = StdStream::Null;
+  auto pid = spawn({program}, &env, options);
+  if (!pid) {
+    state.SkipWithError("glimmerpod did not start");
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // started, first refreshes done
+  const double window = windowSeconds();
+  double app = 0, server = 0;
+  for (auto _ : state) {
+    double appBefore = bench::cpuSeconds(*pid), serverBefore = bench::cpuSeconds(display->process->pid());
+    auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(window));
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    app = (bench::cpuSeconds(*pid) - appBefore) / elapsed;
+    server = (bench::cpuSeconds(display->process->pid()) - serverBefore) / elapsed;
+    state.SetIterationTime(elapsed);
+  }
+  state.counters["app_cpu_percent_of_core"] = app * 100;
+  state.counters["xvfb_cpu_percent_of_core"] = server * 100;
+  ::kill(*pid, SIGTERM);
+  (void)waitFor(*pid, 10);
+}
+
+void BM_HeadlessAppIdle(benchmark::State& state) { measureProgram(state, 3, "idle", false); }
+void BM_X11AppIdle(benchmark::State& state) { measureProgram(state, 3, "idle"); }
+void BM_X11AppPulsingCapsule(benchmark::State& state) { measureProgram(state, 1, "working"); }
+BENCHMARK(BM_HeadlessAppIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_X11AppIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_X11AppPulsingCapsule)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// Our application on a fresh display, in this process.
+struct Desktop {
+  explicit Desktop(bool ok = true) {
+    display = x11test::VirtualDisplay::start();
+    if (!ok || !display) return;
+    auto d = X11Desktop::connect(loop, clock.media(), {display->name, "Glimmerpod"});
+    if (!d) return;
+    desktop = std::move(*d);
+    app = std::make_unique<Application>(ApplicationServices{&loop, &clock.media(), &desktop->server()});
+    desktop->attach(*app);
+  }
+  ~Desktop() {
+    app.reset();
+    desktop.reset();
+  }
+  SystemClock clock;
+  RunLoop loop{clock.media()};
+  std::unique_ptr<x11test::VirtualDisplay> display;
+  std::unique_ptr<X11Desktop> desktop;
+  std::unique_ptr<Application> app;
+};
+
+void BM_X11AnimatingWindow(benchmark::State& state) {
+  Desktop d;
+  if (!d.app) {
+    state.SkipWithError("no display");
+    return;
+  }
+  // A ring around a 400 × 300 point window: a rounded, stroked, shadowed
+  // layer whose opacity and scale breathe forever.
+  Window w(*d.app, Rect::make(300, 200, 440, 340), windowstyle::kBorderless | windowstyle::kNonactivatingPanel);
+  w.setOpaque(false);
+  w.setBackgroundColor(DynamicColor::fixed(Color::clear()));
+  auto ring = std::make_shared<View>();
+  ring->setFrame(Rect::make(20, 20, 400, 300));
+  ring->layer()->borderWidth = 4;
+  ring->layer()->borderColor = Color::rgb(1, 0.6, 0.1);
+  ring->layer()->cornerRadius = 12;
+  ring->layer()->shadowOpacity = 0.6;
+  ring->layer()->shadowRadius = 8;
+  w.contentView()->addSubview(ring);
+  auto breathe = BasicAnimation::fromTo("opacity", 0.4, 1.0, 0.8);
+  breathe.autoreverses = true;
+  breathe.repeatCount = kRepeatForever;
+  ring->layer()->addAnimation(breathe, "breathe", d.clock.media().now());
+  w.orderFront();
+  d.loop.runFor(1);
+  const double window = windowSeconds();
+  double share = 0;
+  uint64_t frames = 0;
+  for (auto _ : state) {
+    double before = processCpu();
+    uint64_t framesBefore = d.desktop->server().framesDrawn();
+    auto start = std::chrono::steady_clock::now();
+    d.loop.runFor(window);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    share = (processCpu() - before) / elapsed;
+    frames = d.desktop->server().framesDrawn() - framesBefore;
+    state.SetIterationTime(elapsed);
+  }
+  state.counters["cpu_percent_of_core"] = share * 100;
+  state.counters["frames_per_second"] = static_cast<double>(frames) / window;
+}
+BENCHMARK(BM_X11AnimatingWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_X11FirstPopoverFrameAfterActivate(benchmark::State& state) {
+  Desktop d;
+  auto bus = x11test::PrivateBus::start();
+  if (!d.app || !bus) {
+    state.SkipWithError("no display or bus");
+    return;
+  }
+  x11test::TrayWatcher watcher(d.loop, bus->address);
+  auto tray = X11Tray::start(*d.desktop, {bus->address});
+  auto item = d.app->statusBar().statusItem(StatusItem::kVariableLength);
+  item->button()->setTitle("3 ● 2 ●");
+  Popover popover(*d.app);
+  popover.setAnimates(false);
+  popover.setContentSize({360, 480});
+  auto controller = std::make_shared<ViewController>();
+  auto content = std::make_shared<View>();
+  content->setBackgroundColor(DynamicColor::fixed(Color::white(0.97)));
+  controller->setView(content);
+  popover.setContentViewController(controller);
+  item->button()->setAction([&](StatusBarButton& b) {
+    if (popover.isShown())
+      popover.close();
+    else
+      popover.show(b.bounds(), b, RectEdge::MinY);
+  });
+  auto pump = [&](const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline) d.loop.runFor(0.0005);
+    return done();
+  };
+  if (!pump([&] { return tray->inTray() && !watcher.registered.empty(); })) {
+    state.SkipWithError("the item did not reach the tray");
+    return;
+  }
+  std::string service = watcher.registered.front();
+  X11WindowServer& server = d.desktop->server();
+  double worst = 0;
+  for (auto _ : state) {
+    uint64_t drawn = server.framesDrawn();
+    auto start = std::chrono::steady_clock::now();
+    watcher.call(service, "Activate", 900, 10);
+    bool shown = pump([&] {
+      return popover.isShown() && popover.window() && server.framesDrawn() > drawn &&
+             server.lastDrawn(popover.window()->windowNumber());
+    });
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!shown) {
+      state.SkipWithError("the popover did not show");
+      return;
+    }
+    worst = std::max(worst, elapsed);
+    state.SetIterationTime(elapsed);
+    popover.close();
+    d.loop.runFor(0.02);  // the close reaches the display
+  }
+  state.counters["worst_ms"] = worst * 1000;
+}
+BENCHMARK(BM_X11FirstPopoverFrameAfterActivate)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
