@@ -1,5 +1,7 @@
 // Input made with XTEST reaches the right view through the presenter's routing.
 #include "platform/ui/Button.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/x11/X11Keys.h"
 #include "tests/x11/X11TestDesktop.h"
@@ -82,6 +84,40 @@ TEST_F(X11InputTest, TheWheelScrollsAScrollView) {
   probe->click(x, y, 4);
   ASSERT_TRUE(pumpUntil([&] { return scroll->documentVisibleRect() != before; }));
   ASSERT_TRUE(pumpUntil([&] { return scroll->documentVisibleRect().minY() == before.minY() + 2 * ScrollView::kLineScroll; }));
+}
+
+TEST_F(X11InputTest, APressInAnotherApplicationReachesTheGlobalMonitorsAndClosesAMenu) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  auto content = std::make_shared<ProbeView>(Color::white(0.9));
+  w->setContentView(content);
+  w->makeKeyAndOrderFront();
+  // Another application's window, made by the probe's connection.
+  xcb_window_t other = xcb_generate_id(probe->c());
+  xcb_create_window(probe->c(), XCB_COPY_FROM_PARENT, other, probe->root(), 700, 400, 200, 150, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                    std::vector<uint32_t>{XCB_EVENT_MASK_BUTTON_PRESS}.data());
+  xcb_map_window(probe->c(), other);
+  probe->sync();
+  std::vector<EventType> seen;
+  auto monitor = app->monitors().addGlobalMonitor(maskOf({EventType::LeftMouseDown, EventType::RightMouseDown}),
+                                                  [&](const Event& e) { seen.push_back(e.type); });
+  auto menu = std::make_shared<Menu>();
+  menu->addItem(std::make_shared<MenuItem>("Quit Glimmerpod", [](MenuItem&) {}));
+  app->popUpMenu(menu, {150, 450});
+  settle();
+  ASSERT_TRUE(app->openMenu());
+
+  probe->click(760, 460, 3);
+  ASSERT_TRUE(pumpUntil([&] { return !seen.empty(); }));
+  EXPECT_EQ(seen, std::vector<EventType>{EventType::RightMouseDown});
+  EXPECT_FALSE(app->openMenu());
+  // A press on our own window is not another application's.
+  auto [x, y] = rootPixel(*w, {20, 20});
+  probe->click(x, y);
+  ASSERT_TRUE(pumpUntil([&] { return content->downs == 1; }));
+  loop.runFor(0.1);
+  EXPECT_EQ(seen.size(), 1u);
 }
 
 }  // namespace

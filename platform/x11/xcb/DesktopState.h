@@ -7,6 +7,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11WindowServer.h"
 #include "platform/x11/xcb/InputRouter.h"
+#include "platform/x11/xcb/OutsidePresses.h"
 #include "platform/x11/xcb/XcbConnection.h"
 
 namespace gp {
@@ -19,6 +20,8 @@ struct X11Desktop::Impl {
   void clientMessage(const xcb_client_message_event_t& e);
   void focusIn(const xcb_focus_in_event_t& e);
   void checkFocusLeft();
+  // A press in another application's window or on the bare desktop.
+  void pressedElsewhere(uint8_t button);
 
   MainLoop& loop;
   const MediaClock& clock;
@@ -27,6 +30,7 @@ struct X11Desktop::Impl {
   Application* app = nullptr;
   std::unique_ptr<Presenter> presenter;
   std::unique_ptr<x11::InputRouter> input;
+  std::unique_ptr<x11::OutsidePresses> outside;
   Renderer renderer;  // one for every frame, so blurred shadows are kept
   std::function<void()> onLost;
   bool focusCheckPosted = false;
