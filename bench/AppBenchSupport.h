@@ -41,6 +41,13 @@ inline double cpuSeconds(pid_t pid) {
   return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// How long a measuring window lasts: GP_BENCH_WINDOW seconds, else `fallback`.
+inline double windowSeconds(double fallback) {
+  const char* v = std::getenv("GP_BENCH_WINDOW");
+  double s = v ? std::atof(v) : 0;
+  return s > 0 ? s : fallback;
+}
+
 // The built `glimmerpod` beside the running benchmark.
 inline std::string programPath() {
   char buf[PATH_MAX];

@@ -25,12 +25,6 @@ namespace {
 
 using namespace gp;
 
-double windowSeconds() {
-  const char* v = std::getenv("GP_BENCH_WINDOW");
-  double s = v ? std::atof(v) : 0;
-  return s > 0 ? s : 20;
-}
-
 // A "VmRSS"-style field of /proc/<pid>/status in megabytes.
 double statusMegabytes(pid_t pid, const std::string& field) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -77,7 +71,7 @@ void measure(benchmark::State& state, bool busy) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 
-  const double window = windowSeconds();
+  const double window = bench::windowSeconds(20);
   double cpu = 0;
   for (auto _ : state) {
     const double before = bench::cpuSeconds(*pid);

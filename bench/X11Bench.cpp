@@ -37,12 +37,6 @@ namespace {
 
 using namespace gp;
 
-double windowSeconds() {
-  const char* v = std::getenv("GP_BENCH_WINDOW");
-  double s = v ? std::atof(v) : 0;
-  return s > 0 ? s : 10;
-}
-
 double processCpu() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -74,7 +68,7 @@ void measureProgram(benchmark::State& state, int sessions, const std::string& st
     return;
   }
   std::this_thread::sleep_for(std::chrono::seconds(3));  // started, first refreshes done
-  const double window = windowSeconds();
+  const double window = bench::windowSeconds(10);
   double app = 0, server = 0;
   for (auto _ : state) {
     double appBefore = bench::cpuSeconds(*pid), serverBefore = bench::cpuSeconds(display->process->pid());
@@ -145,7 +139,7 @@ void BM_X11AnimatingWindow(benchmark::State& state) {
   ring->layer()->addAnimation(breathe, "breathe", d.clock.media().now());
   w.orderFront();
   d.loop.runFor(1);
-  const double window = windowSeconds();
+  const double window = bench::windowSeconds(10);
   double share = 0;
   uint64_t frames = 0;
   for (auto _ : state) {

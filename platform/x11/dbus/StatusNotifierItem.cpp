@@ -25,14 +25,6 @@ int appendPixmaps(sd_bus_message* reply, const std::vector<TrayPixmap>& pixmaps)
   return r;
 }
 
-int readPoint(sd_bus_message* m, int* x, int* y) {
-  int32_t px = 0, py = 0;
-  int r = sd_bus_message_read(m, "ii", &px, &py);
-  *x = px;
-  *y = py;
-  return r;
-}
-
 }  // namespace
 
 const sd_bus_vtable* StatusNotifierItem::vtable() {
@@ -177,20 +169,19 @@ int StatusNotifierItem::onHostProperty(sd_bus_message* m, void* self, sd_bus_err
 }
 
 int StatusNotifierItem::onActivate(sd_bus_message* m, void* self, sd_bus_error*) {
-  auto* item = static_cast<StatusNotifierItem*>(self);
-  int x = 0, y = 0;
-  if (readPoint(m, &x, &y) < 0) return sd_bus_reply_method_return(m, "");
-  int r = sd_bus_reply_method_return(m, "");
-  if (item->callbacks_.activate) item->callbacks_.activate(x, y);
-  return r;
+  return static_cast<StatusNotifierItem*>(self)->answerClick(m, &Callbacks::activate);
 }
 
 int StatusNotifierItem::onContextMenu(sd_bus_message* m, void* self, sd_bus_error*) {
-  auto* item = static_cast<StatusNotifierItem*>(self);
-  int x = 0, y = 0;
-  if (readPoint(m, &x, &y) < 0) return sd_bus_reply_method_return(m, "");
+  return static_cast<StatusNotifierItem*>(self)->answerClick(m, &Callbacks::contextMenu);
+}
+
+int StatusNotifierItem::answerClick(sd_bus_message* m, std::function<void(int, int)> Callbacks::*which) {
+  int32_t x = 0, y = 0;
+  bool read = sd_bus_message_read(m, "ii", &x, &y) >= 0;
+  // The tray hears back before whatever the click opens draws.
   int r = sd_bus_reply_method_return(m, "");
-  if (item->callbacks_.contextMenu) item->callbacks_.contextMenu(x, y);
+  if (read && callbacks_.*which) (callbacks_.*which)(x, y);
   return r;
 }
 

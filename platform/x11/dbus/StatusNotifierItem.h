@@ -50,6 +50,7 @@ class StatusNotifierItem {
   static int getProperty(sd_bus* bus, const char* path, const char* interface, const char* property,
                          sd_bus_message* reply, void* self, sd_bus_error*);
 
+  int answerClick(sd_bus_message* m, std::function<void(int, int)> Callbacks::*which);
   void registerWithWatcher();
   void askHost();
   void setShown(bool shown);
