@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Process.h"
 #include "platform/system/ProcStat.h"
 
 namespace gp::bench {
@@ -46,6 +47,15 @@ inline double windowSeconds(double fallback) {
   const char* v = std::getenv("GP_BENCH_WINDOW");
   double s = v ? std::atof(v) : 0;
   return s > 0 ? s : fallback;
+}
+
+// Starts a program with its streams on /dev/null.
+inline Expected<pid_t> spawnQuietly(const std::string& program, const std::vector<std::string>& env) {
+  SpawnOptions options;
+  options.input = StdStream::Null;
+  options.output = StdStream::Null;
+  options.error = StdStream::Null;
+  return spawn({program}, &env, options);
 }
 
 // The built `glimmerpod` beside the running benchmark.
@@ -79,6 +89,11 @@ class TempHome {
   std::string path_;
   std::string claude_;
 };
+
+// The app's environment in a temporary home.
+inline std::vector<std::string> appEnvironment(const TempHome& home) {
+  return {"HOME=" + home.path(), "PATH=/usr/bin:/bin", "XDG_CONFIG_HOME=" + home.file(".config")};
+}
 
 // One interactive session: `claude` waiting on its own terminal in `cwd`.
 class FakeSession {

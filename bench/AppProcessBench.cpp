@@ -54,13 +54,8 @@ void measure(benchmark::State& state, bool busy) {
     state.SkipWithError("the sessions did not start");
     return;
   }
-  std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
-                                  "XDG_CONFIG_HOME=" + home.file(".config")};
-  SpawnOptions options;
-  options.input = StdStream::Null;
-  options.output = StdStream::Null;
-  options.error = StdStream::Null;
-  auto pid = spawn({program}, &env, options);
+  std::vector<std::string> env = bench::appEnvironment(home);
+  auto pid = bench::spawnQuietly(program, env);
   if (!pid) {
     state.SkipWithError("glimmerpod did not start");
     return;

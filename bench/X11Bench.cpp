@@ -55,14 +55,9 @@ void measureProgram(benchmark::State& state, int sessions, const std::string& st
   bench::TempHome home;
   auto running = bench::startSessions(home, sessions);
   for (auto& s : running) s->writeState(home.dataDir(), status);
-  std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
-                                  "XDG_CONFIG_HOME=" + home.file(".config")};
+  std::vector<std::string> env = bench::appEnvironment(home);
   if (onDisplay) env.push_back("DISPLAY=" + display->name);
-  SpawnOptions options;
-  options.input = StdStream::Null;
-  options.output = StdStream::Null;
-  options.error = StdStream::Null;
-  auto pid = spawn({program}, &env, options);
+  auto pid = bench::spawnQuietly(program, env);
   if (!pid) {
     state.SkipWithError("glimmerpod did not start");
     return;
