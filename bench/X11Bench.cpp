@@ -2,8 +2,8 @@
 // - the running program, its windows closed, sessions idle: CPU as a share
 //   of one core (goal under 0.3 %);
 // - the same with a working session, so the capsule pulses ten times a second;
-// - an animating window (a ring-like panel, endless animation) drawn at up
-//   to 60 frames a second in this process (goal under 3 %);
+// - an animating ring panel (endless animation), with and without its glow,
+//   drawn at up to 60 frames a second in this process (goal under 3 %);
 // - the first frame of a popover on screen after the tray's Activate call
 //   (goal under 30 ms), through the session bus, a watcher and our item.
 // The windows are GP_BENCH_WINDOW seconds (default 10).
@@ -20,6 +20,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
 #include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/ShapeLayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/StatusBar.h"
@@ -109,29 +110,36 @@ struct Desktop {
   std::unique_ptr<Application> app;
 };
 
-void BM_X11AnimatingWindow(benchmark::State& state) {
+// A ring panel around a 400 × 300 point rectangle, as the focus ring draws
+// one: a stroked rounded-rectangle shape layer whose opacity breathes
+// forever, with its glow (a blurred shadow in the accent) when range(0) is 1.
+void BM_X11AnimatingRing(benchmark::State& state) {
   Desktop d;
   if (!d.app) {
     state.SkipWithError("no display");
     return;
   }
-  // A ring around a 400 × 300 point window: a rounded, stroked, shadowed
-  // layer whose opacity and scale breathe forever.
-  Window w(*d.app, Rect::make(300, 200, 440, 340), windowstyle::kBorderless | windowstyle::kNonactivatingPanel);
+  const bool glow = state.range(0) != 0;
+  Window w(*d.app, Rect::make(300, 200, 448, 348), windowstyle::kBorderless | windowstyle::kNonactivatingPanel);
   w.setOpaque(false);
   w.setBackgroundColor(DynamicColor::fixed(Color::clear()));
-  auto ring = std::make_shared<View>();
-  ring->setFrame(Rect::make(20, 20, 400, 300));
-  ring->layer()->borderWidth = 4;
-  ring->layer()->borderColor = Color::rgb(1, 0.6, 0.1);
-  ring->layer()->cornerRadius = 12;
-  ring->layer()->shadowOpacity = 0.6;
-  ring->layer()->shadowRadius = 8;
-  w.contentView()->addSubview(ring);
-  auto breathe = BasicAnimation::fromTo("opacity", 0.4, 1.0, 0.8);
+  w.setIgnoresMouseEvents(true);
+  const Color accent = Color::rgb(1, 0.6, 0.1);
+  auto ring = ShapeLayer::create();
+  ring->setFrame(Rect::make(24, 24, 400, 300));
+  ring->path = Path::roundedRect(Rect::make(0, 0, 400, 300), 12);
+  ring->fillColor = Color::clear();
+  ring->strokeColor = accent;
+  ring->lineWidth = 3.5;
+  ring->shadowColor = accent;
+  ring->shadowOpacity = glow ? 0.9 : 0;
+  ring->shadowRadius = 10;
+  ring->shadowOffset = {0, 0};
+  w.contentView()->layer()->addSublayer(ring);
+  auto breathe = BasicAnimation::fromTo("opacity", 0.45, 1.0, 0.7);
   breathe.autoreverses = true;
   breathe.repeatCount = kRepeatForever;
-  ring->layer()->addAnimation(breathe, "breathe", d.clock.media().now());
+  ring->addAnimation(breathe, "pulse", d.clock.media().now());
   w.orderFront();
   d.loop.runFor(1);
   const double window = bench::windowSeconds(10);
@@ -150,7 +158,7 @@ void BM_X11AnimatingWindow(benchmark::State& state) {
   state.counters["cpu_percent_of_core"] = share * 100;
   state.counters["frames_per_second"] = static_cast<double>(frames) / window;
 }
-BENCHMARK(BM_X11AnimatingWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_X11AnimatingRing)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_X11FirstPopoverFrameAfterActivate(benchmark::State& state) {
   Desktop d;
