@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <functional>
+
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/View.h"
@@ -25,7 +28,8 @@ void View::appearanceMayHaveChanged(Appearance before) {
 
 void View::propagateAppearance() {
   if (backgroundColor_) layer_->backgroundColor = resolve(*backgroundColor_);
-  if (drawsContent_) setNeedsDisplay(true);
+  // Colours are resolved again when the view displays.
+  setNeedsDisplay(true);
   viewDidChangeEffectiveAppearance();
   auto subs = subviews_;
   for (auto& sub : subs)
@@ -76,9 +80,26 @@ void View::displayIfNeeded() {
     } else {
       updateLayer();
     }
+    adaptOwnLayers();
   }
   auto subs = subviews_;
   for (auto& sub : subs) sub->displayIfNeeded();
+}
+
+void View::adaptOwnLayers() {
+  const Appearance appearance = effectiveAppearance();
+  const double scale = backingScale();
+  // The layers this view built, not those of its subviews (they display themselves).
+  std::function<void(Layer&)> visit = [&](Layer& l) {
+    for (const auto& sub : l.sublayers()) {
+      const bool ofSubview = std::any_of(subviews_.begin(), subviews_.end(),
+                                         [&](const auto& v) { return v->layer_ == sub; });
+      if (ofSubview) continue;
+      sub->adaptToDisplay(appearance, scale);
+      visit(*sub);
+    }
+  };
+  visit(*layer_);
 }
 
 Image View::snapshot(double t, std::optional<double> scale) {
