@@ -23,6 +23,10 @@ Application::~Application() {
   drag_.reset();
 }
 
+ViewHostServices Application::hostServices() {
+  return ViewHostServices{services_.loop, &monitors_, services_.clock, cycle_.get()};
+}
+
 void Application::finishLaunching() {
   if (launched_) return;
   launched_ = true;

@@ -21,6 +21,7 @@
 #include "platform/ui/Event.h"
 #include "platform/ui/EventMonitors.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewHost.h"
 #include "platform/system/WindowList.h"
 #include "platform/ui/WindowStyle.h"
 
@@ -60,6 +61,9 @@ class Application {
   // Shared by every window: one turn lays out and displays them all, then
   // delivers the animation completions that fell due.
   DisplayCycle& displayCycle() const { return *cycle_; }
+  // What a host of this application's views is built with: its loop,
+  // monitors, clock and display cycle.
+  ViewHostServices hostServices();
 
   // ---- Life (Application.cpp) ----
   void setDelegate(ApplicationDelegate* delegate) { delegate_ = delegate; }

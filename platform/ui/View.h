@@ -301,7 +301,7 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   std::optional<Appearance> appearance_;
   std::optional<DynamicColor> backgroundColor_;
   bool drawsContent_ = false;
-  bool needsDisplay_ = false;
+  bool needsDisplay_ = true;  // a new view displays before it is first seen
   bool needsLayout_ = false;
   bool needsUpdateConstraints_ = false;
 
