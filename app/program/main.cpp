@@ -13,7 +13,9 @@
 #include "app/program/LinuxAppServices.h"
 #include "app/settings/AppSettings.h"
 #include "app/shell/ProjectHistory.h"
+#include "app/widgets/AppIcon.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ int main() {
 
   gp::LinuxAppServices platform;
   for (const std::string& problem : platform.problems()) platform.log().log("GP app:", problem);
+  platform.application().setApplicationIconImage(gp::appIconImage());
 
   const gp::DiscoveryPaths paths = gp::DiscoveryPaths::underHome(platform.home());
   gp::AppSettings settings(platform.defaults(), platform.notifications(), paths.dataDir);
