@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/Renderer.h"
@@ -90,11 +91,13 @@ void View::adaptOwnLayers() {
   const Appearance appearance = effectiveAppearance();
   const double scale = backingScale();
   // The layers this view built, not those of its subviews (they display themselves).
+  std::vector<const Layer*> ofSubviews;
+  ofSubviews.reserve(subviews_.size());
+  for (const auto& v : subviews_) ofSubviews.push_back(v->layer_.get());
+  std::sort(ofSubviews.begin(), ofSubviews.end());
   std::function<void(Layer&)> visit = [&](Layer& l) {
     for (const auto& sub : l.sublayers()) {
-      const bool ofSubview = std::any_of(subviews_.begin(), subviews_.end(),
-                                         [&](const auto& v) { return v->layer_ == sub; });
-      if (ofSubview) continue;
+      if (std::binary_search(ofSubviews.begin(), ofSubviews.end(), sub.get())) continue;
       sub->adaptToDisplay(appearance, scale);
       visit(*sub);
     }
