@@ -13,6 +13,7 @@
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
 #include "app/widgets/AgentBadge.h"
+#include "app/widgets/AppIcon.h"
 #include "app/widgets/AgentCell.h"
 #include "app/widgets/BottomTabBar.h"
 #include "app/widgets/CapsuleLabel.h"
@@ -34,7 +35,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MemoryWindowServer.h"
 #include "platform/ui/SystemColors.h"
 
 using namespace gp;
@@ -198,7 +201,7 @@ std::shared_ptr<View> buildPanel(WidgetContext& ctx, AppSettings& settings, cons
   name->setFrame(Rect::make(40, 34, 220, 18));
   sessionRow->addSubview(name);
   auto metrics = std::make_shared<UsageMetricsView>(ctx);
-  metrics->configure(UsageText::usageText(settings, appearance, 3725, 182'000), 64, "Opus", true);
+  metrics->configure(UsageText::usageText(settings, 3725, 182'000), 64, "Opus", true);
   metrics->setFrame(Rect::make(40, 14, 260, 16));
   sessionRow->addSubview(metrics);
   auto badge = std::make_shared<AgentBadge>(ctx);
@@ -341,8 +344,10 @@ int main(int argc, char** argv) {
     return std::vector<std::string>{"en-US"};
   });
   AppSettings::ScopedShared shared(settings);
-  Transactions transactions([&] { return loop.now(); });
-  WidgetContext ctx(settings, loop.wallClock(), loop.mediaClock(), loop, transactions);
+  MemoryWindowServer server;
+  Application app({&loop, &loop.mediaClock(), &server});
+  app.setApplicationIconImage(appIconImage());
+  WidgetContext ctx(settings, loop.wallClock(), app);
   (void)ctx.motion().epoch();
   loop.advance(10);
 

@@ -3,8 +3,9 @@
 // run loop and clocks, a thread per serial queue, user defaults in JSON
 // files under the XDG config folder, /proc for processes, inotify for file
 // events, the system log, and the simulated desktop for what Linux has no
-// equivalent of (empty, or the scene that GLIMMERPOD_SCENE names). The thread
-// that builds it is the main thread.
+// equivalent of (empty, or the scene that GLIMMERPOD_SCENE names), with the
+// application object that our windows belong to on that desktop's window
+// server. The thread that builds it is the main thread.
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,9 +24,13 @@
 
 namespace gp {
 
+class Application;
+class DesktopWindowServer;
+
 class LinuxAppServices {
  public:
   LinuxAppServices();
+  ~LinuxAppServices();
   LinuxAppServices(const LinuxAppServices&) = delete;
   LinuxAppServices& operator=(const LinuxAppServices&) = delete;
 
@@ -41,6 +46,8 @@ class LinuxAppServices {
   const WallClock& wallClock() const { return clock_.wall(); }
   const MediaClock& mediaClock() const { return clock_.media(); }
   const std::string& home() const { return home_; }
+  // The one application object: its windows, its display cycle, its icon.
+  Application& application() { return *application_; }
   // What went wrong while building, one line each, for the log: the scene,
   // the defaults file, the file-event stream.
   const std::vector<std::string>& problems() const { return problems_; }
@@ -58,6 +65,8 @@ class LinuxAppServices {
   std::unique_ptr<InotifyFileEvents> fileEvents_;
   LinuxDesktop desktop_;
   DesktopServices desktopServices_;
+  std::unique_ptr<DesktopWindowServer> windowServer_;
+  std::unique_ptr<Application> application_;  // goes before the window server it reports to
   std::vector<std::string> problems_;
 };
 

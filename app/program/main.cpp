@@ -15,6 +15,7 @@
 #include "app/program/LinuxAppServices.h"
 #include "app/settings/AppSettings.h"
 #include "app/shell/ProjectHistory.h"
+#include "app/widgets/AppIcon.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/Application.h"
 #include "platform/x11/X11Desktop.h"
@@ -47,6 +48,7 @@ int main() {
 
   gp::LinuxAppServices platform;
   for (const std::string& problem : platform.problems()) platform.log().log("GP app:", problem);
+  platform.application().setApplicationIconImage(gp::appIconImage());
 
   const gp::DiscoveryPaths paths = gp::DiscoveryPaths::underHome(platform.home());
   gp::AppSettings settings(platform.defaults(), platform.notifications(), paths.dataDir);
@@ -76,6 +78,7 @@ int main() {
   if (x11) {
     application = std::make_unique<gp::Application>(
         gp::ApplicationServices{&platform.loop(), &platform.mediaClock(), &x11->server()});
+    application->setApplicationIconImage(gp::appIconImage());
     x11->attach(*application);
     x11->setOnConnectionLost([&platform] {
       platform.log().log("GP app:", "the X server went away; quitting");

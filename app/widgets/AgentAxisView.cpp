@@ -3,72 +3,55 @@
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
 #include "app/widgets/AnimationHelpers.h"
+#include "platform/graphics/AnimationKeyPaths.h"
 
 namespace gp {
 
-AgentAxisView::AgentAxisView(WidgetContext& ctx)
-    : ctx_(ctx), line_(Layer::create()), dot_(Layer::create()) {
-  setNeedsLayout();
+AgentAxisView::AgentAxisView(WidgetContext& ctx) : ctx_(ctx), line_(Layer::create()), dot_(Layer::create()) {
   line_->name = "line";
   dot_->name = "node";
   dot_->cornerCurve = CornerCurve::Continuous;
-  layer()->addSublayer(line_);
+  layer()->addSublayer(line_);  // the node covers the line
   layer()->addSublayer(dot_);
 }
 
-void AgentAxisView::layout() {
-  View::layout();
+void AgentAxisView::configure(bool running, bool stopsAtNode) {
+  running_ = running;
+  stopsAtNode_ = stopsAtNode;
+  setNeedsDisplay();
+}
+
+void AgentAxisView::updateLayer() {
   const Size size = bounds().size;
   const double cx = size.width / 2, cy = size.height / 2;
   dot_->setFrame(Rect::make(cx - kNode / 2, cy - kNode / 2, kNode, kNode));
   dot_->cornerRadius = kNode / 2;
   const double b = stopsAtNode_ ? cy : 0;
   line_->setFrame(Rect::make(cx - 1, b, 2, std::max(0.0, size.height - b)));
-}
 
-void AgentAxisView::configure(bool running, bool stopsAtNode) {
-  running_ = running;
-  stopsAtNode_ = stopsAtNode;
-  restyle();
-  if (running_) startBlink();
-  else dot_->removeAnimation(kBlinkKey);
-  setNeedsLayout();
-}
-
-void AgentAxisView::restyle() {
   const AppSettings& s = ctx_.settings();
   line_->backgroundColor = resolve(Theme::agentAccent(s).withAlpha(0.32));
   dot_->shadowRadius = 4;
   dot_->shadowOffset = {0, 0};
-  if (running_) {
-    const Color accent = resolve(Theme::agentAccent(s));
-    dot_->backgroundColor = accent;
-    dot_->shadowColor = accent;
-    dot_->shadowOpacity = 0.8;
-    dot_->opacity = 0.35;
-  } else {
+  if (!running_) {
     dot_->backgroundColor = resolve(Status::accent("done", s));
     dot_->shadowOpacity = 0;
     dot_->opacity = 1;
+    dot_->removeAnimation(kBlinkKey);
+    return;
   }
-}
-
-void AgentAxisView::startBlink() {
+  const Color accent = resolve(Theme::agentAccent(s));
+  dot_->backgroundColor = accent;
+  dot_->shadowColor = accent;
+  dot_->shadowOpacity = 0.8;
+  dot_->opacity = 0.35;
+  // Added only when missing, so the blink keeps its phase through redisplays
+  // and comes back after the layer lost it out of a window.
   if (dot_->animation(kBlinkKey)) return;
-  BasicAnimation blink = anim::basic("opacity", 1.0, 0.35, 0.8);
+  BasicAnimation blink = anim::basic(keypath::kOpacity, 1.0, 0.35, 0.8);
   blink.autoreverses = true;
   blink.timingFunction = TimingFunction::easeInEaseOut();
   dot_->addAnimation(anim::looping(blink, ctx_.motion().epoch()), kBlinkKey, ctx_.mediaNow());
-}
-
-void AgentAxisView::viewDidMoveToHost() {
-  View::viewDidMoveToHost();
-  if (host() && running_) startBlink();
-}
-
-void AgentAxisView::viewDidChangeEffectiveAppearance() {
-  View::viewDidChangeEffectiveAppearance();
-  restyle();
 }
 
 }  // namespace gp

@@ -1,6 +1,6 @@
 #pragma once
-// The timeline beside an agent row: a vertical line and a node that blinks
-// while the agent runs; the line stops at the node for the last agent.
+// The timeline beside an agent row: a vertical "line" and a "node" that
+// blinks while the agent runs; the line stops at the node for the last agent.
 #include <memory>
 
 #include "app/widgets/WidgetContext.h"
@@ -16,19 +16,9 @@ class AgentAxisView : public View {
   explicit AgentAxisView(WidgetContext& ctx);
 
   void configure(bool running, bool stopsAtNode);
-  bool running() const { return running_; }
-  bool stopsAtNode() const { return stopsAtNode_; }
-  const std::shared_ptr<Layer>& line() const { return line_; }
-  const std::shared_ptr<Layer>& dot() const { return dot_; }
-
-  void layout() override;
-  void viewDidMoveToHost() override;
-  void viewDidChangeEffectiveAppearance() override;
+  void updateLayer() override;
 
  private:
-  void restyle();
-  void startBlink();
-
   WidgetContext& ctx_;
   std::shared_ptr<Layer> line_;
   std::shared_ptr<Layer> dot_;

@@ -5,9 +5,9 @@
 // every badge of a list plays in step. Hidden without agents.
 #include <memory>
 
+#include "app/widgets/SymbolView.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/graphics/GradientLayer.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -23,29 +23,16 @@ class AgentBadge : public View {
   // Does nothing when neither value changed.
   void configure(int count, bool expanded);
 
-  int count() const { return count_; }
-  bool expanded() const { return expanded_; }
-  const Label& label() const { return *label_; }
-  const ImageView& chevron() const { return *chevron_; }
-  const std::string& chevronSymbol() const { return chevronSymbol_; }
-  const std::shared_ptr<GradientLayer>& bg() const { return bg_; }
-  const std::shared_ptr<Layer>& pulse() const { return pulse_; }
-
   Size intrinsicContentSize() const override;
   void layout() override;
-  void viewDidMoveToHost() override;
-  void viewDidChangeEffectiveAppearance() override;
+  void updateLayer() override;
 
  private:
-  void startPulse();
-  void restyle();
-
   WidgetContext& ctx_;
   std::shared_ptr<Label> label_;
-  std::shared_ptr<ImageView> chevron_;
+  std::shared_ptr<SymbolView> chevron_;
   std::shared_ptr<GradientLayer> bg_;
   std::shared_ptr<Layer> pulse_;
-  std::string chevronSymbol_;
   int count_ = 0;
   bool expanded_ = false;
 };

@@ -5,6 +5,9 @@
 // status capsule. Recycled by the session list: configure() sets every
 // element and clears any lift left from the cell's last use. The whole row
 // is one target: clicks on its parts reach the cell.
+//
+// The cell is flipped: its parts are placed from the top down, over the
+// card slice, in the cell's own coordinates.
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +27,7 @@ namespace gp {
 
 class AgentCell : public View, public Hoverable {
  public:
+  // From the card's leading edge.
   static constexpr double kAxisX = 31;
   static constexpr double kAxisWidth = 14;
   static constexpr double kTextX = 55;
@@ -36,26 +40,11 @@ class AgentCell : public View, public Hoverable {
   void setHovered(HoverLift lift, std::optional<Point> groupCenter, std::optional<SliceRole> groupRole,
                   bool animated) override;
 
-  const GroupCard& card() const { return *card_; }
-  const AgentAxisView& axis() const { return *axis_; }
-  const Label& nameLabel() const { return *nameLabel_; }
-  const AgentTag& chip() const { return *chip_; }
-  const UsageMetricsView& usage() const { return *usage_; }
-  const Label& stepLabel() const { return *stepLabel_; }
-  const CapsuleLabel& pill() const { return *pill_; }
-  bool chipCollapsed() const { return chipCollapsed_; }
-  bool pillCollapsed() const { return pillCollapsed_; }
-
   void layout() override;
   View* hitTest(Point pointInSuperview) override;
-  void viewDidChangeEffectiveAppearance() override;
   bool acceptsFirstMouse(const Event&) const override { return true; }
 
  private:
-  void dropLift();
-  // The usage text carries colours resolved for one appearance.
-  void configureUsage();
-
   WidgetContext& ctx_;
   std::shared_ptr<GroupCard> card_;
   std::shared_ptr<AgentAxisView> axis_;
@@ -64,10 +53,6 @@ class AgentCell : public View, public Hoverable {
   std::shared_ptr<UsageMetricsView> usage_;
   std::shared_ptr<Label> stepLabel_;
   std::shared_ptr<CapsuleLabel> pill_;
-  bool chipCollapsed_ = false;
-  bool pillCollapsed_ = false;
-  AgentInfo agent_;
-  std::string parentModel_;
 };
 
 }  // namespace gp

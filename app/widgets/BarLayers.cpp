@@ -31,22 +31,14 @@ BarLayers::BarLayers(std::shared_ptr<Layer> host)
   }
 }
 
-void BarLayers::style(const AppSettings& settings, Appearance appearance) {
+void BarLayers::apply(Size size, int pct, const AppSettings& settings, Appearance appearance) {
+  pct = std::clamp(pct, 0, 100);
   track_->backgroundColor = Theme::barTrack(settings).resolve(appearance);
-  fill_->backgroundColor = Status::usageTint(pct_, settings).resolve(appearance);
+  fill_->backgroundColor = Status::usageTint(pct, settings).resolve(appearance);
   styleWellLip(*lip_, settings, appearance);
-}
-
-void BarLayers::layout(Size size) {
   track_->setFrame(Rect::ofSize(size));
   lip_->setFrame(Rect::ofSize(size));
-  fill_->setFrame(Rect::make(0, 0, pct_ * size.width / 100.0, size.height));
-}
-
-void BarLayers::setPct(int pct, Size size, const AppSettings& settings, Appearance appearance) {
-  pct_ = std::clamp(pct, 0, 100);
-  fill_->backgroundColor = Status::usageTint(pct_, settings).resolve(appearance);
-  fill_->setFrame(Rect::make(0, 0, pct_ * size.width / 100.0, size.height));
+  fill_->setFrame(Rect::make(0, 0, pct * size.width / 100.0, size.height));
 }
 
 }  // namespace gp

@@ -19,24 +19,18 @@ class BarLayers {
  public:
   static constexpr double kCornerRadius = 1.5;
 
+  // Adds "track", "fill" and "lip" to `host`, in that order.
   explicit BarLayers(std::shared_ptr<Layer> host);
 
-  const std::shared_ptr<Layer>& track() const { return track_; }
-  const std::shared_ptr<Layer>& fill() const { return fill_; }
-  const std::shared_ptr<GradientLayer>& lip() const { return lip_; }
-  int pct() const { return pct_; }
-
-  // Clamped to 0…100.
-  void setPct(int pct, Size size, const AppSettings& settings, Appearance appearance);
-  void style(const AppSettings& settings, Appearance appearance);
-  void layout(Size size);
+  // The bar at `size` filled to `pct` (clamped to 0…100), in the colours of
+  // `appearance`.
+  void apply(Size size, int pct, const AppSettings& settings, Appearance appearance);
 
  private:
   std::shared_ptr<Layer> host_;
   std::shared_ptr<Layer> track_;
   std::shared_ptr<GradientLayer> lip_;
   std::shared_ptr<Layer> fill_;
-  int pct_ = 0;
 };
 
 }  // namespace gp

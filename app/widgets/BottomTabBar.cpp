@@ -2,6 +2,7 @@
 
 #include "app/settings/Localization.h"
 #include "app/settings/Theme.h"
+#include "app/widgets/HairlineView.h"
 #include "platform/ui/Event.h"
 
 namespace gp {
@@ -20,8 +21,9 @@ constexpr Tab kTabs[] = {
 };
 }  // namespace
 
-BottomTabBar::BottomTabBar(WidgetContext& ctx) : ctx_(ctx), border_(std::make_shared<View>()) {
-  setNeedsLayout();
+BottomTabBar::BottomTabBar(WidgetContext& ctx) : border_(std::make_shared<HairlineView>(ctx.settings(), true)) {
+  setFlipped(true);
+  border_->layer()->name = "border";
   addSubview(border_);
   for (int i = 0; i < 4; ++i) {
     auto b = std::make_shared<TabItemButton>(ctx, kTabs[i].symbol, L(ctx.settings(), kTabs[i].zh, kTabs[i].en), i);
@@ -32,7 +34,6 @@ BottomTabBar::BottomTabBar(WidgetContext& ctx) : ctx_(ctx), border_(std::make_sh
     buttons_.push_back(b);
   }
   buttons_[0]->setOn(true);
-  border_->layer()->backgroundColor = resolve(Theme::divider(ctx.settings()));
 }
 
 void BottomTabBar::select(int index) {
@@ -47,7 +48,7 @@ void BottomTabBar::tabClicked(int index) {
 void BottomTabBar::layout() {
   View::layout();
   const Size size = bounds().size;
-  border_->setFrame(Rect::make(0, size.height - 1, size.width, 1));
+  border_->setFrame(Rect::make(0, 0, size.width, 1));
   const double n = static_cast<double>(buttons_.size());
   const double width = std::max(0.0, (size.width - 2 * kSideInset - kSpacing * (n - 1)) / n);
   const double height = std::max(0.0, size.height - 2 * kTopInset);
@@ -56,11 +57,6 @@ void BottomTabBar::layout() {
     b->setFrame(Rect::make(x, kTopInset, width, height));
     x += width + kSpacing;
   }
-}
-
-void BottomTabBar::viewDidChangeEffectiveAppearance() {
-  View::viewDidChangeEffectiveAppearance();
-  border_->layer()->backgroundColor = resolve(Theme::divider(ctx_.settings()));
 }
 
 }  // namespace gp

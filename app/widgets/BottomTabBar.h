@@ -2,6 +2,7 @@
 // The row of four tabs along the bottom of the main window: Sessions,
 // Stats, Recent and Settings. A click, or Command-1 to Command-4, selects a
 // tab and tells the owner; the owner also selects tabs itself, silently.
+// Flipped: the border runs along the top edge.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,14 +31,11 @@ class BottomTabBar : public View {
   void tabClicked(int index);
 
   const std::vector<std::shared_ptr<TabItemButton>>& buttons() const { return buttons_; }
-  const std::shared_ptr<View>& border() const { return border_; }
 
   Size intrinsicContentSize() const override { return {kNoIntrinsicMetric, kHeight}; }
   void layout() override;
-  void viewDidChangeEffectiveAppearance() override;
 
  private:
-  WidgetContext& ctx_;
   std::shared_ptr<View> border_;
   std::vector<std::shared_ptr<TabItemButton>> buttons_;
 };

@@ -5,12 +5,6 @@
 
 namespace gp {
 
-void prepareChipSurface(Layer& fill, double radius) {
-  fill.cornerRadius = radius;
-  fill.cornerCurve = CornerCurve::Continuous;
-  fill.borderWidth = 1;
-}
-
 void styleChipSurface(Layer& fill, Layer& glow, const AppSettings& settings, Appearance appearance) {
   fill.backgroundColor = Theme::cardFill(settings).resolve(appearance);
   const auto shadowSpec = Theme::shadow(appearance, settings);
@@ -31,13 +25,26 @@ void styleChipSurface(Layer& fill, Layer& glow, const AppSettings& settings, App
 void layoutChipSurface(Layer& fill, Layer& glow, const Rect& bounds, double radius) {
   fill.setFrame(bounds);
   glow.setFrame(bounds);
+  fill.cornerRadius = radius;
   glow.cornerRadius = radius;
-  glow.cornerCurve = CornerCurve::Continuous;
+  fill.cornerCurve = glow.cornerCurve = CornerCurve::Continuous;
   if (bounds.width() > 0 && bounds.height() > 0) {
     const Path shape = Path::roundedRect(Rect::ofSize(bounds.size), radius);
     fill.shadowPath = shape;
     glow.shadowPath = shape;
   }
+}
+
+ChipSurface::ChipSurface(Layer& host, double radius) : radius_(radius) {
+  glow_->name = "glow";
+  fill_->name = "fill";
+  host.insertSublayer(glow_, 0);
+  host.insertSublayer(fill_, 1);
+}
+
+void ChipSurface::apply(const Rect& bounds, const AppSettings& settings, Appearance appearance) {
+  styleChipSurface(*fill_, *glow_, settings, appearance);
+  layoutChipSurface(*fill_, *glow_, bounds, radius_);
 }
 
 }  // namespace gp

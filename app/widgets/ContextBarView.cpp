@@ -1,24 +1,16 @@
 #include "app/widgets/ContextBarView.h"
 
+#include <algorithm>
+
 namespace gp {
 
-ContextBarView::ContextBarView(const AppSettings& settings) : settings_(settings), bars_(layer()) {
-  setNeedsLayout();
-  bars_.style(settings_, effectiveAppearance());
-}
+ContextBarView::ContextBarView(const AppSettings& settings) : settings_(settings), bars_(layer()) {}
 
 void ContextBarView::configure(int pct) {
-  bars_.setPct(pct, bounds().size, settings_, effectiveAppearance());
+  pct_ = std::clamp(pct, 0, 100);
+  setNeedsDisplay();
 }
 
-void ContextBarView::layout() {
-  View::layout();
-  bars_.layout(bounds().size);
-}
-
-void ContextBarView::viewDidChangeEffectiveAppearance() {
-  View::viewDidChangeEffectiveAppearance();
-  bars_.style(settings_, effectiveAppearance());
-}
+void ContextBarView::updateLayer() { bars_.apply(bounds().size, pct_, settings_, effectiveAppearance()); }
 
 }  // namespace gp

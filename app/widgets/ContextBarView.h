@@ -3,7 +3,7 @@
 // sizes it), and the base of the quota capsules' bar: it fills to a
 // clamped percentage in its usage tint and never animates.
 #include "app/widgets/BarLayers.h"
-#include "app/widgets/WidgetContext.h"
+#include "app/settings/AppSettings.h"
 #include "platform/ui/View.h"
 
 namespace gp {
@@ -13,15 +13,12 @@ class ContextBarView : public View {
   explicit ContextBarView(const AppSettings& settings);
 
   void configure(int pct);
-  int pct() const { return bars_.pct(); }
-  const BarLayers& bars() const { return bars_; }
-
-  void layout() override;
-  void viewDidChangeEffectiveAppearance() override;
+  void updateLayer() override;
 
  private:
   const AppSettings& settings_;
   BarLayers bars_;
+  int pct_ = 0;
 };
 
 }  // namespace gp

@@ -2,7 +2,6 @@
 
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
-#include "app/widgets/ChipSurface.h"
 #include "app/widgets/HairlineView.h"
 #include "app/widgets/StatusDot.h"
 #include "platform/ui/Label.h"
@@ -10,27 +9,25 @@
 
 namespace gp {
 
-CountPill::CountPill(WidgetContext& ctx)
-    : View(Rect::make(0, 0, 2 * kInset, kHeight)), ctx_(ctx), glow_(Layer::create()), bg_(Layer::create()) {
-  setNeedsLayout();
-  glow_->name = "glow";
-  bg_->name = "fill";
-  layer()->addSublayer(glow_);
-  layer()->addSublayer(bg_);
-  prepareChipSurface(*bg_, Theme::chip(ctx.settings()));
-  restyle();
+namespace {
+// Views without an intrinsic size (the separator) keep the size they were given.
+Size sizeOf(const View& v) {
+  const Size own = v.intrinsicContentSize();
+  return {own.width >= 0 ? own.width : v.frame().size.width, own.height >= 0 ? own.height : v.frame().size.height};
 }
+}  // namespace
+
+CountPill::CountPill(WidgetContext& ctx)
+    : View(Rect::make(0, 0, 2 * kInset, kHeight)), ctx_(ctx), surface_(*layer(), Theme::chip(ctx.settings())) {}
 
 void CountPill::add(std::shared_ptr<View> view, double gapAfter) {
   addSubview(view);
-  arranged_.push_back(std::move(view));
-  gaps_.push_back(gapAfter);
+  arranged_.emplace_back(std::move(view), gapAfter);
 }
 
 void CountPill::configure(const std::optional<std::string>& total, const StatusCounts& counts) {
-  for (const auto& v : arranged_) v->removeFromSuperview();
+  for (const auto& [v, gap] : arranged_) v->removeFromSuperview();
   arranged_.clear();
-  gaps_.clear();
   const AppSettings& s = ctx_.settings();
   if (total && !total->empty()) {
     auto label = std::make_shared<Label>(*total);
@@ -56,38 +53,26 @@ void CountPill::configure(const std::optional<std::string>& total, const StatusC
   setNeedsLayout();
 }
 
-double CountPill::contentWidth() const {
+Size CountPill::intrinsicContentSize() const {
   double w = 0;
   for (size_t i = 0; i < arranged_.size(); ++i) {
-    const Size s = arranged_[i]->intrinsicContentSize();
-    w += s.width >= 0 ? s.width : arranged_[i]->frame().size.width;
-    if (i + 1 < arranged_.size()) w += gaps_[i];
+    w += sizeOf(*arranged_[i].first).width;
+    if (i + 1 < arranged_.size()) w += arranged_[i].second;
   }
-  return w;
+  return {w + 2 * kInset, kHeight};
 }
-
-Size CountPill::intrinsicContentSize() const { return {contentWidth() + 2 * kInset, kHeight}; }
 
 void CountPill::layout() {
   View::layout();
-  const Size size = bounds().size;
-  layoutChipSurface(*bg_, *glow_, Rect::ofSize(size), Theme::chip(ctx_.settings()));
+  const double h = bounds().size.height;
   double x = kInset;
-  for (size_t i = 0; i < arranged_.size(); ++i) {
-    View& v = *arranged_[i];
-    const Size own = v.intrinsicContentSize();
-    const Size s{own.width >= 0 ? own.width : v.frame().size.width,
-                 own.height >= 0 ? own.height : v.frame().size.height};
-    v.setFrame(Rect::make(x, (size.height - s.height) / 2, s.width, s.height));
-    x += s.width + gaps_[i];
+  for (const auto& [v, gap] : arranged_) {
+    const Size s = sizeOf(*v);
+    v->setFrame(Rect::make(x, (h - s.height) / 2, s.width, s.height));
+    x += s.width + gap;
   }
 }
 
-void CountPill::viewDidChangeEffectiveAppearance() {
-  View::viewDidChangeEffectiveAppearance();
-  restyle();
-}
-
-void CountPill::restyle() { styleChipSurface(*bg_, *glow_, ctx_.settings(), effectiveAppearance()); }
+void CountPill::updateLayer() { surface_.apply(bounds(), ctx_.settings(), effectiveAppearance()); }
 
 }  // namespace gp

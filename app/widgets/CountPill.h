@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/ChipSurface.h"
 #include "app/widgets/HeaderCounts.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/ui/View.h"
@@ -26,25 +27,17 @@ class CountPill : public View {
   // separator when counts follow), and a dot and a number per count.
   void configure(const std::optional<std::string>& total, const StatusCounts& counts);
 
-  // The arranged views in order, each with the room before the next.
-  const std::vector<std::shared_ptr<View>>& arranged() const { return arranged_; }
-  const std::shared_ptr<Layer>& fill() const { return bg_; }
-  const std::shared_ptr<Layer>& glow() const { return glow_; }
-
   Size intrinsicContentSize() const override;
   void layout() override;
-  void viewDidChangeEffectiveAppearance() override;
+  void updateLayer() override;
 
  private:
   void add(std::shared_ptr<View> view, double gapAfter);
-  double contentWidth() const;
-  void restyle();
 
   WidgetContext& ctx_;
-  std::shared_ptr<Layer> glow_;
-  std::shared_ptr<Layer> bg_;
-  std::vector<std::shared_ptr<View>> arranged_;
-  std::vector<double> gaps_;
+  ChipSurface surface_;
+  // The row, left to right, each with the room before the next.
+  std::vector<std::pair<std::shared_ptr<View>, double>> arranged_;
 };
 
 }  // namespace gp

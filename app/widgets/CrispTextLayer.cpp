@@ -1,6 +1,7 @@
 #include "app/widgets/CrispTextLayer.h"
 
 #include "app/widgets/AnimationHelpers.h"
+#include "platform/graphics/AnimationKeyPaths.h"
 #include "platform/ui/SystemColors.h"
 
 namespace gp {
@@ -37,6 +38,11 @@ void CrispTextLayer::refreshColor(Appearance appearance) {
   foregroundColor = textColor_.resolve(appearance);
 }
 
+void CrispTextLayer::adaptToDisplay(Appearance appearance, double scale) {
+  refreshColor(appearance);
+  updateForBackingScale(scale);
+}
+
 void CrispTextLayer::updateForBackingScale(double scale) {
   if (scale > 0 && scale != contentsScale) contentsScale = scale;
 }
@@ -45,7 +51,7 @@ void CrispTextLayer::animateLift(double factor, double duration, const TimingFun
                                  double now) {
   const double target = baseFont.size * factor;
   if (font.size == target) return;
-  BasicAnimation lift = anim::basic("fontSize", font.size, target, duration);
+  BasicAnimation lift = anim::basic(keypath::kFontSize, font.size, target, duration);
   lift.timingFunction = timing;
   lift.beginTime = now;
   addAnimation(lift, "lift", now);

@@ -1,9 +1,11 @@
 #pragma once
 // A single-line text layer for text drawn straight into layer trees: drawn
-// at a backing scale of 2 unless its owner passes the screen's, with a
-// dynamic text colour resolved for a given appearance, and an animated
-// "lift" of its font size. Changes of font, colour, text, bounds and
-// position never animate by themselves (no layer change does here).
+// at a backing scale of 2 until it is displayed, with a dynamic text colour,
+// and an animated "lift" of its font size. The view whose layer tree holds
+// it displays it in its own appearance and at its own scale
+// (adaptToDisplay), so the owner never has to pass them on. Changes of
+// font, colour, text, bounds and position never animate by themselves (no
+// layer change does here).
 #include <memory>
 #include <string>
 
@@ -26,10 +28,11 @@ class CrispTextLayer : public TextLayer {
 
   // Stores both and applies them, the colour resolved for `appearance`.
   void setStyle(const FontDescriptor& font, const DynamicColor& color, Appearance appearance);
-  // The owner calls this when its appearance changes.
   void refreshColor(Appearance appearance);
   // A scale of 0 or less, or the present one, changes nothing.
   void updateForBackingScale(double scale);
+  // Both, each time the view that built it displays.
+  void adaptToDisplay(Appearance appearance, double scale) override;
   // Animates the font size to the base size × `factor` under the key "lift"
   // and leaves it there; nothing when it is already that size.
   void animateLift(double factor, double duration, const TimingFunction& timing, double now);

@@ -5,6 +5,7 @@
 // the enclosing view.
 #include <memory>
 
+#include "app/widgets/SymbolView.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/ui/View.h"
 
@@ -17,35 +18,26 @@ class DiscButton : public View {
 
   explicit DiscButton(WidgetContext& ctx);
 
-  // Redraws only when the value changes.
+  // The chevron is drawn again only when the value changes.
   void configure(bool collapsed);
-
-  bool collapsed() const { return collapsed_; }
-  bool hovering() const { return hovering_; }
-  const std::shared_ptr<Layer>& disc() const { return disc_; }
-  const std::shared_ptr<Layer>& chevron() const { return chevron_; }
-  int chevronDraws() const { return draws_; }
 
   Size intrinsicContentSize() const override { return {kSize, kSize}; }
   void layout() override;
+  void updateLayer() override;
   void updateTrackingAreas() override;
   void mouseEntered(const Event&) override;
   void mouseExited(const Event&) override;
   void resetCursorRects() override;
-  void viewDidChangeEffectiveAppearance() override;
-  void viewDidMoveToHost() override;
 
  private:
-  void applyLook();
-  void drawChevron();
+  void setHovering(bool on);
 
   WidgetContext& ctx_;
   std::shared_ptr<Layer> disc_;
-  std::shared_ptr<Layer> chevron_;
+  std::shared_ptr<SymbolView> chevron_;
   bool collapsed_ = false;
   bool hovering_ = false;
   bool trackingInstalled_ = false;
-  int draws_ = 0;
 };
 
 }  // namespace gp

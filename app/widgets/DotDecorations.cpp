@@ -3,6 +3,7 @@
 
 #include "app/widgets/AnimationHelpers.h"
 #include "app/widgets/StatusDotLayers.h"
+#include "platform/graphics/AnimationKeyPaths.h"
 #include "platform/graphics/ShapeLayer.h"
 
 namespace gp {
@@ -50,21 +51,21 @@ void StatusDotLayers::buildChecking(Size size, const DotLook& look, const DotMot
 
   const double loopsBegin = motion.intro ? motion.now + 0.34 : motion.epoch;
   const double d = 0.42 * 0.92 * w;
-  KeyframeAnimation dart = keyframes("position.x", {cx, cx + d, cx + d, cx - d, cx - d, cx},
+  KeyframeAnimation dart = keyframes(keypath::kPositionX, {cx, cx + d, cx + d, cx - d, cx - d, cx},
                                      {0, 0.18, 0.4, 0.58, 0.8, 1}, 2.4);
   dart.calculationMode = CalculationMode::Cubic;
   pupil->addAnimation(looping(dart, loopsBegin), "dart", motion.now);
-  KeyframeAnimation blink = keyframes("transform.scale.y", {1, 1, 0.08, 1, 1},
+  KeyframeAnimation blink = keyframes(keypath::kTransformScaleY, {1, 1, 0.08, 1, 1},
                                       {0, 0.86, 0.92, 0.98, 1}, 3.2);
   eye->addAnimation(looping(blink, loopsBegin), "blink", motion.now);
   if (motion.intro) {
-    BasicAnimation in = basic("opacity", 0.0, 1.0, 0.28);
+    BasicAnimation in = basic(keypath::kOpacity, 0.0, 1.0, 0.28);
     in.beginTime = motion.now;
     eye->addAnimation(in, "in", motion.now);
-    BasicAnimation draw = basic("strokeEnd", 0.0, 1.0, 0.34);
+    BasicAnimation draw = basic(keypath::kStrokeEnd, 0.0, 1.0, 0.34);
     draw.beginTime = motion.now;
     outline->addAnimation(timed(draw, TimingFunction::easeOut()), "draw", motion.now);
-    BasicAnimation shrink = basic("transform.scale", h / p, 1.0, 0.3);
+    BasicAnimation shrink = basic(keypath::kTransformScale, h / p, 1.0, 0.3);
     shrink.beginTime = motion.now;
     pupil->addAnimation(timed(shrink, TimingFunction::easeOut()), "shrink", motion.now);
   }
@@ -74,9 +75,9 @@ void StatusDotLayers::buildWorking(Size size, const DotLook& look, const DotMoti
   const double w = size.width, h = size.height, cx = w / 2, cy = h / 2;
   if (look.compact) {
     AnimationGroup pulse;
-    pulse.add(basic("transform.scale", 0.5, 1.0))
-        .add(basic("shadowRadius", 1.5, 10.0))
-        .add(basic("opacity", 0.45, 1.0));
+    pulse.add(basic(keypath::kTransformScale, 0.5, 1.0))
+        .add(basic(keypath::kShadowRadius, 1.5, 10.0))
+        .add(basic(keypath::kOpacity, 0.45, 1.0));
     pulse.duration = 1.4;
     pulse.autoreverses = true;
     timed(pulse, TimingFunction::easeInEaseOut());
@@ -98,13 +99,13 @@ void StatusDotLayers::buildWorking(Size size, const DotLook& look, const DotMoti
     dot->opacity = 0.45;
     AnimationGroup wave;
     const std::vector<double> times{0, 0.16, 0.32, 1};
-    wave.add(keyframes("position.y", {cy, cy + 0.28 * h, cy, cy}, times))
-        .add(keyframes("opacity", {0.45, 1, 0.45, 0.45}, times));
+    wave.add(keyframes(keypath::kPositionY, {cy, cy + 0.28 * h, cy, cy}, times))
+        .add(keyframes(keypath::kOpacity, {0.45, 1, 0.45, 0.45}, times));
     wave.duration = 1.15;
     timed(wave, TimingFunction::easeInEaseOut());
     dot->addAnimation(looping(wave, motion.epoch + (i + 1) * 0.14), "wave", motion.now);
     if (motion.intro) {
-      BasicAnimation in = basic("transform.scale", 0.0, 1.0, 0.22);
+      BasicAnimation in = basic(keypath::kTransformScale, 0.0, 1.0, 0.22);
       in.beginTime = motion.now;
       dot->addAnimation(timed(in, TimingFunction::easeOut()), "in", motion.now);
     }
@@ -116,8 +117,8 @@ void StatusDotLayers::buildWorking(Size size, const DotLook& look, const DotMoti
 void StatusDotLayers::buildNeeds(Size size, const DotLook& look, const DotMotion& motion) {
   const std::vector<double> times{0, 0.09, 0.18, 0.27, 0.38, 1};
   AnimationGroup beat;
-  beat.add(keyframes("transform.scale", {1, 1.28, 1, 1.2, 1, 1}, times))
-      .add(keyframes("shadowRadius", {4, 9, 4, 7.5, 4, 4}, times));
+  beat.add(keyframes(keypath::kTransformScale, {1, 1.28, 1, 1.2, 1, 1}, times))
+      .add(keyframes(keypath::kShadowRadius, {4, 9, 4, 7.5, 4, 4}, times));
   beat.duration = 1.8;
   core_->addAnimation(looping(beat, motion.epoch), "beat", motion.now);
   if (look.compact) return;
@@ -131,14 +132,14 @@ void StatusDotLayers::buildNeeds(Size size, const DotLook& look, const DotMotion
   ring->opacity = 0;
   host_->insertSublayerBelow(ring, core_.get());
   AnimationGroup sonar;
-  BasicAnimation grow = basic("transform.scale", 1.0, 2.6, 0.9);
-  sonar.add(timed(grow, TimingFunction::easeOut())).add(basic("opacity", 0.55, 0.0, 0.9));
+  BasicAnimation grow = basic(keypath::kTransformScale, 1.0, 2.6, 0.9);
+  sonar.add(timed(grow, TimingFunction::easeOut())).add(basic(keypath::kOpacity, 0.55, 0.0, 0.9));
   sonar.duration = 1.8;
   ring->addAnimation(looping(sonar, motion.epoch), "sonar", motion.now);
 }
 
 void StatusDotLayers::buildPause(Size size, bool bars, const DotMotion& motion) {
-  BasicAnimation breathe = basic("opacity", 1.0, 0.66, 1.3);
+  BasicAnimation breathe = basic(keypath::kOpacity, 1.0, 0.66, 1.3);
   breathe.autoreverses = true;
   timed(breathe, TimingFunction::easeInEaseOut());
   looping(breathe, motion.epoch);
@@ -159,7 +160,7 @@ void StatusDotLayers::buildPause(Size size, bool bars, const DotMotion& motion) 
 
 void StatusDotLayers::buildDone(Size size, bool pop, bool check, const DotMotion& motion) {
   if (pop) {
-    KeyframeAnimation a = keyframes("transform.scale", {1, 1.22, 1}, {0, 0.4, 1}, 0.34);
+    KeyframeAnimation a = keyframes(keypath::kTransformScale, {1, 1.22, 1}, {0, 0.4, 1}, 0.34);
     a.beginTime = motion.now;
     core_->addAnimation(timed(a, TimingFunction::easeOut()), "pop", motion.now);
   }
@@ -176,7 +177,7 @@ void StatusDotLayers::buildDone(Size size, bool pop, bool check, const DotMotion
   tick->lineJoin = LineJoin::Round;
   tick->strokeEnd = 1;
   if (pop) {
-    BasicAnimation draw = basic("strokeEnd", 0.0, 1.0, 0.26);
+    BasicAnimation draw = basic(keypath::kStrokeEnd, 0.0, 1.0, 0.26);
     draw.beginTime = motion.now + 0.08;
     draw.fillMode = FillMode::Backwards;
     tick->addAnimation(timed(draw, TimingFunction::easeOut()), "draw", motion.now);

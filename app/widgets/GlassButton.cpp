@@ -2,16 +2,14 @@
 
 #include "app/settings/Theme.h"
 #include "app/widgets/LayerWriter.h"
-#include "platform/graphics/SymbolCatalog.h"
+#include "platform/graphics/AnimationKeyPaths.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TrackingArea.h"
 
 namespace gp {
 
 GlassButton::GlassButton(WidgetContext& ctx, const std::string& symbol, Control::Action action)
-    : ctx_(ctx), symbol_(symbol), known_(SymbolCatalog::standard().contains(symbol)),
-      iconLayer_(Layer::create()), iconColor_(colors::kSecondaryLabel) {
-  setNeedsLayout();
+    : ctx_(ctx), icon_(std::make_shared<SymbolView>(symbol, 13, FontWeight::Semibold, colors::kSecondaryLabel)) {
   setAction(std::move(action));
   setBordered(false);
   setBezelStyle(BezelStyle::RegularSquare);
@@ -20,65 +18,44 @@ GlassButton::GlassButton(WidgetContext& ctx, const std::string& symbol, Control:
   layer()->cornerRadius = 9;
   layer()->cornerCurve = CornerCurve::Continuous;
   layer()->borderWidth = 1;
-  applyGlass(false);
-  iconLayer_->name = "icon";
-  iconLayer_->contentsGravity = ContentsGravity::ResizeAspect;
-  layer()->addSublayer(iconLayer_);
-  tintIcon();
+  icon_->layer()->name = "icon";
+  addSubview(icon_);
   setFrameSize({kSize, kSize});
   addTrackingArea(std::make_shared<TrackingArea>(
       bounds(), tracking::kMouseEnteredAndExited | tracking::kActiveAlways | tracking::kInVisibleRect));
 }
 
-void GlassButton::applyGlass(bool animated) {
+void GlassButton::updateLayer() {
+  Button::updateLayer();
   const AppSettings& s = ctx_.settings();
   const Color fill = resolve(hovering_ ? Theme::cardFillHover(s) : Theme::cardFill(s));
   const Color border = resolve(hovering_ ? Theme::hairlineHover(s) : Theme::hairline(s));
-  if (animated) {
+  if (animateNext_) {
+    animateNext_ = false;
     LayerWriter writer(ctx_.transactions(), kHoverDuration);
-    writer.set(layer(), "backgroundColor", fill);
-    writer.set(layer(), "borderColor", border);
+    writer.set(layer(), keypath::kBackgroundColor, fill);
+    writer.set(layer(), keypath::kBorderColor, border);
   } else {
     LayerWriter writer;
-    writer.set(layer(), "backgroundColor", fill);
-    writer.set(layer(), "borderColor", border);
+    writer.set(layer(), keypath::kBackgroundColor, fill);
+    writer.set(layer(), keypath::kBorderColor, border);
   }
-}
-
-void GlassButton::tintIcon() {
-  if (!known_) return;
-  const double scale = backingScale();
-  auto image = SymbolCatalog::standard().image(symbol_, {13, FontWeight::Semibold}, scale, resolve(iconColor_));
-  if (!image) return;
-  iconLayer_->contents = std::make_shared<const Image>(std::move(*image));
-  iconLayer_->contentsScale = scale;
 }
 
 void GlassButton::layout() {
   Button::layout();
   const Size size = bounds().size;
-  iconLayer_->setFrame(Rect::make((size.width - kIcon) / 2, (size.height - kIcon) / 2, kIcon, kIcon));
+  icon_->setFrame(Rect::make((size.width - kIcon) / 2, (size.height - kIcon) / 2, kIcon, kIcon));
 }
 
 void GlassButton::setHovering(bool on) {
   hovering_ = on;
-  applyGlass(true);
-  iconColor_ = on ? colors::kLabel : colors::kSecondaryLabel;
-  tintIcon();
+  animateNext_ = true;
+  icon_->setTint(on ? colors::kLabel : colors::kSecondaryLabel);
+  setNeedsDisplay();
 }
 
 void GlassButton::mouseEntered(const Event&) { setHovering(true); }
 void GlassButton::mouseExited(const Event&) { setHovering(false); }
-
-void GlassButton::viewDidChangeEffectiveAppearance() {
-  Button::viewDidChangeEffectiveAppearance();
-  applyGlass(false);
-  tintIcon();
-}
-
-void GlassButton::viewDidMoveToHost() {
-  Button::viewDidMoveToHost();
-  if (host() && iconLayer_->contentsScale != backingScale()) tintIcon();
-}
 
 }  // namespace gp

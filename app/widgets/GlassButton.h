@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/widgets/SymbolView.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/ui/Button.h"
 
@@ -18,29 +19,19 @@ class GlassButton : public Button {
 
   GlassButton(WidgetContext& ctx, const std::string& symbol, Control::Action action);
 
-  bool hovering() const { return hovering_; }
-  const DynamicColor& iconColor() const { return iconColor_; }
-  const std::shared_ptr<Layer>& iconLayer() const { return iconLayer_; }
-  bool hasSymbol() const { return known_; }
-
   Size intrinsicContentSize() const override { return {kSize, kSize}; }
   void layout() override;
+  void updateLayer() override;
   void mouseEntered(const Event&) override;
   void mouseExited(const Event&) override;
-  void viewDidChangeEffectiveAppearance() override;
-  void viewDidMoveToHost() override;
 
  private:
   void setHovering(bool on);
-  void applyGlass(bool animated);
-  void tintIcon();
 
   WidgetContext& ctx_;
-  std::string symbol_;
-  bool known_;
   bool hovering_ = false;
-  std::shared_ptr<Layer> iconLayer_;
-  DynamicColor iconColor_;
+  bool animateNext_ = false;  // the next display fades the glass (a hover change)
+  std::shared_ptr<SymbolView> icon_;
 };
 
 }  // namespace gp

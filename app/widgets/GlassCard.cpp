@@ -4,22 +4,9 @@
 
 namespace gp {
 
-GlassCard::GlassCard(WidgetContext& ctx, std::optional<double> radius, bool glows)
-    : ctx_(ctx), layers_(layer(), radius.value_or(Theme::card(ctx.settings()))), glows_(glows) {
-  setNeedsLayout();
-  apply(false);
-}
+GlassCard::GlassCard(WidgetContext& ctx, std::optional<double> radius, bool /*glows*/)
+    : ctx_(ctx), layers_(layer(), radius.value_or(Theme::card(ctx.settings()))) {}
 
-void GlassCard::apply(bool) { layers_.apply(ctx_.settings(), effectiveAppearance()); }
-
-void GlassCard::layout() {
-  View::layout();
-  layers_.layout(bounds().size);
-}
-
-void GlassCard::viewDidChangeEffectiveAppearance() {
-  View::viewDidChangeEffectiveAppearance();
-  apply(false);
-}
+void GlassCard::updateLayer() { layers_.apply(bounds().size, ctx_.settings(), effectiveAppearance()); }
 
 }  // namespace gp

@@ -12,22 +12,15 @@ namespace gp {
 
 class GlassCard : public View {
  public:
-  // Without a radius, the theme's card radius. `glows` is kept for owners;
-  // the card looks the same either way.
-  explicit GlassCard(WidgetContext& ctx, std::optional<double> radius = std::nullopt,
-                     bool glows = true);
+  // Without a radius, the theme's card radius. Owners may ask for a glowing
+  // card; every card looks the same, so the flag changes nothing.
+  explicit GlassCard(WidgetContext& ctx, std::optional<double> radius = std::nullopt, bool glows = true);
 
-  void apply(bool animated = false);
-  bool glows() const { return glows_; }
-  const GlassCardLayers& layers() const { return layers_; }
-
-  void layout() override;
-  void viewDidChangeEffectiveAppearance() override;
+  void updateLayer() override;
 
  private:
   WidgetContext& ctx_;
   GlassCardLayers layers_;
-  bool glows_;
 };
 
 }  // namespace gp

@@ -20,7 +20,7 @@ GlassCardLayers::GlassCardLayers(std::shared_ptr<Layer> host, double radius)
   host_->insertSublayer(rim_, 1);
 }
 
-void GlassCardLayers::layout(Size size) {
+void GlassCardLayers::place(Size size) {
   counterGlow_->setFrame(Rect::ofSize(size));
   rim_->setFrame(Rect::make(radius_, size.height - 1, std::max(0.0, size.width - 2 * radius_), 1));
   const Path shape = Path::roundedRect(Rect::ofSize(size), radius_);
@@ -28,7 +28,8 @@ void GlassCardLayers::layout(Size size) {
   counterGlow_->shadowPath = shape;
 }
 
-void GlassCardLayers::apply(const AppSettings& settings, Appearance appearance) {
+void GlassCardLayers::apply(Size size, const AppSettings& settings, Appearance appearance) {
+  place(size);
   const Color fill = Theme::cardFill(settings).resolve(appearance);
   host_->backgroundColor = fill;
   if (auto shadowSpec = Theme::shadow(appearance, settings)) {

@@ -11,17 +11,15 @@ namespace gp {
 
 class GlassCardLayers {
  public:
+  // Rounds `host` and adds "counterGlow" and "rim" to it.
   GlassCardLayers(std::shared_ptr<Layer> host, double radius);
 
-  const std::shared_ptr<Layer>& host() const { return host_; }
-  const std::shared_ptr<Layer>& counterGlow() const { return counterGlow_; }
-  const std::shared_ptr<Layer>& rim() const { return rim_; }
-  double radius() const { return radius_; }
-
-  void layout(Size size);
-  void apply(const AppSettings& settings, Appearance appearance);
+  // The card at `size` in the theme's look for `appearance`.
+  void apply(Size size, const AppSettings& settings, Appearance appearance);
 
  private:
+  void place(Size size);
+
   std::shared_ptr<Layer> host_;
   double radius_;
   std::shared_ptr<Layer> counterGlow_;

@@ -5,63 +5,46 @@
 namespace gp {
 
 GroupCard::GroupCard(WidgetContext& ctx, std::optional<double> radius)
-    : ctx_(ctx), layers_(layer(), radius.value_or(Theme::group(ctx.settings()))) {
-  setNeedsLayout();
-  apply(false);
-}
+    : ctx_(ctx), layers_(layer(), radius.value_or(Theme::group(ctx.settings()))) {}
 
-void GroupCard::configure(SliceRole role, bool isHeaderBand, bool topDivider, bool nested,
-                          bool seamTop) {
-  SliceState& s = layers_.state;
-  s.role = role;
-  s.isBand = isHeaderBand;
-  s.topDivider = topDivider;
-  s.nested = nested;
-  s.seamTop = seamTop;
-  setNeedsLayout();
-  apply(false);
+void GroupCard::configure(SliceRole role, bool isHeaderBand, bool topDivider, bool nested, bool seamTop) {
+  state_.role = role;
+  state_.isBand = isHeaderBand;
+  state_.topDivider = topDivider;
+  state_.nested = nested;
+  state_.seamTop = seamTop;
+  setNeedsDisplay();
 }
 
 void GroupCard::setAccent(const std::string& status) {
   status_ = status;
-  apply(false);
+  setNeedsDisplay();
 }
 
-void GroupCard::setHover(HoverLift lift, std::optional<Point> groupCenter,
-                         std::optional<SliceRole> groupRole, bool animated) {
-  SliceState& s = layers_.state;
+void GroupCard::setHover(HoverLift lift, std::optional<Point> groupCenter, std::optional<SliceRole> groupRole,
+                         bool animated) {
   bool changed = false;
   if (lift == HoverLift::group) {
-    changed = groupCenter != s.groupCenter || groupRole != s.groupRole;
-    s.groupCenter = groupCenter;
-    s.groupRole = groupRole;
+    changed = groupCenter != state_.groupCenter || groupRole != state_.groupRole;
+    state_.groupCenter = groupCenter;
+    state_.groupRole = groupRole;
   }
-  if (lift == s.lift && !changed) return;
-  s.lift = lift;
-  apply(animated);
+  if (lift == state_.lift && !changed) return;
+  state_.lift = lift;
+  animateNext_ = animated;
+  setNeedsDisplay();
 }
 
-void GroupCard::apply(bool animated) {
-  const GroupCardLook look =
-      GroupCardLook::make(layers_.state, status_, ctx_.settings(), effectiveAppearance());
-  ++applies_;
-  if (animated) {
+void GroupCard::updateLayer() {
+  const GroupCardLook look = GroupCardLook::make(state_, status_, ctx_.settings(), effectiveAppearance());
+  if (animateNext_) {
+    animateNext_ = false;
     LayerWriter writer(ctx_.transactions(), kHoverDuration);
-    layers_.apply(bounds().size, look, writer);
+    layers_.apply(state_, bounds().size, look, writer);
   } else {
     LayerWriter writer;
-    layers_.apply(bounds().size, look, writer);
+    layers_.apply(state_, bounds().size, look, writer);
   }
-}
-
-void GroupCard::layout() {
-  View::layout();
-  layers_.layout(bounds().size);
-}
-
-void GroupCard::viewDidChangeEffectiveAppearance() {
-  View::viewDidChangeEffectiveAppearance();
-  apply(false);
 }
 
 }  // namespace gp

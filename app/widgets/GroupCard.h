@@ -2,8 +2,8 @@
 // One slice of a grouped card: the session lists draw a group (its header
 // band, session rows and agent rows) as a stack of rows, each drawing one
 // slice so that the stack reads as one card. Reconfigured by its row on
-// every render and re-hovered by the list; each change re-applies at once.
-// Lifting and dropping are the only animated changes (0.16 s).
+// every render and re-hovered by the list; the changes show at the next
+// display. Lifting and dropping are the only animated changes (0.16 s).
 #include <optional>
 #include <string>
 
@@ -22,23 +22,18 @@ class GroupCard : public View {
 
   void configure(SliceRole role, bool isHeaderBand, bool topDivider, bool nested, bool seamTop);
   void setAccent(const std::string& status);
+  // Does nothing unless the lift, or for a group lift its centre or role, changes.
   void setHover(HoverLift lift, std::optional<Point> groupCenter, std::optional<SliceRole> groupRole,
                 bool animated = true);
-  void apply(bool animated);
 
-  const SliceState& state() const { return layers_.state; }
-  const std::string& status() const { return status_; }
-  const GroupCardLayers& layers() const { return layers_; }
-  int applyCount() const { return applies_; }
-
-  void layout() override;
-  void viewDidChangeEffectiveAppearance() override;
+  void updateLayer() override;
 
  private:
   WidgetContext& ctx_;
   GroupCardLayers layers_;
+  SliceState state_;
   std::string status_ = "idle";
-  int applies_ = 0;
+  bool animateNext_ = false;  // the next display animates (a hover change asked for it)
 };
 
 }  // namespace gp

@@ -4,6 +4,7 @@
 #include "app/settings/LayerShadow.h"
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
+#include "platform/graphics/AnimationKeyPaths.h"
 
 namespace gp {
 
@@ -72,21 +73,16 @@ std::vector<std::shared_ptr<Layer>> GroupCardLayers::roundedLayers() const {
   return {fill_, band_, glow_};
 }
 
-void GroupCardLayers::layout(Size size) {
+void GroupCardLayers::place(Size size) {
+  // The frame of an untransformed layer; the lift is applied with the colours.
   const Rect bounds = Rect::ofSize(size);
-  for (const auto& l : decorationLayers()) l->transform = {};
   for (const auto& l : decorationLayers())
     if (l != rim_) l->setFrame(bounds);
   for (const auto& l : roundedLayers()) l->cornerRadius = radius_;
   rim_->setFrame(Rect::make(radius_, size.height - 1, std::max(0.0, size.width - 2 * radius_), 1));
-  border_->path = SliceGeometry::slicePath(state, size, radius_, spec_.has_value());
-  divider_->path = SliceGeometry::dividerPath(state, size);
-  refreshShadowGeometry(size);
-  const AffineTransform lift = SliceGeometry::liftTransform(state, size);
-  for (const auto& l : decorationLayers()) l->transform = lift;
 }
 
-void GroupCardLayers::refreshShadowGeometry(Size size) {
+void GroupCardLayers::refreshShadowGeometry(const SliceState& state, Size size) {
   if (spec_) {
     host_->shadowPath = state.castsDrop()
                             ? SliceGeometry::clayShadowPath(state, size, radius_, spec_->drop)
@@ -99,7 +95,8 @@ void GroupCardLayers::refreshShadowGeometry(Size size) {
   }
 }
 
-void GroupCardLayers::apply(Size size, const GroupCardLook& look, LayerWriter& writer) {
+void GroupCardLayers::apply(const SliceState& state, Size size, const GroupCardLook& look, LayerWriter& writer) {
+  place(size);
   spec_ = look.shadowSpec;
   const bool shadowTheme = look.shadowSpec.has_value();
   const bool cardLift = state.lift == HoverLift::card;
@@ -108,24 +105,24 @@ void GroupCardLayers::apply(Size size, const GroupCardLook& look, LayerWriter& w
   for (const auto& l : roundedLayers()) l->maskedCorners = corners;
   border_->path = SliceGeometry::slicePath(state, size, radius_, shadowTheme);
   divider_->path = SliceGeometry::dividerPath(state, size);
-  refreshShadowGeometry(size);
+  refreshShadowGeometry(state, size);
   if (!shadowTheme && state.lift != HoverLift::none) {
     const auto hl = SliceGeometry::hairlineLift(state);
     host_->shadowOffset = hl->offset;
     host_->shadowRadius = hl->blur;
   }
 
-  writer.set(fill_, "backgroundColor", look.fill);
-  writer.set(band_, "colors", std::vector<Color>{look.bandTop, look.bandBottom});
-  writer.set(border_, "strokeColor", shadowTheme && !cardLift ? Color::clear() : look.border);
-  writer.set(divider_, "strokeColor", look.divider);
+  writer.set(fill_, keypath::kBackgroundColor, look.fill);
+  writer.set(band_, keypath::kColors, std::vector<Color>{look.bandTop, look.bandBottom});
+  writer.set(border_, keypath::kStrokeColor, shadowTheme && !cardLift ? Color::clear() : look.border);
+  writer.set(divider_, keypath::kStrokeColor, look.divider);
   const AffineTransform lift = SliceGeometry::liftTransform(state, size);
-  for (const auto& l : decorationLayers()) writer.set(l, "transform", lift);
+  for (const auto& l : decorationLayers()) writer.set(l, keypath::kTransform, lift);
 
   if (!shadowTheme) {
     glow_->shadowOpacity = 0;
     rim_->hidden = true;
-    writer.set(host_, "shadowOpacity", SliceGeometry::hairlineLiftOpacity(state, isDark(look.appearance)));
+    writer.set(host_, keypath::kShadowOpacity, SliceGeometry::hairlineLiftOpacity(state, isDark(look.appearance)));
     return;
   }
   const ShadowSpec& shadowSpec = *look.shadowSpec;
@@ -133,9 +130,9 @@ void GroupCardLayers::apply(Size size, const GroupCardLook& look, LayerWriter& w
     host_->shadowColor = shadowSpec.drop.color.resolve(look.appearance);
     host_->shadowOffset = shadowSpec.drop.offset;
     host_->shadowRadius = shadowSpec.drop.blur;
-    writer.set(host_, "shadowOpacity", static_cast<double>(shadowSpec.drop.opacity));
+    writer.set(host_, keypath::kShadowOpacity, static_cast<double>(shadowSpec.drop.opacity));
   } else {
-    writer.set(host_, "shadowOpacity", 0.0);
+    writer.set(host_, keypath::kShadowOpacity, 0.0);
   }
   if (shadowSpec.counterGlow && state.castsGlow()) {
     applyShadowLobe(*glow_, *shadowSpec.counterGlow, look.appearance);

@@ -34,28 +34,18 @@ struct GroupCardLook {
 
 class GroupCardLayers {
  public:
+  // Adds the decoration layers ("glow", "fill", "band", "rim", "border",
+  // "divider") to `host`.
   GroupCardLayers(std::shared_ptr<Layer> host, double radius);
 
-  const std::shared_ptr<Layer>& host() const { return host_; }
-  const std::shared_ptr<Layer>& glow() const { return glow_; }
-  const std::shared_ptr<Layer>& fill() const { return fill_; }
-  const std::shared_ptr<GradientLayer>& band() const { return band_; }
-  const std::shared_ptr<Layer>& rim() const { return rim_; }
-  const std::shared_ptr<ShapeLayer>& border() const { return border_; }
-  const std::shared_ptr<ShapeLayer>& divider() const { return divider_; }
-  std::vector<std::shared_ptr<Layer>> decorationLayers() const;
-  double radius() const { return radius_; }
-
-  SliceState state;
-
-  // Frames, corner radii, paths and shadow shapes for the host's size, with
-  // the shadow of the last apply.
-  void layout(Size size);
-  // Colours, outline, shadows and lift, at once or through `writer`.
-  void apply(Size size, const GroupCardLook& look, LayerWriter& writer);
+  // Shows `state` at `size` in `look`: frames and corner radii at once;
+  // colours, outline, shadows and the lift at once or through `writer`.
+  void apply(const SliceState& state, Size size, const GroupCardLook& look, LayerWriter& writer);
 
  private:
-  void refreshShadowGeometry(Size size);
+  std::vector<std::shared_ptr<Layer>> decorationLayers() const;
+  void place(Size size);
+  void refreshShadowGeometry(const SliceState& state, Size size);
   std::vector<std::shared_ptr<Layer>> roundedLayers() const;  // fill, band and glow
 
   std::shared_ptr<Layer> host_;

@@ -3,6 +3,7 @@
 #include "app/widgets/AnimationHelpers.h"
 #include "app/widgets/HeaderCounts.h"
 #include "app/widgets/ResetText.h"
+#include "platform/graphics/AnimationKeyPaths.h"
 #include "platform/ui/GestureRecognizer.h"
 
 namespace gp {
@@ -18,15 +19,20 @@ HeaderStatsView::HeaderStatsView(WidgetContext& ctx, bool compact)
                                                  L(ctx.settings(), "会话重置倒计时", "Session reset countdown"))),
       weekCap_(std::make_shared<QuotaCapsule>(ctx, "calendar", L(ctx.settings(), "本周重置", "Weekly reset"))),
       hairline_(std::make_shared<HairlineView>(ctx.settings())) {
-  setNeedsLayout();
+  setFlipped(true);
   if (compact_) {
     logoView_ = std::make_shared<ImageView>(ctx.appIcon());
     logoView_->setImageScaling(ImageScaling::ProportionallyUpOrDown);
+    logoView_->layer()->name = "logo";
     addSubview(logoView_);
   } else {
     countPill_ = std::make_shared<CountPill>(ctx);
+    countPill_->layer()->name = "counts";
     addSubview(countPill_);
   }
+  hairline_->layer()->name = "underline";
+  sessionCap_->layer()->name = "session";
+  weekCap_->layer()->name = "week";
   for (const auto& cap : {sessionCap_, weekCap_}) {
     cap->setHidden(true);
     addSubview(cap);
@@ -65,10 +71,9 @@ void HeaderStatsView::update(const std::vector<SessionRow>& rows, const std::opt
     }
   }
   switcher_.setAvailable(session, week);
-  setNeedsLayout();
+  setNeedsLayout();  // the capsules' visibility is settled there
   if (compact_) return;
   countPill_->configure(rows.empty() ? emptyText : std::to_string(rows.size()), headerCounts(rows, s));
-  setNeedsLayout();
 }
 
 void HeaderStatsView::layout() {
@@ -89,16 +94,15 @@ void HeaderStatsView::layout() {
       if (cap->toolTip() != tip) cap->setToolTip(tip);
     }
   }
-  // The band: the pill or the icon at the top left, the capsules centred on
-  // it at the right, the hairline along the bottom.
-  const double top = size.height;
+  // The band, from the top: the pill or the icon at the left, the capsules
+  // centred on it at the right, the hairline along the bottom edge.
   double centreY;
   if (compact_) {
-    logoView_->setFrame(Rect::make(0, top - kLogoTop - kLogoSize, kLogoSize, kLogoSize));
-    centreY = top - kLogoTop - kLogoSize / 2;
+    logoView_->setFrame(Rect::make(0, kLogoTop, kLogoSize, kLogoSize));
+    centreY = kLogoTop + kLogoSize / 2;
   } else {
-    countPill_->setFrame(Rect::make(0, top - pill.height, pill.width, pill.height));
-    centreY = top - pill.height / 2;
+    countPill_->setFrame(Rect::make(0, 0, pill.width, pill.height));
+    centreY = pill.height / 2;
   }
   double x = size.width;
   for (const auto& cap : {weekCap_, sessionCap_}) {
@@ -108,7 +112,7 @@ void HeaderStatsView::layout() {
     cap->setFrame(Rect::make(x, centreY - c.height / 2, c.width, c.height));
     x -= kCapGap;
   }
-  hairline_->setFrame(Rect::make(0, 0, size.width, 1));
+  hairline_->setFrame(Rect::make(0, size.height - 1, size.width, 1));
 }
 
 void HeaderStatsView::quotaCapClicked() {
@@ -124,7 +128,6 @@ void HeaderStatsView::quotaCapClicked() {
     outgoing.setHidden(true);
     incoming.setHidden(false);
     header->setNeedsLayout();
-    header->layoutSubtreeIfNeeded();
     header->slideCap(incoming, true, [weak] {
       auto again = weak.lock();
       if (!again) return;
@@ -151,13 +154,14 @@ void HeaderStatsView::slideCap(QuotaCapsule& cap, bool entering, std::function<v
     layer->opacity = 1;
     done();
   });
-  BasicAnimation x = entering ? anim::basic("transform.translation.x", kSlide, 0.0, 0.24)
-                              : anim::basic("transform.translation.x", 0.0, -kSlide, 0.2);
-  BasicAnimation fade = entering ? anim::basic("opacity", 0.0, 1.0, 0.24) : anim::basic("opacity", 1.0, 0.0, 0.2);
+  BasicAnimation x = entering ? anim::basic(keypath::kTransformTranslationX, kSlide, 0.0, 0.24)
+                              : anim::basic(keypath::kTransformTranslationX, 0.0, -kSlide, 0.2);
+  BasicAnimation fade = entering ? anim::basic(keypath::kOpacity, 0.0, 1.0, 0.24)
+                                 : anim::basic(keypath::kOpacity, 1.0, 0.0, 0.2);
   const TimingFunction timing = entering ? TimingFunction::easeOut() : TimingFunction::easeIn();
   x.timingFunction = fade.timingFunction = timing;
-  t.addAnimation(layer, x, "transform.translation.x");
-  t.addAnimation(layer, fade, "opacity");
+  t.addAnimation(layer, x, keypath::kTransformTranslationX);
+  t.addAnimation(layer, fade, keypath::kOpacity);
   t.commit();
 }
 

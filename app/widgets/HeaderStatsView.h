@@ -5,6 +5,9 @@
 // snapshot; a hairline under it. A capsule whose percentage is unknown is
 // hidden; when the band is too narrow for both, only one shows and a click
 // slides it out for the other.
+//
+// Flipped: the band is laid out from its top edge down.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,14 +45,6 @@ class HeaderStatsView : public View {
   static ResetText::WeekRemaining weekRemaining(double resetsAt, double now, Lang lang) {
     return ResetText::weekRemaining(resetsAt, now, lang);
   }
-
-  bool compact() const { return compact_; }
-  const QuotaSwitcher& switcher() const { return switcher_; }
-  const std::shared_ptr<CountPill>& countPill() const { return countPill_; }
-  const std::shared_ptr<QuotaCapsule>& sessionCap() const { return sessionCap_; }
-  const std::shared_ptr<QuotaCapsule>& weekCap() const { return weekCap_; }
-  const std::shared_ptr<ImageView>& logoView() const { return logoView_; }
-  const std::shared_ptr<HairlineView>& hairline() const { return hairline_; }
 
   Size intrinsicContentSize() const override;
   void layout() override;

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/widgets/HiddenBarModel.h"
+#include "app/widgets/SymbolView.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -35,25 +35,18 @@ class HiddenBar : public View {
   // The button's action.
   void actionTapped();
 
-  const HiddenBarModel& model() const { return *model_; }
-  double height() const { return model_->height(); }
-  const Label& label() const { return *label_; }
-  const Button& button() const { return *button_; }
-  const std::shared_ptr<Layer>& pill() const { return pill_; }
-
   Size intrinsicContentSize() const override { return {kNoIntrinsicMetric, model_->height()}; }
   void layout() override;
+  void updateLayer() override;
   void resetCursorRects() override;
-  void viewDidChangeEffectiveAppearance() override;
 
  private:
   void render();
-  void restylePill();
 
   WidgetContext& ctx_;
   std::shared_ptr<HiddenBarModel> model_;
   std::shared_ptr<Layer> pill_;
-  std::shared_ptr<ImageView> icon_;
+  std::shared_ptr<SymbolView> icon_;
   std::shared_ptr<Label> label_;
   std::shared_ptr<Button> button_;
 };

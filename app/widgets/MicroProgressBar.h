@@ -1,6 +1,6 @@
 #pragma once
-// The 48-by-3 bar inside a quota capsule; it gives way to its neighbours
-// when the capsule is short of room.
+// The 48-by-3 bar inside a quota capsule; the capsule shortens it first when
+// short of room.
 #include "app/widgets/ContextBarView.h"
 
 namespace gp {
@@ -10,7 +10,9 @@ class MicroProgressBar : public ContextBarView {
   static constexpr double kWidth = 48;
   static constexpr double kHeight = 3;
 
-  explicit MicroProgressBar(const AppSettings& settings);
+  explicit MicroProgressBar(const AppSettings& settings) : ContextBarView(settings) {
+    setFrameSize({kWidth, kHeight});
+  }
   Size intrinsicContentSize() const override { return {kWidth, kHeight}; }
 };
 

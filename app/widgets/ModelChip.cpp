@@ -4,6 +4,6 @@
 
 namespace gp {
 
-void ModelChip::configure(const std::string& model) { show(model, Status::modelTint(model, settings_)); }
+void ModelChip::configure(const std::string& model) { showTinted(model, Status::modelTint(model, settings_)); }
 
 }  // namespace gp

@@ -7,9 +7,9 @@
 namespace gp {
 
 void PctCapsule::configure(int pct) {
-  known_ = pct >= 0;
-  pct_ = std::clamp(pct, 0, 100);
-  show(known_ ? std::to_string(pct_) + "%" : std::string(), Status::usageTint(pct_, settings_));
+  const bool known = pct >= 0;
+  const int shown = std::clamp(pct, 0, 100);
+  showTinted(known ? std::to_string(shown) + "%" : std::string(), Status::usageTint(shown, settings_));
 }
 
 }  // namespace gp

@@ -4,44 +4,29 @@
 
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
-#include "app/widgets/ChipSurface.h"
-#include "app/widgets/SymbolImage.h"
 #include "platform/ui/SystemColors.h"
 
 namespace gp {
 
-QuotaCapsule::QuotaCapsule(WidgetContext& ctx, const std::string& resetSymbol,
-                           std::string resetAccessibility)
-    : View(Rect::make(0, 0, 2 * kInset, kHeight)), ctx_(ctx), glow_(Layer::create()), bg_(Layer::create()),
+QuotaCapsule::QuotaCapsule(WidgetContext& ctx, const std::string& resetSymbol, const std::string& resetAccessibility)
+    : View(Rect::make(0, 0, 2 * kInset, kHeight)), ctx_(ctx), surface_(*layer(), Theme::chip(ctx.settings())),
       labelField_(std::make_shared<Label>()), pctField_(std::make_shared<Label>()),
-      bar_(std::make_shared<MicroProgressBar>(ctx.settings())), resetIcon_(std::make_shared<ImageView>()),
-      resetField_(std::make_shared<Label>()), resetAccessibility_(std::move(resetAccessibility)) {
-  setNeedsLayout();
-  const AppSettings& s = ctx.settings();
-  glow_->name = "glow";
-  bg_->name = "fill";
-  layer()->addSublayer(glow_);
-  layer()->addSublayer(bg_);
-  prepareChipSurface(*bg_, Theme::chip(s));
+      bar_(std::make_shared<MicroProgressBar>(ctx.settings())),
+      resetIcon_(std::make_shared<SymbolView>(resetSymbol, 10, FontWeight::Semibold,
+                                              Status::usageGreen(ctx.settings()), resetAccessibility)),
+      resetField_(std::make_shared<Label>()) {
   labelField_->setFont(Theme::rounded(11.5, FontWeight::Medium));
   labelField_->setTextColor(colors::kSecondaryLabel);
   pctField_->setFont(Theme::rounded(11.5, FontWeight::Bold));
   resetField_->setFont(Theme::rounded(11, FontWeight::Medium));
-  resetField_->setTextColor(Status::usageGreen(s));
-  for (const auto& l : {labelField_, pctField_, resetField_}) {
-    l->setTruncation(TruncationMode::Tail);
-    l->setContentCompressionResistancePriority(250, LayoutAxis::Horizontal);
-  }
-  resetIcon_->setImage(symbolImage(resetSymbol, 10, FontWeight::Semibold));
-  resetIcon_->setImageScaling(ImageScaling::None);
-  resetIcon_->setContentTintColor(Status::usageGreen(s));
-  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{
-           labelField_, pctField_, bar_, resetIcon_, resetField_}) {
+  resetField_->setTextColor(Status::usageGreen(ctx.settings()));
+  for (const auto& l : {labelField_, pctField_, resetField_}) l->setTruncation(TruncationMode::Tail);
+  for (const std::shared_ptr<View>& v :
+       std::initializer_list<std::shared_ptr<View>>{labelField_, pctField_, bar_, resetIcon_, resetField_}) {
     addSubview(v);
   }
   resetIcon_->setHidden(true);
   resetField_->setHidden(true);
-  restyle();
 }
 
 void QuotaCapsule::configure(const std::string& label, int pct, const std::optional<std::string>& reset,
@@ -86,7 +71,7 @@ Size QuotaCapsule::intrinsicContentSize() const {
   const auto views = row();
   for (size_t i = 0; i < views.size(); ++i) {
     w += std::max(0.0, views[i]->intrinsicContentSize().width);
-    if (i + 1 < views.size()) w += views[i] == resetIcon_.get() ? kIconGap : kSpacing;
+    if (i + 1 < views.size()) w += gapAfter(views[i]);
   }
   return {w, kHeight};
 }
@@ -94,7 +79,6 @@ Size QuotaCapsule::intrinsicContentSize() const {
 void QuotaCapsule::layout() {
   View::layout();
   const Size size = bounds().size;
-  layoutChipSurface(*bg_, *glow_, Rect::ofSize(size), Theme::chip(ctx_.settings()));
   const auto views = row();
   std::vector<double> widths;
   for (View* v : views) widths.push_back(std::max(0.0, v->intrinsicContentSize().width));
@@ -113,15 +97,10 @@ void QuotaCapsule::layout() {
   for (size_t i = 0; i < views.size(); ++i) {
     const double h = std::max(0.0, views[i]->intrinsicContentSize().height);
     views[i]->setFrame(Rect::make(x, (size.height - h) / 2, widths[i], h));
-    x += widths[i] + (views[i] == resetIcon_.get() ? kIconGap : kSpacing);
+    x += widths[i] + gapAfter(views[i]);
   }
 }
 
-void QuotaCapsule::viewDidChangeEffectiveAppearance() {
-  View::viewDidChangeEffectiveAppearance();
-  restyle();
-}
-
-void QuotaCapsule::restyle() { styleChipSurface(*bg_, *glow_, ctx_.settings(), effectiveAppearance()); }
+void QuotaCapsule::updateLayer() { surface_.apply(bounds(), ctx_.settings(), effectiveAppearance()); }
 
 }  // namespace gp

@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/widgets/ChipSurface.h"
 #include "app/widgets/MicroProgressBar.h"
+#include "app/widgets/SymbolView.h"
 #include "app/widgets/WidgetContext.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -23,7 +25,7 @@ class QuotaCapsule : public View {
   static constexpr double kSpacing = 5;
   static constexpr double kIconGap = 3;
 
-  QuotaCapsule(WidgetContext& ctx, const std::string& resetSymbol, std::string resetAccessibility);
+  QuotaCapsule(WidgetContext& ctx, const std::string& resetSymbol, const std::string& resetAccessibility);
 
   void configure(const std::string& label, int pct, const std::optional<std::string>& reset,
                  const std::optional<std::string>& resetTooltip);
@@ -31,31 +33,22 @@ class QuotaCapsule : public View {
   bool clickable() const { return clickable_; }
   void setClickable(bool on);
 
-  const Label& labelField() const { return *labelField_; }
-  const Label& pctField() const { return *pctField_; }
-  const MicroProgressBar& bar() const { return *bar_; }
-  const ImageView& resetIcon() const { return *resetIcon_; }
-  const Label& resetField() const { return *resetField_; }
-  const std::string& resetAccessibility() const { return resetAccessibility_; }
-
   Size intrinsicContentSize() const override;
   void layout() override;
+  void updateLayer() override;
   void resetCursorRects() override;
-  void viewDidChangeEffectiveAppearance() override;
 
  private:
   std::vector<View*> row() const;
-  void restyle();
+  double gapAfter(const View* v) const { return v == resetIcon_.get() ? kIconGap : kSpacing; }
 
   WidgetContext& ctx_;
-  std::shared_ptr<Layer> glow_;
-  std::shared_ptr<Layer> bg_;
+  ChipSurface surface_;
   std::shared_ptr<Label> labelField_;
   std::shared_ptr<Label> pctField_;
   std::shared_ptr<MicroProgressBar> bar_;
-  std::shared_ptr<ImageView> resetIcon_;
+  std::shared_ptr<SymbolView> resetIcon_;
   std::shared_ptr<Label> resetField_;
-  std::string resetAccessibility_;
   bool clickable_ = false;
 };
 

@@ -17,19 +17,14 @@ class SegmentedPill : public View {
 
   SegmentedPill(WidgetContext& ctx, std::vector<std::shared_ptr<GlassButton>> buttons);
 
-  const std::vector<std::shared_ptr<View>>& dividers() const { return dividers_; }
-  const std::vector<std::shared_ptr<GlassButton>>& buttons() const { return buttons_; }
-
   Size intrinsicContentSize() const override;
   void layout() override;
-  void viewDidChangeEffectiveAppearance() override;
+  void updateLayer() override;
 
  private:
-  void restyle();
-
   WidgetContext& ctx_;
-  std::vector<std::shared_ptr<GlassButton>> buttons_;
-  std::vector<std::shared_ptr<View>> dividers_;
+  // The buttons, each after a divider but the first.
+  std::vector<std::pair<std::shared_ptr<View>, std::shared_ptr<GlassButton>>> segments_;
 };
 
 }  // namespace gp

@@ -1,7 +1,6 @@
 #include "app/widgets/StatusDot.h"
 
 #include "app/settings/ColorFunctions.h"
-#include "app/settings/ColorHex.h"
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
 
@@ -10,10 +9,10 @@ namespace gp {
 StatusDot::StatusDot(WidgetContext& ctx, double diameter, bool compact)
     : View(Rect::make(0, 0, diameter, diameter)), ctx_(ctx), diameter_(diameter), compact_(compact),
       layers_(layer()) {
-  setNeedsLayout();
-  // The token removes the observer when the dot goes, so `this` never dangles.
+  // A user colour may change the accent; the display compares and rebuilds
+  // only when it did. The token removes the observer when the dot goes.
   paletteObserver_ = ctx_.settings().notificationCenter().observe(
-      std::string(AppSettings::didChange), [this](const Notification&) { rebuildForAccent(); });
+      std::string(AppSettings::didChange), [this](const Notification&) { setNeedsDisplay(); });
 }
 
 bool StatusDot::loops(const std::string& status) {
@@ -26,71 +25,37 @@ void StatusDot::apply(const std::string& status, const std::optional<std::string
     if (d.entrance == DotEntrance::pop) pendingPop_ = true;
     if (d.entrance == DotEntrance::intro) pendingIntro_ = true;
   }
-  const bool restart = loops(status) && builtStatus_ == status && !motionAlive();
-  if (status == status_ && !pendingPop_ && !pendingIntro_ && !restart) return;
+  const bool motionLost = loops(status) && built_ && built_->status == status &&
+                          !layers_.motionAlive(ctx_.mediaNow());
+  if (status == status_ && !pendingPop_ && !pendingIntro_ && !motionLost) return;
   status_ = status;
-  if (bounds().size.width > 0) {
-    buildDecor();
-  } else {
-    builtStatus_.reset();
-    setNeedsLayout();
-  }
+  setNeedsDisplay();
 }
 
-void StatusDot::layout() {
-  View::layout();
-  layers_.layout(bounds().size);
-  if (bounds().size.width > 0 &&
-      (!builtStatus_ || *builtStatus_ != status_ || builtSize_ != bounds().size)) {
-    buildDecor();
-  }
-}
-
-void StatusDot::viewDidMoveToHost() {
-  View::viewDidMoveToHost();
-  if (host() && builtStatus_ == status_ && loops(status_) && !motionAlive()) buildDecor();
-}
-
-void StatusDot::viewDidChangeEffectiveAppearance() {
-  View::viewDidChangeEffectiveAppearance();
-  // Theme colours and the glossy look differ per appearance.
-  if (builtStatus_ && bounds().size.width > 0) buildDecor();
-}
-
-std::string StatusDot::accentHex() const {
-  return hexString(Status::accent(status_, ctx_.settings()).resolve(effectiveAppearance()));
-}
-
-void StatusDot::rebuildForAccent() {
-  if (!builtStatus_ || builtAccent_ == accentHex()) return;
-  if (bounds().size.width > 0) {
-    buildDecor();
-  } else {
-    builtStatus_.reset();
-    setNeedsLayout();
-  }
-}
-
-bool StatusDot::motionAlive() const { return layers_.motionAlive(ctx_.mediaNow()); }
-
-void StatusDot::buildDecor() {
+DotLook StatusDot::lookNow() const {
   const AppSettings& s = ctx_.settings();
   const Appearance a = effectiveAppearance();
-  builtStatus_ = status_;
-  builtSize_ = bounds().size;
-  DotMotion motion{pendingPop_, pendingIntro_, ctx_.mediaNow(), ctx_.motion().epoch()};
-  pendingPop_ = pendingIntro_ = false;
-  const Color accent = Status::accent(status_, s).resolve(a);
-  builtAccent_ = hexString(accent);
   DotLook look;
   look.status = status_;
   look.compact = compact_;
-  look.accent = accent;
+  look.accent = Status::accent(status_, s).resolve(a);
   look.needsAccent = Status::accent("needs", s).resolve(a);
   look.glossy = !compact_ && Theme::shadow(a, s).has_value();
-  look.sphereTop = themeBlended(Color::white(1), 0.72, accent);
-  layers_.build(builtSize_, look, motion);
-  ++builds_;
+  look.sphereTop = themeBlended(Color::white(1), 0.72, look.accent);
+  return look;
+}
+
+void StatusDot::updateLayer() {
+  const Size size = bounds().size;
+  layers_.layout(size);
+  if (!(size.width > 0)) return;
+  const Built now{status_, size, lookNow()};
+  const bool motionLost = loops(status_) && !layers_.motionAlive(ctx_.mediaNow());
+  if (built_ == now && !pendingPop_ && !pendingIntro_ && !motionLost) return;
+  built_ = now;
+  DotMotion motion{pendingPop_, pendingIntro_, ctx_.mediaNow(), ctx_.motion().epoch()};
+  pendingPop_ = pendingIntro_ = false;
+  layers_.build(size, now.look, motion);
 }
 
 }  // namespace gp

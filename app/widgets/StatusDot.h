@@ -6,10 +6,11 @@
 // endless motion; loops begin at the common epoch so neighbouring dots stay
 // in phase.
 //
-// Built lazily: nothing is drawn until the dot has a width. It rebuilds on a
-// change of status, an entrance, a size change, a change of its accent (the
-// user's colour, a theme, the appearance), or when its looping motion was
-// lost (re-entering a window, or apply() finding the motion gone).
+// apply() only records the status; the dot builds its layers when it
+// displays, and only when something it shows changed: the status, an
+// entrance, its size, its colours (the user's colour, the theme, the
+// appearance), or its looping motion was lost (it left a window). Nothing
+// is built while it has no width.
 #include <optional>
 #include <string>
 
@@ -27,40 +28,28 @@ class StatusDot : public View {
   // `key` names the session whose dot this is; without one no entrance plays.
   void apply(const std::string& status, const std::optional<std::string>& key = std::nullopt);
 
-  double diameter() const { return diameter_; }
-  bool compact() const { return compact_; }
-  const std::string& status() const { return status_; }
-  const std::optional<std::string>& builtStatus() const { return builtStatus_; }
-  Size builtSize() const { return builtSize_; }
-  const std::optional<std::string>& builtAccent() const { return builtAccent_; }
-  bool pendingPop() const { return pendingPop_; }
-  bool pendingIntro() const { return pendingIntro_; }
-  const StatusDotLayers& layers() const { return layers_; }
-  int buildCount() const { return builds_; }
-
   Size intrinsicContentSize() const override { return {diameter_, diameter_}; }
-  void layout() override;
-  void viewDidMoveToHost() override;
-  void viewDidChangeEffectiveAppearance() override;
+  void updateLayer() override;
 
  private:
+  // What the present layers show; a display that would show the same skips the build.
+  struct Built {
+    std::string status;
+    Size size;
+    DotLook look;
+    bool operator==(const Built&) const = default;
+  };
   static bool loops(const std::string& status);
-  void buildDecor();
-  bool motionAlive() const;
-  std::string accentHex() const;
-  void rebuildForAccent();
+  DotLook lookNow() const;
 
   WidgetContext& ctx_;
   double diameter_;
   bool compact_;
   StatusDotLayers layers_;
   std::string status_;
-  std::optional<std::string> builtStatus_;
-  Size builtSize_;
-  std::optional<std::string> builtAccent_;
+  std::optional<Built> built_;
   bool pendingPop_ = false;
   bool pendingIntro_ = false;
-  int builds_ = 0;
   ObserverToken paletteObserver_;
 };
 

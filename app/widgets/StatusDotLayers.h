@@ -22,6 +22,7 @@ struct DotLook {
   Color needsAccent;  // the pupil of the "checking" eye
   bool glossy = false;
   Color sphereTop;    // white blended into the accent, for the glossy look
+  bool operator==(const DotLook&) const = default;
 };
 
 struct DotMotion {
@@ -40,12 +41,8 @@ class StatusDotLayers {
   static constexpr const char* kCheck = "check";
   static constexpr const char* kPause = "pause";
 
+  // Adds "core" (with "sphere" and "shade") to `host`.
   explicit StatusDotLayers(std::shared_ptr<Layer> host);
-
-  const std::shared_ptr<Layer>& host() const { return host_; }
-  const std::shared_ptr<Layer>& core() const { return core_; }
-  const std::shared_ptr<GradientLayer>& sphere() const { return sphere_; }
-  const std::shared_ptr<GradientLayer>& shade() const { return shade_; }
 
   // The core follows the host's bounds as a circle.
   void layout(Size size);

@@ -5,16 +5,17 @@
 
 namespace gp {
 
-RoundedMask roundedMask(double r, double scale) {
+std::shared_ptr<const Image> roundedMask(double r, double scale) {
   const double side = 2 * r + 1;
   Image image = Image::drawn({side, side}, scale, [&](Painter& p) {
     p.fill(Path::roundedRect(Rect::make(0, 0, side, side), r), Color::rgb(0, 0, 0));
   });
-  return {std::make_shared<const Image>(std::move(image)), EdgeInsets{r, r, r, r}};
+  image.setCapInsets({r, r, r, r});
+  image.setResizingMode(ImageResizingMode::Tile);
+  return std::make_shared<const Image>(std::move(image));
 }
 
-std::shared_ptr<View> surfacePane(const AppSettings& settings, VisualEffectMaterial material,
-                                  double radius) {
+std::shared_ptr<View> surfacePane(const AppSettings& settings, VisualEffectMaterial material, double radius) {
   if (Theme::material(settings) == ThemeMaterial::clay) {
     auto pane = std::make_shared<View>();
     pane->layer()->cornerRadius = radius;
@@ -28,8 +29,7 @@ std::shared_ptr<View> surfacePane(const AppSettings& settings, VisualEffectMater
   pane->layer()->cornerRadius = radius;
   pane->layer()->cornerCurve = CornerCurve::Continuous;
   pane->layer()->masksToBounds = true;
-  // The rounded clip already shapes the pane: the platform stretches mask
-  // images whole, which would bend a small mask's corners.
+  if (radius > 0) pane->setMaskImage(roundedMask(radius, 2));
   return pane;
 }
 

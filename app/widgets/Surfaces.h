@@ -12,19 +12,16 @@
 
 namespace gp {
 
-// A black rounded rectangle of (2r + 1) points square, meant to be stretched
-// with its corners kept: `capInsets` (r on each side) stay unscaled.
-struct RoundedMask {
-  std::shared_ptr<const Image> image;
-  EdgeInsets capInsets;
-};
-RoundedMask roundedMask(double radius, double scale = 2);
+// A black rounded rectangle of (2r + 1) points square with cap insets of r
+// on every side and a tiled middle: stretched over any size it keeps
+// corners of radius r.
+std::shared_ptr<const Image> roundedMask(double radius, double scale = 2);
 
 // Frosted glass: a visual-effect view of that material blended within the
-// window, always active, clipped to its rounded corners. Clay: a plain view
-// with rounded corners and nothing else.
-std::shared_ptr<View> surfacePane(const AppSettings& settings, VisualEffectMaterial material,
-                                  double radius);
+// window, always active, clipped to its rounded corners and, with a radius,
+// masked by roundedMask(radius). Clay: a plain view with rounded corners and
+// nothing else.
+std::shared_ptr<View> surfacePane(const AppSettings& settings, VisualEffectMaterial material, double radius);
 
 // The solid base under the window, popover and toast surfaces.
 class OpaquePane : public View {

@@ -3,23 +3,20 @@
 #include <algorithm>
 
 #include "app/settings/Theme.h"
-#include "app/widgets/SymbolImage.h"
 #include "platform/ui/TrackingArea.h"
 
 namespace gp {
 
-TabItemButton::TabItemButton(WidgetContext& ctx, const std::string& symbol, const std::string& label,
-                             int index)
-    : ctx_(ctx), index_(index), baseImage_(symbolImage(symbol, 12, FontWeight::Semibold)),
-      icon_(std::make_shared<ImageView>(baseImage_)), label_(std::make_shared<Label>(label)) {
-  setNeedsLayout();
+TabItemButton::TabItemButton(WidgetContext& ctx, const std::string& symbol, const std::string& label, int index)
+    : ctx_(ctx), index_(index),
+      icon_(std::make_shared<SymbolView>(symbol, 12, FontWeight::Semibold, colors_.text, label)),
+      label_(std::make_shared<Label>(label)) {
   setBordered(false);
   setBezelStyle(BezelStyle::RegularSquare);
   setImagePosition(ImagePosition::NoImage);
   setTitle("");
   layer()->cornerRadius = 8;
   layer()->cornerCurve = CornerCurve::Continuous;
-  icon_->setImageScaling(ImageScaling::None);
   label_->setFont(Theme::rounded(11.5, FontWeight::Semibold));
   label_->setHidden(label.empty());
   addSubview(icon_);
@@ -41,17 +38,19 @@ void TabItemButton::setWarn(bool on) {
 }
 
 void TabItemButton::applyStyle() {
-  colors_ = TabStyle::colors(style_, ctx_.settings(), effectiveAppearance());
-  const DynamicColor text = DynamicColor::fixed(colors_.text);
-  label_->setTextColor(text);
-  icon_->setImage(baseImage_);
-  icon_->setContentTintColor(text);
-  layer()->backgroundColor = colors_.background;
+  colors_ = TabStyle::colors(style_, ctx_.settings());
+  label_->setTextColor(colors_.text);
+  icon_->setTint(colors_.text);
+  setNeedsDisplay();
+}
+
+void TabItemButton::updateLayer() {
+  Button::updateLayer();
+  layer()->backgroundColor = resolve(colors_.background);
 }
 
 Size TabItemButton::intrinsicContentSize() const {
-  const Size i = icon_->intrinsicContentSize();
-  double w = std::max(0.0, i.width);
+  double w = icon_->intrinsicContentSize().width;
   if (!label_->isHidden()) w += kSpacing + label_->intrinsicContentSize().width;
   return {w + 16, kHeight};
 }
@@ -60,12 +59,11 @@ void TabItemButton::layout() {
   Button::layout();
   const Size size = bounds().size;
   const Size i = icon_->intrinsicContentSize();
-  const double iw = std::max(0.0, i.width), ih = std::max(0.0, i.height);
   const Size l = label_->isHidden() ? Size{} : label_->intrinsicContentSize();
-  const double content = iw + (label_->isHidden() ? 0 : kSpacing + l.width);
+  const double content = i.width + (label_->isHidden() ? 0 : kSpacing + l.width);
   const double x = (size.width - content) / 2;
-  icon_->setFrame(Rect::make(x, (size.height - ih) / 2, iw, ih));
-  label_->setFrame(Rect::make(x + iw + kSpacing, (size.height - l.height) / 2, l.width, l.height));
+  icon_->setFrame(Rect::make(x, (size.height - i.height) / 2, i.width, i.height));
+  label_->setFrame(Rect::make(x + i.width + kSpacing, (size.height - l.height) / 2, l.width, l.height));
 }
 
 View* TabItemButton::hitTest(Point pointInSuperview) {
@@ -85,7 +83,7 @@ void TabItemButton::mouseExited(const Event&) {
 
 void TabItemButton::viewDidChangeEffectiveAppearance() {
   Button::viewDidChangeEffectiveAppearance();
-  applyStyle();
+  applyStyle();  // an appearance change is a restyle: the accent is read again
 }
 
 }  // namespace gp

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "app/widgets/SymbolView.h"
 #include "app/widgets/TabStyle.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 namespace gp {
@@ -27,18 +27,13 @@ class TabItemButton : public Button {
   void setOn(bool on);
   bool warn() const { return style_.warn; }
   void setWarn(bool on);
-  bool hovering() const { return style_.hovering; }
 
-  // Recolours from the state (the accent is read afresh each time).
+  // Recolours from the state, reading the accent afresh.
   void applyStyle();
-
-  const ImageView& icon() const { return *icon_; }
-  const Label& label() const { return *label_; }
-  Color textColor() const { return colors_.text; }
-  Color backgroundColor() const { return colors_.background; }
 
   Size intrinsicContentSize() const override;
   void layout() override;
+  void updateLayer() override;
   View* hitTest(Point pointInSuperview) override;
   void mouseEntered(const Event&) override;
   void mouseExited(const Event&) override;
@@ -49,8 +44,7 @@ class TabItemButton : public Button {
   int index_;
   TabStyle::State style_;
   TabStyle::Colors colors_;
-  std::shared_ptr<const Image> baseImage_;
-  std::shared_ptr<ImageView> icon_;
+  std::shared_ptr<SymbolView> icon_;
   std::shared_ptr<Label> label_;
 };
 

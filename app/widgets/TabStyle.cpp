@@ -19,19 +19,19 @@ Background backgroundRole(const State& s) {
   return Background::clear;
 }
 
-Colors colors(const State& s, const AppSettings& settings, Appearance appearance) {
+Colors colors(const State& s, const AppSettings& settings) {
   const DynamicColor accent = Status::accent("working", settings);
   Colors c;
   switch (textRole(s)) {
-    case Text::warning: c.text = colors::kOrange.resolve(appearance); break;
-    case Text::accent: c.text = accent.resolve(appearance); break;
-    case Text::label: c.text = colors::kLabel.resolve(appearance); break;
-    case Text::secondary: c.text = colors::kSecondaryLabel.resolve(appearance); break;
+    case Text::warning: c.text = colors::kOrange; break;
+    case Text::accent: c.text = accent; break;
+    case Text::label: c.text = colors::kLabel; break;
+    case Text::secondary: c.text = colors::kSecondaryLabel; break;
   }
   switch (backgroundRole(s)) {
-    case Background::accentWash: c.background = accent.withAlpha(kWashAlpha).resolve(appearance); break;
-    case Background::cardFill: c.background = Theme::cardFill(settings).resolve(appearance); break;
-    case Background::clear: c.background = Color::clear(); break;
+    case Background::accentWash: c.background = accent.withAlpha(kWashAlpha); break;
+    case Background::cardFill: c.background = Theme::cardFill(settings); break;
+    case Background::clear: c.background = DynamicColor::fixed(Color::clear()); break;
   }
   return c;
 }

@@ -4,7 +4,6 @@
 // selected, hovered; the background in the order selected, hovered; so a
 // selected tab in the warning state has orange text on the accent wash.
 #include "app/settings/AppSettings.h"
-#include "platform/graphics/Appearance.h"
 #include "platform/graphics/Color.h"
 
 namespace gp::TabStyle {
@@ -24,10 +23,10 @@ Background backgroundRole(const State& s);
 inline constexpr double kWashAlpha = 0.14;
 
 struct Colors {
-  Color text;
-  Color background;
+  DynamicColor text;
+  DynamicColor background;
 };
-// The accent is the "working" status colour, the user's first.
-Colors colors(const State& s, const AppSettings& settings, Appearance appearance);
+// The accent is the "working" status colour, the user's first, read now.
+Colors colors(const State& s, const AppSettings& settings);
 
 }  // namespace gp::TabStyle

@@ -8,20 +8,17 @@
 namespace gp {
 
 UsageMetricsView::UsageMetricsView(WidgetContext& ctx)
-    : View(Rect::make(0, 0, 0, kHeight)), ctx_(ctx), metaLabel_(std::make_shared<Label>()),
+    : View(Rect::make(0, 0, 0, kHeight)), metaLabel_(std::make_shared<Label>()),
       pctCapsule_(std::make_shared<PctCapsule>(ctx.settings())),
-      modelChip_(std::make_shared<ModelChip>(ctx.settings())),
+      modelChip_(std::make_shared<ModelChip>(ctx.settings())), settings_(ctx.settings()),
       columns_(MetricsColumns::from(ctx.settings())) {
-  setNeedsLayout();
   metaLabel_->setFont(Theme::rounded(10.5, FontWeight::Medium));
   metaLabel_->setTextColor(colors::kTertiaryLabel);
   metaLabel_->setTruncation(TruncationMode::Tail);
   metaLabel_->setMaximumNumberOfLines(1);
-  metaLabel_->setContentCompressionResistancePriority(250, LayoutAxis::Horizontal);
-  for (View* v : {static_cast<View*>(pctCapsule_.get()), static_cast<View*>(modelChip_.get())}) {
-    v->setContentHuggingPriority(1000, LayoutAxis::Horizontal);
-    v->setContentCompressionResistancePriority(1000, LayoutAxis::Horizontal);
-  }
+  metaLabel_->layer()->name = "meta";
+  pctCapsule_->layer()->name = "pct";
+  modelChip_->layer()->name = "model";
   addSubview(metaLabel_);
   addSubview(pctCapsule_);
   addSubview(modelChip_);
@@ -29,7 +26,7 @@ UsageMetricsView::UsageMetricsView(WidgetContext& ctx)
 
 void UsageMetricsView::configure(const AttributedString& meta, int pct, const std::string& model,
                                  bool freeMeta) {
-  columns_ = MetricsColumns::from(ctx_.settings());
+  columns_ = MetricsColumns::from(settings_);
   freeMeta_ = freeMeta;
   metaLabel_->setAttributedText(meta);
   pctCapsule_->configure(columns_.capsule ? pct : -1);
@@ -42,8 +39,8 @@ void UsageMetricsView::layout() {
   View::layout();
   const Size size = bounds().size;
   const auto centred = [&](View& v, double x, double w) {
-    const double h = v.intrinsicContentSize().height;
-    v.setFrame(Rect::make(x, (size.height - std::max(0.0, h)) / 2, std::max(0.0, w), std::max(0.0, h)));
+    const double h = std::max(0.0, v.intrinsicContentSize().height);
+    v.setFrame(Rect::make(x, (size.height - h) / 2, std::max(0.0, w), h));
   };
   const double pctW = pctCapsule_->intrinsicContentSize().width;
   const double modelW = modelChip_->intrinsicContentSize().width;

@@ -28,12 +28,12 @@ class UsageMetricsView : public View {
   // The formatters and columns, under the names the rows know them by.
   static std::string fmtDur(std::int64_t seconds) { return UsageFormat::fmtDur(seconds); }
   static std::string fmtTok(std::int64_t tokens) { return UsageFormat::fmtTok(tokens); }
-  static AttributedString usageText(const AppSettings& settings, Appearance appearance, std::int64_t workSec,
-                                    std::int64_t ctxTokens, bool always = false) {
-    return UsageText::usageText(settings, appearance, workSec, ctxTokens, always);
+  static AttributedString usageText(const AppSettings& settings, std::int64_t workSec, std::int64_t ctxTokens,
+                                    bool always = false) {
+    return UsageText::usageText(settings, workSec, ctxTokens, always);
   }
-  static AttributedString pctString(const AppSettings& settings, Appearance appearance, int pct) {
-    return UsageText::pctString(settings, appearance, pct);
+  static AttributedString pctString(const AppSettings& settings, int pct) {
+    return UsageText::pctString(settings, pct);
   }
   static double reservedWidth(const AppSettings& settings) {
     return MetricsColumns::from(settings).reservedWidth();
@@ -43,8 +43,8 @@ class UsageMetricsView : public View {
     return MetricsColumns::from(settings).modelColStart();
   }
 
-  // `meta` is usually UsageText::usageText(); a negative `pct` is unknown.
-  // `freeMeta` lets the text column run to at least 96 points.
+  // `meta` is usually usageText(); a negative `pct` is unknown. `freeMeta`
+  // lets the text column run to at least 96 points.
   void configure(const AttributedString& meta, int pct, const std::string& model, bool freeMeta = false);
 
   // The parts as plain views (the settings preview flashes them).
@@ -52,19 +52,14 @@ class UsageMetricsView : public View {
   const std::shared_ptr<ModelChip>& modelChipView() const { return modelChip_; }
   const std::shared_ptr<Label>& metaTextView() const { return metaLabel_; }
 
-  const MetricsColumns& columns() const { return columns_; }
-  double pctFixedX() const { return columns_.metaColW(); }
-  double modelFixedX() const { return columns_.modelColStart(); }
-  double requestedWidth() const { return columns_.width(freeMeta_); }
-
-  Size intrinsicContentSize() const override { return {requestedWidth(), kHeight}; }
+  Size intrinsicContentSize() const override { return {columns_.width(freeMeta_), kHeight}; }
   void layout() override;
 
  private:
-  WidgetContext& ctx_;
   std::shared_ptr<Label> metaLabel_;
   std::shared_ptr<PctCapsule> pctCapsule_;
   std::shared_ptr<ModelChip> modelChip_;
+  const AppSettings& settings_;
   MetricsColumns columns_;
   bool freeMeta_ = false;
 };

@@ -7,8 +7,7 @@
 
 namespace gp::UsageText {
 
-AttributedString usageText(const AppSettings& s, Appearance appearance, std::int64_t workSec,
-                           std::int64_t ctxTokens, bool always) {
+AttributedString usageText(const AppSettings& s, std::int64_t workSec, std::int64_t ctxTokens, bool always) {
   AttributedString out;
   const bool dur = s.showDuration(), tok = s.showTokens();
   if (!dur && !tok) return out;
@@ -20,22 +19,21 @@ AttributedString usageText(const AppSettings& s, Appearance appearance, std::int
   const FontDescriptor prefixFont = Theme::rounded(9.5, FontWeight::Medium);
   const FontDescriptor valueFont = Theme::roundedMono(10.5, FontWeight::Bold);
   if (dur) {
-    const Color green = Status::usageGreen(s).resolve(appearance);
-    out.append("⏱ ", {prefixFont, green});
-    out.append(UsageFormat::fmtDur(workSec), {valueFont, green});
+    const DynamicColor green = Status::usageGreen(s);
+    out.append("⏱ ", TextStyle::dynamic(prefixFont, green));
+    out.append(UsageFormat::fmtDur(workSec), TextStyle::dynamic(valueFont, green));
   }
   if (tok) {
-    const Color orange = Status::claudeOrange(s).resolve(appearance);
-    out.append(dur ? "\t◆ " : "◆ ", {prefixFont, orange});
-    out.append(UsageFormat::fmtTok(ctxTokens), {valueFont, orange});
+    const DynamicColor orange = Status::claudeOrange(s);
+    out.append(dur ? "\t◆ " : "◆ ", TextStyle::dynamic(prefixFont, orange));
+    out.append(UsageFormat::fmtTok(ctxTokens), TextStyle::dynamic(valueFont, orange));
   }
   return out;
 }
 
-AttributedString pctString(const AppSettings& s, Appearance appearance, int pct) {
+AttributedString pctString(const AppSettings& s, int pct) {
   return AttributedString(std::to_string(pct) + "%",
-                          {Theme::rounded(10.5, FontWeight::Bold),
-                           Status::usageTint(pct, s).resolve(appearance)});
+                          TextStyle::dynamic(Theme::rounded(10.5, FontWeight::Bold), Status::usageTint(pct, s)));
 }
 
 }  // namespace gp::UsageText

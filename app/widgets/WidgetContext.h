@@ -1,10 +1,11 @@
 #pragma once
 // What every widget of the kit receives from its owner: the settings (theme,
-// status colours, display flags, language), the two clocks, the main loop for
-// timers, the transactions through which explicit animations report their
-// completions, the common animation epoch and the status dots' entrance
-// memory. The program's entry builds one; a test builds one over a manual
-// scheduler. It must outlive every widget made with it. Main thread only.
+// status colours, display flags, language), the wall clock, and from the
+// application its main loop, media clock, display cycle (whose transactions
+// carry the kit's explicit animations and deliver their completions) and
+// icon; plus the common animation epoch and the status dots' entrance
+// memory. The program builds one; a test builds one over a manual scheduler.
+// It must outlive every widget made with it. Main thread only.
 #include <memory>
 
 #include "app/settings/AppSettings.h"
@@ -14,40 +15,35 @@
 #include "platform/foundation/MainLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Transactions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DisplayCycle.h"
 
 namespace gp {
 
 class WidgetContext {
  public:
-  WidgetContext(AppSettings& settings, const WallClock& wall, const MediaClock& media,
-                MainLoop& loop, Transactions& transactions)
-      : settings_(settings), wall_(wall), media_(media), loop_(loop),
-        transactions_(transactions), motion_(media) {}
+  WidgetContext(AppSettings& settings, const WallClock& wall, Application& app)
+      : settings_(settings), wall_(wall), app_(app), motion_(app.clock()) {}
   WidgetContext(const WidgetContext&) = delete;
   WidgetContext& operator=(const WidgetContext&) = delete;
 
   AppSettings& settings() const { return settings_; }
   double wallNow() const { return wall_.now(); }
-  double mediaNow() const { return media_.now(); }
-  MainLoop& loop() const { return loop_; }
-  Transactions& transactions() const { return transactions_; }
+  double mediaNow() const { return app_.clock().now(); }
+  MainLoop& loop() const { return app_.loop(); }
+  Transactions& transactions() const { return app_.displayCycle().transactions(); }
   const Motion& motion() const { return motion_; }
   DotEntrances& entrances() { return entrances_; }
-
-  // The application's icon, shown by the compact usage header; none draws
+  // The application's icon (the compact usage header shows it); none draws
   // an empty tile.
-  const std::shared_ptr<const Image>& appIcon() const { return appIcon_; }
-  void setAppIcon(std::shared_ptr<const Image> icon) { appIcon_ = std::move(icon); }
+  std::shared_ptr<const Image> appIcon() const { return app_.applicationIconImage(); }
 
  private:
   AppSettings& settings_;
   const WallClock& wall_;
-  const MediaClock& media_;
-  MainLoop& loop_;
-  Transactions& transactions_;
+  Application& app_;
   Motion motion_;
   DotEntrances entrances_;
-  std::shared_ptr<const Image> appIcon_;
 };
 
 }  // namespace gp

@@ -46,6 +46,15 @@ std::string AttributedString::sanitizeUtf8(std::string_view text) {
   return out;
 }
 
+AttributedString AttributedString::resolved(Appearance appearance) const {
+  AttributedString out = *this;
+  for (TextRun& run : out.runs_) {
+    if (run.style.darkColor && isDark(appearance)) run.style.color = *run.style.darkColor;
+    run.style.darkColor.reset();
+  }
+  return out;
+}
+
 AttributedString& AttributedString::append(std::string_view text, const TextStyle& style) {
   std::string clean = sanitizeUtf8(text);
   if (clean.empty()) return *this;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics/Appearance.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/FontDescriptor.h"
 #include "platform/graphics/Geometry.h"
@@ -23,7 +24,17 @@ struct TextStyle {
   Color color = Color::rgb(0, 0, 0);
   bool underline = false;
   double baselineOffset = 0;  // positive raises the run
+  // The colour in a dark appearance, when the run's colour is dynamic; the
+  // view that shows the text resolves it (AttributedString::resolved).
+  std::optional<Color> darkColor;
   bool operator==(const TextStyle&) const = default;
+
+  // A run in a dynamic colour: its light variant, and its dark one when it differs.
+  static TextStyle dynamic(const FontDescriptor& font, const DynamicColor& color) {
+    TextStyle s{font, color.light};
+    if (color.dark != color.light) s.darkColor = color.dark;
+    return s;
+  }
 };
 
 // An image set inline in the text. `bounds.size` is its size in points and
@@ -62,6 +73,9 @@ class AttributedString {
   const std::string& text() const { return text_; }
   const std::vector<TextRun>& runs() const { return runs_; }
   bool empty() const { return text_.empty(); }
+
+  // A copy with every dynamic colour resolved for `appearance`.
+  AttributedString resolved(Appearance appearance) const;
 
   ParagraphStyle paragraph;
 

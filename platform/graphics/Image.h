@@ -17,6 +17,9 @@ namespace gp {
 
 class Painter;
 
+// How the middle of an image with cap insets fills a larger or smaller box.
+enum class ImageResizingMode { Stretch, Tile };
+
 struct Rgba8 {
   uint8_t r = 0, g = 0, b = 0, a = 0;
   bool operator==(const Rgba8&) const = default;
@@ -48,6 +51,17 @@ class Image {
   Size size() const { return {w_ / scale_, h_ / scale_}; }
   bool isEmpty() const { return w_ == 0 || h_ == 0; }
 
+  // Edges, in points, that keep their size when the image is drawn into a
+  // box of another size: the corners stay as they are, the edges between
+  // them stretch (or tile) along one axis and the middle along both, so a
+  // small rounded mask keeps its corner radius over any rectangle. None by
+  // default: the whole image scales.
+  const EdgeInsets& capInsets() const { return capInsets_; }
+  void setCapInsets(EdgeInsets insets) { capInsets_ = insets; }
+  bool hasCapInsets() const { return capInsets_ != EdgeInsets{}; }
+  ImageResizingMode resizingMode() const { return resizing_; }
+  void setResizingMode(ImageResizingMode mode) { resizing_ = mode; }
+
   // Out-of-range reads give a transparent pixel; out-of-range writes do nothing.
   Rgba8 pixel(int x, int y) const;
   void setPixel(int x, int y, Rgba8 value);
@@ -77,6 +91,8 @@ class Image {
  private:
   int w_ = 0, h_ = 0;
   double scale_ = 1;
+  EdgeInsets capInsets_;
+  ImageResizingMode resizing_ = ImageResizingMode::Stretch;
   std::vector<uint32_t> px_;
 };
 

@@ -40,7 +40,9 @@ Image Image::tinted(Color color) const {
   if (out.isEmpty()) return out;
   cairo_surface_t* target = cairo::wrap(out);
   cairo_t* cr = cairo_create(target);
-  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  // Within the coverage, the colour alone: a translucent tint gives a
+  // translucent glyph (atop would keep the glyph's own colour showing through).
+  cairo_set_operator(cr, CAIRO_OPERATOR_IN);
   cairo::setColor(cr, color);
   cairo_paint(cr);
   cairo_destroy(cr);

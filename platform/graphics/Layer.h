@@ -19,6 +19,7 @@
 #include "platform/graphics/AffineTransform.h"
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/AnimationValue.h"
+#include "platform/graphics/Appearance.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
@@ -139,6 +140,11 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   // The deepest visible layer under `p` (in the superlayer's space), using
   // model values; none outside.
   std::shared_ptr<Layer> hitTest(Point p);
+
+  // The view that built this layer displays it in `appearance` at `scale`
+  // pixels per point. Layers that keep a dynamic colour or draw at a scale
+  // of their own follow here; plain data layers ignore it.
+  virtual void adaptToDisplay(Appearance /*appearance*/, double /*scale*/) {}
 
  protected:
   Layer() = default;

@@ -33,6 +33,27 @@ void insert(PangoAttrList* list, PangoAttribute* a, const TextRun& run) {
   pango_attr_list_insert(list, a);
 }
 
+// Blanks and tabs are set in the run's own face. Left to the engine, a blank
+// after a glyph that only a fallback font has (a colour emoji such as the
+// stopwatch) takes that font's far wider blank, which pushes the rest of the
+// line (and its tab stops) to the right.
+void spacesInOwnFace(PangoAttrList* list, const std::string& text, const TextRun& run) {
+  const size_t end = run.start + run.length;
+  for (size_t i = run.start; i < end;) {
+    if (text[i] != ' ' && text[i] != '\t') {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < end && (text[j] == ' ' || text[j] == '\t')) ++j;
+    PangoAttribute* a = pango_attr_fallback_new(FALSE);
+    a->start_index = static_cast<guint>(i);
+    a->end_index = static_cast<guint>(j);
+    pango_attr_list_insert(list, a);
+    i = j;
+  }
+}
+
 PangoAttrList* attributesOf(const AttributedString& text, const FontCatalog& fonts) {
   PangoAttrList* list = pango_attr_list_new();
   for (const TextRun& run : text.runs()) {
@@ -46,6 +67,7 @@ PangoAttrList* attributesOf(const AttributedString& text, const FontCatalog& fon
     if (st.underline) insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), run);
     if (st.baselineOffset != 0) insert(list, pango_attr_rise_new(static_cast<int>(st.baselineOffset * kScale)), run);
     if (st.font.monospacedDigits) insert(list, pango_attr_font_features_new("tnum 1"), run);
+    spacesInOwnFace(list, text.text(), run);
     if (run.attachment) {
       const Rect& b = run.attachment->bounds;
       PangoRectangle r{0, static_cast<int>(-(b.origin.y + b.height()) * kScale),

@@ -37,7 +37,14 @@ void Transactions::commit() {
   std::shared_ptr<Group> g = frames_.back().group;
   frames_.pop_back();
   g->committed = true;
-  if (g->completion) groups_.push_back(std::move(g));
+  if (g->completion) {
+    groups_.push_back(std::move(g));
+    notePending();
+  }
+}
+
+void Transactions::notePending() {
+  if (pendingHook_ && !flushing_) pendingHook_();
 }
 
 void Transactions::setDisableActions(bool disable) {
@@ -96,6 +103,7 @@ void Transactions::addAnimation(const std::shared_ptr<Layer>& layer, const Anima
     t.groups.push_back(f.group);
   }
   tracked_.push_back(std::move(t));
+  notePending();
 }
 
 bool Transactions::animateValue(const std::shared_ptr<Layer>& layer, std::string_view keyPath,
@@ -142,8 +150,12 @@ int Transactions::flush() {
   }
   groups_ = std::move(waiting);
   // Callbacks may add animations or open transactions; state is settled first.
+  // The owner looks at nextDueTime() after the flush, so callbacks need not
+  // wake it.
+  flushing_ = true;
   for (auto& c : calls)
     if (c) c();
+  flushing_ = false;
   return static_cast<int>(calls.size());
 }
 

@@ -5,8 +5,10 @@
 // animations, and a plain property assignment on a layer is instant.
 //
 // Completions never run inside a call that adds or removes animations; they
-// run from flush(), which the owner calls on its main run loop (nextDueTime()
-// says when one is due), so callbacks always arrive on the main thread.
+// run from flush(), which the owner (the interface's display cycle) calls on
+// its main run loop: it hears through the pending hook that a completion
+// waits, and wakes for nextDueTime(). Callbacks therefore always arrive on the
+// main thread.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +56,11 @@ class Transactions {
   // 0, animates from the value shown now to it (key: the key path).
   bool animateValue(const std::shared_ptr<Layer>& layer, std::string_view keyPath, const AnimationValue& value);
 
+  // Called whenever a completion starts waiting (an animation was added, or
+  // a transaction with a completion was committed), so the owner can wake for
+  // it. Never called from inside flush().
+  void setPendingHook(std::function<void()> hook) { pendingHook_ = std::move(hook); }
+
   // Runs every completion that is due; returns how many callbacks ran.
   int flush();
   // When the next completion falls due (now when one already is); none when
@@ -71,11 +78,14 @@ class Transactions {
     std::shared_ptr<Group> group;
   };
   bool isPresent(const Tracked& t) const;
+  void notePending();
 
   std::function<double()> mediaTime_;
   std::vector<Frame> frames_;
   std::vector<Tracked> tracked_;
   std::vector<std::shared_ptr<Group>> groups_;
+  std::function<void()> pendingHook_;
+  bool flushing_ = false;
 };
 
 // Opens a transaction for the scope.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/ColorPanel.h"
+#include "platform/ui/DisplayCycle.h"
 #include "platform/ui/DraggingSession.h"
 #include "platform/ui/MenuWindow.h"
 #include "platform/ui/StatusBar.h"
@@ -10,7 +11,8 @@
 
 namespace gp {
 
-Application::Application(ApplicationServices services) : services_(services) {}
+Application::Application(ApplicationServices services)
+    : services_(services), cycle_(std::make_unique<DisplayCycle>(*services.loop, services.clock)) {}
 
 Application::~Application() {
   // Parts that are windows go while the registry they report to still stands.
@@ -19,6 +21,10 @@ Application::~Application() {
   menuWindow_.reset();
   retiredMenuWindows_.clear();
   drag_.reset();
+}
+
+ViewHostServices Application::hostServices() {
+  return ViewHostServices{services_.loop, &monitors_, services_.clock, cycle_.get()};
 }
 
 void Application::finishLaunching() {

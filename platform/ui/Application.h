@@ -2,7 +2,8 @@
 // The application object: the one place that knows every window of ours,
 // which of them is key and main, whether the application is active, its
 // appearance, the event being handled, modal sessions, the menu on screen,
-// the drag under way, the status bar and the shared colour panel. It reaches
+// the drag under way, the status bar, the shared colour panel and the display
+// cycle that lays out and draws every window once per turn. It reaches
 // the desktop only through the window server it is given, and time only
 // through the main loop and clock it is given. Main thread only.
 #include <functional>
@@ -20,6 +21,7 @@
 #include "platform/ui/Event.h"
 #include "platform/ui/EventMonitors.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewHost.h"
 #include "platform/system/WindowList.h"
 #include "platform/ui/WindowStyle.h"
 
@@ -27,6 +29,7 @@ namespace gp {
 
 class ApplicationDelegate;
 class ColorPanel;
+class DisplayCycle;
 class DraggingSession;
 class Menu;
 class MenuWindow;
@@ -55,6 +58,12 @@ class Application {
   const MediaClock& clock() const { return *services_.clock; }
   WindowServer& server() const { return *services_.server; }
   EventMonitors& monitors() { return monitors_; }
+  // Shared by every window: one turn lays out and displays them all, then
+  // delivers the animation completions that fell due.
+  DisplayCycle& displayCycle() const { return *cycle_; }
+  // What a host of this application's views is built with: its loop,
+  // monitors, clock and display cycle.
+  ViewHostServices hostServices();
 
   // ---- Life (Application.cpp) ----
   void setDelegate(ApplicationDelegate* delegate) { delegate_ = delegate; }
@@ -182,6 +191,7 @@ class Application {
   void closeMenuWindow();
 
   ApplicationServices services_;
+  std::unique_ptr<DisplayCycle> cycle_;  // outlives the windows the application keeps
   EventMonitors monitors_;
   ApplicationDelegate* delegate_ = nullptr;
   ScriptedUser* user_ = nullptr;

@@ -168,7 +168,8 @@ void Button::restyle() {
     bezel_->backgroundColor = resolve(pressed ? colors::kControlPressed : fill);
   }
   titleLayer_->hidden = !showsTitle();
-  titleLayer_->attributedString = attributedTitle_;
+  titleLayer_->attributedString.reset();
+  if (attributedTitle_) titleLayer_->attributedString = attributedTitle_->resolved(effectiveAppearance());
   titleLayer_->string = title_;
   titleLayer_->font = font();
   titleLayer_->truncationMode = TruncationMode::Tail;

@@ -11,18 +11,21 @@ Label::Label(std::string text) : View(TextLayer::create(), Rect{}), text_(Attrib
   color_ = colors::kLabel;
   // Text stretches sideways more readily than it grows taller.
   setContentHuggingPriority(priority::kDefaultHigh, LayoutAxis::Vertical);
-  refresh();
+  setNeedsDisplay();
 }
 
 TextLayer& Label::layerText() const { return static_cast<TextLayer&>(*layer()); }
 const TextLayer& Label::textLayer() const { return layerText(); }
 
-void Label::refresh() {
+void Label::updateLayer() {
   TextLayer& t = layerText();
+  const Appearance appearance = effectiveAppearance();
   t.string = text_;
-  t.attributedString = attributed_;
+  t.attributedString.reset();
+  if (attributed_) t.attributedString = attributed_->resolved(appearance);
   t.font = font_;
-  t.foregroundColor = resolve(color_);
+  t.foregroundColor = color_.resolve(appearance);
+  t.contentsScale = backingScale();
   t.alignment = alignment_;
   t.wrapped = wraps_;
   // A line limit cuts the text at the frame's height, with an ellipsis.
@@ -31,7 +34,7 @@ void Label::refresh() {
 
 void Label::textChanged() {
   metrics_.reset();
-  refresh();
+  setNeedsDisplay();
   invalidateIntrinsicContentSize();
 }
 
@@ -56,13 +59,14 @@ void Label::setFont(const FontDescriptor& font) {
 }
 
 void Label::setTextColor(const DynamicColor& color) {
+  if (color == color_) return;
   color_ = color;
-  refresh();
+  setNeedsDisplay();
 }
 
 void Label::setAlignment(TextAlignment alignment) {
   alignment_ = alignment;
-  refresh();
+  setNeedsDisplay();
 }
 
 void Label::setTruncation(TruncationMode mode) {
@@ -90,10 +94,9 @@ void Label::setPreferredMaxLayoutWidth(double width) {
   textChanged();
 }
 
-void Label::viewDidChangeEffectiveAppearance() { refresh(); }
-
 AttributedString Label::content() const {
-  AttributedString s = attributed_ ? *attributed_ : AttributedString(text_, TextStyle{font_, resolve(color_)});
+  // Colours do not change the measure: the light variants stand for both.
+  AttributedString s = attributed_ ? *attributed_ : AttributedString(text_, TextStyle{font_, color_.light});
   s.paragraph.wraps = wraps_;
   if (truncation_ != TruncationMode::None) s.paragraph.truncation = truncation_;
   return s;

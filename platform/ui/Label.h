@@ -2,7 +2,9 @@
 // Non-editable text: a plain string in one font and colour, or an
 // attributed string with its own runs (fonts, colours, underline, inline
 // images). Aligned, truncated or wrapped within its frame; its intrinsic
-// size is the text's, wrapping at preferredMaxLayoutWidth when set.
+// size is the text's, wrapping at preferredMaxLayoutWidth when set. The
+// setters store; the text layer takes the values, with the colours
+// resolved for the label's appearance, when the label displays.
 #include <optional>
 #include <string>
 
@@ -45,11 +47,10 @@ class Label : public View {
   Size intrinsicContentSize() const override;
   double firstBaselineOffsetFromTop() const override;
   double lastBaselineOffsetFromBottom() const override;
-  void viewDidChangeEffectiveAppearance() override;
+  void updateLayer() override;
 
  private:
   TextLayer& layerText() const;
-  void refresh();
   void textChanged();
   AttributedString content() const;
   const TextMetrics& metrics() const;

@@ -174,7 +174,7 @@ void View::setHost(ViewHost* host) {
   for (auto& a : trackingAreas_) a->inside_ = a->has(tracking::kAssumeInside);
   cursorRectsValid_ = false;
   for (auto& sub : subviews_) sub->setHost(host);
-  if (host && drawsContent_) setNeedsDisplay(true);  // the scale may differ
+  if (host) setNeedsDisplay(true);  // the scale and appearance may differ
   viewDidMoveToHost();
 }
 

@@ -157,14 +157,22 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
 
   // Pixels per point for drawing: the host's, else 2.
   double backingScale() const;
+  // Marks the view's look as out of date: the display cycle calls
+  // updateLayer() (or draw()) at its next turn, after layout. Changes of
+  // size, appearance, backing scale and host mark it by themselves.
   void setNeedsDisplay(bool needs = true);
   bool needsDisplay() const { return needsDisplay_; }
   // Redraws this subtree where needed: draw() into the layer's contents for
-  // views that draw, updateLayer() for the others.
+  // views that draw, updateLayer() for the others. Then every layer the view
+  // built itself (its sublayers that are not its subviews') hears the
+  // appearance and scale it is displayed in (Layer::adaptToDisplay).
   void displayIfNeeded();
   // Paints the view in its own coordinates; only called for views that
   // declared drawsContent().
   virtual void draw(Painter& /*painter*/, const Rect& /*dirtyRect*/) {}
+  // Makes the layer tree show the view's values: resolves colours for
+  // effectiveAppearance(), draws images at backingScale(), places sublayers
+  // in bounds(). The one place a layer-backed view writes its layers.
   virtual void updateLayer() {}
   bool drawsContent() const { return drawsContent_; }
   // The view and its subviews as they look at media time `t`, laid out
@@ -275,6 +283,7 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   void appearanceMayHaveChanged(Appearance before);
   void propagateAppearance();
   void notifyNeedsUpdate();
+  void adaptOwnLayers();
   void deactivateCrossingConstraints(View& subtree);
   LayoutEngine* engine();
   LayoutEngine* ensureEngine();
@@ -299,7 +308,7 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   std::optional<Appearance> appearance_;
   std::optional<DynamicColor> backgroundColor_;
   bool drawsContent_ = false;
-  bool needsDisplay_ = false;
+  bool needsDisplay_ = true;  // a new view displays before it is first seen
   bool needsLayout_ = false;
   bool needsUpdateConstraints_ = false;
 

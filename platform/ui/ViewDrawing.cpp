@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/View.h"
@@ -25,7 +29,8 @@ void View::appearanceMayHaveChanged(Appearance before) {
 
 void View::propagateAppearance() {
   if (backgroundColor_) layer_->backgroundColor = resolve(*backgroundColor_);
-  if (drawsContent_) setNeedsDisplay(true);
+  // Colours are resolved again when the view displays.
+  setNeedsDisplay(true);
   viewDidChangeEffectiveAppearance();
   auto subs = subviews_;
   for (auto& sub : subs)
@@ -76,9 +81,28 @@ void View::displayIfNeeded() {
     } else {
       updateLayer();
     }
+    adaptOwnLayers();
   }
   auto subs = subviews_;
   for (auto& sub : subs) sub->displayIfNeeded();
+}
+
+void View::adaptOwnLayers() {
+  const Appearance appearance = effectiveAppearance();
+  const double scale = backingScale();
+  // The layers this view built, not those of its subviews (they display themselves).
+  std::vector<const Layer*> ofSubviews;
+  ofSubviews.reserve(subviews_.size());
+  for (const auto& v : subviews_) ofSubviews.push_back(v->layer_.get());
+  std::sort(ofSubviews.begin(), ofSubviews.end());
+  std::function<void(Layer&)> visit = [&](Layer& l) {
+    for (const auto& sub : l.sublayers()) {
+      if (std::binary_search(ofSubviews.begin(), ofSubviews.end(), sub.get())) continue;
+      sub->adaptToDisplay(appearance, scale);
+      visit(*sub);
+    }
+  };
+  visit(*layer_);
 }
 
 Image View::snapshot(double t, std::optional<double> scale) {

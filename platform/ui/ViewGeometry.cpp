@@ -51,7 +51,7 @@ void View::setFrame(const Rect& frame) {
   if (resized) {
     if (autoresizesSubviews_) resizeSubviews(old.size);
     setNeedsLayout(true);
-    if (drawsContent_) setNeedsDisplay(true);
+    setNeedsDisplay(true);
     cursorRectsValid_ = false;
   }
   if (host_) {
@@ -181,7 +181,8 @@ void View::setHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;
   layer_->hidden = hidden;
-  if (!hidden && needsDisplay_) notifyNeedsUpdate();
+  // Hidden subtrees are not displayed; whatever they marked meanwhile is done now.
+  if (!hidden) notifyNeedsUpdate();
   if (host_) {
     host_->geometryChanged();
     host_->cursorRectsChanged();

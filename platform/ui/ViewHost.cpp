@@ -1,14 +1,22 @@
 #include "platform/ui/ViewHost.h"
 
+#include "platform/ui/DisplayCycle.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
 namespace gp {
 
-ViewHost::ViewHost(ViewHostServices services) : services_(services) {}
+ViewHost::ViewHost(ViewHostServices services) : services_(services), cycle_(services.cycle) {
+  if (!cycle_ && services_.loop) {
+    ownCycle_ = std::make_unique<DisplayCycle>(*services_.loop, services_.clock);
+    cycle_ = ownCycle_.get();
+    services_.cycle = cycle_;
+  }
+}
 
 ViewHost::~ViewHost() {
   *alive_ = false;
+  if (cycle_) cycle_->forgetHost(*this);
   if (root_) root_->setHost(nullptr);
 }
 
@@ -45,9 +53,10 @@ void ViewHost::setContentSize(Size size) {
 void ViewHost::setBackingScale(double scale) {
   if (scale <= 0 || scale == scale_) return;
   scale_ = scale;
-  // Everything that draws itself draws again at the new scale.
+  // Every view displays again at the new scale: drawings and the images
+  // that layer builders make (symbols, text) are made per scale.
   std::function<void(View&)> redraw = [&](View& v) {
-    if (v.drawsContent()) v.setNeedsDisplay(true);
+    v.setNeedsDisplay(true);
     v.setNeedsLayout(true);  // solved frames snap to the pixel grid
     for (auto& sub : v.subviews()) redraw(*sub);
   };
@@ -99,15 +108,14 @@ void ViewHost::viewLeaving(View& view) {
 
 void ViewHost::scheduleUpdate() {
   contentsDidChange();
-  if (scheduled_ || !services_.loop) return;
+  if (scheduled_ || !cycle_) return;
   scheduled_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  services_.loop->async([this, alive] {
-    auto a = alive.lock();
-    if (!a || !*a) return;
-    scheduled_ = false;
-    updateIfNeeded();
-  });
+  cycle_->hostNeedsUpdate(*this);
+}
+
+void ViewHost::runScheduledUpdate() {
+  scheduled_ = false;
+  updateIfNeeded();
 }
 
 void ViewHost::updateIfNeeded() {

@@ -3,9 +3,10 @@
 // the root view, says where the tree sits on screen, at what scale it draws
 // and in which appearance, keeps the first responder, routes events to views
 // (hit testing, mouse tracking, key equivalents, gesture recognisers,
-// tracking areas, cursor rectangles, tooltips) and coalesces layout and
-// drawing to once per turn of the main loop. Windows, panels and popovers
-// build on it.
+// tracking areas, cursor rectangles, tooltips) and takes part in the display
+// cycle: when a view of its tree marks itself, the host asks the cycle for a
+// turn, in which it updates constraints, lays out and displays once.
+// Windows, panels and popovers build on it.
 //
 // Coordinates of the host: origin at the bottom-left corner of the root
 // view, y growing upwards. Main thread only.
@@ -24,6 +25,7 @@
 
 namespace gp {
 
+class DisplayCycle;
 class View;
 class Menu;
 class Renderer;
@@ -31,9 +33,10 @@ class EventMonitors;
 class GestureRecognizer;
 
 struct ViewHostServices {
-  MainLoop* loop = nullptr;           // coalesced updates and tooltip delays; none: call updateIfNeeded()
+  MainLoop* loop = nullptr;           // the display cycle and tooltip delays; none: call updateIfNeeded()
   EventMonitors* monitors = nullptr;  // local monitors see every event sent here
   const MediaClock* clock = nullptr;  // media time for rendering; none: time 0
+  DisplayCycle* cycle = nullptr;      // shared with other hosts; none: the host makes its own on `loop`
 };
 
 struct ContextMenuRecord {
@@ -50,6 +53,9 @@ class ViewHost : public Responder {
   ViewHost& operator=(const ViewHost&) = delete;
 
   const ViewHostServices& services() const { return services_; }
+  // The cycle this host takes part in (its own or a shared one); none
+  // without a main loop. Views add animations through its transactions.
+  DisplayCycle* displayCycle() const { return cycle_; }
 
   // ---- The tree ----
   void setRootView(std::shared_ptr<View> root);
@@ -101,7 +107,9 @@ class ViewHost : public Responder {
   void endPress(std::optional<Point> locationInHost = std::nullopt);
 
   // ---- Updates ----
-  // Lays out, draws and refreshes tracking areas and cursor now.
+  // Constraints, layout, display, tracking areas and cursor, now. The
+  // display cycle calls it once per turn; tests and the presenter call it
+  // to see the result at once.
   void updateIfNeeded();
   bool updatePending() const { return scheduled_; }
   // Image of the whole tree at media time t (now by the clock when unset).
@@ -141,7 +149,9 @@ class ViewHost : public Responder {
 
  private:
   friend class View;
+  friend class DisplayCycle;
   void scheduleUpdate();
+  void runScheduledUpdate();
   void geometryChanged() { ++geometryGeneration_; }
   void cursorRectsChanged() { cursorDirty_ = true; }
   void viewLeaving(View& view);
@@ -152,6 +162,8 @@ class ViewHost : public Responder {
   void scheduleToolTip();
 
   ViewHostServices services_;
+  std::unique_ptr<DisplayCycle> ownCycle_;
+  DisplayCycle* cycle_ = nullptr;
   std::shared_ptr<View> root_;
   Point origin_;
   double scale_ = 2;

@@ -22,7 +22,7 @@ constexpr DynamicColor kWindowBackground{Color::white(0.96), Color::white(0.16)}
 }
 
 Window::Window(Application& app, const Rect& contentRect, WindowStyleMask style)
-    : ViewHost(ViewHostServices{&app.loop(), &app.monitors(), &app.clock()}),
+    : ViewHost(app.hostServices()),
       app_(app),
       style_(style),
       background_(kWindowBackground),

@@ -142,6 +142,11 @@ TEST(ImageOpsTest, CropScaleAndTint) {
   EXPECT_EQ(white.pixel(1, 0).a, 100);
   EXPECT_NEAR(white.pixel(1, 0).r, 255, 3);
   EXPECT_EQ(white.pixel(2, 0).a, 0);
+  // A translucent tint makes a translucent glyph, not the glyph's own black.
+  Image grey = glyph.tinted(Color::white(1, 0.5));
+  EXPECT_NEAR(grey.pixel(0, 0).a, 128, 1);
+  EXPECT_NEAR(grey.pixel(0, 0).r, 255, 3);
+  EXPECT_NEAR(grey.pixel(1, 0).a, 50, 2);
 
   std::vector<uint8_t> three(3 * 4, 255);
   EXPECT_FALSE(Image::fromRgba(2, 2, three));

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/GradientLayer.h"
+#include "platform/graphics/Painter.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/TextLayer.h"
@@ -332,6 +333,36 @@ TEST_F(RendererTest, ContentsAreDrawnUprightWithTheirGravity) {
   img = draw();
   EXPECT_EQ(probe(img, {22, 50}).a, 0);  // letterboxed at the sides
   EXPECT_GT(probe(img, {50, 50}).a, 200);
+}
+
+TEST_F(RendererTest, ContentsWithCapInsetsKeepTheirCornersAtAnySize) {
+  // A 21-point rounded mask of radius 10, stretched over 80 x 40: the corners
+  // keep radius 10 (a plain stretch would make them 38 by 19 points).
+  const double r = 10, side = 2 * r + 1;
+  Image mask = Image::drawn({side, side}, 2, [&](Painter& p) {
+    p.fill(Path::roundedRect(Rect::make(0, 0, side, side), r), Color::rgb(0, 0, 0));
+  });
+  for (ImageResizingMode mode : {ImageResizingMode::Stretch, ImageResizingMode::Tile}) {
+    Image capped = mask;
+    capped.setCapInsets({r, r, r, r});
+    capped.setResizingMode(mode);
+    auto plate = box(Rect::make(10, 30, 80, 40), Color::clear());
+    plate->contents = std::make_shared<Image>(capped);
+    plate->contentsScale = 2;
+    Image img = draw();
+    const int m = static_cast<int>(mode);
+    EXPECT_EQ(probe(img, {50, 50}).a, 255) << m;        // the middle
+    EXPECT_EQ(probe(img, {40, 69.5}).a, 255) << m;      // along the top edge, past the corner
+    EXPECT_EQ(probe(img, {11, 50}).a, 255) << m;        // along the left edge
+    EXPECT_EQ(probe(img, {11, 69}).a, 0) << m;          // the rounded-off top-left corner
+    EXPECT_EQ(probe(img, {89, 31}).a, 0) << m;          // and the bottom-right one
+    EXPECT_GT(probe(img, {14, 66}).a, 200) << m;        // inside the radius-10 curve
+    plate->removeFromSuperlayer();
+  }
+  // Without cap insets the whole image scales.
+  auto plain = box(Rect::make(10, 30, 80, 40), Color::clear());
+  plain->contents = std::make_shared<Image>(mask);
+  EXPECT_EQ(probe(draw(), {14, 66}).a, 0);
 }
 
 TEST_F(RendererTest, BordersDrawInsideTheBoundsAboveSublayers) {

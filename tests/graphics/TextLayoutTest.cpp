@@ -41,6 +41,20 @@ TEST(FontCatalogTest, DigitsAndSpacesComeFromTheTextFaceInEveryDesign) {
   }
 }
 
+TEST(FontCatalogTest, BlanksAfterAFallbackGlyphKeepTheTextFacesWidth) {
+  // Left to the engine, the blank after the stopwatch took the colour emoji
+  // face's blank (a full em), which pushed a tab stop 42 points out to 84.
+  for (FontDesign design : {FontDesign::Default, FontDesign::Rounded}) {
+    TextStyle st{FontDescriptor{9.5, FontWeight::Medium, design}};
+    const double blank = TextLayout(" ", st).size().width;
+    for (const char* glyph : {"\u23F1", "\u25C6", "\u4F1A"}) {  // stopwatch, diamond, a Chinese character
+      const double alone = TextLayout(glyph, st).size().width;
+      EXPECT_NEAR(TextLayout(std::string(glyph) + " ", st).size().width - alone, blank, 0.6)
+          << glyph << " " << static_cast<int>(design);
+    }
+  }
+}
+
 TEST(FontCatalogTest, MetricsAreOrderedAndScaleWithSize) {
   const FontCatalog& fonts = FontCatalog::installed();
   FontMetrics m = fonts.metrics(FontDescriptor::system(20));

@@ -146,5 +146,29 @@ TEST_F(TransactionsTest, EndlessAnimationsNeverFallDueAndKeptOnesStay) {
   EXPECT_TRUE(layer->animation("loop"));
 }
 
+TEST_F(TransactionsTest, ThePendingHookHearsEveryNewWaitButNothingDuringAFlush) {
+  int heard = 0;
+  tx.setPendingHook([&] { ++heard; });
+  tx.addAnimation(layer, fade(1), "a");  // outside a transaction: its own completion waits
+  EXPECT_EQ(heard, 1);
+  tx.begin();
+  tx.setCompletion([this] {
+    // A completion that starts another animation: the owner looks at the
+    // next due time after the flush instead of hearing the hook.
+    tx.addAnimation(layer, fade(1), "again");
+  });
+  tx.addAnimation(layer, fade(1), "b");
+  tx.commit();
+  EXPECT_EQ(heard, 3);  // the animation, then the committed completion
+  tx.begin();
+  tx.commit();  // nothing waits on a transaction without a completion
+  EXPECT_EQ(heard, 3);
+  now = 101;
+  tx.flush();
+  EXPECT_EQ(heard, 3);
+  EXPECT_TRUE(layer->animation("again"));
+  EXPECT_EQ(tx.nextDueTime(), 102);
+}
+
 }  // namespace
 }  // namespace gp

@@ -76,6 +76,7 @@ TEST(LabelTest, SizesItselfToItsTextAndWraps) {
   EXPECT_GT(wrapped.height, 2 * one.height);
   label->setMaximumNumberOfLines(2);
   EXPECT_LT(label->intrinsicContentSize().height, wrapped.height);
+  label->displayIfNeeded();
   EXPECT_EQ(label->textLayer().truncationMode, TruncationMode::Tail);
   EXPECT_LT(wrapped.width, wide.width);
   // An empty label is one line high and zero wide.
@@ -86,17 +87,29 @@ TEST(LabelTest, SizesItselfToItsTextAndWraps) {
 }
 
 TEST(LabelTest, ShowsAttributedTextAndFollowsTheAppearance) {
+  // The text layer takes the label's values when the label displays.
   auto label = std::make_shared<Label>("plain");
   label->setTextColor(colors::kSecondaryLabel);
+  label->displayIfNeeded();
   EXPECT_EQ(label->textLayer().foregroundColor, colors::kSecondaryLabel.light);
   label->setAppearance(Appearance::Dark);
+  EXPECT_TRUE(label->needsDisplay());
+  label->displayIfNeeded();
   EXPECT_EQ(label->textLayer().foregroundColor, colors::kSecondaryLabel.dark);
+  // Runs in a dynamic colour are resolved for the label's appearance.
   AttributedString rich("Uninstall", TextStyle{FontDescriptor::system(11.5, FontWeight::Medium), Color::rgb(1, 0, 0), true});
+  rich.append(" now", TextStyle::dynamic(FontDescriptor::system(11.5), {Color::rgb(0, 0, 1), Color::rgb(1, 1, 0)}));
   label->setAttributedText(rich);
-  EXPECT_EQ(label->text(), "Uninstall");
+  label->displayIfNeeded();
+  EXPECT_EQ(label->text(), "Uninstall now");
   ASSERT_TRUE(label->textLayer().attributedString);
   EXPECT_TRUE(label->textLayer().attributedString->runs()[0].style.underline);
+  EXPECT_EQ(label->textLayer().attributedString->runs()[1].style.color, Color::rgb(1, 1, 0));
+  label->setAppearance(Appearance::Light);
+  label->displayIfNeeded();
+  EXPECT_EQ(label->textLayer().attributedString->runs()[1].style.color, Color::rgb(0, 0, 1));
   label->setText("back to plain");
+  label->displayIfNeeded();
   EXPECT_FALSE(label->textLayer().attributedString);
   // Invalid bytes never reach the layer.
   label->setText("bad \xff byte");

@@ -236,7 +236,7 @@ TEST(ViewTest, LayoutAndDrawingAreCoalescedOncePerTurn) {
   loop.runUntilIdle();
   EXPECT_EQ(drawing->layouts, layouts + 1);
   EXPECT_EQ(drawing->draws, 2);
-  EXPECT_EQ(plain->updates, 1);  // it never asked to be drawn before
+  EXPECT_EQ(plain->updates, 2);  // once on entering the host, once now
   EXPECT_FALSE(host.updatePending());
 
   // A hidden view waits with its drawing until it is shown.

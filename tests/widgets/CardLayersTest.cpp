@@ -6,6 +6,8 @@
 #include "app/widgets/GlassCardLayers.h"
 #include "app/widgets/GroupCardLayers.h"
 #include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/GradientLayer.h"
+#include "platform/graphics/ShapeLayer.h"
 #include "WidgetFixture.h"
 
 namespace gp {
@@ -13,17 +15,25 @@ namespace {
 
 class CardLayersTest : public test::WidgetFixture {
  protected:
+  // A slice's layers, read from the tree by name.
   struct Slice {
     std::shared_ptr<Layer> host = Layer::create();
     GroupCardLayers card{host, 12};
+    SliceState state;
+    std::shared_ptr<Layer> named(const char* name) const { return host->sublayerNamed(name); }
+    std::shared_ptr<Layer> glow() const { return named("glow"); }
+    std::shared_ptr<Layer> fill() const { return named("fill"); }
+    std::shared_ptr<Layer> rim() const { return named("rim"); }
+    std::shared_ptr<GradientLayer> band() const { return std::static_pointer_cast<GradientLayer>(named("band")); }
+    std::shared_ptr<ShapeLayer> border() const { return std::static_pointer_cast<ShapeLayer>(named("border")); }
+    std::shared_ptr<ShapeLayer> divider() const { return std::static_pointer_cast<ShapeLayer>(named("divider")); }
   };
 
   std::unique_ptr<Slice> slice(const SliceState& s, Appearance a, const std::string& status = "idle") {
     auto out = std::make_unique<Slice>();
-    out->card.state = s;
+    out->state = s;
     LayerWriter instant;
-    out->card.apply(size, GroupCardLook::make(s, status, settings, a), instant);
-    out->card.layout(size);
+    out->card.apply(s, size, GroupCardLook::make(s, status, settings, a), instant);
     return out;
   }
 
@@ -42,10 +52,10 @@ TEST_F(CardLayersTest, DecorationLayersInOrderAnchoredAtTheirOrigin) {
   auto s = slice(role(SliceRole::solo), Appearance::Light);
   EXPECT_EQ(test::sublayerNames(*s->host),
             (std::vector<std::string>{"glow", "fill", "band", "rim", "border", "divider"}));
-  for (const auto& l : s->card.decorationLayers()) EXPECT_EQ(l->anchorPoint, (Point{0, 0}));
-  EXPECT_EQ(s->card.fill()->frame(), Rect::make(0, 0, 300, 64));
-  EXPECT_EQ(s->card.rim()->frame(), Rect::make(12, 63, 276, 1));
-  EXPECT_TRUE(s->card.fill()->masksToBounds);
+  for (const auto& l : s->host->sublayers()) EXPECT_EQ(l->anchorPoint, (Point{0, 0}));
+  EXPECT_EQ(s->fill()->frame(), Rect::make(0, 0, 300, 64));
+  EXPECT_EQ(s->rim()->frame(), Rect::make(12, 63, 276, 1));
+  EXPECT_TRUE(s->fill()->masksToBounds);
 }
 
 TEST_F(CardLayersTest, FillsPerLiftAndNesting) {
@@ -73,26 +83,26 @@ TEST_F(CardLayersTest, FillsPerLiftAndNesting) {
   };
   for (const Case& c : cases) {
     auto s = slice(c.s, c.a);
-    EXPECT_EQ(s->card.fill()->backgroundColor, c.expect.resolve(c.a)) << c.name;
+    EXPECT_EQ(s->fill()->backgroundColor, c.expect.resolve(c.a)) << c.name;
   }
 }
 
 TEST_F(CardLayersTest, HairlineThemeOutlinesAndShadows) {
   // The default theme edges its cards with hairlines.
   auto plain = slice(role(SliceRole::top), Appearance::Dark);
-  EXPECT_EQ(plain->card.border()->strokeColor, palette().hairline.dark);
+  EXPECT_EQ(plain->border()->strokeColor, palette().hairline.dark);
   EXPECT_EQ(plain->host->shadowOpacity, 0);
-  EXPECT_TRUE(plain->card.rim()->hidden);
-  EXPECT_EQ(plain->card.fill()->maskedCorners, kCornerMinXMaxY | kCornerMaxXMaxY);
+  EXPECT_TRUE(plain->rim()->hidden);
+  EXPECT_EQ(plain->fill()->maskedCorners, kCornerMinXMaxY | kCornerMaxXMaxY);
 
   auto lifted = slice(role(SliceRole::middle, HoverLift::card), Appearance::Dark);
-  EXPECT_EQ(lifted->card.border()->strokeColor, palette().hairlineHover.dark);
+  EXPECT_EQ(lifted->border()->strokeColor, palette().hairlineHover.dark);
   EXPECT_EQ(lifted->host->shadowOpacity, 0.45);
   EXPECT_EQ(lifted->host->shadowOffset, (Size{0, -6}));
   EXPECT_EQ(lifted->host->shadowRadius, 22);
-  EXPECT_EQ(lifted->card.fill()->maskedCorners, kAllCorners);
-  EXPECT_EQ(lifted->card.border()->path.bounds(), Rect::make(0.5, 0.5, 299, 63));  // full outline
-  EXPECT_EQ(lifted->card.fill()->transform,
+  EXPECT_EQ(lifted->fill()->maskedCorners, kAllCorners);
+  EXPECT_EQ(lifted->border()->path.bounds(), Rect::make(0.5, 0.5, 299, 63));  // full outline
+  EXPECT_EQ(lifted->fill()->transform,
             AffineTransform::scale(1.018, 1.018, {150, 32}));
 
   auto light = slice(role(SliceRole::middle, HoverLift::card), Appearance::Light);
@@ -100,7 +110,7 @@ TEST_F(CardLayersTest, HairlineThemeOutlinesAndShadows) {
 
   SliceState group = role(SliceRole::bottom, HoverLift::group);
   auto g = slice(group, Appearance::Dark);  // no centre: untransformed
-  EXPECT_TRUE(g->card.fill()->transform.isIdentity());
+  EXPECT_TRUE(g->fill()->transform.isIdentity());
   EXPECT_EQ(g->host->shadowOpacity, 0.38);
   EXPECT_EQ(g->host->shadowOffset, (Size{0, -7}));
 }
@@ -119,19 +129,19 @@ TEST_F(CardLayersTest, ShadowThemeCastsItsShareOfTheShadow) {
     auto s = slice(role(c.role), Appearance::Light);
     EXPECT_EQ(s->host->shadowOpacity, c.drop ? surface.light.drop.opacity : 0.0f) << int(c.role);
     EXPECT_EQ(s->host->shadowPath.has_value(), c.drop) << int(c.role);
-    EXPECT_EQ(s->card.glow()->shadowOpacity, c.glow ? 0.9f : 0.0f) << int(c.role);
-    EXPECT_EQ(s->card.rim()->hidden, !c.rim) << int(c.role);
-    EXPECT_EQ(s->card.border()->strokeColor, Color::clear());
+    EXPECT_EQ(s->glow()->shadowOpacity, c.glow ? 0.9f : 0.0f) << int(c.role);
+    EXPECT_EQ(s->rim()->hidden, !c.rim) << int(c.role);
+    EXPECT_EQ(s->border()->strokeColor, Color::clear());
   }
   // Dark clay has no counter-glow.
   auto dark = slice(role(SliceRole::solo), Appearance::Dark);
-  EXPECT_EQ(dark->card.glow()->shadowOpacity, 0);
+  EXPECT_EQ(dark->glow()->shadowOpacity, 0);
   EXPECT_EQ(dark->host->shadowColor, Color::rgb(0, 0, 0));
   // A lifted slice takes the raised drop and shows the top edge in the hover hairline.
   auto lifted = slice(role(SliceRole::middle, HoverLift::card), Appearance::Light);
   EXPECT_NEAR(lifted->host->shadowOpacity, 0.48, 1e-6);
-  EXPECT_EQ(lifted->card.border()->strokeColor, palette().hairlineHover.light);
-  EXPECT_NEAR(lifted->card.border()->path.bounds().minY(), 63.5 - 12, 1e-9);
+  EXPECT_EQ(lifted->border()->strokeColor, palette().hairlineHover.light);
+  EXPECT_NEAR(lifted->border()->path.bounds().minY(), 63.5 - 12, 1e-9);
 }
 
 TEST_F(CardLayersTest, BandAndDividers) {
@@ -140,60 +150,62 @@ TEST_F(CardLayersTest, BandAndDividers) {
   auto b = slice(band, Appearance::Light, "needs");
   const auto alphas = settings.currentTheme().band.alphas(false, false);
   const Color accent = settings.currentTheme().status.needs.light;
-  EXPECT_EQ(b->card.band()->colors,
+  EXPECT_EQ(b->band()->colors,
             (std::vector<Color>{accent.withAlpha(alphas.top), accent.withAlpha(alphas.bottom)}));
-  EXPECT_EQ(b->card.divider()->path.bounds(), Rect::make(0.5, 0.5, 299, 0));
+  EXPECT_EQ(b->divider()->path.bounds(), Rect::make(0.5, 0.5, 299, 0));
   settings.setUserColor(Color::rgb(0, 0, 1), "needs");
   b = slice(band, Appearance::Light, "needs");
-  EXPECT_EQ(b->card.band()->colors[0], Color::rgb(0, 0, 1, alphas.top));
+  EXPECT_EQ(b->band()->colors[0], Color::rgb(0, 0, 1, alphas.top));
 
   SliceState seam = role(SliceRole::middle);
   seam.topDivider = seam.nested = seam.seamTop = true;
   auto s = slice(seam, Appearance::Dark);
-  EXPECT_EQ(s->card.divider()->strokeColor, palette().agentSeam.dark);
-  EXPECT_EQ(s->card.band()->colors, (std::vector<Color>{Color::clear(), Color::clear()}));
+  EXPECT_EQ(s->divider()->strokeColor, palette().agentSeam.dark);
+  EXPECT_EQ(s->band()->colors, (std::vector<Color>{Color::clear(), Color::clear()}));
   seam.seamTop = false;
-  EXPECT_EQ(slice(seam, Appearance::Dark)->card.divider()->strokeColor, palette().divider.dark);
+  EXPECT_EQ(slice(seam, Appearance::Dark)->divider()->strokeColor, palette().divider.dark);
 }
 
 TEST_F(CardLayersTest, AnimatedApplyRunsOnceForAChange) {
   auto s = slice(role(SliceRole::solo), Appearance::Dark);
-  s->card.state.lift = HoverLift::card;
+  s->state.lift = HoverLift::card;
   {
-    LayerWriter animated(transactions, 0.16);
-    s->card.apply(size, GroupCardLook::make(s->card.state, "idle", settings, Appearance::Dark), animated);
+    LayerWriter animated(ctx.transactions(), 0.16);
+    s->card.apply(s->state, size, GroupCardLook::make(s->state, "idle", settings, Appearance::Dark), animated);
   }
-  auto* fill = dynamic_cast<const BasicAnimation*>(s->card.fill()->animation("backgroundColor"));
+  auto* fill = dynamic_cast<const BasicAnimation*>(s->fill()->animation("backgroundColor"));
   ASSERT_TRUE(fill);
   EXPECT_EQ(fill->duration, 0.16);
   EXPECT_EQ(std::get<Color>(*fill->from), palette().cardFill.dark);
-  EXPECT_EQ(s->card.fill()->backgroundColor, palette().cardFloat.dark);  // model value already set
-  EXPECT_TRUE(s->card.border()->animation("transform"));
-  EXPECT_FALSE(s->card.divider()->animation("strokeColor"));  // unchanged: not animated
+  EXPECT_EQ(s->fill()->backgroundColor, palette().cardFloat.dark);  // model value already set
+  EXPECT_TRUE(s->border()->animation("transform"));
+  EXPECT_FALSE(s->divider()->animation("strokeColor"));  // unchanged: not animated
   advance(0.2);
-  EXPECT_FALSE(s->card.fill()->animation("backgroundColor"));
+  EXPECT_FALSE(s->fill()->animation("backgroundColor"));
 }
 
 TEST_F(CardLayersTest, GlassCardPerTheme) {
   auto host = Layer::create();
   GlassCardLayers card(host, 13);
-  card.layout({200, 80});
+  const Size size{200, 80};
+  card.apply(size, settings, Appearance::Light);
   EXPECT_EQ(test::sublayerNames(*host), (std::vector<std::string>{"counterGlow", "rim"}));
-  card.apply(settings, Appearance::Light);
+  auto rim = [&] { return host->sublayerNamed("rim"); };
+  auto counterGlow = [&] { return host->sublayerNamed("counterGlow"); };
   EXPECT_EQ(host->borderWidth, 1);
   EXPECT_EQ(host->borderColor, palette().hairline.light);
-  EXPECT_TRUE(card.rim()->hidden);
-  EXPECT_EQ(card.rim()->frame(), Rect::make(13, 79, 174, 1));
+  EXPECT_TRUE(rim()->hidden);
+  EXPECT_EQ(rim()->frame(), Rect::make(13, 79, 174, 1));
   useTheme("clay");
-  card.apply(settings, Appearance::Light);
+  card.apply(size, settings, Appearance::Light);
   EXPECT_EQ(host->borderWidth, 0);
   EXPECT_EQ(host->backgroundColor, palette().cardFill.light);
   EXPECT_NEAR(host->shadowOpacity, 0.34, 1e-6);
-  EXPECT_EQ(card.counterGlow()->shadowOpacity, 0.9f);
-  EXPECT_FALSE(card.rim()->hidden);
-  EXPECT_EQ(card.rim()->backgroundColor, Color::white(1, 0.63));
-  card.apply(settings, Appearance::Dark);
-  EXPECT_EQ(card.counterGlow()->shadowOpacity, 0);
+  EXPECT_EQ(counterGlow()->shadowOpacity, 0.9f);
+  EXPECT_FALSE(rim()->hidden);
+  EXPECT_EQ(rim()->backgroundColor, Color::white(1, 0.63));
+  card.apply(size, settings, Appearance::Dark);
+  EXPECT_EQ(counterGlow()->shadowOpacity, 0);
 }
 
 }  // namespace

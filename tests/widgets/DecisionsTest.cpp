@@ -183,18 +183,17 @@ TEST_F(TabStyleTest, ColourPrecedence) {
   }
 }
 
-TEST_F(TabStyleTest, ResolvedColoursFollowUserAccentAndAppearance) {
-  TabStyle::Colors on = TabStyle::colors({true, false, false}, settings, Appearance::Light);
-  EXPECT_EQ(on.text, Color::rgb(0.27, 0.62, 1));
-  EXPECT_EQ(on.background, Color::rgb(0.27, 0.62, 1, 0.14));
+TEST_F(TabStyleTest, ColoursFollowUserAccentAndAppearance) {
+  TabStyle::Colors on = TabStyle::colors({true, false, false}, settings);
+  EXPECT_EQ(on.text.light, Color::rgb(0.27, 0.62, 1));
+  EXPECT_EQ(on.background.light, Color::rgb(0.27, 0.62, 1, 0.14));
   settings.setUserColor(Color::rgb(1, 0, 0), "working");
-  on = TabStyle::colors({true, false, false}, settings, Appearance::Light);
-  EXPECT_EQ(on.text, Color::rgb(1, 0, 0));
-  TabStyle::Colors hover = TabStyle::colors({false, false, true}, settings, Appearance::Dark);
-  EXPECT_EQ(hover.background, settings.currentTheme().palette.cardFill.dark);
-  EXPECT_EQ(hover.text, colors::kLabel.dark);
-  EXPECT_EQ(TabStyle::colors({true, true, false}, settings, Appearance::Dark).text,
-            colors::kOrange.dark);
+  on = TabStyle::colors({true, false, false}, settings);
+  EXPECT_EQ(on.text.light, Color::rgb(1, 0, 0));
+  TabStyle::Colors hover = TabStyle::colors({false, false, true}, settings);
+  EXPECT_EQ(hover.background, settings.currentTheme().palette.cardFill);
+  EXPECT_EQ(hover.text, colors::kLabel);
+  EXPECT_EQ(TabStyle::colors({true, true, false}, settings).text, colors::kOrange);
 }
 
 TEST(AgentRowTextTest, NamesAndTags) {

@@ -71,31 +71,33 @@ TEST(ResetTextTest, DistancesThatAreNotNumbersOrHugeStayReadable) {
 using UsageTextTest = test::WidgetFixture;
 
 TEST_F(UsageTextTest, BothHalvesWithTabStopAndColours) {
-  AttributedString s = UsageText::usageText(settings, Appearance::Light, 3725, 12'400);
+  AttributedString s = UsageText::usageText(settings, 3725, 12'400);
   EXPECT_EQ(s.text(), "⏱ 1.0h\t◆ 12k");
   EXPECT_EQ(s.paragraph.tabStops, std::vector<double>{42});
   EXPECT_EQ(s.paragraph.truncation, TruncationMode::Tail);
   ASSERT_EQ(s.runs().size(), 4u);
-  const Color green = settings.currentTheme().palette.usageGreen.light;
-  const Color orange = settings.currentTheme().palette.claudeOrange.light;
-  EXPECT_EQ(s.runs()[0].style.color, green);
-  EXPECT_EQ(s.runs()[1].style.color, green);
+  // Dynamic colours: the label showing the text resolves them for its appearance.
+  const ThemePalette& p = settings.currentTheme().palette;
+  const AttributedString dark = s.resolved(Appearance::Dark), light = s.resolved(Appearance::Light);
+  EXPECT_EQ(light.runs()[0].style.color, p.usageGreen.light);
+  EXPECT_EQ(dark.runs()[1].style.color, p.usageGreen.dark);
   EXPECT_TRUE(s.runs()[1].style.font.monospacedDigits);
   EXPECT_EQ(s.runs()[1].style.font.size, 10.5);
-  EXPECT_EQ(s.runs()[2].style.color, orange);
+  EXPECT_EQ(light.runs()[2].style.color, p.claudeOrange.light);
+  EXPECT_EQ(dark.runs()[3].style.color, p.claudeOrange.dark);
   EXPECT_EQ(s.runs()[2].style.font.size, 9.5);
 }
 
 TEST_F(UsageTextTest, SwitchesAndZeroFigures) {
-  EXPECT_TRUE(UsageText::usageText(settings, Appearance::Light, 0, 0).empty());
-  EXPECT_EQ(UsageText::usageText(settings, Appearance::Light, 0, 0, true).text(), "⏱ 0s\t◆ 0");
-  EXPECT_EQ(UsageText::usageText(settings, Appearance::Light, 0, 5).text(), "⏱ 0s\t◆ 5");
+  EXPECT_TRUE(UsageText::usageText(settings, 0, 0).empty());
+  EXPECT_EQ(UsageText::usageText(settings, 0, 0, true).text(), "⏱ 0s\t◆ 0");
+  EXPECT_EQ(UsageText::usageText(settings, 0, 5).text(), "⏱ 0s\t◆ 5");
   settings.setShowDuration(false);
-  EXPECT_EQ(UsageText::usageText(settings, Appearance::Light, 60, 1500).text(), "◆ 2k");
+  EXPECT_EQ(UsageText::usageText(settings, 60, 1500).text(), "◆ 2k");
   settings.setShowTokens(false);
-  EXPECT_TRUE(UsageText::usageText(settings, Appearance::Light, 60, 1500, true).empty());
+  EXPECT_TRUE(UsageText::usageText(settings, 60, 1500, true).empty());
   settings.setShowDuration(true);
-  EXPECT_EQ(UsageText::usageText(settings, Appearance::Dark, 60, 1500).text(), "⏱ 1m");
+  EXPECT_EQ(UsageText::usageText(settings, 60, 1500).text(), "⏱ 1m");
 }
 
 TEST_F(UsageTextTest, PercentTextTakesTheUsageTint) {
@@ -106,9 +108,9 @@ TEST_F(UsageTextTest, PercentTextTakesTheUsageTint) {
                         {80, t.status.needs.dark},
                         {130, t.status.needs.dark}};
   for (const Case& c : cases) {
-    AttributedString s = UsageText::pctString(settings, Appearance::Dark, c.pct);
+    AttributedString s = UsageText::pctString(settings, c.pct);
     EXPECT_EQ(s.text(), std::to_string(c.pct) + "%");
-    EXPECT_EQ(s.runs().at(0).style.color, c.color) << c.pct;
+    EXPECT_EQ(s.resolved(Appearance::Dark).runs().at(0).style.color, c.color) << c.pct;
   }
 }
 

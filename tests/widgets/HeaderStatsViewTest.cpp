@@ -1,20 +1,38 @@
-// The usage header: counts, quota capsules, the collapse of a narrow band
-// and the slide that swaps its capsules, on virtual time.
+// The usage header: counts, quota capsules, the application's icon, the
+// collapse of a narrow band and the slide that swaps its capsules, on
+// virtual time, read from the view and layer trees.
 #include <gtest/gtest.h>
 
 #include "app/settings/Status.h"
+#include "app/widgets/AppIcon.h"
 #include "app/widgets/HeaderStatsView.h"
+#include "app/widgets/MicroProgressBar.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ViewHost.h"
 #include "WidgetFixture.h"
 
 namespace gp {
 namespace {
 
+using test::firstSubview;
+using test::layerNamed;
+using test::texts;
+using test::viewNamed;
+
+// The label (at any depth) showing `text`.
+Label* labelWithText(View& root, const std::string& text) {
+  for (const auto& v : root.subviews()) {
+    if (auto* l = dynamic_cast<Label*>(v.get()); l && l->text() == text) return l;
+    if (Label* deeper = labelWithText(*v, text)) return deeper;
+  }
+  return nullptr;
+}
+
 class HeaderStatsViewTest : public test::WidgetFixture {
  protected:
   std::shared_ptr<HeaderStatsView> header(bool compact, double width) {
     auto h = std::make_shared<HeaderStatsView>(ctx, compact);
-    h->setFrameSize({width, h->intrinsicContentSize().height});
+    show(h, Size{width, h->intrinsicContentSize().height});
     return h;
   }
   UsageSnapshot both() {
@@ -34,28 +52,28 @@ class HeaderStatsViewTest : public test::WidgetFixture {
     }
     return out;
   }
-  static std::vector<std::string> pillTexts(const CountPill& pill) {
-    std::vector<std::string> out;
-    for (const auto& v : pill.arranged())
-      if (auto* l = dynamic_cast<Label*>(v.get())) out.push_back(l->text());
-    return out;
-  }
+  static View& session(HeaderStatsView& h) { return *viewNamed(h, "session"); }
+  static View& week(HeaderStatsView& h) { return *viewNamed(h, "week"); }
+  static QuotaCapsule& cap(View& v) { return dynamic_cast<QuotaCapsule&>(v); }
 };
 
 TEST_F(HeaderStatsViewTest, NoSnapshotHidesBothCapsulesButCountsStillShow) {
   auto h = header(false, 600);
   h->update(rows({"working", "needs", "checking"}), std::nullopt);
-  h->layoutSubtreeIfNeeded();
-  EXPECT_TRUE(h->sessionCap()->isHidden());
-  EXPECT_TRUE(h->weekCap()->isHidden());
-  EXPECT_FALSE(h->sessionCap()->toolTip());
-  EXPECT_EQ(pillTexts(*h->countPill()), (std::vector<std::string>{"3", "2", "1"}));  // needs 2, working 1
+  settle();
+  EXPECT_TRUE(session(*h).isHidden());
+  EXPECT_TRUE(week(*h).isHidden());
+  EXPECT_FALSE(session(*h).toolTip());
+  EXPECT_EQ(texts(*layerNamed(*h, "counts")), (std::vector<std::string>{"3", "2", "1"}));  // needs 2, working 1
+  EXPECT_TRUE(layerNamed(*h, "counts")->findLayer("hairline"));  // the separator
   h->update({}, std::nullopt);
-  EXPECT_EQ(pillTexts(*h->countPill()), (std::vector<std::string>{"—"}));
-  EXPECT_EQ(h->countPill()->arranged().size(), 1u);  // no separator without counts
+  settle();
+  EXPECT_EQ(texts(*layerNamed(*h, "counts")), (std::vector<std::string>{"—"}));
+  EXPECT_FALSE(layerNamed(*h, "counts")->findLayer("hairline"));  // no separator without counts
   h->emptyText = "0";
   h->update({}, std::nullopt);
-  EXPECT_EQ(pillTexts(*h->countPill()), (std::vector<std::string>{"0"}));
+  settle();
+  EXPECT_EQ(texts(*layerNamed(*h, "counts")), (std::vector<std::string>{"0"}));
 }
 
 TEST_F(HeaderStatsViewTest, CapsuleContentsFromTheSnapshot) {
@@ -64,22 +82,36 @@ TEST_F(HeaderStatsViewTest, CapsuleContentsFromTheSnapshot) {
   u.sessionResetsAt.reset();
   u.weekPct = 130;
   h->update(rows({"idle"}), u);
-  h->layoutSubtreeIfNeeded();
-  EXPECT_FALSE(h->sessionCap()->isHidden());
-  EXPECT_EQ(h->sessionCap()->labelField().text(), "Session");
-  EXPECT_EQ(h->sessionCap()->pctField().text(), "42%");
-  EXPECT_TRUE(h->sessionCap()->resetIcon().isHidden());  // no reset time
-  EXPECT_TRUE(h->sessionCap()->resetField().isHidden());
-  EXPECT_EQ(h->weekCap()->pctField().text(), "130%");
-  EXPECT_EQ(h->weekCap()->pctField().textColor(), Status::accent("needs", settings));
-  EXPECT_EQ(h->weekCap()->bar().pct(), 100);
-  EXPECT_EQ(h->weekCap()->resetField().text(), "2d");
-  EXPECT_EQ(h->weekCap()->resetField().toolTip(), "Weekly quota resets in 2d 1h");
-  EXPECT_EQ(h->weekCap()->resetAccessibility(), "Weekly reset");
-  // Right-aligned, session first, 7 points apart.
-  EXPECT_EQ(h->weekCap()->frame().maxX(), 800);
-  EXPECT_EQ(h->sessionCap()->frame().maxX(), h->weekCap()->frame().minX() - 7);
-  EXPECT_EQ(h->hairline()->frame(), Rect::make(0, 0, 800, 1));
+  settle();
+  EXPECT_FALSE(session(*h).isHidden());
+  // No reset time: label, percentage and bar only.
+  EXPECT_EQ(texts(*session(*h).layer()), (std::vector<std::string>{"Session", "42%"}));
+  EXPECT_TRUE(firstSubview<SymbolView>(session(*h))->isHidden());
+  EXPECT_EQ(texts(*week(*h).layer()), (std::vector<std::string>{"Week", "130%", "2d"}));
+  EXPECT_EQ(labelWithText(week(*h), "130%")->textLayer().foregroundColor, settings.currentTheme().status.needs.light);
+  EXPECT_EQ(firstSubview<MicroProgressBar>(week(*h))->layer()->sublayerNamed("fill")->frame().width(), 48);  // full
+  EXPECT_EQ(labelWithText(week(*h), "2d")->toolTip(), "Weekly quota resets in 2d 1h");
+  EXPECT_EQ(firstSubview<SymbolView>(week(*h))->description(), "Weekly reset");
+  // Right-aligned, session first, 7 points apart, centred on the pill; the hairline at the bottom.
+  EXPECT_EQ(week(*h).frame().maxX(), 800);
+  EXPECT_EQ(session(*h).frame().maxX(), week(*h).frame().minX() - 7);
+  EXPECT_EQ(session(*h).frame().midY(), viewNamed(*h, "counts")->frame().midY());
+  EXPECT_EQ(viewNamed(*h, "underline")->frame(), Rect::make(0, h->bounds().size.height - 1, 800, 1));
+}
+
+TEST_F(HeaderStatsViewTest, CompactHeaderShowsTheApplicationsIcon) {
+  const auto icon = appIconImage(64, 2);
+  app.setApplicationIconImage(icon);
+  auto h = header(true, 300);
+  EXPECT_FALSE(viewNamed(*h, "counts"));  // the icon instead of the count pill
+  const auto* logo = firstSubview<ImageView>(*h);
+  ASSERT_TRUE(logo);
+  EXPECT_EQ(logo->image(), icon);
+  EXPECT_EQ(logo->frame(), Rect::make(0, 1, 20, 20));  // 1 below the top edge
+  // The logo slot is not empty: the tile's colour shows at its centre.
+  Image img = h->snapshot(loop.now(), 2);
+  EXPECT_GT(img.pixel(20, 22).a, 200);
+  EXPECT_LT(img.pixel(20, 22).r, 120);  // the night-blue tile
 }
 
 TEST_F(HeaderStatsViewTest, OnlyOnePercentageNeverCollapses) {
@@ -88,63 +120,62 @@ TEST_F(HeaderStatsViewTest, OnlyOnePercentageNeverCollapses) {
   u.sessionPct = 10;
   u.sessionResetsAt = loop.wallNow() + 30;
   h->update({}, u);
-  h->layoutSubtreeIfNeeded();
-  EXPECT_FALSE(h->switcher().collapsed());
-  EXPECT_FALSE(h->sessionCap()->isHidden());
-  EXPECT_EQ(h->sessionCap()->resetField().text(), "1m");
-  EXPECT_FALSE(h->sessionCap()->toolTip());
-  EXPECT_FALSE(h->sessionCap()->clickable());
-  EXPECT_TRUE(h->weekCap()->isHidden());
-  EXPECT_EQ(h->countPill(), nullptr);  // compact: the app icon instead
-  EXPECT_EQ(h->logoView()->frame().size, (Size{20, 20}));
+  settle();
+  EXPECT_FALSE(session(*h).isHidden());
+  EXPECT_EQ(texts(*session(*h).layer()), (std::vector<std::string>{"Session", "10%", "1m"}));
+  EXPECT_FALSE(session(*h).toolTip());
+  EXPECT_FALSE(cap(session(*h)).clickable());
+  EXPECT_TRUE(week(*h).isHidden());
 }
 
 TEST_F(HeaderStatsViewTest, NarrowBandShowsOneCapsuleAndAClickSlidesToTheOther) {
   auto h = header(true, 160);
   h->update({}, both());
-  h->layoutSubtreeIfNeeded();
-  ASSERT_TRUE(h->switcher().collapsed());
-  EXPECT_FALSE(h->sessionCap()->isHidden());
-  EXPECT_TRUE(h->weekCap()->isHidden());
-  EXPECT_EQ(h->sessionCap()->toolTip(), "Click to switch session/week");
-  EXPECT_TRUE(h->sessionCap()->clickable());
-  h->sessionCap()->resetCursorRects();
-  ASSERT_EQ(h->sessionCap()->cursorRects().size(), 1u);
-  EXPECT_EQ(h->sessionCap()->cursorRects()[0].cursor, CursorKind::PointingHand);
+  settle();
+  EXPECT_FALSE(session(*h).isHidden());
+  EXPECT_TRUE(week(*h).isHidden());
+  EXPECT_EQ(session(*h).toolTip(), "Click to switch session/week");
+  EXPECT_TRUE(cap(session(*h)).clickable());
+  session(*h).resetCursorRects();
+  ASSERT_EQ(session(*h).cursorRects().size(), 1u);
+  EXPECT_EQ(session(*h).cursorRects()[0].cursor, CursorKind::PointingHand);
 
   h->quotaCapClicked();
-  auto out = h->sessionCap()->layer();
+  auto out = session(*h).layer();
   const auto* slide = out->animation("transform.translation.x");
   ASSERT_TRUE(slide);
   EXPECT_EQ(slide->duration, 0.2);
   EXPECT_EQ(out->opacity, 0);  // the model rests at the end state
   h->quotaCapClicked();        // ignored while the swap runs
   advance(0.21);
-  EXPECT_TRUE(h->sessionCap()->isHidden());
-  EXPECT_FALSE(h->weekCap()->isHidden());
+  EXPECT_TRUE(session(*h).isHidden());
+  EXPECT_FALSE(week(*h).isHidden());
   EXPECT_EQ(out->opacity, 1);
   EXPECT_TRUE(out->transform.isIdentity());
-  const auto* in = h->weekCap()->layer()->animation("transform.translation.x");
+  const auto* in = week(*h).layer()->animation("transform.translation.x");
   ASSERT_TRUE(in);
   EXPECT_EQ(in->duration, 0.24);
-  EXPECT_TRUE(h->switcher().swapping());
+  h->quotaCapClicked();  // still ignored while the incoming slide runs
+  EXPECT_FALSE(out->animation("transform.translation.x"));
   advance(0.25);
-  EXPECT_FALSE(h->switcher().swapping());
-  h->layoutSubtreeIfNeeded();
-  EXPECT_TRUE(h->sessionCap()->isHidden());
-  EXPECT_FALSE(h->weekCap()->isHidden());
+  EXPECT_TRUE(session(*h).isHidden());
+  EXPECT_FALSE(week(*h).isHidden());
 
-  // Wide again: both show and the week flag resets.
+  // Wide again: both show and the week no longer stands in for the session.
   h->setFrameSize({800, h->frame().size.height});
-  h->layoutSubtreeIfNeeded();
-  EXPECT_FALSE(h->sessionCap()->isHidden());
-  EXPECT_FALSE(h->weekCap()->isHidden());
-  EXPECT_FALSE(h->switcher().showingWeek());
-  EXPECT_FALSE(h->sessionCap()->toolTip());
+  settle();
+  EXPECT_FALSE(session(*h).isHidden());
+  EXPECT_FALSE(week(*h).isHidden());
+  EXPECT_FALSE(session(*h).toolTip());
+  h->setFrameSize({160, h->frame().size.height});
+  settle();
+  EXPECT_FALSE(session(*h).isHidden());
+  EXPECT_TRUE(week(*h).isHidden());
 }
 
 TEST_F(HeaderStatsViewTest, SwapOfAGoneHeaderDoesNothing) {
-  auto h = header(true, 160);
+  auto h = std::make_shared<HeaderStatsView>(ctx, true);
+  h->setFrameSize({160, h->intrinsicContentSize().height});
   h->update({}, both());
   h->layoutSubtreeIfNeeded();
   h->quotaCapClicked();
@@ -152,7 +183,7 @@ TEST_F(HeaderStatsViewTest, SwapOfAGoneHeaderDoesNothing) {
   h.reset();
   EXPECT_TRUE(weak.expired());
   advance(1);  // the completions find the header gone
-  EXPECT_FALSE(transactions.hasPending());
+  EXPECT_FALSE(ctx.transactions().hasPending());
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 #include "app/widgets/GlassCard.h"
 #include "app/widgets/GroupCard.h"
 #include "app/widgets/Surfaces.h"
+#include "app/widgets/UsageMetricsView.h"
+#include "app/widgets/UsageText.h"
 #include "WidgetFixture.h"
 
 namespace gp {
 namespace {
+
+using test::texts;
 
 class RenderProbesTest : public test::WidgetFixture {
  protected:
@@ -66,19 +70,68 @@ TEST_F(RenderProbesTest, ChineseAndEnglishLabelsLeaveInk) {
   }
 }
 
+TEST_F(RenderProbesTest, UsageColumnsHoldWhateverTheWorkTime) {
+  // The tokens start at the 42-point tab stop, the capsule at 96 and the
+  // chip at 144 in every row: a work time that reads "1.0h" once pushed
+  // them to about 85 and 124 (the blank after the stopwatch glyph took the
+  // emoji face's width).
+  const Color orange = settings.currentTheme().palette.claudeOrange.light;
+  const Color green = settings.currentTheme().palette.usageGreen.light;
+  auto near = [](Rgba8 p, Color c) {
+    return p.a > 120 && std::abs(p.r - c.r * 255) + std::abs(p.g - c.g * 255) + std::abs(p.b - c.b * 255) < 90;
+  };
+  // The first column, in points, where a pixel of colour `c` shows.
+  auto firstColumn = [&](const Image& img, Color c, double from) {
+    for (int x = static_cast<int>(from * 2); x < img.width(); ++x)
+      for (int y = 0; y < img.height(); ++y)
+        if (near(img.pixel(x, y), c)) return x / 2.0;
+    return -1.0;
+  };
+  struct Row { std::int64_t workSec; const char* reads; };
+  const Row rows[] = {{59, "59s"}, {300, "5m"}, {3599, "59m"}, {3725, "1.0h"}, {45'000, "12.5h"}, {359'000, "99.7h"}};
+  for (const Row& r : rows) {
+    auto m = std::make_shared<UsageMetricsView>(ctx);
+    m->configure(UsageText::usageText(settings, r.workSec, 182'000), 37, "Opus");
+    m->setFrameSize(m->intrinsicContentSize());
+    Image img = m->snapshot(loop.now(), 2);
+    ASSERT_TRUE(texts(*m->layer()).at(0).find(r.reads) != std::string::npos) << r.reads;
+    const double tokens = firstColumn(img, orange, 20);
+    EXPECT_GE(tokens, 42) << r.reads;
+    EXPECT_LT(tokens, 44) << r.reads;  // the diamond's ink starts just after the stop
+    // The capsule's green text sits in its wash from 96 on; nothing green before it after the time.
+    EXPECT_GE(firstColumn(img, green, 60), 96) << r.reads;
+    EXPECT_LT(firstColumn(img, green, 60), 104) << r.reads;
+    EXPECT_EQ(m->pctChipView()->frame().minX(), 96) << r.reads;
+    EXPECT_EQ(m->modelChipView()->frame().minX(), 144) << r.reads;
+  }
+}
+
 TEST_F(RenderProbesTest, Surfaces) {
-  RoundedMask mask = roundedMask(10);
-  EXPECT_EQ(mask.image->size(), (Size{21, 21}));
-  EXPECT_EQ(mask.capInsets, (EdgeInsets{10, 10, 10, 10}));
-  EXPECT_EQ(mask.image->pixel(21, 21).a, 255);  // the middle is covered
-  EXPECT_EQ(mask.image->pixel(0, 0).a, 0);      // a corner is not
+  auto mask = roundedMask(10);
+  EXPECT_EQ(mask->size(), (Size{21, 21}));
+  EXPECT_EQ(mask->capInsets(), (EdgeInsets{10, 10, 10, 10}));
+  EXPECT_EQ(mask->resizingMode(), ImageResizingMode::Tile);
+  EXPECT_EQ(mask->pixel(21, 21).a, 255);  // the middle is covered
+  EXPECT_EQ(mask->pixel(0, 0).a, 0);      // a corner is not
 
   auto glass = surfacePane(settings, VisualEffectMaterial::Popover, 12);
-  ASSERT_TRUE(std::dynamic_pointer_cast<VisualEffectView>(glass));
-  EXPECT_EQ(std::dynamic_pointer_cast<VisualEffectView>(glass)->blendingMode(), VisualEffectBlending::WithinWindow);
-  EXPECT_EQ(std::dynamic_pointer_cast<VisualEffectView>(glass)->state(), VisualEffectState::Active);
+  auto* frosted = dynamic_cast<VisualEffectView*>(glass.get());
+  ASSERT_TRUE(frosted);
+  EXPECT_EQ(frosted->blendingMode(), VisualEffectBlending::WithinWindow);
+  EXPECT_EQ(frosted->state(), VisualEffectState::Active);
   EXPECT_TRUE(glass->layer()->masksToBounds);
   EXPECT_EQ(glass->layer()->cornerRadius, 12);
+  ASSERT_TRUE(frosted->maskImage());
+  EXPECT_EQ(frosted->maskImage()->capInsets(), (EdgeInsets{12, 12, 12, 12}));
+  // Stretched over a wide pane, the mask keeps corners of radius 12.
+  glass->setFrameSize({200, 60});
+  Image img = glass->snapshot(loop.now(), 2);
+  EXPECT_EQ(img.pixel(1, 1).a, 0);
+  EXPECT_GT(img.pixel(8, 8).a, 150);     // 4 points in: inside a radius-12 corner
+  EXPECT_GT(img.pixel(200, 60).a, 150);  // the middle
+  EXPECT_FALSE(dynamic_cast<VisualEffectView*>(surfacePane(settings, VisualEffectMaterial::Popover, 0).get())
+                   ->maskImage());
+
   settings.applyTheme("clay");
   auto clay = surfacePane(settings, VisualEffectMaterial::Popover, 0);
   EXPECT_FALSE(std::dynamic_pointer_cast<VisualEffectView>(clay));

@@ -1,5 +1,6 @@
 // The widgets of session and agent rows as views: the status capsule, the
-// group card's hover, the usage columns and the agent widgets.
+// group card's hover, the usage columns and the agent widgets, read from the
+// layer and view trees after the display cycle ran.
 #include <gtest/gtest.h>
 
 #include "app/settings/Status.h"
@@ -11,11 +12,19 @@
 #include "app/widgets/UsageMetricsView.h"
 #include "app/widgets/UsageText.h"
 #include "platform/graphics/AnimationGroup.h"
+#include "platform/graphics/GradientLayer.h"
+#include "platform/graphics/ShapeLayer.h"
 #include "platform/ui/ViewHost.h"
 #include "WidgetFixture.h"
 
 namespace gp {
 namespace {
+
+using test::firstSubview;
+using test::layerNamed;
+using test::texts;
+using test::textOf;
+using test::viewNamed;
 
 class RowWidgetsTest : public test::WidgetFixture {
  protected:
@@ -30,47 +39,56 @@ class RowWidgetsTest : public test::WidgetFixture {
     a.step = "Reading files";
     return a;
   }
+  const ThemePalette& palette() { return settings.currentTheme().palette; }
 };
 
 TEST_F(RowWidgetsTest, CapsuleColoursPerPillStyle) {
   auto cap = std::make_shared<CapsuleLabel>(ctx);
   cap->configure("needs", "Needs Attention");
-  EXPECT_EQ(cap->label().text(), "Needs Attention");
-  EXPECT_EQ(cap->label().textColor(), DynamicColor::fixed(Color::white(1)));
-  EXPECT_EQ(cap->bg()->backgroundColor, Status::fill("needs", settings).light);
+  show(cap);
+  const Label& label = *firstSubview<Label>(*cap);
+  EXPECT_EQ(texts(*cap->layer()), std::vector<std::string>{"Needs Attention"});
+  EXPECT_EQ(label.textLayer().foregroundColor, Color::white(1));
+  EXPECT_EQ(cap->layer()->backgroundColor, Status::fill("needs", settings).light);
   EXPECT_EQ(cap->intrinsicContentSize().height, 22);
-  EXPECT_NEAR(cap->intrinsicContentSize().width, cap->label().intrinsicContentSize().width + 20, 1e-9);
+  EXPECT_NEAR(cap->intrinsicContentSize().width, label.intrinsicContentSize().width + 20, 1e-9);
   useTheme("clay");
   cap->setAppearance(Appearance::Dark);
   cap->configure("done", "Done");
-  EXPECT_EQ(cap->label().textColor(), Status::fill("done", settings));
-  const PillStyle style = Status::pillStyle(settings);
-  EXPECT_EQ(cap->bg()->backgroundColor, Status::pillBed("done", style.bed, settings).dark);
   cap->setFrameSize({60, 22});
-  cap->layoutSubtreeIfNeeded();
-  EXPECT_EQ(cap->bg()->cornerRadius, 11);
+  settle();
+  EXPECT_EQ(label.textLayer().foregroundColor, Status::fill("done", settings).dark);
+  const PillStyle style = Status::pillStyle(settings);
+  EXPECT_EQ(cap->layer()->backgroundColor, Status::pillBed("done", style.bed, settings).dark);
+  EXPECT_EQ(cap->layer()->cornerRadius, 11);
 }
 
 TEST_F(RowWidgetsTest, GroupCardHoverReappliesOnlyOnChange) {
   auto card = std::make_shared<GroupCard>(ctx);
-  card->setFrameSize({300, 64});
-  card->layoutSubtreeIfNeeded();
-  const int base = card->applyCount();
+  show(card, Size{300, 64});
+  const auto fill = layerNamed(*card, "fill");
   card->setHover(HoverLift::none, std::nullopt, std::nullopt, false);
-  EXPECT_EQ(card->applyCount(), base);
+  EXPECT_FALSE(card->needsDisplay());
   card->setHover(HoverLift::group, Point{150, 10}, SliceRole::top, false);
-  EXPECT_EQ(card->applyCount(), base + 1);
+  EXPECT_TRUE(card->needsDisplay());
+  settle();
   card->setHover(HoverLift::group, Point{150, 10}, SliceRole::top, false);
-  EXPECT_EQ(card->applyCount(), base + 1);
+  EXPECT_FALSE(card->needsDisplay());
   card->setHover(HoverLift::group, Point{150, 12}, SliceRole::top, false);
-  EXPECT_EQ(card->applyCount(), base + 2);
-  EXPECT_EQ(card->layers().fill()->transform, AffineTransform::scale(1.012, 1.012, {150, 12}));
-  // A card lift keeps the stored group centre and role.
+  EXPECT_TRUE(card->needsDisplay());
+  settle();
+  EXPECT_EQ(fill->transform, AffineTransform::scale(1.012, 1.012, {150, 12}));
+  EXPECT_EQ(fill->backgroundColor, palette().cardFillHover.light);  // the group's top slice
   card->setHover(HoverLift::card, std::nullopt, std::nullopt, true);
-  EXPECT_EQ(card->state().groupCenter, (Point{150, 12}));
-  EXPECT_TRUE(card->layers().fill()->animation("backgroundColor"));  // animated 0.16 s
+  settle();
+  const auto* lift = fill->animation("backgroundColor");
+  ASSERT_TRUE(lift);  // animated 0.16 s
+  EXPECT_EQ(lift->duration, 0.16);
+  advance(0.2);
+  EXPECT_FALSE(fill->animation("backgroundColor"));  // the cycle delivered its end
   card->setHover(HoverLift::none, std::nullopt, std::nullopt, false);
-  EXPECT_TRUE(card->layers().fill()->transform.isIdentity());
+  settle();
+  EXPECT_TRUE(fill->transform.isIdentity());
 }
 
 TEST_F(RowWidgetsTest, UsageColumnsFollowTheSettings) {
@@ -81,7 +99,9 @@ TEST_F(RowWidgetsTest, UsageColumnsFollowTheSettings) {
     m->configure(meta, 37, "Opus");
     m->setFrameSize(m->intrinsicContentSize());
     m->layoutSubtreeIfNeeded();
+    m->displayIfNeeded();
   };
+  auto chipText = [](const View& chip) { return texts(*chip.layer()).at(0); };
   // Each chip starts at its column unless the element before it (plus the
   // 6-point gap) reaches further; nothing runs past the trailing edge.
   auto expectColumns = [&](double pctCol, double modelCol) {
@@ -96,16 +116,15 @@ TEST_F(RowWidgetsTest, UsageColumnsFollowTheSettings) {
   EXPECT_EQ(m->intrinsicContentSize(), (Size{214, 16}));
   EXPECT_EQ(m->pctChipView()->frame().origin.x, 96);
   expectColumns(96, 144);
-  EXPECT_EQ(m->pctChipView()->text(), "37%");
-  EXPECT_EQ(m->pctChipView()->layer()->backgroundColor,
-            settings.currentTheme().palette.usageGreen.light.withAlpha(0.18));
-  EXPECT_EQ(m->modelChipView()->text(), "Opus");
+  EXPECT_EQ(chipText(*m->pctChipView()), "37%");
+  EXPECT_EQ(m->pctChipView()->layer()->backgroundColor, palette().usageGreen.light.withAlpha(0.18));
+  EXPECT_EQ(chipText(*m->modelChipView()), "Opus");
 
-  // The real text of a row: a text longer than its slot pushes the chips
-  // right by the 6-point gap instead of running under them.
-  configure(UsageText::usageText(settings, Appearance::Light, 3725, 12'400));
+  // The real text of a row keeps the columns too.
+  configure(UsageText::usageText(settings, 3725, 12'400));
   EXPECT_EQ(m->metaTextView()->attributedText()->text(), "⏱ 1.0h\t◆ 12k");
   expectColumns(96, 144);
+  EXPECT_EQ(m->pctChipView()->frame().origin.x, 96);
 
   settings.setShowDuration(false);
   configure(shortMeta);
@@ -134,108 +153,120 @@ TEST_F(RowWidgetsTest, UsageColumnsFollowTheSettings) {
   EXPECT_EQ(m->intrinsicContentSize().width, 48);
   m->configure({}, 37, "Opus", true);
   EXPECT_EQ(m->intrinsicContentSize().width, 96);
+  configure({});
   m->configure({}, -1, "Opus");
+  m->displayIfNeeded();
   EXPECT_TRUE(m->pctChipView()->isEmpty());
-  EXPECT_FALSE(m->pctChipView()->known());
   EXPECT_EQ(m->pctChipView()->layer()->backgroundColor, Color::clear());
 }
 
 TEST_F(RowWidgetsTest, AgentBadgeCountsChevronAndPulse) {
   auto badge = std::make_shared<AgentBadge>(ctx);
+  show(badge);
+  const auto pulse = layerNamed(*badge, "pulse");
+  const SymbolView& chevron = *firstSubview<SymbolView>(*badge);
   badge->configure(0, false);
   EXPECT_TRUE(badge->isHidden());
   badge->configure(3, false);
+  settle();
   EXPECT_FALSE(badge->isHidden());
-  EXPECT_EQ(badge->label().attributedText()->text(), "🤖 ×3");
-  EXPECT_EQ(badge->chevronSymbol(), "chevron.down");
-  auto* pulse = dynamic_cast<const AnimationGroup*>(badge->pulse()->animation("agentPulse"));
-  ASSERT_TRUE(pulse);
-  EXPECT_EQ(pulse->duration, 1.9);
-  EXPECT_EQ(pulse->beginTime, ctx.motion().epoch());
-  EXPECT_EQ(badge->bg()->colors.size(), 2u);
-  EXPECT_EQ(badge->bg()->colors[0], settings.currentTheme().palette.agentAccent.light);
+  EXPECT_EQ(texts(*badge->layer()), std::vector<std::string>{"🤖 ×3"});
+  EXPECT_EQ(chevron.symbol(), "chevron.down");
+  auto* group = dynamic_cast<const AnimationGroup*>(pulse->animation("agentPulse"));
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->duration, 1.9);
+  EXPECT_EQ(group->beginTime, ctx.motion().epoch());
+  const auto bg = std::static_pointer_cast<GradientLayer>(layerNamed(*badge, "bg"));
+  ASSERT_EQ(bg->colors.size(), 2u);
+  EXPECT_EQ(bg->colors[0], palette().agentAccent.light);
   badge->configure(3, true);
-  EXPECT_EQ(badge->chevronSymbol(), "chevron.up");
+  EXPECT_EQ(chevron.symbol(), "chevron.up");
   badge->configure(0, true);
   EXPECT_TRUE(badge->isHidden());
-  EXPECT_FALSE(badge->pulse()->animation("agentPulse"));
-  // The pulse comes back when a counting badge enters a window.
+  EXPECT_FALSE(pulse->animation("agentPulse"));
+  // The pulse comes back when a counting badge enters another window.
   badge->configure(2, true);
-  badge->pulse()->removeAllAnimations();
-  ViewHost host(ViewHostServices{&loop, nullptr, &loop.mediaClock()});
-  host.setRootView(badge);
-  EXPECT_TRUE(badge->pulse()->animation("agentPulse"));
+  settle();
+  pulse->removeAllAnimations();
+  show(badge);
+  EXPECT_TRUE(pulse->animation("agentPulse"));
 }
 
 TEST_F(RowWidgetsTest, AgentCellConfiguresEveryPart) {
   settings.setShowStepLabel(true);
   auto cell = std::make_shared<AgentCell>(ctx, "agent");
-  cell->setFrameSize({420, 46});
   AgentInfo a = agent("worker-explore", "", true);
   a.model = "sonnet";
   cell->configure(a, "needs", "Opus", true, false, false);
-  cell->layoutSubtreeIfNeeded();
+  show(cell, Size{420, 46});
+  auto text = [&](const char* part) { return textOf(*layerNamed(*cell, part)); };
+  auto shape = [&](const char* part) { return std::static_pointer_cast<ShapeLayer>(layerNamed(*cell, part)); };
   EXPECT_EQ(cell->identifier(), "agent");
-  EXPECT_EQ(cell->card().state().role, SliceRole::middle);
-  EXPECT_TRUE(cell->card().state().nested);
-  EXPECT_TRUE(cell->card().state().topDivider);
-  EXPECT_TRUE(cell->card().state().seamTop);
-  EXPECT_EQ(cell->card().status(), "needs");
-  EXPECT_TRUE(cell->axis().running());
-  EXPECT_FALSE(cell->axis().stopsAtNode());
-  EXPECT_TRUE(cell->axis().dot()->animation("agentNodeBlink"));
-  EXPECT_EQ(cell->nameLabel().text(), "worker-explore");
-  EXPECT_EQ(cell->chip().label().text(), "explore");
-  EXPECT_EQ(cell->chip().label().textColor(), settings.currentTheme().palette.agentAccent);
-  EXPECT_EQ(cell->usage().metaTextView()->attributedText()->text(), "⏱ 2m\t◆ 12k");
-  EXPECT_EQ(cell->usage().modelChipView()->text(), "Sonnet");
-  EXPECT_EQ(cell->stepLabel().text(), "▸ Reading files");
-  EXPECT_EQ(cell->pill().label().text(), "Running");
-  EXPECT_EQ(cell->card().frame(), Rect::make(18, 0, 384, 46));
-  EXPECT_EQ(cell->axis().frame(), Rect::make(31, 0, 14, 46));
-  EXPECT_EQ(cell->pill().frame().maxX(), 384 - 14);
-  EXPECT_EQ(cell->nameLabel().frame().minY(), 24);  // its bottom 1 above the centre
-  EXPECT_EQ(cell->usage().frame().maxY(), 22);      // its top 1 below it
+  // A nested middle slice with the seam along its top.
+  EXPECT_EQ(layerNamed(*cell, "fill")->maskedCorners, CornerMask{0});
+  EXPECT_EQ(layerNamed(*cell, "fill")->backgroundColor, palette().agentSegmentFill.light);
+  EXPECT_EQ(shape("divider")->strokeColor, palette().agentSeam.light);
+  EXPECT_EQ(shape("divider")->path.bounds(), Rect::make(0.5, 45.5, 383, 0));
+  EXPECT_TRUE(layerNamed(*cell, "node")->animation("agentNodeBlink"));
+  EXPECT_EQ(layerNamed(*cell, "line")->frame().height(), 46);  // runs on past the node
+  EXPECT_EQ(text("name"), "worker-explore");
+  EXPECT_EQ(texts(*layerNamed(*cell, "tag")), std::vector<std::string>{"explore"});
+  EXPECT_EQ(firstSubview<Label>(*viewNamed(*cell, "tag"))->textColor(), palette().agentAccent);
+  EXPECT_EQ(text("meta"), "⏱ 2m\t◆ 12k");
+  EXPECT_EQ(texts(*layerNamed(*cell, "model")), std::vector<std::string>{"Sonnet"});
+  EXPECT_EQ(text("step"), "▸ Reading files");
+  EXPECT_EQ(texts(*layerNamed(*cell, "status")), std::vector<std::string>{"Running"});
+  // Placed from the top: the name's bottom 1 above the centre, the figures' top 1 below it.
+  EXPECT_EQ(viewNamed(*cell, "card")->frame(), Rect::make(18, 0, 384, 46));
+  EXPECT_EQ(firstSubview<AgentAxisView>(*cell)->frame(), Rect::make(49, 0, 14, 46));
+  EXPECT_EQ(viewNamed(*cell, "status")->frame().maxX(), 18 + 384 - 14);
+  EXPECT_EQ(viewNamed(*cell, "name")->frame().maxY(), 22);
+  EXPECT_EQ(viewNamed(*cell, "name")->frame().minX(), 18 + 55);
+  EXPECT_EQ(viewNamed(*cell, "usage")->frame().minY(), 24);
 
   AgentInfo done = agent("", "", false);
   settings.setShowStepLabel(false);
   settings.setShowStatusLabels(false);
   cell->configure(done, "idle", "Opus", false, true, true);
-  cell->layoutSubtreeIfNeeded();
-  EXPECT_EQ(cell->card().state().role, SliceRole::bottom);
-  EXPECT_FALSE(cell->card().state().seamTop);
-  EXPECT_TRUE(cell->axis().stopsAtNode());
-  EXPECT_FALSE(cell->axis().dot()->animation("agentNodeBlink"));
-  EXPECT_EQ(cell->nameLabel().text(), "Agent");
-  EXPECT_TRUE(cell->chipCollapsed());
-  EXPECT_EQ(cell->chip().frame().size.width, 0);
-  EXPECT_EQ(cell->usage().metaTextView()->attributedText()->text(), "⏱ 2m\t◆ 12k");
-  EXPECT_EQ(cell->usage().modelChipView()->text(), "Opus");
-  EXPECT_EQ(cell->stepLabel().text(), "");
-  EXPECT_TRUE(cell->pillCollapsed());
-  EXPECT_EQ(cell->pill().frame().size.width, 0);
-  // The figures' colours follow the cell into dark mode.
+  settle();
+  EXPECT_EQ(layerNamed(*cell, "fill")->maskedCorners, kCornerMinXMinY | kCornerMaxXMinY);  // a bottom slice
+  EXPECT_EQ(shape("divider")->strokeColor, palette().divider.light);
+  EXPECT_FALSE(layerNamed(*cell, "node")->animation("agentNodeBlink"));
+  EXPECT_EQ(layerNamed(*cell, "line")->frame().height(), 23);  // stops at the node
+  EXPECT_EQ(text("name"), "Agent");
+  EXPECT_TRUE(viewNamed(*cell, "tag")->isHidden());
+  EXPECT_EQ(viewNamed(*cell, "tag")->frame().size.width, 0);
+  EXPECT_EQ(text("meta"), "⏱ 2m\t◆ 12k");
+  EXPECT_EQ(texts(*layerNamed(*cell, "model")), std::vector<std::string>{"Opus"});
+  EXPECT_EQ(text("step"), "");
+  EXPECT_TRUE(viewNamed(*cell, "status")->isHidden());
+  EXPECT_EQ(viewNamed(*cell, "status")->frame().size.width, 0);
+  // The figures' colours follow the cell into dark mode by themselves.
   cell->setAppearance(Appearance::Dark);
-  EXPECT_EQ(cell->usage().metaTextView()->attributedText()->runs()[0].style.color,
-            settings.currentTheme().palette.usageGreen.dark);
+  settle();
+  const auto& meta = static_cast<const TextLayer&>(*layerNamed(*cell, "meta"));
+  ASSERT_TRUE(meta.attributedString);
+  EXPECT_EQ(meta.attributedString->runs()[0].style.color, palette().usageGreen.dark);
 }
 
 TEST_F(RowWidgetsTest, AgentCellIsOneTargetAndPassesHoverToItsCard) {
   auto cell = std::make_shared<AgentCell>(ctx, "agent");
-  cell->setFrameSize({420, 46});
   cell->configure(agent("general-purpose", "Scan", true), "working", "Opus", false, false, false);
-  cell->layoutSubtreeIfNeeded();
-  EXPECT_EQ(cell->chip().label().text(), "general");
-  EXPECT_EQ(cell->hitTest(cell->pill().convertPointTo({5, 5}, nullptr)), cell.get());
+  show(cell, Size{420, 46});
+  EXPECT_EQ(texts(*layerNamed(*cell, "tag")), std::vector<std::string>{"general"});
+  EXPECT_EQ(cell->hitTest(viewNamed(*cell, "status")->convertPointTo({5, 5}, nullptr)), cell.get());
   EXPECT_EQ(cell->hitTest({100, 30}), cell.get());
   EXPECT_EQ(cell->hitTest({-5, 30}), nullptr);
   Event e;
   EXPECT_TRUE(cell->acceptsFirstMouse(e));
-  cell->setHovered(HoverLift::group, Point{210, 100}, SliceRole::middle, false);
-  EXPECT_EQ(cell->card().state().groupCenter, (Point{192, 100}));
+  // The group centre, in the cell's (flipped) coordinates, reaches the card in its own.
+  cell->setHovered(HoverLift::group, Point{210, 10}, SliceRole::middle, false);
+  settle();
+  EXPECT_EQ(layerNamed(*cell, "fill")->transform, AffineTransform::scale(1.012, 1.012, {192, 36}));
   // Reconfiguring a recycled cell drops the lift.
   cell->configure(agent("", "x", true), "working", "Opus", false, false, false);
-  EXPECT_EQ(cell->card().state().lift, HoverLift::none);
+  settle();
+  EXPECT_TRUE(layerNamed(*cell, "fill")->transform.isIdentity());
 }
 
 }  // namespace

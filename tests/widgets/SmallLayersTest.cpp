@@ -5,7 +5,9 @@
 #include "app/widgets/ChipSurface.h"
 #include "app/widgets/CrispTextLayer.h"
 #include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/GradientLayer.h"
 #include "platform/ui/SystemColors.h"
+#include "platform/ui/ViewHost.h"
 #include "WidgetFixture.h"
 
 namespace gp {
@@ -57,7 +59,6 @@ using ChipAndBarTest = test::WidgetFixture;
 
 TEST_F(ChipAndBarTest, ChipSurfacePerTheme) {
   auto fill = Layer::create(), glow = Layer::create();
-  prepareChipSurface(*fill, 9);
   styleChipSurface(*fill, *glow, settings, Appearance::Light);
   layoutChipSurface(*fill, *glow, Rect::make(0, 0, 80, 22), 9);
   EXPECT_EQ(fill->borderWidth, 1);
@@ -87,32 +88,47 @@ TEST_F(ChipAndBarTest, BarFillsToTheClampedPercentage) {
   auto host = Layer::create();
   BarLayers bar(host);
   EXPECT_EQ(test::sublayerNames(*host), (std::vector<std::string>{"track", "fill", "lip"}));
+  auto track = host->sublayerNamed("track"), fill = host->sublayerNamed("fill");
+  auto lip = std::static_pointer_cast<GradientLayer>(host->sublayerNamed("lip"));
   const Size size{48, 3};
-  bar.style(settings, Appearance::Light);
-  bar.layout(size);
-  struct Case { int pct, clamped; double width; Color color; };
+  struct Case { int pct; double width; Color color; };
   const ThemeSpec& t = settings.currentTheme();
   const Case cases[] = {
-      {-5, 0, 0, t.palette.usageGreen.light},
-      {25, 25, 12, t.palette.usageGreen.light},
-      {50, 50, 24, t.palette.claudeOrange.light},
-      {130, 100, 48, t.status.needs.light},
+      {-5, 0, t.palette.usageGreen.light},
+      {25, 12, t.palette.usageGreen.light},
+      {50, 24, t.palette.claudeOrange.light},
+      {130, 48, t.status.needs.light},
   };
   for (const Case& c : cases) {
-    bar.setPct(c.pct, size, settings, Appearance::Light);
-    EXPECT_EQ(bar.pct(), c.clamped);
-    EXPECT_EQ(bar.fill()->frame(), Rect::make(0, 0, c.width, 3));
-    EXPECT_EQ(bar.fill()->backgroundColor, c.color);
+    bar.apply(size, c.pct, settings, Appearance::Light);
+    EXPECT_EQ(fill->frame(), Rect::make(0, 0, c.width, 3)) << c.pct;
+    EXPECT_EQ(fill->backgroundColor, c.color) << c.pct;
   }
-  EXPECT_TRUE(bar.lip()->hidden);  // hairline theme: no lip
-  EXPECT_EQ(bar.track()->backgroundColor, t.palette.barTrack.light);
-  EXPECT_EQ(bar.track()->cornerRadius, 1.5);
+  EXPECT_TRUE(lip->hidden);  // hairline theme: no lip
+  EXPECT_EQ(track->backgroundColor, t.palette.barTrack.light);
+  EXPECT_EQ(track->cornerRadius, 1.5);
+  EXPECT_EQ(track->frame(), Rect::make(0, 0, 48, 3));
   useTheme("clay");
-  bar.style(settings, Appearance::Dark);
-  EXPECT_FALSE(bar.lip()->hidden);
-  EXPECT_EQ(bar.lip()->colors, (std::vector<Color>{Color::white(0, 0.22), Color::clear()}));
-  EXPECT_EQ(bar.lip()->locations, (std::vector<double>{0, 0.7}));
-  EXPECT_FALSE(host->hasAnimations() || bar.fill()->hasAnimations());
+  bar.apply(size, 10, settings, Appearance::Dark);
+  EXPECT_FALSE(lip->hidden);
+  EXPECT_EQ(lip->colors, (std::vector<Color>{Color::white(0, 0.22), Color::clear()}));
+  EXPECT_EQ(lip->locations, (std::vector<double>{0, 0.7}));
+  EXPECT_FALSE(host->hasAnimations() || fill->hasAnimations());
+}
+
+TEST_F(ChipAndBarTest, CrispTextFollowsTheViewThatDisplaysIt) {
+  // No call of the owner's: the view's display hands its appearance and scale on.
+  auto owner = std::make_shared<View>(Rect::make(0, 0, 200, 20));
+  auto text = CrispTextLayer::create();
+  text->setStyle(FontDescriptor::system(12), DynamicColor{Color::rgb(0, 0, 1), Color::rgb(1, 1, 0)},
+                 Appearance::Light);
+  owner->layer()->addSublayer(text);
+  ViewHost& host = show(owner);
+  host.setBackingScale(3);
+  owner->setAppearance(Appearance::Dark);
+  settle();
+  EXPECT_EQ(text->foregroundColor, Color::rgb(1, 1, 0));
+  EXPECT_EQ(text->contentsScale, 3);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/widgets/StatusDotLayers.h"
 #include "platform/graphics/AnimationGroup.h"
 #include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/GradientLayer.h"
 #include "platform/graphics/KeyframeAnimation.h"
 #include "platform/graphics/ShapeLayer.h"
 #include "WidgetFixture.h"
@@ -20,6 +21,13 @@ constexpr double kNow = 250;
 struct Built {
   std::shared_ptr<Layer> host = Layer::create();
   StatusDotLayers dot{host};
+  std::shared_ptr<Layer> core() const { return host->sublayerNamed("core"); }
+  std::shared_ptr<GradientLayer> sphere() const {
+    return std::static_pointer_cast<GradientLayer>(core()->sublayerNamed("sphere"));
+  }
+  std::shared_ptr<GradientLayer> shade() const {
+    return std::static_pointer_cast<GradientLayer>(core()->sublayerNamed("shade"));
+  }
 };
 
 std::unique_ptr<Built> build(const std::string& status, bool compact, bool pop = false,
@@ -59,8 +67,8 @@ TEST(StatusDotLayersTest, TreePerStatusAndCompactness) {
   for (const Case& c : cases) {
     auto b = build(c.status, c.compact);
     EXPECT_EQ(sublayerNames(*b->host), c.hostLayers) << c.status << c.compact;
-    EXPECT_EQ(keys(*b->dot.core()), c.coreKeys) << c.status << c.compact;
-    EXPECT_EQ(b->dot.core()->opacity, c.coreOpacity) << c.status << c.compact;
+    EXPECT_EQ(keys(*b->core()), c.coreKeys) << c.status << c.compact;
+    EXPECT_EQ(b->core()->opacity, c.coreOpacity) << c.status << c.compact;
   }
 }
 
@@ -71,21 +79,23 @@ TEST(StatusDotLayersTest, GlowPerStatusAndGlossyLook) {
       {"needs", false, 4, 1, false},  {"idle", true, 5, 0, true},      {"done", true, 5, 0.3, true},
   };
   for (const Case& c : cases) {
-    auto host = Layer::create();
-    StatusDotLayers dot(host);
+    Built b;
     DotLook look{c.status, false, Color::rgb(0.2, 0.4, 0.6), Color::rgb(1, 0, 0), c.glossy,
                  Color::rgb(0.9, 0.9, 0.9)};
-    dot.build({11, 11}, look, {false, false, kNow, kEpoch});
-    EXPECT_EQ(dot.core()->shadowRadius, c.radius) << c.status;
-    EXPECT_EQ(dot.core()->shadowOpacity, c.opacity) << c.status;
-    EXPECT_EQ(dot.core()->backgroundColor, look.accent);
-    EXPECT_EQ(dot.core()->shadowColor, look.accent);
-    EXPECT_EQ(dot.sphere()->hidden, !c.sphere);
-    EXPECT_EQ(dot.shade()->hidden, !c.sphere);
+    b.dot.build({11, 11}, look, {false, false, kNow, kEpoch});
+    auto core = [&] { return b.core(); };
+    auto sphere = [&] { return b.sphere(); };
+    auto shade = [&] { return b.shade(); };
+    EXPECT_EQ(core()->shadowRadius, c.radius) << c.status;
+    EXPECT_EQ(core()->shadowOpacity, c.opacity) << c.status;
+    EXPECT_EQ(core()->backgroundColor, look.accent);
+    EXPECT_EQ(core()->shadowColor, look.accent);
+    EXPECT_EQ(sphere()->hidden, !c.sphere);
+    EXPECT_EQ(shade()->hidden, !c.sphere);
     if (c.sphere) {
-      EXPECT_EQ(dot.sphere()->colors, (std::vector<Color>{look.sphereTop, look.accent}));
-      EXPECT_EQ(dot.shade()->locations, (std::vector<double>{0, 0.16, 0.8, 1}));
-      EXPECT_EQ(dot.sphere()->cornerRadius, 5.5);
+      EXPECT_EQ(sphere()->colors, (std::vector<Color>{look.sphereTop, look.accent}));
+      EXPECT_EQ(shade()->locations, (std::vector<double>{0, 0.16, 0.8, 1}));
+      EXPECT_EQ(sphere()->cornerRadius, 5.5);
     }
   }
 }
@@ -156,7 +166,7 @@ TEST(StatusDotLayersTest, WorkingTypingDotsWaveInStaggeredPhase) {
 
 TEST(StatusDotLayersTest, CompactWorkingPulsesAndNeedsBeatsWithSonar) {
   auto pulse = build("working", true);
-  auto* g = dynamic_cast<const AnimationGroup*>(pulse->dot.core()->animation("pulse"));
+  auto* g = dynamic_cast<const AnimationGroup*>(pulse->core()->animation("pulse"));
   ASSERT_TRUE(g);
   EXPECT_TRUE(g->autoreverses);
   EXPECT_EQ(g->duration, 1.4);
@@ -165,7 +175,7 @@ TEST(StatusDotLayersTest, CompactWorkingPulsesAndNeedsBeatsWithSonar) {
   EXPECT_EQ(paths, (std::vector<std::string>{"transform.scale", "shadowRadius", "opacity"}));
 
   auto needs = build("needs", false);
-  auto* beat = dynamic_cast<const AnimationGroup*>(needs->dot.core()->animation("beat"));
+  auto* beat = dynamic_cast<const AnimationGroup*>(needs->core()->animation("beat"));
   ASSERT_TRUE(beat);
   EXPECT_EQ(beat->duration, 1.8);
   EXPECT_EQ(beat->beginTime, kEpoch);
@@ -192,7 +202,7 @@ TEST(StatusDotLayersTest, PausedBarsBreatheWithTheDot) {
   EXPECT_NEAR(r.maxX(), 5.5 + g / 2 + bw, 1e-9);
   EXPECT_NEAR(r.height(), 0.46 * w, 1e-9);
   EXPECT_TRUE(bars->animation("breathe"));
-  auto* breathe = dynamic_cast<const BasicAnimation*>(b->dot.core()->animation("breathe"));
+  auto* breathe = dynamic_cast<const BasicAnimation*>(b->core()->animation("breathe"));
   EXPECT_EQ(std::get<double>(*breathe->to), 0.66);
   EXPECT_TRUE(breathe->autoreverses);
 }
@@ -202,7 +212,7 @@ TEST(StatusDotLayersTest, DonePopsAndDrawsTheTickOnlyWhenPending) {
   auto tick = std::dynamic_pointer_cast<ShapeLayer>(plain->host->sublayerNamed("check"));
   ASSERT_TRUE(tick);
   EXPECT_FALSE(tick->animation("draw"));
-  EXPECT_FALSE(plain->dot.core()->animation("pop"));
+  EXPECT_FALSE(plain->core()->animation("pop"));
   EXPECT_NEAR(tick->lineWidth, 1.54, 1e-12);
 
   auto popped = build("done", false, true);
@@ -214,16 +224,16 @@ TEST(StatusDotLayersTest, DonePopsAndDrawsTheTickOnlyWhenPending) {
   // Before it begins the tick is not drawn yet; afterwards it rests drawn.
   EXPECT_EQ(std::get<double>(*tick->presentationValue("strokeEnd", kNow + 0.01)), 0);
   EXPECT_EQ(std::get<double>(*tick->presentationValue("strokeEnd", kNow + 1)), 1);
-  auto* pop = dynamic_cast<const KeyframeAnimation*>(popped->dot.core()->animation("pop"));
+  auto* pop = dynamic_cast<const KeyframeAnimation*>(popped->core()->animation("pop"));
   ASSERT_TRUE(pop);
   EXPECT_EQ(pop->repeatCount, 0);
   EXPECT_EQ(pop->keyPath, "transform.scale");
   EXPECT_EQ(std::get<double>(pop->values[1]), 1.22);
   EXPECT_EQ(pop->keyTimes, (std::vector<double>{0, 0.4, 1}));
-  EXPECT_GT(std::get<double>(*popped->dot.core()->presentationValue("transform.scale", kNow + 0.1)), 1.1);
+  EXPECT_GT(std::get<double>(*popped->core()->presentationValue("transform.scale", kNow + 0.1)), 1.1);
 
   auto compact = build("done", true, true);
-  EXPECT_TRUE(compact->dot.core()->animation("pop"));
+  EXPECT_TRUE(compact->core()->animation("pop"));
   EXPECT_FALSE(compact->host->sublayerNamed("check"));
 }
 
@@ -233,7 +243,7 @@ TEST(StatusDotLayersTest, RebuildReplacesDecorationAndMotionAliveTracksLoops) {
   DotLook look{"done", false, Color::rgb(0, 1, 0), Color::rgb(1, 0, 0), false, {}};
   b->dot.build({11, 11}, look, {true, false, kNow, kEpoch});
   EXPECT_EQ(sublayerNames(*b->host), (std::vector<std::string>{"core", "check"}));
-  EXPECT_EQ(keys(*b->dot.core()), (std::vector<std::string>{"pop"}));
+  EXPECT_EQ(keys(*b->core()), (std::vector<std::string>{"pop"}));
   EXPECT_TRUE(b->dot.motionAlive(kNow));       // the pop still plays
   EXPECT_FALSE(b->dot.motionAlive(kNow + 1));  // … and is gone afterwards
   look.status = "working";

@@ -1,5 +1,6 @@
-// The status dot as a view: entrances per key, lazy and skipped rebuilds,
-// accent changes, motion restored in a window, and a pixel probe.
+// The status dot as a view: entrances per key, builds skipped while nothing
+// shown changes, lazy builds, accent changes, motion restored in a window,
+// and a pixel probe. Read from the layer tree after the display cycle ran.
 #include <gtest/gtest.h>
 
 #include "app/widgets/StatusDot.h"
@@ -15,123 +16,144 @@ class StatusDotTest : public test::WidgetFixture {
     return std::make_shared<StatusDot>(ctx, d, compact);
   }
   static std::vector<std::string> names(const StatusDot& d) { return test::sublayerNames(*d.layer()); }
+  static std::shared_ptr<Layer> core(const StatusDot& d) { return d.layer()->sublayerNamed("core"); }
+  static std::shared_ptr<Layer> firstTypingDot(const StatusDot& d) {
+    return d.layer()->sublayerNamed("typing")->sublayers()[0];
+  }
 };
 
 TEST_F(StatusDotTest, FirstStatusUnderAKeyPlaysNoEntranceLaterChangesDo) {
   auto d = dot();
   d->apply("done", "tty:a");
+  show(d);
   EXPECT_EQ(names(*d), (std::vector<std::string>{"core", "check"}));
-  EXPECT_FALSE(d->layers().core()->animation("pop"));
+  EXPECT_FALSE(core(*d)->animation("pop"));
 
   auto e = dot();
+  show(e);
   e->apply("needs", "tty:b");
   advance(5);
   e->apply("done", "tty:b");
-  EXPECT_TRUE(e->layers().core()->animation("pop"));
-  EXPECT_TRUE(d->layer()->sublayerNamed("check"));
-  EXPECT_FALSE(e->pendingPop());  // consumed by the build
-  // One second later: working, then done again: no entrance (window restarted).
+  settle();
+  const Animation* pop = core(*e)->animation("pop");
+  EXPECT_TRUE(pop);
+  EXPECT_TRUE(e->layer()->sublayerNamed("check")->animation("draw"));
+  // A later display of the same status does not play it again.
+  e->setNeedsDisplay();
   advance(1);
+  EXPECT_EQ(core(*e)->animation("pop"), pop);
+  // One second later: working, then done again: no entrance (window restarted).
   e->apply("working", "tty:b");
-  EXPECT_FALSE(e->layer()->sublayerNamed("typing")->sublayers()[0]->animation("in"));
+  settle();
+  EXPECT_FALSE(firstTypingDot(*e)->animation("in"));
   advance(1);
   e->apply("done", "tty:b");
-  EXPECT_FALSE(e->layers().core()->animation("pop"));
+  settle();
+  EXPECT_FALSE(core(*e)->animation("pop"));
   // Without a key nothing ever plays.
   auto f = dot();
+  show(f);
   f->apply("needs");
+  settle();
   f->apply("done");
-  EXPECT_FALSE(f->layers().core()->animation("pop"));
+  settle();
+  EXPECT_FALSE(core(*f)->animation("pop"));
 }
 
 TEST_F(StatusDotTest, SameStatusDoesNothingWhileItsMotionRuns) {
   auto d = dot();
   d->apply("working", "k");
-  const int builds = d->buildCount();
+  show(d);
+  const auto typing = d->layer()->sublayerNamed("typing");
   advance(0.5);
   d->apply("working", "k");
-  EXPECT_EQ(d->buildCount(), builds);
-  for (const auto& l : d->layer()->sublayerNamed("typing")->sublayers()) l->removeAllAnimations();
+  EXPECT_FALSE(d->needsDisplay());
+  d->setNeedsDisplay();  // any display that would show the same builds nothing
+  settle();
+  EXPECT_EQ(d->layer()->sublayerNamed("typing"), typing);
+  for (const auto& l : typing->sublayers()) l->removeAllAnimations();
   d->apply("working", "k");  // the motion was lost: build again
-  EXPECT_EQ(d->buildCount(), builds + 1);
-  EXPECT_TRUE(d->layer()->sublayerNamed("typing")->sublayers()[0]->animation("wave"));
+  settle();
+  ASSERT_NE(d->layer()->sublayerNamed("typing"), typing);
+  EXPECT_TRUE(firstTypingDot(*d)->animation("wave"));
   // A still status is not rebuilt for having no motion.
   d->apply("idle", "k");
-  const int still = d->buildCount();
+  settle();
   d->apply("idle", "k");
-  EXPECT_EQ(d->buildCount(), still);
+  EXPECT_FALSE(d->needsDisplay());
 }
 
-TEST_F(StatusDotTest, ZeroWidthDotBuildsAtItsFirstLayout) {
+TEST_F(StatusDotTest, ZeroWidthDotBuildsOnceItHasASize) {
   auto d = dot();
-  d->setFrame(Rect::make(0, 0, 0, 0));
   d->apply("paused");
-  EXPECT_FALSE(d->builtStatus());
-  EXPECT_EQ(d->buildCount(), 0);
-  d->setFrame(Rect::make(0, 0, 11, 11));
-  d->layoutSubtreeIfNeeded();
-  EXPECT_EQ(d->builtStatus(), "paused");
-  EXPECT_TRUE(d->layer()->sublayerNamed("pause"));
-  // A size change rebuilds at the next layout.
-  d->setFrame(Rect::make(0, 0, 14, 14));
-  d->layoutSubtreeIfNeeded();
-  EXPECT_EQ(d->builtSize(), (Size{14, 14}));
-  EXPECT_EQ(d->buildCount(), 2);
+  show(d, Size{0, 0});
+  EXPECT_FALSE(d->layer()->sublayerNamed("pause"));
+  EXPECT_FALSE(core(*d)->hasAnimations());
+  d->setFrameSize({11, 11});
+  settle();
+  const auto pause = d->layer()->sublayerNamed("pause");
+  ASSERT_TRUE(pause);
+  EXPECT_TRUE(core(*d)->animation("breathe"));
+  // A size change builds again at that size.
+  d->setFrameSize({14, 14});
+  settle();
+  EXPECT_NE(d->layer()->sublayerNamed("pause"), pause);
+  EXPECT_EQ(core(*d)->frame(), Rect::make(0, 0, 14, 14));
 }
 
 TEST_F(StatusDotTest, UserColourOfTheShownStatusRebuildsOtherSettingsDoNot) {
   auto d = dot();
   d->apply("needs");
-  const int builds = d->buildCount();
-  EXPECT_EQ(d->builtAccent(), "#FF5257");
+  show(d);
+  const auto ring = d->layer()->sublayerNamed("ring");
+  EXPECT_EQ(core(*d)->backgroundColor, settings.currentTheme().status.needs.light);
   settings.setShowModelLabel(false);
-  EXPECT_EQ(d->buildCount(), builds);
   settings.setUserColor(Color::rgb(0, 0, 1), "working");
-  EXPECT_EQ(d->buildCount(), builds);
+  settle();
+  EXPECT_EQ(d->layer()->sublayerNamed("ring"), ring);
   settings.setUserColor(Color::rgb(0, 0, 1), "needs");
-  EXPECT_EQ(d->buildCount(), builds + 1);
-  EXPECT_EQ(d->builtAccent(), "#0000FF");
-  EXPECT_EQ(d->layers().core()->backgroundColor, Color::rgb(0, 0, 1));
+  settle();
+  EXPECT_NE(d->layer()->sublayerNamed("ring"), ring);
+  EXPECT_EQ(core(*d)->backgroundColor, Color::rgb(0, 0, 1));
 }
 
 TEST_F(StatusDotTest, AppearanceChangeRebuildsInTheOtherVariant) {
   useTheme("clay");
   auto d = dot();
   d->apply("working");
-  const auto light = d->builtAccent();
+  show(d);
+  EXPECT_EQ(firstTypingDot(*d)->backgroundColor, settings.currentTheme().status.working.light);
   d->setAppearance(Appearance::Dark);
-  EXPECT_NE(d->builtAccent(), light);
-  EXPECT_EQ(d->layer()->sublayerNamed("typing")->sublayers()[0]->backgroundColor,
-            settings.currentTheme().status.working.dark);
+  settle();
+  EXPECT_EQ(firstTypingDot(*d)->backgroundColor, settings.currentTheme().status.working.dark);
 }
 
 TEST_F(StatusDotTest, LoopsComeBackWhenTheDotReentersAWindow) {
-  ViewHost host(ViewHostServices{&loop, nullptr, &loop.mediaClock()});
   auto root = std::make_shared<View>(Rect::make(0, 0, 40, 40));
-  host.setRootView(root);
+  show(root);
   auto d = dot();
   d->apply("needs");
   root->addSubview(d);
+  settle();
   d->removeFromSuperview();
-  d->layers().core()->removeAllAnimations();  // what a layer out of a window loses
+  core(*d)->removeAllAnimations();  // what a layer out of a window loses
   d->layer()->sublayerNamed("ring")->removeAllAnimations();
   root->addSubview(d);
-  EXPECT_TRUE(d->layers().core()->animation("beat"));
+  settle();
+  EXPECT_TRUE(core(*d)->animation("beat"));
   EXPECT_TRUE(d->layer()->sublayerNamed("ring")->animation("sonar"));
 }
 
 TEST_F(StatusDotTest, GlossyLookOnlyInShadowThemesAndNotCompact) {
-  useTheme("clay");
-  auto big = dot();
-  big->apply("done");
-  EXPECT_FALSE(big->layers().sphere()->hidden);
-  auto small = dot(6, true);
-  small->apply("done");
-  EXPECT_TRUE(small->layers().sphere()->hidden);
-  useTheme("default");
-  auto plain = dot();
-  plain->apply("done");
-  EXPECT_TRUE(plain->layers().sphere()->hidden);
+  struct Case { const char* theme; double diameter; bool compact; bool glossy; };
+  const Case cases[] = {{"clay", 11, false, true}, {"clay", 6, true, false}, {"default", 11, false, false}};
+  for (const Case& c : cases) {
+    useTheme(c.theme);
+    auto d = dot(c.diameter, c.compact);
+    d->apply("done");
+    show(d);
+    EXPECT_EQ(core(*d)->sublayerNamed("sphere")->hidden, !c.glossy) << c.theme << c.compact;
+  }
 }
 
 TEST_F(StatusDotTest, AccentAtTheCentreOfTheRenderedDot) {

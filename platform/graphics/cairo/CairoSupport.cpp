@@ -1,6 +1,7 @@
 #include "platform/graphics/cairo/CairoSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace gp::cairo {
@@ -74,23 +75,86 @@ cairo_surface_t* wrap(const Image& image) {
                                              image.width() * 4);
 }
 
-void drawImage(cairo_t* cr, const Image& image, const Rect& dest, double alpha) {
-  if (image.isEmpty() || dest.width() <= 0 || dest.height() <= 0 || alpha <= 0) return;
-  cairo_surface_t* surface = wrap(image);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+namespace {
+
+// Paints the pixels `src` of the surface into `dst` (user space, y down),
+// stretched, or repeated at the image's own scale.
+void drawPart(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Rect& dst, bool tile, double scale,
+              double alpha) {
+  if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) return;
+  cairo_surface_t* part = cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(), src.width(), src.height());
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
   cairo_matrix_t m;
-  cairo_matrix_init_scale(&m, image.width() / dest.width(), image.height() / dest.height());
-  cairo_matrix_translate(&m, -dest.minX(), -dest.minY());
+  if (tile) cairo_matrix_init_scale(&m, scale, scale);
+  else cairo_matrix_init_scale(&m, src.width() / dst.width(), src.height() / dst.height());
+  cairo_matrix_translate(&m, -dst.minX(), -dst.minY());
   cairo_pattern_set_matrix(pattern, &m);
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_extend(pattern, tile ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
   cairo_save(cr);
-  cairo_rectangle(cr, dest.minX(), dest.minY(), dest.width(), dest.height());
+  cairo_rectangle(cr, dst.minX(), dst.minY(), dst.width(), dst.height());
   cairo_clip(cr);
   cairo_set_source(cr, pattern);
   cairo_paint_with_alpha(cr, std::min(alpha, 1.0));
   cairo_restore(cr);
   cairo_pattern_destroy(pattern);
+  cairo_surface_destroy(part);
+}
+
+// Cuts [0, whole) at two insets; insets that do not fit are shrunk in
+// proportion, as the caps of a box smaller than they are.
+std::array<double, 4> cuts(double whole, double lead, double trail) {
+  lead = std::max(0.0, lead);
+  trail = std::max(0.0, trail);
+  if (lead + trail > whole && lead + trail > 0) {
+    const double k = whole / (lead + trail);
+    lead *= k;
+    trail *= k;
+  }
+  return {0, lead, whole - trail, whole};
+}
+
+// Moves inner cuts onto whole device pixels, so neighbouring parts meet
+// without a faint seam of half-covered pixels between them.
+void snapCuts(cairo_t* cr, std::array<double, 4>& c, double origin, bool horizontal) {
+  for (int i = 1; i <= 2; ++i) {
+    double x = horizontal ? origin + c[i] : 0, y = horizontal ? 0 : origin + c[i];
+    cairo_user_to_device(cr, &x, &y);
+    (horizontal ? x : y) = std::round(horizontal ? x : y);
+    cairo_device_to_user(cr, &x, &y);
+    c[i] = std::clamp((horizontal ? x : y) - origin, c[0], c[3]);
+  }
+  if (c[2] < c[1]) c[2] = c[1];
+}
+
+}  // namespace
+
+void drawImage(cairo_t* cr, const Image& image, const Rect& dest, double alpha) {
+  if (image.isEmpty() || dest.width() <= 0 || dest.height() <= 0 || alpha <= 0) return;
+  cairo_surface_t* surface = wrap(image);
+  const Rect whole = Rect::make(0, 0, image.width(), image.height());
+  if (!image.hasCapInsets()) {
+    drawPart(cr, surface, whole, dest, false, image.scale(), alpha);
+    cairo_surface_destroy(surface);
+    return;
+  }
+  // Nine parts: corners at their size, edges along one axis, the middle along both.
+  const EdgeInsets& in = image.capInsets();
+  const double k = image.scale();
+  const auto sx = cuts(image.width(), in.left * k, in.right * k), sy = cuts(image.height(), in.top * k, in.bottom * k);
+  auto dx = cuts(dest.width(), in.left, in.right), dy = cuts(dest.height(), in.top, in.bottom);
+  snapCuts(cr, dx, dest.minX(), true);
+  snapCuts(cr, dy, dest.minY(), false);
+  const bool tile = image.resizingMode() == ImageResizingMode::Tile;
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const Rect src = Rect::make(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]);
+      const Rect dst = Rect::make(dest.minX() + dx[col], dest.minY() + dy[row], dx[col + 1] - dx[col],
+                                  dy[row + 1] - dy[row]);
+      const bool stretches = col == 1 || row == 1;
+      drawPart(cr, surface, src, dst, tile && stretches, k, alpha);
+    }
+  }
   cairo_surface_destroy(surface);
 }
 
