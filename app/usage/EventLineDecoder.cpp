@@ -1,5 +1,6 @@
 #include "app/usage/EventLineDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -50,6 +51,27 @@ Key keyOf(std::string_view k) {
 constexpr unsigned kRequired = (1u << kTs) | (1u << kDate) | (1u << kEvent) | (1u << kProject);
 
 }  // namespace
+
+EventLineDecoder::EventLineDecoder(std::size_t maxLineBytes)
+    : maxLineBytes_(maxLineBytes), parser_(maxLineBytes) {
+  // Sized once for every usual line, instead of growing line by line. On
+  // failure the first line allocates instead.
+  const auto sized = parser_.allocate(std::min(kUsualCapacity, maxLineBytes));
+  (void)sized;
+}
+
+std::size_t EventLineDecoder::bufferBytes() const {
+  // The parser keeps about six bytes per byte of capacity (structural
+  // indexes and the string buffer).
+  return parser_.capacity() * 6 + scratch_.capacity();
+}
+
+void EventLineDecoder::shrinkAfterLongLine(std::size_t len) {
+  if (len <= kUsualCapacity) return;
+  const auto shrunk = parser_.allocate(std::min(kUsualCapacity, maxLineBytes_));
+  (void)shrunk;
+  if (scratch_.capacity() > kUsualCapacity) std::string().swap(scratch_);
+}
 
 InternedText EventLineDecoder::intern(int field, std::string_view text, StringPool& pool) {
   if (field == kTitle) {
@@ -206,17 +228,26 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
 
 bool EventLineDecoder::decodePadded(const char* line, std::size_t len, std::size_t capacity,
                                     StringPool& pool, UsageEvent& out) {
+  if (len > maxLineBytes_) {
+    ++tooLong_;
+    return false;
+  }
   od::document doc;
   auto error = parser_.iterate(line, len, capacity).get(doc);
+  std::size_t parsed = len;
   if (error == simdjson::UTF8_ERROR) {
     scratch_ = text::repairUtf8(std::string_view(line, len));
-    const std::size_t repaired = scratch_.size();
+    parsed = scratch_.size();
     scratch_.append(SIMDJSON_PADDING, ' ');
-    error = parser_.iterate(scratch_.data(), repaired, scratch_.size()).get(doc);
+    error = parser_.iterate(scratch_.data(), parsed, scratch_.size()).get(doc);
   }
-  if (error != SUCCESS) return false;
-  out = UsageEvent();
-  return decodeDocument(doc, pool, out);
+  bool ok = error == SUCCESS;
+  if (ok) {
+    out = UsageEvent();
+    ok = decodeDocument(doc, pool, out);
+  }
+  shrinkAfterLongLine(parsed);
+  return ok;
 }
 
 EventLineDecoder::Counts EventLineDecoder::decodeLines(const char* data, std::size_t len,

@@ -2,6 +2,9 @@
 // Turns lines of the events log into events. A line counts only when it is one
 // JSON object whose listed keys all hold values of their type; anything else
 // is skipped without a trace. Invalid UTF-8 is repaired (U+FFFD) first.
+// Lines longer than the decoder's bound are refused unread, and after an
+// unusually long line the parser gives its memory back, so one odd line never
+// leaves megabytes behind.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,6 +22,11 @@ class UsageEventList;
 
 class EventLineDecoder {
  public:
+  // Lines up to this length are parsed without the parser growing.
+  static constexpr std::size_t kUsualCapacity = 64 * 1024;
+
+  explicit EventLineDecoder(std::size_t maxLineBytes = std::size_t{1} << 20);
+
   struct Counts {
     std::size_t lines = 0;   // non-empty lines seen
     std::size_t events = 0;  // of them, decoded and appended
@@ -31,12 +39,21 @@ class EventLineDecoder {
   // One line (no line feed), for callers without a padded buffer.
   std::optional<UsageEvent> decodeLine(std::string_view line, StringPool& pool);
 
+  // Lines refused for their length, over every call.
+  std::size_t linesTooLong() const { return tooLong_; }
+  // Memory held by the parser and the copy for repairs.
+  std::size_t bufferBytes() const;
+
  private:
   bool decodePadded(const char* line, std::size_t len, std::size_t capacity, StringPool& pool,
                     UsageEvent& out);
   bool decodeDocument(simdjson::ondemand::document& doc, StringPool& pool, UsageEvent& out);
   InternedText intern(int field, std::string_view text, StringPool& pool);
 
+  void shrinkAfterLongLine(std::size_t len);
+
+  std::size_t maxLineBytes_;
+  std::size_t tooLong_ = 0;
   simdjson::ondemand::parser parser_;
   std::string scratch_;  // a repaired or padded copy of one line
   // Recent texts per field: consecutive lines mostly repeat them, and a

@@ -1,19 +1,26 @@
 #pragma once
 // The incremental reader of the events log, with the cache it keeps between
 // calls. The status hook only ever appends whole lines, so a call reads only
-// the bytes behind what it consumed last time and decodes only new whole
-// lines; a partial last line waits for its line feed.
+// the bytes behind what it read last time and decodes only new whole lines;
+// a partial last line waits for its line feed, and a line longer than
+// kMaxLineBytes (far above any real event) is skipped without being held.
 //
 // One lock is held for the whole of parse(): the file is read by one caller at
 // a time and each caller gets its own snapshot, which it walks without the
 // lock. The app makes one EventsLog and hands it to session discovery and to
 // the Stats tab; shared() is that default instance for code without one.
+//
+// A long read can be cut short from any thread through the stop flag (see
+// setStopFlag): the events decoded so far stay, and the next parse goes on
+// where that one stopped.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "app/usage/AppendedLineReader.h"
 #include "app/usage/UsageEventList.h"
 #include "app/usage/UsageEvents.h"
 
@@ -23,10 +30,18 @@ class EventLineDecoder;
 
 class EventsLog {
  public:
-  // Bytes read from the file per step; a line longer than this is carried on.
-  static constexpr std::size_t kReadChunk = 8u << 20;
+  // Bytes read from the file per step, and the longest line decoded (line
+  // feed excluded). Real lines are a few hundred bytes.
+  static constexpr std::size_t kReadChunk = 1u << 20;
+  static constexpr std::size_t kMaxLineBytes = 1u << 20;
+
+  struct Limits {
+    std::size_t readChunk = kReadChunk;
+    std::size_t maxLineBytes = kMaxLineBytes;
+  };
 
   EventsLog();
+  explicit EventsLog(Limits limits);
   ~EventsLog();
   EventsLog(const EventsLog&) = delete;
   EventsLog& operator=(const EventsLog&) = delete;
@@ -37,6 +52,13 @@ class EventsLog {
   // was cached.
   UsageEvents parse(const std::string& path);
 
+  // While *flag is true, a parse stops reading at its next step (within a
+  // few milliseconds) and returns what it has; the cache stays consistent and
+  // the next parse continues from there. Checked, never written; set it from
+  // any thread (a signal handler included: it is only loaded). The flag must
+  // outlive the log or be replaced first; nullptr removes it.
+  void setStopFlag(const std::atomic<bool>* flag) { stop_.store(flag); }
+
   // "events.jsonl" in the data directory under the home directory, worked out
   // once per process.
   static const std::string& defaultPath();
@@ -45,32 +67,31 @@ class EventsLog {
   // What the cache holds, and counters that show how much work calls did.
   struct State {
     std::string path;
-    std::uint64_t consumedBytes = 0;
+    std::uint64_t consumedBytes = 0;  // behind the last line feed consumed
+    std::uint64_t readBytes = 0;      // how far the file has been read
     std::size_t events = 0;
     std::uint64_t bytesRead = 0;     // from the file, over every call
     std::uint64_t linesDecoded = 0;  // lines handed to the decoder, over every call
+    std::uint64_t linesTooLong = 0;  // lines skipped for their length, over every call
     std::uint64_t resets = 0;
     std::size_t eventBytes = 0;      // memory of the event list, texts excluded
     std::size_t textBytes = 0;       // memory of the texts
+    std::size_t bufferBytes = 0;     // kept between calls: parser and unfinished line
   };
   State state() const;
 
  private:
-  enum class Outcome { done, replacedWhileReading };
-
   void resetTo(const std::string& path);
-  Outcome readNew(const std::string& path, std::uint64_t size, std::uint64_t inode,
-                  std::uint64_t device);
 
   mutable std::mutex lock_;
   std::string cachedPath_;
-  std::uint64_t cachedBytes_ = 0;
+  AppendedLineReader reader_;  // how far the file at cachedPath_ was read
   std::uint64_t cachedInode_ = 0;
   std::uint64_t cachedDevice_ = 0;
   std::unique_ptr<UsageEventList> events_;
   // Behind a pointer so that users of the log do not compile the JSON parser.
   std::unique_ptr<EventLineDecoder> decoder_;
-  std::uint64_t bytesRead_ = 0;
+  std::atomic<const std::atomic<bool>*> stop_{nullptr};
   std::uint64_t linesDecoded_ = 0;
   std::uint64_t resets_ = 0;
 };

@@ -1,6 +1,7 @@
 // Incremental reading of the events log: only new whole lines are decoded,
 // resets on truncation and replacement, and safe use from two threads.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <thread>
@@ -56,25 +57,41 @@ TEST_F(EventsLogTest, PartialLastLineWaitsAndOnlyNewBytesAreRead) {
   writeText(path, whole + fourth.substr(0, 10));
   EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{1, 2, 3}));
   EXPECT_EQ(log.state().consumedBytes, whole.size());
+  EXPECT_EQ(log.state().readBytes, whole.size() + 10);
   EXPECT_EQ(log.state().linesDecoded, 3u);
 
-  // No new line: only the half line is looked at again, nothing is decoded.
+  // Nothing appended: the half line is not read again.
   const auto first = log.state();
   EXPECT_EQ(log.parse(path).size(), 3u);
   const auto second = log.state();
   EXPECT_EQ(second.linesDecoded, first.linesDecoded);
-  EXPECT_EQ(second.bytesRead - first.bytesRead, 10u);
+  EXPECT_EQ(second.bytesRead, first.bytesRead);
 
   appendText(path, fourth.substr(10));
   EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{1, 2, 3, 4}));
   const auto third = log.state();
   EXPECT_EQ(third.linesDecoded, 4u);
-  // The half line is read again with its rest, nothing before it.
-  EXPECT_EQ(third.bytesRead - second.bytesRead, fourth.size());
+  // Only the rest of the half line is read.
+  EXPECT_EQ(third.bytesRead - second.bytesRead, fourth.size() - 10);
+  EXPECT_EQ(third.bytesRead, whole.size() + fourth.size());
 
   // Whole lines only: nothing at all is read.
   EXPECT_EQ(log.parse(path).size(), 4u);
   EXPECT_EQ(log.state().bytesRead, third.bytesRead);
+}
+
+TEST_F(EventsLogTest, HalfLineCutShorterIsReadAgainFromItsStart) {
+  // The writer's half line is cut back and written again differently: the
+  // consumed lines stay, the new line is decoded whole.
+  const std::string whole = runLine(1) + runLine(2);
+  writeText(path, whole + runLine(3).substr(0, 20));
+  EXPECT_EQ(log.parse(path).size(), 2u);
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(whole.size() + 5)), 0);
+  EXPECT_EQ(log.parse(path).size(), 2u);
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(whole.size())), 0);
+  appendText(path, runLine(7));
+  EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{1, 2, 7}));
+  EXPECT_EQ(log.state().resets, 0u);
 }
 
 TEST_F(EventsLogTest, SkippedLinesAreNeverRetried) {
@@ -137,12 +154,16 @@ TEST_F(EventsLogTest, SnapshotsDoNotChangeWhenTheCacheGrowsOrResets) {
 }
 
 TEST_F(EventsLogTest, LinesLongerThanOneReadChunk) {
-  const std::string longTitle(EventsLog::kReadChunk + 100, 'x');
+  // Read 64 bytes a step: every line spans several steps.
+  EventsLog small(EventsLog::Limits{64, EventsLog::kMaxLineBytes});
+  const std::string longTitle(300, 'x');
   const std::string big = eventLine(2, "d", "run", "p", {{"title", longTitle}});
-  writeText(path, runLine(1) + big + runLine(3));
-  const UsageEvents events = log.parse(path);
+  const std::string text = runLine(1) + big + runLine(3);
+  writeText(path, text);
+  const UsageEvents events = small.parse(path);
   ASSERT_EQ(times(events), (std::vector<std::int64_t>{1, 2, 3}));
   EXPECT_EQ(events[1].title()->size(), longTitle.size());
+  EXPECT_EQ(small.state().bytesRead, text.size());
 }
 
 TEST_F(EventsLogTest, TwoThreadsParsingAtOnceEachGetACompleteList) {
