@@ -82,6 +82,23 @@ InternedText EventLineDecoder::intern(int field, std::string_view text, StringPo
 
 namespace {
 
+// The text of a string value as written, when it needs no unescaping (the
+// usual case). The parser has already checked the line's UTF-8 and that no
+// string holds a raw control character. The value is not consumed: walking
+// on to the next field skips it.
+bool rawString(od::value& value, std::string_view& text) {
+  const std::string_view token = value.raw_json_token();
+  if (token.empty() || token[0] != '"') return false;
+  for (std::size_t i = 1; i < token.size(); ++i) {
+    if (token[i] == '"') {
+      text = token.substr(1, i - 1);
+      return true;
+    }
+    if (token[i] == '\\') return false;
+  }
+  return false;
+}
+
 bool isNull(od::value& value) {
   bool null = false;
   return value.is_null().get(null) == SUCCESS && null;
@@ -171,7 +188,7 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
     bool null = false;
     if (k < kTs) {
       std::string_view text;
-      if (value.get_string().get(text) == SUCCESS) {
+      if (rawString(value, text) || value.get_string().get(text) == SUCCESS) {
         const InternedText handle = intern(k, text, pool);
         switch (k) {
           case kDate: out.date_ = handle; break;
@@ -256,15 +273,15 @@ EventLineDecoder::Counts EventLineDecoder::decodeLines(const char* data, std::si
   const char* p = data;
   const char* end = data + len;
   const char* limit = end + SIMDJSON_PADDING;
-  UsageEvent event;
   while (p < end) {
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     const char* lineEnd = nl ? nl : end;
     const auto n = static_cast<std::size_t>(lineEnd - p);
     if (n > 0) {
       ++counts.lines;
-      if (decodePadded(p, n, static_cast<std::size_t>(limit - p), out.pool(), event)) {
-        out.append(event);
+      // Decoded in place: a line that fails leaves the slot for the next.
+      if (decodePadded(p, n, static_cast<std::size_t>(limit - p), out.pool(), out.next())) {
+        out.commit();
         ++counts.events;
       }
     }

@@ -39,8 +39,19 @@ void EventsLog::resetTo(const std::string& path) {
   events_ = std::make_unique<UsageEventList>();
 }
 
+// The common call at every refresh: the same file, no longer than what was
+// read. A look at its size and identity answers it without opening it.
+bool EventsLog::nothingNew(const std::string& path) const {
+  if (path != cachedPath_ || path.empty()) return false;
+  const Expected<files::FileInfo> info = files::stat(path);
+  return info.ok() && info->kind == files::FileInfo::Kind::Regular &&
+         info->inode == cachedInode_ && info->device == cachedDevice_ && info->size >= 0 &&
+         static_cast<std::uint64_t>(info->size) == reader_.readTo();
+}
+
 UsageEvents EventsLog::parse(const std::string& path) {
   std::lock_guard<std::mutex> guard(lock_);
+  if (nothingNew(path)) return events_->snapshot();
   // One descriptor for the whole call: every byte read comes from the file
   // whose size and identity are checked here, even if another file is moved
   // into place meanwhile.

@@ -82,6 +82,7 @@ class EventsLog {
 
  private:
   void resetTo(const std::string& path);
+  bool nothingNew(const std::string& path) const;
 
   mutable std::mutex lock_;
   std::string cachedPath_;

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/foundation/MappedBlock.h"
+
 namespace gp {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
+// Texts beyond this many bytes go to huge-page blocks.
+constexpr std::size_t kSmallBlockBytes = 2 * memory::kHugePage;
 constexpr std::size_t kInitialSlots = 1024;  // a power of two
 
 inline std::uint64_t load64(const char* p) {
@@ -29,6 +33,30 @@ inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
 StringPool::StringPool() : slots_(kInitialSlots) {
   static std::atomic<std::uint64_t> next{1};
   serial_ = next.fetch_add(1, std::memory_order_relaxed);
+}
+
+StringPool::~StringPool() {
+  for (const Block& b : blocks_) {
+    if (b.mapped) {
+      memory::unmapBlock(b.data, b.size);
+    } else {
+      delete[] b.data;
+    }
+  }
+}
+
+char* StringPool::newBlock(std::size_t size) {
+  char* data = nullptr;
+  bool mapped = false;
+  if (size == kBlockSize && textBytes_ >= kSmallBlockBytes) {
+    size = memory::kHugePage;
+    data = static_cast<char*>(memory::mapBlock(size, true));
+    mapped = data != nullptr;
+  }
+  if (!data) data = new char[size];
+  blocks_.push_back({data, size, mapped});
+  textBytes_ += size;
+  return data;
 }
 
 // Short texts (names, days, terminals) dominate, so hash eight bytes a step.
@@ -52,29 +80,23 @@ std::uint64_t StringPool::hash(std::string_view text) {
 
 const char* StringPool::store(std::string_view text) {
   const std::size_t need = sizeof(std::uint32_t) + text.size();
-  if (need > left_) {
-    const std::size_t size = need > kBlockSize / 4 ? need : kBlockSize;
-    blocks_.push_back(std::make_unique<char[]>(size));
-    textBytes_ += size;
-    if (size == kBlockSize) {
-      cursor_ = blocks_.back().get();
-      left_ = size;
-    } else {
-      // A long text gets a block of its own and leaves the current one open.
-      char* own = blocks_.back().get();
-      const auto n = static_cast<std::uint32_t>(text.size());
-      std::memcpy(own, &n, sizeof n);
-      std::memcpy(own + sizeof n, text.data(), text.size());
-      return own + sizeof n;
-    }
+  char* at;
+  if (need <= left_) {
+    at = cursor_;
+    cursor_ += need;
+    left_ -= need;
+  } else if (need > kBlockSize / 4) {
+    // A long text gets a block of its own and leaves the current one open.
+    at = newBlock(need);
+  } else {
+    at = newBlock(kBlockSize);
+    cursor_ = at + need;
+    left_ = blocks_.back().size - need;
   }
   const auto n = static_cast<std::uint32_t>(text.size());
-  std::memcpy(cursor_, &n, sizeof n);
-  std::memcpy(cursor_ + sizeof n, text.data(), text.size());
-  const char* result = cursor_ + sizeof n;
-  cursor_ += need;
-  left_ -= need;
-  return result;
+  std::memcpy(at, &n, sizeof n);
+  std::memcpy(at + sizeof n, text.data(), text.size());
+  return at + sizeof n;
 }
 
 void StringPool::grow() {

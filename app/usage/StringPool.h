@@ -2,9 +2,10 @@
 // Keeps each distinct text once. Texts are written into large blocks that never
 // move, so handles given out stay valid and can be read from any thread while
 // the single writer interns more (the writer alone touches the lookup table).
+// Once the texts fill a few megabytes, blocks are huge pages: faulting in
+// page by page would cost more than copying the texts.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace gp {
 class StringPool {
  public:
   StringPool();
+  ~StringPool();
   StringPool(const StringPool&) = delete;
   StringPool& operator=(const StringPool&) = delete;
 
@@ -39,10 +41,17 @@ class StringPool {
     std::uint64_t hash = 0;
   };
 
+  struct Block {
+    char* data;
+    std::size_t size;
+    bool mapped;
+  };
+
   const char* store(std::string_view text);
+  char* newBlock(std::size_t size);
   void grow();
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<Block> blocks_;
   char* cursor_ = nullptr;
   std::size_t left_ = 0;
   std::size_t textBytes_ = 0;

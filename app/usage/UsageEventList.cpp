@@ -2,30 +2,47 @@
 
 #include <new>
 
+#include "platform/foundation/MappedBlock.h"
+
 namespace gp {
 
 using usage_detail::Chunk;
 using usage_detail::ChunkTable;
-using usage_detail::kChunkShift;
+using usage_detail::kChunkBytes;
 using usage_detail::kChunkSize;
+
+namespace {
+
+// The first chunks (some 60,000 events) use small pages, so a short log costs
+// only the pages its events touch.
+constexpr std::size_t kSmallPageChunks = 3;
+constexpr std::size_t kSmallPage = 4096;
+
+std::shared_ptr<Chunk> newChunk(bool hugePages) {
+  void* block = memory::mapBlock(kChunkBytes, hugePages);
+  if (!block) throw std::bad_alloc();
+  return std::shared_ptr<Chunk>(static_cast<Chunk*>(block),
+                                [](Chunk* c) { memory::unmapBlock(c, kChunkBytes); });
+}
+
+}  // namespace
 
 UsageEventList::UsageEventList()
     : pool_(std::make_shared<StringPool>()), chunks_(std::make_shared<ChunkTable>()) {}
 
-void UsageEventList::append(const UsageEvent& event) {
-  const std::size_t slot = size_ & (kChunkSize - 1);
-  if (slot == 0 && (size_ >> kChunkShift) == chunks_->size()) {
+UsageEvent& UsageEventList::next() {
+  const std::size_t slot = size_ % kChunkSize;
+  if (slot == 0 && size_ / kChunkSize == chunks_->size()) {
     // Snapshots hold the old table; give the new chunk a new table so their
     // view never changes under them.
     auto table = std::make_shared<ChunkTable>();
     table->reserve(chunks_->size() + 1);
     *table = *chunks_;
-    table->push_back(std::make_shared_for_overwrite<Chunk>());
+    table->push_back(newChunk(chunks_->size() >= kSmallPageChunks));
     chunks_ = std::move(table);
   }
   // Writing past every snapshot's end touches no event a reader can see.
-  new (chunks_->back()->items() + slot) UsageEvent(event);
-  ++size_;
+  return *new (chunks_->back()->items() + slot) UsageEvent();
 }
 
 UsageEvents UsageEventList::snapshot() const {
@@ -33,7 +50,12 @@ UsageEvents UsageEventList::snapshot() const {
 }
 
 std::size_t UsageEventList::eventBytes() const {
-  return chunks_->size() * (sizeof(Chunk) + sizeof(std::shared_ptr<Chunk>)) + sizeof(ChunkTable);
+  std::size_t bytes = sizeof(ChunkTable) + chunks_->capacity() * sizeof(std::shared_ptr<Chunk>);
+  if (chunks_->empty()) return bytes;
+  const std::size_t full = chunks_->size() - 1;
+  const std::size_t lastBytes = (size_ - full * kChunkSize) * sizeof(UsageEvent);
+  const std::size_t page = full >= kSmallPageChunks ? memory::kHugePage : kSmallPage;
+  return bytes + full * kChunkBytes + (lastBytes + page - 1) / page * page;
 }
 
 UsageEvents UsageEvents::of(const std::vector<UsageEventFields>& events) {

@@ -2,7 +2,9 @@
 // The growing side of an event list: one writer appends, and snapshots taken
 // at any point keep seeing exactly the events that were there when taken.
 // Events live in fixed chunks that never move; a snapshot shares them, so
-// taking one costs the same whatever the length of the list.
+// taking one costs the same whatever the length of the list. Past the first
+// few chunks (a long log), chunks ask for huge pages: faulting in a list of
+// many megabytes page by page would cost more than decoding it.
 #include <cstddef>
 #include <memory>
 
@@ -18,13 +20,23 @@ class UsageEventList {
   // Texts of appended events must come from this pool.
   StringPool& pool() { return *pool_; }
   const StringPool& pool() const { return *pool_; }
-  void append(const UsageEvent& event);
+  void append(const UsageEvent& event) {
+    next() = event;
+    commit();
+  }
+  // The slot behind the last event, to be filled in place and then made part
+  // of the list by commit(); no snapshot sees it before. Its old content is
+  // unspecified.
+  UsageEvent& next();
+  void commit() { ++size_; }
+
   void append(const UsageEventFields& fields) { append(UsageEvent::make(fields, *pool_)); }
 
   std::size_t size() const { return size_; }
   UsageEvents snapshot() const;
 
-  // Bytes held for events (chunks and chunk table), texts excluded.
+  // Bytes held for events (the chunks' touched pages and the chunk table),
+  // texts excluded.
   std::size_t eventBytes() const;
 
  private:

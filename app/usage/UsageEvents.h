@@ -17,12 +17,13 @@ namespace gp {
 class StringPool;
 
 namespace usage_detail {
-inline constexpr std::size_t kChunkShift = 12;
-inline constexpr std::size_t kChunkSize = std::size_t{1} << kChunkShift;
-// Storage for kChunkSize events, left uninitialised: events are constructed
-// one by one as they are appended, and only those are ever read.
+// Events live in chunks of one huge page each (see UsageEventList), left
+// uninitialised: events are constructed one by one as they are appended, and
+// only those are ever read.
+inline constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+inline constexpr std::size_t kChunkSize = kChunkBytes / sizeof(UsageEvent);
 struct Chunk {
-  alignas(UsageEvent) unsigned char bytes[kChunkSize * sizeof(UsageEvent)];
+  alignas(UsageEvent) unsigned char bytes[kChunkBytes];
   UsageEvent* items() { return std::launder(reinterpret_cast<UsageEvent*>(bytes)); }
   const UsageEvent* items() const {
     return std::launder(reinterpret_cast<const UsageEvent*>(bytes));
@@ -80,7 +81,7 @@ class UsageEvents {
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   const UsageEvent& operator[](std::size_t i) const {
-    return (*chunks_)[i >> usage_detail::kChunkShift]->items()[i & (usage_detail::kChunkSize - 1)];
+    return (*chunks_)[i / usage_detail::kChunkSize]->items()[i % usage_detail::kChunkSize];
   }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size_}; }
