@@ -259,10 +259,7 @@ bool EventLineDecoder::decodePadded(const char* line, std::size_t len, std::size
     error = parser_.iterate(scratch_.data(), parsed, scratch_.size()).get(doc);
   }
   bool ok = error == SUCCESS;
-  if (ok) {
-    out = UsageEvent();
-    ok = decodeDocument(doc, pool, out);
-  }
+  if (ok) ok = decodeDocument(doc, pool, out);
   shrinkAfterLongLine(parsed);
   return ok;
 }

@@ -45,6 +45,7 @@ class EventLineDecoder {
   std::size_t bufferBytes() const;
 
  private:
+  // `out` must be a default event; it is filled in place.
   bool decodePadded(const char* line, std::size_t len, std::size_t capacity, StringPool& pool,
                     UsageEvent& out);
   bool decodeDocument(simdjson::ondemand::document& doc, StringPool& pool, UsageEvent& out);
