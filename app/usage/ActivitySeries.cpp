@@ -9,8 +9,6 @@
 namespace gp {
 namespace {
 
-using EventRefs = std::vector<const UsageEvent*>;
-
 std::string tip(const std::string& zhStem, const std::string& enStem, std::int64_t value,
                 const TextPicker& texts) {
   if (value < 1) return texts(zhStem + " · 无用量", enStem + " · no usage");
@@ -41,18 +39,19 @@ std::string ActivitySeries::monthKey(double t, const Calendar& calendar) {
   return buf;
 }
 
-std::vector<ActivityBar> ActivitySeries::hours(const EventRefs& events, double now,
+std::vector<ActivityBar> ActivitySeries::hours(const EventTimeline::Span& events, double now,
                                                const Calendar& calendar,
                                                const TextPicker& texts) {
   std::vector<ActivityBar> bars(24);
   const double start = calendar.startOfDay(now);
   const double end = calendar.addDays(start, 1);
-  for (const UsageEvent* e : events) {
-    const auto ts = static_cast<double>(e->ts());
-    if (ts < start || ts >= end) continue;
+  events.forEach([&](const UsageEvent& e, std::size_t) {
+    if (!e.isDone()) return;
+    const auto ts = static_cast<double>(e.ts());
+    if (ts < start || ts >= end) return;
     const int hour = calendar.parts(ts).hour;
-    if (hour >= 0 && hour < 24) addTo(bars, static_cast<std::size_t>(hour), *e);
-  }
+    if (hour >= 0 && hour < 24) addTo(bars, static_cast<std::size_t>(hour), e);
+  });
   for (int h = 0; h < 24; ++h) {
     ActivityBar& bar = bars[static_cast<std::size_t>(h)];
     const std::string n = std::to_string(h);
@@ -62,7 +61,7 @@ std::vector<ActivityBar> ActivitySeries::hours(const EventRefs& events, double n
   return bars;
 }
 
-std::vector<ActivityBar> ActivitySeries::weekdays(const EventRefs& events, double now,
+std::vector<ActivityBar> ActivitySeries::weekdays(const EventTimeline::Span& events, double now,
                                                   const Calendar& calendar,
                                                   const TextPicker& texts) {
   std::vector<ActivityBar> bars(7);
@@ -71,10 +70,11 @@ std::vector<ActivityBar> ActivitySeries::weekdays(const EventRefs& events, doubl
   // Day boundaries through the calendar: a day across a clock change is not 24 h.
   std::vector<double> bounds;
   for (int i = 0; i <= 7; ++i) bounds.push_back(calendar.startOfDay(calendar.addDays(weekStart, i)));
-  for (const UsageEvent* e : events) {
-    const int i = intervalOf(bounds, static_cast<double>(e->ts()));
-    if (i >= 0) addTo(bars, static_cast<std::size_t>(i), *e);
-  }
+  events.forEach([&](const UsageEvent& e, std::size_t) {
+    if (!e.isDone()) return;
+    const int i = intervalOf(bounds, static_cast<double>(e.ts()));
+    if (i >= 0) addTo(bars, static_cast<std::size_t>(i), e);
+  });
   for (int i = 0; i < 7; ++i) {
     ActivityBar& bar = bars[static_cast<std::size_t>(i)];
     bar.tick = texts(kWeekdaysZh[i], kWeekdaysEn[i]);
@@ -83,7 +83,7 @@ std::vector<ActivityBar> ActivitySeries::weekdays(const EventRefs& events, doubl
   return bars;
 }
 
-std::vector<ActivityBar> ActivitySeries::monthDays(const EventRefs& events, double now,
+std::vector<ActivityBar> ActivitySeries::monthDays(const EventTimeline::Span& events, double now,
                                                    const Calendar& calendar,
                                                    const TextPicker& texts) {
   const auto start = static_cast<double>(TimeRange(TimeRange::month).lowerBound(now, calendar));
@@ -91,12 +91,13 @@ std::vector<ActivityBar> ActivitySeries::monthDays(const EventRefs& events, doub
   int days = calendar.parts(calendar.addDays(next, -1)).day;
   if (days < 28 || days > 31) days = 30;
   std::vector<ActivityBar> bars(static_cast<std::size_t>(days));
-  for (const UsageEvent* e : events) {
-    const auto ts = static_cast<double>(e->ts());
-    if (ts < start || ts >= next) continue;
+  events.forEach([&](const UsageEvent& e, std::size_t) {
+    if (!e.isDone()) return;
+    const auto ts = static_cast<double>(e.ts());
+    if (ts < start || ts >= next) return;
     const int index = calendar.parts(ts).day - 1;
-    if (index >= 0 && index < days) addTo(bars, static_cast<std::size_t>(index), *e);
-  }
+    if (index >= 0 && index < days) addTo(bars, static_cast<std::size_t>(index), e);
+  });
   for (int i = 0; i < days; ++i) {
     ActivityBar& bar = bars[static_cast<std::size_t>(i)];
     const int d = i + 1;

@@ -6,6 +6,7 @@
 
 #include "app/usage/ActivityBar.h"
 #include "app/usage/TextPicker.h"
+#include "app/usage/EventTimeline.h"
 #include "app/usage/UsageEvents.h"
 #include "platform/foundation/Calendar.h"
 
@@ -18,12 +19,12 @@ class ActivitySeries {
 
   // Each takes the events of its range, from the start of the range on;
   // events past the end of the period (stamped in the future) fall in no bar.
-  static std::vector<ActivityBar> hours(const std::vector<const UsageEvent*>& events, double now,
+  static std::vector<ActivityBar> hours(const EventTimeline::Span& events, double now,
                                         const Calendar& calendar, const TextPicker& texts);
-  static std::vector<ActivityBar> weekdays(const std::vector<const UsageEvent*>& events,
+  static std::vector<ActivityBar> weekdays(const EventTimeline::Span& events,
                                            double now, const Calendar& calendar,
                                            const TextPicker& texts);
-  static std::vector<ActivityBar> monthDays(const std::vector<const UsageEvent*>& events,
+  static std::vector<ActivityBar> monthDays(const EventTimeline::Span& events,
                                             double now, const Calendar& calendar,
                                             const TextPicker& texts);
   // Every month from the first event's to the current one, the newest

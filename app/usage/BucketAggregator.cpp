@@ -25,8 +25,8 @@ StatBucket& BucketAggregator::bucketFor(const UsageEvent& e) {
     case Key::model: identity = e.modelText().identity(); break;
   }
   if (haveLast_ && identity == lastIdentity_) return buckets_[lastIndex_];
-  auto it = byIdentity_.find(identity);
-  if (it == byIdentity_.end()) {
+  std::size_t& index = byIdentity_[identity];
+  if (index == 0) {
     std::string text = keyText(e);
     auto [byText, added] = byText_.try_emplace(text, buckets_.size());
     if (added) {
@@ -34,10 +34,10 @@ StatBucket& BucketAggregator::bucketFor(const UsageEvent& e) {
       bucket.key = std::move(text);
       buckets_.push_back(std::move(bucket));
     }
-    it = byIdentity_.emplace(identity, byText->second).first;
+    index = byText->second + 1;
   }
   lastIdentity_ = identity;
-  lastIndex_ = it->second;
+  lastIndex_ = index - 1;
   haveLast_ = true;
   return buckets_[lastIndex_];
 }

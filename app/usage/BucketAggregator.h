@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/usage/EventCosts.h"
+#include "app/usage/IdentityTable.h"
 #include "app/usage/RunPairing.h"
 #include "app/usage/StatBucket.h"
 #include "app/usage/TextPicker.h"
@@ -36,7 +37,7 @@ class BucketAggregator {
   std::vector<StatBucket> buckets_;
   // Events of one list share one handle per text; different model
   // identifiers can share one display name, hence the second map.
-  std::unordered_map<const void*, std::size_t> byIdentity_;
+  IdentityTable<std::size_t> byIdentity_;  // bucket index + 1; 0 for none yet
   std::unordered_map<std::string, std::size_t> byText_;
   const void* lastIdentity_ = nullptr;
   std::size_t lastIndex_ = 0;

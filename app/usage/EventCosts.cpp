@@ -5,10 +5,10 @@ namespace gp {
 double EventCosts::cost(const UsageEvent& e) {
   const void* model = e.modelText().identity();
   if (!haveLast_ || model != lastModel_) {
-    auto it = rates_.find(model);
-    if (it == rates_.end()) it = rates_.emplace(model, Pricing::rate(e.model())).first;
+    std::optional<Pricing::Rate>& rate = rates_[model];
+    if (!rate) rate = Pricing::rate(e.model());
     lastModel_ = model;
-    lastRate_ = it->second;
+    lastRate_ = *rate;
     haveLast_ = true;
   }
   return Pricing::costWith(lastRate_, e.countOr0(UsageEvent::kTokIn),

@@ -1,8 +1,9 @@
 #pragma once
 // The cost estimate of "done" events, with each model's rate looked up once
 // per computation instead of once per event.
-#include <unordered_map>
+#include <optional>
 
+#include "app/usage/IdentityTable.h"
 #include "app/usage/Pricing.h"
 #include "app/usage/UsageEvent.h"
 
@@ -14,7 +15,7 @@ class EventCosts {
   double cost(const UsageEvent& event);
 
  private:
-  std::unordered_map<const void*, Pricing::Rate> rates_;
+  IdentityTable<std::optional<Pricing::Rate>> rates_;
   const void* lastModel_ = nullptr;
   Pricing::Rate lastRate_{};
   bool haveLast_ = false;

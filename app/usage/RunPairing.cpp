@@ -10,19 +10,20 @@ std::optional<std::int64_t> RunPairing::countedDuration(std::int64_t runTs, std:
   return d;
 }
 
-void RunPairing::run(const UsageEvent& event) {
+void RunPairing::run(const UsageEvent& event, std::uint32_t tag) {
   if (!event.hasTerminal()) return;
-  open_[event.ttyText().identity()] = &event;
+  open_[event.ttyText().identity()] = {&event, tag};
 }
 
 RunPairing::Closed RunPairing::done(const UsageEvent& event) {
   Closed closed;
   if (!event.hasTerminal()) return closed;
-  const auto it = open_.find(event.ttyText().identity());
-  if (it == open_.end()) return closed;
-  closed.run = it->second;
-  closed.duration = countedDuration(it->second->ts(), event.ts());
-  open_.erase(it);
+  Open* open = open_.get(event.ttyText().identity());
+  if (!open || !open->run) return closed;
+  closed.run = open->run;
+  closed.runTag = open->tag;
+  closed.duration = countedDuration(open->run->ts(), event.ts());
+  *open = Open{};
   return closed;
 }
 

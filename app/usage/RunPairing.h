@@ -8,8 +8,8 @@
 // pairing must come from the same list.
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
+#include "app/usage/IdentityTable.h"
 #include "app/usage/UsageEvent.h"
 
 namespace gp {
@@ -18,11 +18,13 @@ class RunPairing {
  public:
   static constexpr std::int64_t kMaxDuration = 86'400;  // a day or more counts nothing
 
-  // Opens the run of the event's terminal (a "run" with a terminal).
-  void run(const UsageEvent& run);
+  // Opens the run of the event's terminal (a "run" with a terminal). The
+  // tag comes back with the run when a done closes it (its position, say).
+  void run(const UsageEvent& run, std::uint32_t tag = 0);
 
   struct Closed {
     const UsageEvent* run = nullptr;       // the open run it closed, if any
+    std::uint32_t runTag = 0;              // that run's tag
     std::optional<std::int64_t> duration;  // set when the duration counts
   };
   // Closes the open run of a "done" event's terminal.
@@ -36,7 +38,11 @@ class RunPairing {
   static std::optional<std::int64_t> countedDuration(std::int64_t runTs, std::int64_t doneTs);
 
  private:
-  std::unordered_map<const void*, const UsageEvent*> open_;
+  struct Open {
+    const UsageEvent* run = nullptr;  // null: no open run
+    std::uint32_t tag = 0;
+  };
+  IdentityTable<Open> open_;
 };
 
 }  // namespace gp

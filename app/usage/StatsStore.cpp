@@ -18,14 +18,16 @@ namespace {
 
 constexpr double kWeekSeconds = 604'800;
 
-std::vector<StatBucket> aggregate(const std::vector<const UsageEvent*>& events,
-                                  BucketAggregator::Key key, const TextPicker& texts) {
+std::vector<StatBucket> aggregate(const EventTimeline::Span& events, BucketAggregator::Key key,
+                                  const TextPicker& texts, bool donesOnly = false) {
   BucketAggregator aggregator(key, texts);
-  for (const UsageEvent* e : events) aggregator.add(*e);
+  events.forEach([&](const UsageEvent& e, std::size_t) {
+    if (!donesOnly || e.isDone()) aggregator.add(e);
+  });
   return aggregator.take();
 }
 
-StatBucket overall(const std::vector<const UsageEvent*>& events, const TextPicker& texts) {
+StatBucket overall(const EventTimeline::Span& events, const TextPicker& texts) {
   std::vector<StatBucket> buckets = aggregate(events, BucketAggregator::Key::all, texts);
   if (buckets.empty()) {
     StatBucket zero;
@@ -57,37 +59,16 @@ StatsStore::StatsStore(const WallClock& clock, Calendar calendar, TextPicker tex
     : StatsStore(EventsLog::shared(), EventsLog::defaultPath(), clock, std::move(calendar),
                  std::move(texts)) {}
 
-void StatsStore::reload() { events_ = log_->parse(path_); }
+void StatsStore::reload() { timeline_ = EventTimeline(log_->parse(path_)); }
 
 std::string StatsStore::dayKey(double t) const {
   return datefmt::format(t, "yyyy-MM-dd", calendar_);
 }
 
-StatsStore::EventRefs StatsStore::between(std::int64_t lo, std::int64_t hi) const {
-  EventRefs refs;
-  if (lo == INT64_MIN && hi == INT64_MAX) refs.reserve(events_.size());
-  bool sorted = true;
-  std::int64_t previous = INT64_MIN;
-  events_.forEach([&](const UsageEvent& e) {
-    const std::int64_t ts = e.ts();
-    // hi == INT64_MAX stands for "no upper bound", so that bound is inclusive.
-    if (ts < lo || (ts >= hi && hi != INT64_MAX)) return;
-    sorted = sorted && ts >= previous;
-    previous = ts;
-    refs.push_back(&e);
-  });
-  // The writer appends in time order, so the sort is rarely needed.
-  if (!sorted) {
-    std::stable_sort(refs.begin(), refs.end(),
-                     [](const UsageEvent* a, const UsageEvent* b) { return a->ts() < b->ts(); });
-  }
-  return refs;
-}
-
-StatsStore::EventRefs StatsStore::filtered(TimeRange range) const {
+EventTimeline::Span StatsStore::filtered(TimeRange range) const {
   const std::int64_t lo = range.lowerBound(now(), calendar_);
   // Events stamped later than now belong to the current range too.
-  return between(lo == 0 ? INT64_MIN : lo, INT64_MAX);
+  return timeline_.between(lo == 0 ? INT64_MIN : lo, EventTimeline::kNoEnd);
 }
 
 StatBucket StatsStore::totals(TimeRange range) const { return overall(filtered(range), texts_); }
@@ -95,8 +76,11 @@ StatBucket StatsStore::totals(TimeRange range) const { return overall(filtered(r
 std::optional<StatBucket> StatsStore::previousTotals(TimeRange range) const {
   const auto bounds = range.previousBounds(now(), calendar_);
   if (!bounds) return std::nullopt;
-  if (bounds->hi <= bounds->lo) return overall({}, texts_);
-  return overall(between(bounds->lo, bounds->hi), texts_);
+  const std::int64_t lo = bounds->lo;
+  // An upper bound of INT64_MAX could not be told from "no end".
+  const std::int64_t hi = std::min(bounds->hi, EventTimeline::kNoEnd - 1);
+  if (hi <= lo) return overall(timeline_.between(0, 0), texts_);
+  return overall(timeline_.between(lo, hi), texts_);
 }
 
 std::vector<StatBucket> StatsStore::byDay(TimeRange range) const {
@@ -114,53 +98,35 @@ std::vector<StatBucket> StatsStore::byProject(TimeRange range) const {
 }
 
 std::vector<StatBucket> StatsStore::byModel(TimeRange range) const {
-  EventRefs dones = filtered(range);
-  std::erase_if(dones, [](const UsageEvent* e) { return !e->isDone(); });
-  std::vector<StatBucket> buckets = aggregate(dones, BucketAggregator::Key::model, texts_);
+  std::vector<StatBucket> buckets =
+      aggregate(filtered(range), BucketAggregator::Key::model, texts_, /*donesOnly=*/true);
   sortByTokensThenKey(buckets);
   return buckets;
 }
 
-std::vector<TaskRun> StatsStore::sessions(TimeRange range) const {
-  const EventRefs events = filtered(range);
+TaskRuns StatsStore::sessions(TimeRange range) const {
+  const EventTimeline::Span events = filtered(range);
+  const UsageEvents& all = timeline_.events();
   RunPairing pairing;
-  EventCosts costs;
-  const std::shared_ptr<const void> texts = events_.textOwner();
-  // Filled from the back, so the newest task comes first.
-  const auto count = static_cast<std::size_t>(
-      std::count_if(events.begin(), events.end(), [](const UsageEvent* e) { return e->isDone(); }));
-  std::vector<TaskRun> tasks(count);
-  std::size_t next = count;
-  for (const UsageEvent* e : events) {
-    if (e->isRun()) {
-      pairing.run(*e);
-      continue;
+  std::vector<TaskRuns::Entry> tasks;
+  events.forEach([&](const UsageEvent& e, std::size_t index) {
+    if (e.isRun()) {
+      pairing.run(e, static_cast<std::uint32_t>(index));
+    } else if (e.isDone()) {
+      const RunPairing::Closed closed = pairing.done(e);
+      tasks.push_back({static_cast<std::uint32_t>(index), closed.run ? closed.runTag : TaskRuns::kNoRun});
     }
-    if (!e->isDone()) continue;
-    const RunPairing::Closed closed = pairing.done(*e);
-    TaskRun& task = tasks[--next];
-    task.ts = e->ts();
-    task.project = e->project();
-    task.durSec = closed.duration.value_or(0);
-    task.tokIn = e->countOr0(UsageEvent::kTokIn);
-    task.tokOut = e->countOr0(UsageEvent::kTokOut);
-    task.tokCacheW = e->countOr0(UsageEvent::kTokCacheW);
-    task.tokCacheR = e->countOr0(UsageEvent::kTokCacheR);
-    task.costUSD = costs.cost(*e);
-    task.model = e->model();
-    // The run names the task; a done's own title stands in when the run has none.
-    const std::optional<std::string_view> title =
-        closed.run && closed.run->title() ? closed.run->title() : e->title();
-    task.title = title && !title->empty() ? *title : task.project;
-    task.texts = texts;
-  }
-  // Tasks with equal times keep their file order: turn such runs back round.
+  });
+  // Newest first; tasks with equal times keep their file order.
+  std::reverse(tasks.begin(), tasks.end());
   for (auto first = tasks.begin(); first != tasks.end();) {
-    auto last = std::find_if(first + 1, tasks.end(), [&](const TaskRun& t) { return t.ts != first->ts; });
+    const std::int64_t ts = all[first->done].ts();
+    auto last = std::find_if(first + 1, tasks.end(),
+                             [&](const TaskRuns::Entry& t) { return all[t.done].ts() != ts; });
     std::reverse(first, last);
     first = last;
   }
-  return tasks;
+  return TaskRuns(all, std::move(tasks));
 }
 
 std::vector<DayTokens> StatsStore::heatmap(std::int64_t days) const {
@@ -172,7 +138,7 @@ std::vector<DayTokens> StatsStore::heatmap(std::int64_t days) const {
     std::int64_t tok = 0;
   };
   std::unordered_map<const void*, DaySum> byHandle;
-  events_.forEach([&](const UsageEvent& e) {
+  timeline_.events().forEach([&](const UsageEvent& e) {
     if (!e.isDone()) return;
     DaySum& sum = byHandle[e.dateText().identity()];
     sum.date = e.date();
@@ -193,7 +159,7 @@ std::vector<DayTokens> StatsStore::heatmap(std::int64_t days) const {
 
 std::vector<DayTokens> StatsStore::weekQuotaDays(double resetsAt) const {
   std::map<std::string, DayTokens> byDay;  // "yyyy-MM-dd" keys sort as the days do
-  events_.forEach([&](const UsageEvent& e) {
+  timeline_.events().forEach([&](const UsageEvent& e) {
     if (!e.isDone()) return;
     const auto ts = static_cast<double>(e.ts());
     if (!(ts >= resetsAt - kWeekSeconds && ts < resetsAt)) return;
@@ -223,7 +189,7 @@ std::vector<ActivityBar> StatsStore::activity(TimeRange range) const {
     case TimeRange::all:
       break;
   }
-  return ActivitySeries::months(events_, t, calendar_, texts_);
+  return ActivitySeries::months(timeline_.events(), t, calendar_, texts_);
 }
 
 }  // namespace gp

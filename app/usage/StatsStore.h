@@ -11,9 +11,11 @@
 
 #include "app/usage/ActivityBar.h"
 #include "app/usage/DayTokens.h"
+#include "app/usage/EventTimeline.h"
 #include "app/usage/EventsLog.h"
 #include "app/usage/StatBucket.h"
 #include "app/usage/TaskRun.h"
+#include "app/usage/TaskRuns.h"
 #include "app/usage/TextPicker.h"
 #include "app/usage/TimeRange.h"
 #include "app/usage/UsageEvents.h"
@@ -39,7 +41,7 @@ class StatsStore {
 
   // Replaces the events with everything decoded from the log so far.
   void reload();
-  const UsageEvents& events() const { return events_; }
+  const UsageEvents& events() const { return timeline_.events(); }
 
   // For a changed time zone: later queries use this calendar.
   void setCalendar(Calendar calendar) { calendar_ = std::move(calendar); }
@@ -50,7 +52,7 @@ class StatsStore {
   std::vector<StatBucket> byDay(TimeRange range) const;      // newest day first
   std::vector<StatBucket> byProject(TimeRange range) const;  // most tokens first
   std::vector<StatBucket> byModel(TimeRange range) const;    // most tokens first
-  std::vector<TaskRun> sessions(TimeRange range) const;      // newest first
+  TaskRuns sessions(TimeRange range) const;                  // newest first
   std::vector<DayTokens> heatmap(std::int64_t days) const;   // oldest first, ending today
   std::vector<DayTokens> weekQuotaDays(double resetsAt) const;
   std::vector<ActivityBar> activity(TimeRange range) const;
@@ -59,10 +61,8 @@ class StatsStore {
   std::string dayKey(double t) const;
 
  private:
-  using EventRefs = std::vector<const UsageEvent*>;
-  // Events with lo <= ts < hi, in ascending ts order (equal ts in file order).
-  EventRefs between(std::int64_t lo, std::int64_t hi) const;
-  EventRefs filtered(TimeRange range) const;
+  // The events of the range, in ascending ts order (equal ts in file order).
+  EventTimeline::Span filtered(TimeRange range) const;
   double now() const { return clock_->now(); }
 
   EventsLog* log_;
@@ -70,7 +70,7 @@ class StatsStore {
   const WallClock* clock_;
   Calendar calendar_;
   TextPicker texts_;
-  UsageEvents events_;
+  EventTimeline timeline_;
 };
 
 }  // namespace gp

@@ -2,6 +2,7 @@
 // A read-only snapshot of an event list: what a caller of the log reader gets.
 // Copying it is cheap and it never changes, whatever the list it came from does
 // afterwards; it keeps its events and their texts alive on its own.
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -89,12 +90,19 @@ class UsageEvents {
   // Visits the events in order, a chunk at a time (the fast way to walk them).
   template <typename F>
   void forEach(F&& f) const {
-    std::size_t left = size_;
-    for (std::size_t c = 0; left > 0; ++c) {
-      const std::size_t n = left < usage_detail::kChunkSize ? left : usage_detail::kChunkSize;
+    forEachIn(0, size_, f);
+  }
+  // The same for the events [first, last).
+  template <typename F>
+  void forEachIn(std::size_t first, std::size_t last, F&& f) const {
+    if (last > size_) last = size_;
+    std::size_t c = first / usage_detail::kChunkSize;
+    std::size_t i = first % usage_detail::kChunkSize;
+    for (std::size_t at = first; at < last; ++c, i = 0) {
       const UsageEvent* items = std::as_const(*(*chunks_)[c]).items();
-      for (std::size_t i = 0; i < n; ++i) f(items[i]);
-      left -= n;
+      const std::size_t n = std::min(usage_detail::kChunkSize - i, last - at);
+      for (std::size_t k = 0; k < n; ++k) f(items[i + k]);
+      at += n;
     }
   }
 

@@ -165,7 +165,8 @@ TEST_F(StatsStoreTest, TasksKeepTheirTextsAfterTheLogIsReplaced) {
   run(rig.at(2026, 3, 4, 9), "web", {{"title", "A long title that is not stored inline"}});
   done(rig.at(2026, 3, 4, 10), "web", {{"model", "claude-sonnet-4-5-20250929"}});
   auto store = loaded();
-  std::vector<TaskRun> tasks = store->sessions(TimeRange::all);
+  TaskRuns tasks = store->sessions(TimeRange::all);
+  const TaskRun first = tasks[0];
   usagetest::writeText(rig.path, "");
   store->reload();
   store.reset();
@@ -173,6 +174,9 @@ TEST_F(StatsStoreTest, TasksKeepTheirTextsAfterTheLogIsReplaced) {
   EXPECT_EQ(tasks[0].title, "A long title that is not stored inline");
   EXPECT_EQ(tasks[0].model, "claude-sonnet-4-5-20250929");
   EXPECT_EQ(tasks[0].durSec, 3600);
+  // A task read from the list keeps its texts without the list.
+  tasks = TaskRuns();
+  EXPECT_EQ(first.title, "A long title that is not stored inline");
 }
 
 TEST_F(StatsStoreTest, EventsOutOfFileOrderAreSortedBeforePairing) {
