@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gp::usagebench {
 
@@ -73,19 +75,38 @@ class LogGenerator {
   std::int64_t lastTs() const { return ts_; }
 
   // Writes tasks until the file holds at least `bytes` bytes or `events` events.
-  void writeFile(const std::string& path, std::size_t bytes, std::size_t events = SIZE_MAX) {
+  // With `outOfOrderEvery` n > 0, every n-th line trades places with the one
+  // before it, as parallel writers leave a log.
+  void writeFile(const std::string& path, std::size_t bytes, std::size_t events = SIZE_MAX,
+                 unsigned outOfOrderEvery = 0) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     std::string block;
     std::size_t written = 0, count = 0;
     while (written < bytes && count < events) {
       block.clear();
       for (int i = 0; i < 1024 && count < events; ++i, count += 2) task(block);
+      if (outOfOrderEvery > 0) block = swapSomeLines(block, outOfOrderEvery);
       out << block;
       written += block.size();
     }
   }
 
  private:
+  std::string swapSomeLines(const std::string& block, unsigned every) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < block.size();) {
+      const std::size_t nl = block.find('\n', at);
+      lines.push_back(block.substr(at, nl + 1 - at));
+      at = nl + 1;
+    }
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      if (rng_() % every == 0) std::swap(lines[i - 1], lines[i]);
+    }
+    std::string out;
+    for (const std::string& l : lines) out += l;
+    return out;
+  }
+
   std::int64_t ts_;
   std::mt19937 rng_;
 };

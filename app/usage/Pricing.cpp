@@ -48,10 +48,19 @@ bool isFamilyWord(std::string_view part) {
   return false;
 }
 
+// The Opus models before 4.5 cost three times what the family's later models
+// do. Matched on the identifier without a bracketed suffix ("[1m]").
+bool isEarlyOpus(std::string_view id) {
+  id = id.substr(0, id.find('['));
+  return id == "claude-opus-4-20250514" || id.starts_with("claude-opus-4-1-") ||
+         id.starts_with("claude-3-opus-");
+}
+
 }  // namespace
 
 Rate rate(std::optional<std::string_view> model) {
   const std::string id = lowerAscii(model.value_or(""));
+  if (isEarlyOpus(id)) return {15, 75, 18.75, 1.5};
   if (id.find("opus") != std::string::npos) return {5, 25, 6.25, 0.5};
   if (id.find("haiku") != std::string::npos) return {1, 5, 1.25, 0.1};
   return {3, 15, 3.75, 0.3};

@@ -1,6 +1,7 @@
 #pragma once
-// Cost estimates from token counts with a fixed price table by model family,
-// and the short display name of a model identifier. No state.
+// Cost estimates from token counts with a fixed price table by model family
+// (the early Opus models by their own identifiers), and the short display
+// name of a model identifier. No state.
 #include <cstdint>
 #include <optional>
 #include <string>

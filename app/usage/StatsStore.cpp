@@ -59,7 +59,13 @@ StatsStore::StatsStore(const WallClock& clock, Calendar calendar, TextPicker tex
     : StatsStore(EventsLog::shared(), EventsLog::defaultPath(), clock, std::move(calendar),
                  std::move(texts)) {}
 
-void StatsStore::reload() { timeline_ = EventTimeline(log_->parse(path_)); }
+void StatsStore::reload() {
+  UsageEvents fresh = log_->parse(path_);
+  // Nothing new since the last reload: the time order still holds.
+  const UsageEvents& current = timeline_.events();
+  if (fresh.size() == current.size() && fresh.textOwner() == current.textOwner()) return;
+  timeline_ = EventTimeline(std::move(fresh));
+}
 
 std::string StatsStore::dayKey(double t) const {
   return datefmt::format(t, "yyyy-MM-dd", calendar_);

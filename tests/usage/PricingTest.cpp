@@ -26,6 +26,34 @@ TEST(Pricing, RateByFamily) {
   }
 }
 
+TEST(Pricing, EarlyOpusModelsAtTheirOwnRate) {
+  struct Case {
+    const char* model;
+    Pricing::Rate rate;
+  };
+  const Pricing::Rate early{15, 75, 18.75, 1.5}, opus{5, 25, 6.25, 0.5};
+  const Case cases[] = {
+      {"claude-opus-4-20250514", early},
+      {"claude-opus-4-20250514[1m]", early},
+      {"CLAUDE-OPUS-4-20250514", early},
+      {"claude-opus-4-1-20250805", early},
+      {"claude-opus-4-1-20250805[1m]", early},
+      {"claude-3-opus-20240229", early},
+      {"claude-3-opus-latest", early},
+      // Later Opus models, and identifiers that only look alike, keep the family's rate.
+      {"claude-opus-4-5-20251101", opus},
+      {"claude-opus-4-6", opus},
+      {"claude-opus-4-6[1m]", opus},
+      {"claude-opus-4-20250515", opus},
+      {"claude-opus-4-10-20260101", opus},
+      {"my-claude-3-opus-copy", opus},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pricing::rate(c.model), c.rate) << c.model;
+  // The cost formula uses that rate: a million tokens of each kind.
+  EXPECT_DOUBLE_EQ(Pricing::cost(1'000'000, 1'000'000, 1'000'000, 1'000'000, "claude-3-opus-20240229"),
+                   15 + 75 + 18.75 + 1.5);
+}
+
 TEST(Pricing, Cost) {
   EXPECT_DOUBLE_EQ(Pricing::cost(1'000'000, 0, 0, 0, "claude-opus-4-6"), 5.0);
   EXPECT_DOUBLE_EQ(Pricing::cost(0, 0, 0, 2'000'000, std::nullopt), 0.6);
