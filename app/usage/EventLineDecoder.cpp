@@ -16,44 +16,12 @@ using simdjson::SIMDJSON_PADDING;
 using simdjson::SUCCESS;
 namespace od = simdjson::ondemand;
 
-// The listed keys. Texts come first so their index is also their slot in the
-// recent-text cache.
-enum Key : int {
-  kDate, kEvent, kProject, kTitle, kTty, kModel,  // texts
-  kTs, kTokIn, kTokOut, kTokCacheW, kTokCacheR, kApiCalls,  // integers
-  kUnknown
-};
-
-Key keyOf(std::string_view k) {
-  switch (k.size()) {
-    case 2: return k == "ts" ? kTs : kUnknown;
-    case 3: return k == "tty" ? kTty : kUnknown;
-    case 4: return k == "date" ? kDate : kUnknown;
-    case 5:
-      if (k == "event") return kEvent;
-      if (k == "title") return kTitle;
-      if (k == "model") return kModel;
-      return kUnknown;
-    case 6: return k == "tok_in" ? kTokIn : kUnknown;
-    case 7:
-      if (k == "project") return kProject;
-      if (k == "tok_out") return kTokOut;
-      return kUnknown;
-    case 9: return k == "api_calls" ? kApiCalls : kUnknown;
-    case 11:
-      if (k == "tok_cache_w") return kTokCacheW;
-      if (k == "tok_cache_r") return kTokCacheR;
-      return kUnknown;
-    default: return kUnknown;
-  }
-}
-
-constexpr unsigned kRequired = (1u << kTs) | (1u << kDate) | (1u << kEvent) | (1u << kProject);
+using namespace eventkeys;
 
 }  // namespace
 
-EventLineDecoder::EventLineDecoder(std::size_t maxLineBytes)
-    : maxLineBytes_(maxLineBytes), parser_(maxLineBytes) {
+EventLineDecoder::EventLineDecoder(std::size_t maxLineBytes, bool compactShortcut)
+    : maxLineBytes_(maxLineBytes), compactShortcut_(compactShortcut), parser_(maxLineBytes) {
   // Sized once for every usual line, instead of growing line by line. On
   // failure the first line allocates instead.
   const auto sized = parser_.allocate(std::min(kUsualCapacity, maxLineBytes));
@@ -243,11 +211,33 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
   return doc.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
 }
 
+void EventLineDecoder::fillFromCompact(StringPool& pool, UsageEvent& out) {
+  const CompactEventLine& c = compact_;
+  out.ts_ = c.numbers[0];
+  out.date_ = intern(kDate, c.texts[kDate], pool);
+  out.event_ = intern(kEvent, c.texts[kEvent], pool);
+  out.kind_ = usageKindOf(c.texts[kEvent]);
+  out.project_ = intern(kProject, c.texts[kProject], pool);
+  if (c.present & (1u << kTitle)) out.title_ = intern(kTitle, c.texts[kTitle], pool);
+  if (c.present & (1u << kTty)) out.tty_ = intern(kTty, c.texts[kTty], pool);
+  if (c.present & (1u << kModel)) out.model_ = intern(kModel, c.texts[kModel], pool);
+  for (int k = kTokIn; k <= kApiCalls; ++k) {
+    if (!(c.present & (1u << k))) continue;
+    const int slot = k - kTokIn;
+    out.counts_[slot] = c.numbers[k - kTs];
+    out.present_ |= static_cast<std::uint8_t>(1u << slot);
+  }
+}
+
 bool EventLineDecoder::decodePadded(const char* line, std::size_t len, std::size_t capacity,
                                     StringPool& pool, UsageEvent& out) {
   if (len > maxLineBytes_) {
     ++tooLong_;
     return false;
+  }
+  if (compactShortcut_ && compact_.read(line, len)) {
+    fillFromCompact(pool, out);
+    return true;
   }
   od::document doc;
   auto error = parser_.iterate(line, len, capacity).get(doc);

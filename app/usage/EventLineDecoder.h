@@ -12,6 +12,7 @@
 
 #include <simdjson.h>
 
+#include "app/usage/CompactEventLine.h"
 #include "app/usage/TextCache.h"
 #include "app/usage/UsageEvent.h"
 
@@ -25,7 +26,11 @@ class EventLineDecoder {
   // Lines up to this length are parsed without the parser growing.
   static constexpr std::size_t kUsualCapacity = 64 * 1024;
 
-  explicit EventLineDecoder(std::size_t maxLineBytes = std::size_t{1} << 20);
+  // With `compactShortcut`, lines in the status hook's own compact form are
+  // read without the general parser (same results, a fraction of the time);
+  // without it, every line goes through the parser (tests compare the two).
+  explicit EventLineDecoder(std::size_t maxLineBytes = std::size_t{1} << 20,
+                            bool compactShortcut = true);
 
   struct Counts {
     std::size_t lines = 0;   // non-empty lines seen
@@ -52,8 +57,11 @@ class EventLineDecoder {
   InternedText intern(int field, std::string_view text, StringPool& pool);
 
   void shrinkAfterLongLine(std::size_t len);
+  void fillFromCompact(StringPool& pool, UsageEvent& out);
 
   std::size_t maxLineBytes_;
+  bool compactShortcut_;
+  CompactEventLine compact_;
   std::size_t tooLong_ = 0;
   simdjson::ondemand::parser parser_;
   std::string scratch_;  // a repaired or padded copy of one line

@@ -1,0 +1,116 @@
+// The shortcut for the status hook's compact lines must mean exactly what
+// the general parser means: the same lines decode, to the same events, and
+// every line outside the compact form still goes to the parser.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/usage/CompactEventLine.h"
+#include "app/usage/EventLineDecoder.h"
+#include "app/usage/StringPool.h"
+#include "tests/support/ByteMutator.h"
+
+namespace gp {
+namespace {
+
+const std::string kRun = R"({"ts":1772614800,"date":"2026-03-04","event":"run","project":"web","title":"Fix the login flow","tty":"ttys003"})";
+const std::string kDone =
+    R"({"ts":1772615400,"date":"2026-03-04","event":"done","project":"web","title":"Fix the login flow","tty":"ttys003",)"
+    R"("tok_in":1500,"tok_out":25,"tok_cache_w":200,"tok_cache_r":9000,"api_calls":3,"model":"claude-opus-4-6[1m]"})";
+
+bool compact(const std::string& line) {
+  std::string padded = line + std::string(16, ' ');
+  CompactEventLine c;
+  return c.read(padded.data(), line.size());
+}
+
+TEST(CompactEventLine, WhichLinesAreInTheCompactForm) {
+  const std::string base = R"("ts":1,"date":"d","event":"run","project":"p")";
+  struct Case {
+    std::string line;
+    bool compactForm;
+  };
+  const std::vector<Case> cases = {
+      {kRun, true},
+      {kDone, true},
+      {"{" + base + "}", true},
+      {"{" + base + R"(,"tty":null,"model":null,"tok_in":null})", true},
+      {"{" + base + R"(,"title":""})", true},
+      {R"({"ts":-42,"date":"d","event":"x","project":"p","tok_in":0})", true},
+      {R"({"ts":123456789012345678,"date":"d","event":"run","project":"p"})", true},
+      // Left to the general parser:
+      {R"({"ts":1234567890123456789,"date":"d","event":"run","project":"p"})", false},  // 19 digits
+      {R"({"ts":1.0,"date":"d","event":"run","project":"p"})", false},
+      {R"({"ts":1e3,"date":"d","event":"run","project":"p"})", false},
+      {R"({"ts":01,"date":"d","event":"run","project":"p"})", false},
+      {R"({"ts":-,"date":"d","event":"run","project":"p"})", false},
+      {R"({"ts": 1,"date":"d","event":"run","project":"p"})", false},
+      {"{" + base + "} ", false},
+      {"{" + base + "}\r", false},
+      {"{" + base + R"(,"x":1})", false},                       // a key not read
+      {"{" + base + R"(,"ts":2})", false},                      // a key twice
+      {"{" + base + R"(,"title":"caf\u00e9"})", false},         // an escape
+      {"{" + base + ",\"title\":\"caf\xc3\xa9\"}", false},      // beyond ASCII
+      {"{" + base + ",\"title\":\"a\tb\"}", false},              // a control character
+      {"{" + base + R"(,"title":"say \"hi\""})", false},
+      {"{" + base + R"(,"title":1})", false},
+      {"{" + base + R"(,"tok_in":"1"})", false},
+      {"{" + base + R"(,"tok_in":nul})", false},
+      {"{" + base + R"(,"tok_in":nullx})", false},
+      {R"({"ts":null,"date":"d","event":"run","project":"p"})", false},
+      {R"({"date":"d","event":"run","project":"p"})", false},
+      {"{" + base, false},
+      {"{" + base + ",}", false},
+      {"{}", false},
+      {"", false},
+      {"}", false},
+      {R"({"ts":1,"date":"d","event":"run","project":"p)", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(compact(c.line), c.compactForm) << c.line;
+}
+
+// Decodes with and without the shortcut; both must agree on every line.
+void expectSameMeaning(const std::string& line, EventLineDecoder& fast, EventLineDecoder& general,
+                       StringPool& pool) {
+  const auto a = fast.decodeLine(line, pool);
+  const auto b = general.decodeLine(line, pool);
+  ASSERT_EQ(a.has_value(), b.has_value()) << line;
+  if (!a) return;
+  const UsageEventFields fa = a->fields(), fb = b->fields();
+  EXPECT_EQ(fa.ts, fb.ts) << line;
+  EXPECT_EQ(fa.date, fb.date) << line;
+  EXPECT_EQ(fa.event, fb.event) << line;
+  EXPECT_EQ(a->kind(), b->kind()) << line;
+  EXPECT_EQ(fa.project, fb.project) << line;
+  EXPECT_EQ(fa.title, fb.title) << line;
+  EXPECT_EQ(fa.tty, fb.tty) << line;
+  EXPECT_EQ(fa.tok_in, fb.tok_in) << line;
+  EXPECT_EQ(fa.tok_out, fb.tok_out) << line;
+  EXPECT_EQ(fa.tok_cache_w, fb.tok_cache_w) << line;
+  EXPECT_EQ(fa.tok_cache_r, fb.tok_cache_r) << line;
+  EXPECT_EQ(fa.api_calls, fb.api_calls) << line;
+  EXPECT_EQ(fa.model, fb.model) << line;
+}
+
+TEST(CompactEventLine, ShortcutAndParserAgreeOnDamagedLines) {
+  EventLineDecoder fast;
+  EventLineDecoder general(std::size_t{1} << 20, /*compactShortcut=*/false);
+  StringPool pool;
+  test::ByteMutator m(1717);
+  int compactSeen = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string& sample = i % 2 ? kDone : kRun;
+    const std::string line = m.chance(50) ? m.mutateJson(sample) : m.mutate(sample);
+    if (line.find('\n') != std::string::npos) continue;
+    compactSeen += compact(line);
+    expectSameMeaning(line, fast, general, pool);
+    if (HasFatalFailure()) return;
+  }
+  // The mutations reach both sides of the shortcut.
+  EXPECT_GT(compactSeen, 1000);
+  EXPECT_LT(compactSeen, 18000);
+}
+
+}  // namespace
+}  // namespace gp
