@@ -15,22 +15,16 @@ namespace {
 
 using usagetest::appendText;
 using usagetest::eventLine;
+using usagetest::runLine;
 using usagetest::TempDir;
+using usagetest::times;
 using usagetest::writeText;
-
-std::string runLine(std::int64_t ts) { return eventLine(ts, "2026-03-01", "run", "web", {{"tty", "ttys001"}}); }
 
 // A line of exactly `bytes` bytes before its line feed.
 std::string lineOfLength(std::int64_t ts, std::size_t bytes) {
   const std::string bare = eventLine(ts, "2026-03-01", "run", "web", {{"title", ""}});
   const std::size_t base = bare.size() - 1;
   return eventLine(ts, "2026-03-01", "run", "web", {{"title", std::string(bytes - base, 'x')}});
-}
-
-std::vector<std::int64_t> times(const UsageEvents& events) {
-  std::vector<std::int64_t> out;
-  for (const UsageEvent& e : events) out.push_back(e.ts());
-  return out;
 }
 
 // Memory a parse may leave behind beyond a fresh log's: a short unfinished line.
@@ -41,8 +35,9 @@ TEST(EventsLogBounds, UnfinishedLineGrowingInStepsIsReadOnce) {
   const std::string path = dir.file("events.jsonl");
   EventsLog log(EventsLog::Limits{256, 2048});
   const std::size_t fresh = log.state().bufferBytes;
-  writeText(path, runLine(1) + R"({"ts":2,"date":"2026-03-01","event":"run","project":"web","title":")");
-  std::size_t size = runLine(1).size() + 67;
+  const std::string unfinished = R"({"ts":2,"date":"2026-03-01","event":"run","project":"web","title":")";
+  writeText(path, runLine(1) + unfinished);
+  std::size_t size = runLine(1).size() + unfinished.size();
   ASSERT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{1}));
   // A writer that never ends its line: 200 steps of 50 bytes, past the bound.
   for (int step = 0; step < 200; ++step) {

@@ -16,18 +16,10 @@ namespace {
 
 using usagetest::appendText;
 using usagetest::eventLine;
+using usagetest::runLine;
 using usagetest::TempDir;
+using usagetest::times;
 using usagetest::writeText;
-
-std::string runLine(std::int64_t ts, const std::string& project = "web") {
-  return eventLine(ts, "2026-03-01", "run", project, {{"tty", "ttys001"}});
-}
-
-std::vector<std::int64_t> times(const UsageEvents& events) {
-  std::vector<std::int64_t> out;
-  for (const UsageEvent& e : events) out.push_back(e.ts());
-  return out;
-}
 
 class EventsLogTest : public ::testing::Test {
  protected:

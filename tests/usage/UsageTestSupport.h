@@ -54,6 +54,17 @@ inline std::string eventLine(std::int64_t ts, const std::string& date, const std
   return j.dump() + "\n";
 }
 
+// A "run" on terminal ttys001, the most common line of the reader's tests.
+inline std::string runLine(std::int64_t ts, const std::string& project = "web") {
+  return eventLine(ts, "2026-03-01", "run", project, {{"tty", "ttys001"}});
+}
+
+inline std::vector<std::int64_t> times(const UsageEvents& events) {
+  std::vector<std::int64_t> out;
+  for (const UsageEvent& e : events) out.push_back(e.ts());
+  return out;
+}
+
 // A store over a private log in a temporary folder.
 struct StoreRig {
   explicit StoreRig(std::string tz = kBerlinRule, double now = 0)
