@@ -49,9 +49,10 @@ inline long quoteWithin16(const char* p) {
 inline bool integer(const char*& p, const char* end, std::int64_t& out) {
   const bool negative = *p == '-';
   const char* digits = p + (negative ? 1 : 0);
+  // The line ends with a brace, so the digits stop within it.
   const char* q = digits;
   std::uint64_t v = 0;
-  while (q < end && *q >= '0' && *q <= '9' && q - digits < 19) v = v * 10 + static_cast<unsigned>(*q++ - '0');
+  for (unsigned d; (d = static_cast<unsigned char>(*q) - unsigned{'0'}) < 10 && q - digits < 19; ++q) v = v * 10 + d;
   const auto n = q - digits;
   // 19 digits may overflow: the general decoder judges those, like anything
   // with a leading zero, a fraction or an exponent.
