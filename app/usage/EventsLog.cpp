@@ -9,6 +9,10 @@
 #include "platform/foundation/ReadOnlyFile.h"
 
 namespace gp {
+namespace {
+// Some 100,000 events: more than the chunks that use small pages hold.
+constexpr std::uint64_t kManyEventsBytes = 16u << 20;
+}  // namespace
 
 EventsLog::EventsLog() : EventsLog(Limits{}) {}
 
@@ -72,6 +76,9 @@ UsageEvents EventsLog::parse(const std::string& path) {
     cachedDevice_ = info.device;
     if (size == 0) return events_->snapshot();
   }
+  // A long stretch to read (a long log's first parse) fills many chunks:
+  // take them as huge pages from the start.
+  if (size - std::min(size, reader_.readTo()) >= kManyEventsBytes) events_->expectMany();
   reader_.readNew(
       *file, size,
       [&](const char* data, std::size_t len) {

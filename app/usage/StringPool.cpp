@@ -48,7 +48,7 @@ StringPool::~StringPool() {
 char* StringPool::newBlock(std::size_t size) {
   char* data = nullptr;
   bool mapped = false;
-  if (size == kBlockSize && textBytes_ >= kSmallBlockBytes) {
+  if (size == kBlockSize && (hugeBlocks_ || textBytes_ >= kSmallBlockBytes)) {
     size = memory::kHugePage;
     data = static_cast<char*>(memory::mapBlock(size, true));
     mapped = data != nullptr;

@@ -25,6 +25,9 @@ class StringPool {
   // repeat, where the lookup would cost more than the copy.
   InternedText keep(std::string_view text);
 
+  // Many more texts are on their way: blocks ask for huge pages at once.
+  void expectMany() { hugeBlocks_ = true; }
+
   std::size_t count() const { return count_; }
   // Distinct for every pool made in this process, also when a new pool takes
   // the address of a freed one.
@@ -57,6 +60,7 @@ class StringPool {
   std::size_t textBytes_ = 0;
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
+  bool hugeBlocks_ = false;
   std::uint64_t serial_;
 };
 

@@ -1,5 +1,6 @@
 #include "app/usage/UsageEventList.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/foundation/MappedBlock.h"
@@ -28,7 +29,14 @@ std::shared_ptr<Chunk> newChunk(bool hugePages) {
 }  // namespace
 
 UsageEventList::UsageEventList()
-    : pool_(std::make_shared<StringPool>()), chunks_(std::make_shared<ChunkTable>()) {}
+    : pool_(std::make_shared<StringPool>()),
+      chunks_(std::make_shared<ChunkTable>()),
+      hugeFrom_(kSmallPageChunks) {}
+
+void UsageEventList::expectMany() {
+  hugeFrom_ = std::min(hugeFrom_, chunks_->size());
+  pool_->expectMany();
+}
 
 UsageEvent& UsageEventList::next() {
   const std::size_t slot = size_ % kChunkSize;
@@ -38,7 +46,7 @@ UsageEvent& UsageEventList::next() {
     auto table = std::make_shared<ChunkTable>();
     table->reserve(chunks_->size() + 1);
     *table = *chunks_;
-    table->push_back(newChunk(chunks_->size() >= kSmallPageChunks));
+    table->push_back(newChunk(chunks_->size() >= hugeFrom_));
     chunks_ = std::move(table);
   }
   // Writing past every snapshot's end touches no event a reader can see.
@@ -54,7 +62,7 @@ std::size_t UsageEventList::eventBytes() const {
   if (chunks_->empty()) return bytes;
   const std::size_t full = chunks_->size() - 1;
   const std::size_t lastBytes = (size_ - full * kChunkSize) * sizeof(UsageEvent);
-  const std::size_t page = full >= kSmallPageChunks ? memory::kHugePage : kSmallPage;
+  const std::size_t page = full >= hugeFrom_ ? memory::kHugePage : kSmallPage;
   return bytes + full * kChunkBytes + (lastBytes + page - 1) / page * page;
 }
 

@@ -32,6 +32,10 @@ class UsageEventList {
 
   void append(const UsageEventFields& fields) { append(UsageEvent::make(fields, *pool_)); }
 
+  // Many more events are on their way (a long log read from its start):
+  // chunks from now on ask for huge pages at once.
+  void expectMany();
+
   std::size_t size() const { return size_; }
   UsageEvents snapshot() const;
 
@@ -43,6 +47,7 @@ class UsageEventList {
   std::shared_ptr<StringPool> pool_;
   std::shared_ptr<usage_detail::ChunkTable> chunks_;
   std::size_t size_ = 0;
+  std::size_t hugeFrom_;  // chunks at this index and later ask for huge pages
 };
 
 }  // namespace gp
