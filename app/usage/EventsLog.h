@@ -52,11 +52,12 @@ class EventsLog {
   // was cached.
   UsageEvents parse(const std::string& path);
 
-  // While *flag is true, a parse stops reading at its next step (within a
-  // few milliseconds) and returns what it has; the cache stays consistent and
-  // the next parse continues from there. Checked, never written; set it from
-  // any thread (a signal handler included: it is only loaded). The flag must
-  // outlive the log or be replaced first; nullptr removes it.
+  // While *flag is true, a parse stops reading before its next 1 MiB step
+  // (a few milliseconds at most) and returns what it has; the cache stays
+  // consistent and the next parse continues from there. The log only loads
+  // the flag: the owner sets it from any thread, a signal handler included
+  // (std::atomic<bool> is lock-free). The flag must outlive the log or be
+  // replaced first; nullptr (the default) removes it. Any thread may call this.
   void setStopFlag(const std::atomic<bool>* flag) { stop_.store(flag); }
 
   // "events.jsonl" in the data directory under the home directory, worked out
