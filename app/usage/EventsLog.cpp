@@ -6,6 +6,7 @@
 
 #include "app/usage/EventLineDecoder.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/HookFileNames.h"
 #include "platform/foundation/ReadOnlyFile.h"
 
 namespace gp {
@@ -24,7 +25,8 @@ EventsLog::EventsLog(Limits limits)
 EventsLog::~EventsLog() = default;
 
 const std::string& EventsLog::defaultPath() {
-  static const std::string path = files::homeDir() + "/.claude/glimmerpod/events.jsonl";
+  static const std::string path = files::homeDir() + "/" + std::string(hookfiles::kDataDir) + "/" +
+                                  std::string(hookfiles::kEventsLog);
   return path;
 }
 
