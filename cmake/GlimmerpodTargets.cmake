@@ -8,13 +8,17 @@ function(gp_warnings target)
   endif()
 endfunction()
 
-# gp_library(name dir [PUBLIC deps...] [PRIVATE deps...])
+# gp_library(name dir [PUBLIC deps...] [PRIVATE deps...] [EXCLUDE subdirs...])
 # A floor with no sources yet becomes an INTERFACE library carrying its
-# dependencies, so higher floors link against it unchanged.
+# dependencies, so higher floors link against it unchanged. EXCLUDE leaves
+# out subfolders (relative to `dir`) that are libraries of their own.
 function(gp_library name dir)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/${sub}/")
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

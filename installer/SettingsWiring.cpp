@@ -58,6 +58,18 @@ bool hasInexactInteger(std::string_view text) {
   return false;
 }
 
+// Where the parser stopped ("line 3, column 7") is what a person needs to mend
+// the file; the parser's own wording would crowd out the rest of the message.
+std::string parseReason(const std::string& message) {
+  auto at = message.find("line ");
+  if (at != std::string::npos) {
+    auto end = message.find(':', at);
+    return message.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  constexpr std::string_view kPrefix = "invalid JSON: ";
+  return message.rfind(kPrefix, 0) == 0 ? message.substr(kPrefix.size()) : message;
+}
+
 }  // namespace
 
 std::string SettingsWiring::serialize(const nlohmann::json& settings) {
@@ -86,7 +98,7 @@ SettingsWiring::Loaded SettingsWiring::load(const std::string& settingsPath) con
     parsed = makeError("a whole number is too long to keep exactly");
   }
   if (!parsed) {
-    const std::string& why = parsed.error().message;
+    const std::string why = parseReason(parsed.error().message);
     loaded.problem = lang_.L("~/.claude/settings.json 不是有效的 JSON（" + why + "），未作任何改动：请修正或移走它后再试",
                              "~/.claude/settings.json is not valid JSON (" + why +
                                  ") — left unchanged; fix or move it, then try again");

@@ -2,49 +2,16 @@
 // installer bundle onto a temporary root.
 #include <gtest/gtest.h>
 
-#include "InstallerTestSupport.h"
-#include "platform/foundation/Process.h"
+#include "InstallerProgram.h"
 
 namespace gp::installer {
 namespace {
 
-using testing::FakePayload;
-using testing::makePayload;
 using testing::present;
 using testing::readText;
 using testing::TempDir;
 
-const std::string kBuiltInstaller = std::string(GP_BINARY_DIR) + "/bin/glimmerpod-installer";
-
-class HeadlessTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(files::exists(kBuiltInstaller)) << kBuiltInstaller << " is missing: build glimmerpod-installer";
-    std::string bundle = tmp_ / "GlimmerpodInstaller.app/Contents";
-    ASSERT_TRUE(files::makeDirs(bundle + "/MacOS").ok());
-    ASSERT_TRUE(files::copyTree(kBuiltInstaller, bundle + "/MacOS/glimmerpod-installer").ok());
-    program_ = bundle + "/MacOS/glimmerpod-installer";
-    payload_ = makePayload(bundle + "/Resources");
-  }
-
-  std::string root() const { return tmp_ / "root"; }
-  std::string home(const std::string& rel) const { return root() + "/home/" + rel; }
-  std::string rootLine() const { return "root: " + root() + "/Applications | " + root() + "/home\n"; }
-
-  // Runs the installer with a minimal environment plus `extra` ("NAME=value").
-  ProcessResult run(std::vector<std::string> extra, const std::string& lang = "C") {
-    std::vector<std::string> env = {"HOME=" + (tmp_ / "real-home"), "PATH=/usr/bin:/bin", "LANG=" + lang,
-                                    "GLIMMERPOD_INSTALL_ROOT=" + root()};
-    env.insert(env.end(), extra.begin(), extra.end());
-    auto result = gp::run({program_}, &env, 60.0);
-    EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().message);
-    return result.ok() ? *result : ProcessResult{};
-  }
-
-  TempDir tmp_;
-  std::string program_;
-  FakePayload payload_;
-};
+class HeadlessTest : public testing::InstallerProgram {};
 
 TEST_F(HeadlessTest, InstallsAndUninstallsEndToEnd) {
   ASSERT_TRUE(files::makeDirs(home(".vscode")).ok());
@@ -96,7 +63,7 @@ TEST_F(HeadlessTest, OnlyExactValuesChooseTheMode) {
     if (c.installs) {
       EXPECT_EQ(result.out.rfind(rootLine() + "[ok  ] Glimmerpod App", 0), 0u) << result.out;
     } else {
-      // No window in this build: it says so instead of doing anything.
+      // No display to show the window on: it says so instead of doing anything.
       EXPECT_EQ(result.exitCode, 2);
       EXPECT_EQ(result.out, "");
       EXPECT_NE(result.err.find("GLIMMERPOD_INSTALL_HEADLESS=1"), std::string::npos) << result.err;

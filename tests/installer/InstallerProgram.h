@@ -1,0 +1,52 @@
+#pragma once
+// The built glimmerpod-installer copied into a fake installer bundle (its
+// payload beside it in Resources), run with a minimal environment onto a
+// temporary root.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InstallerTestSupport.h"
+#include "platform/foundation/Process.h"
+
+namespace gp::installer::testing {
+
+inline const std::string kBuiltInstaller = std::string(GP_BINARY_DIR) + "/bin/glimmerpod-installer";
+
+class InstallerProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(files::exists(kBuiltInstaller)) << kBuiltInstaller << " is missing: build glimmerpod-installer";
+    std::string bundle = tmp_ / "GlimmerpodInstaller.app/Contents";
+    ASSERT_TRUE(files::makeDirs(bundle + "/MacOS").ok());
+    ASSERT_TRUE(files::copyTree(kBuiltInstaller, bundle + "/MacOS/glimmerpod-installer").ok());
+    program_ = bundle + "/MacOS/glimmerpod-installer";
+    payload_ = makePayload(bundle + "/Resources");
+  }
+
+  std::string root() const { return tmp_ / "root"; }
+  std::string home(const std::string& rel) const { return root() + "/home/" + rel; }
+  std::string rootLine() const { return "root: " + root() + "/Applications | " + root() + "/home\n"; }
+
+  // The environment of a run: a minimal one plus `extra` ("NAME=value").
+  std::vector<std::string> environment(const std::vector<std::string>& extra, const std::string& lang = "C") const {
+    std::vector<std::string> env = {"HOME=" + (tmp_ / "real-home"), "PATH=/usr/bin:/bin", "LANG=" + lang,
+                                    "GLIMMERPOD_INSTALL_ROOT=" + root()};
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+  }
+  // Runs the installer to its end.
+  ProcessResult run(const std::vector<std::string>& extra, const std::string& lang = "C") {
+    std::vector<std::string> env = environment(extra, lang);
+    auto result = gp::run({program_}, &env, 60.0);
+    EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().message);
+    return result.ok() ? *result : ProcessResult{};
+  }
+
+  TempDir tmp_;
+  std::string program_;
+  FakePayload payload_;
+};
+
+}  // namespace gp::installer::testing

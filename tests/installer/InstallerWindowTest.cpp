@@ -1,0 +1,243 @@
+// The installer window as a user meets it: what it says before, during and
+// after an install, what its buttons do against a temporary root, and the
+// uninstall behind its confirmation.
+#include <gtest/gtest.h>
+
+#include "InstallerWindowFixture.h"
+#include "installer/window/Palette.h"
+#include "platform/ui/ApplicationDelegate.h"
+
+namespace gp::installer {
+namespace {
+
+using testing::present;
+using testing::readText;
+using testing::writeText;
+
+class InstallerWindowTest : public testing::InstallerWindowFixture {};
+
+using S = CardState;
+
+TEST_F(InstallerWindowTest, FirstScreenFollowsTheDiskAndTheLanguage) {
+  struct Case {
+    const char* name;
+    bool installed, sandboxed, zh;
+    const char* subhead;
+    const char* button;
+    bool link;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {"fresh", false, false, false, "A radar for your Claude Code sessions, in the menu bar", "Install", false,
+       {"Applications", "Auto-wired", "Precise jump"}},
+      {"installed", true, false, false, "Installed · version 1.0", "Reinstall", true, {"In place", "Wired", "Installed"}},
+      {"fresh, test root", false, true, false, "⚠︎ Test mode: writes to a sandbox directory only", "Install", false,
+       {"Applications", "Auto-wired", "Precise jump"}},
+      {"installed, test root, Chinese", true, true, true, "⚠︎ 测试模式：只会写入沙箱目录", "重新安装", true,
+       {"已就位", "已接线", "已安装"}},
+      {"fresh, Chinese", false, false, true, "菜单栏上的 Claude Code 会话雷达", "开始安装", false,
+       {"应用程序", "自动接线", "精准跳转"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(files::removeTree(paths.installedApp()).ok());
+    if (c.installed) {
+      ASSERT_TRUE(files::makeDirs(paths.installedApp()).ok());
+    }
+    paths.isSandboxed = c.sandboxed;
+    open(c.zh);
+    EXPECT_EQ(controller->window().title(), c.zh ? "安装 Glimmerpod" : "Install Glimmerpod");
+    EXPECT_EQ(text("headline"), "Glimmerpod");
+    EXPECT_EQ(text("subhead"), c.subhead);
+    EXPECT_EQ(primary().title(), c.button);
+    EXPECT_TRUE(shown("primary"));
+    EXPECT_FALSE(shown("progress"));
+    EXPECT_EQ(shown("uninstall"), c.link);
+    EXPECT_EQ(statuses(), c.statuses);
+    EXPECT_EQ(states(), (std::vector<S>{S::idle, S::idle, S::idle}));
+    EXPECT_EQ(card(InstallStep::extensions).name(), c.zh ? "扩展" : "Extension");
+    EXPECT_EQ(card(InstallStep::hooks).name(), "hook");
+    EXPECT_TRUE(controller->window().isKeyWindow());
+  }
+}
+
+TEST_F(InstallerWindowTest, InstallShowsEveryStepAndEndsAllSet) {
+  ASSERT_TRUE(files::makeDirs(home(".cursor")).ok());
+  open();
+  click("primary");
+  EXPECT_EQ(text("headline"), "Installing");
+  EXPECT_EQ(text("subhead"), "This takes a few seconds");
+  EXPECT_FALSE(shown("primary"));
+  EXPECT_TRUE(shown("progress"));
+  settle();  // the work queue runs the steps; their news comes back
+
+  EXPECT_EQ(text("headline"), "All set");
+  EXPECT_EQ(text("subhead"), "Restart a Claude Code session to see it light up");
+  EXPECT_EQ(states(), (std::vector<S>{S::ok, S::ok, S::ok}));
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"Applications", "7 events", "Installed"}));
+  EXPECT_EQ(primary().title(), "Launch Glimmerpod");
+  EXPECT_EQ(primary().fill(), icolor::kDoneFill);
+  EXPECT_TRUE(shown("primary"));
+  EXPECT_FALSE(shown("progress"));
+  EXPECT_FALSE(shown("uninstall"));
+  EXPECT_TRUE(present(paths.installedApp() + "/Contents/MacOS/glimmerpod"));
+  EXPECT_NE(readText(home(".claude/settings.json")).find("glimmerpod-status.sh"), std::string::npos);
+  EXPECT_TRUE(present(home(".cursor/extensions/glimmerpod.focus-1.2.3/extension.js")));
+
+  // Launching opens the installed app and quits the installer a moment later.
+  click("primary");
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{paths.installedApp()});
+  loop.advance(InstallerWindowController::kQuitDelay - 0.01);
+  EXPECT_FALSE(app.isTerminated());
+  loop.advance(0.02);
+  EXPECT_TRUE(app.isTerminated());
+}
+
+TEST_F(InstallerWindowTest, ProgressAndSpinnersFollowEachStep) {
+  open(false, /*holdResults=*/true);
+  click("primary");
+  EXPECT_DOUBLE_EQ(progress().value(), InstallerWindowController::kFirstProgress);
+  settle();  // the whole install runs; its news waits in the held queue
+  ASSERT_EQ(held.size(), 4u) << "one call per step, then the results";
+
+  const std::vector<std::vector<S>> during = {
+      {S::running, S::idle, S::idle}, {S::running, S::running, S::idle}, {S::running, S::running, S::running}};
+  const double values[] = {0.0, 1.0 / 3, 2.0 / 3};
+  for (size_t i = 0; i < during.size(); ++i) {
+    SCOPED_TRACE(i);
+    held.runNext();
+    settle();
+    EXPECT_EQ(states(), during[i]);
+    EXPECT_EQ(card(kAllSteps[i]).status(), "Working");
+    EXPECT_DOUBLE_EQ(progress().value(), values[i]);
+    auto spinner = card(kAllSteps[i]).layer()->findLayer("spinner");
+    ASSERT_TRUE(spinner);
+    EXPECT_FALSE(spinner->hidden);
+    EXPECT_TRUE(spinner->animation(BadgeBox::kSpinKey)) << "turns while the step runs";
+  }
+  held.runNext();
+  settle();
+  EXPECT_DOUBLE_EQ(progress().value(), 1);
+  EXPECT_FALSE(shown("progress"));
+  EXPECT_EQ(states(), (std::vector<S>{S::ok, S::ok, S::skipped}));
+  EXPECT_EQ(card(InstallStep::extensions).status(), "Skipped");
+  auto spinner = card(InstallStep::app).layer()->findLayer("spinner");
+  EXPECT_TRUE(spinner->hidden);
+  EXPECT_FALSE(spinner->animation(BadgeBox::kSpinKey));
+  EXPECT_EQ(text("headline"), "All set") << "a skipped step is a success";
+}
+
+TEST_F(InstallerWindowTest, AnUnreadableSettingsFileIsShownWithItsReasonAndLeftAlone) {
+  const std::string broken = "{\"hooks\": {\"Stop\": [ oops";
+  writeText(home(".claude/settings.json"), broken);
+  open();
+  click("primary");
+  settle();
+
+  EXPECT_EQ(states(), (std::vector<S>{S::ok, S::failed, S::skipped}));
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"Applications", "Failed", "Skipped"}));
+  EXPECT_EQ(text("headline"), "Install incomplete");
+  const std::string reason = text("subhead");
+  EXPECT_EQ(reason, "~/.claude/settings.json is not valid JSON (line 1, column 22) — left unchanged; fix or move "
+                    "it, then try again");
+  EXPECT_EQ(view("subhead").toolTip(), reason) << "the whole reason, however the subhead cuts it";
+  EXPECT_EQ(primary().title(), "Try again");
+  EXPECT_EQ(primary().fill(), icolor::kWorking);
+  EXPECT_EQ(readText(home(".claude/settings.json")), broken);
+  EXPECT_TRUE(present(home(".claude/hooks/glimmerpod-status.sh")));
+
+  // Trying again starts every card afresh, and a mended file then wires.
+  writeText(home(".claude/settings.json"), "{}");
+  click("primary");
+  EXPECT_EQ(states(), (std::vector<S>{S::idle, S::idle, S::idle}));
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"Applications", "Failed", "Skipped"})) << "status lines wait";
+  settle();
+  EXPECT_EQ(text("headline"), "All set");
+  EXPECT_EQ(card(InstallStep::hooks).state(), S::ok);
+}
+
+TEST_F(InstallerWindowTest, FailuresAreShownInChineseToo) {
+  ASSERT_TRUE(files::removeTree(payload.app()).ok());
+  open(/*zh=*/true);
+  click("primary");
+  settle();
+  EXPECT_EQ(text("headline"), "安装未完成");
+  EXPECT_EQ(text("subhead"), "安装包损坏：找不到内嵌的 Glimmerpod.app") << "the first failure only";
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"失败", "失败", "已跳过"}));
+  EXPECT_EQ(primary().title(), "重试");
+}
+
+TEST_F(InstallerWindowTest, UninstallAsksFirstThenRemovesEverything) {
+  ASSERT_TRUE(files::makeDirs(home(".vscode")).ok());
+  ASSERT_TRUE(core == nullptr);
+  {
+    InstallerCore first(paths, Payload::fromResources(payload.resources), lang, quitter);
+    first.install();
+  }
+  ASSERT_TRUE(files::makeDirs(home(".claude/glimmerpod/icons")).ok());
+  open();
+  ASSERT_TRUE(shown("uninstall"));
+
+  user.willPressAlertButton("Cancel");
+  click("uninstall");
+  ASSERT_EQ(user.alerts.size(), 1u);
+  EXPECT_EQ(user.alerts[0].style, "warning");
+  EXPECT_EQ(user.alerts[0].message, "Uninstall Glimmerpod?");
+  EXPECT_EQ(user.alerts[0].buttons, (std::vector<std::string>{"Uninstall", "Cancel"}));
+  EXPECT_EQ(text("headline"), "Glimmerpod") << "cancelling changes nothing";
+  EXPECT_TRUE(present(paths.installedApp()));
+
+  user.willPressAlertButton("Uninstall");
+  click("uninstall");
+  settle();
+  EXPECT_EQ(text("headline"), "Uninstalled");
+  EXPECT_EQ(text("subhead"), "Removed: App, hook & state files, settings.json wiring, editor extension");
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"Removed", "Removed", "Removed"}));
+  EXPECT_FALSE(shown("uninstall"));
+  EXPECT_EQ(primary().title(), "Reinstall");
+  EXPECT_FALSE(present(paths.installedApp()));
+  EXPECT_FALSE(present(home(".claude/glimmerpod")));
+  EXPECT_TRUE(files::listDir(home(".vscode/extensions")).valueOr({"?"}).empty());
+
+  // "Reinstall" installs again.
+  click("primary");
+  settle();
+  EXPECT_EQ(text("headline"), "All set");
+  EXPECT_TRUE(present(paths.installedApp()));
+}
+
+TEST_F(InstallerWindowTest, AnUninstallThatLeavesSomethingSaysWhat) {
+  ASSERT_TRUE(files::makeDirs(paths.installedApp()).ok());
+  writeText(home(".claude/glimmerpod/icons/a.png"), "png");
+  testing::Unchangeable locked(home(".claude/glimmerpod/icons"));
+  if (!locked.active()) GTEST_SKIP() << "cannot make a folder unchangeable here";
+  open(/*zh=*/true);
+  user.willPressAlertButton(0);
+  click("uninstall");
+  settle();
+  EXPECT_EQ(text("headline"), "卸载未完成");
+  EXPECT_EQ(text("subhead").rfind("未能移除：", 0), 0u) << text("subhead");
+  EXPECT_TRUE(shown("uninstall")) << "the link stays for another try";
+  EXPECT_EQ(primary().title(), "重新安装");
+}
+
+TEST_F(InstallerWindowTest, ClosingTheWindowQuitsAndDropsTheNewsOfAnInstallUnderWay) {
+  open(false, /*holdResults=*/true);
+  struct Quitting : ApplicationDelegate {
+    bool applicationShouldTerminateAfterLastWindowClosed(Application&) override { return true; }
+  } delegate;
+  app.setDelegate(&delegate);
+  click("primary");
+  settle();  // the steps ran; their news waits
+  controller->window().performClose();
+  EXPECT_TRUE(app.isTerminated());
+  controller.reset();
+  int dropped = 0;
+  while (held.runNext()) ++dropped;  // news for a window that is gone does nothing
+  EXPECT_EQ(dropped, 4);
+  EXPECT_TRUE(present(paths.installedApp()));
+  app.setDelegate(nullptr);
+}
+
+}  // namespace
+}  // namespace gp::installer
