@@ -90,10 +90,10 @@ bool CompactEventLine::read(const char* line, std::size_t len) {
     } else if (key < kTs) {
       if (*p != '"') return false;
       ++p;
-      const long n = textLength(p, end);
-      if (n < 0) return false;
-      texts[key] = std::string_view(p, static_cast<std::size_t>(n));
-      p += n + 1;
+      const long textLen = textLength(p, end);
+      if (textLen < 0) return false;
+      texts[key] = std::string_view(p, static_cast<std::size_t>(textLen));
+      p += textLen + 1;
       present |= bit;
     } else {
       if (!integer(p, end, numbers[key - kTs])) return false;
