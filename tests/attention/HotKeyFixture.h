@@ -89,6 +89,13 @@ struct HotKeyStage {
     loop.runUntilIdle();
   }
 
+  // Launched, with a recorder for `action` that the user clicked: recording.
+  void recordFor(HotKeyAction action) {
+    launch();
+    showRecorder(action);
+    click(*recorder);
+  }
+
   // The middle of a view, on screen.
   Point middleOf(const View& view) const {
     const Rect inWindow = view.convertRectTo(view.bounds(), nullptr);

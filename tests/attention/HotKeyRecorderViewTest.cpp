@@ -38,9 +38,7 @@ TEST(HotKeyRecorderViewTest, AClickStartsRecordingAndAnotherEndsIt) {
 
 TEST(HotKeyRecorderViewTest, AClickElsewhereEndsRecordingAndStillLands) {
   test::HotKeyStage s;
-  s.launch();
-  s.showRecorder(HotKeyAction::open);
-  s.click(*s.recorder);
+  s.recordFor(HotKeyAction::open);
   s.click(*s.other);
   EXPECT_FALSE(s.recorder->isRecording());
   EXPECT_EQ(s.otherClicks, 1);
@@ -49,9 +47,7 @@ TEST(HotKeyRecorderViewTest, AClickElsewhereEndsRecordingAndStillLands) {
 
 TEST(HotKeyRecorderViewTest, TheNeedModifierHintShowsForItsTimeThenAsksAgain) {
   test::HotKeyStage s;
-  s.launch();
-  s.showRecorder(HotKeyAction::open);
-  s.click(*s.recorder);
+  s.recordFor(HotKeyAction::open);
   s.type(45);
   EXPECT_EQ(s.beeps, 1);
   EXPECT_EQ(s.title(), "Requires ⌘⌥⌃⇧");
@@ -73,9 +69,7 @@ TEST(HotKeyRecorderViewTest, TheNeedModifierHintShowsForItsTimeThenAsksAgain) {
 
 TEST(HotKeyRecorderViewTest, ModifierChangesAndKeysAreSwallowedWhileRecording) {
   test::HotKeyStage s;
-  s.launch();
-  s.showRecorder(HotKeyAction::open);
-  s.click(*s.recorder);
+  s.recordFor(HotKeyAction::open);
   int seenAfter = 0;  // a monitor added later hears only what the recorder passes on
   Subscription later = s.app.monitors().addLocalMonitor(kAnyEventMask, [&](const Event& e) -> std::optional<Event> {
     if (e.type == EventType::FlagsChanged || e.type == EventType::KeyDown) ++seenAfter;
@@ -92,9 +86,7 @@ TEST(HotKeyRecorderViewTest, ModifierChangesAndKeysAreSwallowedWhileRecording) {
 
 TEST(HotKeyRecorderViewTest, KeysMeantForOtherApplicationsAreRecorded) {
   test::HotKeyStage s;
-  s.launch();
-  s.showRecorder(HotKeyAction::open);
-  s.click(*s.recorder);
+  s.recordFor(HotKeyAction::open);
   s.app.resignActive();  // the user went to another application
   s.type(40, kCtrlOptCmd);
   EXPECT_FALSE(s.recorder->isRecording());
@@ -116,11 +108,24 @@ TEST(HotKeyRecorderViewTest, ACombinationSetWhileRecordingShowsOnceRecordingEnds
   EXPECT_EQ(changes, 0) << "neither setCombo nor Escape reports a change";
 }
 
+TEST(HotKeyRecorderViewTest, TheOwnerHearsOfAChangeOnceRecordingHasEnded) {
+  // The owner may run a modal alert: its keys must not be taken as a combination.
+  test::HotKeyStage s;
+  s.recordFor(HotKeyAction::open);
+  std::vector<std::string> heard;
+  s.recorder->setOnChange([&](const std::optional<HotKeyCombo>& combo) {
+    heard.push_back((combo ? "combo" : "none") + std::string(s.recorder->isRecording() ? " recording" : "") +
+                    (s.app.monitors().localCount() + s.app.monitors().globalCount() ? " monitored" : ""));
+  });
+  s.type(40, kCtrlOptCmd);
+  s.click(*s.recorder);
+  s.type(51);
+  EXPECT_EQ(heard, (std::vector<std::string>{"combo", "none"}));
+}
+
 TEST(HotKeyRecorderViewTest, DroppingTheRecorderWhileRecordingRemovesItsMonitors) {
   test::HotKeyStage s;
-  s.launch();
-  s.showRecorder(HotKeyAction::open);
-  s.click(*s.recorder);
+  s.recordFor(HotKeyAction::open);
   s.type(45);  // the hint's timer is pending
   s.binding.cancel();
   s.window.reset();

@@ -45,10 +45,7 @@ TEST(RecordedKeysTest, EachKeyGivesABindingOrARefusal) {
     SCOPED_TRACE(c.name);
     test::HotKeyStage s;
     s.desktop->setTakenHotKeys(c.takenElsewhere);
-    s.launch();
-    s.showRecorder(HotKeyAction::nextAttention);
-
-    s.click(*s.recorder);
+    s.recordFor(HotKeyAction::nextAttention);
     ASSERT_TRUE(s.recorder->isRecording());
     s.type(c.keyCode, c.modifiers);
 
