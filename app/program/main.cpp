@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "app/attention/GlobalHotKeys.h"
 #include "app/core/AppController.h"
 #include "app/core/discovery/DiscoveryPaths.h"
+#include "app/core/standins/HeadlessAlerts.h"
 #include "app/program/DesktopChoice.h"
 #include "app/program/DesktopShell.h"
 #include "app/program/LinuxAppServices.h"
@@ -97,8 +99,17 @@ int main() {
     };
   wiring.history = std::make_shared<gp::ProjectHistory>(paths.dataDir, paths.claudeJson,
                                                        platform.wallClock());
+  // Alerts go to the log until the shell shows them in windows; the hot keys
+  // report a refused combination through the same presenter.
+  auto alerts = std::make_shared<gp::HeadlessAlerts>(platform.log());
+  wiring.alerts = alerts;
   auto controller = gp::AppController::create(platform.services(), settings, std::move(wiring));
+  // The start-up sequence binds both actions; every later change of a
+  // combination goes through GlobalHotKeys::rebind.
+  auto hotKeys = std::make_unique<gp::GlobalHotKeys>(
+      gp::GlobalHotKeys::Parts{controller->hotKeys(), platform.defaults(), settings, *alerts, platform.log()});
   controller->applicationDidFinishLaunching();
+  hotKeys->logLaunchRefusals();
   platform.log().log("GP app:", "watching " + controller->dataDir() + " and " + controller->sessionsDir());
 
   gp::LoopHandle stopSource;
@@ -113,6 +124,7 @@ int main() {
   platform.loop().run();
 
   stopSource.invalidate();
+  hotKeys.reset();
   controller.reset();
   tray.reset();
   application.reset();

@@ -1,0 +1,73 @@
+#include "app/attention/GlobalHotKeys.h"
+
+#include "app/attention/HotKeyDisplay.h"
+#include "app/attention/HotKeyRefusal.h"
+#include "app/core/AlertPresenter.h"
+#include "app/core/GlobalHotKeyCenter.h"
+#include "platform/foundation/SystemLog.h"
+
+namespace gp {
+namespace {
+
+constexpr const char* kLogArea = "GP hotkey:";
+
+std::string actionName(HotKeyAction action) {
+  return action == HotKeyAction::open ? "open" : "nextAttention";
+}
+
+std::string describe(const std::optional<HotKeyCombo>& combo) {
+  return combo ? displayText(*combo) : "none";
+}
+
+}  // namespace
+
+GlobalHotKeys::GlobalHotKeys(Parts parts)
+    : center_(parts.center),
+      store_(parts.defaults),
+      settings_(parts.settings),
+      alerts_(parts.alerts),
+      log_(parts.log) {}
+
+bool GlobalHotKeys::isActive(HotKeyAction action) const { return center_.isRegistered(action); }
+
+void GlobalHotKeys::logLaunchRefusals() {
+  for (HotKeyAction action : allHotKeyActions) {
+    auto stored = store_.load(action);
+    if (stored && !center_.isRegistered(action)) {
+      log_.log(kLogArea, displayText(*stored) + " for " + actionName(action) +
+                             " is held elsewhere; the action has no hot key");
+    }
+  }
+}
+
+std::optional<HotKeyCombo> GlobalHotKeys::rebind(HotKeyAction action,
+                                                 const std::optional<HotKeyCombo>& combo) {
+  const std::optional<HotKeyCombo> old = store_.load(action);
+  center_.rebind(action, combo);
+  if (!combo || center_.isRegistered(action)) {
+    store_.persist(action, combo);
+    observers_.callNow(action, combo);
+    return combo;
+  }
+
+  // Refused: the old combination stays stored and is registered again (it
+  // was released for the attempt).
+  center_.rebind(action, old);
+  const HotKeyRefusal refusal{action, *combo, old, heldByOtherAction(action, *combo)};
+  log_.log(kLogArea, displayText(*combo) + " for " + actionName(action) + " is held elsewhere; keeping " +
+                         describe(old));
+  // The recorder shows the kept combination while the alert is up.
+  observers_.callNow(action, old);
+  alerts_.runModal(refusalAlert(refusal, settings_));
+  return old;
+}
+
+std::optional<HotKeyAction> GlobalHotKeys::heldByOtherAction(HotKeyAction action,
+                                                             const HotKeyCombo& combo) const {
+  for (HotKeyAction other : allHotKeyActions) {
+    if (other != action && center_.isRegistered(other) && store_.load(other) == combo) return other;
+  }
+  return std::nullopt;
+}
+
+}  // namespace gp

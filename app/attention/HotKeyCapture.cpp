@@ -1,0 +1,26 @@
+#include "app/attention/HotKeyCapture.h"
+
+#include "platform/system/HotKeys.h"
+
+namespace gp {
+
+std::uint32_t hotKeyModifiers(Modifiers eventModifiers) {
+  std::uint32_t bits = 0;
+  if (eventModifiers & modifier::kCommand) bits |= HotKeyCommand;
+  if (eventModifiers & modifier::kOption) bits |= HotKeyOption;
+  if (eventModifiers & modifier::kControl) bits |= HotKeyControl;
+  if (eventModifiers & modifier::kShift) bits |= HotKeyShift;
+  return bits;
+}
+
+CapturedKey captureKey(std::uint16_t keyCode, Modifiers eventModifiers) {
+  if (keyCode == keycode::kDelete || keyCode == keycode::kForwardDelete) {
+    return {CapturedKey::Kind::clear, {}};
+  }
+  if (keyCode == keycode::kEscape) return {CapturedKey::Kind::cancel, {}};
+  const std::uint32_t bits = hotKeyModifiers(eventModifiers);
+  if (bits == 0) return {CapturedKey::Kind::needModifier, {}};
+  return {CapturedKey::Kind::combo, HotKeyCombo{keyCode, bits}};
+}
+
+}  // namespace gp
