@@ -38,6 +38,9 @@ AgentCell::AgentCell(WidgetContext& ctx, std::string id)
   stepLabel_->setTruncation(TruncationMode::Tail);
   stepLabel_->setMaximumNumberOfLines(1);
   stepLabel_->setAlignment(TextAlignment::Right);
+  // Squeezed by the usage columns, the step is cut at its frame instead of
+  // running under the status capsule.
+  stepLabel_->layer()->masksToBounds = true;
 }
 
 void AgentCell::configure(const AgentInfo& agent, const std::string& parentStatus,
