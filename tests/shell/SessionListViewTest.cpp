@@ -81,6 +81,15 @@ TEST_F(SessionListViewTest, TheEmptyLabelShowsOnlyWithoutItems) {
   EXPECT_TRUE(list->emptyLabel().isHidden());
 }
 
+TEST_F(SessionListViewTest, TheScrollerAlwaysFloatsOverTheRows) {
+  showList({row("alpha", "working", 1)});
+  list->scrollView().setScrollerStyle(ScrollerStyle::Legacy);
+  EXPECT_EQ(list->scrollView().scrollerStyle(), ScrollerStyle::Overlay);
+  settle();
+  EXPECT_EQ(list->scrollView().contentView().frame().size.width, 384);
+  EXPECT_EQ(list->scrollView().contentInsets(), SessionListView::kContentInsets);
+}
+
 TEST_F(SessionListViewTest, SettingsChangesRebuildAtOnceAndReportTheLayout) {
   showList({row("alpha", "working", 1)});
   const std::vector<View*> before = cells();
