@@ -12,12 +12,6 @@
 
 namespace gp {
 
-namespace {
-Rect grown(const Rect& r, double dx, double dy) {
-  return Rect::make(r.minX() - dx, r.minY() - dy, r.width() + 2 * dx, r.height() + 2 * dy);
-}
-}  // namespace
-
 ChildCell::ChildCell(WidgetContext& ctx, std::string id)
     : ctx_(ctx), card_(std::make_shared<GroupCard>(ctx, Theme::group(ctx.settings()))),
       rail_(std::make_shared<RailGrip>(ctx, kRailBar)), dot_(std::make_shared<StatusDot>(ctx, kDotSize, false)),
@@ -103,9 +97,7 @@ void ChildCell::configure(const SessionRow& row, bool isFirst, bool isLast, bool
 
 void ChildCell::setHovered(HoverLift lift, std::optional<Point> groupCenter, std::optional<SliceRole> groupRole,
                            bool animated) {
-  std::optional<Point> inCard;
-  if (groupCenter) inCard = card_->convertPointFrom(*groupCenter, this);
-  card_->setHover(lift, inCard, groupRole, animated);
+  card_->setHoverFrom(*this, lift, groupCenter, groupRole, animated);
   const bool emphasised = lift == HoverLift::card || (lift == HoverLift::group && groupRole == SliceRole::top);
   rail_->setHovered(emphasised, animated);
   step_->setHovered(emphasised);
@@ -113,7 +105,7 @@ void ChildCell::setHovered(HoverLift lift, std::optional<Point> groupCenter, std
 
 bool ChildCell::agentBadgeHit(Point inWindow) const {
   if (agentBadge_->isHiddenOrHasHiddenAncestor() || agentBadge_->bounds().size.width <= 0) return false;
-  return grown(agentBadge_->bounds(), 6, 8).contains(agentBadge_->convertPointFrom(inWindow, nullptr));
+  return agentBadge_->bounds().insetBy(-6, -8).contains(agentBadge_->convertPointFrom(inWindow, nullptr));
 }
 
 View* ChildCell::previewFlashTarget(AppSettings::DisplayKey key) {

@@ -24,11 +24,6 @@ BadgeMode badgeFor(const HeaderKind& kind, HeaderSource source, const AppSetting
   return BadgeMode::of(K::vscode);
 }
 
-// `r` grown by dx to the sides and dy up and down.
-Rect grown(const Rect& r, double dx, double dy) {
-  return Rect::make(r.minX() - dx, r.minY() - dy, r.width() + 2 * dx, r.height() + 2 * dy);
-}
-
 }  // namespace
 
 HeaderCell::HeaderCell(WidgetContext& ctx, std::string id)
@@ -74,18 +69,16 @@ void HeaderCell::configure(const std::string& folder, const StatusCounts& counts
 
 void HeaderCell::setHovered(HoverLift lift, std::optional<Point> groupCenter, std::optional<SliceRole> groupRole,
                             bool animated) {
-  std::optional<Point> inCard;
-  if (groupCenter) inCard = card_->convertPointFrom(*groupCenter, this);
-  card_->setHover(lift, inCard, groupRole, animated);
+  card_->setHoverFrom(*this, lift, groupCenter, groupRole, animated);
 }
 
 bool HeaderCell::chevronHit(Point inWindow) const {
   if (disc_->isHiddenOrHasHiddenAncestor()) return false;
-  return grown(disc_->bounds(), 6, 8).contains(disc_->convertPointFrom(inWindow, nullptr));
+  return disc_->bounds().insetBy(-6, -8).contains(disc_->convertPointFrom(inWindow, nullptr));
 }
 
 bool HeaderCell::badgeHit(Point inWindow) const {
-  return grown(badge_->bounds(), 5, 5).contains(badge_->convertPointFrom(inWindow, nullptr));
+  return badge_->bounds().insetBy(-5, -5).contains(badge_->convertPointFrom(inWindow, nullptr));
 }
 
 void HeaderCell::layout() {

@@ -81,9 +81,7 @@ void AgentCell::configure(const AgentInfo& agent, const std::string& parentStatu
 
 void AgentCell::setHovered(HoverLift lift, std::optional<Point> groupCenter, std::optional<SliceRole> groupRole,
                            bool animated) {
-  std::optional<Point> inCard;
-  if (groupCenter) inCard = card_->convertPointFrom(*groupCenter, this);
-  card_->setHover(lift, inCard, groupRole, animated);
+  card_->setHoverFrom(*this, lift, groupCenter, groupRole, animated);
 }
 
 void AgentCell::layout() {
