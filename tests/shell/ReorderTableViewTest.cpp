@@ -126,6 +126,22 @@ TEST_F(ReorderTableViewTest, AReloadForgetsTheLiftsAndLiftsTheRowUnderARestingPo
   EXPECT_NE(layerNamed(*table().viewAtRow(4, false), "fill")->transform, AffineTransform());
 }
 
+// The host re-tracks the pointer after the rows moved under it.
+TEST_F(ReorderTableViewTest, RowsScrollingUnderARestingPointerTakeTheLift) {
+  std::vector<SessionRow> rows;
+  for (int i = 0; i < 12; ++i) rows.push_back(row("alpha", "working", i));
+  showList(rows, {384, 300});
+  const Point resting = onScreen(2);
+  presenter.moveMouse(resting);
+  ASSERT_EQ(table().hoveredRow(), 2);
+  presenter.scroll(resting, 0, -108);  // two session rows further down
+  settle();
+  const int now = table().rowAtPoint(table().convertPointFrom(window->convertPointFromScreen(resting), nullptr));
+  EXPECT_GT(now, 2);
+  EXPECT_EQ(table().hoveredRow(), now);
+  EXPECT_EQ(table().renderedRows(), std::vector<int>{now});
+}
+
 TEST_F(ReorderTableViewTest, HandlesStartDragsOnlyWhileGroupedByProject) {
   showGroups();
   auto* cell = cellAt<ChildCell>(4);
