@@ -29,7 +29,7 @@ inline std::vector<SessionRow> sessions(int count, double now) {
   std::vector<SessionRow> rows;
   for (int i = 0; i < count; ++i) {
     SessionRow r;
-    const std::string project = kProjects[static_cast<size_t>(count <= 8 ? i % 4 : (i * 3) % 8)];
+    const std::string project = kProjects[static_cast<size_t>(count <= 8 ? i % 4 : (i * 3 + i / 8) % 8)];
     r.cwd = "/home/ada/code/" + project;
     r.folder = project;
     r.title = project;
