@@ -82,8 +82,8 @@ void BM_ReloadFiftyRowsNothingChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_ReloadFiftyRowsNothingChanged)->Unit(benchmark::kMicrosecond);
 
-void BM_RebuildFiftyRowsAllOnScreenAfterASettingsChange(benchmark::State& state) {
-  ListHost h(50, 3000);  // every row has its cell
+void BM_RebuildFiftyRowsAfterASettingsChange(benchmark::State& state) {
+  ListHost h(50, static_cast<double>(state.range(0)));  // 460: the popover's list; 3000: every row has its cell
   bool on = true;
   for (auto _ : state) {
     on = !on;
@@ -91,7 +91,7 @@ void BM_RebuildFiftyRowsAllOnScreenAfterASettingsChange(benchmark::State& state)
     h.turn();
   }
 }
-BENCHMARK(BM_RebuildFiftyRowsAllOnScreenAfterASettingsChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildFiftyRowsAfterASettingsChange)->Arg(460)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildFiftyRowsAllOnScreenWithNewCells(benchmark::State& state) {
   ListHost h(50, 3000);
