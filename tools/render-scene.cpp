@@ -3,6 +3,10 @@
 // bar with our status item, the popover below it and a main window.
 //
 //   render-scene [--scene FILE] [--at SECONDS] OUT.png
+//   render-scene --sessions N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png
+//
+// With --sessions, the session list over N made-up sessions in a window as
+// wide as the popover (see tools/ListScene.h).
 //
 // FILE is a desktop scene (see platform/desktop/SceneLoader.h); without one
 // the desktop is a single empty 1440 x 900 screen. SECONDS moves the clock on
@@ -23,11 +27,14 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tools/ListScene.h"
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: render-scene [--scene FILE] [--at SECONDS] OUT.png\n");
+  std::fprintf(stderr,
+               "usage: render-scene [--scene FILE] [--at SECONDS] OUT.png\n"
+               "       render-scene --sessions N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png\n");
   return 2;
 }
 
@@ -42,9 +49,25 @@ std::shared_ptr<gp::View> filled(gp::Color c) {
 int main(int argc, char** argv) {
   std::string scenePath, out;
   double at = 0;
+  gp::listscene::Options list;
+  bool listOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--scene" && i + 1 < argc) {
+    if (arg == "--sessions" && i + 1 < argc) {
+      list.sessions = std::atoi(argv[++i]);
+      listOnly = true;
+      if (list.sessions < 0 || list.sessions > 500) return usage();
+    } else if (arg == "--by-status") {
+      list.byStatus = true;
+    } else if (arg == "--dark") {
+      list.dark = true;
+    } else if (arg == "--steps") {
+      list.steps = true;
+    } else if (arg == "--theme" && i + 1 < argc) {
+      list.theme = argv[++i];
+    } else if (arg == "--height" && i + 1 < argc) {
+      list.height = std::atof(argv[++i]);
+    } else if (arg == "--scene" && i + 1 < argc) {
       scenePath = argv[++i];
     } else if (arg == "--at" && i + 1 < argc) {
       char* end = nullptr;
@@ -72,6 +95,7 @@ int main(int argc, char** argv) {
   }
   gp::DesktopWindowServer server(desktop, 0, "Glimmerpod", "com.glimmerpod.app");
   gp::Application app({&loop, &loop.mediaClock(), &server});
+  if (listOnly) return gp::listscene::render(app, loop, list, out);
   gp::Presenter presenter(app);
   {
     auto item = app.statusBar().statusItem(gp::StatusItem::kVariableLength);

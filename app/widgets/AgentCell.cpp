@@ -38,6 +38,9 @@ AgentCell::AgentCell(WidgetContext& ctx, std::string id)
   stepLabel_->setTruncation(TruncationMode::Tail);
   stepLabel_->setMaximumNumberOfLines(1);
   stepLabel_->setAlignment(TextAlignment::Right);
+  // Squeezed by the usage columns, the step is cut at its frame instead of
+  // running under the status capsule.
+  stepLabel_->layer()->masksToBounds = true;
 }
 
 void AgentCell::configure(const AgentInfo& agent, const std::string& parentStatus,
@@ -78,9 +81,7 @@ void AgentCell::configure(const AgentInfo& agent, const std::string& parentStatu
 
 void AgentCell::setHovered(HoverLift lift, std::optional<Point> groupCenter, std::optional<SliceRole> groupRole,
                            bool animated) {
-  std::optional<Point> inCard;
-  if (groupCenter) inCard = card_->convertPointFrom(*groupCenter, this);
-  card_->setHover(lift, inCard, groupRole, animated);
+  card_->setHoverFrom(*this, lift, groupCenter, groupRole, animated);
 }
 
 void AgentCell::layout() {

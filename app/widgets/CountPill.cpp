@@ -26,6 +26,12 @@ void CountPill::add(std::shared_ptr<View> view, double gapAfter) {
 }
 
 void CountPill::configure(const std::optional<std::string>& total, const StatusCounts& counts) {
+  // Lists configure every header on each reload: the same values in the same
+  // colours keep the views.
+  Shown shown{total, counts, {}};
+  for (const auto& c : counts) shown.accents.push_back(Status::accent(c.first, ctx_.settings()));
+  if (shown_ == shown) return;
+  shown_ = std::move(shown);
   for (const auto& [v, gap] : arranged_) v->removeFromSuperview();
   arranged_.clear();
   const AppSettings& s = ctx_.settings();

@@ -24,7 +24,8 @@ class CountPill : public View {
   explicit CountPill(WidgetContext& ctx);
 
   // Rebuilds the contents: the total when given and not empty (then a
-  // separator when counts follow), and a dot and a number per count.
+  // separator when counts follow), and a dot and a number per count. Does
+  // nothing when both, and the status colours, equal what it shows.
   void configure(const std::optional<std::string>& total, const StatusCounts& counts);
 
   Size intrinsicContentSize() const override;
@@ -38,6 +39,13 @@ class CountPill : public View {
   ChipSurface surface_;
   // The row, left to right, each with the room before the next.
   std::vector<std::pair<std::shared_ptr<View>, double>> arranged_;
+  struct Shown {
+    std::optional<std::string> total;
+    StatusCounts counts;
+    std::vector<DynamicColor> accents;
+    bool operator==(const Shown&) const = default;
+  };
+  std::optional<Shown> shown_;
 };
 
 }  // namespace gp

@@ -35,6 +35,13 @@ void GroupCard::setHover(HoverLift lift, std::optional<Point> groupCenter, std::
   setNeedsDisplay();
 }
 
+void GroupCard::setHoverFrom(const View& cell, HoverLift lift, std::optional<Point> groupCenter,
+                             std::optional<SliceRole> groupRole, bool animated) {
+  std::optional<Point> inCard;
+  if (groupCenter) inCard = convertPointFrom(*groupCenter, &cell);
+  setHover(lift, inCard, groupRole, animated);
+}
+
 void GroupCard::updateLayer() {
   const GroupCardLook look = GroupCardLook::make(state_, status_, ctx_.settings(), effectiveAppearance());
   if (animateNext_) {

@@ -25,6 +25,10 @@ class GroupCard : public View {
   // Does nothing unless the lift, or for a group lift its centre or role, changes.
   void setHover(HoverLift lift, std::optional<Point> groupCenter, std::optional<SliceRole> groupRole,
                 bool animated = true);
+  // The same with the centre given in `cell`'s coordinates (a row cell
+  // passing on the lift the list gave it).
+  void setHoverFrom(const View& cell, HoverLift lift, std::optional<Point> groupCenter,
+                    std::optional<SliceRole> groupRole, bool animated);
 
   void updateLayer() override;
 

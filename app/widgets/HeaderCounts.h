@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/model/DisplayItem.h"
 #include "app/core/model/SessionRow.h"
 #include "app/settings/AppSettings.h"
 
 namespace gp {
 
-using StatusCounts = std::vector<std::pair<std::string, int>>;
-
+// StatusCounts (status word, number of rows) is the list model's, so group
+// headers and the usage header fill the same pill.
 StatusCounts headerCounts(const std::vector<SessionRow>& rows, const AppSettings& settings);
 
 }  // namespace gp

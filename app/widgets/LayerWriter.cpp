@@ -2,11 +2,12 @@
 
 namespace gp {
 
-LayerWriter::LayerWriter(Transactions& transactions, double duration) : transactions_(&transactions) {
+LayerWriter::LayerWriter(Transactions& transactions, double duration, TimingFunction timing)
+    : transactions_(&transactions) {
   transactions_->begin();
   transactions_->setDisableActions(false);
   transactions_->setAnimationDuration(duration);
-  transactions_->setAnimationTimingFunction(TimingFunction::easeInEaseOut());
+  transactions_->setAnimationTimingFunction(timing);
 }
 
 LayerWriter::~LayerWriter() {

@@ -16,8 +16,9 @@ class LayerWriter {
  public:
   // Instant.
   LayerWriter() = default;
-  // Animated over `duration` seconds, ease-in-ease-out.
-  LayerWriter(Transactions& transactions, double duration);
+  // Animated over `duration` seconds, ease-in-ease-out unless told otherwise.
+  LayerWriter(Transactions& transactions, double duration,
+              TimingFunction timing = TimingFunction::easeInEaseOut());
   ~LayerWriter();
   LayerWriter(const LayerWriter&) = delete;
   LayerWriter& operator=(const LayerWriter&) = delete;

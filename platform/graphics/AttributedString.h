@@ -42,6 +42,7 @@ struct TextStyle {
 struct TextAttachment {
   std::shared_ptr<const Image> image;
   Rect bounds;
+  bool operator==(const TextAttachment&) const = default;  // the same image object
 };
 
 struct ParagraphStyle {
@@ -58,6 +59,7 @@ struct TextRun {
   size_t length = 0;  // bytes
   TextStyle style;
   std::optional<TextAttachment> attachment;
+  bool operator==(const TextRun&) const = default;
 };
 
 class AttributedString {
@@ -78,6 +80,9 @@ class AttributedString {
   AttributedString resolved(Appearance appearance) const;
 
   ParagraphStyle paragraph;
+
+  // Same text, runs and paragraph style.
+  bool operator==(const AttributedString&) const = default;
 
   // `text` with every invalid UTF-8 sequence and NUL replaced by U+FFFD.
   static std::string sanitizeUtf8(std::string_view text);

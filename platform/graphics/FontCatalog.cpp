@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <hb-ot.h>
 
 #include "platform/graphics/cairo/PangoSupport.h"
@@ -85,7 +88,28 @@ std::string FontCatalog::familyList(FontDesign design) const {
   return list;
 }
 
+struct FontCatalog::MetricsCache {
+  using Key = std::tuple<double, FontWeight, FontDesign, bool>;
+  std::mutex mutex;
+  std::map<Key, FontMetrics> byFont;
+};
+
+FontCatalog::FontCatalog(Families families)
+    : families_(std::move(families)), cache_(std::make_shared<MetricsCache>()) {}
+
 FontMetrics FontCatalog::metrics(const FontDescriptor& font) const {
+  const MetricsCache::Key key{font.size, font.weight, font.design, font.monospacedDigits};
+  {
+    std::lock_guard lock(cache_->mutex);
+    if (auto it = cache_->byFont.find(key); it != cache_->byFont.end()) return it->second;
+  }
+  const FontMetrics m = measure(font);
+  std::lock_guard lock(cache_->mutex);
+  cache_->byFont.emplace(key, m);
+  return m;
+}
+
+FontMetrics FontCatalog::measure(const FontDescriptor& font) const {
   PangoContext* ctx = pango::threadContext();
   PangoFontDescription* desc = pango::describe(*this, font);
   double size = pango_font_description_get_size(desc) / static_cast<double>(PANGO_SCALE);

@@ -2,6 +2,7 @@
 // Which installed font families stand for each font design, and the metrics
 // of a font. The catalogue is chosen once from the installed fonts; tests and
 // tools may build their own.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ class FontCatalog {
     std::vector<std::string> fallbacks;
   };
 
-  explicit FontCatalog(Families families) : families_(std::move(families)) {}
+  explicit FontCatalog(Families families);
 
   // Chosen from the installed fonts at first use; the same for the life of the process.
   static const FontCatalog& installed();
@@ -41,10 +42,15 @@ class FontCatalog {
   // The face followed by the fallbacks, comma-separated, for the text engine.
   std::string familyList(FontDesign design) const;
 
+  // Measured once per font and kept (a measure shapes sample text); any thread.
   FontMetrics metrics(const FontDescriptor& font) const;
 
  private:
+  struct MetricsCache;
+  FontMetrics measure(const FontDescriptor& font) const;
+
   Families families_;
+  std::shared_ptr<MetricsCache> cache_;
 };
 
 }  // namespace gp

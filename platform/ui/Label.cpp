@@ -47,6 +47,7 @@ void Label::setText(std::string text) {
 }
 
 void Label::setAttributedText(std::optional<AttributedString> text) {
+  if (text == attributed_) return;  // an equal text keeps its measure
   attributed_ = std::move(text);
   if (attributed_) text_ = attributed_->text();
   textChanged();
@@ -65,11 +66,13 @@ void Label::setTextColor(const DynamicColor& color) {
 }
 
 void Label::setAlignment(TextAlignment alignment) {
+  if (alignment == alignment_) return;
   alignment_ = alignment;
   setNeedsDisplay();
 }
 
 void Label::setTruncation(TruncationMode mode) {
+  if (mode == truncation_) return;
   truncation_ = mode;
   textChanged();
 }

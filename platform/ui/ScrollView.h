@@ -33,7 +33,8 @@ class ScrollView : public View {
   bool autohidesScrollers() const { return autohides_; }
   void setAutohidesScrollers(bool on) { autohides_ = on; }
   ScrollerStyle scrollerStyle() const { return style_; }
-  void setScrollerStyle(ScrollerStyle style);
+  // A subclass may keep one style whatever is asked.
+  virtual void setScrollerStyle(ScrollerStyle style);
   bool drawsBackground() const { return drawsBackground_; }
   void setDrawsBackground(bool on);
   DynamicColor scrollBackgroundColor() const { return background_; }

@@ -23,11 +23,18 @@ void TableRowView::setDrawsSelection(bool on) {
   setNeedsDisplay();
 }
 
+void TableRowView::setRaised(bool on) {
+  if (on == raised_) return;
+  raised_ = on;
+  setNeedsDisplay();
+}
+
 View* TableRowView::cellView() const { return subviews().empty() ? nullptr : subviews().front().get(); }
 
 void TableRowView::updateLayer() {
   bool lit = selected_ && drawsSelection_;
   setBackgroundColor(lit ? std::optional<DynamicColor>(kSelection) : std::nullopt);
+  layer()->zPosition = raised_ ? 1 : 0;
 }
 
 }  // namespace gp

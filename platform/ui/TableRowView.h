@@ -1,6 +1,8 @@
 #pragma once
 // The view behind one row of a table: it holds the row's cell and draws the
-// selection (unless the table draws none). Tables reuse the plain ones.
+// selection (unless the table draws none). A raised row draws above its
+// neighbours (so a lifted card and its shadow are not covered by the rows
+// after it). Tables reuse the plain ones.
 #include "platform/ui/View.h"
 
 namespace gp {
@@ -14,6 +16,8 @@ class TableRowView : public View {
   // Whether the selection is drawn (the table's highlight style).
   bool drawsSelection() const { return drawsSelection_; }
   void setDrawsSelection(bool on);
+  bool isRaised() const { return raised_; }
+  void setRaised(bool on);
   // The cell in this row, if any.
   View* cellView() const;
 
@@ -22,6 +26,7 @@ class TableRowView : public View {
  private:
   bool selected_ = false;
   bool drawsSelection_ = true;
+  bool raised_ = false;
 };
 
 }  // namespace gp

@@ -236,11 +236,14 @@ void TableView::recycle(int row, RowEntry& entry) {
   }
   entry.rowView->removeFromSuperview();
   entry.rowView->setSelected(false);
+  entry.rowView->setRaised(false);
   if (typeid(*entry.rowView) == typeid(TableRowView)) rowViewPool_.push_back(entry.rowView);
 }
 
 void TableView::recycleAll() {
-  for (auto& [row, entry] : rows_) recycle(row, entry);
+  // Last row first: the pools hand cells back last in, first out, so after a
+  // reload of the same rows every row gets the cell it showed before.
+  for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) recycle(it->first, it->second);
   rows_.clear();
 }
 

@@ -66,6 +66,11 @@ TEST(LabelTest, SizesItselfToItsTextAndWraps) {
   EXPECT_LT(label->firstBaselineOffsetFromTop(), one.height);
   label->setText("Sessions Sessions");
   EXPECT_GT(label->intrinsicContentSize().width, one.width * 1.5);
+  // Measures are kept per text and font: the same word larger measures larger.
+  auto big = std::make_shared<Label>("Sessions");
+  big->setFont(FontDescriptor::system(26));
+  EXPECT_GT(big->intrinsicContentSize().width, one.width * 1.5);
+  EXPECT_EQ(std::make_shared<Label>("Sessions")->intrinsicContentSize(), one);
   // Wrapping at a preferred width: narrower and taller.
   label->setText("A radar for your Claude Code sessions, in the menu bar");
   Size wide = label->intrinsicContentSize();
@@ -101,6 +106,8 @@ TEST(LabelTest, ShowsAttributedTextAndFollowsTheAppearance) {
   rich.append(" now", TextStyle::dynamic(FontDescriptor::system(11.5), {Color::rgb(0, 0, 1), Color::rgb(1, 1, 0)}));
   label->setAttributedText(rich);
   label->displayIfNeeded();
+  label->setAttributedText(rich);  // the same text again changes nothing
+  EXPECT_FALSE(label->needsDisplay());
   EXPECT_EQ(label->text(), "Uninstall now");
   ASSERT_TRUE(label->textLayer().attributedString);
   EXPECT_TRUE(label->textLayer().attributedString->runs()[0].style.underline);

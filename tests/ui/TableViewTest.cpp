@@ -135,10 +135,19 @@ TEST_F(TableViewTest, OnlyRowsInViewHaveViewsAndCellsAreReused) {
   EXPECT_EQ(source.created, 5) << "the rows scrolled into view took the cells of the rows that left";
   EXPECT_EQ(table->viewAtRow(12, false)->tag(), 12);
 
+  std::vector<View*> before;
+  for (int r = 10; r <= 14; ++r) before.push_back(table->viewAtRow(r, false));
   table->reloadData();
   window->display();
   EXPECT_EQ(source.created, 5);
   EXPECT_EQ(table->reusableViewCount("cell"), 0u);
+  // A reload of the same rows gives every row the cell it showed before.
+  for (int r = 10; r <= 14; ++r) EXPECT_EQ(table->viewAtRow(r, false), before[static_cast<size_t>(r - 10)]) << r;
+  // Raised rows go down when their views are recycled.
+  table->rowViewAtRow(11, false)->setRaised(true);
+  table->reloadData();
+  window->display();
+  for (int r = 10; r <= 14; ++r) EXPECT_FALSE(table->rowViewAtRow(r, false)->isRaised()) << r;
   // Fewer rows than fit: the spare cells wait in the pool.
   source.rows.resize(2);
   table->reloadData();

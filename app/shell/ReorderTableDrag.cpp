@@ -1,0 +1,51 @@
+// The table's presses: a press on a cell's drag handle starts a drag at once
+// (only while the list is grouped by project); any other press is the
+// table's own click.
+#include <string>
+
+#include "app/shell/HandleProviding.h"
+#include "app/shell/ReorderTableView.h"
+#include "platform/ui/DraggingSession.h"
+
+namespace gp {
+
+void ReorderTableView::mouseDown(const Event& e) {
+  lastClickInWindow_ = e.locationInHost;
+  const int row = rowAtPoint(convertPointFrom(e.locationInHost, nullptr));
+  if (settings_.sortMode() == AppSettings::SortMode::custom && row >= 0 && startDragFromHandle(row, e)) return;
+  TableView::mouseDown(e);
+}
+
+bool ReorderTableView::startDragFromHandle(int row, const Event& e) {
+  View* cell = viewAtRow(row, false);
+  auto* handled = dynamic_cast<HandleProviding*>(cell);
+  if (!handled) return false;
+  View& handle = handled->dragHandle();
+  if (!handle.bounds().contains(handle.convertPointFrom(e.locationInHost, nullptr))) return false;
+
+  DraggingItem item;
+  item.contents = std::make_shared<const Image>(cell->snapshot());
+  item.draggingFrame = rectOfRow(row);
+  int published = row;
+  draggingHeader_ = coordinator_ && coordinator_->rowIsHeader(row);
+  if (draggingHeader_) published = coordinator_->beginHeaderDrag(row).value_or(row);
+  item.item.setString(kReorderPasteboardType, std::to_string(published));
+  DraggingSession* session = beginDraggingSession({std::move(item)}, e);
+  if (session) {
+    session->animatesToStartingPositionsOnCancelOrFail = true;
+  } else if (draggingHeader_) {
+    // No drag could start: the header drag ends here, so the folds come back.
+    draggingHeader_ = false;
+    if (coordinator_) coordinator_->endHeaderDrag();
+  }
+  return true;
+}
+
+void ReorderTableView::draggingSessionEnded(DraggingSession& session, Point screen, DragOperation op) {
+  TableView::draggingSessionEnded(session, screen, op);
+  if (!draggingHeader_) return;
+  draggingHeader_ = false;
+  if (coordinator_) coordinator_->endHeaderDrag();
+}
+
+}  // namespace gp

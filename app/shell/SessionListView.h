@@ -1,0 +1,139 @@
+#pragma once
+// The list of watched sessions that the popover and the main window's
+// Sessions tab embed, each its own instance over the one shared list model:
+// group headers, session rows and background-agent rows in a header-less,
+// selection-free table in a transparent scroll view.
+//
+// reload() (every refresh while the owner is shown) rebuilds the table only
+// when what the rows draw changed (the render key), so the 2.5 s refresh
+// keeps the hover and the scroll position; every settings change and every
+// user action on the list (folding, agent rows, header drags) rebuilds at
+// once and reports onLayoutChange, from which the owner sizes itself
+// (contentHeight). Cells are reused by kind; row views are new each time.
+//
+// Clicks, the keyboard and the pin: a click on a session or agent row jumps
+// (onJump), on a status header or a project header's chevron folds the
+// group, elsewhere on a project header jumps to its most pressing session.
+// The arrows move a keyboard pin over the headers, Return acts on it; the
+// owner pins the session of the focused terminal (focusSession), which the
+// list lifts and scrolls to once per new pin. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/model/DisplayItem.h"
+#include "app/core/model/ListModel.h"
+#include "app/core/model/SessionRow.h"
+#include "app/shell/ReorderCoordinator.h"
+#include "app/shell/ReorderTableView.h"
+#include "app/widgets/WidgetContext.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/View.h"
+
+namespace gp {
+
+class SessionListView : public View,
+                        public TableViewDataSource,
+                        public TableViewDelegate,
+                        public ReorderCoordinator {
+ public:
+  static constexpr double kHeaderHeight = 46;
+  static constexpr double kChildHeight = 54;
+  static constexpr double kAgentHeight = 46;  // the theme's agent row height
+  static constexpr EdgeInsets kContentInsets{4, 0, 18, 0};
+  static constexpr const char* kHeaderId = "header";
+  static constexpr const char* kChildId = "child";
+  static constexpr const char* kAgentId = "agent";
+
+  // A keyboard or focus pin: a session row by shell pid, or a header by its
+  // collapse key.
+  struct KBTarget {
+    enum class Kind { child, header };
+    Kind kind = Kind::child;
+    std::int32_t shellPid = 0;
+    std::string key;
+    static KBTarget child(std::int32_t pid) { return {Kind::child, pid, {}}; }
+    static KBTarget header(std::string key) { return {Kind::header, 0, std::move(key)}; }
+    bool operator==(const KBTarget&) const = default;
+  };
+
+  // The context and the model must outlive the view.
+  SessionListView(WidgetContext& ctx, ListModel& model);
+  ~SessionListView() override;
+
+  // Set once by the owner.
+  std::function<void(const SessionRow&)> onJump;
+  std::function<void(const std::string& cwd, const std::string& folder)> onHide;
+  std::function<void()> onLayoutChange;
+
+  void reload(const std::vector<SessionRow>& rows);
+  // The sum of the row heights: 46 a header, 54 a session, 46 an agent.
+  double contentHeight() const;
+  const std::vector<DisplayItem>& items() const { return items_; }
+  const std::vector<std::string>& renderKey() const { return lastRenderKey_; }
+
+  // Clicks, keyboard and pin (SessionListClicks.cpp).
+  void rowClicked();
+  void focusSession(std::int32_t shellPid);
+  // The next application of the pin scrolls to it (the popover, before it shows).
+  void resetScrollFollow() { scrollPinOnce_ = true; }
+  // +1 the down arrow, -1 the up arrow: over the group headers only.
+  void moveKeyboardSelection(int delta);
+  // Return and Enter; false when nothing was pinned to act on.
+  bool activateKeyboardSelection();
+  std::int32_t pinnedShellPid() const { return pinnedShellPid_; }
+  const std::optional<std::string>& pinnedHeaderKey() const { return pinnedHeaderKey_; }
+  bool keyboardActive() const { return kbActive_; }
+
+  ReorderTableView& tableView() const { return *table_; }
+  ScrollView& scrollView() const { return *scroll_; }
+  Label& emptyLabel() const { return *emptyLabel_; }
+
+  void layout() override;
+
+  // TableViewDataSource, TableViewDelegate.
+  int numberOfRows(TableView&) override { return static_cast<int>(items_.size()); }
+  std::shared_ptr<View> viewForRow(TableView& table, int row) override;
+  std::shared_ptr<TableRowView> rowViewForRow(TableView& table, int row) override;
+  double heightOfRow(TableView&, int row) override;
+  bool shouldSelectRow(TableView&, int) override { return false; }
+
+  // ReorderCoordinator.
+  bool rowIsHeader(int row) const override;
+  std::vector<int> groupRows(int headerRow) const override;
+  std::vector<int> agentClusterRows(int childRow) const override;
+  std::optional<int> beginHeaderDrag(int originalRow) override;
+  void endHeaderDrag() override;
+
+  static double heightOf(const DisplayItem& item);
+
+ private:
+  // Rebuilds from the model without comparing, then reports the layout change.
+  void refreshItems();
+  void show(std::vector<DisplayItem> items, std::vector<std::string> key);
+  void applyPin(bool scroll);
+  void jumpToPriority(const std::string& cwd);
+  void toggleCollapse(const std::string& key);
+
+  WidgetContext& ctx_;
+  ListModel& model_;
+  std::vector<DisplayItem> items_;
+  std::vector<std::string> lastRenderKey_;
+  std::shared_ptr<ScrollView> scroll_;
+  std::shared_ptr<ReorderTableView> table_;
+  std::shared_ptr<Label> emptyLabel_;
+  std::int32_t pinnedShellPid_ = 0;
+  std::optional<std::string> pinnedHeaderKey_;
+  bool scrollPinOnce_ = false;
+  std::optional<KBTarget> lastScrolledTarget_;
+  bool kbActive_ = false;
+  ObserverToken settingsObserver_;
+};
+
+}  // namespace gp
