@@ -21,6 +21,7 @@ void BarsView::configure(std::vector<ActivityBar> bars, const DynamicColor& acce
   bars_ = std::move(bars);
   accent_ = accent;
   hover_.reset();
+  latch_.hold();
   setNeedsDisplay();
 }
 
@@ -39,10 +40,14 @@ void BarsView::updateTrackingAreas() {
 }
 
 void BarsView::mouseMoved(const Event& e) {
-  setHover(BarsGeometry::make(bars_, bounds().size).barAt(convertPointFrom(e.locationInHost, nullptr)));
+  const Point p = convertPointFrom(e.locationInHost, nullptr);
+  if (latch_.moved(p)) setHover(BarsGeometry::make(bars_, bounds().size).barAt(p));
 }
 
-void BarsView::mouseExited(const Event&) { setHover(std::nullopt); }
+void BarsView::mouseExited(const Event&) {
+  latch_.left();
+  setHover(std::nullopt);
+}
 
 void BarsView::updateLayer() {
   const Size size = bounds().size;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/statswindow/HoverLatch.h"
 #include "app/statswindow/TipBubble.h"
 #include "app/usage/ActivityBar.h"
 #include "app/widgets/WidgetContext.h"
@@ -36,6 +37,7 @@ class BarsView : public View {
   DynamicColor accent_;
   std::optional<std::size_t> hover_;
   bool tracking_ = false;
+  HoverLatch latch_;
   std::shared_ptr<Layer> barLayers_;
   std::shared_ptr<Layer> tickLayers_;
   TipBubble tip_;

@@ -35,6 +35,7 @@ void HeatmapView::configure(std::vector<DayTokens> days, const DynamicColor& acc
   days_ = std::move(days);
   accent_ = accent;
   hover_.reset();
+  latch_.hold();
   setNeedsDisplay();
 }
 
@@ -58,11 +59,14 @@ void HeatmapView::updateTrackingAreas() {
 }
 
 void HeatmapView::mouseMoved(const Event& e) {
-  const HeatmapGrid g = HeatmapGrid::make(days_, bounds().size, calendar_);
-  setHover(g.dayAt(convertPointFrom(e.locationInHost, nullptr)));
+  const Point p = convertPointFrom(e.locationInHost, nullptr);
+  if (latch_.moved(p)) setHover(HeatmapGrid::make(days_, bounds().size, calendar_).dayAt(p));
 }
 
-void HeatmapView::mouseExited(const Event&) { setHover(std::nullopt); }
+void HeatmapView::mouseExited(const Event&) {
+  latch_.left();
+  setHover(std::nullopt);
+}
 
 void HeatmapView::updateLayer() {
   const Size size = bounds().size;

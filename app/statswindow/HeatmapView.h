@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/statswindow/HoverLatch.h"
 #include "app/statswindow/TipBubble.h"
 #include "app/usage/DayTokens.h"
 #include "app/widgets/WidgetContext.h"
@@ -41,6 +42,7 @@ class HeatmapView : public View {
   DynamicColor accent_;
   std::optional<std::size_t> hover_;
   bool tracking_ = false;
+  HoverLatch latch_;
   std::shared_ptr<Layer> weekdays_;
   std::shared_ptr<Layer> cells_;
   std::shared_ptr<Layer> dates_;

@@ -67,6 +67,7 @@ void SegmentBarView::configure(const std::vector<DayTokens>& days, std::int64_t 
   lifted_.reset();
   spring_ = {};
   springTimer_.invalidate();
+  latch_.hold();
   setNeedsDisplay();
 }
 
@@ -100,13 +101,17 @@ void SegmentBarView::updateTrackingAreas() {
 
 void SegmentBarView::mouseMoved(const Event& e) {
   const Point p = convertPointFrom(e.locationInHost, nullptr);
+  if (!latch_.moved(p)) return;
   const Rect b = band();
   std::optional<std::size_t> hit;
   if (p.y >= b.minY() && p.y <= b.maxY()) hit = quotabar::segmentAt(quotabar::spans(segs_, b.width()), p.x);
   setHover(hit);
 }
 
-void SegmentBarView::mouseExited(const Event&) { setHover(std::nullopt); }
+void SegmentBarView::mouseExited(const Event&) {
+  latch_.left();
+  setHover(std::nullopt);
+}
 
 void SegmentBarView::setHover(std::optional<std::size_t> hover) {
   if (hover == hover_) return;

@@ -11,6 +11,7 @@
 
 #include "app/statswindow/LiftSpring.h"
 #include "app/statswindow/QuotaSegments.h"
+#include "app/statswindow/HoverLatch.h"
 #include "app/statswindow/TipBubble.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/Calendar.h"
@@ -65,6 +66,7 @@ class SegmentBarView : public View {
   LiftSpring spring_;
   LoopHandle springTimer_;
   bool tracking_ = false;
+  HoverLatch latch_;
 
   std::shared_ptr<Layer> track_;
   std::shared_ptr<Layer> segments_;

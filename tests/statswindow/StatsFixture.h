@@ -45,6 +45,15 @@ class StatsFixture : public WidgetFixture {
     settle();
     return *pane;
   }
+  // Any view alone in a window of its size.
+  template <typename V>
+  V& inWindow(std::shared_ptr<V> v, Size size) {
+    window = std::make_unique<Window>(app, Rect::make(100, 50, size.width, size.height), windowstyle::kBorderless);
+    window->setContentView(v);
+    window->orderFront();
+    settle();
+    return *v;
+  }
   void append(const std::string& lines) {
     std::ofstream(logPath, std::ios::binary | std::ios::app) << lines;
   }
