@@ -20,6 +20,10 @@ BarsView::BarsView(WidgetContext& ctx)
 void BarsView::configure(std::vector<ActivityBar> bars, const DynamicColor& accent) {
   bars_ = std::move(bars);
   accent_ = accent;
+  dropHover();
+}
+
+void BarsView::dropHover() {
   hover_.reset();
   latch_.hold();
   setNeedsDisplay();

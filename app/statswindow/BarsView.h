@@ -21,6 +21,8 @@ class BarsView : public View {
 
   // New bars; the hover is dropped until the pointer moves again.
   void configure(std::vector<ActivityBar> bars, const DynamicColor& accent);
+  // The same data without the hover, until the pointer moves again.
+  void dropHover();
   std::optional<std::size_t> hoverIndex() const { return hover_; }
 
   void updateLayer() override;

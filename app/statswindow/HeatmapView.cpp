@@ -44,6 +44,12 @@ void HeatmapView::setCalendar(Calendar calendar) {
   setNeedsDisplay();
 }
 
+void HeatmapView::dropHover() {
+  hover_.reset();
+  latch_.hold();
+  setNeedsDisplay();
+}
+
 void HeatmapView::setHover(std::optional<std::size_t> hover) {
   if (hover == hover_) return;
   hover_ = hover;

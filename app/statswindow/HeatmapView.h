@@ -24,6 +24,8 @@ class HeatmapView : public View {
   // New days, oldest first; the hover is dropped until the pointer moves again.
   void configure(std::vector<DayTokens> days, const DynamicColor& accent);
   void setCalendar(Calendar calendar);
+  // The same data without the hover, until the pointer moves again.
+  void dropHover();
   std::optional<std::size_t> hoverIndex() const { return hover_; }
 
   void updateLayer() override;

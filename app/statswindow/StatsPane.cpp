@@ -68,10 +68,22 @@ void StatsPane::reload(const std::optional<UsageSnapshot>& usage) {
   if (shown_) update();
 }
 
+StatsPane::Stamp StatsPane::stamp() const {
+  const UsageEvents& events = store_.events();
+  return {events.textOwner().get(), events.size(), store_.calendar().startOfDay(ctx_.wallNow())};
+}
+
 void StatsPane::update() {
   stale_ = false;
   store_.reload();
-  applyRange();
+  if (stamp() != shownStamp_) {
+    applyRange();
+    return;
+  }
+  // Nothing new: the same figures, without the tips the pointer had raised.
+  page_->bars().dropHover();
+  page_->heatmap().dropHover();
+  updateQuota();
 }
 
 void StatsPane::selectRange(TimeRange range) {
@@ -97,6 +109,9 @@ void StatsPane::stepTaskPage(int step) {
 void StatsPane::setCalendar(Calendar calendar) {
   store_.setCalendar(calendar);
   page_->setCalendar(calendar);
+  shownStamp_.reset();
+  heatmapStamp_.reset();
+  quotaStamp_.reset();
   stale_ = true;
   if (shown_) update();
 }
@@ -111,15 +126,26 @@ void StatsPane::applyRange() {
   page_->costCard().configure(f.cost, f.costSub);
   page_->barsTitle().setText(tokenBarsTitle(range_, s));
   page_->bars().configure(store_.activity(range_), Status::accent("working", s));
-  page_->heatmap().configure(store_.heatmap(kHeatmapDays), Status::accent("done", s));
+  const Stamp now = stamp();
+  if (heatmapStamp_ != now) {
+    heatmap_ = store_.heatmap(kHeatmapDays);
+    heatmapStamp_ = now;
+  }
+  page_->heatmap().configure(heatmap_, Status::accent("done", s));
   updateQuota();
   rebuildList();
+  shownStamp_ = now;
 }
 
 void StatsPane::updateQuota() {
   const QuotaFigures q = quotaFigures(usage_, ctx_.wallNow(), store_.calendar(), ctx_.settings());
   if (q.available()) {
-    page_->quotaBar().configure(store_.weekQuotaDays(*q.resetsAt), *q.weekPct);
+    const auto key = std::make_pair(stamp(), *q.resetsAt);
+    if (quotaStamp_ != key) {
+      quotaDays_ = store_.weekQuotaDays(*q.resetsAt);
+      quotaStamp_ = key;
+    }
+    page_->quotaBar().configure(quotaDays_, *q.weekPct);
   } else {
     page_->quotaBar().setUnavailable();
   }

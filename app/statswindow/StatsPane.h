@@ -7,7 +7,10 @@
 //
 // The pane works only while its tab is in view: each reload then takes the
 // log's new lines and recomputes the page; out of view a reload only keeps
-// the snapshot, and coming into view brings the page up to date. Main thread
+// the snapshot, and coming into view brings the page up to date. A reload
+// that finds no new events on the same day keeps the figures it has (they
+// depend on nothing else) and only drops the tips and renews the countdown;
+// a range switch recomputes what depends on the range alone. Main thread
 // only.
 #include <memory>
 #include <optional>
@@ -56,6 +59,15 @@ class StatsPane : public View, public TabPane {
   void layout() override;
 
  private:
+  // What the figures on the page were computed from: the events (their
+  // list and how many) and the day.
+  struct Stamp {
+    const void* events = nullptr;
+    std::size_t count = 0;
+    double day = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp stamp() const;
   void update();
   void applyRange();
   void updateQuota();
@@ -71,6 +83,12 @@ class StatsPane : public View, public TabPane {
   std::optional<UsageSnapshot> usage_;
   bool shown_ = false;
   bool stale_ = true;  // the page does not show the latest reload yet
+  std::optional<Stamp> shownStamp_;
+  // The heatmap and the quota week do not depend on the range.
+  std::optional<Stamp> heatmapStamp_;
+  std::vector<DayTokens> heatmap_;
+  std::optional<std::pair<Stamp, double>> quotaStamp_;
+  std::vector<DayTokens> quotaDays_;
 
   std::shared_ptr<SegmentedControl> rangeSeg_;
   std::shared_ptr<View> divider_;

@@ -56,6 +56,19 @@ TEST_F(StatsPaneLifecycle, InViewEachReloadTakesOnlyTheNewLines) {
   EXPECT_EQ(text("sub", &view("doneCard")), "+2 vs yesterday");
 }
 
+TEST_F(StatsPaneLifecycle, ANewDayRecomputesTheFiguresThoughTheLogDidNotGrow) {
+  StatsPane& p = open();
+  p.paneDidAppear();
+  settle();
+  EXPECT_EQ(text("value", &view("runsCard")), "3");
+  loop.setWallTime(kToday + kDay + 60);  // just after midnight
+  p.reload(std::nullopt);
+  settle();
+  EXPECT_EQ(text("value", &view("runsCard")), "0");
+  EXPECT_EQ(text("sub", &view("runsCard")), "-3 vs yesterday");
+  EXPECT_EQ(texts(*layerNamed(*pane, "dates")).front(), "9/12");  // the heatmap moved on a day
+}
+
 TEST_F(StatsPaneLifecycle, ARangeSwitchLeavesTheHeatmapAndQuotaAndReturnsTheTaskListToItsFirstPage) {
   std::string log;
   for (int i = 0; i < 23; ++i) {
