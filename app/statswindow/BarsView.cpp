@@ -23,34 +23,8 @@ void BarsView::configure(std::vector<ActivityBar> bars, const DynamicColor& acce
   dropHover();
 }
 
-void BarsView::dropHover() {
-  hover_.reset();
-  latch_.hold();
-  setNeedsDisplay();
-}
-
-void BarsView::setHover(std::optional<std::size_t> hover) {
-  if (hover == hover_) return;
-  hover_ = hover;
-  setNeedsDisplay();
-}
-
-void BarsView::updateTrackingAreas() {
-  View::updateTrackingAreas();
-  if (tracking_) return;
-  tracking_ = true;
-  addTrackingArea(std::make_shared<TrackingArea>(bounds(), tracking::kMouseEnteredAndExited | tracking::kMouseMoved |
-                                                               tracking::kActiveAlways | tracking::kInVisibleRect));
-}
-
-void BarsView::mouseMoved(const Event& e) {
-  const Point p = convertPointFrom(e.locationInHost, nullptr);
-  if (latch_.moved(p)) setHover(BarsGeometry::make(bars_, bounds().size).barAt(p));
-}
-
-void BarsView::mouseExited(const Event&) {
-  latch_.left();
-  setHover(std::nullopt);
+std::optional<std::size_t> BarsView::itemAt(Point p) const {
+  return BarsGeometry::make(bars_, bounds().size).barAt(p);
 }
 
 void BarsView::updateLayer() {
@@ -72,7 +46,7 @@ void BarsView::updateLayer() {
     if (!r) continue;
     bar.setFrame(*r);
     bar.cornerRadius = g.radius;
-    const bool strong = bars_[j].value == g.peak || hover_ == j;
+    const bool strong = bars_[j].value == g.peak || hover() == j;
     bar.backgroundColor = strong ? accent : accent.withAlpha(0.38);
   }
 
@@ -88,10 +62,10 @@ void BarsView::updateLayer() {
     tick.position = {static_cast<double>(j) * g.step(), 0};
   }
 
-  if (hover_ && *hover_ < bars_.size()) {
-    const std::string& text = bars_[*hover_].tip;
+  if (hover() && *hover() < bars_.size()) {
+    const std::string& text = bars_[*hover()].tip;
     const Size b = TipBubble::sizeFor(text, 4);
-    const double cx = static_cast<double>(*hover_) * g.step() + g.barWidth / 2;
+    const double cx = static_cast<double>(*hover()) * g.step() + g.barWidth / 2;
     const double left = std::min(std::max(0.0, size.width - b.width), std::max(0.0, cx - b.width / 2));
     tip_.show(text, Rect::make(left, size.height - b.height, b.width, b.height), 0.97, ctx_.settings(), look);
   } else {

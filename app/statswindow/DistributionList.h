@@ -31,13 +31,13 @@ class DistributionList : public View {
   void showRanked(std::vector<RankedEntry> entries);
   void showTasks(std::vector<TaskCardTexts> cards, TaskPage page, std::function<void(int)> onStep);
 
-  bool isEmpty() const;
   // The height the list needs at its present content.
   double contentHeight() const;
 
   void layout() override;
 
  private:
+  bool isEmpty() const;
   void clearRows();
   void layoutRanked(double width);
   void layoutTasks(double width);

@@ -34,9 +34,7 @@ HeatmapView::HeatmapView(WidgetContext& ctx, Calendar calendar)
 void HeatmapView::configure(std::vector<DayTokens> days, const DynamicColor& accent) {
   days_ = std::move(days);
   accent_ = accent;
-  hover_.reset();
-  latch_.hold();
-  setNeedsDisplay();
+  dropHover();
 }
 
 void HeatmapView::setCalendar(Calendar calendar) {
@@ -44,34 +42,8 @@ void HeatmapView::setCalendar(Calendar calendar) {
   setNeedsDisplay();
 }
 
-void HeatmapView::dropHover() {
-  hover_.reset();
-  latch_.hold();
-  setNeedsDisplay();
-}
-
-void HeatmapView::setHover(std::optional<std::size_t> hover) {
-  if (hover == hover_) return;
-  hover_ = hover;
-  setNeedsDisplay();
-}
-
-void HeatmapView::updateTrackingAreas() {
-  View::updateTrackingAreas();
-  if (tracking_) return;
-  tracking_ = true;
-  addTrackingArea(std::make_shared<TrackingArea>(bounds(), tracking::kMouseEnteredAndExited | tracking::kMouseMoved |
-                                                               tracking::kActiveAlways | tracking::kInVisibleRect));
-}
-
-void HeatmapView::mouseMoved(const Event& e) {
-  const Point p = convertPointFrom(e.locationInHost, nullptr);
-  if (latch_.moved(p)) setHover(HeatmapGrid::make(days_, bounds().size, calendar_).dayAt(p));
-}
-
-void HeatmapView::mouseExited(const Event&) {
-  latch_.left();
-  setHover(std::nullopt);
+std::optional<std::size_t> HeatmapView::itemAt(Point p) const {
+  return HeatmapGrid::make(days_, bounds().size, calendar_).dayAt(p);
 }
 
 void HeatmapView::updateLayer() {
@@ -119,9 +91,9 @@ void HeatmapView::updateLayer() {
     t.position = {HeatmapGrid::kGutter + labels[i].column * step, 7 * step};
   }
 
-  if (hover_ && *hover_ < days_.size()) {
-    const DayTokens& day = days_[*hover_];
-    const Rect cell = g.cellRect(*hover_);
+  if (hover() && *hover() < days_.size()) {
+    const DayTokens& day = days_[*hover()];
+    const Rect cell = g.cellRect(*hover());
     outline_->hidden = false;
     outline_->setFrame(Rect::ofSize(size));
     outline_->path = Path::roundedRect(cell.insetBy(-1, -1), 3.5);

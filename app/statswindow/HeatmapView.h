@@ -7,17 +7,16 @@
 #include <optional>
 #include <vector>
 
-#include "app/statswindow/HoverLatch.h"
+#include "app/statswindow/HoverChart.h"
 #include "app/statswindow/TipBubble.h"
 #include "app/usage/DayTokens.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/graphics/ShapeLayer.h"
-#include "platform/ui/View.h"
 
 namespace gp {
 
-class HeatmapView : public View {
+class HeatmapView : public HoverChart {
  public:
   HeatmapView(WidgetContext& ctx, Calendar calendar);
 
@@ -25,26 +24,18 @@ class HeatmapView : public View {
   void configure(std::vector<DayTokens> days, const DynamicColor& accent);
   void setCalendar(Calendar calendar);
   // The same data without the hover, until the pointer moves again.
-  void dropHover();
-  std::optional<std::size_t> hoverIndex() const { return hover_; }
+  using HoverChart::dropHover;
 
   void updateLayer() override;
-  void updateTrackingAreas() override;
-  void mouseEntered(const Event& e) override { mouseMoved(e); }
-  void mouseMoved(const Event& e) override;
-  void mouseExited(const Event& e) override;
 
  private:
-  void setHover(std::optional<std::size_t> hover);
+  std::optional<std::size_t> itemAt(Point p) const override;
   void placeTip(const Rect& cell, const std::string& text, Appearance look);
 
   WidgetContext& ctx_;
   Calendar calendar_;
   std::vector<DayTokens> days_;
   DynamicColor accent_;
-  std::optional<std::size_t> hover_;
-  bool tracking_ = false;
-  HoverLatch latch_;
   std::shared_ptr<Layer> weekdays_;
   std::shared_ptr<Layer> cells_;
   std::shared_ptr<Layer> dates_;

@@ -21,7 +21,6 @@ class PagerArrow : public View {
 
   void configure(bool enabled);
   void setOnClick(std::function<void()> fn) { onClick_ = std::move(fn); }
-  bool isEnabled() const { return enabled_; }
 
   Size intrinsicContentSize() const override { return {kWidth, kHeight}; }
   void layout() override;

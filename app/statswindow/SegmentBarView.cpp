@@ -63,21 +63,16 @@ void SegmentBarView::configure(const std::vector<DayTokens>& days, std::int64_t 
   weekPct_ = weekPct;
   segs_ = quotabar::segments(days, weekPct);
   // A new week drops the hover and the lift at once, without animation.
-  hover_.reset();
+  dropHover();
   lifted_.reset();
   spring_ = {};
   springTimer_.invalidate();
-  latch_.hold();
-  setNeedsDisplay();
 }
 
 void SegmentBarView::setUnavailable() {
   unavailable_ = true;
   segs_.clear();
-  if (hover_) {
-    hover_.reset();
-    startSpring();
-  }
+  setHover(std::nullopt);
   setNeedsDisplay();
 }
 
@@ -91,33 +86,15 @@ Rect SegmentBarView::band() const {
   return Rect::make(0, size.height - kBarHeight - kTopGap, size.width, kBarHeight);
 }
 
-void SegmentBarView::updateTrackingAreas() {
-  View::updateTrackingAreas();
-  if (tracking_) return;
-  tracking_ = true;
-  addTrackingArea(std::make_shared<TrackingArea>(bounds(), tracking::kMouseEnteredAndExited | tracking::kMouseMoved |
-                                                               tracking::kActiveAlways | tracking::kInVisibleRect));
-}
-
-void SegmentBarView::mouseMoved(const Event& e) {
-  const Point p = convertPointFrom(e.locationInHost, nullptr);
-  if (!latch_.moved(p)) return;
+std::optional<std::size_t> SegmentBarView::itemAt(Point p) const {
   const Rect b = band();
-  std::optional<std::size_t> hit;
-  if (p.y >= b.minY() && p.y <= b.maxY()) hit = quotabar::segmentAt(quotabar::spans(segs_, b.width()), p.x);
-  setHover(hit);
+  if (p.y < b.minY() || p.y > b.maxY()) return std::nullopt;
+  return quotabar::segmentAt(quotabar::spans(segs_, b.width()), p.x);
 }
 
-void SegmentBarView::mouseExited(const Event&) {
-  latch_.left();
-  setHover(std::nullopt);
-}
-
-void SegmentBarView::setHover(std::optional<std::size_t> hover) {
-  if (hover == hover_) return;
+void SegmentBarView::hoverDidChange(std::optional<std::size_t>) {
   // Moving from one day to the next keeps the lift where it is.
-  if (hover) lifted_ = hover;
-  hover_ = hover;
+  if (hover()) lifted_ = hover();
   startSpring();
   setNeedsDisplay();
 }
@@ -134,7 +111,7 @@ void SegmentBarView::startSpring() {
 }
 
 void SegmentBarView::tick() {
-  const double target = hover_ ? 1 : 0;
+  const double target = hover() ? 1 : 0;
   if (spring_.step(target)) {
     if (target == 0) lifted_.reset();
     springTimer_.invalidate();

@@ -11,17 +11,16 @@
 
 #include "app/statswindow/LiftSpring.h"
 #include "app/statswindow/QuotaSegments.h"
-#include "app/statswindow/HoverLatch.h"
+#include "app/statswindow/HoverChart.h"
 #include "app/statswindow/TipBubble.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/LoopHandle.h"
 #include "platform/graphics/GradientLayer.h"
-#include "platform/ui/View.h"
 
 namespace gp {
 
-class SegmentBarView : public View {
+class SegmentBarView : public HoverChart {
  public:
   static constexpr double kBarHeight = 24;
   static constexpr double kTopGap = 6;
@@ -36,20 +35,12 @@ class SegmentBarView : public View {
   void setUnavailable();
   void setCalendar(Calendar calendar);
 
-  std::optional<std::size_t> hoverIndex() const { return hover_; }
-  // The segment drawn lifted: the hovered one, or the last one until it has settled.
-  std::optional<std::size_t> liftedIndex() const { return lifted_; }
-  double liftProgress() const { return spring_.progress; }
-
   void updateLayer() override;
-  void updateTrackingAreas() override;
-  void mouseEntered(const Event& e) override { mouseMoved(e); }
-  void mouseMoved(const Event& e) override;
-  void mouseExited(const Event& e) override;
 
  private:
+  std::optional<std::size_t> itemAt(Point p) const override;
+  void hoverDidChange(std::optional<std::size_t> before) override;
   Rect band() const;
-  void setHover(std::optional<std::size_t> hover);
   void startSpring();
   void tick();
   void applyTrack(const std::vector<SegmentSpan>& spans, Appearance look);
@@ -61,12 +52,10 @@ class SegmentBarView : public View {
   std::vector<QuotaSegment> segs_;
   bool unavailable_ = false;
   std::int64_t weekPct_ = 0;
-  std::optional<std::size_t> hover_;
+  // The segment drawn lifted: the hovered one, or the last one until it has settled.
   std::optional<std::size_t> lifted_;
   LiftSpring spring_;
   LoopHandle springTimer_;
-  bool tracking_ = false;
-  HoverLatch latch_;
 
   std::shared_ptr<Layer> track_;
   std::shared_ptr<Layer> segments_;
