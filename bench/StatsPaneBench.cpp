@@ -76,7 +76,7 @@ struct OpenTab {
     pane = std::make_shared<StatsPane>(desk.ctx, log.reader, log.path, Calendar("CET-1CEST,M3.5.0,M10.5.0/3"));
     window.setContentView(pane);
     window.orderFront();
-    pane->reload(quota(log.now));
+    pane->refresh(quota(log.now));
     pane->paneDidAppear();
     window.updateIfNeeded();
   }
@@ -143,7 +143,7 @@ void BM_ReloadWithNothingNew(benchmark::State& state) {
   Desk desk(log.now);
   OpenTab tab(desk, log);
   for (auto _ : state) {
-    tab.pane->reload(quota(log.now));
+    tab.pane->refresh(quota(log.now));
     tab.window.updateIfNeeded();
   }
 }

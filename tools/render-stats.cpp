@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     UsageSnapshot snapshot;
     snapshot.weekPct = 40;
     snapshot.weekResetsAt = kNow + 2.5 * 86'400;
-    pane->reload(quota ? std::optional(snapshot) : std::nullopt);
+    pane->refresh(quota ? std::optional(snapshot) : std::nullopt);
     pane->paneDidAppear();
     if (range) pane->selectRange(*range);
     pane->selectMode(static_cast<StatsPane::Mode>(mode));

@@ -62,7 +62,7 @@ void StatsPane::paneDidAppear() {
 
 void StatsPane::paneDidDisappear() { shown_ = false; }
 
-void StatsPane::reload(const std::optional<UsageSnapshot>& usage) {
+void StatsPane::refresh(const std::optional<UsageSnapshot>& usage) {
   usage_ = usage;
   stale_ = true;
   if (shown_) update();

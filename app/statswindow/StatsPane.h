@@ -41,7 +41,7 @@ class StatsPane : public View, public TabPane {
   View& paneView() override { return *this; }
   void paneDidAppear() override;
   void paneDidDisappear() override;
-  void reload(const std::optional<UsageSnapshot>& usage) override;
+  void refresh(const std::optional<UsageSnapshot>& usage) override;
   Size minimumSize() const override { return {420, 360}; }
   bool isShown() const { return shown_; }
 

@@ -23,7 +23,7 @@ class TabPane {
   virtual void paneDidDisappear() = 0;
   // After every session refresh, with the last quota snapshot the window
   // holds (none before the first); a pane out of view only remembers it.
-  virtual void reload(const std::optional<UsageSnapshot>& usage) = 0;
+  virtual void refresh(const std::optional<UsageSnapshot>& usage) = 0;
   virtual Size minimumSize() const = 0;
 };
 

@@ -126,9 +126,9 @@ TEST_F(Distribution, TenTasksMakeOnePageWithoutAPager) {
   p.selectMode(StatsPane::Mode::task);
   settle();
   EXPECT_TRUE(view("pager").isHidden());
-  p.reload(std::nullopt);
+  p.refresh(std::nullopt);
   append(tasksLog(11).substr(tasksLog(10).size()));
-  p.reload(std::nullopt);
+  p.refresh(std::nullopt);
   settle();
   EXPECT_FALSE(view("pager").isHidden());
   EXPECT_EQ(text("pageLabel"), "1 / 2");

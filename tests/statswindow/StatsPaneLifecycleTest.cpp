@@ -17,8 +17,8 @@ class StatsPaneLifecycle : public StatsFixture {
 
 TEST_F(StatsPaneLifecycle, OutOfViewAReloadReadsNothingAndComingIntoViewCatchesUp) {
   StatsPane& p = open();
-  p.reload(std::nullopt);
-  p.reload(std::nullopt);
+  p.refresh(std::nullopt);
+  p.refresh(std::nullopt);
   settle();
   EXPECT_EQ(reader.state().bytesRead, 0u);
   EXPECT_EQ(reader.state().linesDecoded, 0u);
@@ -34,7 +34,7 @@ TEST_F(StatsPaneLifecycle, OutOfViewAReloadReadsNothingAndComingIntoViewCatchesU
   p.paneDidDisappear();
   const auto read = reader.state().bytesRead;
   append(doneLine(kToday + 15 * 3600, "2026-03-11", 500));
-  p.reload(std::nullopt);
+  p.refresh(std::nullopt);
   settle();
   EXPECT_EQ(reader.state().bytesRead, read);
   EXPECT_EQ(text("value", &view("doneCard")), "2");
@@ -49,7 +49,7 @@ TEST_F(StatsPaneLifecycle, InViewEachReloadTakesOnlyTheNewLines) {
   settle();
   const auto before = reader.state();
   append(doneLine(kToday + 15 * 3600, "2026-03-11", 500) + doneLine(kToday + 15 * 3600 + 60, "2026-03-11", 700));
-  p.reload(std::nullopt);
+  p.refresh(std::nullopt);
   settle();
   EXPECT_EQ(reader.state().linesDecoded - before.linesDecoded, 2u);
   EXPECT_EQ(text("value", &view("doneCard")), "4");
@@ -62,7 +62,7 @@ TEST_F(StatsPaneLifecycle, ANewDayRecomputesTheFiguresThoughTheLogDidNotGrow) {
   settle();
   EXPECT_EQ(text("value", &view("runsCard")), "3");
   loop.setWallTime(kToday + kDay + 60);  // just after midnight
-  p.reload(std::nullopt);
+  p.refresh(std::nullopt);
   settle();
   EXPECT_EQ(text("value", &view("runsCard")), "0");
   EXPECT_EQ(text("sub", &view("runsCard")), "-3 vs yesterday");
@@ -80,7 +80,7 @@ TEST_F(StatsPaneLifecycle, ARangeSwitchLeavesTheHeatmapAndQuotaAndReturnsTheTask
   UsageSnapshot usage;
   usage.weekPct = 30;
   usage.weekResetsAt = kNow + 3 * kDay;
-  p.reload(usage);
+  p.refresh(usage);
   p.paneDidAppear();
   p.selectMode(StatsPane::Mode::task);
   p.stepTaskPage(+1);
@@ -116,13 +116,13 @@ TEST_F(StatsPaneLifecycle, ARefreshKeepsTheTaskPageUnlessTheListShrank) {
   p.selectRange(TimeRange::week);
   p.selectMode(StatsPane::Mode::task);
   p.stepTaskPage(+1);
-  p.reload(std::nullopt);
+  p.refresh(std::nullopt);
   settle();
   EXPECT_EQ(p.taskPage(), 1u);
   // After midnight, today's list is empty: one page, and the first is kept.
   p.selectRange(TimeRange::today);
   p.stepTaskPage(+5);
-  p.reload(std::nullopt);
+  p.refresh(std::nullopt);
   settle();
   EXPECT_EQ(p.taskPage(), 0u);
   EXPECT_FALSE(view("empty").isHidden());
@@ -136,7 +136,7 @@ TEST_F(StatsPaneLifecycle, ARefreshDropsTheTipUnderThePointerUntilItMoves) {
   pointAt(bars, {9 * (bars.bounds().size.width + 3) / 24 + 2, 40});
   ASSERT_FALSE(layerNamed(bars, "tip")->hidden);
   EXPECT_EQ(text("tipText", &bars), "9:00 · 3.5k tokens");
-  p.reload(std::nullopt);
+  p.refresh(std::nullopt);
   settle();
   EXPECT_TRUE(layerNamed(bars, "tip")->hidden);
   pointAt(bars, {9 * (bars.bounds().size.width + 3) / 24 + 3, 40});

@@ -43,7 +43,7 @@ const RangeCase kRanges[] = {
 
 TEST_F(StatsPaneRanges, EachRangeShowsItsTotalsAgainstThePreviousPeriod) {
   StatsPane& p = open(std::nullopt, {460, 1400});
-  p.reload(std::nullopt);
+  p.refresh(std::nullopt);
   p.paneDidAppear();
   settle();
   for (const RangeCase& c : kRanges) {
