@@ -2,10 +2,13 @@
 // tips; the task list in pages of ten with its pager, driven by clicks.
 #include "tests/statswindow/StatsFixture.h"
 
+#include <algorithm>
+
 #include "app/statswindow/DistributionList.h"
 #include "app/statswindow/RankedEntries.h"
 #include "app/statswindow/StatsColors.h"
 #include "app/statswindow/TaskCards.h"
+#include "platform/foundation/DateFormat.h"
 
 namespace gp::test {
 namespace {
@@ -75,6 +78,39 @@ TEST_F(Distribution, RankedRowsDrawTheirShareAndTipThePointer) {
   pointAway();
   EXPECT_TRUE(layerNamed(first, "hover")->hidden);
   EXPECT_TRUE(layerNamed(first, "tip")->hidden);
+}
+
+TEST_F(Distribution, OnlyRowsNearTheVisiblePartExistAndScrollingBringsTheRest) {
+  std::string log;
+  for (int d = 0; d < 120; ++d) {  // one task a day, the newest today
+    const double ts = kToday - d * kDay + 3600;
+    log += "{\"ts\":" + std::to_string(static_cast<long long>(ts)) + ",\"date\":\"" +
+           datefmt::format(ts, "yyyy-MM-dd", Calendar("UTC0")) + "\",\"event\":\"done\",\"project\":\"web\",\"tok_out\":" +
+           std::to_string(100 + d) + "}\n";
+  }
+  StatsPane& p = open(log, {460, 900});
+  p.paneDidAppear();
+  p.selectRange(TimeRange::all);
+  settle();
+  auto rowNames = [&] {
+    std::vector<std::string> names;
+    for (const auto& v : view("distribution").subviews())
+      if (v->layer()->name == "rankRow") names.push_back(texts(*v->layer()->findLayer("name")).front());
+    return names;
+  };
+  const auto first = rowNames();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), "03-11");
+  EXPECT_LT(first.size(), 40u);  // not all 120
+  // The list is as tall as all its rows, so the page scrolls to the last one.
+  EXPECT_TRUE(near(view("distribution").frame().height(), 120 * 28 + 119 * 6));
+
+  presenter.scroll(view("statsPage").convertPointToScreen({200, 300}), 0, -100'000);
+  settle();
+  const auto last = rowNames();
+  EXPECT_LT(last.size(), 40u);
+  EXPECT_NE(std::find(last.begin(), last.end(), "11-12"), last.end());  // the oldest day
+  EXPECT_EQ(std::find(last.begin(), last.end(), "03-11"), last.end());
 }
 
 TEST_F(Distribution, TaskPagesHoldTenCardsAndThePagerSaysWhereItIs) {
@@ -158,6 +194,9 @@ TEST_F(Distribution, ATaskCardTellsItsWholeStoryInItsToolTip) {
   // The newest task first: an hour, under a cent, at Sonnet's rates.
   EXPECT_EQ(view("title").toolTip(), "Retry policy\n⏱ 1.0h  ·  ~<$0.01\n↓200 ↑300 ⟳0  ·  Sonnet 4.5");
   EXPECT_EQ(view("usage").toolTip(), view("title").toolTip());
+  View& usage = view("usage");
+  const Point inHost = usage.convertPointTo({10, 5}, nullptr);
+  EXPECT_EQ(window->toolTipAt(inHost), view("title").toolTip());  // what the pointer would show
   EXPECT_EQ(text("right"), "⏱ 1.0h   ~<$0.01");
   EXPECT_EQ(text("usage"), "↓200 Output  ·  ↑300 Input  ·  ⟳0 Cache   ·   Sonnet 4.5");
 }
