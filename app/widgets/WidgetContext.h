@@ -29,6 +29,7 @@ class WidgetContext {
 
   AppSettings& settings() const { return settings_; }
   double wallNow() const { return wall_.now(); }
+  const WallClock& wallClock() const { return wall_; }
   double mediaNow() const { return app_.clock().now(); }
   MainLoop& loop() const { return app_.loop(); }
   Transactions& transactions() const { return app_.displayCycle().transactions(); }

@@ -1,0 +1,12 @@
+#include "app/statswindow/StatsColors.h"
+
+#include "app/settings/Status.h"
+
+namespace gp::statscolors {
+
+std::array<DynamicColor, 6> rankPalette(const AppSettings& s) {
+  return {Status::accent("working", s), Status::accent("done", s), DynamicColor::fixed(kAmber),
+          DynamicColor::fixed(kViolet), DynamicColor::fixed(kTime), DynamicColor::fixed(kCost)};
+}
+
+}  // namespace gp::statscolors

@@ -1,0 +1,200 @@
+#include "app/statswindow/StatsPane.h"
+
+#include <algorithm>
+
+#include "app/settings/Localization.h"
+#include "app/settings/Status.h"
+#include "app/settings/Theme.h"
+#include "app/statswindow/OverviewFigures.h"
+#include "app/statswindow/QuotaFigures.h"
+#include "app/statswindow/RankedEntries.h"
+#include "app/statswindow/TaskCards.h"
+#include "app/usage/TextPicker.h"
+#include "app/widgets/HairlineView.h"
+
+namespace gp {
+namespace {
+
+constexpr std::int64_t kHeatmapDays = 182;
+
+std::vector<std::string> rangeLabels(const AppSettings& s) {
+  std::vector<std::string> out;
+  for (TimeRange r : TimeRange::allCases()) out.push_back(r.label(interfaceTexts(s)));
+  return out;
+}
+
+}  // namespace
+
+StatsPane::StatsPane(WidgetContext& ctx, EventsLog& log, std::string logPath, Calendar calendar)
+    : ctx_(ctx), store_(log, std::move(logPath), ctx.wallClock(), calendar, interfaceTexts(ctx.settings())),
+      rangeSeg_(std::make_shared<SegmentedControl>(rangeLabels(ctx.settings()))),
+      divider_(std::make_shared<HairlineView>(ctx.settings())), scroll_(std::make_shared<ScrollView>()),
+      page_(std::make_shared<StatsPage>(ctx, calendar)) {
+  setFlipped(true);
+  layer()->name = "statsPane";
+  rangeSeg_->layer()->name = "rangeControl";
+  rangeSeg_->setSelectedSegment(range_.rawValue());
+  divider_->layer()->name = "rangeDivider";
+  scroll_->setDrawsBackground(false);
+  scroll_->setHasVerticalScroller(true);
+  scroll_->setAutohidesScrollers(true);
+  scroll_->setDocumentView(page_);
+  addSubview(rangeSeg_);
+  addSubview(divider_);
+  addSubview(scroll_);
+
+  // The pane owns the controls, so their actions may hold it plainly.
+  rangeSeg_->setAction([this](Control& c) {
+    selectRange(TimeRange::fromRaw(static_cast<SegmentedControl&>(c).selectedSegment()).value_or(TimeRange::today));
+  });
+  page_->modeControl().setAction([this](Control& c) {
+    const int i = static_cast<SegmentedControl&>(c).selectedSegment();
+    selectMode(i >= 0 && i <= 3 ? static_cast<Mode>(i) : Mode::day);
+  });
+  // Only the rows near the visible part of the list exist; scrolling makes the others.
+  scrolled_ = scroll_->contentView().observeBoundsChanges([this](ClipView&) { page_->list().setNeedsLayout(); });
+}
+
+void StatsPane::paneDidAppear() {
+  shown_ = true;
+  if (stale_) update();
+}
+
+void StatsPane::paneDidDisappear() { shown_ = false; }
+
+void StatsPane::refresh(const std::optional<UsageSnapshot>& usage) {
+  usage_ = usage;
+  stale_ = true;
+  if (shown_) update();
+}
+
+StatsPane::Stamp StatsPane::stamp() const {
+  const UsageEvents& events = store_.events();
+  return {events.textOwner().get(), events.size(), store_.calendar().startOfDay(ctx_.wallNow())};
+}
+
+void StatsPane::update() {
+  stale_ = false;
+  store_.reload();
+  if (stamp() != shownStamp_) {
+    applyRange();
+    return;
+  }
+  // Nothing new: the same figures, without the tips the pointer had raised.
+  page_->bars().dropHover();
+  page_->heatmap().dropHover();
+  updateQuota();
+}
+
+void StatsPane::selectRange(TimeRange range) {
+  range_ = range;
+  rangeSeg_->setSelectedSegment(range.rawValue());
+  taskPage_ = 0;
+  if (shown_ && !stale_) applyRange();
+}
+
+void StatsPane::selectMode(Mode mode) {
+  mode_ = mode;
+  page_->modeControl().setSelectedSegment(static_cast<int>(mode));
+  taskPage_ = 0;
+  if (shown_ && !stale_) rebuildList();
+}
+
+void StatsPane::stepTaskPage(int step) {
+  const auto last = static_cast<long long>(taskPages_) - 1;
+  taskPage_ = static_cast<std::size_t>(std::clamp(static_cast<long long>(taskPage_) + step, 0LL, last));
+  if (shown_ && !stale_) rebuildList();
+}
+
+void StatsPane::setCalendar(Calendar calendar) {
+  store_.setCalendar(calendar);
+  page_->setCalendar(calendar);
+  shownStamp_.reset();
+  heatmapStamp_.reset();
+  quotaStamp_.reset();
+  stale_ = true;
+  if (shown_) update();
+}
+
+void StatsPane::applyRange() {
+  const AppSettings& s = ctx_.settings();
+  const StatBucket totals = store_.totals(range_);
+  const OverviewFigures f = overviewFigures(totals, store_.previousTotals(range_), range_, s);
+  page_->runsCard().configure(f.runs, f.runsDelta);
+  page_->doneCard().configure(f.done, f.doneDelta);
+  page_->timeCard().configure(f.time, f.timeSub);
+  page_->costCard().configure(f.cost, f.costSub);
+  page_->barsTitle().setText(tokenBarsTitle(range_, s));
+  page_->bars().configure(store_.activity(range_), Status::accent("working", s));
+  const Stamp now = stamp();
+  if (heatmapStamp_ != now) {
+    heatmap_ = store_.heatmap(kHeatmapDays);
+    heatmapStamp_ = now;
+  }
+  page_->heatmap().configure(heatmap_, Status::accent("done", s));
+  updateQuota();
+  rebuildList();
+  shownStamp_ = now;
+}
+
+void StatsPane::updateQuota() {
+  const QuotaFigures q = quotaFigures(usage_, ctx_.wallNow(), store_.calendar(), ctx_.settings());
+  if (q.available()) {
+    const auto key = std::make_pair(stamp(), *q.resetsAt);
+    if (quotaStamp_ != key) {
+      quotaDays_ = store_.weekQuotaDays(*q.resetsAt);
+      quotaStamp_ = key;
+    }
+    page_->quotaBar().configure(quotaDays_, *q.weekPct);
+  } else {
+    page_->quotaBar().setUnavailable();
+  }
+  page_->quotaPeriod().setText(q.period);
+  page_->quotaUsed().configure(q.weekPct);
+  pageChanged();
+}
+
+void StatsPane::rebuildList() {
+  const AppSettings& s = ctx_.settings();
+  DistributionList& list = page_->list();
+  page_->distributionCaption().setText(mode_ == Mode::task ? L(s, "按时间倒序", "Newest first")
+                                                           : L(s, "数值 = Token 用量", "Values are token usage"));
+  switch (mode_) {
+    case Mode::day: list.showRanked(rankedEntries(store_.byDay(range_), true)); break;
+    case Mode::project: list.showRanked(rankedEntries(store_.byProject(range_), false)); break;
+    case Mode::model: list.showRanked(rankedEntries(store_.byModel(range_), false)); break;
+    case Mode::task: {
+      const auto runs = store_.sessions(range_);
+      const TaskPage page = TaskPage::of(runs.size(), taskPage_);
+      taskPage_ = page.page;
+      taskPages_ = page.pages;
+      std::vector<TaskCardTexts> cards;
+      for (std::size_t i = page.first; i < page.last; ++i) cards.push_back(taskCardTexts(runs[i]));
+      list.showTasks(std::move(cards), page, [this](int step) { stepTaskPage(step); });
+      break;
+    }
+  }
+  pageChanged();
+}
+
+void StatsPane::pageChanged() {
+  page_->setNeedsLayout();
+  setNeedsLayout();
+}
+
+void StatsPane::layout() {
+  View::layout();
+  const Size size = bounds().size;
+  const double pad = Theme::pad;
+  const double segH = std::max(SegmentedControl::kHeight, rangeSeg_->intrinsicContentSize().height);
+  rangeSeg_->setFrame(Rect::make(pad, pad, std::max(0.0, size.width - 2 * pad), segH));
+  const double dividerY = pad + segH + 12;
+  divider_->setFrame(Rect::make(0, dividerY, size.width, 1));
+  const double scrollY = dividerY + 1;
+  scroll_->setFrame(Rect::make(0, scrollY, size.width, std::max(0.0, size.height - scrollY)));
+  // Overlay scrollers take no room: the page is as wide as the pane.
+  const double width = size.width;
+  page_->setFrameSize({width, page_->contentHeight(width)});
+}
+
+}  // namespace gp

@@ -1,0 +1,100 @@
+#pragma once
+// The Stats tab: a range control (today, this week, this month, all) over a
+// scrolling page of usage statistics read from the events log that session
+// discovery already keeps (no second parse of the log). The range decides the
+// overview cards, the token bars and the distribution list; the quota bar
+// always shows the snapshot's quota week and the heatmap the last 182 days.
+//
+// The pane works only while its tab is in view: each reload then takes the
+// log's new lines and recomputes the page; out of view a reload only keeps
+// the snapshot, and coming into view brings the page up to date. A reload
+// that finds no new events on the same day keeps the figures it has (they
+// depend on nothing else) and only drops the tips and renews the countdown;
+// a range switch recomputes what depends on the range alone. Main thread
+// only.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/statswindow/StatsPage.h"
+#include "app/usage/StatsStore.h"
+#include "app/widgets/TabPane.h"
+#include "app/widgets/WidgetContext.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/system/Subscription.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/View.h"
+
+namespace gp {
+
+class StatsPane : public View, public TabPane {
+ public:
+  // The list's modes, in the order of the mode control's segments.
+  enum class Mode { day, project, model, task };
+
+  // `log` is the reader session discovery uses, with the log at `logPath`;
+  // both must outlive the pane.
+  StatsPane(WidgetContext& ctx, EventsLog& log, std::string logPath, Calendar calendar);
+
+  // TabPane
+  View& paneView() override { return *this; }
+  void paneDidAppear() override;
+  void paneDidDisappear() override;
+  void refresh(const std::optional<UsageSnapshot>& usage) override;
+  Size minimumSize() const override { return {420, 360}; }
+  bool isShown() const { return shown_; }
+
+  // What the range and mode controls do (and the pager's steps).
+  void selectRange(TimeRange range);
+  void selectMode(Mode mode);
+  void stepTaskPage(int step);
+  TimeRange range() const { return range_; }
+  Mode mode() const { return mode_; }
+  std::size_t taskPage() const { return taskPage_; }
+
+  // A changed time zone: later figures use this calendar.
+  void setCalendar(Calendar calendar);
+
+  void layout() override;
+
+ private:
+  // What the figures on the page were computed from: the events (their
+  // list and how many) and the day.
+  struct Stamp {
+    const void* events = nullptr;
+    std::size_t count = 0;
+    double day = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp stamp() const;
+  void update();
+  void applyRange();
+  void updateQuota();
+  void rebuildList();
+  void pageChanged();
+
+  WidgetContext& ctx_;
+  StatsStore store_;
+  Mode mode_ = Mode::day;
+  TimeRange range_ = TimeRange::today;
+  std::size_t taskPage_ = 0;
+  std::size_t taskPages_ = 1;
+  std::optional<UsageSnapshot> usage_;
+  bool shown_ = false;
+  bool stale_ = true;  // the page does not show the latest reload yet
+  std::optional<Stamp> shownStamp_;
+  // The heatmap and the quota week do not depend on the range.
+  std::optional<Stamp> heatmapStamp_;
+  std::vector<DayTokens> heatmap_;
+  std::optional<std::pair<Stamp, double>> quotaStamp_;
+  std::vector<DayTokens> quotaDays_;
+
+  std::shared_ptr<SegmentedControl> rangeSeg_;
+  std::shared_ptr<View> divider_;
+  std::shared_ptr<ScrollView> scroll_;
+  std::shared_ptr<StatsPage> page_;
+  Subscription scrolled_;
+};
+
+}  // namespace gp

@@ -1,0 +1,154 @@
+// The Stats tab over a log of one million events that session discovery has
+// already read: opening the tab up to its first frame (the figures, the
+// layout and the picture of a 460 x 560 window), a range switch up to the
+// next frame, and a reload that finds nothing new. The events span about two
+// years and end an hour before the clock.
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings/AppSettings.h"
+#include "app/statswindow/StatsPane.h"
+#include "app/usage/EventsLog.h"
+#include "app/widgets/WidgetContext.h"
+#include "bench/UsageLogGenerator.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/ManualScheduler.h"
+#include "platform/foundation/MemoryDefaults.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MemoryWindowServer.h"
+#include "platform/ui/Window.h"
+
+namespace gp {
+namespace {
+
+constexpr std::size_t kEvents = 1'000'000;
+
+struct Log {
+  Log() {
+    std::string pattern = "/tmp/gp-stats-pane-XXXXXX";
+    char* made = ::mkdtemp(pattern.data());
+    dir = made ? made : "/tmp";
+    path = dir + "/events.jsonl";
+    usagebench::LogGenerator generator(1'700'000'000);
+    generator.writeFile(path, SIZE_MAX, kEvents);
+    now = static_cast<double>(generator.lastTs()) + 3600;
+    reader.parse(path);  // what discovery has done by the time the tab opens
+  }
+  ~Log() { (void)files::removeTree(dir); }
+  std::string dir, path;
+  double now = 0;
+  EventsLog reader;
+};
+
+Log& sharedLog() {
+  static Log log;
+  return log;
+}
+
+struct Desk {
+  explicit Desk(double now) { loop.setWallTime(now); }
+  ManualScheduler loop;
+  MemoryDefaults defaults;
+  NotificationCenter center{loop};
+  AppSettings settings{defaults, center, "/nonexistent-glimmerpod-bench",
+                       [] { return std::vector<std::string>{"en-US"}; }};
+  AppSettings::ScopedShared shared{settings};
+  MemoryWindowServer server;
+  Application app{{&loop, &loop.mediaClock(), &server}};
+  WidgetContext ctx{settings, loop.wallClock(), app};
+};
+
+UsageSnapshot quota(double now) {
+  UsageSnapshot s;
+  s.weekPct = 40;
+  s.weekResetsAt = now + 2.5 * 86'400;
+  return s;
+}
+
+struct OpenTab {
+  explicit OpenTab(Desk& desk, Log& log) : window(desk.app, Rect::make(0, 0, 460, 560), windowstyle::kBorderless) {
+    pane = std::make_shared<StatsPane>(desk.ctx, log.reader, log.path, Calendar("CET-1CEST,M3.5.0,M10.5.0/3"));
+    window.setContentView(pane);
+    window.orderFront();
+    pane->refresh(quota(log.now));
+    pane->paneDidAppear();
+    window.updateIfNeeded();
+  }
+  Window window;
+  std::shared_ptr<StatsPane> pane;
+};
+
+void BM_OpenTabToFirstFrame(benchmark::State& state) {
+  Log& log = sharedLog();
+  Desk desk(log.now);
+  for (auto _ : state) {
+    OpenTab tab(desk, log);
+    benchmark::DoNotOptimize(tab.window.render());
+    state.PauseTiming();
+    tab.window.close();
+    state.ResumeTiming();
+  }
+  state.counters["events"] = static_cast<double>(log.reader.state().events);
+}
+BENCHMARK(BM_OpenTabToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RangeSwitchToNextFrame(benchmark::State& state) {
+  Log& log = sharedLog();
+  Desk desk(log.now);
+  OpenTab tab(desk, log);
+  const auto range = TimeRange::fromRaw(static_cast<int>(state.range(0))).value_or(TimeRange::today);
+  const int mode = static_cast<int>(state.range(1));
+  tab.pane->selectMode(static_cast<StatsPane::Mode>(mode));
+  for (auto _ : state) {
+    state.PauseTiming();
+    tab.pane->selectRange(range == TimeRange::today ? TimeRange::week : TimeRange::today);
+    tab.window.updateIfNeeded();
+    state.ResumeTiming();
+    tab.pane->selectRange(range);
+    tab.window.updateIfNeeded();
+    benchmark::DoNotOptimize(tab.window.render());
+  }
+}
+// Ranges today, week, month, all; lists by day and by task.
+BENCHMARK(BM_RangeSwitchToNextFrame)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 3}})
+    ->ArgNames({"range", "mode"})
+    ->Unit(benchmark::kMillisecond);
+
+// The store's share of a range switch: the queries whose answers depend on
+// the range (totals, the previous period, the bars and the list by day).
+void BM_RangeQueriesAlone(benchmark::State& state) {
+  Log& log = sharedLog();
+  Desk desk(log.now);
+  StatsStore store(log.reader, log.path, desk.loop.wallClock(), Calendar("CET-1CEST,M3.5.0,M10.5.0/3"), englishTexts());
+  store.reload();
+  const auto range = TimeRange::fromRaw(static_cast<int>(state.range(0))).value_or(TimeRange::today);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(store.totals(range));
+    benchmark::DoNotOptimize(store.previousTotals(range));
+    benchmark::DoNotOptimize(store.activity(range));
+    benchmark::DoNotOptimize(store.byDay(range));
+  }
+}
+BENCHMARK(BM_RangeQueriesAlone)->DenseRange(0, 3)->ArgName("range")->Unit(benchmark::kMillisecond);
+
+void BM_ReloadWithNothingNew(benchmark::State& state) {
+  Log& log = sharedLog();
+  Desk desk(log.now);
+  OpenTab tab(desk, log);
+  for (auto _ : state) {
+    tab.pane->refresh(quota(log.now));
+    tab.window.updateIfNeeded();
+  }
+}
+BENCHMARK(BM_ReloadWithNothingNew)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace gp
+BENCHMARK_MAIN();
