@@ -12,7 +12,7 @@
 
 namespace gp {
 
-using StatusCounts = std::vector<std::pair<std::string, int>>;
+using StatusCounts = std::vector<std::pair<SessionStatus, int>>;
 
 StatusCounts headerCounts(const std::vector<SessionRow>& rows, const AppSettings& settings);
 
