@@ -1,6 +1,7 @@
 // Entry of the installer. Reads no arguments; its mode comes from the environment.
 #include <cstdio>
 
+#include "installer/AppProcesses.h"
 #include "installer/AppQuitter.h"
 #include "installer/Headless.h"
 #include "installer/ILang.h"
@@ -24,7 +25,12 @@ int main() {
   auto executable = Payload::ownExecutable();
   Payload payload = Payload::fromResources(executable ? Payload::resourcesOf(*executable) : std::nullopt);
   SystemPauser pauser;
-  ProcessAppQuitter quitter(pauser);
-  InstallerCore core(InstallPaths::resolve(env), payload, lang, quitter);
+  InstallPaths paths = InstallPaths::resolve(env);
+  // Every copy of the app this user runs is quit, except under a test root,
+  // which never reaches a copy running outside it.
+  ProcessAppQuitter::Finder finder;
+  if (paths.isSandboxed) finder = [within = paths.applications] { return appProcesses(within); };
+  ProcessAppQuitter quitter(pauser, std::move(finder));
+  InstallerCore core(std::move(paths), payload, lang, quitter);
   return runHeadless(core, mode == InstallerMode::HeadlessUninstall, lang, stdout, stderr);
 }
