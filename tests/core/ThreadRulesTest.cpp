@@ -2,9 +2,8 @@
 // queue: a call from anywhere else stops the program at once.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "tests/core/AppControllerFixture.h"
+#include "tests/support/ThreadCheckTests.h"
 
 namespace gp {
 namespace {
@@ -12,10 +11,8 @@ namespace {
 class CoreThreadRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-#if !GP_CHECKS
-    GTEST_SKIP() << "the thread checks are compiled out of this build";
-#endif
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test::requireThreadChecks();
+    if (IsSkipped()) return;
     h.build();
     h.app->applicationDidFinishLaunching();
     h.loop.runUntilIdle();
@@ -24,7 +21,7 @@ class CoreThreadRulesTest : public ::testing::Test {
 };
 
 TEST_F(CoreThreadRulesTest, TheControllerStopsACallFromAnotherThread) {
-  auto fromAnotherThread = [](const std::function<void()>& call) { std::thread(call).join(); };
+  using test::fromAnotherThread;
   EXPECT_DEATH(fromAnotherThread([&] { h.app->refresh(); }), "main thread only");
   EXPECT_DEATH(fromAnotherThread([&] { (void)h.app->rows(); }), "main thread only");
   EXPECT_DEATH(fromAnotherThread([&] { h.app->renderRows(); }), "main thread only");

@@ -2,24 +2,17 @@
 // thread stops the program at the entry point instead of racing quietly.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <thread>
-
+#include "tests/support/ThreadCheckTests.h"
 #include "tests/ui/WindowTestSupport.h"
 
 namespace gp::wintest {
 namespace {
 
-void fromAnotherThread(const std::function<void()>& call) { std::thread(call).join(); }
+using test::fromAnotherThread;
 
 class ThreadRulesTest : public WindowFixture {
  protected:
-  void SetUp() override {
-#if !GP_CHECKS
-    GTEST_SKIP() << "the thread checks are compiled out of this build";
-#endif
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
+  void SetUp() override { test::requireThreadChecks(); }
 };
 
 TEST_F(ThreadRulesTest, ViewsHostsAndWindowsStopACallFromAnotherThread) {
