@@ -67,16 +67,24 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
       changeLog_(services_.log),
       publisher_([this](const std::vector<SessionRow>& shown) { renderLists(shown); }) {
   GP_CHECK_MAIN(services_.loop);
-  const ShellLinks shellLinks{*this, *this, dataDir_, model_, hotKeys_};
+  const ShellLinks shellLinks{
+      .sessions = *this, .requests = *this, .dataDir = dataDir_, .model = model_, .hotKeys = hotKeys_};
   shell_ = wiring.shell ? wiring.shell(shellLinks)
                         : std::make_unique<HeadlessShell>(*this, [this] { windowWillShow(); });
-  const FocusRingLinks ringLinks{*this, dataDir_};
+  const FocusRingLinks ringLinks{.sessions = *this, .dataDir = dataDir_};
   ring_ = wiring.focusRing ? wiring.focusRing(ringLinks)
                            : std::make_unique<HeadlessFocusRing>(
                                  settings_, services_.queues.makeSerial(kRingQueueLabel));
-  const AttentionLinks attentionLinks{*this,         *this,   dataDir_,     acknowledgements_,
-                                      checking_,     *shell_, *ring_,       editorCache_,
-                                      scanWork_->desktopWatcher(), *jumpQueue_};
+  const AttentionLinks attentionLinks{.sessions = *this,
+                                      .requests = *this,
+                                      .dataDir = dataDir_,
+                                      .acknowledgements = acknowledgements_,
+                                      .checking = checking_,
+                                      .shell = *shell_,
+                                      .ring = *ring_,
+                                      .editorWindows = editorCache_,
+                                      .desktopWindows = scanWork_->desktopWatcher(),
+                                      .jumpQueue = *jumpQueue_};
   attention_ = wiring.attention
                    ? wiring.attention(attentionLinks)
                    : std::make_unique<BasicAttention>(BasicAttention::Parts{
