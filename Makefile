@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: setup configure build run test bench gallery clean
+.PHONY: setup configure build run test release-test bench gallery clean
 
 setup:
 	@sh scripts/setup
@@ -21,8 +21,17 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The same tests in a Release tree, where the thread checks are compiled out.
+RELEASE_BUILD ?= build-release
+release-test: setup
+	@cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGP_BUILD_BENCH=OFF \
+	  -DGP_WERROR=$(WERROR) > $(RELEASE_BUILD).configure.log 2>&1 || \
+	  (cat $(RELEASE_BUILD).configure.log; exit 1)
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log
+	rm -rf $(BUILD) $(BUILD).configure.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log

@@ -75,7 +75,7 @@ struct RunningApp {
   }
   std::string statusOf(const std::string& tty) const {
     for (const SessionRow& r : app->rows()) {
-      if (r.tty == tty) return r.status;
+      if (r.tty == tty) return std::string(statusWord(r.status));
     }
     return "";
   }

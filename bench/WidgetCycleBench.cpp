@@ -62,7 +62,7 @@ struct ListWindow {
       a.end = i % 2 ? 0 : loop.wallNow() - 5;
       a.tokens = 12'000 + 100 * i + round;
       a.step = "Reading src/app";
-      cells[i]->configure(a, "working", "Opus", i == 0, i == kRows - 1, i == kRows - 1);
+      cells[i]->configure(a, SessionStatus::working, "Opus", i == 0, i == kRows - 1, i == kRows - 1);
     }
   }
 };

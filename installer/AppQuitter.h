@@ -1,7 +1,10 @@
 #pragma once
-// Quits running copies of the installed app before it is replaced or removed:
-// asks each to terminate, waits up to 3.0 s looking again every 0.1 s, then
-// force-terminates whatever is left. Nothing is reported; the step goes on.
+// Quits running copies of the app before the installed one is replaced or
+// removed: every process of this user running a program named "glimmerpod"
+// (AppProcesses), wherever it was started from, so no copy is left running
+// beside the new one. Asks each to terminate, waits up to 3.0 s looking
+// again every 0.1 s, then force-terminates whatever is left. Nothing is
+// reported; the step goes on.
 #include <sys/types.h>
 
 #include <functional>
@@ -15,16 +18,17 @@ namespace gp::installer {
 class AppQuitter {
  public:
   virtual ~AppQuitter() = default;
+  // `installedApp` is the bundle about to be replaced or removed.
   virtual void quitRunningApp(const std::string& installedApp) = 0;
 };
 
 class ProcessAppQuitter final : public AppQuitter {
  public:
-  using Finder = std::function<std::vector<pid_t>(const std::string& bundle)>;
+  using Finder = std::function<std::vector<pid_t>()>;
   static constexpr double kPatience = 3.0;
   static constexpr double kSlice = 0.1;
 
-  // `finder` lists the running copies (processesInside by default).
+  // `finder` lists the running copies (appProcesses by default).
   explicit ProcessAppQuitter(Pauser& pauser, Finder finder = {});
   void quitRunningApp(const std::string& installedApp) override;
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "installer/AppProcesses.h"
 #include "installer/AppQuitter.h"
 #include "installer/Headless.h"
 #include "installer/ILang.h"
@@ -83,7 +84,12 @@ int main() {
   InstallerMode mode = chooseMode(env);
   ILang lang = ILang::fromEnvironment(env);
   SystemPauser pauser;
-  ProcessAppQuitter quitter(pauser);
+  InstallPaths paths = InstallPaths::resolve(env);
+  // Every copy of the app this user runs is quit, except under a test root,
+  // which never reaches a copy running outside it.
+  ProcessAppQuitter::Finder finder;
+  if (paths.isSandboxed) finder = [within = paths.applications] { return appProcesses(within); };
+  ProcessAppQuitter quitter(pauser, std::move(finder));
   switch (mode) {
     case InstallerMode::HeadlessInstall:
     case InstallerMode::HeadlessUninstall: {

@@ -44,7 +44,9 @@ using namespace gp;
 
 namespace {
 
-const std::vector<std::string> kStatuses{"needs", "working", "checking", "paused", "done", "idle", "seen"};
+using S = SessionStatus;
+const std::vector<SessionStatus> kStatuses{S::needs,  S::working, S::checking, S::paused,
+                                          S::done,   S::idle,    S::seen};
 constexpr double kPanelWidth = 760;
 constexpr double kScale = 2;
 
@@ -88,7 +90,7 @@ std::shared_ptr<Label> caption(const std::string& text, double size = 11, FontWe
   return l;
 }
 
-SessionRow row(const std::string& status) {
+SessionRow row(SessionStatus status) {
   SessionRow r;
   r.status = status;
   return r;
@@ -154,7 +156,7 @@ std::shared_ptr<View> buildPanel(WidgetContext& ctx, AppSettings& settings, cons
   usage.weekPct = 83;
   usage.weekResetsAt = ctx.wallNow() + 3 * 86400 + 5 * 3600;
   auto header = std::make_shared<HeaderStatsView>(ctx, false);
-  header->update({row("needs"), row("working"), row("working"), row("checking"), row("done"), row("seen")}, usage);
+  header->update({row(S::needs), row(S::working), row(S::working), row(S::checking), row(S::done), row(S::seen)}, usage);
   f.add(header, {kPanelWidth - 36, header->intrinsicContentSize().height});
   f.newline();
   auto compact = std::make_shared<HeaderStatsView>(ctx, true);
@@ -180,20 +182,20 @@ std::shared_ptr<View> buildPanel(WidgetContext& ctx, AppSettings& settings, cons
     stack->addSubview(v);
     top += h;
   };
-  auto slice = [&](SliceRole role, bool band, bool topDivider, double h, const std::string& status) {
+  auto slice = [&](SliceRole role, bool band, bool topDivider, double h, SessionStatus status) {
     auto card = std::make_shared<GroupCard>(ctx);
     card->configure(role, band, topDivider, false, false);
     card->setAccent(status);
     place(card, 18, cardW - 36, h);
     return card;
   };
-  auto band = slice(SliceRole::top, true, false, 34, "needs");
+  auto band = slice(SliceRole::top, true, false, 34, S::needs);
   auto title = caption("glimmerpod", 13, Theme::groupTitleWeight(settings));
   title->setFrame(Rect::make(14, 9, 120, 16));
   band->addSubview(title);
-  auto sessionRow = slice(SliceRole::middle, false, false, Theme::rowHeight, "needs");
+  auto sessionRow = slice(SliceRole::middle, false, false, Theme::rowHeight, S::needs);
   auto dot = std::make_shared<StatusDot>(ctx, 11, false);
-  dot->apply("needs");
+  dot->apply(S::needs);
   dot->setFrame(Rect::make(16, 27, 11, 11));
   sessionRow->addSubview(dot);
   auto name = caption("Refactor the widget kit", 12.5, FontWeight::Semibold);
@@ -217,10 +219,10 @@ std::shared_ptr<View> buildPanel(WidgetContext& ctx, AppSettings& settings, cons
     auto cell = std::make_shared<AgentCell>(ctx, "agent");
     cell->configure(i == 0 ? agent("worker-explore", "Survey the layout code", true, now)
                            : agent("general-purpose", "", false, now),
-                    "needs", "Opus", i == 0, i == 1, false);
+                    S::needs, "Opus", i == 0, i == 1, false);
     place(cell, 0, cardW, Theme::agentRowHeight);
   }
-  slice(SliceRole::bottom, false, true, 40, "needs");
+  slice(SliceRole::bottom, false, true, 40, S::needs);
   f.add(stack, {cardW, stackH}, 16);
 
   // Lifted slices beside it, a plain card and crisp text.
@@ -285,16 +287,16 @@ Image animationStrip(WidgetContext& ctx, AppSettings& settings, ManualScheduler&
   const std::vector<double> times{0, 0.15, 0.3, 0.6, 0.9, 1.2, 1.6};
   struct Subject {
     std::string name;
-    std::string status;
+    SessionStatus status;
     bool compact;
     bool entrance;
   };
-  const std::vector<Subject> subjects{{"working", "working", false, false},
-                                      {"working, compact", "working", true, false},
-                                      {"needs", "needs", false, false},
-                                      {"checking", "checking", false, false},
-                                      {"paused", "paused", false, false},
-                                      {"done, entrance", "done", false, true}};
+  const std::vector<Subject> subjects{{"working", S::working, false, false},
+                                      {"working, compact", S::working, true, false},
+                                      {"needs", S::needs, false, false},
+                                      {"checking", S::checking, false, false},
+                                      {"paused", S::paused, false, false},
+                                      {"done, entrance", S::done, false, true}};
   const double cell = 56, d = 18, left = 130, head = 24;
   const Size size{left + cell * times.size() + 10, head + cell * subjects.size()};
   std::vector<std::pair<Rect, Image>> tiles;
@@ -303,7 +305,7 @@ Image animationStrip(WidgetContext& ctx, AppSettings& settings, ManualScheduler&
     auto dot = std::make_shared<StatusDot>(ctx, d, s.compact);
     const std::string key = "strip-" + std::to_string(r);
     if (s.entrance) {
-      dot->apply("needs", key);
+      dot->apply(S::needs, key);
       loop.advance(5);
     }
     dot->apply(s.status, key);

@@ -7,7 +7,7 @@
 
 namespace gp {
 
-void Acknowledgements::acknowledge(const std::string& id, const std::string& status) {
+void Acknowledgements::acknowledge(const std::string& id, SessionStatus status) {
   acked_[id] = status;
 }
 
@@ -20,7 +20,7 @@ std::vector<SessionRow> Acknowledgements::apply(std::vector<SessionRow> rows) {
     auto it = acked_.find(row.id());
     if (it == acked_.end()) continue;
     if (it->second == row.status) {
-      row = overlaidRow(row, kSeenStatus);
+      row = overlaidRow(row, SessionStatus::seen);
     } else {
       acked_.erase(it);  // it moved on: its next "done" shows as "done" again
     }

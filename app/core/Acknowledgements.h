@@ -7,23 +7,24 @@
 #include <vector>
 
 #include "app/core/model/SessionRow.h"
+#include "app/core/RowTransform.h"
 
 namespace gp {
 
-class Acknowledgements {
+class Acknowledgements final : public RowTransform {
  public:
   // Records the status the user has seen for a session.
-  void acknowledge(const std::string& id, const std::string& status);
+  void acknowledge(const std::string& id, SessionStatus status);
 
   // Forgets the entries of sessions that are gone or whose status changed,
   // lays "seen" over the rows whose acknowledged status still holds, and
   // returns the rows ordered stably by cwd, then seq.
-  std::vector<SessionRow> apply(std::vector<SessionRow> rows);
+  std::vector<SessionRow> apply(std::vector<SessionRow> rows) override;
 
-  const std::map<std::string, std::string>& entries() const { return acked_; }
+  const std::map<std::string, SessionStatus>& entries() const { return acked_; }
 
  private:
-  std::map<std::string, std::string> acked_;  // session id -> acknowledged status
+  std::map<std::string, SessionStatus> acked_;  // session id -> acknowledged status
 };
 
 }  // namespace gp

@@ -13,6 +13,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/TaskQueue.h"
+#include "platform/foundation/ThreadChecks.h"
 
 namespace gp {
 namespace {
@@ -56,22 +57,40 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
       scanWork_(std::make_shared<ScanWork>(
           ScanWork::Services{services_.processes, services_.wall, settings, *services_.desktop.workspace,
                              *services_.desktop.accessibility, *services_.desktop.windowList},
-          DiscoveryPaths::underHome(services_.home), launchTime_)),
+          DiscoveryPaths::underHome(services_.home), launchTime_, *scanQueue_)),
       hotKeys_(*services_.desktop.hotKeys),
       probe_(probeOptions(std::move(wiring.probe), services_.home, dataDir_), services_.loop,
              services_.wall, services_.media, *launcher_,
              [&settings] { return settings.usageProbeEnabled(); }),
       axPrompt_(*services_.desktop.accessibility, *services_.desktop.workspace, *alerts_, settings,
                 ::getpid()),
-      changeLog_(services_.log) {
-  shell_ = wiring.shell ? wiring.shell(*this)
-                       : std::make_unique<HeadlessShell>([this] { windowWillShow(); });
-  ring_ = wiring.focusRing ? wiring.focusRing(*this) : std::make_unique<HeadlessFocusRing>(settings_);
+      changeLog_(services_.log),
+      publisher_([this](const std::vector<SessionRow>& shown) { renderLists(shown); }) {
+  GP_CHECK_MAIN(services_.loop);
+  const ShellLinks shellLinks{
+      .sessions = *this, .requests = *this, .dataDir = dataDir_, .model = model_, .hotKeys = hotKeys_};
+  shell_ = wiring.shell ? wiring.shell(shellLinks)
+                        : std::make_unique<HeadlessShell>(*this, [this] { windowWillShow(); });
+  const FocusRingLinks ringLinks{.sessions = *this, .dataDir = dataDir_};
+  ring_ = wiring.focusRing ? wiring.focusRing(ringLinks)
+                           : std::make_unique<HeadlessFocusRing>(
+                                 settings_, services_.queues.makeSerial(kRingQueueLabel));
+  const AttentionLinks attentionLinks{.sessions = *this,
+                                      .requests = *this,
+                                      .dataDir = dataDir_,
+                                      .acknowledgements = acknowledgements_,
+                                      .checking = checking_,
+                                      .shell = *shell_,
+                                      .ring = *ring_,
+                                      .editorWindows = editorCache_,
+                                      .desktopWindows = scanWork_->desktopWatcher(),
+                                      .jumpQueue = *jumpQueue_};
   attention_ = wiring.attention
-                   ? wiring.attention(*this)
-                   : std::make_unique<BasicAttention>(dataDir_, *services_.desktop.workspace,
-                                                      std::string(kAppBundleIdentifier),
-                                                      [this] { refresh(); });
+                   ? wiring.attention(attentionLinks)
+                   : std::make_unique<BasicAttention>(BasicAttention::Parts{
+                         *this, *this, acknowledgements_, checking_, *services_.desktop.workspace,
+                         dataDir_, std::string(kAppBundleIdentifier)});
+  composePublishing();
 
   RefreshPipeline::Options options;
   options.onRequest = [this] { shell_->sampleMenuBands(); };
@@ -93,20 +112,51 @@ AppController::~AppController() {
 }
 
 bool AppController::applicationShouldHandleReopen() {
+  GP_CHECK_MAIN(services_.loop);
   if (!shell_->isMainWindowShown()) shell_->showMainWindow(MainTab::sessions);
   return true;
 }
 
 void AppController::applicationDidBecomeActive() {
+  GP_CHECK_MAIN(services_.loop);
   if (shell_->isMainWindowParked()) shell_->showMainWindow(shell_->mainWindowTab());
 }
 
-void AppController::refresh() { pipeline_->refresh(); }
+void AppController::refresh() {
+  GP_CHECK_MAIN(services_.loop);
+  pipeline_->refresh();
+}
 
 void AppController::windowWillShow() {
+  GP_CHECK_MAIN(services_.loop);
   refresh();
   usage_ = probe_.load();
   (void)probe_.request(UsageProbe::kWindowOpenMinAge);
+}
+
+void AppController::presentAccessibilityPrompt() {
+  GP_CHECK_MAIN(services_.loop);
+  axPrompt_.present();
+}
+
+void AppController::togglePopover() {
+  GP_CHECK_MAIN(services_.loop);
+  shell_->togglePopover();
+}
+
+void AppController::showMainWindow(MainTab tab) {
+  GP_CHECK_MAIN(services_.loop);
+  shell_->showMainWindow(tab);
+}
+
+void AppController::jumpToNextAttention() {
+  GP_CHECK_MAIN(services_.loop);
+  attention_->jumpToNextAttention();
+}
+
+ListModel& AppController::model() {
+  GP_CHECK_MAIN(services_.loop);
+  return model_;
 }
 
 void AppController::requestForceAXScan() { scanWork_->requestForceAXScan(); }

@@ -1,17 +1,19 @@
 #pragma once
 // The composition root of the running app. It owns the session state (the
-// published rows, the usage snapshot, the list model), the timers, watchers
-// and observers, and hands the work to focused collaborators: the refresh
-// pipeline and its scan work (discovery, desktop app, editor windows), the
-// state watchers, the usage probe, and the services of the higher floors
-// (shell, focus ring, attention, project history, alerts), which the
-// program's entry wires in.
+// published rows, the usage snapshot, the list model, the acknowledgements
+// and "checking" marks), the timers, watchers and observers, and hands the
+// work to focused collaborators: the refresh pipeline and its scan work
+// (discovery, desktop app, editor windows), the publish pipeline, the state
+// watchers, the usage probe, and the services of the higher floors (shell,
+// focus ring, attention, project history, alerts), which the program's entry
+// wires in. The higher floors see it only through PublishedSessions and
+// CoreRequests (see FloorLinks).
 //
 // Construction starts nothing. applicationDidFinishLaunching() runs the
 // start-up sequence; from then on timers, file events, observers and hot keys
 // drive everything until the process ends. There is no shutdown sequence;
-// destroying the controller only stops what it registered. Main thread only,
-// except where a member says otherwise.
+// destroying the controller only stops what it registered. Main thread only
+// (checked at every entry point), except where a member says otherwise.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -22,16 +24,22 @@
 #include <vector>
 
 #include "app/core/AccessibilityPrompt.h"
+#include "app/core/Acknowledgements.h"
 #include "app/core/AlertPresenter.h"
 #include "app/core/AppServices.h"
 #include "app/core/AttentionServices.h"
+#include "app/core/CheckingMarks.h"
+#include "app/core/CoreRequests.h"
 #include "app/core/desktop/EditorWindowCache.h"
+#include "app/core/FloorLinks.h"
 #include "app/core/FocusRingService.h"
 #include "app/core/GlobalHotKeyCenter.h"
 #include "app/core/model/ListModel.h"
 #include "app/core/model/MainTab.h"
 #include "app/core/probe/ProbeLauncher.h"
 #include "app/core/ProjectHistoryStore.h"
+#include "app/core/PublishedSessions.h"
+#include "app/core/PublishPipeline.h"
 #include "app/core/RefreshPipeline.h"
 #include "app/core/SessionChangeLog.h"
 #include "app/core/model/SessionRow.h"
@@ -50,7 +58,9 @@ class AppSettings;
 class ScanWork;
 class SerialQueue;
 
-class AppController : public std::enable_shared_from_this<AppController> {
+class AppController final : public std::enable_shared_from_this<AppController>,
+                            public PublishedSessions,
+                            public CoreRequests {
  public:
   static constexpr double kRefreshInterval = 2.5;
   static constexpr double kTickInterval = 0.1;
@@ -59,13 +69,13 @@ class AppController : public std::enable_shared_from_this<AppController> {
   static constexpr const char* kJumpQueueLabel = "glimmerpod.jump";
 
   // The higher floors' services, wired by the program's entry. Each factory
-  // is called once, during construction, with the controller (whose
-  // operations its product may call later); an empty factory gives the
+  // is called once, during construction, in this order, with the links its
+  // floor works through (never the controller); an empty factory gives the
   // headless stand-in (HeadlessShell, HeadlessFocusRing, BasicAttention).
   struct Wiring {
-    std::function<std::unique_ptr<ShellServices>(AppController&)> shell;
-    std::function<std::unique_ptr<FocusRingService>(AppController&)> focusRing;
-    std::function<std::unique_ptr<AttentionServices>(AppController&)> attention;
+    std::function<std::unique_ptr<ShellServices>(const ShellLinks&)> shell;
+    std::function<std::unique_ptr<FocusRingService>(const FocusRingLinks&)> focusRing;
+    std::function<std::unique_ptr<AttentionServices>(const AttentionLinks&)> attention;
     // The recent projects; none records nothing.
     std::shared_ptr<ProjectHistoryStore> history;
     // How usage probes start; none: real child processes.
@@ -79,7 +89,7 @@ class AppController : public std::enable_shared_from_this<AppController> {
   // The services and settings must outlive the controller.
   static std::shared_ptr<AppController> create(AppServices services, AppSettings& settings,
                                                Wiring wiring);
-  ~AppController();
+  ~AppController() override;
   AppController(const AppController&) = delete;
   AppController& operator=(const AppController&) = delete;
 
@@ -95,25 +105,24 @@ class AppController : public std::enable_shared_from_this<AppController> {
   void applicationDidBecomeActive();
 
   // Operations --------------------------------------------------------------------
-  // Requests a refresh: returns at once; the scan runs on the scan queue and
-  // the newest one publishes.
-  void refresh();
-  void togglePopover() { shell_->togglePopover(); }
-  void showMainWindow(MainTab tab) { shell_->showMainWindow(tab); }
-  // What opening the popover or the main window asks: a refresh, the usage
-  // snapshot read again and a probe when it is older than a minute.
-  void windowWillShow();
-  void presentAccessibilityPrompt() { axPrompt_.present(); }
+  // CoreRequests: refresh() returns at once; the scan runs on the scan queue
+  // and the newest one publishes.
+  void refresh() override;
+  void renderRows() override;
+  void windowWillShow() override;
+  void presentAccessibilityPrompt() override;
+  void togglePopover();
+  void showMainWindow(MainTab tab);
   // The next editor-window scan asks accessibility (an application was
   // activated or the Space changed). Any thread.
   void requestForceAXScan();
-  void jumpToNextAttention() { attention_->jumpToNextAttention(rows_); }
+  void jumpToNextAttention();
 
-  // State --------------------------------------------------------------------------
-  // The rows of the last publish, after acknowledgement.
-  const std::vector<SessionRow>& rows() const { return rows_; }
-  const std::optional<UsageSnapshot>& usage() const { return usage_; }
-  ListModel& model() { return model_; }
+  // State (PublishedSessions) -------------------------------------------------------
+  const std::vector<SessionRow>& rows() const override;
+  std::vector<SessionRow> displayRows() const override;
+  const std::optional<UsageSnapshot>& usage() const override;
+  ListModel& model();
   std::int64_t refreshGen() const { return pipeline_->generation(); }
   RefreshPipeline::Counts refreshCounts() const { return pipeline_->counts(); }
   // Fixed at construction; safe from any thread.
@@ -127,6 +136,8 @@ class AppController : public std::enable_shared_from_this<AppController> {
   FocusRingService& focusRing() { return *ring_; }
   AttentionServices& attention() { return *attention_; }
   GlobalHotKeyCenter& hotKeys() { return hotKeys_; }
+  Acknowledgements& acknowledgements() { return acknowledgements_; }
+  CheckingMarks& checking() { return checking_; }
   EditorWindowCache& editorWindows() { return editorCache_; }
   UsageProbe& usageProbe() { return probe_; }
   const StateWatchers& watchers() const { return *watchers_; }
@@ -147,8 +158,13 @@ class AppController : public std::enable_shared_from_this<AppController> {
   void observeWorkspace();
   void onRefreshTimer();
 
-  // The publish half of a refresh (AppControllerRefresh.cpp).
+  // The publish half of a refresh (AppControllerRefresh.cpp): the order of
+  // the publish pipeline, and the core's own steps in it.
+  void composePublishing();
   void applyScan(ScanResult result);
+  void recordProjects(const std::vector<SessionRow>& rows);
+  void reloadUsage();
+  void renderLists(const std::vector<SessionRow>& shown);
 
   AppServices services_;
   AppSettings& settings_;
@@ -171,6 +187,9 @@ class AppController : public std::enable_shared_from_this<AppController> {
   UsageProbe probe_;
   AccessibilityPrompt axPrompt_;
   SessionChangeLog changeLog_;
+  Acknowledgements acknowledgements_;
+  CheckingMarks checking_;
+  PublishPipeline publisher_;
 
   std::unique_ptr<ShellServices> shell_;
   std::unique_ptr<FocusRingService> ring_;
@@ -178,7 +197,6 @@ class AppController : public std::enable_shared_from_this<AppController> {
   std::unique_ptr<RefreshPipeline> pipeline_;
   std::unique_ptr<StateWatchers> watchers_;
 
-  std::vector<SessionRow> rows_;
   std::optional<UsageSnapshot> usage_;
 
   bool launched_ = false;

@@ -6,12 +6,14 @@
 #include "app/core/HotKeyStore.h"
 #include "app/settings/AppSettings.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/foundation/WeakCallback.h"
 #include "platform/system/Workspace.h"
 
 namespace gp {
 
 void AppController::applicationDidFinishLaunching() {
+  GP_CHECK_MAIN(services_.loop);
   if (launched_) return;
   launched_ = true;
   // There is no activation policy to set: the app is a regular one wherever
@@ -29,11 +31,13 @@ void AppController::applicationDidFinishLaunching() {
     c.showMainWindow(MainTab::sessions);
   }));
   refresh();
+  // The alert is modal: what follows runs once it is answered.
   axPrompt_.requestIfNeeded();
   startTimers();
+  attention_->noteLaunchFlashToken(readFocusToken(dataDir_));
   startWatchers();
   observeWorkspace();
-  attention_->trackHome(rows_);
+  attention_->trackHome();
 }
 
 void AppController::bindHotKeys() {
@@ -72,11 +76,11 @@ void AppController::startTimers() {
                              weakCallback(weak_from_this(), [](AppController& c) { c.onRefreshTimer(); }),
                              LoopMode::Common);
   animTimer_ = loop.addTimer(kTickInterval, true,
-                             weakCallback(weak_from_this(), [](AppController& c) { c.shell_->tick(c.rows_); }),
+                             weakCallback(weak_from_this(), [](AppController& c) { c.shell_->tick(); }),
                              LoopMode::Common);
   flashTimer_ = loop.addTimer(
       kFocusCheckInterval, true,
-      weakCallback(weak_from_this(), [](AppController& c) { c.attention_->checkFocusFlash(c.rows_); }),
+      weakCallback(weak_from_this(), [](AppController& c) { c.attention_->checkFocusFlash(); }),
       LoopMode::Common);
 }
 
@@ -99,7 +103,7 @@ void AppController::observeWorkspace() {
       WorkspaceNotification::Kind::DidActivateApplication,
       weakCallback(weak_from_this(), [](AppController& c, const WorkspaceNotification&) {
         c.requestForceAXScan();
-        c.attention_->trackHome(c.rows_);
+        c.attention_->trackHome();
       })));
   workspaceObservers_.push_back(workspace.observe(
       WorkspaceNotification::Kind::ActiveSpaceDidChange,

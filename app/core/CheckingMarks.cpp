@@ -5,14 +5,14 @@
 namespace gp {
 
 bool CheckingMarks::enter(const SessionRow& row) {
-  if (row.status != "needs") return false;
+  if (row.status != SessionStatus::needs) return false;
   return ids_.insert(row.id()).second;
 }
 
 void CheckingMarks::prune(const std::vector<SessionRow>& rows) {
   std::erase_if(ids_, [&](const std::string& id) {
     for (const SessionRow& row : rows) {
-      if (row.id() == id) return row.status != "needs";  // the first row with the id decides
+      if (row.id() == id) return row.status != SessionStatus::needs;  // the first row with the id decides
     }
     return true;
   });
@@ -29,18 +29,14 @@ std::vector<std::string> CheckingMarks::dropExcept(std::int32_t shellPid) {
   return dropped;
 }
 
-std::vector<SessionRow> CheckingMarks::apply(const std::vector<SessionRow>& rows) const {
+std::vector<SessionRow> CheckingMarks::apply(std::vector<SessionRow> rows) {
   if (ids_.empty()) return rows;
-  std::vector<SessionRow> out;
-  out.reserve(rows.size());
-  for (const SessionRow& row : rows) {
-    if (row.status == "needs" && ids_.contains(row.id())) {
-      out.push_back(overlaidRow(row, kCheckingStatus));
-    } else {
-      out.push_back(row);
+  for (SessionRow& row : rows) {
+    if (row.status == SessionStatus::needs && ids_.contains(row.id())) {
+      row = overlaidRow(row, SessionStatus::checking);
     }
   }
-  return out;
+  return rows;
 }
 
 }  // namespace gp

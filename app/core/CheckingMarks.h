@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "app/core/model/SessionRow.h"
+#include "app/core/RowTransform.h"
 
 namespace gp {
 
-class CheckingMarks {
+class CheckingMarks final : public RowTransform {
  public:
   // Marks a "needs" row; true when it was not marked before (the caller then
   // updates its toast and renders again). Any other status is left alone.
@@ -26,7 +27,8 @@ class CheckingMarks {
   std::vector<std::string> dropExcept(std::int32_t shellPid);
 
   // The rows for display: a marked "needs" row reads "checking"; order kept.
-  std::vector<SessionRow> apply(const std::vector<SessionRow>& rows) const;
+  // Changes nothing here, so the lists may apply it again at any time.
+  std::vector<SessionRow> apply(std::vector<SessionRow> rows) override;
 
   bool contains(const std::string& id) const { return ids_.contains(id); }
   bool empty() const { return ids_.empty(); }

@@ -1,5 +1,8 @@
 #include "app/core/ScanWork.h"
 
+#include "platform/foundation/TaskQueue.h"
+#include "platform/foundation/ThreadChecks.h"
+
 namespace gp {
 namespace {
 
@@ -12,8 +15,9 @@ SessionDiscovery::Options discoveryOptions(double launchTime, DesktopRowSource* 
 
 }  // namespace
 
-ScanWork::ScanWork(Services s, DiscoveryPaths paths, double launchTime)
-    : desktop_(DesktopAppWatcher::Services{s.workspace, s.accessibility, s.windowList, s.clock,
+ScanWork::ScanWork(Services s, DiscoveryPaths paths, double launchTime, const SerialQueue& queue)
+    : queue_(queue),
+      desktop_(DesktopAppWatcher::Services{s.workspace, s.accessibility, s.windowList, s.clock,
                                            desktopAXLock_},
                paths.dataDir),
       desktopRows_(desktop_),
@@ -22,6 +26,8 @@ ScanWork::ScanWork(Services s, DiscoveryPaths paths, double launchTime)
       editors_(s.windowList, s.workspace, s.accessibility, s.clock) {}
 
 ScanResult ScanWork::scan() {
+  // The discovery caches and the desktop watcher's state live on the scan queue.
+  GP_CHECK_QUEUE(queue_);
   ScanResult result;
   result.rows = discovery_.fetchRows();
   EditorWindowScanner::Result editors = editors_.scan();

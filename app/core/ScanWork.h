@@ -18,6 +18,7 @@ namespace gp {
 class Accessibility;
 class AppSettings;
 class ProcessTable;
+class SerialQueue;
 class WallClock;
 class WindowList;
 class Workspace;
@@ -34,12 +35,14 @@ class ScanWork {
     const WindowList& windowList;
   };
 
-  // `launchTime` (seconds since 1970) is when this run of the app started.
-  ScanWork(Services services, DiscoveryPaths paths, double launchTime);
+  // `launchTime` (seconds since 1970) is when this run of the app started;
+  // `queue` is the scan queue, the only place scan() may run. The queue must
+  // outlive the scan work.
+  ScanWork(Services services, DiscoveryPaths paths, double launchTime, const SerialQueue& queue);
   ScanWork(const ScanWork&) = delete;
   ScanWork& operator=(const ScanWork&) = delete;
 
-  // Scan queue only.
+  // Scan queue only (checked).
   ScanResult scan();
 
   // The events log reader; the Stats tab is to be handed this one, so the log is parsed once.
@@ -53,6 +56,7 @@ class ScanWork {
   SessionDiscovery& discovery() { return discovery_; }
 
  private:
+  const SerialQueue& queue_;
   EventsLog events_;
   Lock desktopAXLock_;
   DesktopAppWatcher desktop_;

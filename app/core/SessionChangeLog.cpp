@@ -10,15 +10,16 @@ std::string SessionChangeLog::labelOf(const SessionRow& row) {
   return label;
 }
 
-void SessionChangeLog::publish(const std::vector<SessionRow>& rows) {
+void SessionChangeLog::published(const std::vector<SessionRow>& rows) {
   std::map<std::string, Seen> next;
   for (const SessionRow& row : rows) {
     Seen seen{labelOf(row), row.status};
     auto it = last_.find(row.id());
     if (it == last_.end()) {
-      log_.log(kArea, "+ " + seen.label + " " + seen.status);
+      log_.log(kArea, "+ " + seen.label + " " + std::string(statusWord(seen.status)));
     } else if (it->second.status != seen.status) {
-      log_.log(kArea, seen.label + " " + it->second.status + " -> " + seen.status);
+      log_.log(kArea, seen.label + " " + std::string(statusWord(it->second.status)) + " -> " +
+                          std::string(statusWord(seen.status)));
     }
     next.insert_or_assign(row.id(), std::move(seen));
   }

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "app/core/model/SessionRow.h"
+#include "app/core/PublishObserver.h"
 
 namespace gp {
 
 class SystemLog;
 
-class SessionChangeLog {
+class SessionChangeLog final : public PublishObserver {
  public:
   static constexpr const char* kArea = "GP session:";
 
@@ -24,12 +25,12 @@ class SessionChangeLog {
   explicit SessionChangeLog(SystemLog& log) : log_(log) {}
 
   // Compares the rows with the last publish and logs what changed.
-  void publish(const std::vector<SessionRow>& rows);
+  void published(const std::vector<SessionRow>& rows) override;
 
  private:
   struct Seen {
     std::string label;
-    std::string status;
+    SessionStatus status;
   };
   static std::string labelOf(const SessionRow& row);
 

@@ -1,25 +1,29 @@
 #pragma once
 // What the app core asks of the application shell (status item, popover,
 // main window, session list). The shell lives on a higher floor and
-// implements this; the program's entry wires the two. Main thread only.
+// implements this over the ShellLinks it is built with; the program's entry
+// wires the two. Main thread only.
+//
+// As a publish observer, published(rows) redraws the status capsule from
+// the published rows. The lists are drawn by renderRows(), the last step of
+// every publish.
 #include <optional>
 #include <vector>
 
 #include "app/core/model/MainTab.h"
 #include "app/core/model/SessionRow.h"
 #include "app/core/model/UsageSnapshot.h"
+#include "app/core/PublishObserver.h"
 
 namespace gp {
 
-class ShellServices {
+class ShellServices : public PublishObserver {
  public:
-  virtual ~ShellServices() = default;
-
   // Start-up: the status item and the popover with its callbacks.
   virtual void install() = 0;
 
   // The status button's action and the `open` hot key: closes the popover
-  // when shown, else refreshes and shows it.
+  // when shown, else asks CoreRequests::windowWillShow() and shows it.
   virtual void togglePopover() = 0;
   // Shows the main window on a tab (creating it on first use).
   virtual void showMainWindow(MainTab tab) = 0;
@@ -34,15 +38,15 @@ class ShellServices {
   // The theme or the language changed: rebuilds the popover and main window.
   virtual void rebuildUIWholesale() = 0;
 
-  // Called at the start of every refresh.
+  // Called at the start of every refresh request.
   virtual void sampleMenuBands() = 0;
-  // Redraws the status capsule from the published rows.
-  virtual void updateButton(const std::vector<SessionRow>& rows) = 0;
-  // The 0.1 s animation timer.
-  virtual void tick(const std::vector<SessionRow>& rows) = 0;
-  // Shows the rows (with the "checking" overlay applied) in the lists and
-  // reloads the windows that are shown.
-  virtual void renderRows(const std::vector<SessionRow>& rows,
+  // The 0.1 s animation timer: advances the capsule's pulse while a
+  // published row is "working".
+  virtual void tick() = 0;
+  // The lists: the published rows with the list overlays laid over (the list
+  // model already holds them), and the usage snapshot; reloads whichever of
+  // the popover and the main window is shown.
+  virtual void renderRows(const std::vector<SessionRow>& shown,
                           const std::optional<UsageSnapshot>& usage) = 0;
 };
 

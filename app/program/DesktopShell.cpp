@@ -1,5 +1,6 @@
 #include "app/program/DesktopShell.h"
 
+#include "app/core/PublishedSessions.h"
 #include "app/shell/StatusCapsule.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
@@ -7,8 +8,9 @@
 
 namespace gp {
 
-DesktopShell::DesktopShell(Application& app, const AppSettings& settings, std::function<void()> onOpen)
-    : app_(app), settings_(settings), headless_(std::move(onOpen)) {}
+DesktopShell::DesktopShell(Application& app, const AppSettings& settings, const PublishedSessions& sessions,
+                           std::function<void()> onOpen)
+    : app_(app), settings_(settings), sessions_(sessions), headless_(sessions, std::move(onOpen)) {}
 
 DesktopShell::~DesktopShell() = default;
 
@@ -31,10 +33,10 @@ void DesktopShell::updateButton(const std::vector<SessionRow>& rows) {
   button->setTitle("");
 }
 
-void DesktopShell::tick(const std::vector<SessionRow>& rows) {
+void DesktopShell::tick() {
   int64_t before = headless_.spinnerIndex();
-  headless_.tick(rows);
-  if (headless_.spinnerIndex() != before) updateButton(rows);
+  headless_.tick();
+  if (headless_.spinnerIndex() != before) updateButton(sessions_.rows());
 }
 
 }  // namespace gp

@@ -14,11 +14,14 @@ namespace gp {
 
 class AppSettings;
 class Application;
+class PublishedSessions;
 class StatusItem;
 
 class DesktopShell final : public ShellServices {
  public:
-  DesktopShell(Application& app, const AppSettings& settings, std::function<void()> onOpen);
+  // `sessions` gives the rows the capsule's pulse follows; it must outlive the shell.
+  DesktopShell(Application& app, const AppSettings& settings, const PublishedSessions& sessions,
+               std::function<void()> onOpen);
   ~DesktopShell() override;
 
   void install() override;
@@ -30,8 +33,9 @@ class DesktopShell final : public ShellServices {
   MainTab mainWindowTab() const override { return headless_.mainWindowTab(); }
   void rebuildUIWholesale() override { headless_.rebuildUIWholesale(); }
   void sampleMenuBands() override { headless_.sampleMenuBands(); }
-  void updateButton(const std::vector<SessionRow>& rows) override;
-  void tick(const std::vector<SessionRow>& rows) override;
+  // The capsule is drawn again from every publish.
+  void published(const std::vector<SessionRow>& rows) override { updateButton(rows); }
+  void tick() override;
   void renderRows(const std::vector<SessionRow>& rows, const std::optional<UsageSnapshot>& usage) override {
     headless_.renderRows(rows, usage);
   }
@@ -39,8 +43,11 @@ class DesktopShell final : public ShellServices {
   StatusItem* statusItem() const { return item_.get(); }
 
  private:
+  void updateButton(const std::vector<SessionRow>& rows);
+
   Application& app_;
   const AppSettings& settings_;
+  const PublishedSessions& sessions_;
   HeadlessShell headless_;
   std::shared_ptr<StatusItem> item_;
 };

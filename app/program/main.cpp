@@ -94,8 +94,9 @@ int main() {
 
   gp::AppController::Wiring wiring;
   if (application)
-    wiring.shell = [&application, &settings](gp::AppController& c) -> std::unique_ptr<gp::ShellServices> {
-      return std::make_unique<gp::DesktopShell>(*application, settings, [&c] { c.windowWillShow(); });
+    wiring.shell = [&application, &settings](const gp::ShellLinks& links) -> std::unique_ptr<gp::ShellServices> {
+      return std::make_unique<gp::DesktopShell>(*application, settings, links.sessions,
+                                                [&requests = links.requests] { requests.windowWillShow(); });
     };
   wiring.history = std::make_shared<gp::ProjectHistory>(paths.dataDir, paths.claudeJson,
                                                        platform.wallClock());

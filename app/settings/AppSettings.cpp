@@ -7,11 +7,10 @@
 #include "app/settings/RectText.h"
 #include "app/settings/ThemeRegistry.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/ManualScheduler.h"
-#include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PreferredLanguages.h"
 #include "platform/foundation/SystemEnvironment.h"
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace gp {
@@ -55,31 +54,23 @@ constexpr std::int64_t kIdleAutoJumpSecondsDefault = 15;
 
 std::atomic<AppSettings*> gShared{nullptr};
 
-// What shared() gives before the program installs its own: in-memory
-// defaults and a notification centre of its own.
-struct Fallback {
-  ManualScheduler loop;
-  MemoryDefaults defaults;
-  NotificationCenter center{loop};
-  AppSettings settings{defaults, center,
-                       files::joinPath(files::homeDir(), ".claude/glimmerpod")};
-};
-
 }  // namespace
 
-const std::vector<std::string>& AppSettings::jumpStatuses() {
-  static const std::vector<std::string> list{"needs", "paused", "done"};
+using S = SessionStatus;
+
+const std::vector<SessionStatus>& AppSettings::jumpStatuses() {
+  static const std::vector<SessionStatus> list{S::needs, S::paused, S::done};
   return list;
 }
 
-const std::vector<std::string>& AppSettings::ringStyleStatuses() {
-  static const std::vector<std::string> list{"working", "done", "needs", "idle", "paused"};
+const std::vector<SessionStatus>& AppSettings::ringStyleStatuses() {
+  static const std::vector<SessionStatus> list{S::working, S::done, S::needs, S::idle, S::paused};
   return list;
 }
 
-const std::vector<std::string>& AppSettings::statusColorStatuses() {
-  static const std::vector<std::string> list{"needs",  "working", "checking",
-                                             "paused", "done",    "idle"};
+const std::vector<SessionStatus>& AppSettings::statusColorStatuses() {
+  static const std::vector<SessionStatus> list{S::needs,  S::working, S::checking,
+                                               S::paused, S::done,    S::idle};
   return list;
 }
 
@@ -103,9 +94,11 @@ AppSettings::~AppSettings() {
 }
 
 AppSettings& AppSettings::shared() {
-  if (AppSettings* installed = gShared.load(std::memory_order_acquire)) return *installed;
-  static Fallback fallback;  // built once, thread-safe
-  return fallback.settings;
+  AppSettings* installed = gShared.load(std::memory_order_acquire);
+  // Not a thread rule but a wiring one, and as cheap to check: there is no
+  // stand-in instance, so reading before the entry installed one is a fault.
+  if (!installed) checks::fail("AppSettings::shared() read before setShared()", __FILE__, __LINE__);
+  return *installed;
 }
 
 void AppSettings::setShared(AppSettings* settings) {
@@ -224,11 +217,22 @@ std::optional<Rect> AppSettings::mainWindowFrame() const {
   if (!text) return std::nullopt;
   auto rect = rectFromText(*text);
   if (!rect) return std::nullopt;
-  const Rect& r = *rect;
+  Rect r = *rect;
   const bool finite = std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
                       std::isfinite(r.size.width) && std::isfinite(r.size.height);
-  // A negative side is no frame a window can take.
-  if (!finite || !(r.size.width > 1) || !(r.size.height > 1)) return std::nullopt;
+  if (!finite || !(std::fabs(r.size.width) > 1) || !(std::fabs(r.size.height) > 1)) {
+    return std::nullopt;
+  }
+  // A side stored negative counts by its length; the rectangle comes back
+  // with the same corners and positive sides, which a window can take.
+  if (r.size.width < 0) {
+    r.origin.x += r.size.width;
+    r.size.width = -r.size.width;
+  }
+  if (r.size.height < 0) {
+    r.origin.y += r.size.height;
+    r.size.height = -r.size.height;
+  }
   return r;
 }
 
@@ -300,14 +304,16 @@ void AppSettings::setSortMode(SortMode value) {
   postDidChange(DisplayKey::sortMode);
 }
 
-std::vector<std::string> AppSettings::jumpPriority() const {
+std::vector<SessionStatus> AppSettings::jumpPriority() const {
   const auto& allowed = jumpStatuses();
-  const auto stored = defaults_.getStringList(kJumpPriority).value_or(allowed);
-  std::vector<std::string> result;
-  for (const auto& status : stored) {
-    const bool known = std::find(allowed.begin(), allowed.end(), status) != allowed.end();
-    const bool seen = std::find(result.begin(), result.end(), status) != result.end();
-    if (known && !seen) result.push_back(status);
+  std::vector<SessionStatus> result;
+  const auto stored = defaults_.getStringList(kJumpPriority);
+  for (const std::string& word : stored.value_or(std::vector<std::string>{})) {
+    const auto status = statusNamed(word);
+    if (!status) continue;
+    const bool known = std::find(allowed.begin(), allowed.end(), *status) != allowed.end();
+    const bool seen = std::find(result.begin(), result.end(), *status) != result.end();
+    if (known && !seen) result.push_back(*status);
   }
   for (const auto& status : allowed) {
     if (std::find(result.begin(), result.end(), status) == result.end()) result.push_back(status);
@@ -315,15 +321,17 @@ std::vector<std::string> AppSettings::jumpPriority() const {
   return result;
 }
 
-void AppSettings::setJumpPriority(const std::vector<std::string>& value) {
-  (void)defaults_.set(kJumpPriority, value);
+void AppSettings::setJumpPriority(const std::vector<SessionStatus>& value) {
+  std::vector<std::string> words;
+  for (SessionStatus status : value) words.emplace_back(statusWord(status));
+  (void)defaults_.set(kJumpPriority, words);
   postDidChange(std::nullopt);
 }
 
-std::vector<std::string> AppSettings::statusDisplayOrder() const {
+std::vector<SessionStatus> AppSettings::statusDisplayOrder() const {
   auto order = jumpPriority();
-  for (const char* status : {"working", "idle"}) {
-    if (std::find(order.begin(), order.end(), status) == order.end()) order.emplace_back(status);
+  for (SessionStatus status : {S::working, S::idle}) {
+    if (std::find(order.begin(), order.end(), status) == order.end()) order.push_back(status);
   }
   return order;
 }
@@ -376,16 +384,16 @@ void AppSettings::setCaptionDuration(CaptionDuration value) {
   postDidChange(std::nullopt);
 }
 
-AppSettings::RingStyle AppSettings::ringStyle(std::string_view status) const {
-  RingStyle fallback = RingStyle::breath;  // any word without a default of its own
-  if (status == "needs") fallback = RingStyle::corners;
-  if (status == "idle") fallback = RingStyle::off;
-  if (status == "paused") fallback = RingStyle::ants;
-  return readEnum(kRingStylePrefix + std::string(status), fallback);
+AppSettings::RingStyle AppSettings::ringStyle(SessionStatus status) const {
+  RingStyle fallback = RingStyle::breath;  // any status without a default of its own
+  if (status == S::needs) fallback = RingStyle::corners;
+  if (status == S::idle) fallback = RingStyle::off;
+  if (status == S::paused) fallback = RingStyle::ants;
+  return readEnum(kRingStylePrefix + std::string(statusWord(status)), fallback);
 }
 
-void AppSettings::setRingStyle(RingStyle style, std::string_view status) {
-  writeEnum(kRingStylePrefix + std::string(status), style);
+void AppSettings::setRingStyle(RingStyle style, SessionStatus status) {
+  writeEnum(kRingStylePrefix + std::string(statusWord(status)), style);
   postDidChange(std::nullopt);
 }
 
@@ -410,19 +418,19 @@ void AppSettings::setNotifHighlightEnabled(bool value) {
 
 // ---- status colours
 
-std::optional<Color> AppSettings::userColor(std::string_view status) const {
-  auto text = defaults_.getString(kRingColorPrefix + std::string(status));
+std::optional<Color> AppSettings::userColor(SessionStatus status) const {
+  auto text = defaults_.getString(kRingColorPrefix + std::string(statusWord(status)));
   if (!text) return std::nullopt;
   return colorFromHex(*text);
 }
 
-void AppSettings::setUserColor(const std::optional<Color>& color, std::string_view status) {
-  setUserColors({{std::string(status), color}});
+void AppSettings::setUserColor(const std::optional<Color>& color, SessionStatus status) {
+  setUserColors({{status, color}});
 }
 
-void AppSettings::setUserColors(const std::map<std::string, std::optional<Color>>& colors) {
+void AppSettings::setUserColors(const std::map<SessionStatus, std::optional<Color>>& colors) {
   for (const auto& [status, color] : colors) {
-    const std::string key = kRingColorPrefix + status;
+    const std::string key = kRingColorPrefix + std::string(statusWord(status));
     if (color) {
       (void)defaults_.set(key, hexString(*color));
     } else {

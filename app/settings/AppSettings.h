@@ -27,6 +27,7 @@
 #include "app/settings/CustomIcon.h"
 #include "app/settings/Localization.h"
 #include "app/settings/ProjectIcons.h"
+#include "app/settings/SessionStatus.h"
 #include "app/settings/SettingsEnums.h"
 #include "app/settings/SoundFiles.h"
 #include "platform/graphics/Color.h"
@@ -65,11 +66,11 @@ class AppSettings {
   static constexpr std::string_view languageDidChange = "AppSettingsLanguageDidChange";
 
   // needs, paused, done: what jumping visits and jumpPriority orders.
-  static const std::vector<std::string>& jumpStatuses();
+  static const std::vector<SessionStatus>& jumpStatuses();
   // working, done, needs, idle, paused: the statuses with a ring style.
-  static const std::vector<std::string>& ringStyleStatuses();
+  static const std::vector<SessionStatus>& ringStyleStatuses();
   // needs, working, checking, paused, done, idle: the user-colourable ones.
-  static const std::vector<std::string>& statusColorStatuses();
+  static const std::vector<SessionStatus>& statusColorStatuses();
   static constexpr std::array<std::int64_t, 6> idleAutoJumpChoices{0, 5, 10, 15, 30, 60};
   static constexpr Range popoverWidthRange{384, 680};
   static constexpr Range popoverListCapRange{140, 760};
@@ -83,10 +84,9 @@ class AppSettings {
   AppSettings& operator=(const AppSettings&) = delete;
   ~AppSettings();
 
-  // The instance reached by L, Theme and Status when no other is passed. The
-  // program's entry (or a test) installs its own; until then a built-in one
-  // over in-memory defaults stands in. Not owned; nullptr restores the
-  // built-in one.
+  // The instance the one-argument L(zh, en) reads. The program's entry (or a
+  // test) installs its own; there is no stand-in, and reading it before one
+  // is installed stops the program. Not owned; nullptr uninstalls.
   static AppSettings& shared();
   static void setShared(AppSettings* settings);
   // Installs an instance as shared() for a scope (a test), then puts back
@@ -128,8 +128,9 @@ class AppSettings {
   // Window and popover geometry; none of these posts.
   bool mainWindowUserSized() const;
   void setMainWindowUserSized(bool value);
-  // None unless both sides are finite and longer than 1; a rectangle with a
-  // negative side is none too. Setting none removes the key.
+  // None unless all four numbers are finite and both sides are longer than 1
+  // as lengths; a side stored negative comes back positive, the rectangle
+  // covering the same place. Setting none removes the key.
   std::optional<Rect> mainWindowFrame() const;
   void setMainWindowFrame(const std::optional<Rect>& frame);
   double popoverWidth() const;  // clamped; 384 when missing or not a finite number
@@ -149,12 +150,13 @@ class AppSettings {
   // List and row display.
   SortMode sortMode() const;
   void setSortMode(SortMode value);
-  // Always an ordering of the three jump statuses; the setter stores the list
-  // unchecked and the reading sanitises it.
-  std::vector<std::string> jumpPriority() const;
-  void setJumpPriority(const std::vector<std::string>& value);
+  // Always an ordering of the three jump statuses; stored as status words.
+  // The setter stores the list unchecked and the reading sanitises it (words
+  // that name no jump status and repeats are dropped, missing ones appended).
+  std::vector<SessionStatus> jumpPriority() const;
+  void setJumpPriority(const std::vector<SessionStatus>& value);
   // jumpPriority, then "working" and "idle".
-  std::vector<std::string> statusDisplayOrder() const;
+  std::vector<SessionStatus> statusDisplayOrder() const;
   bool showStatusLabels() const;
   void setShowStatusLabels(bool value);
   bool showModelLabel() const;
@@ -174,8 +176,9 @@ class AppSettings {
   bool captionEnabled() const;  // style is not hidden
   CaptionDuration captionDuration() const;
   void setCaptionDuration(CaptionDuration value);
-  RingStyle ringStyle(std::string_view status) const;
-  void setRingStyle(RingStyle style, std::string_view status);
+  // Stored under "ringStyle-<status word>".
+  RingStyle ringStyle(SessionStatus status) const;
+  void setRingStyle(RingStyle style, SessionStatus status);
   bool highlightsEnabled() const;
   void setHighlightsEnabled(bool value);
   bool ringAlwaysOn() const;
@@ -188,11 +191,11 @@ class AppSettings {
   void setNotifHighlightEnabled(bool value);
 
   // The user's status colours, stored as "#RRGGBB" under "ringColor-<status>".
-  std::optional<Color> userColor(std::string_view status) const;
-  void setUserColor(const std::optional<Color>& color, std::string_view status);
+  std::optional<Color> userColor(SessionStatus status) const;
+  void setUserColor(const std::optional<Color>& color, SessionStatus status);
   // None removes the key (the theme's colour applies again); posts didChange
   // with statusColors once, also for an empty map.
-  void setUserColors(const std::map<std::string, std::optional<Color>>& colors);
+  void setUserColors(const std::map<SessionStatus, std::optional<Color>>& colors);
 
   // Attention, jumping and the usage probe; none of these setters posts.
   bool autoJumpNextNeeds() const;

@@ -28,7 +28,7 @@ Lang effectiveLang(prefs::Language setting, const std::vector<std::string>& pref
 
 // The English text when the effective language is English, else the Chinese
 // one, with no formatting of its own. Reads the settings at every call; the
-// one-argument settings form uses AppSettings::shared().
+// form without settings reads AppSettings::shared(), which must be installed.
 std::string L(std::string_view zh, std::string_view en);
 std::string L(const AppSettings& settings, std::string_view zh, std::string_view en);
 inline std::string L(Lang lang, std::string_view zh, std::string_view en) {

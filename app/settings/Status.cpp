@@ -6,27 +6,27 @@
 
 namespace gp {
 
-DynamicColor Status::accent(std::string_view status, const AppSettings& s) {
+DynamicColor Status::accent(SessionStatus status, const AppSettings& s) {
   if (auto user = s.userColor(status)) return DynamicColor::fixed(*user);
   return defaultAccent(status, s);
 }
 
-DynamicColor Status::defaultAccent(std::string_view status, const AppSettings& s) {
+DynamicColor Status::defaultAccent(SessionStatus status, const AppSettings& s) {
   return s.currentTheme().status.accent(status);
 }
 
-DynamicColor Status::tint(std::string_view status, const AppSettings& s) {
+DynamicColor Status::tint(SessionStatus status, const AppSettings& s) {
   const ThemeSpec& theme = s.currentTheme();
   const DynamicColor a = accent(status, s);
   if (theme.tintStyle.kind == TintStyle::Kind::alpha) return a.withAlpha(theme.tintStyle.value);
   return themeBlended(a, theme.tintStyle.value, theme.palette.cardFill);
 }
 
-DynamicColor Status::pillBed(std::string_view status, double mix, const AppSettings& s) {
+DynamicColor Status::pillBed(SessionStatus status, double mix, const AppSettings& s) {
   return themeBlended(accent(status, s), mix, s.currentTheme().palette.cardFill);
 }
 
-DynamicColor Status::fill(std::string_view status, const AppSettings& s) {
+DynamicColor Status::fill(SessionStatus status, const AppSettings& s) {
   const ThemeSpec& theme = s.currentTheme();
   const bool solid = theme.pillStyle.kind == PillStyle::Kind::solidWhiteText;
   const auto user = s.userColor(status);
@@ -41,12 +41,17 @@ DynamicColor Status::fill(std::string_view status, const AppSettings& s) {
 
 PillStyle Status::pillStyle(const AppSettings& s) { return s.currentTheme().pillStyle; }
 
-std::string Status::bucket(std::string_view status) {
-  if (status == "needs" || status == "working" || status == "paused" || status == "done") {
-    return std::string(status);
+SessionStatus Status::bucket(SessionStatus status) {
+  switch (status) {
+    case SessionStatus::needs:
+    case SessionStatus::working:
+    case SessionStatus::paused:
+    case SessionStatus::done: return status;
+    case SessionStatus::checking: return SessionStatus::needs;
+    case SessionStatus::idle:
+    case SessionStatus::seen: break;
   }
-  if (status == "checking") return "needs";
-  return "idle";
+  return SessionStatus::idle;
 }
 
 DynamicColor Status::claudeOrange(const AppSettings& s) {
@@ -75,15 +80,19 @@ DynamicColor Status::modelTint(std::string_view model, const AppSettings& s) {
 DynamicColor Status::usageTint(int percent, const AppSettings& s) {
   if (percent <= 49) return usageGreen(s);
   if (percent <= 79) return claudeOrange(s);
-  return accent("needs", s);
+  return accent(SessionStatus::needs, s);
 }
 
-std::string Status::label(std::string_view status, const AppSettings& s) {
-  if (status == "needs") return L(s, "确认", "Needs Attention");
-  if (status == "checking") return L(s, "查看", "Watching");
-  if (status == "working") return L(s, "运行", "Running");
-  if (status == "paused") return L(s, "暂停", "Paused");
-  if (status == "done") return L(s, "完成", "Done");
+std::string Status::label(SessionStatus status, const AppSettings& s) {
+  switch (status) {
+    case SessionStatus::needs: return L(s, "确认", "Needs Attention");
+    case SessionStatus::checking: return L(s, "查看", "Watching");
+    case SessionStatus::working: return L(s, "运行", "Running");
+    case SessionStatus::paused: return L(s, "暂停", "Paused");
+    case SessionStatus::done: return L(s, "完成", "Done");
+    case SessionStatus::idle:
+    case SessionStatus::seen: break;
+  }
   return L(s, "闲置", "Idle");
 }
 

@@ -2,8 +2,7 @@
 // The one place through which views read their look: fixed layout constants,
 // values of the active theme read at the moment of the call (nothing is
 // cached, so a view that restyles after a theme change sees the new theme),
-// and font factories. Theme values come from AppSettings::shared() unless a
-// settings instance is passed.
+// and font factories. Theme values come from the settings instance passed.
 #include <optional>
 #include <string_view>
 
@@ -24,86 +23,86 @@ struct Theme {
   static constexpr double agentRowHeight = 46; // a sub-agent row
   static constexpr double pill = 999;          // corner radius giving fully round ends
 
-  static const ThemeSpec& current(const AppSettings& s = AppSettings::shared()) {
+  static const ThemeSpec& current(const AppSettings& s) {
     return s.currentTheme();
   }
   // Unknown ids give the fallback theme. Posts nothing: the theme setter of
   // AppSettings calls this and then posts the theme notification.
-  static void apply(std::string_view id, AppSettings& s = AppSettings::shared()) {
+  static void apply(std::string_view id, AppSettings& s) {
     s.applyTheme(id);
   }
 
   // Corner radii.
-  static double card(const AppSettings& s = AppSettings::shared()) {
+  static double card(const AppSettings& s) {
     return current(s).metrics.card;
   }
-  static double group(const AppSettings& s = AppSettings::shared()) {
+  static double group(const AppSettings& s) {
     return current(s).metrics.group;
   }
-  static double chip(const AppSettings& s = AppSettings::shared()) {
+  static double chip(const AppSettings& s) {
     return current(s).metrics.chip;
   }
-  static double windowRadius(const AppSettings& s = AppSettings::shared()) {
+  static double windowRadius(const AppSettings& s) {
     return current(s).metrics.windowRadius;
   }
-  static double popoverRadius(const AppSettings& s = AppSettings::shared()) {
+  static double popoverRadius(const AppSettings& s) {
     return current(s).metrics.popoverRadius;
   }
 
   // Palette colours (the usage and model colours are offered by Status).
-  static DynamicColor baseFill(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor baseFill(const AppSettings& s) {
     return current(s).palette.baseFill;
   }
-  static DynamicColor cardFill(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor cardFill(const AppSettings& s) {
     return current(s).palette.cardFill;
   }
-  static DynamicColor cardFillHover(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor cardFillHover(const AppSettings& s) {
     return current(s).palette.cardFillHover;
   }
-  static DynamicColor cardFloat(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor cardFloat(const AppSettings& s) {
     return current(s).palette.cardFloat;
   }
-  static DynamicColor hairline(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor hairline(const AppSettings& s) {
     return current(s).palette.hairline;
   }
-  static DynamicColor hairlineHover(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor hairlineHover(const AppSettings& s) {
     return current(s).palette.hairlineHover;
   }
-  static DynamicColor divider(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor divider(const AppSettings& s) {
     return current(s).palette.divider;
   }
-  static DynamicColor barTrack(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor barTrack(const AppSettings& s) {
     return current(s).palette.barTrack;
   }
-  static DynamicColor agentAccent(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor agentAccent(const AppSettings& s) {
     return current(s).palette.agentAccent;
   }
-  static DynamicColor agentDeep(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor agentDeep(const AppSettings& s) {
     return current(s).palette.agentDeep;
   }
-  static DynamicColor agentManagerAccent(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor agentManagerAccent(const AppSettings& s) {
     return current(s).palette.agentManagerAccent;
   }
-  static DynamicColor agentNeutralAccent(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor agentNeutralAccent(const AppSettings& s) {
     return current(s).palette.agentNeutralAccent;
   }
-  static DynamicColor agentSegmentFill(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor agentSegmentFill(const AppSettings& s) {
     return current(s).palette.agentSegmentFill;
   }
-  static DynamicColor agentSeam(const AppSettings& s = AppSettings::shared()) {
+  static DynamicColor agentSeam(const AppSettings& s) {
     return current(s).palette.agentSeam;
   }
 
-  static FontWeight groupTitleWeight(const AppSettings& s = AppSettings::shared()) {
+  static FontWeight groupTitleWeight(const AppSettings& s) {
     return current(s).weights.groupTitle;
   }
-  static FontWeight sectionTitleWeight(const AppSettings& s = AppSettings::shared()) {
+  static FontWeight sectionTitleWeight(const AppSettings& s) {
     return current(s).weights.sectionTitle;
   }
-  static SurfaceStyle surfaceStyle(const AppSettings& s = AppSettings::shared()) {
+  static SurfaceStyle surfaceStyle(const AppSettings& s) {
     return current(s).surface;
   }
-  static ThemeMaterial material(const AppSettings& s = AppSettings::shared()) {
+  static ThemeMaterial material(const AppSettings& s) {
     return current(s).material;
   }
 
@@ -121,9 +120,9 @@ struct Theme {
 
   // None for a hairline theme; otherwise the shadow for that appearance.
   static std::optional<ShadowSpec> shadow(Appearance appearance,
-                                          const AppSettings& s = AppSettings::shared());
+                                          const AppSettings& s);
   static ThemeBandWash::Alphas bandAlphas(bool dark, bool hovered,
-                                          const AppSettings& s = AppSettings::shared()) {
+                                          const AppSettings& s) {
     return current(s).band.alphas(dark, hovered);
   }
 };

@@ -2,21 +2,29 @@
 
 namespace gp {
 
-const DynamicColor& ThemeStatusPalette::accent(std::string_view status) const {
-  if (status == "needs") return needs;
-  if (status == "working") return working;
-  if (status == "checking") return checking;
-  if (status == "paused") return paused;
-  if (status == "done") return done;
+const DynamicColor& ThemeStatusPalette::accent(SessionStatus status) const {
+  switch (status) {
+    case SessionStatus::needs: return needs;
+    case SessionStatus::working: return working;
+    case SessionStatus::checking: return checking;
+    case SessionStatus::paused: return paused;
+    case SessionStatus::done: return done;
+    case SessionStatus::idle:
+    case SessionStatus::seen: break;
+  }
   return idle;
 }
 
-const DynamicColor& ThemeStatusPalette::fill(std::string_view status) const {
-  if (status == "needs") return needsFill;
-  if (status == "working") return workingFill;
-  if (status == "checking") return checkingFill;
-  if (status == "paused") return pausedFill;
-  if (status == "done") return doneFill;
+const DynamicColor& ThemeStatusPalette::fill(SessionStatus status) const {
+  switch (status) {
+    case SessionStatus::needs: return needsFill;
+    case SessionStatus::working: return workingFill;
+    case SessionStatus::checking: return checkingFill;
+    case SessionStatus::paused: return pausedFill;
+    case SessionStatus::done: return doneFill;
+    case SessionStatus::idle:
+    case SessionStatus::seen: break;
+  }
   return idleFill;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/settings/SessionStatus.h"
 #include "app/settings/Shadow.h"
 #include "platform/graphics/Appearance.h"
 #include "platform/graphics/Color.h"
@@ -73,9 +74,9 @@ struct ThemeStatusPalette {
   DynamicColor needs, working, checking, paused, done, idle;
   DynamicColor needsFill, workingFill, checkingFill, pausedFill, doneFill, idleFill;
 
-  // The five coloured words give their own field; any other word gives idle.
-  const DynamicColor& accent(std::string_view status) const;
-  const DynamicColor& fill(std::string_view status) const;
+  // The five coloured statuses give their own field; "seen" gives idle's.
+  const DynamicColor& accent(SessionStatus status) const;
+  const DynamicColor& fill(SessionStatus status) const;
   bool operator==(const ThemeStatusPalette&) const = default;
 };
 

@@ -27,21 +27,21 @@ std::optional<TextLayout> countText(const MenuSeg& seg, Appearance appearance) {
 std::vector<MenuSeg> menuSegments(const std::vector<SessionRow>& rows, const AppSettings& settings) {
   int64_t needs = 0, working = 0, paused = 0, done = 0;
   for (const SessionRow& row : rows) {
-    if (row.status == "needs") ++needs;
-    else if (row.status == "working") ++working;
-    else if (row.status == "paused") ++paused;
-    else if (row.status == "done") ++done;
+    if (row.status == SessionStatus::needs) ++needs;
+    else if (row.status == SessionStatus::working) ++working;
+    else if (row.status == SessionStatus::paused) ++paused;
+    else if (row.status == SessionStatus::done) ++done;
   }
   int64_t idle = static_cast<int64_t>(rows.size()) - needs - working - paused - done;
   std::vector<MenuSeg> segs;
-  auto add = [&](int64_t count, const char* status, bool pulse) {
+  auto add = [&](int64_t count, SessionStatus status, bool pulse) {
     if (count > 0) segs.push_back({count, Status::accent(status, settings), true, pulse});
   };
-  add(needs, "needs", false);
-  add(working, "working", true);
-  add(paused, "paused", false);
-  add(done, "done", false);
-  if (segs.empty()) segs.push_back({idle, Status::accent("idle", settings), idle > 0, false});
+  add(needs, SessionStatus::needs, false);
+  add(working, SessionStatus::working, true);
+  add(paused, SessionStatus::paused, false);
+  add(done, SessionStatus::done, false);
+  if (segs.empty()) segs.push_back({idle, Status::accent(SessionStatus::idle, settings), idle > 0, false});
   return segs;
 }
 

@@ -34,7 +34,7 @@ void AgentAxisView::updateLayer() {
   dot_->shadowRadius = 4;
   dot_->shadowOffset = {0, 0};
   if (!running_) {
-    dot_->backgroundColor = resolve(Status::accent("done", s));
+    dot_->backgroundColor = resolve(Status::accent(SessionStatus::done, s));
     dot_->shadowOpacity = 0;
     dot_->opacity = 1;
     dot_->removeAnimation(kBlinkKey);

@@ -43,7 +43,7 @@ AgentCell::AgentCell(WidgetContext& ctx, std::string id)
   stepLabel_->layer()->masksToBounds = true;
 }
 
-void AgentCell::configure(const AgentInfo& agent, const std::string& parentStatus,
+void AgentCell::configure(const AgentInfo& agent, SessionStatus parentStatus,
                           const std::string& parentModel, bool isFirstNode, bool isLastNode, bool isLastRow) {
   const AppSettings& s = ctx_.settings();
   card_->configure(isLastRow ? SliceRole::bottom : SliceRole::middle, false, true, true, isFirstNode);
@@ -67,11 +67,11 @@ void AgentCell::configure(const AgentInfo& agent, const std::string& parentStatu
 
   const auto step = AgentRowText::stepLine(agent, s.showStepLabel(), s.effectiveLang());
   stepLabel_->setText(step.text);
-  stepLabel_->setTextColor(step.colorStatus.empty() ? colors::kSecondaryLabel : Status::accent(step.colorStatus, s));
+  stepLabel_->setTextColor(step.colorStatus ? Status::accent(*step.colorStatus, s) : colors::kSecondaryLabel);
 
   pill_->setHidden(!s.showStatusLabels());
   if (s.showStatusLabels()) {
-    const std::string word = AgentRowText::status(agent);
+    const SessionStatus word = AgentRowText::status(agent);
     pill_->configure(word, Status::label(word, s));
   }
   // A recycled cell drops the lift of its last use.

@@ -35,7 +35,7 @@ class AgentCell : public View, public Hoverable {
 
   AgentCell(WidgetContext& ctx, std::string id);
 
-  void configure(const AgentInfo& agent, const std::string& parentStatus, const std::string& parentModel,
+  void configure(const AgentInfo& agent, SessionStatus parentStatus, const std::string& parentModel,
                  bool isFirstNode, bool isLastNode, bool isLastRow);
   void setHovered(HoverLift lift, std::optional<Point> groupCenter, std::optional<SliceRole> groupRole,
                   bool animated) override;

@@ -48,14 +48,16 @@ std::string model(const AgentInfo& agent, const std::string& parentModel) {
   return agent.model.empty() ? parentModel : capitalized(agent.model);
 }
 
-std::string status(const AgentInfo& agent) { return agent.running() ? "working" : "done"; }
+SessionStatus status(const AgentInfo& agent) {
+  return agent.running() ? SessionStatus::working : SessionStatus::done;
+}
 
 StepLine stepLine(const AgentInfo& agent, bool showStepLabel, Lang lang) {
   if (!showStepLabel) return {};
   if (agent.running()) {
-    return {agent.step.empty() ? std::string() : "▸ " + agent.step, "working"};
+    return {agent.step.empty() ? std::string() : "▸ " + agent.step, SessionStatus::working};
   }
-  return {L(lang, "✓ 已返回", "✓ Returned"), "done"};
+  return {L(lang, "✓ 已返回", "✓ Returned"), SessionStatus::done};
 }
 
 }  // namespace gp::AgentRowText

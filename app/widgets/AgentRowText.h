@@ -7,6 +7,7 @@
 
 #include "app/core/model/AgentInfo.h"
 #include "app/settings/Localization.h"
+#include "app/settings/SessionStatus.h"
 
 namespace gp::AgentRowText {
 
@@ -33,11 +34,11 @@ std::string capitalized(const std::string& text);
 std::string model(const AgentInfo& agent, const std::string& parentModel);
 
 // "working" while it runs, else "done".
-std::string status(const AgentInfo& agent);
+SessionStatus status(const AgentInfo& agent);
 
 struct StepLine {
   std::string text;
-  std::string colorStatus;  // the status word whose accent colours it
+  std::optional<SessionStatus> colorStatus;  // whose accent colours it; none: secondary
   bool operator==(const StepLine&) const = default;
 };
 // Empty when step labels are off; "▸ " and the step for a running agent

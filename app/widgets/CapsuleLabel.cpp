@@ -10,7 +10,7 @@ CapsuleLabel::CapsuleLabel(WidgetContext& ctx)
   label().setTruncation(TruncationMode::Tail);
 }
 
-void CapsuleLabel::configure(const std::string& status, const std::string& text) {
+void CapsuleLabel::configure(SessionStatus status, const std::string& text) {
   const AppSettings& s = ctx_.settings();
   const PillStyle style = Status::pillStyle(s);
   if (style.kind == PillStyle::Kind::solidWhiteText) {

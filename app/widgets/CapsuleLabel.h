@@ -4,6 +4,7 @@
 // accent in tinted themes. 22 points high, the text 10 points inside.
 #include <string>
 
+#include "app/settings/SessionStatus.h"
 #include "app/widgets/TextCapsule.h"
 #include "app/widgets/WidgetContext.h"
 
@@ -16,7 +17,7 @@ class CapsuleLabel : public TextCapsule {
 
   explicit CapsuleLabel(WidgetContext& ctx);
 
-  void configure(const std::string& status, const std::string& text);
+  void configure(SessionStatus status, const std::string& text);
 
  private:
   WidgetContext& ctx_;

@@ -2,16 +2,16 @@
 
 namespace gp {
 
-DotEntrances::Decision DotEntrances::record(const std::string& key, std::string_view status,
+DotEntrances::Decision DotEntrances::record(const std::string& key, SessionStatus status,
                                             double now) {
   auto last = lastStatus_.find(key);
   if (last != lastStatus_.end() && last->second == status) return {};
   const bool hadPrevious = last != lastStatus_.end();
-  lastStatus_[key] = std::string(status);
+  lastStatus_[key] = status;
   Decision d{true, DotEntrance::none};
   if (!hadPrevious) return d;
-  const bool pops = status == "done";
-  const bool intro = status == "working" || status == "checking";
+  const bool pops = status == SessionStatus::done;
+  const bool intro = status == SessionStatus::working || status == SessionStatus::checking;
   if (!pops && !intro) return d;
   // A key without an earlier change counts as infinitely long ago.
   auto at = lastEntranceAt_.find(key);
@@ -21,7 +21,7 @@ DotEntrances::Decision DotEntrances::record(const std::string& key, std::string_
   return d;
 }
 
-std::optional<std::string> DotEntrances::lastStatus(const std::string& key) const {
+std::optional<SessionStatus> DotEntrances::lastStatus(const std::string& key) const {
   auto it = lastStatus_.find(key);
   if (it == lastStatus_.end()) return std::nullopt;
   return it->second;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/settings/SessionStatus.h"
+
 namespace gp {
 
 enum class DotEntrance { none, pop, intro };
@@ -24,14 +26,14 @@ class DotEntrances {
   };
 
   // Records `status` under `key` at media time `now`.
-  Decision record(const std::string& key, std::string_view status, double now);
+  Decision record(const std::string& key, SessionStatus status, double now);
 
-  std::optional<std::string> lastStatus(const std::string& key) const;
+  std::optional<SessionStatus> lastStatus(const std::string& key) const;
   std::optional<double> lastEntranceAt(const std::string& key) const;
   void forget(const std::string& key);
 
  private:
-  std::map<std::string, std::string, std::less<>> lastStatus_;
+  std::map<std::string, SessionStatus, std::less<>> lastStatus_;
   std::map<std::string, double, std::less<>> lastEntranceAt_;
 };
 

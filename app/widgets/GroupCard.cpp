@@ -16,7 +16,7 @@ void GroupCard::configure(SliceRole role, bool isHeaderBand, bool topDivider, bo
   setNeedsDisplay();
 }
 
-void GroupCard::setAccent(const std::string& status) {
+void GroupCard::setAccent(SessionStatus status) {
   status_ = status;
   setNeedsDisplay();
 }

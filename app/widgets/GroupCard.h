@@ -21,7 +21,7 @@ class GroupCard : public View {
   explicit GroupCard(WidgetContext& ctx, std::optional<double> radius = std::nullopt);
 
   void configure(SliceRole role, bool isHeaderBand, bool topDivider, bool nested, bool seamTop);
-  void setAccent(const std::string& status);
+  void setAccent(SessionStatus status);
   // Does nothing unless the lift, or for a group lift its centre or role, changes.
   void setHover(HoverLift lift, std::optional<Point> groupCenter, std::optional<SliceRole> groupRole,
                 bool animated = true);
@@ -36,7 +36,7 @@ class GroupCard : public View {
   WidgetContext& ctx_;
   GroupCardLayers layers_;
   SliceState state_;
-  std::string status_ = "idle";
+  SessionStatus status_ = SessionStatus::idle;
   bool animateNext_ = false;  // the next display animates (a hover change asked for it)
 };
 

@@ -8,7 +8,7 @@
 
 namespace gp {
 
-GroupCardLook GroupCardLook::make(const SliceState& s, const std::string& status,
+GroupCardLook GroupCardLook::make(const SliceState& s, SessionStatus status,
                                   const AppSettings& settings, Appearance appearance) {
   const ThemePalette& p = Theme::current(settings).palette;
   const DynamicColor base = s.nested ? p.agentSegmentFill : p.cardFill;

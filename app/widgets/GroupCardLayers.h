@@ -28,7 +28,7 @@ struct GroupCardLook {
   std::optional<ShadowSpec> shadowSpec;  // none in a hairline theme; raised while lifted
   Appearance appearance = Appearance::Light;
 
-  static GroupCardLook make(const SliceState& s, const std::string& status,
+  static GroupCardLook make(const SliceState& s, SessionStatus status,
                             const AppSettings& settings, Appearance appearance);
 };
 

@@ -54,7 +54,7 @@ void HiddenBar::render() {
     label_->setText(model_->labelText(lang));
     button_->setAttributedTitle(AttributedString(
         model_->buttonTitle(lang),
-        TextStyle::dynamic(Theme::font(11.5, FontWeight::Semibold), Status::accent("working", ctx_.settings()))));
+        TextStyle::dynamic(Theme::font(11.5, FontWeight::Semibold), Status::accent(SessionStatus::working, ctx_.settings()))));
   }
   setNeedsLayout();
   setNeedsDisplay();

@@ -15,11 +15,12 @@ StatusDot::StatusDot(WidgetContext& ctx, double diameter, bool compact)
       std::string(AppSettings::didChange), [this](const Notification&) { setNeedsDisplay(); });
 }
 
-bool StatusDot::loops(const std::string& status) {
-  return status == "working" || status == "needs" || status == "checking";
+bool StatusDot::loops(SessionStatus status) {
+  return status == SessionStatus::working || status == SessionStatus::needs ||
+         status == SessionStatus::checking;
 }
 
-void StatusDot::apply(const std::string& status, const std::optional<std::string>& key) {
+void StatusDot::apply(SessionStatus status, const std::optional<std::string>& key) {
   if (key) {
     DotEntrances::Decision d = ctx_.entrances().record(*key, status, ctx_.mediaNow());
     if (d.entrance == DotEntrance::pop) pendingPop_ = true;
@@ -39,7 +40,7 @@ DotLook StatusDot::lookNow() const {
   look.status = status_;
   look.compact = compact_;
   look.accent = Status::accent(status_, s).resolve(a);
-  look.needsAccent = Status::accent("needs", s).resolve(a);
+  look.needsAccent = Status::accent(SessionStatus::needs, s).resolve(a);
   look.glossy = !compact_ && Theme::shadow(a, s).has_value();
   look.sphereTop = themeBlended(Color::white(1), 0.72, look.accent);
   return look;

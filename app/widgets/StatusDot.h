@@ -26,7 +26,7 @@ class StatusDot : public View {
   explicit StatusDot(WidgetContext& ctx, double diameter = 11, bool compact = false);
 
   // `key` names the session whose dot this is; without one no entrance plays.
-  void apply(const std::string& status, const std::optional<std::string>& key = std::nullopt);
+  void apply(SessionStatus status, const std::optional<std::string>& key = std::nullopt);
 
   Size intrinsicContentSize() const override { return {diameter_, diameter_}; }
   void updateLayer() override;
@@ -34,19 +34,19 @@ class StatusDot : public View {
  private:
   // What the present layers show; a display that would show the same skips the build.
   struct Built {
-    std::string status;
+    SessionStatus status;
     Size size;
     DotLook look;
     bool operator==(const Built&) const = default;
   };
-  static bool loops(const std::string& status);
+  static bool loops(SessionStatus status);
   DotLook lookNow() const;
 
   WidgetContext& ctx_;
   double diameter_;
   bool compact_;
   StatusDotLayers layers_;
-  std::string status_;
+  SessionStatus status_ = SessionStatus::idle;
   std::optional<Built> built_;
   bool pendingPop_ = false;
   bool pendingIntro_ = false;

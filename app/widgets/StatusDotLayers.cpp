@@ -60,11 +60,15 @@ void StatusDotLayers::build(Size size, const DotLook& look, const DotMotion& mot
     shade_->locations = {0, 0.16, 0.8, 1};
   }
 
-  if (look.status == "checking") buildChecking(size, look, motion);
-  else if (look.status == "working") buildWorking(size, look, motion);
-  else if (look.status == "needs") buildNeeds(size, look, motion);
-  else if (look.status == "paused") buildPause(size, !look.compact, motion);
-  else if (look.status == "done") buildDone(size, motion.pop, !look.compact, motion);
+  switch (look.status) {
+    case SessionStatus::checking: buildChecking(size, look, motion); break;
+    case SessionStatus::working: buildWorking(size, look, motion); break;
+    case SessionStatus::needs: buildNeeds(size, look, motion); break;
+    case SessionStatus::paused: buildPause(size, !look.compact, motion); break;
+    case SessionStatus::done: buildDone(size, motion.pop, !look.compact, motion); break;
+    case SessionStatus::idle:
+    case SessionStatus::seen: break;
+  }
 }
 
 bool StatusDotLayers::motionAlive(double now) const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/settings/SessionStatus.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/GradientLayer.h"
 #include "platform/graphics/Layer.h"
@@ -16,7 +17,7 @@
 namespace gp {
 
 struct DotLook {
-  std::string status;
+  SessionStatus status = SessionStatus::idle;
   bool compact = false;
   Color accent;       // the status's accent, resolved
   Color needsAccent;  // the pupil of the "checking" eye
@@ -52,7 +53,9 @@ class StatusDotLayers {
   // animations are dropped first).
   bool motionAlive(double now) const;
 
-  static bool isStatic(const std::string& status) { return status == "idle" || status == "seen"; }
+  static bool isStatic(SessionStatus status) {
+    return status == SessionStatus::idle || status == SessionStatus::seen;
+  }
 
  private:
   void buildChecking(Size size, const DotLook& look, const DotMotion& motion);

@@ -20,7 +20,7 @@ Background backgroundRole(const State& s) {
 }
 
 Colors colors(const State& s, const AppSettings& settings) {
-  const DynamicColor accent = Status::accent("working", settings);
+  const DynamicColor accent = Status::accent(SessionStatus::working, settings);
   Colors c;
   switch (textRole(s)) {
     case Text::warning: c.text = colors::kOrange; break;

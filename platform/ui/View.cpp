@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutEngine.h"
@@ -39,9 +40,13 @@ std::shared_ptr<View> TrackingArea::owner() const {
 
 // ---- Tree -------------------------------------------------------------------
 
-void View::addSubview(std::shared_ptr<View> view) { attach(std::move(view), SIZE_MAX); }
+void View::addSubview(std::shared_ptr<View> view) {
+  GP_CHECK_OWNER(thread_);
+  attach(std::move(view), SIZE_MAX);
+}
 
 void View::addSubview(std::shared_ptr<View> view, Ordering ordering, const View* relativeTo) {
+  GP_CHECK_OWNER(thread_);
   size_t index = ordering == Ordering::Above ? SIZE_MAX : 0;
   for (size_t i = 0; i < subviews_.size(); ++i) {
     if (subviews_[i].get() == relativeTo) {
@@ -52,7 +57,10 @@ void View::addSubview(std::shared_ptr<View> view, Ordering ordering, const View*
   attach(std::move(view), index);
 }
 
-void View::insertSubview(std::shared_ptr<View> view, size_t index) { attach(std::move(view), index); }
+void View::insertSubview(std::shared_ptr<View> view, size_t index) {
+  GP_CHECK_OWNER(thread_);
+  attach(std::move(view), index);
+}
 
 void View::attach(std::shared_ptr<View> view, size_t index) {
   if (!view || isDescendantOf(*view)) return;  // never itself or an ancestor
@@ -100,6 +108,7 @@ void View::placeLayer(size_t index) {
 }
 
 void View::removeFromSuperview() {
+  GP_CHECK_OWNER(thread_);
   View* parent = superview_;
   if (!parent) return;
   std::shared_ptr<View> keep = weak_from_this().lock();

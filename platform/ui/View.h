@@ -7,7 +7,8 @@
 // convert points, answer hit tests, and receive events as responders.
 //
 // Views are always held by std::shared_ptr (make them with std::make_shared);
-// a superview owns its subviews. Main thread only.
+// a superview owns its subviews. Main thread only: the entry points check
+// that they run on the thread that made the view.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
@@ -327,6 +329,7 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   std::optional<std::string> toolTip_;
   std::string identifier_;
   int tag_ = 0;
+  ThreadAffinity thread_;  // views live on the thread that made them: the main thread
 };
 
 }  // namespace gp

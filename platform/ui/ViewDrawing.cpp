@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/View.h"
@@ -50,11 +51,13 @@ void View::setDrawsContent(bool on) {
 }
 
 void View::setNeedsDisplay(bool needs) {
+  GP_CHECK_OWNER(thread_);
   needsDisplay_ = needs;
   if (needs) notifyNeedsUpdate();
 }
 
 void View::displayIfNeeded() {
+  GP_CHECK_OWNER(thread_);
   if (hidden_) return;  // drawn when shown again
   if (needsDisplay_) {
     needsDisplay_ = false;

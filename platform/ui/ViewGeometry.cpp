@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/ui/LayoutEngine.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewHost.h"
@@ -40,6 +41,7 @@ void distribute(double delta, double* parts[3], const bool flexible[3]) {
 }  // namespace
 
 void View::setFrame(const Rect& frame) {
+  GP_CHECK_OWNER(thread_);
   Rect f = frame.standardized();
   if (f == frame_) return;
   Rect old = frame_, oldBounds = bounds_;

@@ -1,5 +1,6 @@
 #include "platform/ui/ViewHost.h"
 
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/ui/DisplayCycle.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -21,6 +22,7 @@ ViewHost::~ViewHost() {
 }
 
 void ViewHost::setRootView(std::shared_ptr<View> root) {
+  GP_CHECK_OWNER(thread_);
   if (root == root_) return;
   if (root_) {
     viewLeaving(*root_);
@@ -47,6 +49,7 @@ void ViewHost::setRootView(std::shared_ptr<View> root) {
 Size ViewHost::contentSize() const { return root_ ? root_->frame().size : Size{}; }
 
 void ViewHost::setContentSize(Size size) {
+  GP_CHECK_OWNER(thread_);
   if (root_) root_->setFrame(Rect::ofSize(size));
 }
 
@@ -119,6 +122,7 @@ void ViewHost::runScheduledUpdate() {
 }
 
 void ViewHost::updateIfNeeded() {
+  GP_CHECK_OWNER(thread_);
   if (!root_) return;
   std::shared_ptr<View> root = root_;
   uint64_t laidOutBefore = viewsLaidOut_;
@@ -138,6 +142,7 @@ void ViewHost::updateIfNeeded() {
 }
 
 Image ViewHost::render(std::optional<double> t, std::optional<double> scale) {
+  GP_CHECK_OWNER(thread_);
   if (!root_) return Image();
   updateIfNeeded();
   return root_->snapshot(t.value_or(mediaTime()), scale.value_or(scale_));

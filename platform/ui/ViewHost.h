@@ -17,6 +17,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Event.h"
@@ -138,6 +139,9 @@ class ViewHost : public Responder {
   void dismissPopUp() { pendingPopUp_.reset(); }
 
  protected:
+  // Hosts and windows live on the thread that made them; entry points check it.
+  ThreadAffinity thread_;
+
   // A click reached a host that is not key; the default makes it key.
   virtual void activateForClick() { setKey(true); }
   // After each update whose layout pass laid out at least one view, before

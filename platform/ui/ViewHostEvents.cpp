@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/ui/EventMonitors.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -21,6 +22,7 @@ View* ViewHost::viewAt(Point locationInHost) const {
 }
 
 void ViewHost::sendEvent(Event e) {
+  GP_CHECK_OWNER(thread_);
   e.host = this;
   if (services_.monitors) {
     std::optional<Event> passed = services_.monitors->runLocal(e);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutEngine.h"
 #include "platform/ui/LayoutGuide.h"
@@ -37,6 +38,7 @@ bool View::treeNeedsEngine() const {
 }
 
 void View::setNeedsLayout(bool needs) {
+  GP_CHECK_OWNER(thread_);
   needsLayout_ = needs;
   if (needs) notifyNeedsUpdate();
 }
@@ -59,6 +61,7 @@ void View::layout() {
 }
 
 void View::layoutSubtreeIfNeeded() {
+  GP_CHECK_OWNER(thread_);
   std::shared_ptr<View> keep = weak_from_this().lock();
   for (int round = 0; round < kMaxLayoutRounds; ++round) {
     View* root = rootView();

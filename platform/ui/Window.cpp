@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
@@ -111,6 +112,7 @@ void Window::setWindowAppearance(std::optional<Appearance> appearance) {
 void Window::notifyAppearance() { ViewHost::setAppearance(ownAppearance_.value_or(app_.effectiveAppearance())); }
 
 void Window::setContentView(std::shared_ptr<View> view) {
+  GP_CHECK_OWNER(thread_);
   if (!view) view = std::make_shared<View>();
   if (view == content_) return;
   if (layoutGuide_ && content_) content_->removeLayoutGuide(layoutGuide_.get());

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -11,6 +12,7 @@
 namespace gp {
 
 void Window::setFrame(const Rect& frame, bool display) {
+  GP_CHECK_OWNER(thread_);
   animations_->cancelFrame();
   setFrameInternal(frame, false);
   if (display) updateIfNeeded();

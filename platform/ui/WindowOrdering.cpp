@@ -1,3 +1,4 @@
+#include "platform/foundation/ThreadChecks.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowDelegate.h"
@@ -12,6 +13,7 @@ void Window::orderBack() { orderWindow(WindowOrderingMode::Below, 0); }
 void Window::orderOut() { orderWindow(WindowOrderingMode::Out, 0); }
 
 void Window::orderWindow(WindowOrderingMode mode, uint32_t relativeTo) {
+  GP_CHECK_OWNER(thread_);
   if (mode == WindowOrderingMode::Out) {
     setOrderedIn(false);
     return;
@@ -57,6 +59,7 @@ bool Window::isKeyWindow() const { return app_.keyWindow() == this; }
 bool Window::isMainWindow() const { return app_.mainWindow() == this; }
 
 void Window::makeKeyWindow() {
+  GP_CHECK_OWNER(thread_);
   if (!canBecomeKey()) return;
   app_.makeKey(this);
 }
@@ -78,6 +81,7 @@ void Window::performClose() {
 }
 
 void Window::close() {
+  GP_CHECK_OWNER(thread_);
   if (closed_) return;
   if (delegate_) delegate_->windowWillClose(*this);
   closed_ = true;

@@ -3,15 +3,16 @@
 
 #include "app/core/Acknowledgements.h"
 #include "app/core/model/StatusOverlay.h"
+#include "tests/support/StatusWords.h"
 
 namespace gp {
 namespace {
 
-SessionRow row(std::string cwd, std::int64_t seq, std::string status, std::int32_t shell = 100) {
+SessionRow row(std::string cwd, std::int64_t seq, std::string_view status, std::int32_t shell = 100) {
   SessionRow r;
   r.cwd = std::move(cwd);
   r.seq = seq;
-  r.status = std::move(status);
+  r.status = test::status(status);
   r.tty = "pts" + std::to_string(seq);
   r.shellPid = shell;
   r.title = "t" + std::to_string(seq);
@@ -20,7 +21,7 @@ SessionRow row(std::string cwd, std::int64_t seq, std::string status, std::int32
 
 std::vector<std::string> statuses(const std::vector<SessionRow>& rows) {
   std::vector<std::string> out;
-  for (const auto& r : rows) out.push_back(r.status);
+  for (const auto& r : rows) out.emplace_back(statusWord(r.status));
   return out;
 }
 
@@ -31,11 +32,11 @@ TEST(AcknowledgementsTest, SeenLastsWhileTheStatusHolds) {
   done.bgShellsSince = 5;
   done.agents.push_back(AgentInfo{});
   done.tokens = 900;
-  acked.acknowledge(done.id(), "done");
+  acked.acknowledge(done.id(), SessionStatus::done);
 
   auto out = acked.apply({done});
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].status, "seen");
+  EXPECT_EQ(out[0].status, SessionStatus::seen);
   // The overlay clears what only the real status explains, and keeps the rest.
   EXPECT_TRUE(out[0].agents.empty());
   EXPECT_FALSE(out[0].tokensExact);
@@ -50,7 +51,7 @@ TEST(AcknowledgementsTest, SeenLastsWhileTheStatusHolds) {
   EXPECT_EQ(statuses(acked.apply({done})), std::vector<std::string>{"done"});
 
   // A session that disappears is forgotten.
-  acked.acknowledge(done.id(), "done");
+  acked.acknowledge(done.id(), SessionStatus::done);
   acked.apply({row("/q", 2, "idle")});
   EXPECT_TRUE(acked.entries().empty());
 }

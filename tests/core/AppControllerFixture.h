@@ -1,9 +1,9 @@
 #pragma once
 // An AppController over the manual scheduler, a simulated desktop, fake file
-// events, fake directory watchers and a fake process table, with every
-// collaborator wrapped so that the order of the calls it receives lands in one
-// list (`calls`). The controller's own headless stand-ins do the work behind
-// the wrappers.
+// events, fake directory watchers and a fake process table, with the start-up
+// calls of every collaborator landing in one list (`calls`). The controller's
+// own headless stand-ins do the work behind the wrappers; what a publish did
+// is read from their state, not from the calls.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,6 +28,7 @@
 #include "platform/system/FakeFileEvents.h"
 #include "platform/system/FakeProcessTable.h"
 #include "tests/core/CoreTestSupport.h"
+#include "tests/support/StatusWords.h"
 
 namespace gp::test {
 
@@ -133,7 +134,8 @@ class RecordingHotKeys final : public HotKeys {
 
 class RecordingShell final : public ShellServices {
  public:
-  RecordingShell(Calls& calls, std::function<void()> onOpen) : calls_(calls), inner(std::move(onOpen)) {}
+  RecordingShell(Calls& calls, const ShellLinks& links)
+      : calls_(calls), inner(links.sessions, [&r = links.requests] { r.windowWillShow(); }) {}
   void install() override { note("shell.install"); inner.install(); }
   void togglePopover() override { note("shell.togglePopover"); inner.togglePopover(); }
   void showMainWindow(MainTab tab) override {
@@ -146,10 +148,12 @@ class RecordingShell final : public ShellServices {
   MainTab mainWindowTab() const override { return inner.mainWindowTab(); }
   void rebuildUIWholesale() override { note("shell.rebuildUIWholesale"); inner.rebuildUIWholesale(); }
   void sampleMenuBands() override { note("shell.sampleMenuBands"); inner.sampleMenuBands(); }
-  void updateButton(const std::vector<SessionRow>& rows) override { note("shell.updateButton"); inner.updateButton(rows); }
-  void tick(const std::vector<SessionRow>& rows) override { ++ticks; inner.tick(rows); }
+  void published(const std::vector<SessionRow>& rows) override { inner.published(rows); }
+  void tick() override { ++ticks; inner.tick(); }
   void renderRows(const std::vector<SessionRow>& rows, const std::optional<UsageSnapshot>& usage) override {
-    note("shell.renderRows");
+    std::vector<SessionStatus> statuses;
+    for (const SessionRow& r : rows) statuses.push_back(r.status);
+    renders.push_back(std::move(statuses));
     inner.renderRows(rows, usage);
   }
   void note(std::string s) { calls_.push_back(std::move(s)); }
@@ -157,49 +161,38 @@ class RecordingShell final : public ShellServices {
   Calls& calls_;
   HeadlessShell inner;
   int ticks = 0;
+  std::vector<std::vector<SessionStatus>> renders;  // the statuses the lists showed, per render
 };
 
 class RecordingRing final : public FocusRingService {
  public:
-  RecordingRing(Calls& calls, const AppSettings& settings) : calls_(calls), inner(settings) {}
+  RecordingRing(Calls& calls, const AppSettings& settings, std::shared_ptr<SerialQueue> queue)
+      : calls_(calls), inner(settings, std::move(queue)) {}
   void prewarm() override { calls_.push_back("ring.prewarm"); inner.prewarm(); }
-  void updateAlwaysOn(const std::vector<SessionRow>& rows) override {
-    calls_.push_back("ring.updateAlwaysOn");
-    inner.updateAlwaysOn(rows);
-  }
-  void refreshLiveCaption(const std::vector<SessionRow>& rows) override {
-    calls_.push_back("ring.refreshLiveCaption");
-    inner.refreshLiveCaption(rows);
-  }
+  void published(const std::vector<SessionRow>& rows) override { inner.published(rows); }
   Calls& calls_;
   HeadlessFocusRing inner;
 };
 
 class RecordingAttention final : public AttentionServices {
  public:
-  RecordingAttention(Calls& calls, std::string dataDir, const Workspace& workspace,
-                     std::function<void()> refresh)
-      : calls_(calls), inner(std::move(dataDir), workspace, kAppBundleIdentifier, std::move(refresh)) {}
+  RecordingAttention(Calls& calls, const AttentionLinks& links, const Workspace& workspace)
+      : calls_(calls),
+        inner(BasicAttention::Parts{links.sessions, links.requests, links.acknowledgements,
+                                    links.checking, workspace, links.dataDir,
+                                    kAppBundleIdentifier}) {}
   void noteLaunchFocusToken(const std::string& token) override {
-    calls_.push_back("attention.noteLaunchFocusToken " + token);
+    note("noteLaunchFocusToken " + token);
     inner.noteLaunchFocusToken(token);
   }
-  std::vector<SessionRow> applyAck(std::vector<SessionRow> rows) override {
-    calls_.push_back("attention.applyAck");
-    return inner.applyAck(std::move(rows));
+  void noteLaunchFlashToken(const std::string& token) override {
+    note("noteLaunchFlashToken " + token);
+    inner.noteLaunchFlashToken(token);
   }
-  void notifyTransitions(const std::vector<SessionRow>& r) override { note("notifyTransitions"); inner.notifyTransitions(r); }
-  void trackHome(const std::vector<SessionRow>& r) override { note("trackHome"); inner.trackHome(r); }
-  void maybeIdleAutoJump(const std::vector<SessionRow>& r) override { note("maybeIdleAutoJump"); inner.maybeIdleAutoJump(r); }
-  void maybeAutoReturn(const std::vector<SessionRow>& r) override { note("maybeAutoReturn"); inner.maybeAutoReturn(r); }
-  void dismissFocusedToast(const std::vector<SessionRow>& r) override { note("dismissFocusedToast"); inner.dismissFocusedToast(r); }
-  void pruneChecking(const std::vector<SessionRow>& r) override { note("pruneChecking"); inner.pruneChecking(r); }
-  std::vector<SessionRow> applyChecking(const std::vector<SessionRow>& r) const override {
-    calls_.push_back("attention.applyChecking");
-    return inner.applyChecking(r);
-  }
-  void checkFocusFlash(const std::vector<SessionRow>& r) override { ++flashChecks; inner.checkFocusFlash(r); }
-  void jumpToNextAttention(const std::vector<SessionRow>& r) override { note("jumpToNextAttention"); inner.jumpToNextAttention(r); }
+  void published(const std::vector<SessionRow>& rows) override { inner.published(rows); }
+  void trackHome() override { note("trackHome"); inner.trackHome(); }
+  void checkFocusFlash() override { ++flashChecks; inner.checkFocusFlash(); }
+  void jumpToNextAttention() override { note("jumpToNextAttention"); inner.jumpToNextAttention(); }
   void note(const std::string& s) { calls_.push_back("attention." + s); }
 
   Calls& calls_;
@@ -225,10 +218,12 @@ class RecordingAlerts final : public AlertPresenter {
   explicit RecordingAlerts(Calls& calls) : calls_(calls) {}
   int runModal(const AlertContent& alert) override {
     calls_.push_back("alert " + alert.message);
+    if (whileShown) whileShown();
     return answer;
   }
   Calls& calls_;
   int answer = 1;  // "Later"
+  std::function<void()> whileShown;  // what the user does while the alert is up
 };
 
 // Launches nothing; counts what the usage probe asked for.
@@ -270,19 +265,18 @@ class AppHarness {
     AppServices services{recordingLoop, loop.wallClock(), loop.mediaClock(), loop, defaults, center,
                          processes, &fileEvents, watcherFactory(), desktopServices, env, log, home.path()};
     AppController::Wiring wiring;
-    wiring.shell = [this](AppController& c) {
-      auto s = std::make_unique<RecordingShell>(calls, [&c] { c.windowWillShow(); });
+    wiring.shell = [this](const ShellLinks& links) {
+      auto s = std::make_unique<RecordingShell>(calls, links);
       shell = s.get();
       return s;
     };
-    wiring.focusRing = [this](AppController&) {
-      auto r = std::make_unique<RecordingRing>(calls, settings);
+    wiring.focusRing = [this](const FocusRingLinks&) {
+      auto r = std::make_unique<RecordingRing>(calls, settings, loop.makeSerial(kRingQueueLabel));
       ring = r.get();
       return r;
     };
-    wiring.attention = [this](AppController& c) {
-      auto a = std::make_unique<RecordingAttention>(calls, paths.dataDir, *desktopServices.workspace,
-                                                    [&c] { c.refresh(); });
+    wiring.attention = [this](const AttentionLinks& links) {
+      auto a = std::make_unique<RecordingAttention>(calls, links, *desktopServices.workspace);
       attention = a.get();
       return a;
     };
@@ -319,11 +313,11 @@ class AppHarness {
   }
   std::string stateFile(int n) const { return files::joinPath(paths.dataDir, "state-pts" + std::to_string(n)); }
 
-  std::string statusOf(const std::string& cwd) const {
+  std::optional<SessionStatus> statusOf(const std::string& cwd) const {
     for (const SessionRow& r : app->rows()) {
       if (r.cwd == cwd) return r.status;
     }
-    return "absent";
+    return std::nullopt;
   }
   // The calls recorded from index `from` on.
   Calls since(std::size_t from) const { return Calls(calls.begin() + static_cast<long>(from), calls.end()); }

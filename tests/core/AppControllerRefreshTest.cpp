@@ -25,35 +25,67 @@ class AppControllerRefreshTest : public ::testing::Test {
   AppHarness h;
 };
 
-TEST_F(AppControllerRefreshTest, OnePublishRunsEveryStepInOrder) {
+TEST_F(AppControllerRefreshTest, OnePublishReachesEveryConsumer) {
   std::string alpha = h.addSession(4242, 3, "work/alpha", "working");
   launch();
-  std::size_t mark = h.calls.size();
   h.app->refresh();
   h.loop.runUntilIdle();
-  const Calls expected = {
-      "shell.sampleMenuBands",
-      "attention.applyAck",
-      "ring.updateAlwaysOn",
-      "ring.refreshLiveCaption",
-      "history.record",
-      "shell.updateButton",
-      "attention.notifyTransitions",
-      "attention.trackHome",
-      "attention.maybeIdleAutoJump",
-      "attention.maybeAutoReturn",
-      "attention.dismissFocusedToast",
-      "attention.pruneChecking",
-      "attention.applyChecking",
-      "shell.renderRows",
-  };
-  EXPECT_EQ(h.since(mark), expected);
   EXPECT_EQ(h.history->recorded.back(), std::vector<std::string>{alpha});
   ASSERT_EQ(h.app->rows().size(), 1u);
-  EXPECT_EQ(h.app->rows()[0].status, "working");
+  EXPECT_EQ(h.app->rows()[0].status, SessionStatus::working);
   EXPECT_EQ(h.shell->inner.renderedRows().size(), 1u);
   EXPECT_EQ(h.app->model().rows.size(), 1u);
-  EXPECT_EQ(h.shell->inner.buttonCounts().at("working"), 1);
+  EXPECT_EQ(h.shell->inner.buttonCounts().at(SessionStatus::working), 1);
+}
+
+// The order of a publish, told by what each step makes visible: the
+// acknowledgements come before every observer, attention reacts before the
+// lists render (so a "checking" mark entered by this publish shows in it),
+// and the pruning of marks comes after that reaction.
+TEST_F(AppControllerRefreshTest, APublishShowsItsEffectsInTheirOrder) {
+  using S = SessionStatus;
+  using Shown = std::vector<SessionStatus>;
+  // One session per terminal; each claude's shell is its pid - 1.
+  std::string alpha = h.addSession(4242, 3, "work/alpha", "needs");
+  std::string beta = h.addSession(5002, 4, "work/beta", "done");
+  std::string gamma = h.addSession(6002, 5, "work/gamma", "needs");
+  launch();
+  auto publishWith = [&](const std::function<void()>& change) {
+    change();
+    std::size_t first = h.shell->renders.size();
+    h.app->refresh();
+    h.loop.runUntilIdle();
+    EXPECT_GT(h.shell->renders.size(), first);
+    return h.shell->renders.size() > first ? h.shell->renders[first] : Shown{};
+  };
+  auto focus = [&](pid_t shell) {
+    return [this, shell] {
+      h.home.write(".claude/glimmerpod/active-terminal", std::to_string(shell) + ":term");
+    };
+  };
+
+  // The user clicks into gamma's terminal: the lists of that very publish
+  // show it "checking"; the published rows and the capsule keep "needs".
+  EXPECT_EQ(publishWith(focus(6001)), (Shown{S::needs, S::done, S::checking}));
+  EXPECT_EQ(h.statusOf(gamma), S::needs);
+  EXPECT_EQ(h.shell->inner.buttonCounts().at(S::needs), 2);
+  EXPECT_EQ(h.shell->inner.buttonCounts().count(S::checking), 0u);
+
+  // Gamma is answered: its mark is pruned, so when it waits again (the
+  // terminal still focused) it reads "needs", not "checking".
+  EXPECT_EQ(publishWith([&] { h.writeState(5, "working"); }), (Shown{S::needs, S::done, S::working}));
+  EXPECT_EQ(publishWith([&] { h.writeState(5, "needs"); }), (Shown{S::needs, S::done, S::needs}));
+
+  // Beta's terminal: its finished session is acknowledged, and the refresh
+  // that follows publishes it "seen" to every observer at once: the rows,
+  // the capsule, the change log and the lists.
+  publishWith(focus(5001));
+  EXPECT_EQ(h.statusOf(beta), S::seen);
+  EXPECT_EQ(h.shell->inner.buttonCounts().at(S::seen), 1);
+  EXPECT_EQ(h.shell->inner.buttonCounts().count(S::done), 0u);
+  EXPECT_TRUE(h.log.contains("GP session: beta #02 (pts4) done -> seen"));
+  EXPECT_EQ(h.shell->renders.back(), (Shown{S::needs, S::seen, S::needs}));
+  EXPECT_EQ(h.statusOf(alpha), S::needs);
 }
 
 TEST_F(AppControllerRefreshTest, RowsComeOrderedByFolderAndTheHistorySeesEveryFolder) {
@@ -70,7 +102,7 @@ TEST_F(AppControllerRefreshTest, RowsComeOrderedByFolderAndTheHistorySeesEveryFo
 TEST_F(AppControllerRefreshTest, AHookWriteIsPublishedBeforeTheRefreshTimer) {
   std::string alpha = h.addSession(4242, 3, "work/alpha", "working");
   launch();
-  ASSERT_EQ(h.statusOf(alpha), "working");
+  ASSERT_EQ(h.statusOf(alpha), SessionStatus::working);
   std::int64_t published = h.app->refreshCounts().published;
   const double start = h.loop.now();
 
@@ -79,7 +111,7 @@ TEST_F(AppControllerRefreshTest, AHookWriteIsPublishedBeforeTheRefreshTimer) {
   h.fileEvents.post(h.stateFile(3), FileEvent::Created | FileEvent::Renamed);
   h.watchers[0]->post(DirectoryWatcher::Write);
   h.loop.advance(0.01);
-  EXPECT_EQ(h.statusOf(alpha), "needs");
+  EXPECT_EQ(h.statusOf(alpha), SessionStatus::needs);
   EXPECT_EQ(h.app->refreshCounts().published, published + 1) << "the burst published once";
   EXPECT_LT(h.loop.now() - start, AppController::kRefreshInterval);
 
@@ -102,7 +134,7 @@ TEST_F(AppControllerRefreshTest, ARealInotifyStreamCarriesTheHookWrite) {
   app->applicationDidFinishLaunching();
   h.loop.runUntilIdle();
   ASSERT_EQ(app->rows().size(), 1u);
-  EXPECT_EQ(app->rows()[0].status, "working");
+  EXPECT_EQ(app->rows()[0].status, SessionStatus::working);
   EXPECT_TRUE(app->watchers().streamRunning());
   EXPECT_EQ(app->watchers().dirSourcePaths().size(), 2u);
 
@@ -110,8 +142,8 @@ TEST_F(AppControllerRefreshTest, ARealInotifyStreamCarriesTheHookWrite) {
   const double start = h.loop.now();
   // Virtual time moves a hundredth of a second per step; the kernel's event
   // may take a moment to arrive, so step until it has (far below 2.5 s).
-  for (int i = 0; i < 100 && app->rows()[0].status != "done"; ++i) h.loop.advance(0.01);
-  EXPECT_EQ(app->rows()[0].status, "done");
+  for (int i = 0; i < 100 && app->rows()[0].status != SessionStatus::done; ++i) h.loop.advance(0.01);
+  EXPECT_EQ(app->rows()[0].status, SessionStatus::done);
   EXPECT_LT(h.loop.now() - start, AppController::kRefreshInterval) << "not the timer's refresh";
 }
 

@@ -40,6 +40,7 @@ TEST(AppControllerStartupTest, TheSequenceRunsInItsOrder) {
       "timer 2.5 repeating common",
       "timer 0.1 repeating common",
       "timer 0.3 repeating common",
+      "attention.noteLaunchFlashToken ",
       "stream glimmerpod sessions",
       "fd source",
       "directory watcher glimmerpod",
@@ -71,14 +72,18 @@ TEST(AppControllerStartupTest, TheSequenceRunsInItsOrder) {
   EXPECT_EQ(h.since(mark), Calls{});
 }
 
-TEST(AppControllerStartupTest, TheLaunchFocusTokenIsTheActiveTerminalFile) {
+TEST(AppControllerStartupTest, TheLaunchTokensAreReadBeforeAndAfterTheAlert) {
   AppHarness h;
   h.build();
+  const std::string token = files::joinPath(h.paths.dataDir, "active-terminal");
   ASSERT_TRUE(files::makeDirs(h.paths.dataDir).ok());
-  ASSERT_TRUE(files::writeAtomic(files::joinPath(h.paths.dataDir, "active-terminal"), " 4242:abc \n").ok());
+  ASSERT_TRUE(files::writeAtomic(token, " 4242:abc \n").ok());
+  // While the accessibility alert is up the user clicks into another terminal.
+  h.desktop->setTrusted(false);
+  h.alerts->whileShown = [&] { ASSERT_TRUE(files::writeAtomic(token, "5151:def").ok()); };
   h.app->applicationDidFinishLaunching();
-  EXPECT_EQ(h.attention->inner.lastFocusToken(), "4242:abc");
-  EXPECT_EQ(h.attention->inner.lastFlashToken(), "4242:abc");
+  EXPECT_EQ(h.attention->inner.lastFocusToken(), "4242:abc") << "read before the alert";
+  EXPECT_EQ(h.attention->inner.lastFlashToken(), "5151:def") << "read once the alert is answered";
 }
 
 TEST(AppControllerStartupTest, TheTimersDriveRefreshTickAndFocusCheck) {

@@ -2,16 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "app/core/CheckingMarks.h"
+#include "tests/support/StatusWords.h"
 
 namespace gp {
 namespace {
 
-SessionRow row(std::int32_t shell, std::string status, std::string tty = "pts1") {
+SessionRow row(std::int32_t shell, std::string_view status, std::string tty = "pts1") {
   SessionRow r;
   r.cwd = "/p";
   r.tty = std::move(tty);
   r.shellPid = shell;
-  r.status = std::move(status);
+  r.status = test::status(status);
   return r;
 }
 
@@ -32,7 +33,7 @@ TEST(CheckingMarksTest, PruningKeepsSessionsThatStillNeedTheUser) {
   for (const auto& r : {stays, moves, goes}) marks.enter(r);
 
   SessionRow moved = moves;
-  moved.status = "working";
+  moved.status = SessionStatus::working;
   SessionRow laterTwin = moves;  // the first row with an id decides
   marks.prune({stays, moved, laterTwin});
   EXPECT_EQ(marks.ids(), std::set<std::string>{stays.id()});
@@ -54,15 +55,15 @@ TEST(CheckingMarksTest, TheOverlayShowsOverNeedsOnly) {
   CheckingMarks marks;
   SessionRow needs = row(1, "needs", "pts1");
   SessionRow other = row(2, "idle", "pts2");
-  EXPECT_EQ(marks.apply({needs, other})[0].status, "needs");  // nothing marked
+  EXPECT_EQ(marks.apply({needs, other})[0].status, SessionStatus::needs);  // nothing marked
   marks.enter(needs);
   SessionRow nowDone = needs;
-  nowDone.status = "done";
+  nowDone.status = SessionStatus::done;
   auto out = marks.apply({other, needs, nowDone});
   ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[0].status, "idle");
-  EXPECT_EQ(out[1].status, "checking");
-  EXPECT_EQ(out[2].status, "done");
+  EXPECT_EQ(out[0].status, SessionStatus::idle);
+  EXPECT_EQ(out[1].status, SessionStatus::checking);
+  EXPECT_EQ(out[2].status, SessionStatus::done);
 }
 
 }  // namespace

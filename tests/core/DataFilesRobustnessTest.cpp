@@ -91,7 +91,9 @@ TEST(HookFileRobustness, DamagedHookFilesReadAsDefaults) {
                                        {"step-pts3", "Bash: make"},      {"bg-pts3", "a1\na2\n"},
                                        {"agents-pts3", roster},          {"ctx-pts3", "10700"},
                                        {"clear-boundary-pts3", "1797252850.125"}};
-  const std::vector<std::string> statuses = {"needs", "working", "paused", "done", "idle"};
+  using S = SessionStatus;
+  // Whatever the file holds, one of the hook's words or "idle": never an overlay.
+  const std::vector<SessionStatus> statuses = {S::needs, S::working, S::paused, S::done, S::idle};
   for (int i = 0; i < 300; ++i) {
     for (const Sample& s : samples) {
       const int roll = static_cast<int>(m.below(10));

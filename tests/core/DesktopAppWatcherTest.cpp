@@ -8,6 +8,7 @@
 #include "platform/system/AXNames.h"
 #include "platform/system/Accessibility.h"
 #include "tests/core/DesktopSceneSupport.h"
+#include "tests/support/StatusWords.h"
 
 namespace gp {
 namespace {
@@ -34,9 +35,9 @@ TEST(DesktopAppWatcher, ReadsEveryListedWindowInTheAppsOrder) {
   EXPECT_EQ(s->pid, kDesktopPid);
   // The dialog (44) and the window without a readable number (45) are left out.
   EXPECT_EQ(wids(*s), (std::vector<std::uint32_t>{41, 42, 43}));
-  EXPECT_EQ(s->windows[0], (DesktopWindow{41, false, "working", "Trip plans", "Opus 4.1"}));
-  EXPECT_EQ(s->windows[1], (DesktopWindow{42, false, "idle", "", ""}));
-  EXPECT_EQ(s->windows[2], (DesktopWindow{43, true, "working", "Landing page", ""}));
+  EXPECT_EQ(s->windows[0], (DesktopWindow{41, false, SessionStatus::working, "Trip plans", "Opus 4.1"}));
+  EXPECT_EQ(s->windows[1], (DesktopWindow{42, false, SessionStatus::idle, "", ""}));
+  EXPECT_EQ(s->windows[2], (DesktopWindow{43, true, SessionStatus::working, "Landing page", ""}));
 
   // The lazy tree was opened for us, and calls wait at most 0.3 s.
   AXElement app = scene.desktop->applicationElement(kDesktopPid);
@@ -136,7 +137,7 @@ TEST(DesktopAppWatcher, ThrottlesTheWholeProbe) {
   scene.clock.advance(1.0);
   auto second = scene.watcher->desktopStatus();
   ASSERT_TRUE(second.has_value());
-  EXPECT_EQ(second->windows[0].status, "done");
+  EXPECT_EQ(second->windows[0].status, SessionStatus::done);
   EXPECT_GT(scene.desktop->accessibilityCalls(), calls);
 
   // A wall clock set back does not freeze the result until it catches up.
@@ -144,7 +145,7 @@ TEST(DesktopAppWatcher, ThrottlesTheWholeProbe) {
   scene.clock.advance(-3600);
   auto third = scene.watcher->desktopStatus();
   ASSERT_TRUE(third.has_value());
-  EXPECT_EQ(third->windows[0].status, "working");
+  EXPECT_EQ(third->windows[0].status, SessionStatus::working);
 }
 
 TEST(DesktopAppWatcher, LabelsAndDesignWindows) {
@@ -170,7 +171,7 @@ TEST(DesktopAppWatcher, LabelsAndDesignWindows) {
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->windows[1].label, c.label);
     EXPECT_EQ(s->windows[1].isDesign, c.isDesign);
-    EXPECT_EQ(s->windows[1].status, "idle");
+    EXPECT_EQ(s->windows[1].status, SessionStatus::idle);
   }
 
   // Once seen as a design window, a window stays one while it lives.
@@ -257,14 +258,14 @@ TEST(DesktopAppWatcher, DesignWindowWorksWhileAShortProgressTextShowsWithoutSend
     }
     auto s = scene.watcher->desktopStatus();
     ASSERT_TRUE(s.has_value());
-    EXPECT_EQ(s->windows[2].status, c.status);
+    EXPECT_EQ(s->windows[2].status, test::status(c.status));
   }
 
   // An ordinary window's stop button does not make a design window work.
   DesktopScene scene;
   scene.removeTagged("progress");
   scene.addStopButton("surface");
-  EXPECT_EQ(scene.watcher->desktopStatus()->windows[2].status, "idle");
+  EXPECT_EQ(scene.watcher->desktopStatus()->windows[2].status, SessionStatus::idle);
 }
 
 TEST(DesktopAppWatcher, ModelIsSearchedAtMostEveryThirtySecondsAndKeptWhenGone) {

@@ -4,15 +4,16 @@
 
 #include "app/core/desktop/DesktopFolders.h"
 #include "tests/core/DesktopSceneSupport.h"
+#include "tests/support/StatusWords.h"
 
 namespace gp {
 namespace {
 
 TEST(DesktopRows, OneRowPerWindowNumberedWithinItsPseudoFolder) {
   const DesktopSnapshot snapshot{812,
-                                 {{41, false, "working", "Trip plans", "Opus 4.1"},
-                                  {43, true, "done", "Landing page", ""},
-                                  {42, false, "idle", "", ""}}};
+                                 {{41, false, SessionStatus::working, "Trip plans", "Opus 4.1"},
+                                  {43, true, SessionStatus::done, "Landing page", ""},
+                                  {42, false, SessionStatus::idle, "", ""}}};
   auto rows = DesktopRows::rowsFor(snapshot);
   ASSERT_EQ(rows.size(), 3u);
 
@@ -39,7 +40,7 @@ TEST(DesktopRows, OneRowPerWindowNumberedWithinItsPseudoFolder) {
     EXPECT_TRUE(isDesktopCwd(r.cwd));
     EXPECT_EQ(r.shellPid, 812);
     EXPECT_EQ(r.tty, "");
-    EXPECT_EQ(r.status, e.status);
+    EXPECT_EQ(r.status, test::status(e.status));
     EXPECT_EQ(r.taskTitle, e.taskTitle);
     EXPECT_EQ(r.seq, e.seq);
     EXPECT_EQ(r.model, e.model);

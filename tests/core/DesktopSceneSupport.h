@@ -80,7 +80,7 @@ class DesktopScene {
     auto snapshot = probe();
     if (!snapshot) return "absent";
     for (const auto& w : snapshot->windows) {
-      if (w.wid == wid) return w.status;
+      if (w.wid == wid) return std::string(statusWord(w.status));
     }
     return "absent";
   }

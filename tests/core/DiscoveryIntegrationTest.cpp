@@ -130,7 +130,7 @@ TEST_F(RealSessionTest, FetchRowsFindsTheSession) {
   EXPECT_EQ(row->folder, "proj-alpha");
   EXPECT_EQ(row->title, "proj-alpha");
   EXPECT_EQ(row->taskTitle, "Wire the fixtures");
-  EXPECT_EQ(row->status, "working");
+  EXPECT_EQ(row->status, SessionStatus::working);
   EXPECT_EQ(row->step, "Bash: make test");
   EXPECT_EQ(row->shellPid, ::getpid());
   EXPECT_EQ(row->model, "Opus 5.5");
@@ -151,7 +151,7 @@ TEST_F(RealSessionTest, FetchRowsFindsTheSession) {
   ASSERT_TRUE(files::setModificationTime(files::joinPath(paths.dataDir, "state-" + tty), options.launchTime - 10).ok());
   row = rowOfSession(discovery);
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->status, "done");
+  EXPECT_EQ(row->status, SessionStatus::done);
   EXPECT_EQ(row->bgShells, 1);
   EXPECT_GT(row->bgShellsSince, 0);
   EXPECT_EQ(row->step, "");
@@ -161,7 +161,7 @@ TEST_F(RealSessionTest, FetchRowsFindsTheSession) {
              "{\"pid\":" + std::to_string(session->pid()) + ",\"status\":\"waiting\",\"statusUpdatedAt\":1}");
   row = rowOfSession(discovery);
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->status, "needs");
+  EXPECT_EQ(row->status, SessionStatus::needs);
 
   // Gone from the process table, gone from the rows.
   session.reset();
@@ -236,7 +236,7 @@ TEST_F(HookDrivenSessionTest, RowFollowsTheHookEvents) {
   EXPECT_EQ(row->cwd, project);
   EXPECT_EQ(row->folder, "proj-alpha");
   EXPECT_EQ(row->title, "proj-alpha");
-  EXPECT_EQ(row->status, "working");
+  EXPECT_EQ(row->status, SessionStatus::working);
   EXPECT_FALSE(row->taskTitle.empty());
   EXPECT_EQ(row->taskTitle, filevalues::readTrimmed(paths.dataDir + "/title-" + tty));
   EXPECT_EQ(row->model, "Opus 5.5");
@@ -244,7 +244,7 @@ TEST_F(HookDrivenSessionTest, RowFollowsTheHookEvents) {
   runHooks({{"working", "PostToolUse"}, {"done", "Stop"}});
   row = rowOfSession(discovery);
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->status, "done");
+  EXPECT_EQ(row->status, SessionStatus::done);
   EXPECT_EQ(row->step, "");
   EXPECT_TRUE(row->tokensExact);  // the "done" line of this terminal carried the turn's tokens
   EXPECT_GT(row->tokens, 0);
@@ -255,7 +255,7 @@ TEST_F(HookDrivenSessionTest, RowFollowsTheHookEvents) {
   runHooks({{"needs", "PermissionRequest"}});
   row = rowOfSession(discovery);
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->status, "needs");
+  EXPECT_EQ(row->status, SessionStatus::needs);
   // The user answers a few seconds later. (Start times from the process table
   // are only accurate to the second, so an answer within the same second
   // could not be told apart.)
@@ -264,7 +264,7 @@ TEST_F(HookDrivenSessionTest, RowFollowsTheHookEvents) {
   ASSERT_TRUE(session->send("/bin/sh -c '" + tool + "' &\n"));
   ASSERT_TRUE(test::waitFor(10, [&] {
     auto r = rowOfSession(discovery);
-    return r && r->status == "working";
+    return r && r->status == SessionStatus::working;
   }));
 }
 

@@ -18,7 +18,7 @@ class HeadlessFocusRingTest : public ::testing::Test {
     r.cwd = "/p";
     r.tty = std::move(tty);
     r.shellPid = shell;
-    r.status = "working";
+    r.status = SessionStatus::working;
     return r;
   }
 
@@ -26,7 +26,7 @@ class HeadlessFocusRingTest : public ::testing::Test {
   MemoryDefaults defaults;
   NotificationCenter center{sched};
   AppSettings settings{defaults, center, "/nonexistent/data", [] { return std::vector<std::string>{"en"}; }};
-  HeadlessFocusRing ring{settings};
+  HeadlessFocusRing ring{settings, sched.makeSerial(kRingQueueLabel)};
 };
 
 TEST_F(HeadlessFocusRingTest, AlwaysOnRingsGoAroundEditorTerminalsWhenEnabled) {
@@ -49,6 +49,23 @@ TEST_F(HeadlessFocusRingTest, AlwaysOnRingsGoAroundEditorTerminalsWhenEnabled) {
   settings.setHighlightsEnabled(false);
   ring.updateAlwaysOn({});
   EXPECT_EQ(ring.alwaysOnRows().size(), 1u) << "switched off: nothing is touched";
+}
+
+TEST_F(HeadlessFocusRingTest, APublishUpdatesTheRingsThenTheCaption) {
+  settings.setRingAlwaysOn(true);
+  settings.setCaptionDuration(AppSettings::CaptionDuration::forever);
+  SessionRow r = row(7, "pts1");
+  ring.showCaption(7);
+  ring.published({r});
+  EXPECT_EQ(ring.alwaysOnRows(), std::set<std::string>{r.id()});
+  EXPECT_EQ(ring.captionRow(), r.id());
+}
+
+TEST_F(HeadlessFocusRingTest, PrewarmRunsOnTheRingQueue) {
+  ring.prewarm();
+  EXPECT_FALSE(ring.prewarmed()) << "it returns at once";
+  sched.runUntilIdle();
+  EXPECT_TRUE(ring.prewarmed());
 }
 
 TEST_F(HeadlessFocusRingTest, ALastingCaptionFollowsItsShellOrGoes) {

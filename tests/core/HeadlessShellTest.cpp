@@ -2,20 +2,23 @@
 #include <gtest/gtest.h>
 
 #include "app/core/standins/HeadlessShell.h"
+#include "tests/core/CoreFakes.h"
+#include "tests/support/StatusWords.h"
 
 namespace gp {
 namespace {
 
-SessionRow row(std::string status, std::string tty) {
+SessionRow row(std::string_view status, std::string tty) {
   SessionRow r;
-  r.status = std::move(status);
+  r.status = test::status(status);
   r.tty = std::move(tty);
   return r;
 }
 
 TEST(HeadlessShellTest, WindowsOpenCloseAndRebuild) {
   int opened = 0;
-  HeadlessShell shell([&] { ++opened; });
+  test::FakeSessions sessions;
+  HeadlessShell shell(sessions, [&] { ++opened; });
   shell.togglePopover();
   EXPECT_TRUE(shell.isPopoverShown());
   shell.togglePopover();
@@ -43,15 +46,21 @@ TEST(HeadlessShellTest, WindowsOpenCloseAndRebuild) {
 }
 
 TEST(HeadlessShellTest, TheCapsuleTurnsOnlyWhileSomethingWorks) {
-  HeadlessShell shell;
-  std::vector<SessionRow> idle = {row("idle", "pts1"), row("needs", "pts2")};
-  shell.tick(idle);
+  test::FakeSessions sessions;
+  HeadlessShell shell(sessions, {});
+  sessions.rows_ = {row("idle", "pts1"), row("needs", "pts2")};
+  shell.published(sessions.rows_);
+  shell.tick();
   EXPECT_EQ(shell.spinnerIndex(), 0);
+  EXPECT_EQ(shell.buttonCounts(),
+            (std::map<SessionStatus, int>{{SessionStatus::needs, 1}, {SessionStatus::idle, 1}}));
   std::vector<SessionRow> busy = {row("working", "pts1"), row("needs", "pts2"), row("needs", "pts3")};
-  shell.tick(busy);
-  shell.tick(busy);
+  sessions.rows_ = busy;
+  shell.tick();
+  shell.tick();
   EXPECT_EQ(shell.spinnerIndex(), 2);
-  EXPECT_EQ(shell.buttonCounts(), (std::map<std::string, int>{{"needs", 2}, {"working", 1}}));
+  EXPECT_EQ(shell.buttonCounts(),
+            (std::map<SessionStatus, int>{{SessionStatus::needs, 2}, {SessionStatus::working, 1}}));
 
   UsageSnapshot usage;
   usage.sessionPct = 12;

@@ -5,6 +5,7 @@
 #include "app/core/discovery/HookFiles.h"
 #include "app/core/discovery/TranscriptReader.h"
 #include "tests/core/CoreTestSupport.h"
+#include "tests/support/StatusWords.h"
 
 namespace gp {
 namespace {
@@ -24,11 +25,13 @@ TEST_F(HookFilesTest, StatusWords) {
       {" \tworking\n", "working"}, {"needs", "needs"},   {"paused\r\n", "paused"},
       {"done", "done"},            {"Working", "idle"},  {"working!", "idle"},
       {"", "idle"},                {nullptr, "idle"},    {"\xff\xfe", "idle"},
+      // The overlays are the app's own: a file cannot set them.
+      {"seen", "idle"},            {"checking", "idle"},
   };
   for (const Case& c : cases) {
     (void)files::remove(dir.file("state-pts1"));
     if (c.content) dir.write("state-pts1", c.content);
-    EXPECT_EQ(hooks.sessionStatus("pts1"), c.expected) << (c.content ? c.content : "(missing)");
+    EXPECT_EQ(hooks.sessionStatus("pts1"), test::status(c.expected)) << (c.content ? c.content : "(missing)");
   }
   EXPECT_EQ(hooks.stateMTime("pts9"), 0);
 }
@@ -43,7 +46,7 @@ TEST_F(HookFilesTest, EmptyTerminalNameReadsNothing) {
   dir.write("ctx-", "42");
   dir.write("clear-boundary-", "5");
   dir.write("tp-", dir.write("t.jsonl", R"({"type":"assistant","message":{"usage":{"input_tokens":7}}})"));
-  EXPECT_EQ(hooks.sessionStatus(""), "idle");
+  EXPECT_EQ(hooks.sessionStatus(""), SessionStatus::idle);
   EXPECT_EQ(hooks.sessionTitle(""), "");
   EXPECT_EQ(hooks.sessionStep(""), "");
   EXPECT_EQ(hooks.backgroundAgentCount("", 0), 0);
@@ -69,7 +72,7 @@ TEST_F(HookFilesTest, NonRegularFilesAreNotRead) {
   ASSERT_TRUE(files::makeDirs(dir.file("title-pts1")).ok());
   EXPECT_EQ(hooks.sessionTitle("pts1"), "");
   ASSERT_EQ(::mkfifo(dir.file("state-pts1").c_str(), 0600), 0);
-  EXPECT_EQ(hooks.sessionStatus("pts1"), "idle");  // returns at once: a FIFO is never opened
+  EXPECT_EQ(hooks.sessionStatus("pts1"), SessionStatus::idle);  // returns at once: a FIFO is never opened
 }
 
 TEST_F(HookFilesTest, BackgroundAgentCount) {

@@ -5,11 +5,12 @@
 
 #include "app/core/model/ListModel.h"
 #include "tests/core/CoreTestSupport.h"
+#include "tests/support/StatusWords.h"
 
 namespace gp {
 namespace {
 
-SessionRow row(const std::string& cwd, const std::string& tty, std::int64_t seq, const std::string& status,
+SessionRow row(const std::string& cwd, const std::string& tty, std::int64_t seq, std::string_view status,
                std::int32_t shellPid = 0) {
   SessionRow r;
   r.cwd = cwd;
@@ -17,7 +18,7 @@ SessionRow row(const std::string& cwd, const std::string& tty, std::int64_t seq,
   r.title = r.folder;
   r.tty = tty;
   r.seq = seq;
-  r.status = status;
+  r.status = test::status(status);
   r.shellPid = shellPid ? shellPid : static_cast<std::int32_t>(seq * 10);
   return r;
 }
@@ -28,7 +29,9 @@ std::vector<std::string> render(const std::vector<DisplayItem>& items) {
   for (const DisplayItem& item : items) {
     if (auto* h = item.header()) {
       std::string s = h->folder + "[";
-      for (const auto& [word, n] : h->counts) s += word + "=" + std::to_string(n) + ",";
+      for (const auto& [status, n] : h->counts) {
+        s += std::string(statusWord(status)) + "=" + std::to_string(n) + ",";
+      }
       out.push_back(s + "]" + (h->collapsed ? "+" : ""));
     } else if (auto* c = item.child()) {
       out.push_back(c->row.tty);
@@ -116,7 +119,7 @@ TEST_F(ListModelTest, ExpandGroup) {
 
 TEST_F(ListModelTest, StatusGrouping) {
   h.settings.setSortMode(AppSettings::SortMode::status);
-  h.settings.setJumpPriority({"done", "needs", "paused"});
+  h.settings.setJumpPriority({SessionStatus::done, SessionStatus::needs, SessionStatus::paused});
   SessionRow withAgents = row("/w/b", "b2", 2, "working");
   withAgents.agents = {AgentInfo{"x1", "", "", 0, 0, 0, "", "", 0, 0}, AgentInfo{"x2", "", "", 0, 0, 0, "", "", 0, 0}};
   model().update({row("/w/z", "z", 9, "checking"), withAgents, row("/w/a", "a", 5, "working"),
@@ -130,7 +133,7 @@ TEST_F(ListModelTest, StatusGrouping) {
                    "z"}));
   h.settings.setLanguage(AppSettings::Language::zh);
   EXPECT_EQ(model().items().front().header()->folder, "完成");
-  EXPECT_EQ(model().items().front().header()->kind, HeaderKind::status("done"));
+  EXPECT_EQ(model().items().front().header()->kind, HeaderKind::forStatus(SessionStatus::done));
   // Grouped by project, the checking row counts as needing attention.
   h.settings.setSortMode(AppSettings::SortMode::custom);
   model().setEmptyProjects({"/w/empty", "/w/z"});

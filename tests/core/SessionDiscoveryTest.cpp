@@ -24,7 +24,7 @@ class FakeDesktop : public DesktopRowSource {
       r.title = r.folder = r.cwd = cwd;
       r.isDesktop = true;
       r.desktopWid = wid;
-      r.status = "idle";
+      r.status = SessionStatus::idle;
       out.push_back(r);
     }
     return out;
@@ -149,7 +149,7 @@ TEST_F(DiscoveryTest, FullRowFromEverySource) {
   auto r = rows();
   const SessionRow* row = find(r, "pts1");
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->status, "working");
+  EXPECT_EQ(row->status, SessionStatus::working);
   EXPECT_EQ(row->taskTitle, "Refactor the parser");
   EXPECT_EQ(row->display(), "Refactor the parser");
   EXPECT_EQ(row->step, "Running tests");
@@ -175,7 +175,7 @@ TEST_F(DiscoveryTest, FullRowFromEverySource) {
   hook("agents-pts1", "");
   r = rows();
   row = find(r, "pts1");
-  EXPECT_EQ(row->status, "needs");
+  EXPECT_EQ(row->status, SessionStatus::needs);
   EXPECT_EQ(row->step, "");
   EXPECT_EQ(row->ctxTokens, 999);
   EXPECT_EQ(row->model, "Haiku 4.5");
@@ -200,12 +200,12 @@ TEST_F(DiscoveryTest, StatusSourcesCombine) {
   home.write(".claude/sessions/131.json", R"({"pid":131,"status":"idle","statusUpdatedAt":)" +
                                                std::to_string(static_cast<std::int64_t>(kNow - 10) * 1000) + "}");
   auto r = rows();
-  EXPECT_EQ(find(r, "pts1")->status, "working");
+  EXPECT_EQ(find(r, "pts1")->status, SessionStatus::working);
   const SessionRow* b = find(r, "pts2");
-  EXPECT_EQ(b->status, "done");
+  EXPECT_EQ(b->status, SessionStatus::done);
   EXPECT_EQ(b->bgShells, 1);
   EXPECT_EQ(b->bgShellsSince, kNow - 20);
-  EXPECT_EQ(find(r, "pts3")->status, "paused");
+  EXPECT_EQ(find(r, "pts3")->status, SessionStatus::paused);
 }
 
 TEST_F(DiscoveryTest, SessionWithoutTerminalReadsNoTerminalData) {
@@ -217,7 +217,7 @@ TEST_F(DiscoveryTest, SessionWithoutTerminalReadsNoTerminalData) {
   auto r = rows();
   ASSERT_FALSE(r.empty());
   EXPECT_EQ(r[0].tty, "");
-  EXPECT_EQ(r[0].status, "idle");
+  EXPECT_EQ(r[0].status, SessionStatus::idle);
   EXPECT_EQ(r[0].taskTitle, "");
   EXPECT_EQ(r[0].ctxTokens, 0);
   EXPECT_EQ(r[0].tokens, 0);

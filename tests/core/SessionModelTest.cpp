@@ -33,7 +33,7 @@ SessionRow terminalRow() {
   r.cwd = "/work/app";
   r.shellPid = 812;
   r.tty = "ttys003";
-  r.status = "idle";
+  r.status = SessionStatus::idle;
   r.seq = 3;
   return r;
 }

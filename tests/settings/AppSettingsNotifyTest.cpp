@@ -29,15 +29,17 @@ TEST_F(AppSettingsNotify, EverySetterPostsWhatItShould) {
       {"sortMode", [](S& s) { s.setSortMode(S::SortMode::status); }, {didChange(K::sortMode)}},
       {"contextGauge", [](S& s) { s.setContextGaugeStyle(S::ContextGaugeStyle::off); },
        {didChange(K::contextGauge)}},
-      {"userColors", [](S& s) { s.setUserColor(Color::rgb(1, 0, 0), "idle"); },
+      {"userColors", [](S& s) { s.setUserColor(Color::rgb(1, 0, 0), SessionStatus::idle); },
        {didChange(K::statusColors)}},
       {"userColors empty", [](S& s) { s.setUserColors({}); }, {didChange(K::statusColors)}},
       {"userColors many",
-       [](S& s) { s.setUserColors({{"needs", std::nullopt}, {"done", Color::rgb(0, 1, 0)}}); },
+       [](S& s) {
+         s.setUserColors({{SessionStatus::needs, std::nullopt}, {SessionStatus::done, Color::rgb(0, 1, 0)}});
+       },
        {didChange(K::statusColors)}},
       {"captionStyle", [](S& s) { s.setCaptionStyle(S::CaptionStyle::segmented); }, {didChange()}},
       {"captionDuration", [](S& s) { s.setCaptionDuration(S::CaptionDuration::s5); }, {didChange()}},
-      {"ringStyle", [](S& s) { s.setRingStyle(S::RingStyle::neon, "done"); }, {didChange()}},
+      {"ringStyle", [](S& s) { s.setRingStyle(S::RingStyle::neon, SessionStatus::done); }, {didChange()}},
       {"highlightsEnabled", [](S& s) { s.setHighlightsEnabled(true); }, {didChange()}},
       {"ringAlwaysOn", [](S& s) { s.setRingAlwaysOn(true); }, {didChange()}},
       {"captionOnFocusClick", [](S& s) { s.setCaptionOnFocusClick(false); }, {didChange()}},
@@ -45,7 +47,7 @@ TEST_F(AppSettingsNotify, EverySetterPostsWhatItShould) {
       {"hiddenCwds", [](S& s) { s.setHiddenCwds({"/x"}); }, {didChange()}},
       {"hide", [](S& s) { s.hide("/x"); }, {didChange()}},
       {"unhide missing", [](S& s) { s.unhide("/never"); }, {didChange()}},
-      {"jumpPriority", [](S& s) { s.setJumpPriority({"done"}); }, {didChange()}},
+      {"jumpPriority", [](S& s) { s.setJumpPriority({SessionStatus::done}); }, {didChange()}},
       {"setCustomIcon", [](S& s) { s.setCustomIcon("🚀", "/p"); }, {didChange()}},
       {"removeCustomIcon", [](S& s) { s.removeCustomIcon("/p"); }, {didChange()}},
       {"language", [](S& s) { s.setLanguage(S::Language::en); },
@@ -134,7 +136,7 @@ TEST_F(AppSettingsNotify, ReadsFromOtherThreadsSeeWholeValuesWhileTheMainThreadW
           hidden != std::set<std::string>{"/a", "/b"}) {
         bad = true;
       }
-      const auto style = settings.ringStyle("needs");
+      const auto style = settings.ringStyle(SessionStatus::needs);
       if (style != S::RingStyle::corners && style != S::RingStyle::neon) bad = true;
     }
   };
@@ -142,7 +144,7 @@ TEST_F(AppSettingsNotify, ReadsFromOtherThreadsSeeWholeValuesWhileTheMainThreadW
   for (int i = 0; i < 3; ++i) readers.emplace_back(reader);
   for (int i = 0; i < kRounds; ++i) {
     settings.setHiddenCwds(i % 2 ? std::set<std::string>{"/a"} : std::set<std::string>{"/a", "/b"});
-    settings.setRingStyle(i % 2 ? S::RingStyle::neon : S::RingStyle::corners, "needs");
+    settings.setRingStyle(i % 2 ? S::RingStyle::neon : S::RingStyle::corners, SessionStatus::needs);
   }
   stop = true;
   for (auto& t : readers) t.join();

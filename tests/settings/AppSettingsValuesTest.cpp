@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SettingsFixture.h"
+#include "tests/support/StatusWords.h"
 #include "platform/foundation/MemoryDefaults.h"
 
 namespace gp::test {
@@ -177,7 +178,7 @@ TEST_F(AppSettingsValues, IdleAutoJumpSecondsOnlyFromItsChoices) {
   EXPECT_EQ(settings.idleAutoJumpSeconds(), 15);
 }
 
-TEST_F(AppSettingsValues, MainWindowFrameNeedsTwoFiniteSidesLongerThanOne) {
+TEST_F(AppSettingsValues, MainWindowFrameNeedsTwoFiniteSidesLongerThanOneAsLengths) {
   struct Case {
     json stored;
     std::optional<Rect> expected;
@@ -188,8 +189,12 @@ TEST_F(AppSettingsValues, MainWindowFrameNeedsTwoFiniteSidesLongerThanOne) {
       {"{{10, 20}, {1, 400}}", std::nullopt},
       {"{{0, 0}, {400, 1}}", std::nullopt},
       {"{{-50.5, 20}, {800, 600}}", Rect::make(-50.5, 20, 800, 600)},
-      {"{{0, 0}, {-800, 600}}", std::nullopt},
-      {"{{0, 0}, {800, -600}}", std::nullopt},
+      // A side stored negative counts by its length: same corners, positive sides.
+      {"{{0, 0}, {-800, 600}}", Rect::make(-800, 0, 800, 600)},
+      {"{{100, 50}, {800, -600}}", Rect::make(100, -550, 800, 600)},
+      {"{{10, 10}, {-2, -2}}", Rect::make(8, 8, 2, 2)},
+      {"{{0, 0}, {-1, 600}}", std::nullopt},
+      {"{{0, 0}, {800, -0.5}}", std::nullopt},
       {"{{0, 0}, {nan, 600}}", std::nullopt},
       {"{{0, 0}, {inf, 600}}", std::nullopt},
       {"{{inf, 0}, {800, 600}}", std::nullopt},
@@ -214,47 +219,52 @@ TEST_F(AppSettingsValues, MainWindowFrameReadsBackWhatItWrote) {
 }
 
 TEST_F(AppSettingsValues, JumpPriorityIsAlwaysAnOrderingOfTheThreeJumpStatuses) {
-  using List = std::vector<std::string>;
+  using List = std::vector<SessionStatus>;
+  using enum SessionStatus;
   const std::vector<std::pair<json, List>> cases{
-      {nullptr, {"needs", "paused", "done"}},
-      {json::array(), {"needs", "paused", "done"}},
-      {json{"done", "done", "working", "needs"}, {"done", "needs", "paused"}},
-      {json{"paused", "needs", "done"}, {"paused", "needs", "done"}},
-      {json{"done", 3}, {"needs", "paused", "done"}},
-      {"done", {"needs", "paused", "done"}},
-      {json{"Needs", "idle"}, {"needs", "paused", "done"}},
+      {nullptr, {needs, paused, done}},
+      {json::array(), {needs, paused, done}},
+      {json{"done", "done", "working", "needs"}, {done, needs, paused}},
+      {json{"paused", "needs", "done"}, {paused, needs, done}},
+      {json{"done", 3}, {needs, paused, done}},
+      {"done", {needs, paused, done}},
+      {json{"Needs", "idle", "x", "seen"}, {needs, paused, done}},
   };
   for (const auto& [stored, expected] : cases) {
     ASSERT_TRUE(defaults.setJson("jumpPriority", stored).ok());
     EXPECT_EQ(settings.jumpPriority(), expected) << stored.dump();
   }
-  settings.setJumpPriority({"x", "done"});
-  EXPECT_EQ(defaults.getStringList("jumpPriority"), (List{"x", "done"}));
-  EXPECT_EQ(settings.jumpPriority(), (List{"done", "needs", "paused"}));
+  // The setter stores the words unchecked; reading sanitises.
+  settings.setJumpPriority({working, done});
+  EXPECT_EQ(defaults.getStringList("jumpPriority"), (std::vector<std::string>{"working", "done"}));
+  EXPECT_EQ(settings.jumpPriority(), (List{done, needs, paused}));
 }
 
 TEST_F(AppSettingsValues, StatusDisplayOrderAppendsWorkingAndIdle) {
-  using List = std::vector<std::string>;
-  EXPECT_EQ(settings.statusDisplayOrder(), (List{"needs", "paused", "done", "working", "idle"}));
-  settings.setJumpPriority({"paused", "needs", "done"});
-  EXPECT_EQ(settings.statusDisplayOrder(), (List{"paused", "needs", "done", "working", "idle"}));
+  using List = std::vector<SessionStatus>;
+  using enum SessionStatus;
+  EXPECT_EQ(settings.statusDisplayOrder(), (List{needs, paused, done, working, idle}));
+  settings.setJumpPriority({paused, needs, done});
+  EXPECT_EQ(settings.statusDisplayOrder(), (List{paused, needs, done, working, idle}));
 }
 
 TEST_F(AppSettingsValues, RingStylesFallBackToEachStatusDefault) {
   using R = S::RingStyle;
-  const std::vector<std::tuple<const char*, json, R>> cases{
-      {"working", nullptr, R::breath}, {"done", nullptr, R::breath},
-      {"needs", nullptr, R::corners},  {"idle", nullptr, R::off},
-      {"paused", nullptr, R::ants},    {"checking", nullptr, R::breath},
-      {"seen", nullptr, R::breath},    {"needs", "sparkle", R::corners},
-      {"needs", "Neon", R::corners},   {"checking", "neon", R::neon},
-      {"idle", "ripple", R::ripple},   {"paused", 2, R::ants},
+  using enum SessionStatus;
+  const std::vector<std::tuple<SessionStatus, json, R>> cases{
+      {working, nullptr, R::breath}, {done, nullptr, R::breath},
+      {needs, nullptr, R::corners},  {idle, nullptr, R::off},
+      {paused, nullptr, R::ants},    {checking, nullptr, R::breath},
+      {seen, nullptr, R::breath},    {needs, "sparkle", R::corners},
+      {needs, "Neon", R::corners},   {checking, "neon", R::neon},
+      {idle, "ripple", R::ripple},   {paused, 2, R::ants},
   };
   for (const auto& [status, stored, expected] : cases) {
-    ASSERT_TRUE(defaults.setJson(std::string("ringStyle-") + status, stored).ok());
-    EXPECT_EQ(settings.ringStyle(status), expected) << status << " = " << stored.dump();
+    const std::string key = "ringStyle-" + std::string(statusWord(status));
+    ASSERT_TRUE(defaults.setJson(key, stored).ok());
+    EXPECT_EQ(settings.ringStyle(status), expected) << key << " = " << stored.dump();
   }
-  settings.setRingStyle(R::converge, "working");
+  settings.setRingStyle(R::converge, working);
   EXPECT_EQ(defaults.getString("ringStyle-working"), "converge");
 }
 
@@ -276,19 +286,20 @@ TEST_F(AppSettingsValues, HiddenFoldersAreASetOfExactPaths) {
 }
 
 TEST_F(AppSettingsValues, UserColoursAreStoredAsHexTextPerStatus) {
-  EXPECT_EQ(settings.userColor("needs"), std::nullopt);
-  settings.setUserColor(Color::rgb(1, 0.5, 0), "needs");
+  using enum SessionStatus;
+  EXPECT_EQ(settings.userColor(needs), std::nullopt);
+  settings.setUserColor(Color::rgb(1, 0.5, 0), needs);
   EXPECT_EQ(defaults.getString("ringColor-needs"), "#FF8000");
-  EXPECT_EQ(settings.userColor("needs"), Color::rgb(1, 128 / 255.0, 0));
+  EXPECT_EQ(settings.userColor(needs), Color::rgb(1, 128 / 255.0, 0));
 
   const std::vector<std::pair<json, bool>> stored{
       {"#00ff00", true}, {" 00FF00\t", true}, {"#0f0", false}, {"green", false}, {7, false}};
   for (const auto& [text, valid] : stored) {
     ASSERT_TRUE(defaults.setJson("ringColor-done", text).ok());
-    EXPECT_EQ(settings.userColor("done").has_value(), valid) << text.dump();
+    EXPECT_EQ(settings.userColor(done).has_value(), valid) << text.dump();
   }
 
-  settings.setUserColors({{"working", Color::rgb(0, 0, 1)}, {"needs", std::nullopt}});
+  settings.setUserColors({{working, Color::rgb(0, 0, 1)}, {needs, std::nullopt}});
   EXPECT_FALSE(defaults.has("ringColor-needs")) << "none removes the key";
   EXPECT_EQ(defaults.getString("ringColor-working"), "#0000FF");
 }

@@ -60,7 +60,8 @@ TEST_F(Localization, TheSharedInstanceDecidesForTheOneArgumentForm) {
     settings.setLanguage(S::Language::zh);
     EXPECT_EQ(L("确认", "Needs Attention"), "确认");
   }
-  EXPECT_NE(&AppSettings::shared(), &settings);
+  // Nothing installed: there is no stand-in to fall back to.
+  EXPECT_DEATH(AppSettings::shared(), "read before setShared");
 }
 
 TEST_F(Localization, LangRawValues) {

@@ -4,9 +4,12 @@
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
 #include "app/settings/ThemeRegistry.h"
+#include "tests/support/StatusWords.h"
 
 namespace gp::test {
 namespace {
+
+using St = SessionStatus;
 
 class StatusColours : public SettingsFixture {};
 
@@ -17,49 +20,49 @@ double contrast(const Color& a, const Color& b) {
 
 TEST_F(StatusColours, UserColourWinsOverTheTheme) {
   const DynamicColor themeWorking = DynamicColor::fixed(Color::rgb(0.27, 0.62, 1));
-  EXPECT_EQ(Status::accent("working", settings), themeWorking);
-  settings.setUserColor(Color::rgb(1, 0, 0), "working");
-  EXPECT_EQ(Status::accent("working", settings), DynamicColor::fixed(Color::rgb(1, 0, 0)));
-  EXPECT_EQ(Status::defaultAccent("working", settings), themeWorking);
+  EXPECT_EQ(Status::accent(St::working, settings), themeWorking);
+  settings.setUserColor(Color::rgb(1, 0, 0), St::working);
+  EXPECT_EQ(Status::accent(St::working, settings), DynamicColor::fixed(Color::rgb(1, 0, 0)));
+  EXPECT_EQ(Status::defaultAccent(St::working, settings), themeWorking);
 
-  EXPECT_EQ(Status::accent("seen", settings), Status::accent("idle", settings));
-  settings.setUserColor(Color::rgb(0, 0, 1), "seen");
-  EXPECT_EQ(Status::accent("seen", settings), DynamicColor::fixed(Color::rgb(0, 0, 1)));
+  EXPECT_EQ(Status::accent(St::seen, settings), Status::accent(St::idle, settings));
+  settings.setUserColor(Color::rgb(0, 0, 1), St::seen);
+  EXPECT_EQ(Status::accent(St::seen, settings), DynamicColor::fixed(Color::rgb(0, 0, 1)));
   ASSERT_TRUE(defaults.set("ringColor-done", "#12345").ok());
-  EXPECT_EQ(Status::accent("done", settings), Status::defaultAccent("done", settings));
+  EXPECT_EQ(Status::accent(St::done, settings), Status::defaultAccent(St::done, settings));
 }
 
 TEST_F(StatusColours, TintFollowsTheThemeStyle) {
-  const DynamicColor needs = Status::accent("needs", settings);
-  EXPECT_EQ(Status::tint("needs", settings), needs.withAlpha(0.18));
+  const DynamicColor needs = Status::accent(St::needs, settings);
+  EXPECT_EQ(Status::tint(St::needs, settings), needs.withAlpha(0.18));
 
   Theme::apply("clay", settings);
-  const DynamicColor tint = Status::tint("needs", settings);
+  const DynamicColor tint = Status::tint(St::needs, settings);
   const ThemeSpec& clay = Theme::current(settings);
   EXPECT_EQ(tint.light.a, 1);
   EXPECT_NEAR(tint.light.r, 0.24 * clay.status.needs.light.r + 0.76 * clay.palette.cardFill.light.r,
               1e-12);
   EXPECT_NEAR(tint.dark.g, 0.24 * clay.status.needs.dark.g + 0.76 * clay.palette.cardFill.dark.g,
               1e-12);
-  EXPECT_EQ(Status::pillBed("needs", 0.34, settings),
+  EXPECT_EQ(Status::pillBed(St::needs, 0.34, settings),
             themeBlended(clay.status.needs, 0.34, clay.palette.cardFill));
 }
 
 TEST_F(StatusColours, FillByPillStyleAndUserColour) {
   const ThemeSpec& def = ThemeRegistry::theme("default");
   // Default theme fills are already dark enough for white text.
-  EXPECT_EQ(Status::fill("needs", settings), def.status.needsFill);
-  settings.setUserColor(Color::white(1), "needs");
-  const DynamicColor deepened = Status::fill("needs", settings);
+  EXPECT_EQ(Status::fill(St::needs, settings), def.status.needsFill);
+  settings.setUserColor(Color::white(1), St::needs);
+  const DynamicColor deepened = Status::fill(St::needs, settings);
   EXPECT_NEAR(deepened.light.r, 0.46, 1e-9);
   EXPECT_LE(wcagLuminance(deepened.dark), 0.183);
 
   Theme::apply("clay", settings);
   const ThemeSpec& clay = Theme::current(settings);
-  EXPECT_EQ(Status::fill("done", settings), clay.status.doneFill) << "theme fill unchanged";
-  settings.setUserColor(Color::rgb(1, 0.8, 0.8), "done");
-  const DynamicColor fill = Status::fill("done", settings);
-  const DynamicColor bed = Status::pillBed("done", 0.34, settings);
+  EXPECT_EQ(Status::fill(St::done, settings), clay.status.doneFill) << "theme fill unchanged";
+  settings.setUserColor(Color::rgb(1, 0.8, 0.8), St::done);
+  const DynamicColor fill = Status::fill(St::done, settings);
+  const DynamicColor bed = Status::pillBed(St::done, 0.34, settings);
   for (Appearance a : {Appearance::Light, Appearance::Dark}) {
     EXPECT_GE(contrast(fill.resolve(a), bed.resolve(a)), 4.5);
   }
@@ -67,11 +70,11 @@ TEST_F(StatusColours, FillByPillStyleAndUserColour) {
 }
 
 TEST_F(StatusColours, Buckets) {
-  const std::vector<std::pair<const char*, const char*>> cases{
-      {"needs", "needs"}, {"working", "working"}, {"paused", "paused"}, {"done", "done"},
-      {"checking", "needs"}, {"idle", "idle"}, {"seen", "idle"}, {"", "idle"},
-      {"Needs", "idle"}, {"whatever", "idle"}};
-  for (const auto& [word, bucket] : cases) EXPECT_EQ(Status::bucket(word), bucket) << word;
+  using enum SessionStatus;
+  const std::vector<std::pair<SessionStatus, SessionStatus>> cases{
+      {needs, needs},    {working, working}, {paused, paused}, {done, done},
+      {checking, needs}, {idle, idle},       {seen, idle}};
+  for (const auto& [status, bucket] : cases) EXPECT_EQ(Status::bucket(status), bucket) << statusWord(status);
 }
 
 TEST_F(StatusColours, ModelAndUsageTints) {
@@ -84,8 +87,8 @@ TEST_F(StatusColours, ModelAndUsageTints) {
     EXPECT_EQ(Status::modelTint(model, settings), colour) << model;
   }
 
-  settings.setUserColor(Color::rgb(0.5, 0, 0.5), "needs");
-  const DynamicColor needs = DynamicColor::fixed(*settings.userColor("needs"));
+  settings.setUserColor(Color::rgb(0.5, 0, 0.5), St::needs);
+  const DynamicColor needs = DynamicColor::fixed(*settings.userColor(St::needs));
   const std::vector<std::pair<int, DynamicColor>> usage{
       {-5, p.usageGreen},   {0, p.usageGreen},    {49, p.usageGreen}, {50, p.claudeOrange},
       {79, p.claudeOrange}, {80, needs},          {250, needs}};
@@ -95,16 +98,17 @@ TEST_F(StatusColours, ModelAndUsageTints) {
 }
 
 TEST_F(StatusColours, LabelsInBothLanguages) {
-  const std::vector<std::tuple<const char*, const char*, const char*>> cases{
-      {"needs", "确认", "Needs Attention"}, {"checking", "查看", "Watching"},
-      {"working", "运行", "Running"},       {"paused", "暂停", "Paused"},
-      {"done", "完成", "Done"},             {"idle", "闲置", "Idle"},
-      {"seen", "闲置", "Idle"},             {"", "闲置", "Idle"}};
-  for (const auto& [word, zh, en] : cases) {
+  using enum SessionStatus;
+  const std::vector<std::tuple<SessionStatus, const char*, const char*>> cases{
+      {needs, "确认", "Needs Attention"}, {checking, "查看", "Watching"},
+      {working, "运行", "Running"},       {paused, "暂停", "Paused"},
+      {done, "完成", "Done"},             {idle, "闲置", "Idle"},
+      {seen, "闲置", "Idle"}};
+  for (const auto& [status, zh, en] : cases) {
     settings.setLanguage(AppSettings::Language::zh);
-    EXPECT_EQ(Status::label(word, settings), zh);
+    EXPECT_EQ(Status::label(status, settings), zh);
     settings.setLanguage(AppSettings::Language::en);
-    EXPECT_EQ(Status::label(word, settings), en);
+    EXPECT_EQ(Status::label(status, settings), en);
   }
 }
 

@@ -77,14 +77,5 @@ TEST_F(ThemeFacade, FontFactories) {
   EXPECT_TRUE(mono.monospacedDigits);
 }
 
-TEST_F(ThemeFacade, TheSharedInstanceIsUsedWhenNoneIsPassed) {
-  AppSettings::ScopedShared scope(settings);
-  Theme::apply("clay");
-  EXPECT_EQ(Theme::card(), 18);
-  EXPECT_EQ(Theme::cardFill(), ThemeRegistry::theme("clay").palette.cardFill);
-  Theme::apply("default");
-  EXPECT_EQ(Theme::card(), 13);
-}
-
 }  // namespace
 }  // namespace gp::test

@@ -91,17 +91,17 @@ TEST(ThemeRegistry, PaletteAndStatusColoursPerAppearance) {
   }
 }
 
-TEST(ThemeRegistry, StatusPaletteLookupsFallBackToIdle) {
+TEST(ThemeRegistry, StatusPaletteLookupsGiveSeenTheIdleColours) {
   const ThemeStatusPalette& st = ThemeDefault::theme().status;
-  const std::vector<std::tuple<const char*, const DynamicColor*, const DynamicColor*>> cases{
-      {"needs", &st.needs, &st.needsFill},        {"working", &st.working, &st.workingFill},
-      {"checking", &st.checking, &st.checkingFill}, {"paused", &st.paused, &st.pausedFill},
-      {"done", &st.done, &st.doneFill},           {"idle", &st.idle, &st.idleFill},
-      {"seen", &st.idle, &st.idleFill},           {"", &st.idle, &st.idleFill},
-      {"Needs", &st.idle, &st.idleFill}};
-  for (const auto& [word, accent, fill] : cases) {
-    EXPECT_EQ(&st.accent(word), accent) << word;
-    EXPECT_EQ(&st.fill(word), fill) << word;
+  using enum SessionStatus;
+  const std::vector<std::tuple<SessionStatus, const DynamicColor*, const DynamicColor*>> cases{
+      {needs, &st.needs, &st.needsFill},        {working, &st.working, &st.workingFill},
+      {checking, &st.checking, &st.checkingFill}, {paused, &st.paused, &st.pausedFill},
+      {done, &st.done, &st.doneFill},           {idle, &st.idle, &st.idleFill},
+      {seen, &st.idle, &st.idleFill}};
+  for (const auto& [status, accent, fill] : cases) {
+    EXPECT_EQ(&st.accent(status), accent) << statusWord(status);
+    EXPECT_EQ(&st.fill(status), fill) << statusWord(status);
   }
 }
 

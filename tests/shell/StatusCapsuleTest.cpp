@@ -12,6 +12,7 @@
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/TextLayout.h"
+#include "tests/support/StatusWords.h"
 
 namespace gp {
 namespace {
@@ -27,7 +28,7 @@ class StatusCapsuleTest : public ::testing::Test {
     for (auto [status, n] : counts)
       for (int i = 0; i < n; ++i) {
         SessionRow r;
-        r.status = status;
+        r.status = test::status(status);
         out.push_back(r);
       }
     return out;
@@ -57,7 +58,7 @@ TEST_F(StatusCapsuleTest, SegmentsCountNeedsWorkingPausedDoneElseIdle) {
     std::vector<Seg> out;
   } cases[] = {
       {"no rows: a bare idle dot", rows({}), {{"idle", 0, false, false}}},
-      {"idle and seen count together", rows({{"idle", 2}, {"seen", 1}, {"odd", 1}}), {{"idle", 4, true, false}}},
+      {"idle and seen count together", rows({{"idle", 3}, {"seen", 1}}), {{"idle", 4, true, false}}},
       {"idle is never shown beside others", rows({{"needs", 3}, {"working", 2}, {"idle", 5}}),
        {{"needs", 3, true, false}, {"working", 2, true, true}}},
       {"a lone done", rows({{"done", 1}, {"idle", 7}}), {{"done", 1, true, false}}},
@@ -73,7 +74,7 @@ TEST_F(StatusCapsuleTest, SegmentsCountNeedsWorkingPausedDoneElseIdle) {
       EXPECT_EQ(segs[i].count, c.out[i].count);
       EXPECT_EQ(segs[i].drawNum, c.out[i].drawNum);
       EXPECT_EQ(segs[i].pulse, c.out[i].pulse);
-      EXPECT_EQ(segs[i].color, Status::accent(c.out[i].status, settings));
+      EXPECT_EQ(segs[i].color, Status::accent(test::status(c.out[i].status), settings));
     }
   }
 }

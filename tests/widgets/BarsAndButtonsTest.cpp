@@ -17,6 +17,8 @@
 namespace gp {
 namespace {
 
+using St = SessionStatus;
+
 using BarsAndButtonsTest = test::WidgetFixture;
 using test::firstSubview;
 using test::layerNamed;
@@ -178,13 +180,13 @@ TEST_F(BarsAndButtonsTest, TabColoursFollowStateAndUserAccentAtTheNextRestyle) {
   settle();
   EXPECT_EQ(textColor(), settings.currentTheme().status.working.light);
   EXPECT_EQ(tab->layer()->backgroundColor, settings.currentTheme().status.working.light.withAlpha(0.14));
-  settings.setUserColor(Color::rgb(0.5, 0, 0.5), "working");
+  settings.setUserColor(Color::rgb(0.5, 0, 0.5), St::working);
   settle();
   EXPECT_EQ(textColor(), settings.currentTheme().status.working.light);  // not yet
   tab->setWarn(true);
   settle();
   EXPECT_EQ(textColor(), colors::kOrange.light);
-  EXPECT_EQ(tab->layer()->backgroundColor, settings.userColor("working")->withAlpha(0.14));
+  EXPECT_EQ(tab->layer()->backgroundColor, settings.userColor(St::working)->withAlpha(0.14));
 
   auto hover = std::make_shared<TabItemButton>(ctx, "display", "Sessions", 1);
   show(hover);

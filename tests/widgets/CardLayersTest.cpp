@@ -13,6 +13,8 @@
 namespace gp {
 namespace {
 
+using St = SessionStatus;
+
 class CardLayersTest : public test::WidgetFixture {
  protected:
   // A slice's layers, read from the tree by name.
@@ -29,7 +31,7 @@ class CardLayersTest : public test::WidgetFixture {
     std::shared_ptr<ShapeLayer> divider() const { return std::static_pointer_cast<ShapeLayer>(named("divider")); }
   };
 
-  std::unique_ptr<Slice> slice(const SliceState& s, Appearance a, const std::string& status = "idle") {
+  std::unique_ptr<Slice> slice(const SliceState& s, Appearance a, SessionStatus status = St::idle) {
     auto out = std::make_unique<Slice>();
     out->state = s;
     LayerWriter instant;
@@ -147,14 +149,14 @@ TEST_F(CardLayersTest, ShadowThemeCastsItsShareOfTheShadow) {
 TEST_F(CardLayersTest, BandAndDividers) {
   SliceState band = role(SliceRole::top);
   band.isBand = true;
-  auto b = slice(band, Appearance::Light, "needs");
+  auto b = slice(band, Appearance::Light, St::needs);
   const auto alphas = settings.currentTheme().band.alphas(false, false);
   const Color accent = settings.currentTheme().status.needs.light;
   EXPECT_EQ(b->band()->colors,
             (std::vector<Color>{accent.withAlpha(alphas.top), accent.withAlpha(alphas.bottom)}));
   EXPECT_EQ(b->divider()->path.bounds(), Rect::make(0.5, 0.5, 299, 0));
-  settings.setUserColor(Color::rgb(0, 0, 1), "needs");
-  b = slice(band, Appearance::Light, "needs");
+  settings.setUserColor(Color::rgb(0, 0, 1), St::needs);
+  b = slice(band, Appearance::Light, St::needs);
   EXPECT_EQ(b->band()->colors[0], Color::rgb(0, 0, 1, alphas.top));
 
   SliceState seam = role(SliceRole::middle);
@@ -171,7 +173,7 @@ TEST_F(CardLayersTest, AnimatedApplyRunsOnceForAChange) {
   s->state.lift = HoverLift::card;
   {
     LayerWriter animated(ctx.transactions(), 0.16);
-    s->card.apply(s->state, size, GroupCardLook::make(s->state, "idle", settings, Appearance::Dark), animated);
+    s->card.apply(s->state, size, GroupCardLook::make(s->state, St::idle, settings, Appearance::Dark), animated);
   }
   auto* fill = dynamic_cast<const BasicAnimation*>(s->fill()->animation("backgroundColor"));
   ASSERT_TRUE(fill);

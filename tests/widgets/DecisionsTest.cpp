@@ -14,27 +14,29 @@
 namespace gp {
 namespace {
 
+using St = SessionStatus;
+
 TEST(DotEntrancesTest, SequencesUnderOneKey) {
   // Each step: time, status, expected entrance.
-  struct Step { double t; const char* status; DotEntrance entrance; bool changed; };
+  struct Step { double t; SessionStatus status; DotEntrance entrance; bool changed; };
   struct Case { const char* name; std::vector<Step> steps; };
   const Case cases[] = {
-      {"first status never plays", {{0, "done", DotEntrance::none, true}}},
-      {"needs then done pops", {{0, "needs", DotEntrance::none, true}, {10, "done", DotEntrance::pop, true}}},
-      {"needs never plays", {{0, "done", DotEntrance::none, true}, {10, "needs", DotEntrance::none, true}}},
+      {"first status never plays", {{0, St::done, DotEntrance::none, true}}},
+      {"needs then done pops", {{0, St::needs, DotEntrance::none, true}, {10, St::done, DotEntrance::pop, true}}},
+      {"needs never plays", {{0, St::done, DotEntrance::none, true}, {10, St::needs, DotEntrance::none, true}}},
       {"working and checking play an intro",
-       {{0, "idle", DotEntrance::none, true}, {5, "working", DotEntrance::intro, true},
-        {9, "needs", DotEntrance::none, true}, {20, "checking", DotEntrance::intro, true}}},
+       {{0, St::idle, DotEntrance::none, true}, {5, St::working, DotEntrance::intro, true},
+        {9, St::needs, DotEntrance::none, true}, {20, St::checking, DotEntrance::intro, true}}},
       {"every change restarts the window",
-       {{0, "needs", DotEntrance::none, true}, {10, "done", DotEntrance::pop, true},
-        {11, "working", DotEntrance::none, true}, {12, "done", DotEntrance::none, true},
-        {14.5, "working", DotEntrance::none, true}, {17.5, "done", DotEntrance::pop, true}}},
+       {{0, St::needs, DotEntrance::none, true}, {10, St::done, DotEntrance::pop, true},
+        {11, St::working, DotEntrance::none, true}, {12, St::done, DotEntrance::none, true},
+        {14.5, St::working, DotEntrance::none, true}, {17.5, St::done, DotEntrance::pop, true}}},
       {"same status again is no change",
-       {{0, "needs", DotEntrance::none, true}, {10, "done", DotEntrance::pop, true},
-        {20, "done", DotEntrance::none, false}}},
+       {{0, St::needs, DotEntrance::none, true}, {10, St::done, DotEntrance::pop, true},
+        {20, St::done, DotEntrance::none, false}}},
       {"exactly three seconds is enough",
-       {{0, "needs", DotEntrance::none, true}, {10, "done", DotEntrance::pop, true},
-        {11, "needs", DotEntrance::none, true}, {13, "done", DotEntrance::pop, true}}},
+       {{0, St::needs, DotEntrance::none, true}, {10, St::done, DotEntrance::pop, true},
+        {11, St::needs, DotEntrance::none, true}, {13, St::done, DotEntrance::pop, true}}},
   };
   for (const Case& c : cases) {
     DotEntrances book;
@@ -48,12 +50,12 @@ TEST(DotEntrancesTest, SequencesUnderOneKey) {
 
 TEST(DotEntrancesTest, KeysAreIndependentAndRecordTheirTimes) {
   DotEntrances book;
-  book.record("a", "needs", 0);
-  book.record("b", "needs", 0);
-  EXPECT_EQ(book.record("a", "done", 1).entrance, DotEntrance::pop);
-  EXPECT_EQ(book.record("b", "done", 2).entrance, DotEntrance::pop);
+  book.record("a", St::needs, 0);
+  book.record("b", St::needs, 0);
+  EXPECT_EQ(book.record("a", St::done, 1).entrance, DotEntrance::pop);
+  EXPECT_EQ(book.record("b", St::done, 2).entrance, DotEntrance::pop);
   EXPECT_EQ(book.lastEntranceAt("a"), 1);
-  EXPECT_EQ(book.lastStatus("b"), "done");
+  EXPECT_EQ(book.lastStatus("b"), St::done);
   EXPECT_FALSE(book.lastEntranceAt("c"));
 }
 
@@ -150,16 +152,16 @@ using HeaderCountsTest = test::WidgetFixture;
 
 TEST_F(HeaderCountsTest, BucketsInDisplayOrder) {
   std::vector<SessionRow> rows;
-  for (const char* s : {"working", "checking", "needs", "seen", "idle", "bogus", "done", "paused", "working"}) {
+  for (St s : {St::working, St::checking, St::needs, St::seen, St::idle, St::idle, St::done, St::paused, St::working}) {
     SessionRow r;
     r.status = s;
     rows.push_back(r);
   }
-  settings.setJumpPriority({"paused", "needs", "done"});
-  StatusCounts expected{{"paused", 1}, {"needs", 2}, {"done", 1}, {"working", 2}, {"idle", 3}};
+  settings.setJumpPriority({St::paused, St::needs, St::done});
+  StatusCounts expected{{St::paused, 1}, {St::needs, 2}, {St::done, 1}, {St::working, 2}, {St::idle, 3}};
   EXPECT_EQ(headerCounts(rows, settings), expected);
   rows.resize(1);
-  EXPECT_EQ(headerCounts(rows, settings), (StatusCounts{{"working", 1}}));
+  EXPECT_EQ(headerCounts(rows, settings), (StatusCounts{{St::working, 1}}));
   EXPECT_TRUE(headerCounts({}, settings).empty());
 }
 
@@ -187,7 +189,7 @@ TEST_F(TabStyleTest, ColoursFollowUserAccentAndAppearance) {
   TabStyle::Colors on = TabStyle::colors({true, false, false}, settings);
   EXPECT_EQ(on.text.light, Color::rgb(0.27, 0.62, 1));
   EXPECT_EQ(on.background.light, Color::rgb(0.27, 0.62, 1, 0.14));
-  settings.setUserColor(Color::rgb(1, 0, 0), "working");
+  settings.setUserColor(Color::rgb(1, 0, 0), St::working);
   on = TabStyle::colors({true, false, false}, settings);
   EXPECT_EQ(on.text.light, Color::rgb(1, 0, 0));
   TabStyle::Colors hover = TabStyle::colors({false, false, true}, settings);
@@ -243,15 +245,15 @@ TEST(AgentRowTextTest, WorkTimeModelAndStep) {
   AgentInfo running;
   running.step = "Reading files";
   EXPECT_EQ(AgentRowText::stepLine(running, true, Lang::en),
-            (AgentRowText::StepLine{"▸ Reading files", "working"}));
+            (AgentRowText::StepLine{"▸ Reading files", St::working}));
   running.step.clear();
   EXPECT_EQ(AgentRowText::stepLine(running, true, Lang::en).text, "");
   AgentInfo done;
   done.end = 5;
-  EXPECT_EQ(AgentRowText::stepLine(done, true, Lang::zh), (AgentRowText::StepLine{"✓ 已返回", "done"}));
+  EXPECT_EQ(AgentRowText::stepLine(done, true, Lang::zh), (AgentRowText::StepLine{"✓ 已返回", St::done}));
   EXPECT_EQ(AgentRowText::stepLine(done, false, Lang::en).text, "");
-  EXPECT_EQ(AgentRowText::status(done), "done");
-  EXPECT_EQ(AgentRowText::status(running), "working");
+  EXPECT_EQ(AgentRowText::status(done), St::done);
+  EXPECT_EQ(AgentRowText::status(running), St::working);
 }
 
 }  // namespace

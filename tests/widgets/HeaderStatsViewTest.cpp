@@ -14,6 +14,8 @@
 namespace gp {
 namespace {
 
+using St = SessionStatus;
+
 using test::firstSubview;
 using test::layerNamed;
 using test::texts;
@@ -43,9 +45,9 @@ class HeaderStatsViewTest : public test::WidgetFixture {
     u.weekResetsAt = loop.wallNow() + 2 * 86400 + 3600;
     return u;
   }
-  static std::vector<SessionRow> rows(std::initializer_list<const char*> statuses) {
+  static std::vector<SessionRow> rows(std::initializer_list<SessionStatus> statuses) {
     std::vector<SessionRow> out;
-    for (const char* s : statuses) {
+    for (SessionStatus s : statuses) {
       SessionRow r;
       r.status = s;
       out.push_back(r);
@@ -59,7 +61,7 @@ class HeaderStatsViewTest : public test::WidgetFixture {
 
 TEST_F(HeaderStatsViewTest, NoSnapshotHidesBothCapsulesButCountsStillShow) {
   auto h = header(false, 600);
-  h->update(rows({"working", "needs", "checking"}), std::nullopt);
+  h->update(rows({St::working, St::needs, St::checking}), std::nullopt);
   settle();
   EXPECT_TRUE(session(*h).isHidden());
   EXPECT_TRUE(week(*h).isHidden());
@@ -81,7 +83,7 @@ TEST_F(HeaderStatsViewTest, CapsuleContentsFromTheSnapshot) {
   UsageSnapshot u = both();
   u.sessionResetsAt.reset();
   u.weekPct = 130;
-  h->update(rows({"idle"}), u);
+  h->update(rows({St::idle}), u);
   settle();
   EXPECT_FALSE(session(*h).isHidden());
   // No reset time: label, percentage and bar only.

@@ -13,6 +13,8 @@
 namespace gp {
 namespace {
 
+using St = SessionStatus;
+
 using test::texts;
 
 class RenderProbesTest : public test::WidgetFixture {
@@ -59,10 +61,10 @@ TEST_F(RenderProbesTest, CardCornersAreTransparentAndTheCentreIsFilled) {
 TEST_F(RenderProbesTest, ChineseAndEnglishLabelsLeaveInk) {
   for (const char* text : {"确认", "Needs Attention"}) {
     auto cap = std::make_shared<CapsuleLabel>(ctx);
-    cap->configure("needs", text);
+    cap->configure(St::needs, text);
     cap->setFrameSize(cap->intrinsicContentSize());
     Image img = cap->snapshot(loop.now(), 2);
-    const Color fill = Status::fill("needs", settings).light;
+    const Color fill = Status::fill(St::needs, settings).light;
     const Rgba8 fill8{static_cast<uint8_t>(fill.r * 255), static_cast<uint8_t>(fill.g * 255),
                       static_cast<uint8_t>(fill.b * 255), 255};
     EXPECT_GT(inkPixels(img, fill8), 20) << text;

@@ -20,6 +20,8 @@
 namespace gp {
 namespace {
 
+using St = SessionStatus;
+
 using test::firstSubview;
 using test::layerNamed;
 using test::texts;
@@ -44,22 +46,22 @@ class RowWidgetsTest : public test::WidgetFixture {
 
 TEST_F(RowWidgetsTest, CapsuleColoursPerPillStyle) {
   auto cap = std::make_shared<CapsuleLabel>(ctx);
-  cap->configure("needs", "Needs Attention");
+  cap->configure(St::needs, "Needs Attention");
   show(cap);
   const Label& label = *firstSubview<Label>(*cap);
   EXPECT_EQ(texts(*cap->layer()), std::vector<std::string>{"Needs Attention"});
   EXPECT_EQ(label.textLayer().foregroundColor, Color::white(1));
-  EXPECT_EQ(cap->layer()->backgroundColor, Status::fill("needs", settings).light);
+  EXPECT_EQ(cap->layer()->backgroundColor, Status::fill(St::needs, settings).light);
   EXPECT_EQ(cap->intrinsicContentSize().height, 22);
   EXPECT_NEAR(cap->intrinsicContentSize().width, label.intrinsicContentSize().width + 20, 1e-9);
   useTheme("clay");
   cap->setAppearance(Appearance::Dark);
-  cap->configure("done", "Done");
+  cap->configure(St::done, "Done");
   cap->setFrameSize({60, 22});
   settle();
-  EXPECT_EQ(label.textLayer().foregroundColor, Status::fill("done", settings).dark);
+  EXPECT_EQ(label.textLayer().foregroundColor, Status::fill(St::done, settings).dark);
   const PillStyle style = Status::pillStyle(settings);
-  EXPECT_EQ(cap->layer()->backgroundColor, Status::pillBed("done", style.bed, settings).dark);
+  EXPECT_EQ(cap->layer()->backgroundColor, Status::pillBed(St::done, style.bed, settings).dark);
   EXPECT_EQ(cap->layer()->cornerRadius, 11);
 }
 
@@ -197,7 +199,7 @@ TEST_F(RowWidgetsTest, AgentCellConfiguresEveryPart) {
   auto cell = std::make_shared<AgentCell>(ctx, "agent");
   AgentInfo a = agent("worker-explore", "", true);
   a.model = "sonnet";
-  cell->configure(a, "needs", "Opus", true, false, false);
+  cell->configure(a, St::needs, "Opus", true, false, false);
   show(cell, Size{420, 46});
   auto text = [&](const char* part) { return textOf(*layerNamed(*cell, part)); };
   auto shape = [&](const char* part) { return std::static_pointer_cast<ShapeLayer>(layerNamed(*cell, part)); };
@@ -227,7 +229,7 @@ TEST_F(RowWidgetsTest, AgentCellConfiguresEveryPart) {
   AgentInfo done = agent("", "", false);
   settings.setShowStepLabel(false);
   settings.setShowStatusLabels(false);
-  cell->configure(done, "idle", "Opus", false, true, true);
+  cell->configure(done, St::idle, "Opus", false, true, true);
   settle();
   EXPECT_EQ(layerNamed(*cell, "fill")->maskedCorners, kCornerMinXMinY | kCornerMaxXMinY);  // a bottom slice
   EXPECT_EQ(shape("divider")->strokeColor, palette().divider.light);
@@ -251,7 +253,7 @@ TEST_F(RowWidgetsTest, AgentCellConfiguresEveryPart) {
 
 TEST_F(RowWidgetsTest, AgentCellIsOneTargetAndPassesHoverToItsCard) {
   auto cell = std::make_shared<AgentCell>(ctx, "agent");
-  cell->configure(agent("general-purpose", "Scan", true), "working", "Opus", false, false, false);
+  cell->configure(agent("general-purpose", "Scan", true), St::working, "Opus", false, false, false);
   show(cell, Size{420, 46});
   EXPECT_EQ(texts(*layerNamed(*cell, "tag")), std::vector<std::string>{"general"});
   EXPECT_EQ(cell->hitTest(viewNamed(*cell, "status")->convertPointTo({5, 5}, nullptr)), cell.get());
@@ -264,7 +266,7 @@ TEST_F(RowWidgetsTest, AgentCellIsOneTargetAndPassesHoverToItsCard) {
   settle();
   EXPECT_EQ(layerNamed(*cell, "fill")->transform, AffineTransform::scale(1.012, 1.012, {192, 36}));
   // Reconfiguring a recycled cell drops the lift.
-  cell->configure(agent("", "x", true), "working", "Opus", false, false, false);
+  cell->configure(agent("", "x", true), St::working, "Opus", false, false, false);
   settle();
   EXPECT_TRUE(layerNamed(*cell, "fill")->transform.isIdentity());
 }

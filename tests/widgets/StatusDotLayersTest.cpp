@@ -13,6 +13,8 @@
 namespace gp {
 namespace {
 
+using St = SessionStatus;
+
 using test::sublayerNames;
 
 constexpr double kEpoch = 100;
@@ -30,7 +32,7 @@ struct Built {
   }
 };
 
-std::unique_ptr<Built> build(const std::string& status, bool compact, bool pop = false,
+std::unique_ptr<Built> build(SessionStatus status, bool compact, bool pop = false,
                              bool intro = false, double size = 11) {
   auto b = std::make_unique<Built>();
   b->host->setFrame(Rect::make(0, 0, size, size));
@@ -43,40 +45,39 @@ std::vector<std::string> keys(const Layer& l) { return l.animationKeys(); }
 
 TEST(StatusDotLayersTest, TreePerStatusAndCompactness) {
   struct Case {
-    const char* status;
+    SessionStatus status;
     bool compact;
     std::vector<std::string> hostLayers;  // bottom to top
     std::vector<std::string> coreKeys;
     double coreOpacity;
   };
   const Case cases[] = {
-      {"checking", false, {"core", "eye"}, {}, 0},
-      {"checking", true, {"core", "eye"}, {}, 0},
-      {"working", false, {"core", "typing"}, {}, 0},
-      {"working", true, {"core"}, {"pulse"}, 1},
-      {"needs", false, {"ring", "core"}, {"beat"}, 1},
-      {"needs", true, {"core"}, {"beat"}, 1},
-      {"paused", false, {"core", "pause"}, {"breathe"}, 1},
-      {"paused", true, {"core"}, {"breathe"}, 1},
-      {"done", false, {"core", "check"}, {}, 1},
-      {"done", true, {"core"}, {}, 1},
-      {"idle", false, {"core"}, {}, 1},
-      {"seen", false, {"core"}, {}, 1},
-      {"bogus", false, {"core"}, {}, 1},
+      {St::checking, false, {"core", "eye"}, {}, 0},
+      {St::checking, true, {"core", "eye"}, {}, 0},
+      {St::working, false, {"core", "typing"}, {}, 0},
+      {St::working, true, {"core"}, {"pulse"}, 1},
+      {St::needs, false, {"ring", "core"}, {"beat"}, 1},
+      {St::needs, true, {"core"}, {"beat"}, 1},
+      {St::paused, false, {"core", "pause"}, {"breathe"}, 1},
+      {St::paused, true, {"core"}, {"breathe"}, 1},
+      {St::done, false, {"core", "check"}, {}, 1},
+      {St::done, true, {"core"}, {}, 1},
+      {St::idle, false, {"core"}, {}, 1},
+      {St::seen, false, {"core"}, {}, 1},
   };
   for (const Case& c : cases) {
     auto b = build(c.status, c.compact);
-    EXPECT_EQ(sublayerNames(*b->host), c.hostLayers) << c.status << c.compact;
-    EXPECT_EQ(keys(*b->core()), c.coreKeys) << c.status << c.compact;
-    EXPECT_EQ(b->core()->opacity, c.coreOpacity) << c.status << c.compact;
+    EXPECT_EQ(sublayerNames(*b->host), c.hostLayers) << statusWord(c.status) << c.compact;
+    EXPECT_EQ(keys(*b->core()), c.coreKeys) << statusWord(c.status) << c.compact;
+    EXPECT_EQ(b->core()->opacity, c.coreOpacity) << statusWord(c.status) << c.compact;
   }
 }
 
 TEST(StatusDotLayersTest, GlowPerStatusAndGlossyLook) {
-  struct Case { const char* status; bool glossy; double radius, opacity; bool sphere; };
+  struct Case { SessionStatus status; bool glossy; double radius, opacity; bool sphere; };
   const Case cases[] = {
-      {"idle", false, 1.5, 1, false}, {"seen", false, 1.5, 1, false}, {"bogus", false, 4, 1, false},
-      {"needs", false, 4, 1, false},  {"idle", true, 5, 0, true},      {"done", true, 5, 0.3, true},
+      {St::idle, false, 1.5, 1, false}, {St::seen, false, 1.5, 1, false},
+      {St::needs, false, 4, 1, false},  {St::idle, true, 5, 0, true},      {St::done, true, 5, 0.3, true},
   };
   for (const Case& c : cases) {
     Built b;
@@ -86,8 +87,8 @@ TEST(StatusDotLayersTest, GlowPerStatusAndGlossyLook) {
     auto core = [&] { return b.core(); };
     auto sphere = [&] { return b.sphere(); };
     auto shade = [&] { return b.shade(); };
-    EXPECT_EQ(core()->shadowRadius, c.radius) << c.status;
-    EXPECT_EQ(core()->shadowOpacity, c.opacity) << c.status;
+    EXPECT_EQ(core()->shadowRadius, c.radius) << statusWord(c.status);
+    EXPECT_EQ(core()->shadowOpacity, c.opacity) << statusWord(c.status);
     EXPECT_EQ(core()->backgroundColor, look.accent);
     EXPECT_EQ(core()->shadowColor, look.accent);
     EXPECT_EQ(sphere()->hidden, !c.sphere);
@@ -101,7 +102,7 @@ TEST(StatusDotLayersTest, GlowPerStatusAndGlossyLook) {
 }
 
 TEST(StatusDotLayersTest, CheckingEyeDartsAndBlinksFromTheEpoch) {
-  auto b = build("checking", false);
+  auto b = build(St::checking, false);
   auto eye = b->host->sublayerNamed("eye");
   ASSERT_TRUE(eye);
   EXPECT_EQ(sublayerNames(*eye), (std::vector<std::string>{"outline", "pupil"}));
@@ -126,7 +127,7 @@ TEST(StatusDotLayersTest, CheckingEyeDartsAndBlinksFromTheEpoch) {
 }
 
 TEST(StatusDotLayersTest, CheckingIntroDrawsTheEyeAndDelaysTheLoops) {
-  auto b = build("checking", true, false, true);
+  auto b = build(St::checking, true, false, true);
   auto eye = b->host->sublayerNamed("eye");
   auto outline = eye->sublayerNamed("outline");
   auto pupil = eye->sublayerNamed("pupil");
@@ -143,7 +144,7 @@ TEST(StatusDotLayersTest, CheckingIntroDrawsTheEyeAndDelaysTheLoops) {
 }
 
 TEST(StatusDotLayersTest, WorkingTypingDotsWaveInStaggeredPhase) {
-  auto b = build("working", false, false, true);
+  auto b = build(St::working, false, false, true);
   auto typing = b->host->sublayerNamed("typing");
   ASSERT_TRUE(typing);
   ASSERT_EQ(typing->sublayers().size(), 3u);
@@ -165,7 +166,7 @@ TEST(StatusDotLayersTest, WorkingTypingDotsWaveInStaggeredPhase) {
 }
 
 TEST(StatusDotLayersTest, CompactWorkingPulsesAndNeedsBeatsWithSonar) {
-  auto pulse = build("working", true);
+  auto pulse = build(St::working, true);
   auto* g = dynamic_cast<const AnimationGroup*>(pulse->core()->animation("pulse"));
   ASSERT_TRUE(g);
   EXPECT_TRUE(g->autoreverses);
@@ -174,7 +175,7 @@ TEST(StatusDotLayersTest, CompactWorkingPulsesAndNeedsBeatsWithSonar) {
   g->collectKeyPaths(paths);
   EXPECT_EQ(paths, (std::vector<std::string>{"transform.scale", "shadowRadius", "opacity"}));
 
-  auto needs = build("needs", false);
+  auto needs = build(St::needs, false);
   auto* beat = dynamic_cast<const AnimationGroup*>(needs->core()->animation("beat"));
   ASSERT_TRUE(beat);
   EXPECT_EQ(beat->duration, 1.8);
@@ -193,7 +194,7 @@ TEST(StatusDotLayersTest, CompactWorkingPulsesAndNeedsBeatsWithSonar) {
 }
 
 TEST(StatusDotLayersTest, PausedBarsBreatheWithTheDot) {
-  auto b = build("paused", false);
+  auto b = build(St::paused, false);
   auto bars = std::dynamic_pointer_cast<ShapeLayer>(b->host->sublayerNamed("pause"));
   ASSERT_TRUE(bars);
   const Rect r = bars->path.bounds();
@@ -208,14 +209,14 @@ TEST(StatusDotLayersTest, PausedBarsBreatheWithTheDot) {
 }
 
 TEST(StatusDotLayersTest, DonePopsAndDrawsTheTickOnlyWhenPending) {
-  auto plain = build("done", false);
+  auto plain = build(St::done, false);
   auto tick = std::dynamic_pointer_cast<ShapeLayer>(plain->host->sublayerNamed("check"));
   ASSERT_TRUE(tick);
   EXPECT_FALSE(tick->animation("draw"));
   EXPECT_FALSE(plain->core()->animation("pop"));
   EXPECT_NEAR(tick->lineWidth, 1.54, 1e-12);
 
-  auto popped = build("done", false, true);
+  auto popped = build(St::done, false, true);
   tick = std::dynamic_pointer_cast<ShapeLayer>(popped->host->sublayerNamed("check"));
   auto* draw = tick->animation("draw");
   ASSERT_TRUE(draw);
@@ -232,21 +233,21 @@ TEST(StatusDotLayersTest, DonePopsAndDrawsTheTickOnlyWhenPending) {
   EXPECT_EQ(pop->keyTimes, (std::vector<double>{0, 0.4, 1}));
   EXPECT_GT(std::get<double>(*popped->core()->presentationValue("transform.scale", kNow + 0.1)), 1.1);
 
-  auto compact = build("done", true, true);
+  auto compact = build(St::done, true, true);
   EXPECT_TRUE(compact->core()->animation("pop"));
   EXPECT_FALSE(compact->host->sublayerNamed("check"));
 }
 
 TEST(StatusDotLayersTest, RebuildReplacesDecorationAndMotionAliveTracksLoops) {
-  auto b = build("needs", false);
+  auto b = build(St::needs, false);
   EXPECT_TRUE(b->dot.motionAlive(kNow));
-  DotLook look{"done", false, Color::rgb(0, 1, 0), Color::rgb(1, 0, 0), false, {}};
+  DotLook look{St::done, false, Color::rgb(0, 1, 0), Color::rgb(1, 0, 0), false, {}};
   b->dot.build({11, 11}, look, {true, false, kNow, kEpoch});
   EXPECT_EQ(sublayerNames(*b->host), (std::vector<std::string>{"core", "check"}));
   EXPECT_EQ(keys(*b->core()), (std::vector<std::string>{"pop"}));
   EXPECT_TRUE(b->dot.motionAlive(kNow));       // the pop still plays
   EXPECT_FALSE(b->dot.motionAlive(kNow + 1));  // … and is gone afterwards
-  look.status = "working";
+  look.status = St::working;
   b->dot.build({11, 11}, look, {false, false, kNow, kEpoch});
   EXPECT_TRUE(b->dot.motionAlive(kNow + 5));
   b->host->sublayerNamed("typing")->sublayers()[1]->removeAllAnimations();

@@ -10,6 +10,8 @@
 namespace gp {
 namespace {
 
+using St = SessionStatus;
+
 class StatusDotTest : public test::WidgetFixture {
  protected:
   std::shared_ptr<StatusDot> dot(double d = 11, bool compact = false) {
@@ -24,16 +26,16 @@ class StatusDotTest : public test::WidgetFixture {
 
 TEST_F(StatusDotTest, FirstStatusUnderAKeyPlaysNoEntranceLaterChangesDo) {
   auto d = dot();
-  d->apply("done", "tty:a");
+  d->apply(St::done, "tty:a");
   show(d);
   EXPECT_EQ(names(*d), (std::vector<std::string>{"core", "check"}));
   EXPECT_FALSE(core(*d)->animation("pop"));
 
   auto e = dot();
   show(e);
-  e->apply("needs", "tty:b");
+  e->apply(St::needs, "tty:b");
   advance(5);
-  e->apply("done", "tty:b");
+  e->apply(St::done, "tty:b");
   settle();
   const Animation* pop = core(*e)->animation("pop");
   EXPECT_TRUE(pop);
@@ -43,49 +45,49 @@ TEST_F(StatusDotTest, FirstStatusUnderAKeyPlaysNoEntranceLaterChangesDo) {
   advance(1);
   EXPECT_EQ(core(*e)->animation("pop"), pop);
   // One second later: working, then done again: no entrance (window restarted).
-  e->apply("working", "tty:b");
+  e->apply(St::working, "tty:b");
   settle();
   EXPECT_FALSE(firstTypingDot(*e)->animation("in"));
   advance(1);
-  e->apply("done", "tty:b");
+  e->apply(St::done, "tty:b");
   settle();
   EXPECT_FALSE(core(*e)->animation("pop"));
   // Without a key nothing ever plays.
   auto f = dot();
   show(f);
-  f->apply("needs");
+  f->apply(St::needs);
   settle();
-  f->apply("done");
+  f->apply(St::done);
   settle();
   EXPECT_FALSE(core(*f)->animation("pop"));
 }
 
 TEST_F(StatusDotTest, SameStatusDoesNothingWhileItsMotionRuns) {
   auto d = dot();
-  d->apply("working", "k");
+  d->apply(St::working, "k");
   show(d);
   const auto typing = d->layer()->sublayerNamed("typing");
   advance(0.5);
-  d->apply("working", "k");
+  d->apply(St::working, "k");
   EXPECT_FALSE(d->needsDisplay());
   d->setNeedsDisplay();  // any display that would show the same builds nothing
   settle();
   EXPECT_EQ(d->layer()->sublayerNamed("typing"), typing);
   for (const auto& l : typing->sublayers()) l->removeAllAnimations();
-  d->apply("working", "k");  // the motion was lost: build again
+  d->apply(St::working, "k");  // the motion was lost: build again
   settle();
   ASSERT_NE(d->layer()->sublayerNamed("typing"), typing);
   EXPECT_TRUE(firstTypingDot(*d)->animation("wave"));
   // A still status is not rebuilt for having no motion.
-  d->apply("idle", "k");
+  d->apply(St::idle, "k");
   settle();
-  d->apply("idle", "k");
+  d->apply(St::idle, "k");
   EXPECT_FALSE(d->needsDisplay());
 }
 
 TEST_F(StatusDotTest, ZeroWidthDotBuildsOnceItHasASize) {
   auto d = dot();
-  d->apply("paused");
+  d->apply(St::paused);
   show(d, Size{0, 0});
   EXPECT_FALSE(d->layer()->sublayerNamed("pause"));
   EXPECT_FALSE(core(*d)->hasAnimations());
@@ -103,15 +105,15 @@ TEST_F(StatusDotTest, ZeroWidthDotBuildsOnceItHasASize) {
 
 TEST_F(StatusDotTest, UserColourOfTheShownStatusRebuildsOtherSettingsDoNot) {
   auto d = dot();
-  d->apply("needs");
+  d->apply(St::needs);
   show(d);
   const auto ring = d->layer()->sublayerNamed("ring");
   EXPECT_EQ(core(*d)->backgroundColor, settings.currentTheme().status.needs.light);
   settings.setShowModelLabel(false);
-  settings.setUserColor(Color::rgb(0, 0, 1), "working");
+  settings.setUserColor(Color::rgb(0, 0, 1), St::working);
   settle();
   EXPECT_EQ(d->layer()->sublayerNamed("ring"), ring);
-  settings.setUserColor(Color::rgb(0, 0, 1), "needs");
+  settings.setUserColor(Color::rgb(0, 0, 1), St::needs);
   settle();
   EXPECT_NE(d->layer()->sublayerNamed("ring"), ring);
   EXPECT_EQ(core(*d)->backgroundColor, Color::rgb(0, 0, 1));
@@ -120,7 +122,7 @@ TEST_F(StatusDotTest, UserColourOfTheShownStatusRebuildsOtherSettingsDoNot) {
 TEST_F(StatusDotTest, AppearanceChangeRebuildsInTheOtherVariant) {
   useTheme("clay");
   auto d = dot();
-  d->apply("working");
+  d->apply(St::working);
   show(d);
   EXPECT_EQ(firstTypingDot(*d)->backgroundColor, settings.currentTheme().status.working.light);
   d->setAppearance(Appearance::Dark);
@@ -132,7 +134,7 @@ TEST_F(StatusDotTest, LoopsComeBackWhenTheDotReentersAWindow) {
   auto root = std::make_shared<View>(Rect::make(0, 0, 40, 40));
   show(root);
   auto d = dot();
-  d->apply("needs");
+  d->apply(St::needs);
   root->addSubview(d);
   settle();
   d->removeFromSuperview();
@@ -150,7 +152,7 @@ TEST_F(StatusDotTest, GlossyLookOnlyInShadowThemesAndNotCompact) {
   for (const Case& c : cases) {
     useTheme(c.theme);
     auto d = dot(c.diameter, c.compact);
-    d->apply("done");
+    d->apply(St::done);
     show(d);
     EXPECT_EQ(core(*d)->sublayerNamed("sphere")->hidden, !c.glossy) << c.theme << c.compact;
   }
@@ -158,7 +160,7 @@ TEST_F(StatusDotTest, GlossyLookOnlyInShadowThemesAndNotCompact) {
 
 TEST_F(StatusDotTest, AccentAtTheCentreOfTheRenderedDot) {
   auto d = dot(20, true);
-  d->apply("idle");
+  d->apply(St::idle);
   Image img = d->snapshot(loop.now(), 2);
   ASSERT_EQ(img.width(), 40);
   Rgba8 c = img.pixel(20, 20);

@@ -109,18 +109,18 @@ DesktopWindow DesktopAppWatcher::probeWindow(const AXElement& window, std::uint3
     working = search_.hasStopButton(window);
   }
 
-  std::string status;
+  SessionStatus status = SessionStatus::idle;
   if (working) {
     wasWorking_[wid] = true;
     doneLatched_[wid] = false;
-    status = "working";
+    status = SessionStatus::working;
   } else {
     if (wasWorking_[wid]) {  // the reply just finished
       doneLatched_[wid] = true;
       wasWorking_[wid] = false;
     }
     if (userLooksAt) doneLatched_[wid] = false;
-    status = doneLatched_[wid] ? "done" : "idle";
+    status = doneLatched_[wid] ? SessionStatus::done : SessionStatus::idle;
   }
 
   std::string label = (title == "Design" || title == "Claude") ? std::string() : title;

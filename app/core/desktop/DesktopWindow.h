@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/SessionStatus.h"
+
 namespace gp {
 
 struct DesktopWindow {
   std::uint32_t wid = 0;  // the window server's number
   bool isDesign = false;  // the window shows the design surface
-  std::string status;     // "working", "done" or "idle"
+  SessionStatus status = SessionStatus::idle;  // working, done or idle
   std::string label;      // the title; empty for a missing, "Design" or "Claude" title
   std::string model;      // e.g. "Opus 4.1"; empty when none was ever found
 

@@ -54,10 +54,16 @@ std::string HookFiles::trimmedText(std::string_view prefix, const std::string& t
   return filevalues::readTrimmed(path(prefix, tty));
 }
 
-std::string HookFiles::sessionStatus(const std::string& tty) const {
-  std::string word = trimmedText(kState, tty);
-  if (word == "needs" || word == "working" || word == "paused" || word == "done") return word;
-  return "idle";
+SessionStatus HookFiles::sessionStatus(const std::string& tty) const {
+  // Only the four words the hook writes count; the overlays are never read
+  // from a file.
+  switch (statusOrIdle(trimmedText(kState, tty))) {
+    case SessionStatus::needs: return SessionStatus::needs;
+    case SessionStatus::working: return SessionStatus::working;
+    case SessionStatus::paused: return SessionStatus::paused;
+    case SessionStatus::done: return SessionStatus::done;
+    default: return SessionStatus::idle;
+  }
 }
 
 std::string HookFiles::sessionTitle(const std::string& tty) const {

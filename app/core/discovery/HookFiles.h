@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/core/model/AgentInfo.h"
+#include "app/settings/SessionStatus.h"
 
 namespace gp {
 
@@ -26,7 +27,7 @@ class HookFiles {
   std::string path(std::string_view prefix, const std::string& tty) const;
 
   // "needs", "working", "paused" or "done" as written; anything else "idle".
-  std::string sessionStatus(const std::string& tty) const;
+  SessionStatus sessionStatus(const std::string& tty) const;
   std::string sessionTitle(const std::string& tty) const;
   std::string sessionStep(const std::string& tty) const;
   // `roster` when above 0, else the non-blank lines of "bg-<tty>".

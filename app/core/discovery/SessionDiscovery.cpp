@@ -165,7 +165,7 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
 
   const double boundary =
       std::max(inspector_.processStartEpoch(s.claudePid).value_or(0), hooks_.clearBoundary(s.tty));
-  const bool inFlight = row.status == "working" || row.status == "needs";
+  const bool inFlight = row.status == SessionStatus::working || row.status == SessionStatus::needs;
   static const std::vector<const UsageEvent*> kNoEvents;
   auto events = s.tty.empty() ? t.eventsByTty.end() : t.eventsByTty.find(s.tty);
   SessionUsageResult usage =
@@ -194,7 +194,7 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
   }
   row.model = modelLabel(rawModel);
 
-  if (row.status == "working") row.step = hooks_.sessionStep(s.tty);
+  if (row.status == SessionStatus::working) row.step = hooks_.sessionStep(s.tty);
   row.agents = hooks_.backgroundAgents(s.tty, row.ctxLimit);
   row.bgAgents = hooks_.backgroundAgentCount(s.tty, static_cast<std::int64_t>(row.agents.size()));
   return row;

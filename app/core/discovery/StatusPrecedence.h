@@ -14,11 +14,12 @@
 
 #include "app/core/discovery/CliSessionFile.h"
 #include "app/core/discovery/ProcessInspector.h"
+#include "app/settings/SessionStatus.h"
 
 namespace gp {
 
 struct StatusDecision {
-  std::string status;
+  SessionStatus status = SessionStatus::idle;
   // Set only when step 1 left "done" or "idle"; step 3 does not change them.
   std::int64_t bgShells = 0;
   double bgShellsSince = 0;
@@ -26,7 +27,7 @@ struct StatusDecision {
 };
 
 struct StatusInputs {
-  std::string hookStatus;  // as the state file reader gives it
+  SessionStatus hookStatus = SessionStatus::idle;  // as the state file reader gives it
   double stateMTime = 0;
   double launchTime = 0;
   CliSessionStatus cli;

@@ -16,13 +16,17 @@ namespace gp {
 struct HeaderKind {
   enum class Kind { project, status };
   Kind kind = Kind::project;
-  std::string value;  // the folder path, or the status word
+  std::string value;                            // a project's folder path
+  SessionStatus status = SessionStatus::idle;   // a status group's status
 
   static HeaderKind project(std::string cwd) { return {Kind::project, std::move(cwd)}; }
-  static HeaderKind status(std::string word) { return {Kind::status, std::move(word)}; }
+  static HeaderKind forStatus(SessionStatus s) { return {Kind::status, {}, s}; }
 
-  // The key of the group's fold state: the folder path, or "status:" + word.
-  std::string collapseKey() const { return kind == Kind::project ? value : "status:" + value; }
+  // The key of the group's fold state: the folder path, or "status:" and the
+  // status word.
+  std::string collapseKey() const {
+    return kind == Kind::project ? value : "status:" + std::string(statusWord(status));
+  }
   std::optional<std::string> projectCwd() const {
     if (kind != Kind::project) return std::nullopt;
     return value;
@@ -30,7 +34,7 @@ struct HeaderKind {
   bool operator==(const HeaderKind&) const = default;
 };
 
-using StatusCounts = std::vector<std::pair<std::string, std::int64_t>>;
+using StatusCounts = std::vector<std::pair<SessionStatus, std::int64_t>>;
 
 struct DisplayItem {
   struct Header {

@@ -9,7 +9,9 @@
 namespace gp {
 namespace {
 
-bool isIdleWord(const std::string& status) { return status == "idle" || status == "seen"; }
+bool isIdleWord(SessionStatus status) {
+  return status == SessionStatus::idle || status == SessionStatus::seen;
+}
 
 }  // namespace
 
@@ -88,9 +90,7 @@ bool ListModel::expandGroup(std::int32_t containingShellPid) {
                           [&](const SessionRow& r) { return r.shellPid == containingShellPid; });
   if (row == rows.end()) return false;
   if (settings_.sortMode() == AppSettings::SortMode::status) {
-    const std::string& s = row->status;
-    bool own = s == "needs" || s == "done" || s == "paused" || s == "working";
-    return collapsed_.erase("status:" + (own ? s : std::string("idle"))) > 0;
+    return collapsed_.erase(HeaderKind::forStatus(statusGroup(row->status)).collapseKey()) > 0;
   }
   if (!isCollapsed(row->cwd)) return false;
   if (allIdle(row->cwd)) {

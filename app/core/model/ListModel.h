@@ -23,6 +23,11 @@ namespace gp {
 class AppSettings;
 class WallClock;
 
+// The group a row is listed under when grouped by status: "needs", "done",
+// "paused" and "working" keep their own; everything else ("idle", "seen",
+// "checking") is listed under "idle".
+SessionStatus statusGroup(SessionStatus status);
+
 class ListModel {
  public:
   static constexpr double kIdleFoldDelay = 60;

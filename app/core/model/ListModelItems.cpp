@@ -17,21 +17,27 @@ std::optional<std::size_t> indexOf(const std::vector<std::string>& list, const s
   return static_cast<std::size_t>(it - list.begin());
 }
 
-// The status group a row is listed under when grouped by status.
-std::string statusGroup(const std::string& status) {
-  if (status == "needs" || status == "done" || status == "paused" || status == "working") return status;
-  return "idle";
-}
-
-std::string groupLabel(const AppSettings& s, const std::string& word) {
-  if (word == "needs") return L(s, "确认", "Needs Attention");
-  if (word == "done") return L(s, "完成", "Done");
-  if (word == "paused") return L(s, "暂停", "Paused");
-  if (word == "working") return L(s, "运行", "Running");
-  return L(s, "闲置", "Idle");
+std::string groupLabel(const AppSettings& s, SessionStatus group) {
+  switch (group) {
+    case SessionStatus::needs: return L(s, "确认", "Needs Attention");
+    case SessionStatus::done: return L(s, "完成", "Done");
+    case SessionStatus::paused: return L(s, "暂停", "Paused");
+    case SessionStatus::working: return L(s, "运行", "Running");
+    default: return L(s, "闲置", "Idle");
+  }
 }
 
 }  // namespace
+
+SessionStatus statusGroup(SessionStatus status) {
+  switch (status) {
+    case SessionStatus::needs:
+    case SessionStatus::done:
+    case SessionStatus::paused:
+    case SessionStatus::working: return status;
+    default: return SessionStatus::idle;
+  }
+}
 
 bool ListModel::folderSortsBefore(const std::string& a, const std::string& b) const {
   auto pa = indexOf(pinnedFolders_, a), pb = indexOf(pinnedFolders_, b);
@@ -106,10 +112,10 @@ std::vector<DisplayItem> ListModel::items() const {
 }
 
 std::vector<DisplayItem> ListModel::statusItems() const {
-  std::map<std::string, std::vector<SessionRow>> groups;
+  std::map<SessionStatus, std::vector<SessionRow>> groups;
   for (const SessionRow& r : rows) groups[statusGroup(r.status)].push_back(r);
   std::vector<DisplayItem> out;
-  for (const std::string& word : settings_.statusDisplayOrder()) {
+  for (SessionStatus word : settings_.statusDisplayOrder()) {
     auto g = groups.find(word);
     if (g == groups.end() || g->second.empty()) continue;
     std::vector<SessionRow> group = std::move(g->second);
@@ -120,7 +126,7 @@ std::vector<DisplayItem> ListModel::statusItems() const {
     });
     DisplayItem::Header h;
     h.folder = groupLabel(settings_, word);
-    h.kind = HeaderKind::status(word);
+    h.kind = HeaderKind::forStatus(word);
     h.counts = {{word, static_cast<std::int64_t>(group.size())}};
     h.collapsed = collapsed_.count(h.kind.collapseKey()) > 0;
     bool collapsed = h.collapsed;
@@ -139,7 +145,7 @@ std::vector<DisplayItem> ListModel::projectItems() const {
   std::stable_sort(folders.begin(), folders.end(),
                    [this](const std::string& a, const std::string& b) { return folderSortsBefore(a, b); });
 
-  const std::vector<std::string> order = settings_.statusDisplayOrder();
+  const std::vector<SessionStatus> order = settings_.statusDisplayOrder();
   std::vector<DisplayItem> out;
   for (const std::string& cwd : folders) {
     std::vector<SessionRow> group = sortedSessions(std::move(groups[cwd]), cwd);
@@ -147,12 +153,12 @@ std::vector<DisplayItem> ListModel::projectItems() const {
     h.folder = lastPathComponent(cwd);
     h.kind = HeaderKind::project(cwd);
     if (group.empty()) {
-      h.counts = {{"idle", 0}};
+      h.counts = {{SessionStatus::idle, 0}};
       h.collapsed = true;
     } else {
-      std::map<std::string, std::int64_t> byBucket;
+      std::map<SessionStatus, std::int64_t> byBucket;
       for (const SessionRow& r : group) ++byBucket[Status::bucket(r.status)];
-      for (const std::string& word : order) {
+      for (SessionStatus word : order) {
         auto n = byBucket.find(word);
         if (n != byBucket.end() && n->second > 0) {
           h.counts.emplace_back(word, n->second);

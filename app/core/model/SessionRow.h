@@ -12,6 +12,7 @@
 #include "app/core/model/BadgeMode.h"
 #include "app/core/model/EditorApp.h"
 #include "app/core/model/TerminalApp.h"
+#include "app/settings/SessionStatus.h"
 
 namespace gp {
 
@@ -24,7 +25,7 @@ struct SessionRow {
   std::string cwd;
   std::int32_t shellPid = 0;  // parent of the session process (the desktop app's pid)
   std::string tty;            // terminal device name below /dev without slashes ("pts3")
-  std::string status;
+  SessionStatus status = SessionStatus::idle;
   std::string taskTitle;
   std::int64_t seq = 0;
   // Filled by discovery or the attention overlays.

@@ -2,7 +2,7 @@
 
 namespace gp {
 
-SessionRow overlaidRow(const SessionRow& row, const std::string& status) {
+SessionRow overlaidRow(const SessionRow& row, SessionStatus status) {
   SessionRow out = row;
   out.status = status;
   out.agents.clear();

@@ -1,7 +1,11 @@
 #include "app/core/standins/BasicAttention.h"
 
-#include "app/core/model/EditorApp.h"
+#include "app/core/Acknowledgements.h"
+#include "app/core/CheckingMarks.h"
+#include "app/core/CoreRequests.h"
 #include "app/core/FocusToken.h"
+#include "app/core/model/EditorApp.h"
+#include "app/core/PublishedSessions.h"
 #include "platform/system/Workspace.h"
 
 namespace gp {
@@ -9,30 +13,20 @@ namespace {
 
 constexpr const char* kDesktopBundleId = "com.anthropic.claudefordesktop";
 
-bool needsAttention(const SessionRow& row) {
-  return row.status == "needs" || row.status == "paused";
-}
-
 }  // namespace
 
-BasicAttention::BasicAttention(std::string dataDir, const Workspace& workspace,
-                               std::string ownBundleId, std::function<void()> requestRefresh)
-    : dataDir_(std::move(dataDir)),
-      workspace_(workspace),
-      ownBundleId_(std::move(ownBundleId)),
-      requestRefresh_(std::move(requestRefresh)) {}
+BasicAttention::BasicAttention(Parts parts) : p_(std::move(parts)) {}
 
-void BasicAttention::noteLaunchFocusToken(const std::string& token) {
-  lastFocusToken_ = token;
-  lastFlashToken_ = token;
-}
-
-std::vector<SessionRow> BasicAttention::applyAck(std::vector<SessionRow> rows) {
-  return acked_.apply(std::move(rows));
+void BasicAttention::published(const std::vector<SessionRow>& rows) {
+  notifyTransitions(rows);
+  trackHome(rows);
+  // (The idle auto-jump and the automatic return come here once jumps exist.)
+  dismissFocusedToast(rows);
+  pruneChecking(rows);
 }
 
 void BasicAttention::notifyTransitions(const std::vector<SessionRow>& rows) {
-  std::map<std::string, std::string> next;
+  std::map<std::string, SessionStatus> next;
   for (const SessionRow& row : rows) next.emplace(row.id(), row.status);
   lastStatus_ = std::move(next);
 }
@@ -40,65 +34,63 @@ void BasicAttention::notifyTransitions(const std::vector<SessionRow>& rows) {
 bool BasicAttention::appIsAttentionSession(const std::string& bundleId,
                                            const std::vector<SessionRow>& rows) const {
   bool any = false;
-  for (const SessionRow& row : rows) any = any || needsAttention(row);
+  for (const SessionRow& row : rows) any = any || needsUser(row.status);
   if (!any) return false;
   if (editorAppFromRawValue(bundleId)) {
-    auto pid = focusedShellPid(readFocusToken(dataDir_));
+    auto pid = focusedShellPid(readFocusToken(p_.dataDir));
     if (!pid) return false;
     for (const SessionRow& row : rows) {
-      if (needsAttention(row) && row.shellPid == *pid) return true;
+      if (needsUser(row.status) && row.shellPid == *pid) return true;
     }
     return false;
   }
   if (bundleId == kDesktopBundleId) {
     for (const SessionRow& row : rows) {
-      if (needsAttention(row) && row.isDesktop) return true;
+      if (needsUser(row.status) && row.isDesktop) return true;
     }
   }
   return false;
 }
 
+void BasicAttention::trackHome() { trackHome(p_.sessions.rows()); }
+
 void BasicAttention::trackHome(const std::vector<SessionRow>& rows) {
-  auto front = workspace_.frontmostApplication();
+  auto front = p_.workspace.frontmostApplication();
   if (!front) return;
-  if (front->bundleIdentifier == ownBundleId_) return;
+  if (front->bundleIdentifier == p_.ownBundleId) return;
   if (appIsAttentionSession(front->bundleIdentifier, rows)) return;
   homeApp_ = JumpOrigin{front->pid, 0, {}, 0};
 }
 
 void BasicAttention::dismissFocusedToast(const std::vector<SessionRow>& rows) {
-  std::string token = readFocusToken(dataDir_);
+  std::string token = readFocusToken(p_.dataDir);
   if (token == lastFocusToken_) return;
   lastFocusToken_ = token;
   auto pid = focusedShellPid(token);
   if (!pid) return;
-  checking_.dropExcept(*pid);
+  bool marksChanged = !p_.checking.dropExcept(*pid).empty();
   for (const SessionRow& row : rows) {
     if (row.shellPid != *pid) continue;
-    // Only the terminal's first session reacts.
-    if (row.status == "needs") {
-      checking_.enter(row);
-    } else if (row.status == "done") {
-      acked_.acknowledge(row.id(), row.status);
-      if (requestRefresh_) requestRefresh_();  // shows "seen" at the next publish
+    if (row.status == SessionStatus::needs) {
+      marksChanged = p_.checking.enter(row) || marksChanged;
+    } else if (row.status == SessionStatus::done) {
+      p_.acknowledgements.acknowledge(row.id(), row.status);
     }
-    break;
   }
+  if (marksChanged) p_.requests.renderRows();
+  // One refresh for the whole terminal: its acknowledged rows read "seen" then.
+  p_.requests.refresh();
 }
 
 void BasicAttention::pruneChecking(const std::vector<SessionRow>& rows) {
-  if (!checking_.empty()) checking_.prune(rows);
+  if (!p_.checking.empty()) p_.checking.prune(rows);
 }
 
-std::vector<SessionRow> BasicAttention::applyChecking(const std::vector<SessionRow>& rows) const {
-  return checking_.apply(rows);
-}
-
-void BasicAttention::checkFocusFlash(const std::vector<SessionRow>& rows) {
-  std::string token = readFocusToken(dataDir_);
+void BasicAttention::checkFocusFlash() {
+  std::string token = readFocusToken(p_.dataDir);
   if (token == lastFlashToken_) return;
   lastFlashToken_ = token;
-  trackHome(rows);
+  trackHome();
 }
 
 }  // namespace gp

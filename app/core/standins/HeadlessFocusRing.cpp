@@ -1,8 +1,28 @@
 #include "app/core/standins/HeadlessFocusRing.h"
 
 #include "app/settings/AppSettings.h"
+#include "platform/foundation/TaskQueue.h"
+#include "platform/foundation/ThreadChecks.h"
 
 namespace gp {
+
+HeadlessFocusRing::HeadlessFocusRing(const AppSettings& settings, std::shared_ptr<SerialQueue> queue)
+    : settings_(settings), queue_(std::move(queue)) {}
+
+void HeadlessFocusRing::prewarm() {
+  // The real ring readies each running editor's accessibility here; without
+  // a desktop to ready, the work only marks that it ran where it belongs.
+  // A task runs only while its queue lives, so the queue may be named plainly.
+  queue_->async([queue = queue_.get(), done = prewarmed_] {
+    GP_CHECK_QUEUE(*queue);
+    done->store(true);
+  });
+}
+
+void HeadlessFocusRing::published(const std::vector<SessionRow>& rows) {
+  updateAlwaysOn(rows);
+  refreshLiveCaption(rows);
+}
 
 void HeadlessFocusRing::updateAlwaysOn(const std::vector<SessionRow>& rows) {
   if (!settings_.highlightsEnabled() || !settings_.ringAlwaysOn()) return;

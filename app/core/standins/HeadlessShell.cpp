@@ -1,5 +1,7 @@
 #include "app/core/standins/HeadlessShell.h"
 
+#include "app/core/PublishedSessions.h"
+
 namespace gp {
 
 void HeadlessShell::togglePopover() {
@@ -34,9 +36,10 @@ void HeadlessShell::updateButton(const std::vector<SessionRow>& rows) {
   for (const SessionRow& row : rows) ++buttonCounts_[row.status];
 }
 
-void HeadlessShell::tick(const std::vector<SessionRow>& rows) {
+void HeadlessShell::tick() {
+  const std::vector<SessionRow>& rows = sessions_.rows();
   for (const SessionRow& row : rows) {
-    if (row.status == "working") {
+    if (row.status == SessionStatus::working) {
       ++spinnerIndex_;
       updateButton(rows);
       return;

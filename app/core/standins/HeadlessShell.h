@@ -12,11 +12,15 @@
 
 namespace gp {
 
+class PublishedSessions;
+
 class HeadlessShell final : public ShellServices {
  public:
-  // Called whenever the popover or the main window opens; the app refreshes
-  // and asks for a fresh usage probe there.
-  explicit HeadlessShell(std::function<void()> onOpen = {}) : onOpen_(std::move(onOpen)) {}
+  // `sessions` gives the rows the capsule's pulse follows; `onOpen` is called
+  // whenever the popover or the main window opens (the app refreshes and
+  // asks for a fresh usage probe there). `sessions` must outlive the shell.
+  HeadlessShell(const PublishedSessions& sessions, std::function<void()> onOpen)
+      : sessions_(sessions), onOpen_(std::move(onOpen)) {}
 
   void install() override { installed_ = true; }
   void togglePopover() override;
@@ -27,11 +31,13 @@ class HeadlessShell final : public ShellServices {
   MainTab mainWindowTab() const override { return tab_; }
   void rebuildUIWholesale() override;
   void sampleMenuBands() override { ++menuBandSamples_; }
-  void updateButton(const std::vector<SessionRow>& rows) override;
-  void tick(const std::vector<SessionRow>& rows) override;
+  void published(const std::vector<SessionRow>& rows) override { updateButton(rows); }
+  void tick() override;
   void renderRows(const std::vector<SessionRow>& rows,
                   const std::optional<UsageSnapshot>& usage) override;
 
+  // Redraws the capsule: the rows per status.
+  void updateButton(const std::vector<SessionRow>& rows);
   // What closing or parking the window does.
   void closeMainWindow() { mainShown_ = false; parked_ = false; }
   void parkMainWindow() { if (mainShown_) parked_ = true; }
@@ -41,11 +47,12 @@ class HeadlessShell final : public ShellServices {
   int menuBandSamples() const { return menuBandSamples_; }
   int rebuilds() const { return rebuilds_; }
   // Rows per status word, as the capsule last showed them.
-  const std::map<std::string, int>& buttonCounts() const { return buttonCounts_; }
+  const std::map<SessionStatus, int>& buttonCounts() const { return buttonCounts_; }
   const std::vector<SessionRow>& renderedRows() const { return rendered_; }
   const std::optional<UsageSnapshot>& renderedUsage() const { return renderedUsage_; }
 
  private:
+  const PublishedSessions& sessions_;
   std::function<void()> onOpen_;
   bool installed_ = false;
   bool popoverShown_ = false;
@@ -55,7 +62,7 @@ class HeadlessShell final : public ShellServices {
   std::int64_t spinnerIndex_ = 0;
   int menuBandSamples_ = 0;
   int rebuilds_ = 0;
-  std::map<std::string, int> buttonCounts_;
+  std::map<SessionStatus, int> buttonCounts_;
   std::vector<SessionRow> rendered_;
   std::optional<UsageSnapshot> renderedUsage_;
 };

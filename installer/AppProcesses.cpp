@@ -1,21 +1,23 @@
-#include "installer/BundleProcesses.h"
+#include "installer/AppProcesses.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
-#include <string_view>
 
 namespace gp::installer {
 
 namespace {
 
-// The bundle's folder as /proc names executables: its parent with links
-// resolved, its own name as it is. A bundle that is itself a link is not
-// followed, so a link to "/" or to the home folder can never widen the match.
+constexpr std::string_view kDeleted = " (deleted)";
+
+// A folder as /proc names executables: its parent with links resolved, its
+// own name as it is. A folder that is itself a link is not followed, so a
+// link to "/" or to the home folder can never widen the match.
 std::string canonicalFolder(const std::string& path) {
   std::string trimmed = path;
   while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
@@ -27,13 +29,12 @@ std::string canonicalFolder(const std::string& path) {
   return (base == "/" ? "" : base) + trimmed.substr(slash);
 }
 
-std::string readLink(const std::string& path) {
+// The executable's path, without the mark of a replaced or removed program.
+std::string readExecutable(const std::string& path) {
   std::string buffer(PATH_MAX, '\0');
   ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
   if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
   buffer.resize(static_cast<std::size_t>(n));
-  // A running program whose file was replaced or removed still counts.
-  constexpr std::string_view kDeleted = " (deleted)";
   if (buffer.ends_with(kDeleted)) buffer.resize(buffer.size() - kDeleted.size());
   return buffer;
 }
@@ -48,6 +49,12 @@ bool allDigits(std::string_view name) {
 
 }  // namespace
 
+std::string executableName(std::string_view exeTarget) {
+  if (exeTarget.ends_with(kDeleted)) exeTarget.remove_suffix(kDeleted.size());
+  auto slash = exeTarget.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? exeTarget : exeTarget.substr(slash + 1));
+}
+
 bool liesInside(const std::string& executable, const std::string& folder) {
   std::string_view base = folder;
   while (base.size() > 1 && base.back() == '/') base.remove_suffix(1);
@@ -55,20 +62,29 @@ bool liesInside(const std::string& executable, const std::string& folder) {
   return executable.size() == base.size() || base == "/" || executable[base.size()] == '/';
 }
 
-std::vector<pid_t> processesInside(const std::string& bundle, const std::string& procRoot) {
+std::vector<pid_t> appProcesses(const std::string& within, const std::string& procRoot) {
+  return appProcesses(within, procRoot, ::getuid());
+}
+
+std::vector<pid_t> appProcesses(const std::string& within, const std::string& procRoot, uid_t uid) {
   std::vector<pid_t> pids;
-  std::string folder = canonicalFolder(bundle);
-  if (folder.empty() || folder == "/") return pids;
+  const std::string folder = within.empty() ? std::string() : canonicalFolder(within);
+  if (!within.empty() && (folder.empty() || folder == "/")) return pids;
   std::unique_ptr<DIR, DirCloser> dir(::opendir(procRoot.c_str()));
   if (!dir) return pids;
-  pid_t self = ::getpid();
+  const pid_t self = ::getpid();
   while (dirent* entry = ::readdir(dir.get())) {
     std::string_view name = entry->d_name;
     if (!allDigits(name) || name.size() > 9) continue;
     auto pid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
     if (pid == self) continue;
-    std::string exe = readLink(procRoot + "/" + std::string(name) + "/exe");
-    if (!exe.empty() && liesInside(exe, folder)) pids.push_back(pid);
+    const std::string path = procRoot + "/" + std::string(name);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || st.st_uid != uid) continue;
+    const std::string exe = readExecutable(path + "/exe");
+    if (exe.empty() || executableName(exe) != kAppExecutableName) continue;
+    if (!folder.empty() && !liesInside(exe, folder)) continue;
+    pids.push_back(pid);
   }
   std::sort(pids.begin(), pids.end());
   return pids;

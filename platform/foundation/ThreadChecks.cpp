@@ -1,0 +1,20 @@
+#include "platform/foundation/ThreadChecks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace gp::checks {
+
+void fail(const char* rule, const char* file, int line) {
+  std::fprintf(stderr, "GP check failed: %s (%s:%d)\n", rule, file, line);
+  std::fflush(stderr);
+  std::abort();
+}
+
+std::uintptr_t currentThread() {
+  // Each live thread has its own copy, so its address names the thread.
+  thread_local const char marker = 0;
+  return reinterpret_cast<std::uintptr_t>(&marker);
+}
+
+}  // namespace gp::checks
