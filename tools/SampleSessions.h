@@ -36,15 +36,15 @@ inline std::vector<SessionRow> sessions(int count, double now) {
     r.tty = "pts" + std::to_string(i);
     r.shellPid = 4000 + i;
     r.seq = i + 1;
-    r.status = kStatuses[static_cast<size_t>(i) % kStatuses.size()];
+    r.status = statusOrIdle(kStatuses[static_cast<size_t>(i) % kStatuses.size()]);
     r.taskTitle = kTitles[static_cast<size_t>(i) % kTitles.size()];
-    if (r.status == "idle") r.taskTitle.clear();
-    r.workSec = r.status == "idle" ? 0 : 35 + 97 * i;
-    r.ctxTokens = r.status == "idle" ? 0 : 18'000 + 9'500 * (i % 17);
+    if (r.status == SessionStatus::idle) r.taskTitle.clear();
+    r.workSec = r.status == SessionStatus::idle ? 0 : 35 + 97 * i;
+    r.ctxTokens = r.status == SessionStatus::idle ? 0 : 18'000 + 9'500 * (i % 17);
     r.ctxLimit = 200'000;
     r.tokens = r.ctxTokens * 3;
     r.model = i % 3 == 0 ? "Opus" : "Sonnet";
-    if (r.status == "working") r.step = kSteps[static_cast<size_t>(i) % kSteps.size()];
+    if (r.status == SessionStatus::working) r.step = kSteps[static_cast<size_t>(i) % kSteps.size()];
     if (i == 1) {
       r.bgAgents = 3;
       const char* types[] = {"general-purpose", "worker-explore", "manager-plan"};

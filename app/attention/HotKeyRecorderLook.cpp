@@ -25,14 +25,14 @@ RecorderLook recorderLook(RecorderPhase phase, const std::optional<HotKeyCombo>&
     return look;
   }
   look.fill = Theme::cardFillHover(s);
-  look.border = Status::accent("working", s).withAlpha(0.6);
+  look.border = Status::accent(SessionStatus::working, s).withAlpha(0.6);
   if (phase == RecorderPhase::recording) {
     look.title = L(s, "按下快捷键…", "Press shortcut…");
-    look.titleColor = Status::accent("working", s);
+    look.titleColor = Status::accent(SessionStatus::working, s);
   } else {
     look.title = L(s, "需配合 ⌘⌥⌃⇧", "Requires ⌘⌥⌃⇧");
     look.font = Theme::rounded(12, FontWeight::Semibold);
-    look.titleColor = Status::accent("needs", s);
+    look.titleColor = Status::accent(SessionStatus::needs, s);
   }
   return look;
 }

@@ -15,18 +15,18 @@ AttributedString oneLine(AttributedString text) {
 }
 }  // namespace
 
-AttributedString desktopMetaText(const std::string& status, const AppSettings& s) {
+AttributedString desktopMetaText(SessionStatus status, const AppSettings& s) {
   const FontDescriptor font = Theme::rounded(10.5, FontWeight::Medium);
   const Lang lang = s.effectiveLang();
-  if (status == "working")
-    return oneLine({L(lang, "▸ 正在回复…", "▸ Replying…"), TextStyle::dynamic(font, Status::accent("working", s))});
-  if (status == "done")
-    return oneLine({L(lang, "✓ 回复完成", "✓ Reply done"), TextStyle::dynamic(font, Status::accent("done", s))});
+  if (status == SessionStatus::working)
+    return oneLine({L(lang, "▸ 正在回复…", "▸ Replying…"), TextStyle::dynamic(font, Status::accent(SessionStatus::working, s))});
+  if (status == SessionStatus::done)
+    return oneLine({L(lang, "✓ 回复完成", "✓ Reply done"), TextStyle::dynamic(font, Status::accent(SessionStatus::done, s))});
   return oneLine({L(lang, "空闲中", "Idle"), TextStyle::dynamic(font, colors::kTertiaryLabel)});
 }
 
 AttributedString stepText(const std::string& step, const AppSettings& s) {
-  return oneLine({"▸ " + step, TextStyle::dynamic(Theme::rounded(10.5, FontWeight::Medium), Status::accent("working", s))});
+  return oneLine({"▸ " + step, TextStyle::dynamic(Theme::rounded(10.5, FontWeight::Medium), Status::accent(SessionStatus::working, s))});
 }
 
 AttributedString prefixProject(const std::string& name, const AttributedString& meta, const AppSettings&) {

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "app/settings/AppSettings.h"
+#include "app/settings/SessionStatus.h"
 #include "platform/graphics/AttributedString.h"
 
 namespace gp::ChildCellText {
 
 // A desktop-app window's meta line: replying, reply done, or idle.
-AttributedString desktopMetaText(const std::string& status, const AppSettings& settings);
+AttributedString desktopMetaText(SessionStatus status, const AppSettings& settings);
 // "▸ " and the step, in the working accent.
 AttributedString stepText(const std::string& step, const AppSettings& settings);
 // The project name, " · " when `meta` follows, then `meta` unchanged.

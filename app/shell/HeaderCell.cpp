@@ -59,7 +59,7 @@ void HeaderCell::configure(const std::string& folder, const StatusCounts& counts
     v->setAlpha(1.0);  // a fade-out before a hide may have left them clear
   disc_->configure(collapsed);
   card_->configure(collapsed ? SliceRole::solo : SliceRole::top, true, false, false, false);
-  card_->setAccent(counts.empty() ? std::string("idle") : counts.front().first);
+  card_->setAccent(counts.empty() ? SessionStatus::idle : counts.front().first);
   badge_->configure(badgeFor(kind, source, s));
   countPill_->configure(std::nullopt, counts);
   countPill_->setHidden(counts.empty() || noSessions);

@@ -50,11 +50,11 @@ void SessionListView::jumpToPriority(const std::string& cwd) {
     SessionRow placeholder;
     placeholder.title = placeholder.folder = lastPathComponent(cwd);
     placeholder.cwd = cwd;
-    placeholder.status = "idle";
+    placeholder.status = SessionStatus::idle;
     onJump(placeholder);
     return;
   }
-  for (const char* status : {"needs", "done"}) {
+  for (SessionStatus status : {SessionStatus::needs, SessionStatus::done}) {
     auto it = std::find_if(sessions.begin(), sessions.end(), [status](const SessionRow& r) { return r.status == status; });
     if (it != sessions.end()) return onJump(*it);
   }

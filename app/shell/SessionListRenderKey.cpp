@@ -18,6 +18,7 @@ class Fields {
   }
   Fields& add(const char* s) { return add(std::string_view(s)); }
   Fields& add(const std::string& s) { return add(std::string_view(s)); }
+  Fields& add(SessionStatus s) { return add(statusWord(s)); }
   Fields& add(bool b) { return add(std::string_view(b ? "true" : "false")); }
   Fields& add(std::int64_t n) { return add(std::string_view(std::to_string(n))); }
   std::string take() { return std::move(out_); }
@@ -74,7 +75,7 @@ std::vector<std::string> make(const std::vector<DisplayItem>& items, const ListM
       std::string counts;
       for (const auto& [status, count] : h->counts) {
         if (!counts.empty()) counts += ",";
-        counts += status + ":" + std::to_string(count);
+        counts += std::string(statusWord(status)) + ":" + std::to_string(count);
       }
       const std::optional<std::string> cwd = h->kind.projectCwd();
       f.add("H").add(h->folder).add(h->kind.collapseKey()).add(h->collapsed).add(counts)

@@ -11,7 +11,7 @@ namespace gp {
 
 std::string SessionRowPlan::titleText(const SessionRow& row, Lang lang) {
   if (!row.taskTitle.empty()) return row.taskTitle;
-  if (row.status == "idle") return L(lang, "空闲", "Idle");
+  if (row.status == SessionStatus::idle) return L(lang, "空闲", "Idle");
   return L(lang, "会话 " + row.seqLabel(), "Session " + row.seqLabel());
 }
 
@@ -33,15 +33,15 @@ SessionRowPlan SessionRowPlan::make(const SessionRow& row, const AppSettings& s,
   SessionRowPlan p;
   p.title = titleText(row, s.effectiveLang());
   p.step = stepLine(row, s, wallNow);
-  p.showStep = !p.step.empty() && (row.status == "working" || row.bgShells > 0);
+  p.showStep = !p.step.empty() && (row.status == SessionStatus::working || row.bgShells > 0);
 
   if (row.isDesktop) {
     p.meta = ChildCellText::desktopMetaText(row.status, s);
     p.freeMeta = true;
-  } else if (row.status == "idle" && row.taskTitle.empty()) {
+  } else if (row.status == SessionStatus::idle && row.taskTitle.empty()) {
     p.idleLayout = true;
   } else {
-    p.always = row.workSec > 0 || row.ctxTokens > 0 || row.status != "idle";
+    p.always = row.workSec > 0 || row.ctxTokens > 0 || row.status != SessionStatus::idle;
     p.meta = UsageText::usageText(s, row.workSec, row.ctxTokens, p.always);
   }
   if (!p.idleLayout && s.sortMode() == AppSettings::SortMode::status)

@@ -11,7 +11,7 @@
 namespace gp {
 
 BarsView::BarsView(WidgetContext& ctx)
-    : ctx_(ctx), accent_(Status::accent("working", ctx.settings())),
+    : ctx_(ctx), accent_(Status::accent(SessionStatus::working, ctx.settings())),
       barLayers_(containerLayer(*layer(), "bars")), tickLayers_(containerLayer(*layer(), "ticks")),
       tip_(*layer()) {
   layer()->name = "tokenBars";

@@ -18,7 +18,7 @@ constexpr double kCellRadius = 2.5;
 }
 
 HeatmapView::HeatmapView(WidgetContext& ctx, Calendar calendar)
-    : ctx_(ctx), calendar_(std::move(calendar)), accent_(Status::accent("done", ctx.settings())),
+    : ctx_(ctx), calendar_(std::move(calendar)), accent_(Status::accent(SessionStatus::done, ctx.settings())),
       weekdays_(containerLayer(*layer(), "weekdays")), cells_(containerLayer(*layer(), "cells")),
       dates_(containerLayer(*layer(), "dates")), outline_(ShapeLayer::create()), tip_(*layer()) {
   setFlipped(true);

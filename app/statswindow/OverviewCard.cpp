@@ -69,9 +69,9 @@ AttributedString OverviewCard::deltaText(const DeltaLine& delta, const AppSettin
   const FontDescriptor bold = Theme::rounded(10.5, FontWeight::Bold);
   AttributedString text;
   if (d >= 1) {
-    text.append("+" + std::to_string(d), TextStyle::dynamic(bold, Status::accent("done", s)));
+    text.append("+" + std::to_string(d), TextStyle::dynamic(bold, Status::accent(SessionStatus::done, s)));
   } else if (d < 0) {
-    text.append(std::to_string(d), TextStyle::dynamic(bold, Status::accent("needs", s)));
+    text.append(std::to_string(d), TextStyle::dynamic(bold, Status::accent(SessionStatus::needs, s)));
   } else {
     text.append("±0", TextStyle::dynamic(bold, colors::kSecondaryLabel));
   }

@@ -25,7 +25,7 @@ PagerArrow::PagerArrow(WidgetContext& ctx, const std::string& glyph)
 void PagerArrow::configure(bool enabled) {
   enabled_ = enabled;
   if (!enabled) hovering_ = false;
-  glyph_->setTextColor(enabled ? Status::accent("working", ctx_.settings()) : colors::kTertiaryLabel);
+  glyph_->setTextColor(enabled ? Status::accent(SessionStatus::working, ctx_.settings()) : colors::kTertiaryLabel);
   // Only an arrow that can step follows the pointer.
   if (area_ && !enabled) {
     removeTrackingArea(area_.get());
@@ -46,7 +46,7 @@ void PagerArrow::updateLayer() {
   const Size size = bounds().size;
   fill_->setFrame(Rect::make(0, 2, size.width, std::max(0.0, size.height - 4)));
   fill_->cornerRadius = Theme::chip(ctx_.settings());
-  fill_->backgroundColor = hovering_ ? resolve(Status::accent("working", ctx_.settings())).withAlpha(0.14)
+  fill_->backgroundColor = hovering_ ? resolve(Status::accent(SessionStatus::working, ctx_.settings())).withAlpha(0.14)
                                      : resolve(colors::kLabel).withAlpha(0.05);
 }
 

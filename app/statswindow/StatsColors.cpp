@@ -5,7 +5,7 @@
 namespace gp::statscolors {
 
 std::array<DynamicColor, 6> rankPalette(const AppSettings& s) {
-  return {Status::accent("working", s), Status::accent("done", s), DynamicColor::fixed(kAmber),
+  return {Status::accent(SessionStatus::working, s), Status::accent(SessionStatus::done, s), DynamicColor::fixed(kAmber),
           DynamicColor::fixed(kViolet), DynamicColor::fixed(kTime), DynamicColor::fixed(kCost)};
 }
 

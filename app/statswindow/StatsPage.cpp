@@ -40,8 +40,8 @@ StatsPage::StatsPage(WidgetContext& ctx, const Calendar& calendar) {
   setFlipped(true);
   layer()->name = "statsPage";
   overview_ = sectionLabel("overviewTitle", L(s, "概览", "Overview"));
-  cards_ = {std::make_shared<OverviewCard>(ctx, L(s, "总会话", "Total sessions"), Status::accent("working", s)),
-            std::make_shared<OverviewCard>(ctx, L(s, "已完成", "Completed"), Status::accent("done", s)),
+  cards_ = {std::make_shared<OverviewCard>(ctx, L(s, "总会话", "Total sessions"), Status::accent(SessionStatus::working, s)),
+            std::make_shared<OverviewCard>(ctx, L(s, "已完成", "Completed"), Status::accent(SessionStatus::done, s)),
             std::make_shared<OverviewCard>(ctx, L(s, "活跃时间", "Active time"),
                                            DynamicColor::fixed(statscolors::kTime)),
             std::make_shared<OverviewCard>(ctx, L(s, "费用（估算）", "Cost (est.)"),

@@ -125,13 +125,13 @@ void StatsPane::applyRange() {
   page_->timeCard().configure(f.time, f.timeSub);
   page_->costCard().configure(f.cost, f.costSub);
   page_->barsTitle().setText(tokenBarsTitle(range_, s));
-  page_->bars().configure(store_.activity(range_), Status::accent("working", s));
+  page_->bars().configure(store_.activity(range_), Status::accent(SessionStatus::working, s));
   const Stamp now = stamp();
   if (heatmapStamp_ != now) {
     heatmap_ = store_.heatmap(kHeatmapDays);
     heatmapStamp_ = now;
   }
-  page_->heatmap().configure(heatmap_, Status::accent("done", s));
+  page_->heatmap().configure(heatmap_, Status::accent(SessionStatus::done, s));
   updateQuota();
   rebuildList();
   shownStamp_ = now;

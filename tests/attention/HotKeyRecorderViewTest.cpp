@@ -143,7 +143,7 @@ TEST(HotKeyRecorderViewTest, EachStateHasItsLook) {
     Appearance appearance;
     std::function<DynamicColor(const AppSettings&)> title, fill, border;
   };
-  const auto accent = [](const char* status, double alpha = 1) {
+  const auto accent = [](SessionStatus status, double alpha = 1) {
     return [=](const AppSettings& st) { return Status::accent(status, st).withAlpha(alpha); };
   };
   const auto fixed = [](DynamicColor c) { return [=](const AppSettings&) { return c; }; };
@@ -155,8 +155,8 @@ TEST(HotKeyRecorderViewTest, EachStateHasItsLook) {
        hairline},
       {"idle without one, dark", std::nullopt, 0, Appearance::Dark, fixed(colors::kSecondaryLabel), cardFill,
        hairline},
-      {"recording", HotKeyCombo{11, 0x1900}, 1, Appearance::Dark, accent("working"), hover, accent("working", 0.6)},
-      {"the hint", HotKeyCombo{11, 0x1900}, 2, Appearance::Light, accent("needs"), hover, accent("working", 0.6)},
+      {"recording", HotKeyCombo{11, 0x1900}, 1, Appearance::Dark, accent(SessionStatus::working), hover, accent(SessionStatus::working, 0.6)},
+      {"the hint", HotKeyCombo{11, 0x1900}, 2, Appearance::Light, accent(SessionStatus::needs), hover, accent(SessionStatus::working, 0.6)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

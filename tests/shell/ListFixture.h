@@ -29,7 +29,7 @@ class ListFixture : public WidgetFixture {
     r.tty = "pts" + std::to_string(n);
     r.shellPid = 1000 + n;
     r.seq = n;
-    r.status = status;
+    r.status = statusOrIdle(status);
     r.taskTitle = title;
     r.workSec = 120;
     r.ctxTokens = 40'000;

@@ -66,7 +66,7 @@ TEST_F(LogoBadgeTest, EveryModeHasItsColoursAndOneGlyph) {
   EXPECT_EQ(LogoBadgeRecipe::neutralTile()[1].dark, Color::white(0.5, 0.2));
 
   // A status tile: the accent 18 % toward white, then 22 % toward black.
-  settings.setUserColor(Color::rgb(0.2, 0.4, 0.6), "needs");
+  settings.setUserColor(Color::rgb(0.2, 0.4, 0.6), SessionStatus::needs);
   const LogoBadgeRecipe needs = LogoBadge::recipe(BadgeMode::of(K::status, "needs"), settings);
   ASSERT_EQ(needs.colors.size(), 2u);
   EXPECT_EQ(needs.colors[0].light, mixed(Color::rgb(0.2, 0.4, 0.6), 0.18, Color::white(1)));
@@ -120,7 +120,7 @@ TEST_F(LogoBadgeTest, AnEqualModeChangesNothingAndANewOneSwapsTheGlyph) {
   show(badge);
   auto tile = std::static_pointer_cast<GradientLayer>(layerNamed(*badge, "tile"));
   const std::vector<Color> first = tile->colors;
-  settings.setUserColor(Color::rgb(0, 0, 1), "needs");
+  settings.setUserColor(Color::rgb(0, 0, 1), SessionStatus::needs);
   badge->configure(BadgeMode::of(K::status, "needs"));
   EXPECT_FALSE(badge->needsDisplay());
   settle();

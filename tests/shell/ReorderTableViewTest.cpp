@@ -117,7 +117,7 @@ TEST_F(ReorderTableViewTest, AReloadForgetsTheLiftsAndLiftsTheRowUnderARestingPo
   advance(1);
   ASSERT_EQ(table().renderedRows(), std::vector<int>{4});
   std::vector<SessionRow> rows = model.rows;
-  rows[1].status = "needs";
+  rows[1].status = SessionStatus::needs;
   list->reload(rows);
   EXPECT_EQ(table().renderedRows(), std::vector<int>{4});
   EXPECT_EQ(table().renderedLift(), HoverLift::card);

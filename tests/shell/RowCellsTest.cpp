@@ -29,7 +29,7 @@ TEST_F(RowCellsTest, TheRowPlanDecidesTitleLayoutStepAndRightEnd) {
       {"untitled working row is numbered", [](SessionRow& r, AppSettings&) { r.taskTitle.clear(), r.seq = 3; },
        [](const SessionRowPlan& p) { EXPECT_EQ(p.title, "Session 03"); EXPECT_FALSE(p.idleLayout); }},
       {"untitled idle row takes the idle layout",
-       [](SessionRow& r, AppSettings&) { r.taskTitle.clear(), r.status = "idle"; },
+       [](SessionRow& r, AppSettings&) { r.taskTitle.clear(), r.status = SessionStatus::idle; },
        [](const SessionRowPlan& p) {
          EXPECT_EQ(p.title, "Idle");
          EXPECT_TRUE(p.idleLayout);
@@ -38,10 +38,10 @@ TEST_F(RowCellsTest, TheRowPlanDecidesTitleLayoutStepAndRightEnd) {
          EXPECT_TRUE(p.model.empty());
        }},
       {"titled idle row without figures shows no metrics",
-       [](SessionRow& r, AppSettings&) { r.status = "idle", r.workSec = 0, r.ctxTokens = 0; },
+       [](SessionRow& r, AppSettings&) { r.status = SessionStatus::idle, r.workSec = 0, r.ctxTokens = 0; },
        [](const SessionRowPlan& p) { EXPECT_FALSE(p.always); EXPECT_TRUE(p.meta.empty()); EXPECT_EQ(p.pct, -1); }},
       {"titled idle row with tokens shows them",
-       [](SessionRow& r, AppSettings&) { r.status = "idle", r.workSec = 0; },
+       [](SessionRow& r, AppSettings&) { r.status = SessionStatus::idle, r.workSec = 0; },
        [](const SessionRowPlan& p) { EXPECT_TRUE(p.always); EXPECT_EQ(p.pct, 20); EXPECT_EQ(p.model, "Opus"); }},
       {"agents-only step gives way to two shells with a plural",
        [now](SessionRow& r, AppSettings& s) {
@@ -53,7 +53,7 @@ TEST_F(RowCellsTest, TheRowPlanDecidesTitleLayoutStepAndRightEnd) {
        [](SessionRow& r, AppSettings& s) { s.setShowStepLabel(true), r.bgShells = 1; },
        [](const SessionRowPlan& p) { EXPECT_EQ(p.step, "Background · 1 shell running"); }},
       {"a step of a session that neither works nor runs shells is not shown",
-       [](SessionRow& r, AppSettings& s) { s.setShowStepLabel(true), r.status = "done", r.step = "Reading"; },
+       [](SessionRow& r, AppSettings& s) { s.setShowStepLabel(true), r.status = SessionStatus::done, r.step = "Reading"; },
        [](const SessionRowPlan& p) { EXPECT_FALSE(p.showStep); }},
       {"step labels off show no step",
        [](SessionRow& r, AppSettings&) { r.step = "Reading"; },
@@ -69,7 +69,7 @@ TEST_F(RowCellsTest, TheRowPlanDecidesTitleLayoutStepAndRightEnd) {
       {"a desktop window: its state, no percentage, no agents, a project prefix by status",
        [](SessionRow& r, AppSettings& s) {
          s.setSortMode(AppSettings::SortMode::status);
-         r.isDesktop = true, r.cwd = "Claude App", r.status = "done", r.bgAgents = 2;
+         r.isDesktop = true, r.cwd = "Claude App", r.status = SessionStatus::done, r.bgAgents = 2;
        },
        [](const SessionRowPlan& p) {
          EXPECT_EQ(p.meta.text(), "Claude App · ✓ Reply done");
@@ -101,7 +101,7 @@ TEST_F(RowCellsTest, AHeaderShowsItsGroup) {
   auto cell = std::make_shared<HeaderCell>(ctx, "header");
   show(cell, Size{384, 46});
   auto shownText = [&] { return test::textOf(*layerNamed(*cell, "folder")); };
-  cell->configure("alpha", {{"needs", 1}, {"done", 2}}, false, HeaderKind::project("/work/alpha"),
+  cell->configure("alpha", {{SessionStatus::needs, 1}, {SessionStatus::done, 2}}, false, HeaderKind::project("/work/alpha"),
                   HeaderSource::cursor, true);
   settle();
   EXPECT_EQ(shownText(), "📌 alpha");
@@ -112,7 +112,7 @@ TEST_F(RowCellsTest, AHeaderShowsItsGroup) {
 
   // A custom emoji wins over the host; a group without sessions has no chevron.
   settings.setCustomIcon(std::string("🦊"), "/work/alpha");
-  cell->configure("alpha", {{"idle", 0}}, true, HeaderKind::project("/work/alpha"), HeaderSource::terminal);
+  cell->configure("alpha", {{SessionStatus::idle, 0}}, true, HeaderKind::project("/work/alpha"), HeaderSource::terminal);
   settle();
   EXPECT_EQ(shownText(), "alpha");
   EXPECT_EQ(layerNamed(*cell, "fill")->maskedCorners, SliceGeometry::roundedCorners(SliceRole::solo));
@@ -122,7 +122,7 @@ TEST_F(RowCellsTest, AHeaderShowsItsGroup) {
   EXPECT_FALSE(cell->chevronHit(test::frameIn(*test::viewNamed(*cell, "chevron"), *cell).center()));
 
   // No counts at all: the chevron stays, the pill goes.
-  cell->configure("Working", {}, false, HeaderKind::status("working"), HeaderSource::vscode);
+  cell->configure("Working", {}, false, HeaderKind::forStatus(SessionStatus::working), HeaderSource::vscode);
   settle();
   EXPECT_FALSE(layerNamed(*cell, "chevron")->hidden);
   EXPECT_TRUE(layerNamed(*cell, "counts")->hidden);

@@ -112,7 +112,7 @@ TEST_F(SessionListClicksTest, StatusHeadersFoldAnywhereAndEmptyProjectsJumpToAPl
   presenter.click(onScreen(0, 0.4));
   ASSERT_EQ(jumps.size(), 1u);
   EXPECT_EQ(jumps[0].shellPid, 0);
-  EXPECT_EQ(jumps[0].status, "idle");
+  EXPECT_EQ(jumps[0].status, SessionStatus::idle);
   EXPECT_EQ(jumps[0].cwd, "/work/gamma");
   EXPECT_EQ(jumps[0].folder, "gamma");
 }

@@ -108,7 +108,7 @@ TEST_F(SessionListKeyboardTest, FocusUnfoldsTheSessionsGroupAndScrollsToItOnce) 
   // The same pin again: reloads do not scroll back to it.
   table().enclosingClipView()->scrollToPoint({0, 0});
   list->reload(rows);
-  rows[0].status = "done";
+  rows[0].status = SessionStatus::done;
   list->reload(rows);
   EXPECT_EQ(scrollY(), 0);
   // Until the owner asks for one more scroll.

@@ -26,7 +26,7 @@ TEST_F(SessionListRenderKeyTest, ChangesThatShowRebuildAndOthersDoNot) {
     bool rebuilds;
   };
   const std::vector<Case> cases{
-      {"status", [](SessionRow& r) { r.status = "done"; }, true},
+      {"status", [](SessionRow& r) { r.status = SessionStatus::done; }, true},
       {"task title", [](SessionRow& r) { r.taskTitle = "Other"; }, true},
       {"sequence number", [](SessionRow& r) { r.seq = 9; }, true},
       {"step", [](SessionRow& r) { r.step = "Reading"; }, true},

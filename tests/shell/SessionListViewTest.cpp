@@ -52,7 +52,7 @@ TEST_F(SessionListViewTest, AReloadWithOneChangedValueReusesEveryCell) {
   for (View* c : before) ASSERT_NE(c, nullptr);
   const std::set<View*> known(before.begin(), before.end());
 
-  rows[4].status = "needs";
+  rows[4].status = SessionStatus::needs;
   list->reload(rows);
   settle();
   // The same cell objects, each at the row it showed before.

@@ -70,10 +70,14 @@ TEST_F(QuotaBar, EdgeCasesOfTheFill) {
     bar(c.days, c.pct);
     const auto segs = shownSegments();
     EXPECT_EQ(segs.size(), c.segments);
-    if (!segs.empty()) EXPECT_TRUE(sameColor(segs[0]->backgroundColor, kFirst));
+    if (!segs.empty()) {
+      EXPECT_TRUE(sameColor(segs[0]->backgroundColor, kFirst));
+    }
     auto plain = layerNamed(*window->contentView(), "plainFill");
     EXPECT_EQ(!plain->hidden, c.plainWidth > 0);
-    if (c.plainWidth > 0) EXPECT_TRUE(near(plain->frame().width(), c.plainWidth));
+    if (c.plainWidth > 0) {
+      EXPECT_TRUE(near(plain->frame().width(), c.plainWidth));
+    }
     EXPECT_TRUE(near(sweepArea().minX(), c.sweepX));
     EXPECT_TRUE(near(sweepArea().width(), c.sweepW));
     // Whatever runs past the end is cut by the rounded track.

@@ -85,7 +85,7 @@ TEST_F(StatsPaneRanges, ChangesReadInChineseWithTheNumberColouredByDirection) {
   ASSERT_TRUE(sub && sub->attributedText());
   const auto& runs = sub->attributedText()->runs();
   ASSERT_GE(runs.size(), 2u);
-  EXPECT_EQ(runs[0].style.color, Status::accent("needs", settings).light);
+  EXPECT_EQ(runs[0].style.color, Status::accent(SessionStatus::needs, settings).light);
   p.selectRange(TimeRange::all);
   settle();
   EXPECT_EQ(text("sub", &view("runsCard")), "累计");
