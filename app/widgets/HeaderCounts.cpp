@@ -7,7 +7,7 @@ namespace gp {
 StatusCounts headerCounts(const std::vector<SessionRow>& rows, const AppSettings& settings) {
   StatusCounts out;
   for (const std::string& word : settings.statusDisplayOrder()) {
-    int n = 0;
+    std::int64_t n = 0;
     for (const SessionRow& row : rows) n += Status::bucket(row.status) == word ? 1 : 0;
     if (n > 0) out.emplace_back(word, n);
   }

@@ -3,16 +3,16 @@
 // the user's status display order, the number of rows whose counting bucket
 // is that word, leaving out words without rows. "checking" rows count as
 // "needs" and "seen" rows as "idle".
-#include <string>
-#include <utility>
 #include <vector>
 
+#include "app/core/model/DisplayItem.h"
 #include "app/core/model/SessionRow.h"
 #include "app/settings/AppSettings.h"
 
 namespace gp {
 
-using StatusCounts = std::vector<std::pair<std::string, int>>;
+// StatusCounts: the list model's type, so the pill shows a group header's
+// counts as they are.
 
 StatusCounts headerCounts(const std::vector<SessionRow>& rows, const AppSettings& settings);
 
