@@ -15,7 +15,8 @@ StatusPopover::Hooks popoverHooks(const AppShell::Parts& parts, std::function<vo
   hooks.willShow = parts.core.windowWillShow;
   hooks.rows = parts.core.rows;
   hooks.usage = parts.core.usage;
-  hooks.focusToken = [dataDir = parts.dataDir] { return readFocusToken(dataDir); };
+  if (!parts.dataDir.empty())
+    hooks.focusToken = [dataDir = parts.dataDir] { return readFocusToken(dataDir); };
   hooks.isFullscreenSpace = [&actions = parts.actions](std::uint32_t display) {
     return actions.isFullscreenSpace(display);
   };

@@ -38,7 +38,9 @@ class AppShell final : public ShellServices {
     ListModel& model;
     Accessibility& accessibility;
     ShellActions& actions;
-    std::string dataDir;  // the placement log and the active-terminal token live there
+    // The placement log and the active-terminal token live there; empty for
+    // neither (pictures).
+    std::string dataDir;
     WindowRouting::Core core;
     // None: no main window yet; showing it only remembers the tab.
     MainWindowFactory mainWindow;

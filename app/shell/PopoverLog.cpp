@@ -32,7 +32,7 @@ std::string PopoverLog::path() const { return files::joinPath(dataDir_, kFileNam
 std::string PopoverLog::stamp(double t) const { return datefmt::format(t, "MM-dd HH:mm:ss.SSS", calendar_); }
 
 void PopoverLog::log(std::string_view text) const {
-  if (!text::isValidUtf8(text)) return;
+  if (dataDir_.empty() || !text::isValidUtf8(text)) return;
   std::string line = stamp(wall_.now());
   line += ' ';
   line += text;

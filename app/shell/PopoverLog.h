@@ -23,6 +23,7 @@ class PopoverLog {
   static constexpr const char* kFileName = "popover-debug.log";
   static constexpr std::uint64_t kRotateBytes = 262144;
 
+  // An empty data folder logs nothing (pictures and tools).
   PopoverLog(std::string dataDir, const WallClock& wall, Calendar calendar = Calendar());
 
   void log(std::string_view text) const;
