@@ -20,6 +20,7 @@
 #include "app/shell/ProjectHistory.h"
 #include "app/widgets/AppIcon.h"
 #include "app/widgets/WidgetContext.h"
+#include "platform/foundation/AllocatorTuning.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -63,6 +64,7 @@ std::optional<gp::Appearance> appearanceFor(gp::AppSettings::Appearance setting)
 }  // namespace
 
 int main() {
+  gp::keepFrameBuffersInHeap();
   const int stopFd = blockStopSignals();
   // A closed standard error must not end the app on the next log line.
   signal(SIGPIPE, SIG_IGN);

@@ -138,7 +138,9 @@ TEST_F(WindowRoutingTest, ARebuildReplacesThePopoverContentAndReopensAShownMainW
     const bool reopened = c.mainShown && !c.mainParked;
     EXPECT_EQ(shell->isMainWindowShown(), reopened);
     EXPECT_EQ(mainWindows.size(), (hadMain ? 1u : 0u) + (reopened ? 1u : 0u));
-    if (reopened) EXPECT_EQ(main().tab, MainTab::settings);
+    if (reopened) {
+      EXPECT_EQ(main().tab, MainTab::settings);
+    }
 
     // The new content is wired: its buttons still route.
     openPopover();
