@@ -9,7 +9,6 @@
 
 #include "app/shell/StatusCapsule.h"
 #include "bench/ShellBenchSupport.h"
-#include "platform/foundation/AllocatorTuning.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/ui/MemoryWindowServer.h"
 #include "platform/ui/Presenter.h"
@@ -64,12 +63,4 @@ BENCHMARK(BM_ToggleOpenToFirstPopoverFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace gp
 
-// As the program does: frame-sized buffers stay in the heap.
-int main(int argc, char** argv) {
-  gp::keepFrameBuffersInHeap();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return gp::bench::runKeepingFrameBuffers(argc, argv); }

@@ -4,6 +4,8 @@
 // of published sessions (and a quota snapshot), accessibility from an empty
 // simulated desktop, and actions that do nothing. No data folder: nothing is
 // logged or read from disk.
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "app/widgets/AppIcon.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/desktop/SimulatedAccessibility.h"
+#include "platform/foundation/AllocatorTuning.h"
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -76,5 +79,16 @@ struct BenchShell {
   std::optional<UsageSnapshot> usage = UsageSnapshot{35, 1.9e9, 62, 1.9e9, std::nullopt, std::nullopt, 1.8e9};
   std::unique_ptr<AppShell> shell;
 };
+
+// A benchmark program's main, with frame-sized buffers kept in the heap as
+// the program keeps them.
+inline int runKeepingFrameBuffers(int argc, char** argv) {
+  keepFrameBuffersInHeap();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace gp::bench

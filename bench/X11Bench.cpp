@@ -18,7 +18,6 @@
 
 #include "bench/AppBenchSupport.h"
 #include "bench/ShellBenchSupport.h"
-#include "platform/foundation/AllocatorTuning.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
@@ -212,12 +211,4 @@ BENCHMARK(BM_X11FirstPopoverFrameAfterActivate)->Iterations(20)->UseManualTime()
 
 }  // namespace
 
-// As the program does: frame-sized buffers stay in the heap.
-int main(int argc, char** argv) {
-  gp::keepFrameBuffersInHeap();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return gp::bench::runKeepingFrameBuffers(argc, argv); }
