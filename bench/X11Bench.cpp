@@ -4,8 +4,9 @@
 // - the same with a working session, so the capsule pulses ten times a second;
 // - an animating ring panel (endless animation), with and without its glow,
 //   drawn at up to 60 frames a second in this process (goal under 3 %);
-// - the first frame of a popover on screen after the tray's Activate call
-//   (goal under 30 ms), through the session bus, a watcher and our item.
+// - the first frame of the shell's popover on screen after the tray's
+//   Activate call (goal under 30 ms), through the session bus, a watcher and
+//   our item.
 // The windows are GP_BENCH_WINDOW seconds (default 10).
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "bench/AppBenchSupport.h"
+#include "bench/ShellBenchSupport.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
@@ -169,22 +171,10 @@ void BM_X11FirstPopoverFrameAfterActivate(benchmark::State& state) {
   }
   x11test::TrayWatcher watcher(d.loop, bus->address);
   auto tray = X11Tray::start(*d.desktop, {bus->address});
-  auto item = d.app->statusBar().statusItem(StatusItem::kVariableLength);
-  item->button()->setTitle("3 ● 2 ●");
-  Popover popover(*d.app);
-  popover.setAnimates(false);
-  popover.setContentSize({360, 480});
-  auto controller = std::make_shared<ViewController>();
-  auto content = std::make_shared<View>();
-  content->setBackgroundColor(DynamicColor::fixed(Color::white(0.97)));
-  controller->setView(content);
-  popover.setContentViewController(controller);
-  item->button()->setAction([&](StatusBarButton& b) {
-    if (popover.isShown())
-      popover.close();
-    else
-      popover.show(b.bounds(), b, RectEdge::MinY);
-  });
+  // The real shell with 20 published sessions: its capsule in the tray, its
+  // popover opening below the click.
+  bench::BenchShell shell(*d.app, d.loop, d.clock.wall(), 20);
+  Popover& popover = shell.shell->popover().popover();
   auto pump = [&](const std::function<bool()>& done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!done() && std::chrono::steady_clock::now() < deadline) d.loop.runFor(0.0005);
@@ -212,7 +202,7 @@ void BM_X11FirstPopoverFrameAfterActivate(benchmark::State& state) {
     }
     worst = std::max(worst, elapsed);
     state.SetIterationTime(elapsed);
-    popover.close();
+    shell.shell->popover().close();
     d.loop.runFor(0.02);  // the close reaches the display
   }
   state.counters["worst_ms"] = worst * 1000;
@@ -221,4 +211,4 @@ BENCHMARK(BM_X11FirstPopoverFrameAfterActivate)->Iterations(20)->UseManualTime()
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return gp::bench::runKeepingFrameBuffers(argc, argv); }

@@ -1,31 +1,41 @@
-// Renders a simulated desktop with the app's own windows on it into a PNG,
-// so a person can see what the presenter sees: the scene's windows, the menu
-// bar with our status item, the popover below it and a main window.
+// Renders a simulated desktop with the app's shell on it into PNGs, so a
+// person can see what the presenter sees: the scene's windows, the menu bar
+// with the status capsule counting the sessions, and the popover open below
+// it; once in the light appearance and once in the dark one.
 //
-//   render-scene [--scene FILE] [--at SECONDS] OUT.png
-//   render-scene --sessions N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png
+//   render-scene [--scene FILE] [--sessions LIST] [--quota S,W] [--closed] [--at SECONDS] OUT.png
+//   render-scene --list N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png
 //
-// With --sessions, the session list over N made-up sessions in a window as
+// With --list, the session list alone over N made-up sessions in a window as
 // wide as the popover (see tools/ListScene.h).
 //
-// FILE is a desktop scene (see platform/desktop/SceneLoader.h); without one
-// the desktop is a single empty 1440 x 900 screen. SECONDS moves the clock on
-// before the picture is taken (animations run meanwhile).
+// FILE is a desktop scene (see docs/SCENES.md); without one the desktop is a
+// single empty 1440 x 900 screen. LIST names the sessions as comma-separated
+// status@folder entries ("needs@web,working@web,working@api,idle@docs"; the
+// folder may be left out). S and W are the session and week quota percentages
+// the popover's header shows. --closed leaves the popover closed. SECONDS
+// moves the clock on before the pictures are taken (animations run
+// meanwhile). The light picture goes to OUT.png, the dark one beside it as
+// OUT-dark.png.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/core/model/ListModel.h"
+#include "app/settings/AppSettings.h"
+#include "app/shell/AppShell.h"
+#include "app/widgets/AppIcon.h"
+#include "app/widgets/WidgetContext.h"
 #include "platform/desktop/SceneLoader.h"
+#include "platform/desktop/SimulatedAccessibility.h"
 #include "platform/foundation/ManualScheduler.h"
+#include "platform/foundation/MemoryDefaults.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopWindowServer.h"
-#include "platform/ui/Popover.h"
 #include "platform/ui/Presenter.h"
-#include "platform/ui/StatusBar.h"
-#include "platform/ui/StatusItem.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tools/ListScene.h"
 
@@ -33,27 +43,62 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: render-scene [--scene FILE] [--at SECONDS] OUT.png\n"
-               "       render-scene --sessions N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png\n");
+               "usage: render-scene [--scene FILE] [--sessions LIST] [--quota S,W] [--closed] [--at SECONDS] "
+               "OUT.png\n"
+               "       render-scene --list N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png\n");
   return 2;
 }
 
-std::shared_ptr<gp::View> filled(gp::Color c) {
-  auto v = std::make_shared<gp::View>();
-  v->setBackgroundColor(gp::DynamicColor::fixed(c));
-  return v;
+// Pictures take no actions.
+class NoActions final : public gp::ShellActions {
+ public:
+  void focus(const gp::SessionRow&) override {}
+  void openProject(const std::string&) override {}
+  bool isFullscreenSpace(std::uint32_t) const override { return false; }
+  void switchToSpace(std::uint32_t) override {}
+};
+
+std::vector<gp::SessionRow> parseSessions(const std::string& list) {
+  std::vector<gp::SessionRow> rows;
+  int n = 0;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    const std::string entry = list.substr(start, comma - start);
+    start = comma + 1;
+    if (entry.empty()) continue;
+    const auto at = entry.find('@');
+    gp::SessionRow row;
+    row.status = gp::statusOrIdle(entry.substr(0, at));
+    row.folder = at == std::string::npos ? "project" : entry.substr(at + 1);
+    row.cwd = "/Users/me/src/" + row.folder;
+    row.tty = "pts" + std::to_string(++n);
+    row.shellPid = 1000 + n;
+    row.seq = n;
+    row.title = "Session " + std::to_string(n);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string darkPath(const std::string& out) {
+  const auto dot = out.rfind(".png");
+  return dot == std::string::npos ? out + "-dark" : out.substr(0, dot) + "-dark.png";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scenePath, out;
+  std::string scenePath, out, sessions;
+  std::optional<gp::UsageSnapshot> quota;
   double at = 0;
+  bool open = true;
   gp::listscene::Options list;
   bool listOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--sessions" && i + 1 < argc) {
+    if (arg == "--list" && i + 1 < argc) {
       list.sessions = std::atoi(argv[++i]);
       listOnly = true;
       if (list.sessions < 0 || list.sessions > 500) return usage();
@@ -69,6 +114,14 @@ int main(int argc, char** argv) {
       list.height = std::atof(argv[++i]);
     } else if (arg == "--scene" && i + 1 < argc) {
       scenePath = argv[++i];
+    } else if (arg == "--sessions" && i + 1 < argc) {
+      sessions = argv[++i];
+    } else if (arg == "--quota" && i + 1 < argc) {
+      int s = 0, w = 0;
+      if (std::sscanf(argv[++i], "%d,%d", &s, &w) != 2) return usage();
+      quota = gp::UsageSnapshot{s, std::nullopt, w, std::nullopt, std::nullopt, std::nullopt, 0};
+    } else if (arg == "--closed") {
+      open = false;
     } else if (arg == "--at" && i + 1 < argc) {
       char* end = nullptr;
       at = std::strtod(argv[++i], &end);
@@ -80,52 +133,67 @@ int main(int argc, char** argv) {
     }
   }
   if (out.empty()) return usage();
-
-  gp::ManualScheduler loop;
-  std::shared_ptr<gp::SimulatedDesktop> desktop;
-  if (scenePath.empty()) {
-    desktop = std::make_shared<gp::SimulatedDesktop>(&loop.mediaClock());
-  } else {
-    auto loaded = gp::sim::loadDesktop(scenePath, &loop.mediaClock());
-    if (!loaded) {
-      std::fprintf(stderr, "render-scene: %s\n", loaded.error().message.c_str());
-      return 1;
-    }
-    desktop = *loaded;
+  if (listOnly) {
+    gp::ManualScheduler loop;
+    auto desktop = std::make_shared<gp::SimulatedDesktop>(&loop.mediaClock());
+    gp::DesktopWindowServer server(desktop, 0, "Glimmerpod", "com.glimmerpod.app");
+    gp::Application app({&loop, &loop.mediaClock(), &server});
+    return gp::listscene::render(app, loop, list, out);
   }
-  gp::DesktopWindowServer server(desktop, 0, "Glimmerpod", "com.glimmerpod.app");
-  gp::Application app({&loop, &loop.mediaClock(), &server});
-  if (listOnly) return gp::listscene::render(app, loop, list, out);
-  gp::Presenter presenter(app);
-  {
-    auto item = app.statusBar().statusItem(gp::StatusItem::kVariableLength);
-    item->button()->setTitle("● 2  ● 1");
 
-    gp::Window main(app, gp::Rect::make(0, 0, 460, 560),
-                    gp::windowstyle::kTitled | gp::windowstyle::kClosable | gp::windowstyle::kMiniaturizable |
-                        gp::windowstyle::kResizable | gp::windowstyle::kFullSizeContentView);
-    main.setTitle("Glimmerpod");
-    main.setTitlebarAppearsTransparent(true);
-    main.center();
-    main.makeKeyAndOrderFront();
+  for (gp::Appearance appearance : {gp::Appearance::Light, gp::Appearance::Dark}) {
+    gp::ManualScheduler loop;
+    std::shared_ptr<gp::SimulatedDesktop> desktop;
+    if (scenePath.empty()) {
+      desktop = std::make_shared<gp::SimulatedDesktop>(&loop.mediaClock());
+    } else {
+      auto loaded = gp::sim::loadDesktop(scenePath, &loop.mediaClock());
+      if (!loaded) {
+        std::fprintf(stderr, "render-scene: %s\n", loaded.error().message.c_str());
+        return 1;
+      }
+      desktop = *loaded;
+    }
+    gp::DesktopWindowServer server(desktop, 0, "Glimmerpod", "com.glimmerpod.app");
+    gp::Application app({&loop, &loop.mediaClock(), &server});
+    app.setApplicationIconImage(gp::appIconImage());
+    app.setSystemAppearance(appearance);
+    gp::Presenter presenter(app);
+    gp::MemoryDefaults defaults;
+    gp::NotificationCenter center(loop);
+    gp::AppSettings settings(defaults, center, "",
+                             [] { return std::vector<std::string>{"en-US"}; });
+    gp::AppSettings::ScopedShared shared(settings);
+    gp::WidgetContext widgets(settings, loop.wallClock(), app);
+    gp::ListModel model(settings, loop.wallClock());
+    gp::SimulatedAccessibility accessibility(desktop, loop);
+    NoActions actions;
+    const std::vector<gp::SessionRow> rows = parseSessions(sessions);
+    model.update(rows);
 
-    auto content = std::make_shared<gp::ViewController>();
-    content->setView(filled(gp::Color::rgb(0.98, 0.97, 0.94)));
-    content->setPreferredContentSize({384, 360});
-    gp::Popover popover(app);
-    popover.setAnimates(false);
-    popover.setContentViewController(content);
-    popover.show(item->button()->bounds(), *item->button(), gp::RectEdge::MinY);
-
+    gp::WindowRouting::Core core;
+    core.rows = [&rows] { return rows; };
+    core.usage = [&quota] { return quota; };
+    // No data folder: nothing is logged or read from disk.
+    gp::AppShell shell({app, widgets, loop.wallClock(), model, accessibility, actions, "",
+                        core, {}, gp::Calendar("UTC0")});
+    shell.install();
+    shell.published(rows);
+    loop.runUntilIdle();
+    if (open) shell.togglePopover();
     loop.advance(at);
-    auto written = presenter.writeScreenPng(out);
+    loop.runUntilIdle();
+
+    const std::string path = appearance == gp::Appearance::Light ? out : darkPath(out);
+    auto written = presenter.writeScreenPng(path);
     if (!written) {
       std::fprintf(stderr, "render-scene: %s\n", written.error().message.c_str());
       return 1;
     }
+    std::printf("%s\n", path.c_str());
     for (const auto& w : server.windows())
       if (w.onScreen)
-        std::printf("%u  %-12s layer %-3d [%g, %g, %g, %g]  %s\n", w.number, w.ownerName.c_str(), w.layer,
+        std::printf("  %u  %-12s layer %-3d [%g, %g, %g, %g]  %s\n", w.number, w.ownerName.c_str(), w.layer,
                     w.bounds.x, w.bounds.y, w.bounds.width, w.bounds.height, w.name.c_str());
   }
   return 0;

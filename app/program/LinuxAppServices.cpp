@@ -1,11 +1,7 @@
 #include "app/program/LinuxAppServices.h"
 
-#include <unistd.h>
-
 #include "platform/foundation/Files.h"
 #include "platform/system/InotifyDirectoryWatcher.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/DesktopWindowServer.h"
 
 namespace gp {
 
@@ -24,9 +20,6 @@ LinuxAppServices::LinuxAppServices() : home_(files::homeDir()) {
   desktop_ = startLinuxDesktop(environment_, &clock_.media());
   if (desktop_.problem) problems_.push_back("scene: " + *desktop_.problem);
   desktopServices_ = makeSimulatedServices(desktop_.desktop, loop_);
-  windowServer_ = std::make_unique<DesktopWindowServer>(desktop_.desktop, ::getpid(), "Glimmerpod",
-                                                        kAppBundleIdentifier);
-  application_ = std::make_unique<Application>(ApplicationServices{&loop_, &clock_.media(), windowServer_.get()});
 }
 
 LinuxAppServices::~LinuxAppServices() = default;

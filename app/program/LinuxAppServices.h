@@ -24,9 +24,6 @@
 
 namespace gp {
 
-class Application;
-class DesktopWindowServer;
-
 class LinuxAppServices {
  public:
   LinuxAppServices();
@@ -46,8 +43,8 @@ class LinuxAppServices {
   const WallClock& wallClock() const { return clock_.wall(); }
   const MediaClock& mediaClock() const { return clock_.media(); }
   const std::string& home() const { return home_; }
-  // The one application object: its windows, its display cycle, its icon.
-  Application& application() { return *application_; }
+  // The simulated desktop behind the services Linux lacks.
+  const std::shared_ptr<SimulatedDesktop>& simulatedDesktop() const { return desktop_.desktop; }
   // What went wrong while building, one line each, for the log: the scene,
   // the defaults file, the file-event stream.
   const std::vector<std::string>& problems() const { return problems_; }
@@ -65,8 +62,6 @@ class LinuxAppServices {
   std::unique_ptr<InotifyFileEvents> fileEvents_;
   LinuxDesktop desktop_;
   DesktopServices desktopServices_;
-  std::unique_ptr<DesktopWindowServer> windowServer_;
-  std::unique_ptr<Application> application_;  // goes before the window server it reports to
   std::vector<std::string> problems_;
 };
 

@@ -1,6 +1,7 @@
 // Entry of the menu-bar app. Reads no arguments: builds the services once,
-// installs the settings, starts the controller and runs the main loop until
-// SIGINT or SIGTERM.
+// the desktop and its one application object, installs the settings, starts
+// the controller with the real shell and runs the main loop until SIGINT,
+// SIGTERM or Quit.
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -12,17 +13,19 @@
 #include "app/core/AppController.h"
 #include "app/core/discovery/DiscoveryPaths.h"
 #include "app/core/standins/HeadlessAlerts.h"
+#include "app/program/AppDesktop.h"
 #include "app/program/DesktopChoice.h"
-#include "app/program/DesktopShell.h"
 #include "app/program/LinuxAppServices.h"
+#include "app/program/ShellWiring.h"
 #include "app/settings/AppSettings.h"
+#include "app/shell/BasicShellActions.h"
 #include "app/shell/ProjectHistory.h"
 #include "app/widgets/AppIcon.h"
+#include "app/widgets/WidgetContext.h"
+#include "platform/foundation/AllocatorTuning.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/Application.h"
-#include "platform/x11/X11Desktop.h"
-#include "platform/x11/X11Tray.h"
-#include "platform/x11/X11WindowServer.h"
+#include "platform/ui/ApplicationDelegate.h"
 
 namespace {
 
@@ -41,73 +44,78 @@ int blockStopSignals() {
   return fd;
 }
 
+// Ending the application (Quit, a signal) ends the main loop.
+class StopOnTerminate final : public gp::ApplicationDelegate {
+ public:
+  explicit StopOnTerminate(gp::RunLoop& loop) : loop_(loop) {}
+  void applicationWillTerminate(gp::Application&) override { loop_.stop(); }
+
+ private:
+  gp::RunLoop& loop_;
+};
+
+std::optional<gp::Appearance> appearanceFor(gp::AppSettings::Appearance setting) {
+  switch (setting) {
+    case gp::AppSettings::Appearance::light: return gp::Appearance::Light;
+    case gp::AppSettings::Appearance::dark: return gp::Appearance::Dark;
+    case gp::AppSettings::Appearance::system: break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main() {
+  gp::keepFrameBuffersInHeap();
   const int stopFd = blockStopSignals();
   // A closed standard error must not end the app on the next log line.
   signal(SIGPIPE, SIG_IGN);
 
   gp::LinuxAppServices platform;
   for (const std::string& problem : platform.problems()) platform.log().log("GP app:", problem);
-  platform.application().setApplicationIconImage(gp::appIconImage());
+
+  // The desktop: the display's windows and tray when one is reachable.
+  gp::AppDesktop desktop(platform, gp::chooseDesktop(platform.environment()));
+  for (const std::string& note : desktop.notes()) platform.log().log("GP app:", note);
+  gp::Application& application = desktop.application();
+  application.setApplicationIconImage(gp::appIconImage());
+  StopOnTerminate stopper(platform.loop());
+  application.setDelegate(&stopper);
 
   const gp::DiscoveryPaths paths = gp::DiscoveryPaths::underHome(platform.home());
   gp::AppSettings settings(platform.defaults(), platform.notifications(), paths.dataDir);
   gp::AppSettings::setShared(&settings);
-  const bool debug = platform.environment().has("GP_DEBUG");
-  // Without windows there is nothing to restyle; say what would apply.
-  settings.setAppearanceApplier([&platform, debug](gp::AppSettings::Appearance appearance) {
-    if (debug) platform.log().log("GP-DBG appearance:", gp::prefs::rawValue(appearance));
-  });
+  settings.setAppearanceApplier(
+      [&application](gp::AppSettings::Appearance appearance) { application.setAppearance(appearanceFor(appearance)); });
 
-  // The desktop: the display's windows and tray when one is reachable.
-  gp::DesktopChoice choice = gp::chooseDesktop(platform.environment());
-  std::unique_ptr<gp::X11Desktop> x11;
-  if (choice.kind == gp::DesktopKind::X11) {
-    auto connected = gp::X11Desktop::connect(platform.loop(), platform.mediaClock(), {choice.display, "Glimmerpod"});
-    if (connected) {
-      x11 = std::move(*connected);
-    } else {
-      platform.log().log("GP app:", "no windows: " + connected.error().message + "; running headless");
-      choice.kind = gp::DesktopKind::Headless;
-    }
-  } else if (choice.kind == gp::DesktopKind::Headless) {
-    platform.log().log("GP app:", "no windows: DISPLAY is not set; running headless");
-  }
-  std::unique_ptr<gp::Application> application;
-  std::unique_ptr<gp::X11Tray> tray;
-  if (x11) {
-    application = std::make_unique<gp::Application>(
-        gp::ApplicationServices{&platform.loop(), &platform.mediaClock(), &x11->server()});
-    application->setApplicationIconImage(gp::appIconImage());
-    x11->attach(*application);
-    x11->setOnConnectionLost([&platform] {
-      platform.log().log("GP app:", "the X server went away; quitting");
-      platform.loop().stop();
-    });
-    platform.useScreens(x11->screensService());
-    auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
-    tray = gp::X11Tray::start(*x11, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
-    if (tray->problem()) platform.log().log("GP app:", "no tray: " + *tray->problem() + "; the capsule shows in its own window");
-  }
+  gp::WidgetContext widgets(settings, platform.wallClock(), application);
+  gp::AppServices services = platform.services();
+  gp::BasicShellActions actions(application, *services.desktop.spaces, platform.log());
+  // Made once the controller exists; every change of a combination after
+  // the launch goes through it.
+  std::unique_ptr<gp::GlobalHotKeys> hotKeys;
+  const gp::ShellEnvironment shellEnv{application,
+                                      widgets,
+                                      platform.wallClock(),
+                                      *services.desktop.accessibility,
+                                      actions,
+                                      gp::Calendar::fromEnvironment(platform.environment()),
+                                      {},
+                                      [&hotKeys](gp::HotKeyAction action, const std::optional<gp::HotKeyCombo>& combo) {
+                                        if (hotKeys) hotKeys->rebind(action, combo);
+                                      }};
 
   gp::AppController::Wiring wiring;
-  if (application)
-    wiring.shell = [&application, &settings](const gp::ShellLinks& links) -> std::unique_ptr<gp::ShellServices> {
-      return std::make_unique<gp::DesktopShell>(*application, settings, links.sessions,
-                                                [&requests = links.requests] { requests.windowWillShow(); });
-    };
+  wiring.shell = [&shellEnv](const gp::ShellLinks& links) { return gp::makeShell(links, shellEnv); };
   wiring.history = std::make_shared<gp::ProjectHistory>(paths.dataDir, paths.claudeJson,
                                                        platform.wallClock());
   // Alerts go to the log until the shell shows them in windows; the hot keys
   // report a refused combination through the same presenter.
   auto alerts = std::make_shared<gp::HeadlessAlerts>(platform.log());
   wiring.alerts = alerts;
-  auto controller = gp::AppController::create(platform.services(), settings, std::move(wiring));
-  // The start-up sequence binds both actions; every later change of a
-  // combination goes through GlobalHotKeys::rebind.
-  auto hotKeys = std::make_unique<gp::GlobalHotKeys>(
+  auto controller = gp::AppController::create(services, settings, std::move(wiring));
+  // The start-up sequence binds both actions.
+  hotKeys = std::make_unique<gp::GlobalHotKeys>(
       gp::GlobalHotKeys::Parts{controller->hotKeys(), platform.defaults(), settings, *alerts, platform.log()});
   controller->applicationDidFinishLaunching();
   hotKeys->logLaunchRefusals();
@@ -115,11 +123,11 @@ int main() {
 
   gp::LoopHandle stopSource;
   if (stopFd >= 0) {
-    stopSource = platform.loop().addFdSource(stopFd, [&platform, stopFd] {
+    stopSource = platform.loop().addFdSource(stopFd, [&application, stopFd] {
       signalfd_siginfo info;
       while (read(stopFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
       }
-      platform.loop().stop();
+      application.terminate();
     });
   }
   platform.loop().run();
@@ -127,9 +135,7 @@ int main() {
   stopSource.invalidate();
   hotKeys.reset();
   controller.reset();
-  tray.reset();
-  application.reset();
-  x11.reset();
+  application.setDelegate(nullptr);
   gp::AppSettings::setShared(nullptr);
   if (stopFd >= 0) close(stopFd);
   return 0;

@@ -23,6 +23,8 @@ std::string rectToText(const Rect& r) {
          ", " + number(r.size.height) + "}}";
 }
 
+std::string sizeToText(const Size& s) { return "{" + number(s.width) + ", " + number(s.height) + "}"; }
+
 std::optional<Rect> rectFromText(std::string_view text) {
   std::array<double, 4> values{};
   std::size_t count = 0;

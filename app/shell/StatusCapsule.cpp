@@ -15,12 +15,22 @@ namespace gp {
 namespace {
 constexpr double kInset = 7, kDot = 6, kTextGap = 4, kSegmentGap = 7;
 
-std::optional<TextLayout> countText(const MenuSeg& seg, Appearance appearance) {
-  if (!seg.drawNum) return std::nullopt;
+std::optional<TextLayout> countText(const CapsuleLook::Dot& dot) {
+  if (!dot.drawNum) return std::nullopt;
   TextStyle style;
   style.font = Theme::rounded(11, FontWeight::Bold);
-  style.color = seg.color.resolve(appearance);
-  return TextLayout(std::to_string(seg.count), style);
+  style.color = dot.color;
+  return TextLayout(std::to_string(dot.count), style);
+}
+
+double widthOf(const std::vector<CapsuleLook::Dot>& dots) {
+  double w = 2 * kInset;
+  for (const CapsuleLook::Dot& dot : dots) {
+    w += kDot;
+    if (auto text = countText(dot)) w += kTextGap + std::ceil(text->size().width);
+  }
+  if (!dots.empty()) w += kSegmentGap * static_cast<double>(dots.size() - 1);
+  return std::ceil(w);
 }
 }  // namespace
 
@@ -46,47 +56,52 @@ std::vector<MenuSeg> menuSegments(const std::vector<SessionRow>& rows, const App
 }
 
 double capsuleWidth(const std::vector<MenuSeg>& segs) {
-  double w = 2 * kInset;
-  for (const MenuSeg& seg : segs) {
-    w += kDot;
-    if (auto text = countText(seg, Appearance::Light)) w += kTextGap + std::ceil(text->size().width);
-  }
-  if (!segs.empty()) w += kSegmentGap * static_cast<double>(segs.size() - 1);
-  return std::ceil(w);
+  return widthOf(capsuleLook(segs, 0, Appearance::Light, 1).dots);
 }
 
 double capsulePulse(int64_t spinnerIndex) {
   return std::abs(std::sin(static_cast<double>(spinnerIndex) * std::numbers::pi / 12)) * 0.5 + 0.5;
 }
 
-Image renderCapsule(const std::vector<MenuSeg>& segs, int64_t spinnerIndex, Appearance appearance, double scale) {
-  const double width = capsuleWidth(segs);
-  const bool dark = appearance == Appearance::Dark;
+CapsuleLook capsuleLook(const std::vector<MenuSeg>& segs, int64_t spinnerIndex, Appearance appearance, double scale) {
+  CapsuleLook look;
+  look.appearance = appearance;
+  look.scale = scale;
+  const double pulse = capsulePulse(spinnerIndex);
+  for (const MenuSeg& seg : segs)
+    look.dots.push_back({seg.count, seg.color.resolve(appearance), seg.drawNum, seg.pulse ? pulse : 1.0});
+  return look;
+}
+
+Image renderCapsule(const CapsuleLook& look) {
+  const double width = widthOf(look.dots);
+  const bool dark = look.appearance == Appearance::Dark;
   const Color fill = dark ? Color::white(1, 0.14) : Color::white(0, 0.06);
   const Color stroke = dark ? Color::white(1, 0.15) : Color::white(0, 0.10);
-  const double pulse = capsulePulse(spinnerIndex);
   // The capsule is symmetric about its centre line, so the top-left canvas
   // takes the same coordinates as a bottom-left one.
-  return Image::drawn({width, kCapsuleHeight}, scale, [&](Painter& p) {
+  return Image::drawn({width, kCapsuleHeight}, look.scale, [&](Painter& p) {
     Path bed = Path::roundedRect(Rect::make(0.5, 1, width - 1, 16), 8);
     p.fill(bed, fill);
     p.stroke(bed, stroke, StrokeStyle{});
     double x = kInset;
     bool first = true;
-    for (const MenuSeg& seg : segs) {
+    for (const CapsuleLook::Dot& dot : look.dots) {
       if (!first) x += kSegmentGap;
       first = false;
-      Color dot = seg.color.resolve(appearance);
-      if (seg.pulse) dot = dot.withAlpha(dot.a * pulse);
-      p.fill(Path::ellipse(Rect::make(x, 6, kDot, kDot)), dot);
+      p.fill(Path::ellipse(Rect::make(x, 6, kDot, kDot)), dot.color.withAlpha(dot.color.a * dot.dotAlpha));
       x += kDot;
-      if (auto text = countText(seg, appearance)) {
+      if (auto text = countText(dot)) {
         x += kTextGap;
         p.drawText(*text, {x, 9 - text->size().height / 2});
         x += std::ceil(text->size().width);
       }
     }
   });
+}
+
+Image renderCapsule(const std::vector<MenuSeg>& segs, int64_t spinnerIndex, Appearance appearance, double scale) {
+  return renderCapsule(capsuleLook(segs, spinnerIndex, appearance, scale));
 }
 
 }  // namespace gp

@@ -1,9 +1,10 @@
 #pragma once
 // The status-bar capsule: one coloured dot per kind of session activity
 // with the number of sessions beside it, on a faint rounded bed, 18 points
-// high. Building the segments from the published rows and drawing them are
-// pure functions, so the shell, the tray and tests share them. The working
-// dot pulses with the animation step.
+// high. Building the segments from the published rows, resolving them into
+// what one picture shows, and drawing it are pure functions, so the status
+// button, the tools and tests share them. The working dot pulses with the
+// animation step.
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,22 @@ struct MenuSeg {
   bool pulse = false;
 };
 
+// Everything one picture of the capsule depends on, colours resolved: two
+// equal looks draw the same pixels.
+struct CapsuleLook {
+  struct Dot {
+    int64_t count = 0;
+    Color color;          // the number's colour; the dot's too, at `dotAlpha`
+    bool drawNum = false;
+    double dotAlpha = 1;  // the pulse value for a pulsing dot
+    bool operator==(const Dot&) const = default;
+  };
+  std::vector<Dot> dots;
+  Appearance appearance = Appearance::Light;
+  double scale = 1;
+  bool operator==(const CapsuleLook&) const = default;
+};
+
 inline constexpr double kCapsuleHeight = 18;
 
 // needs, working, paused, done in that order when present; else one idle
@@ -32,6 +49,8 @@ std::vector<MenuSeg> menuSegments(const std::vector<SessionRow>& rows, const App
 double capsuleWidth(const std::vector<MenuSeg>& segs);
 // The dot alpha of a pulsing segment at an animation step: 0.5 … 1.0 every 12 steps.
 double capsulePulse(int64_t spinnerIndex);
+CapsuleLook capsuleLook(const std::vector<MenuSeg>& segs, int64_t spinnerIndex, Appearance appearance, double scale);
+Image renderCapsule(const CapsuleLook& look);
 Image renderCapsule(const std::vector<MenuSeg>& segs, int64_t spinnerIndex, Appearance appearance, double scale);
 
 }  // namespace gp

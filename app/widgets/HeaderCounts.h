@@ -3,8 +3,6 @@
 // the user's status display order, the number of rows whose counting bucket
 // is that word, leaving out words without rows. "checking" rows count as
 // "needs" and "seen" rows as "idle".
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "app/core/model/DisplayItem.h"

@@ -63,6 +63,7 @@ inline constexpr uint16_t kTab = 48;
 inline constexpr uint16_t kSpace = 49;
 inline constexpr uint16_t kDelete = 51;  // backspace
 inline constexpr uint16_t kEscape = 53;
+inline constexpr uint16_t kKeypadEnter = 76;
 inline constexpr uint16_t kForwardDelete = 117;
 inline constexpr uint16_t kLeftArrow = 123;
 inline constexpr uint16_t kRightArrow = 124;

@@ -10,8 +10,9 @@
 namespace gp {
 
 namespace {
-constexpr Color kDesktop = Color::rgb(0.36, 0.46, 0.6);
-constexpr Color kMenuBar = Color::white(0.92, 0.85);
+constexpr DynamicColor kDesktop{Color::rgb(0.36, 0.46, 0.6), Color::rgb(0.14, 0.18, 0.25)};
+// The menu bar follows the desktop's appearance, as the status items on it do.
+constexpr DynamicColor kMenuBar{Color::white(0.92, 0.85), Color::white(0.12, 0.85)};
 constexpr Color kForeignWindow = Color::white(0.9);
 constexpr Color kForeignTitlebar = Color::white(0.82);
 constexpr double kForeignTitlebarHeight = 28;
@@ -69,7 +70,7 @@ Image Presenter::renderScreen(uint32_t displayId, std::optional<double> t, std::
   auto root = Layer::create();
   root->name = "screen";
   root->setFrame(Rect::ofSize(sf.size));
-  root->backgroundColor = kDesktop;
+  root->backgroundColor = kDesktop.resolve(app_.systemAppearance());
   // Back to front, so later layers cover earlier ones.
   // The menu bar band lies over ordinary windows and under the status
   // items, which are windows of their own.
@@ -79,7 +80,7 @@ Image Presenter::renderScreen(uint32_t displayId, std::optional<double> t, std::
     menuBar->name = "menuBar";
     menuBar->setFrame(
         Rect::make(0, sf.size.height - screen.menuBarThickness(), sf.size.width, screen.menuBarThickness()));
-    menuBar->backgroundColor = kMenuBar;
+    menuBar->backgroundColor = kMenuBar.resolve(app_.systemAppearance());
   }
   std::vector<WindowInfo> windows = app_.server().windows();
   pid_t own = app_.server().ownPid();

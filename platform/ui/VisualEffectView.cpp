@@ -22,7 +22,8 @@ Tint tintFor(VisualEffectMaterial m) {
     case VisualEffectMaterial::WindowBackground:
     case VisualEffectMaterial::ContentBackground:
     case VisualEffectMaterial::UnderWindowBackground: return {0.93, 0.90, 0.17, 0.90};
-    case VisualEffectMaterial::HUDWindow: return {0.10, 0.85, 0.10, 0.85};
+    // Semantic since the materials follow the appearance: light in light.
+    case VisualEffectMaterial::HUDWindow: return {0.94, 0.86, 0.12, 0.86};
     case VisualEffectMaterial::ToolTip: return {0.98, 0.95, 0.25, 0.95};
     case VisualEffectMaterial::Selection: return {0, 0, 0, 0};  // the accent instead
   }

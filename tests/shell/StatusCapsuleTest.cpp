@@ -80,18 +80,43 @@ TEST_F(StatusCapsuleTest, SegmentsCountNeedsWorkingPausedDoneElseIdle) {
 }
 
 TEST_F(StatusCapsuleTest, WidthGrowsWithEachSegmentAndItsNumber) {
+  struct Case {
+    const char* what;
+    std::vector<SessionRow> in;
+    double width;
+  } cases[] = {
+      {"a bare dot", rows({}), 20},
+      {"one segment", rows({{"idle", 4}}), std::ceil(14 + 6 + 4 + textWidth(4))},
+      {"two segments", rows({{"needs", 3}, {"working", 2}}), std::ceil(14 + 2 * (6 + 4) + textWidth(3) + textWidth(2) + 7)},
+      {"three segments", rows({{"needs", 1}, {"working", 22}, {"done", 333}}),
+       std::ceil(14 + 3 * (6 + 4) + textWidth(1) + textWidth(22) + textWidth(333) + 2 * 7)},
+      {"four segments", rows({{"needs", 1}, {"working", 2}, {"paused", 3}, {"done", 4}}),
+       std::ceil(14 + 4 * (6 + 4) + textWidth(1) + textWidth(2) + textWidth(3) + textWidth(4) + 3 * 7)},
+  };
   EXPECT_EQ(capsuleWidth({}), 14);
-  EXPECT_EQ(capsuleWidth(menuSegments(rows({}), settings)), 20);
-  EXPECT_EQ(capsuleWidth(menuSegments(rows({{"needs", 3}, {"working", 2}}), settings)),
-            std::ceil(14 + 2 * (6 + 4) + textWidth(3) + textWidth(2) + 7));
+  for (const Case& c : cases) {
+    auto segs = menuSegments(c.in, settings);
+    EXPECT_EQ(capsuleWidth(segs), c.width) << c.what;
+    // The picture is exactly that wide and 18 points high.
+    Image image = renderCapsule(segs, 0, Appearance::Light, 2);
+    EXPECT_EQ(image.width(), static_cast<int>(2 * c.width)) << c.what;
+    EXPECT_EQ(image.height(), 36) << c.what;
+  }
   EXPECT_GT(capsuleWidth(menuSegments(rows({{"needs", 120}}), settings)),
             capsuleWidth(menuSegments(rows({{"needs", 1}}), settings)));
 }
 
+TEST_F(StatusCapsuleTest, ThePulseRunsFromHalfToFullAndBackEveryTwelveSteps) {
+  // |sin(step × π / 12)| × 0.5 + 0.5
+  const double expected[] = {0.5,      0.629410, 0.75,     0.853553, 0.933013, 0.982963, 1.0,
+                             0.982963, 0.933013, 0.853553, 0.75,     0.629410, 0.5};
+  for (int step = 0; step <= 12; ++step) {
+    EXPECT_NEAR(capsulePulse(step), expected[step], 1e-6) << step;
+    EXPECT_NEAR(capsulePulse(step + 12), expected[step], 1e-6) << step;
+  }
+}
+
 TEST_F(StatusCapsuleTest, TheWorkingDotPulsesBetweenHalfAndFull) {
-  EXPECT_DOUBLE_EQ(capsulePulse(0), 0.5);
-  EXPECT_DOUBLE_EQ(capsulePulse(6), 1.0);
-  EXPECT_DOUBLE_EQ(capsulePulse(12), 0.5);
   auto segs = menuSegments(rows({{"working", 1}}), settings);
   Color accent = segs[0].color.resolve(Appearance::Light);
   // The dot's centre at 10 × 9 points, drawn at 2×.

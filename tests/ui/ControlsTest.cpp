@@ -464,9 +464,13 @@ TEST(VisualEffectViewTest, FrostFollowsMaterialAppearanceAndState) {
   EXPECT_EQ(frost->colors.front(), dark);
   v->setState(VisualEffectState::Inactive);
   EXPECT_GT(v->fillColor().a, dark.a);
+  // The heads-up material follows the appearance too, darker than the others.
   v->setMaterial(VisualEffectMaterial::HUDWindow);
+  v->setState(VisualEffectState::Active);
+  Color hudDark = v->fillColor();
   v->setAppearance(Appearance::Light);
-  EXPECT_LT(v->fillColor().r, 0.5);  // a dark material in either appearance
+  EXPECT_GT(v->fillColor().r, 0.5);
+  EXPECT_LT(hudDark.r, dark.r);
 }
 
 }  // namespace

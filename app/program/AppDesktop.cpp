@@ -1,0 +1,49 @@
+#include "app/program/AppDesktop.h"
+
+#include <unistd.h>
+
+#include "app/program/LinuxAppServices.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DesktopWindowServer.h"
+#include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11Tray.h"
+#include "platform/x11/X11WindowServer.h"
+
+namespace gp {
+
+AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_(choice.kind) {
+  if (kind_ == DesktopKind::X11) {
+    auto connected = X11Desktop::connect(platform.loop(), platform.mediaClock(), {choice.display, "Glimmerpod"});
+    if (connected) {
+      x11_ = std::move(*connected);
+    } else {
+      notes_.push_back("no windows: " + connected.error().message + "; running headless");
+      kind_ = DesktopKind::Headless;
+    }
+  } else if (kind_ == DesktopKind::Headless) {
+    notes_.push_back("no windows: DISPLAY is not set; running headless");
+  }
+
+  if (x11_) {
+    application_ = std::make_unique<Application>(
+        ApplicationServices{&platform.loop(), &platform.mediaClock(), &x11_->server()});
+    x11_->attach(*application_);
+    x11_->setOnConnectionLost([&platform] {
+      platform.log().log("GP app:", "the X server went away; quitting");
+      platform.loop().stop();
+    });
+    platform.useScreens(x11_->screensService());
+    auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
+    tray_ = X11Tray::start(*x11_, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
+    if (tray_->problem()) notes_.push_back("no tray: " + *tray_->problem() + "; the capsule shows in its own window");
+    return;
+  }
+  simulated_ = std::make_unique<DesktopWindowServer>(platform.simulatedDesktop(), ::getpid(), "Glimmerpod",
+                                                     kAppBundleIdentifier);
+  application_ = std::make_unique<Application>(
+      ApplicationServices{&platform.loop(), &platform.mediaClock(), simulated_.get()});
+}
+
+AppDesktop::~AppDesktop() = default;
+
+}  // namespace gp

@@ -1,0 +1,43 @@
+#pragma once
+// The desktop the app's windows live on, chosen once at start, and the one
+// application object over it: on an X11 display our windows are X windows
+// and the status item sits in the tray (or in a window of its own); on the
+// simulated desktop (a scene, or nothing reachable) they are windows of that
+// desktop, seen only through pictures and the tests. Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program/DesktopChoice.h"
+
+namespace gp {
+
+class Application;
+class DesktopWindowServer;
+class LinuxAppServices;
+class X11Desktop;
+class X11Tray;
+
+class AppDesktop {
+ public:
+  // Falls back to the simulated desktop when the display cannot be opened.
+  AppDesktop(LinuxAppServices& platform, DesktopChoice choice);
+  ~AppDesktop();
+  AppDesktop(const AppDesktop&) = delete;
+  AppDesktop& operator=(const AppDesktop&) = delete;
+
+  Application& application() { return *application_; }
+  DesktopKind kind() const { return kind_; }
+  // What the log should say about the choice, one line each.
+  const std::vector<std::string>& notes() const { return notes_; }
+
+ private:
+  DesktopKind kind_;
+  std::vector<std::string> notes_;
+  std::unique_ptr<X11Desktop> x11_;
+  std::unique_ptr<DesktopWindowServer> simulated_;
+  std::unique_ptr<Application> application_;  // goes before the server it reports to
+  std::unique_ptr<X11Tray> tray_;             // goes before the application
+};
+
+}  // namespace gp

@@ -1,0 +1,39 @@
+#pragma once
+// The application shell wired to the app core: what the shell reads and asks
+// of the core, taken from the links the core hands it, and the pieces the
+// program's entry owns (the application, the widget kit's context, the
+// shell's actions). Main thread only.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/core/FloorLinks.h"
+#include "app/core/ShellServices.h"
+#include "app/core/HotKeyAction.h"
+#include "app/shell/MainWindowPort.h"
+#include "platform/foundation/Calendar.h"
+
+namespace gp {
+
+class Accessibility;
+class Application;
+class ShellActions;
+class WallClock;
+class WidgetContext;
+
+struct ShellEnvironment {
+  Application& app;
+  WidgetContext& widgets;
+  const WallClock& wall;
+  Accessibility& accessibility;
+  ShellActions& actions;
+  Calendar calendar;
+  MainWindowFactory mainWindow;  // none until the main window exists
+  // Stores and binds a hot key the user recorded (the entry's GlobalHotKeys).
+  std::function<void(HotKeyAction, const std::optional<HotKeyCombo>&)> rebindHotKey;
+};
+
+// Called from the controller's wiring, once.
+std::unique_ptr<ShellServices> makeShell(const ShellLinks& links, const ShellEnvironment& env);
+
+}  // namespace gp

@@ -1,0 +1,55 @@
+#include "app/shell/AppShell.h"
+
+#include "app/core/FocusToken.h"
+#include "app/shell/MenuPopover.h"
+#include "app/widgets/WidgetContext.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusItem.h"
+
+namespace gp {
+
+namespace {
+StatusPopover::Hooks popoverHooks(const AppShell::Parts& parts, std::function<void()> quit) {
+  StatusPopover::Hooks hooks;
+  hooks.willShow = parts.core.windowWillShow;
+  hooks.rows = parts.core.rows;
+  hooks.usage = parts.core.usage;
+  if (!parts.dataDir.empty())
+    hooks.focusToken = [dataDir = parts.dataDir] { return readFocusToken(dataDir); };
+  hooks.isFullscreenSpace = [&actions = parts.actions](std::uint32_t display) {
+    return actions.isFullscreenSpace(display);
+  };
+  hooks.quit = std::move(quit);
+  return hooks;
+}
+}  // namespace
+
+AppShell::AppShell(Parts parts)
+    : app_(parts.app), widgets_(parts.widgets), model_(parts.model), accessibility_(parts.accessibility),
+      log_(parts.dataDir, parts.wall, parts.calendar),
+      popover_(parts.app, log_, popoverHooks(parts, [this] { routing_.quit(); })),
+      routing_(parts.app, parts.model, popover_, parts.actions, parts.core, [this] { return makeContent(); },
+               std::move(parts.mainWindow)),
+      capsule_(parts.widgets.settings()) {}
+
+AppShell::~AppShell() = default;
+
+std::shared_ptr<MenuPopoverController> AppShell::makeContent() {
+  return MenuPopoverController::create(widgets_, app_, model_, accessibility_);
+}
+
+void AppShell::install() {
+  if (item_) return;
+  item_ = app_.statusBar().statusItem(StatusItem::kVariableLength);
+  StatusBarButton* button = item_->button();
+  button->setTitle("…");
+  button->sendActionOn(maskOf({EventType::LeftMouseUp, EventType::RightMouseUp}));
+  button->setAction([this](StatusBarButton&) { togglePopover(); });
+  capsule_.attach(button);
+  popover_.setStatusItem(item_);
+  popover_.setController(makeContent());
+  routing_.wirePopover();
+}
+
+}  // namespace gp

@@ -1,0 +1,213 @@
+#include "app/shell/StatusPopover.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/core/FocusToken.h"
+#include "app/settings/Localization.h"
+#include "app/settings/RectText.h"
+#include "app/shell/PopoverPlacement.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusItem.h"
+#include "platform/ui/Window.h"
+
+namespace gp {
+
+namespace pp = popoverplacement;
+
+StatusPopover::StatusPopover(Application& app, const PopoverLog& log, Hooks hooks)
+    : app_(app), log_(log), hooks_(std::move(hooks)), popover_(app) {
+  popover_.setBehavior(PopoverBehavior::Transient);
+  popover_.setAnimates(false);
+  popover_.setDelegate(this);
+}
+
+StatusPopover::~StatusPopover() {
+  *alive_ = false;
+  popover_.setDelegate(nullptr);
+  clampTimer_.invalidate();
+}
+
+void StatusPopover::setController(std::shared_ptr<MenuPopoverController> controller) {
+  controller_ = std::move(controller);
+  popover_.setContentViewController(controller_);
+}
+
+PopoverAnchor& StatusPopover::ensureAnchor() {
+  if (!anchor_) anchor_ = std::make_unique<PopoverAnchor>(app_);
+  return *anchor_;
+}
+
+void StatusPopover::toggle() {
+  const Event* event = app_.currentEvent();
+  if (event && event->type == EventType::RightMouseUp) {
+    showQuitMenu();
+    return;
+  }
+  if (popover_.isShown()) {
+    log_.log("toggle → close (was shown)");
+    popover_.performClose();
+    return;
+  }
+  if (!item_ || !item_->button()) {
+    log_.log("toggle ABORTED — no status button");
+    return;
+  }
+  open();
+}
+
+void StatusPopover::showQuitMenu() {
+  if (!item_ || !item_->button()) return;
+  auto menu = std::make_shared<Menu>();
+  std::weak_ptr<bool> alive = alive_;
+  menu->addItem(L("退出 Glimmerpod", "Quit Glimmerpod"), [this, alive](MenuItem&) {
+    if (alive.lock() && hooks_.quit) hooks_.quit();
+  });
+  // Attached only while the click runs it, so the next left click toggles again.
+  item_->setMenu(menu);
+  item_->button()->performClick();
+  item_->setMenu(nullptr);
+}
+
+void StatusPopover::open() {
+  if (hooks_.willShow) hooks_.willShow();
+  const std::vector<SessionRow> rows = hooks_.rows ? hooks_.rows() : std::vector<SessionRow>{};
+  controller_->prepareForShow();
+  controller_->reload(rows, hooks_.usage ? hooks_.usage() : std::nullopt);
+  pinFocusedTerminal(rows);
+  popover_.setAppearance(app_.appearance());
+  std::optional<Screen> screen = placeAnchor(rows.size());
+  showBelowAnchor();
+
+  Window* window = popover_.window();
+  if (window) {
+    if (!screen) screen = window->screen();
+    if (screen) {
+      clampOnce(*screen);
+      char line[256];
+      std::snprintf(line, sizeof line, "after clamp win=%s onScreen=%d", rectToText(window->frame()).c_str(),
+                    window->frame().intersects(screen->frame()) ? 1 : 0);
+      log_.log(line);
+      startClampTimer();
+    }
+    window->makeKeyWindow();
+  }
+  installMonitors();
+}
+
+void StatusPopover::pinFocusedTerminal(const std::vector<SessionRow>& rows) {
+  if (!hooks_.focusToken) return;
+  auto pid = focusedShellPid(hooks_.focusToken());
+  if (!pid) return;
+  if (std::any_of(rows.begin(), rows.end(), [&](const SessionRow& r) { return r.shellPid == *pid; }))
+    controller_->focusSession(*pid);
+}
+
+double StatusPopover::band(const Screen& screen) const {
+  std::optional<MenuBands::Button> button;
+  if (item_ && item_->button()) {
+    const Window& w = item_->window();
+    auto own = w.screen();
+    button = MenuBands::Button{w.frame(), own ? std::optional(own->displayId()) : std::nullopt};
+  }
+  const bool onButtonScreen = button && button->screen == screen.displayId();
+  const bool fullscreen = !onButtonScreen && hooks_.isFullscreenSpace && hooks_.isFullscreenSpace(screen.displayId());
+  return bands_.band(screen, button, fullscreen);
+}
+
+std::optional<Screen> StatusPopover::placeAnchor(std::size_t rowCount) {
+  std::optional<Screen> buttonScreen = item_->window().screen();
+  std::optional<Screen> screen =
+      pp::anchorScreen(app_.screens(), app_.mouseLocation(), buttonScreen, app_.mainScreen());
+  char line[512];
+  if (!screen) {
+    std::snprintf(line, sizeof line, "open rows=%zu NO anchorScreen resolved", rowCount);
+    log_.log(line);
+    return std::nullopt;
+  }
+  StatusBarButton& button = *item_->button();
+  const double x =
+      pp::anchorX(*screen, pp::ButtonPlace{button.convertRectToScreen(button.bounds()).midX(), buttonScreen});
+  const double top = screen->frame().maxY() - band(*screen);
+  PopoverAnchor& anchor = ensureAnchor();
+  anchor.setFrame(pp::anchorFrame(x, top), false);
+  anchor.orderFrontRegardless();
+  std::snprintf(line, sizeof line, "open rows=%zu screen=%s anchorX=%.0f band=%.0f anchor=%s anchorVisible=%d size=%s",
+                rowCount, rectToText(screen->frame()).c_str(), x, band(*screen), rectToText(anchor.frame()).c_str(),
+                anchor.isVisible() ? 1 : 0, sizeToText(controller_->preferredContentSize()).c_str());
+  log_.log(line);
+  return screen;
+}
+
+void StatusPopover::showBelowAnchor() {
+  PopoverAnchor& anchor = ensureAnchor();
+  View& content = *anchor.contentView();
+  popover_.show(content.bounds(), content, RectEdge::MinY);
+  if (!popover_.isShown()) {
+    log_.log("show did NOT take → retrying once");
+    anchor.orderFrontRegardless();
+    popover_.show(content.bounds(), content, RectEdge::MinY);
+  }
+  Window* window = popover_.window();
+  char line[256];
+  std::snprintf(line, sizeof line, "after show isShown=%d win=%s winVisible=%d", popover_.isShown() ? 1 : 0,
+                rectToText(window ? window->frame() : Rect{}).c_str(), window && window->isVisible() ? 1 : 0);
+  log_.log(line);
+}
+
+void StatusPopover::clampOnce(const Screen& screen) {
+  Window* window = popover_.window();
+  if (!window) return;
+  if (auto moved = pp::clampedFrame(window->frame(), screen.frame(), band(screen))) window->setFrame(*moved, true);
+}
+
+void StatusPopover::startClampTimer() {
+  clampTimer_.invalidate();
+  std::weak_ptr<bool> alive = alive_;
+  clampTimer_ = app_.loop().addTimer(
+      kClampInterval, true,
+      [this, alive] {
+        if (!alive.lock() || !popover_.isShown() || !popover_.window()) return;
+        if (auto screen = popover_.window()->screen()) clampOnce(*screen);
+      },
+      LoopMode::Common);
+}
+
+void StatusPopover::installMonitors() {
+  std::weak_ptr<bool> alive = alive_;
+  clickMonitor_ = app_.monitors().addGlobalMonitor(
+      maskOf({EventType::LeftMouseDown, EventType::RightMouseDown}), [this, alive](const Event&) {
+        if (alive.lock()) popover_.performClose();
+      });
+  keyMonitor_ = app_.monitors().addLocalMonitor(
+      maskOf(EventType::KeyDown), [this, alive](const Event& e) -> std::optional<Event> {
+        // Only keys typed into the popover: a search field or key recorder in
+        // another window of ours keeps its Return and arrows.
+        if (!alive.lock() || !popover_.isShown() || !popover_.window() || e.host != popover_.window()) return e;
+        switch (e.keyCode) {
+          case keycode::kReturn:
+          case keycode::kKeypadEnter: controller_->activateSelectedSession(); return std::nullopt;
+          case keycode::kDownArrow: controller_->selectNextSession(); return std::nullopt;
+          case keycode::kUpArrow: controller_->selectPrevSession(); return std::nullopt;
+          default: return e;
+        }
+      });
+}
+
+void StatusPopover::popoverDidClose() {
+  log_.log("didClose");
+  clickMonitor_.cancel();
+  keyMonitor_.cancel();
+  clampTimer_.invalidate();
+  clampTimer_ = {};
+  if (anchor_) anchor_->orderOut();
+  bands_.holdAfterClose(app_.clock().now());
+}
+
+void StatusPopover::sampleMenuBands() {
+  bands_.sample(app_.screens(), app_.mouseLocation(), app_.clock().now(), popover_.isShown());
+}
+
+}  // namespace gp

@@ -1,0 +1,105 @@
+#pragma once
+// The session popover that drops from the status item. A left click (or the
+// "open" hot key) toggles it; a right click offers the one-item Quit menu.
+// It never hangs from the status button itself: an invisible anchor panel
+// goes under the menu-bar band of the screen holding the pointer, at the
+// button's distance from that screen's right edge, and while the popover is
+// open its window's top edge is pinned under that band every 1/60 s. While
+// open, a press in another application closes it and Return, keypad Enter
+// and the up and down arrows typed into it move and choose the list's
+// selection; keys typed into any other window of ours pass untouched. Every
+// placement step goes to the placement log. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/model/SessionRow.h"
+#include "app/core/model/UsageSnapshot.h"
+#include "app/shell/MenuBands.h"
+#include "app/shell/MenuPopover.h"
+#include "app/shell/PopoverAnchor.h"
+#include "app/shell/PopoverLog.h"
+#include "platform/foundation/LoopHandle.h"
+#include "platform/system/Subscription.h"
+#include "platform/ui/Popover.h"
+
+namespace gp {
+
+class Application;
+class StatusItem;
+
+class StatusPopover final : public PopoverDelegate {
+ public:
+  static constexpr double kClampInterval = 1.0 / 60;
+
+  // What opening reads and asks of the rest of the app.
+  struct Hooks {
+    // A refresh, the usage snapshot read again and a probe when it is old.
+    std::function<void()> willShow;
+    // The published rows as they are, and the snapshot.
+    std::function<std::vector<SessionRow>()> rows;
+    std::function<std::optional<UsageSnapshot>()> usage;
+    // The active-terminal token ("" when there is none).
+    std::function<std::string()> focusToken;
+    // Whether a display shows a full-screen Space now.
+    std::function<bool(std::uint32_t displayId)> isFullscreenSpace;
+    // The Quit menu item.
+    std::function<void()> quit;
+  };
+
+  StatusPopover(Application& app, const PopoverLog& log, Hooks hooks);
+  ~StatusPopover() override;
+  StatusPopover(const StatusPopover&) = delete;
+  StatusPopover& operator=(const StatusPopover&) = delete;
+
+  // The status item the popover opens from; none aborts every toggle.
+  void setStatusItem(std::shared_ptr<StatusItem> item) { item_ = std::move(item); }
+  // The content; replaced only when the windows are rebuilt.
+  void setController(std::shared_ptr<MenuPopoverController> controller);
+  MenuPopoverController& controller() const { return *controller_; }
+
+  void toggle();
+  // Asks the popover to close; closing tears down what opening set up.
+  void close() { popover_.performClose(); }
+  bool isShown() const { return popover_.isShown(); }
+  // Called at the start of every refresh.
+  void sampleMenuBands();
+  // The band the popover's top edge goes under on a screen.
+  double band(const Screen& screen) const;
+
+  Popover& popover() { return popover_; }
+  PopoverAnchor* anchor() const { return anchor_.get(); }
+  const MenuBands& menuBands() const { return bands_; }
+
+  // PopoverDelegate
+  void popoverDidClose() override;
+
+ private:
+  void showQuitMenu();
+  void open();
+  void pinFocusedTerminal(const std::vector<SessionRow>& rows);
+  std::optional<Screen> placeAnchor(std::size_t rowCount);
+  void showBelowAnchor();
+  void clampOnce(const Screen& screen);
+  void startClampTimer();
+  void installMonitors();
+  PopoverAnchor& ensureAnchor();
+
+  Application& app_;
+  const PopoverLog& log_;
+  Hooks hooks_;
+  Popover popover_;
+  std::shared_ptr<MenuPopoverController> controller_;
+  std::shared_ptr<StatusItem> item_;
+  std::unique_ptr<PopoverAnchor> anchor_;
+  MenuBands bands_;
+  LoopHandle clampTimer_;
+  Subscription clickMonitor_;
+  Subscription keyMonitor_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace gp

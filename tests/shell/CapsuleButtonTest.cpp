@@ -1,0 +1,92 @@
+// The status button's capsule: shown from the rows, drawn again only when
+// what it shows changed, pulsing only while a session works.
+#include "app/shell/CapsuleButton.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusItem.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace gp::shelltest {
+namespace {
+
+class CapsuleButtonTest : public ShellFixture {
+ protected:
+  CapsuleButtonTest() {
+    item = app.statusBar().statusItem(StatusItem::kVariableLength);
+    item->button()->setTitle("…");
+    capsule.attach(item->button());
+  }
+  ~CapsuleButtonTest() override { item.reset(); }
+  std::shared_ptr<const Image> image() const { return item->button()->image(); }
+
+  std::shared_ptr<StatusItem> item;
+  CapsuleButton capsule{settings};
+};
+
+TEST_F(CapsuleButtonTest, TheFirstPublishReplacesTheTitleAndAnUnchangedCapsuleIsNotDrawnAgain) {
+  EXPECT_EQ(item->button()->title(), "…");
+  EXPECT_FALSE(image());
+  std::vector<SessionRow> published = {row("pts1", "needs"), row("pts2", "idle")};
+  capsule.update(published);
+  auto first = image();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(item->button()->title(), "");
+  EXPECT_EQ(first->size(), Size(capsuleWidth(menuSegments(published, settings)), kCapsuleHeight));
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool redrawn;
+  } steps[] = {
+      {"the same rows again", [&] { capsule.update(published); }, false},
+      {"other rows, same counts", [&] { capsule.update({row("pts7", "needs"), row("pts8", "seen")}); }, false},
+      {"a tick without a working session", [&] { capsule.tick(); }, false},
+      {"another count", [&] { capsule.update({row("pts1", "needs"), row("pts2", "needs")}); }, true},
+      {"a user colour for needs", [&] {
+         settings.setUserColor(Color::rgb(0.1, 0.2, 0.9), SessionStatus::needs);
+         capsule.update({row("pts1", "needs"), row("pts2", "needs")});
+       }, true},
+      {"the dark appearance", [&] {
+         app.setAppearance(Appearance::Dark);
+         settle();
+         capsule.update({row("pts1", "needs"), row("pts2", "needs")});
+       }, true},
+  };
+  for (const Step& s : steps) {
+    auto before = image();
+    s.change();
+    EXPECT_EQ(image() != before, s.redrawn) << s.what;
+  }
+  EXPECT_EQ(capsule.spinnerIndex(), 0);
+}
+
+TEST_F(CapsuleButtonTest, TicksPulseTheWorkingDotOnlyWhileASessionWorks) {
+  std::vector<SessionRow> working = {row("pts1", "working")};
+  capsule.update(working);
+  for (int step = 1; step <= 12; ++step) {
+    auto before = image();
+    capsule.tick();
+    EXPECT_EQ(capsule.spinnerIndex(), step);
+    EXPECT_NE(image(), before) << "each step changes the pulse";
+  }
+  // Once no session works the steps stop and the index keeps its value.
+  std::vector<SessionRow> idle = {row("pts1", "done")};
+  capsule.update(idle);
+  auto still = image();
+  capsule.tick();
+  EXPECT_EQ(capsule.spinnerIndex(), 12);
+  EXPECT_EQ(image(), still);
+}
+
+TEST_F(CapsuleButtonTest, WithoutAButtonNothingIsDrawn) {
+  CapsuleButton loose{settings};
+  loose.update({row("pts1", "working")});
+  loose.tick();
+  EXPECT_EQ(loose.spinnerIndex(), 1);
+  EXPECT_FALSE(image());
+}
+
+}  // namespace
+}  // namespace gp::shelltest

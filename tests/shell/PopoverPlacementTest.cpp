@@ -1,0 +1,106 @@
+// Where the popover opens, as pure geometry: the anchor screen and x, the
+// menu-bar bands and the pin of the window's top edge.
+#include "app/shell/PopoverPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell/MenuBands.h"
+
+namespace gp {
+namespace {
+
+namespace pp = popoverplacement;
+
+Screen screen(std::uint32_t id, Rect frame, double band, double safeTop = 0) {
+  ScreenInfo info;
+  info.displayId = id;
+  info.frame = {frame.minX(), frame.minY(), frame.size.width, frame.size.height};
+  info.visibleFrame = {frame.minX(), frame.minY(), frame.size.width, frame.size.height - band};
+  return Screen(info, EdgeInsets{safeTop, 0, 0, 0});
+}
+
+const Screen kLeft = screen(1, Rect::make(0, 0, 1440, 900), 24);
+const Screen kRight = screen(2, Rect::make(1440, 0, 1920, 1080), 30);
+
+TEST(PopoverPlacement, TheAnchorScreenIsUnderThePointerElseTheButtonsElseTheMain) {
+  const std::vector<Screen> both = {kLeft, kRight};
+  EXPECT_EQ(pp::anchorScreen(both, {2000, 500}, kLeft, kLeft)->displayId(), 2u);
+  EXPECT_EQ(pp::anchorScreen(both, {100, 100}, kRight, kRight)->displayId(), 1u);
+  EXPECT_EQ(pp::anchorScreen(both, {-50, 100}, kRight, kLeft)->displayId(), 2u) << "pointer off every screen";
+  EXPECT_EQ(pp::anchorScreen(both, {-50, 100}, std::nullopt, kLeft)->displayId(), 1u);
+  EXPECT_FALSE(pp::anchorScreen({}, {0, 0}, std::nullopt, std::nullopt));
+}
+
+TEST(PopoverPlacement, TheAnchorKeepsTheButtonsDistanceFromTheRightEdgeAndStaysInside) {
+  struct Case {
+    const char* what;
+    Screen on;
+    std::optional<pp::ButtonPlace> button;
+    double x;
+  } cases[] = {
+      {"the button's own screen", kLeft, pp::ButtonPlace{1300, kLeft}, 1300},
+      {"another screen: the same distance from its right edge", kRight, pp::ButtonPlace{1300, kLeft}, 3360 - 140},
+      {"no button window", kRight, std::nullopt, 3360 - 12},
+      {"a button screen unknown", kRight, pp::ButtonPlace{1300, std::nullopt}, 1440 + 12},
+      {"within 12 of the right edge", kLeft, pp::ButtonPlace{1435, kLeft}, 1428},
+      {"within 12 of the left edge", kLeft, pp::ButtonPlace{3, kLeft}, 12},
+      {"translated past the left edge", screen(3, Rect::make(-300, 0, 300, 600), 20), pp::ButtonPlace{100, kLeft},
+       -300 + 12},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pp::anchorX(c.on, c.button), c.x) << c.what;
+  EXPECT_EQ(pp::anchorFrame(1300, 876), Rect::make(1288, 875, 24, 1));
+}
+
+TEST(PopoverPlacement, TheWindowTopIsPinnedUnderTheBandWithinHalfAPoint) {
+  const Rect s = Rect::make(0, 0, 1440, 900);
+  EXPECT_EQ(pp::clampedFrame(Rect::make(1000, 300, 384, 575), s, 24), Rect::make(1000, 301, 384, 575));
+  EXPECT_FALSE(pp::clampedFrame(Rect::make(1000, 301.4, 384, 575), s, 24));
+  EXPECT_EQ(pp::clampedFrame(Rect::make(1000, 301.6, 384, 575), s, 24), Rect::make(1000, 301, 384, 575));
+}
+
+TEST(MenuBandsTest, SamplingSkipsTheScreenUnderThePointersTopAndPausesAfterAClose) {
+  MenuBands bands;
+  const std::vector<Screen> both = {kLeft, kRight};
+  bands.sample(both, {700, 400}, 10, false);
+  EXPECT_EQ(bands.resting(), (std::map<std::uint32_t, double>{{1, 24}, {2, 30}}));
+
+  // The right screen's menu bar hid while the pointer is near its top: its
+  // band stays as recorded, the other screen is sampled again.
+  const std::vector<Screen> hidden = {screen(1, kLeft.frame(), 0), screen(2, kRight.frame(), 0)};
+  bands.sample(hidden, {2000, 1080 - 39}, 11, false);
+  EXPECT_EQ(bands.resting(), (std::map<std::uint32_t, double>{{1, 0}, {2, 30}}));
+  bands.sample(hidden, {2000, 1080 - 41}, 12, true);
+  EXPECT_EQ(bands.resting().at(2), 30) << "never while the popover shows";
+
+  bands.holdAfterClose(20);
+  bands.sample(hidden, {2000, 500}, 22.9, false);
+  EXPECT_EQ(bands.resting().at(2), 30) << "held for 3 s after a close";
+  bands.sample(hidden, {2000, 500}, 23, false);
+  EXPECT_EQ(bands.resting().at(2), 0);
+}
+
+TEST(MenuBandsTest, TheBandComesFromTheButtonWindowTheRecordOrTheSafeArea) {
+  MenuBands bands;
+  bands.sample({kLeft, kRight}, {700, 400}, 0, false);
+  const MenuBands::Button button{Rect::make(1300, 870, 40, 30), 1u};
+  const Screen notched = screen(2, kRight.frame(), 30, 38);
+  struct Case {
+    const char* what;
+    Screen on;
+    std::optional<MenuBands::Button> button;
+    bool fullscreen;
+    double band;
+  } cases[] = {
+      {"the button's own screen: measured from its window", kLeft, button, false, 30},
+      {"... and never the full-screen rule", kLeft, button, true, 30},
+      {"another screen: the recorded band", kRight, button, false, 30},
+      {"a full-screen Space: the safe area only", kRight, button, true, 0},
+      {"a full-screen Space with a notch", notched, button, true, 38},
+      {"a notch taller than the band", notched, button, false, 38},
+      {"never sampled: the screen's own band", screen(9, Rect::make(0, 900, 800, 600), 22), std::nullopt, false, 22},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bands.band(c.on, c.button, c.fullscreen), c.band) << c.what;
+}
+
+}  // namespace
+}  // namespace gp

@@ -1,0 +1,267 @@
+// The popover from the status item: where it opens on different screen
+// layouts (with the lines of the placement log), its pin under the menu
+// bar, the right-click menu, the keys it takes, and opening and closing it
+// as a person would.
+#include "app/shell/StatusPopover.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/settings/RectText.h"
+#include "platform/ui/StatusBar.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace gp::shelltest {
+namespace {
+
+ScreenInfo screenInfo(std::uint32_t id, Rect frame, double band) {
+  ScreenInfo info;
+  info.displayId = id;
+  info.uuid = "display-" + std::to_string(id);
+  info.frame = {frame.minX(), frame.minY(), frame.size.width, frame.size.height};
+  info.visibleFrame = {frame.minX(), frame.minY(), frame.size.width, frame.size.height - band};
+  info.scaleFactor = 2;
+  info.menuBarThickness = band;
+  return info;
+}
+
+const ScreenInfo kPrimary = screenInfo(1, Rect::make(0, 0, 1440, 900), 24);
+const ScreenInfo kSecondary = screenInfo(2, Rect::make(1440, 0, 1920, 1080), 30);
+
+std::string format(const char* fmt, double a, double b) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, fmt, a, b);
+  return buf;
+}
+
+class StatusPopoverTest : public ShellFixture {
+ protected:
+  double buttonMid() const { return item().button()->convertRectToScreen(item().button()->bounds()).midX(); }
+  double popoverTop() const { return popoverWindow()->frame().maxY(); }
+};
+
+TEST_F(StatusPopoverTest, OpensUnderTheBandOfTheScreenUnderThePointerAndLogsWhere) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    Point pointer;
+    std::function<double(double mid)> anchorX;
+    double top;
+  } cases[] = {
+      {"one screen: under the button", [] {}, {700, 400}, [](double mid) { return mid; }, 876},
+      {"the pointer on the second screen: as far from its right edge",
+       [this] { server.setScreens({kPrimary, kSecondary}); }, {2000, 500},
+       [](double mid) { return 3360 - (1440 - mid); }, 1050},
+      {"a button at the very edge: held 12 points inside",
+       [this] {
+         app.statusBar().setPlacement(
+             [](const StatusItem&, Size s, std::size_t) { return Rect::make(1440 - s.width / 2 - 3, 876, s.width, 24); });
+       },
+       {700, 400}, [](double) { return 1428; }, 876},
+      {"a full-screen Space on the second screen: no band",
+       [this] {
+         server.setScreens({kPrimary, kSecondary});
+         actions.fullscreen = {2};
+       },
+       {2000, 500}, [](double mid) { return 3360 - (1440 - mid); }, 1080},
+      {"a full-screen Space with a safe area: the safe area",
+       [this] {
+         server.setScreens({kPrimary, kSecondary});
+         server.setSafeAreaInsets(2, {32, 0, 0, 0});
+         actions.fullscreen = {2};
+       },
+       {2000, 500}, [](double mid) { return 3360 - (1440 - mid); }, 1048},
+      {"the full-screen rule never applies on the button's screen",
+       [this] { actions.fullscreen = {1}; }, {700, 400}, [](double mid) { return mid; }, 876},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell.reset();
+    server.setScreens({kPrimary});
+    server.setSafeAreaInsets(2, {});
+    app.statusBar().setPlacement({});
+    actions.fullscreen.clear();
+    c.arrange();
+    rows = {row("pts1", "needs"), row("pts2", "idle")};
+    makeShell();
+    server.movePointer({c.pointer.x, c.pointer.y});
+    const int before = willShow;
+    shell->togglePopover();
+    settle();
+    ASSERT_TRUE(shell->isPopoverShown());
+    EXPECT_EQ(willShow, before + 1) << "opening refreshes and reads the usage again";
+    const double x = c.anchorX(buttonMid());
+    const Rect anchor = shell->popover().anchor()->frame();
+    EXPECT_EQ(anchor, Rect::make(x - 12, c.top - 1, 24, 1));
+    EXPECT_TRUE(shell->popover().anchor()->isVisible());
+    EXPECT_EQ(popoverTop(), c.top) << "the window's top edge is pinned under the band";
+    EXPECT_TRUE(popoverWindow()->isKeyWindow());
+
+    auto screen = Screen::containing(server, c.pointer);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(lastLogLine("open "),
+              "open rows=2 screen=" + rectToText(screen->frame()) + format(" anchorX=%.0f band=%.0f", x,
+                                                                           screen->frame().maxY() - c.top) +
+                  " anchor=" + rectToText(anchor) + " anchorVisible=1 size=" +
+                  sizeToText(content().preferredContentSize()));
+    EXPECT_EQ(lastLogLine("after show "), "after show isShown=1 win=" +
+                                              rectToText(Rect::make(popoverWindow()->frame().minX(), c.top - 1 -
+                                                                    popoverWindow()->frame().size.height,
+                                                                    popoverWindow()->frame().size.width,
+                                                                    popoverWindow()->frame().size.height)) +
+                                              " winVisible=1");
+    EXPECT_EQ(lastLogLine("after clamp "), "after clamp win=" + rectToText(popoverWindow()->frame()) + " onScreen=1");
+    shell->togglePopover();
+    settle();
+    EXPECT_FALSE(shell->isPopoverShown());
+    EXPECT_FALSE(shell->popover().anchor()->isVisible());
+    const auto lines = logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "toggle → close (was shown)");
+    EXPECT_EQ(lines.back(), "didClose");
+  }
+}
+
+TEST_F(StatusPopoverTest, ABandRecordedAwayFromThePointerAndHeldAfterACloseIsUsed) {
+  server.setScreens({kPrimary, kSecondary});
+  makeShell();
+  server.movePointer({700, 400});
+  shell->sampleMenuBands();
+  // The second screen's menu bar hides (its band would read 0), but the
+  // pointer is within 40 points of its top when the refresh samples.
+  server.setScreens({kPrimary, screenInfo(2, Rect::make(1440, 0, 1920, 1080), 0)});
+  server.movePointer({2000, 1080 - 30});
+  shell->sampleMenuBands();
+  shell->togglePopover();
+  settle();
+  EXPECT_EQ(popoverTop(), 1050) << "the band recorded while the pointer was away";
+  shell->togglePopover();
+  settle();
+
+  // For 3 s after the close nothing is sampled.
+  server.movePointer({2000, 500});
+  loop.advance(2.9);
+  shell->sampleMenuBands();
+  EXPECT_EQ(shell->popover().menuBands().resting().at(2), 30);
+  loop.advance(0.2);
+  shell->sampleMenuBands();
+  EXPECT_EQ(shell->popover().menuBands().resting().at(2), 0);
+  shell->togglePopover();
+  settle();
+  EXPECT_EQ(popoverTop(), 1080);
+}
+
+TEST_F(StatusPopoverTest, WhileOpenTheTopEdgeIsPinnedEverySixtiethOfASecond) {
+  makeShell();
+  shell->togglePopover();
+  settle();
+  ASSERT_EQ(popoverTop(), 876);
+  // A taller list makes the popover follow its content from the anchor's bottom.
+  settings.setPopoverListCap(300);
+  content().resize();
+  settle();
+  EXPECT_EQ(popoverTop(), 875);
+  loop.advance(1.0 / 60 + 0.001);
+  EXPECT_EQ(popoverTop(), 876);
+  // Closed: no timer keeps running.
+  shell->togglePopover();
+  settle();
+  popoverWindow()->setFrameOrigin({100, 100});
+  loop.advance(0.1);
+  EXPECT_EQ(popoverWindow()->frame().origin, (Point{100, 100}));
+}
+
+TEST_F(StatusPopoverTest, AClickOnTheCapsuleOpensItAndAClickElsewhereClosesIt) {
+  rows = {row("pts1", "working")};
+  makeShell();
+  shell->published(rows);
+  settle();
+  presenter.click(statusItemCentre());
+  settle();
+  ASSERT_TRUE(shell->isPopoverShown());
+  EXPECT_TRUE(popoverWindow()->isVisible());
+  EXPECT_EQ(presenter.windowAt({popoverWindow()->frame().midX(), popoverWindow()->frame().midY()}), popoverWindow());
+  // A press in another application closes it.
+  server.addForeignWindow(999, "Terminal", Rect::make(50, 50, 400, 300));
+  presenter.click({200, 200});
+  settle();
+  EXPECT_FALSE(shell->isPopoverShown());
+  EXPECT_FALSE(popoverWindow()->isVisible());
+  // Clicking the capsule again opens it again; clicking it once more closes it.
+  presenter.click(statusItemCentre());
+  settle();
+  EXPECT_TRUE(shell->isPopoverShown());
+  presenter.click(statusItemCentre());
+  settle();
+  EXPECT_FALSE(shell->isPopoverShown());
+}
+
+TEST_F(StatusPopoverTest, TheRightClickOffersQuitAndLeavesNoMenuAttached) {
+  makeShell();
+  user.willDismissMenu();
+  presenter.click(statusItemCentre(), MouseButton::Right);
+  settle();
+  ASSERT_EQ(user.menus.size(), 1u);
+  EXPECT_EQ(user.menus[0].items, std::vector<std::string>{"Quit Glimmerpod"});
+  EXPECT_FALSE(shell->isPopoverShown());
+  EXPECT_FALSE(item().menu()) << "the next left click toggles the popover again";
+  presenter.click(statusItemCentre());
+  settle();
+  EXPECT_TRUE(shell->isPopoverShown());
+  presenter.click(statusItemCentre());
+  settle();
+
+  settings.setLanguage(AppSettings::Language::zh);
+  user.willChooseMenuItem("退出 Glimmerpod");
+  presenter.click(statusItemCentre(), MouseButton::Right);
+  settle();
+  EXPECT_TRUE(app.isTerminated());
+  EXPECT_FALSE(item().menu());
+}
+
+TEST_F(StatusPopoverTest, ReturnEnterAndArrowsAreTakenOnlyWhenTypedIntoThePopover) {
+  makeShell();
+  // Another window of ours with a field that takes keys, like a search field.
+  Window other(app, Rect::make(100, 100, 300, 200), windowstyle::kTitled);
+  other.makeKeyAndOrderFront();
+  shell->togglePopover();
+  app.activate();
+  settle();
+  // Added after the popover's own monitor, it sees what that one passes on.
+  std::vector<std::pair<uint16_t, bool>> reached;  // key code, typed into the popover
+  auto after = app.monitors().addLocalMonitor(maskOf(EventType::KeyDown), [&](const Event& e) -> std::optional<Event> {
+    reached.emplace_back(e.keyCode, e.host == popoverWindow());
+    return e;
+  });
+  ASSERT_TRUE(popoverWindow()->isKeyWindow());
+  const uint16_t keys[] = {keycode::kReturn, keycode::kKeypadEnter, keycode::kDownArrow, keycode::kUpArrow,
+                           keycode::kLeftArrow, 0 /* a */};
+  for (uint16_t k : keys) presenter.pressKey(k, k == 0 ? "a" : "");
+  EXPECT_EQ(reached, (std::vector<std::pair<uint16_t, bool>>{{keycode::kLeftArrow, true}, {0, true}}));
+
+  reached.clear();
+  other.makeKeyWindow();
+  ASSERT_TRUE(shell->isPopoverShown());
+  for (uint16_t k : keys) presenter.pressKey(k, k == 0 ? "a" : "");
+  EXPECT_EQ(reached.size(), std::size(keys)) << "keys typed into another window of ours pass untouched";
+  for (const auto& [code, inPopover] : reached) EXPECT_FALSE(inPopover);
+
+  // Closed, the monitor is gone.
+  shell->popover().close();
+  settle();
+  reached.clear();
+  presenter.pressKey(keycode::kReturn, "\r");
+  EXPECT_EQ(reached.size(), 1u);
+}
+
+TEST_F(StatusPopoverTest, WithoutAStatusItemTheToggleOnlyLogs) {
+  AppShell bare(AppShell::Parts{app, ctx, loop.wallClock(), model, accessibility, actions, dataDir(), {}, {},
+                                Calendar("UTC0")});
+  bare.togglePopover();
+  EXPECT_FALSE(bare.isPopoverShown());
+  EXPECT_EQ(logLines(), std::vector<std::string>{"toggle ABORTED — no status button"});
+}
+
+}  // namespace
+}  // namespace gp::shelltest
