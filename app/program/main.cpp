@@ -10,8 +10,11 @@
 
 #include "app/core/AppController.h"
 #include "app/core/discovery/DiscoveryPaths.h"
+#include "app/focusring/FocusRingLink.h"
+#include "app/focusring/RecordingRingDisplay.h"
 #include "app/program/DesktopChoice.h"
 #include "app/program/DesktopShell.h"
+#include "app/program/FocusRingWiring.h"
 #include "app/program/LinuxAppServices.h"
 #include "app/settings/AppSettings.h"
 #include "app/shell/ProjectHistory.h"
@@ -95,6 +98,15 @@ int main() {
     wiring.shell = [&application, &settings](gp::AppController& c) -> std::unique_ptr<gp::ShellServices> {
       return std::make_unique<gp::DesktopShell>(*application, settings, [&c] { c.windowWillShow(); });
     };
+  // The focus ring; until its panels exist, what it would show goes to the log.
+  gp::EventMonitors headlessMonitors;
+  gp::EventMonitors& monitors = application ? application->monitors() : headlessMonitors;
+  std::shared_ptr<gp::TerminalFocusRing> ring;
+  wiring.focusRing = [&](gp::AppController& c) -> std::unique_ptr<gp::FocusRingService> {
+    ring = gp::makeFocusRing(c.services(), settings, monitors, paths.dataDir,
+                             std::make_shared<gp::RecordingRingDisplay>(&platform.log()));
+    return std::make_unique<gp::FocusRingLink>(ring);
+  };
   wiring.history = std::make_shared<gp::ProjectHistory>(paths.dataDir, paths.claudeJson,
                                                        platform.wallClock());
   auto controller = gp::AppController::create(platform.services(), settings, std::move(wiring));
@@ -114,6 +126,7 @@ int main() {
 
   stopSource.invalidate();
   controller.reset();
+  ring.reset();
   tray.reset();
   application.reset();
   x11.reset();
