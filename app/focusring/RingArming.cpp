@@ -16,20 +16,25 @@ namespace {
 constexpr const char* kPausedStatus = "paused";
 }  // namespace
 
+TerminalFocusRing::Arming TerminalFocusRing::paneArming(const PaneRing& ring, bool strictToken,
+                                                       bool fromJump) {
+  return Arming{.kind = Arming::Kind::Pane,
+                .appPid = ring.editorPid,
+                .target = ring.shellPid,
+                .status = ring.status,
+                .bundleId = ring.editorBundleId,
+                .strictToken = strictToken,
+                .fromJump = fromJump,
+                .project = ring.project,
+                .task = ring.task,
+                .icon = ring.icon,
+                .ringEligible = ring.ringEligible,
+                .captionEligible = ring.captionEligible};
+}
+
 void TerminalFocusRing::highlight(const PaneRing& ring, bool strictToken, bool fromJump) {
   if (!services_.settings.highlightsEnabled()) return;
-  arm(Arming{.kind = Arming::Kind::Pane,
-             .appPid = ring.editorPid,
-             .target = ring.shellPid,
-             .status = ring.status,
-             .bundleId = ring.editorBundleId,
-             .strictToken = strictToken,
-             .fromJump = fromJump,
-             .project = ring.project,
-             .task = ring.task,
-             .icon = ring.icon,
-             .ringEligible = ring.ringEligible,
-             .captionEligible = ring.captionEligible});
+  arm(paneArming(ring, strictToken, fromJump));
 }
 
 void TerminalFocusRing::highlightWindow(const WindowRing& ring) {
@@ -67,17 +72,7 @@ void TerminalFocusRing::flashFocused(const PaneRing& ring) {
     return;
   }
   if (!services_.settings.highlightsEnabled()) return;
-  arm(Arming{.kind = Arming::Kind::Pane,
-             .appPid = ring.editorPid,
-             .target = ring.shellPid,
-             .status = ring.status,
-             .bundleId = ring.editorBundleId,
-             .strictToken = true,
-             .project = ring.project,
-             .task = ring.task,
-             .icon = ring.icon,
-             .ringEligible = ring.ringEligible,
-             .captionEligible = ring.captionEligible});
+  arm(paneArming(ring, true, false));
 }
 
 void TerminalFocusRing::flashInterrupted(const PaneRing& ring) {
@@ -87,15 +82,12 @@ void TerminalFocusRing::flashInterrupted(const PaneRing& ring) {
   services_.log.log("GP-DBG", line);
   if (armedWithin(ring.shellPid, kRepeatQuiet)) return;
   if (!services_.settings.highlightsEnabled()) return;
-  arm(Arming{.kind = Arming::Kind::Pane,
-             .appPid = ring.editorPid,
-             .target = ring.shellPid,
-             .status = kPausedStatus,
-             .bundleId = ring.editorBundleId,
-             .strictToken = false,
-             .project = ring.project,
-             .task = ring.task,
-             .icon = ring.icon});
+  // Any report age counts: the user may have sat in that terminal for long.
+  Arming arming = paneArming(ring, false, false);
+  arming.status = kPausedStatus;
+  arming.ringEligible = true;
+  arming.captionEligible = true;
+  arm(arming);
 }
 
 void TerminalFocusRing::arm(const Arming& a) {

@@ -19,9 +19,9 @@ TerminalFocusRing::TerminalFocusRing(Services services, std::shared_ptr<RingDisp
                                      services_.workspace},
                services_.dataDir) {}
 
-// The queue goes first: it drops the waits not yet started and lets a running
-// one end (a wait in its hop to the main thread is refused, so this never
-// waits on work that waits on us).
+// The queue goes first and drops the work not yet started. No ring task runs
+// now: each holds the ring while it runs and lets it go on the main thread,
+// so at most a task about to find the ring gone is waited for.
 TerminalFocusRing::~TerminalFocusRing() { queue_.reset(); }
 
 void TerminalFocusRing::prewarm() {

@@ -222,6 +222,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   TerminalFocusRing(Services services, std::shared_ptr<RingDisplay> display);
 
   // Arming (RingArming.cpp), main thread.
+  static Arming paneArming(const PaneRing& ring, bool strictToken, bool fromJump);
   void arm(const Arming& arming);
   bool armedWithin(std::int32_t target, double seconds) const;
   void emphasize(std::int32_t shellPid);
