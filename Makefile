@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: setup configure build run test release-test bench gallery clean
+.PHONY: setup configure build run test release-test bench gallery clean tsan-test
 
 setup:
 	@sh scripts/setup
@@ -33,5 +33,15 @@ release-test: setup
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
+# The focus ring's tests, whose waits run on a thread of their own, built with
+# the thread sanitizer in a tree of their own; any report fails the run.
+TSAN_BUILD ?= build-tsan
+tsan-test: setup
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DGP_TSAN=ON -DGP_BUILD_BENCH=OFF \
+	  > $(TSAN_BUILD).configure.log 2>&1 || (cat $(TSAN_BUILD).configure.log; exit 1)
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_focusring
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_BUILD)/bin/test_focusring
+
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log
+	rm -rf $(BUILD) $(BUILD).configure.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log \
+	  $(TSAN_BUILD) $(TSAN_BUILD).configure.log

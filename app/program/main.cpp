@@ -13,8 +13,11 @@
 #include "app/core/AppController.h"
 #include "app/core/discovery/DiscoveryPaths.h"
 #include "app/core/standins/HeadlessAlerts.h"
+#include "app/focusring/FocusRingLink.h"
+#include "app/focusring/RecordingRingDisplay.h"
 #include "app/program/AppDesktop.h"
 #include "app/program/DesktopChoice.h"
+#include "app/program/FocusRingWiring.h"
 #include "app/program/LinuxAppServices.h"
 #include "app/program/ShellWiring.h"
 #include "app/settings/AppSettings.h"
@@ -107,6 +110,13 @@ int main() {
 
   gp::AppController::Wiring wiring;
   wiring.shell = [&shellEnv](const gp::ShellLinks& links) { return gp::makeShell(links, shellEnv); };
+  // The focus ring; until its panels exist, what it would show goes to the log.
+  std::shared_ptr<gp::TerminalFocusRing> ring;
+  wiring.focusRing = [&](const gp::FocusRingLinks& links) -> std::unique_ptr<gp::FocusRingService> {
+    ring = gp::makeFocusRing(services, settings, application.monitors(), links.dataDir,
+                             std::make_shared<gp::RecordingRingDisplay>(&platform.log()));
+    return std::make_unique<gp::FocusRingLink>(ring);
+  };
   wiring.history = std::make_shared<gp::ProjectHistory>(paths.dataDir, paths.claudeJson,
                                                        platform.wallClock());
   // Alerts go to the log until the shell shows them in windows; the hot keys
@@ -135,6 +145,7 @@ int main() {
   stopSource.invalidate();
   hotKeys.reset();
   controller.reset();
+  ring.reset();
   application.setDelegate(nullptr);
   gp::AppSettings::setShared(nullptr);
   if (stopFd >= 0) close(stopFd);

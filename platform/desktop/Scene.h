@@ -39,7 +39,10 @@ struct Element {
   std::string subrole, title, identifier, description;
   std::optional<AXValue> value;
   std::optional<ScreenRect> frame;  // gives AXPosition, AXSize and AXFrame
-  bool focused = false;             // the application's focused element
+  // The DOM classes of an element of a web-based application (AXDOMClassList);
+  // empty: the element has none.
+  std::vector<std::string> classes;
+  bool focused = false;  // the application's focused element
   std::map<std::string, AXValue> attributes;
   std::set<std::string> settable;  // attributes a client may write
   std::vector<std::string> actions;

@@ -21,7 +21,7 @@ constexpr std::int64_t kMaxId = std::numeric_limits<std::int64_t>::max();
 Element readElement(SceneProblem& p, const Json& v, const std::string& path) {
   SceneFields f(p, v, path,
                 {"tag", "role", "subrole", "title", "value", "identifier", "description", "frame",
-                 "focused", "attributes", "settable", "actions", "children"});
+                 "classes", "focused", "attributes", "settable", "actions", "children"});
   Element e;
   e.tag = f.text("tag");
   e.role = f.text("role", "AXGroup");
@@ -31,6 +31,7 @@ Element readElement(SceneProblem& p, const Json& v, const std::string& path) {
   e.identifier = f.text("identifier");
   e.description = f.text("description");
   e.frame = f.rect("frame");
+  e.classes = f.texts("classes");
   e.focused = f.flag("focused", false);
   e.attributes = f.attributes("attributes");
   for (auto& name : f.texts("settable")) e.settable.insert(std::move(name));

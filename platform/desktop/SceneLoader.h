@@ -62,8 +62,9 @@
 //                   may launch
 //
 // An element: {"tag", "role" (default "AXGroup"), "subrole", "title",
-// "value", "identifier", "description", "frame" (rectangle), "focused"
-// (true: the application's focused element), "attributes", "settable" (list of
+// "value", "identifier", "description", "frame" (rectangle), "classes" (list
+// of texts: the DOM classes, AXDOMClassList), "focused" (true: the
+// application's focused element), "attributes", "settable" (list of
 // attribute names a client may write), "actions" (list), "children"}.
 //
 // An attribute value is text, true or false, a number, a list of texts, or

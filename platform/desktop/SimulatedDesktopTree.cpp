@@ -37,6 +37,7 @@ State::NodeId State::addNode(pid_t pid, NodeId parent, const sim::Element& desc)
     n.attributes[ax::Position] = desc.frame->origin();
     n.attributes[ax::Size] = desc.frame->size();
   }
+  if (!desc.classes.empty()) n.attributes[ax::DOMClassList] = desc.classes;
   for (const auto& [name, value] : desc.attributes) n.attributes[name] = value;
   n.settable = desc.settable;
   n.actions = desc.actions;

@@ -87,6 +87,8 @@ TEST(SceneParseTest, BadScenesAreRefusedNamingThePlace) {
        "applications[0].elements[0].attributes.AXList"},
       {R"({"applications": [{"elements": [{"settable": "AXValue"}]}]})",
        "applications[0].elements[0].settable: expected a list of texts"},
+      {R"({"applications": [{"elements": [{"classes": "xterm-helper-textarea"}]}]})",
+       "applications[0].elements[0].classes: expected a list of texts"},
       {R"({"displays": [{"frame": [0, 0, 10, 10]}]})", "displays[0]: a display needs an id"},
       {R"({"displays": [{"id": 1}]})", "displays[0]: a display needs a frame"},
       {R"({"displays": [{"id": 1, "frame": [0, 0, 10, 10], "spaces": [{"id": 1, "type": "tiled"}]}]})",

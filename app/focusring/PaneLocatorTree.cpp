@@ -1,0 +1,89 @@
+// The locator's walks through an editor's accessibility tree.
+#include "app/focusring/PaneLocator.h"
+
+#include "platform/system/AXNames.h"
+#include "platform/system/Accessibility.h"
+
+namespace gp {
+
+namespace {
+constexpr const char* kTerminalClass = "xterm-helper-textarea";
+constexpr const char* kPanelClass = "terminal-groups-container";
+}  // namespace
+
+AXElement PaneLocator::openApplication(pid_t pid, double timeout) const {
+  Accessibility& ax = services_.accessibility;
+  AXElement app = ax.applicationElement(pid);
+  // Either may fail (no permission, no such editor); the reads that follow
+  // then fail too and say so.
+  (void)ax.setMessagingTimeout(app, timeout);
+  (void)ax.setAttribute(app, ax::ManualAccessibility, AXValue(true));
+  return app;
+}
+
+bool PaneLocator::hasClass(const AXElement& element, const char* word) const {
+  auto classes = services_.accessibility.stringsAttribute(element, ax::DOMClassList);
+  if (!classes) return false;
+  for (const std::string& c : *classes) {
+    if (c.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::optional<ScreenRect> PaneLocator::axFrame(const AXElement& element) const {
+  auto frame = services_.accessibility.frame(element);
+  if (!frame) return std::nullopt;
+  return *frame;
+}
+
+std::optional<ScreenRect> PaneLocator::paneFrame(const AXElement& textarea) const {
+  AXElement current = textarea;
+  for (int step = 0; step < kPaneAncestors; ++step) {
+    auto parent = services_.accessibility.elementAttribute(current, ax::Parent);
+    if (!parent || parent->isNull()) return std::nullopt;
+    current = *parent;
+    auto frame = axFrame(current);
+    if (frame && frame->width >= kMinPaneWidth && frame->height >= kMinPaneHeight) return frame;
+  }
+  return std::nullopt;
+}
+
+std::optional<PaneLocator::FocusedPane> PaneLocator::focusedTerminalPane(
+    const AXElement& app) const {
+  auto focused = services_.accessibility.elementAttribute(app, ax::FocusedUIElement);
+  if (!focused || focused->isNull() || !hasClass(*focused, kTerminalClass)) return std::nullopt;
+  auto frame = paneFrame(*focused);
+  if (!frame) return std::nullopt;
+  return FocusedPane{*frame, *focused};
+}
+
+std::optional<PaneLocator::FocusedPanel> PaneLocator::focusedTerminalGroupsContainer(
+    const AXElement& app) const {
+  auto focused = services_.accessibility.elementAttribute(app, ax::FocusedUIElement);
+  if (!focused || focused->isNull() || !hasClass(*focused, kTerminalClass)) return std::nullopt;
+  AXElement current = *focused;
+  for (int examined = 0; examined < kPanelSearchLength; ++examined) {
+    if (hasClass(current, kPanelClass)) return FocusedPanel{current, *focused};
+    auto parent = services_.accessibility.elementAttribute(current, ax::Parent);
+    if (!parent || parent->isNull()) return std::nullopt;
+    current = *parent;
+  }
+  return std::nullopt;
+}
+
+void PaneLocator::collectXtermTextareas(const AXElement& element, std::vector<AXElement>& into,
+                                        int depth) const {
+  if (depth > kMaxCollectDepth) return;
+  if (hasClass(element, kTerminalClass)) into.push_back(element);
+  auto children = services_.accessibility.elementsAttribute(element, ax::Children);
+  if (!children) return;
+  for (const AXElement& child : *children) collectXtermTextareas(child, into, depth + 1);
+}
+
+std::optional<PaneIdentity> PaneLocator::paneIdentity(const AXElement& element) const {
+  auto description = services_.accessibility.stringAttribute(element, ax::Description);
+  if (!description) return std::nullopt;
+  return parsePaneIdentity(*description);
+}
+
+}  // namespace gp

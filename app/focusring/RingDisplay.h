@@ -1,0 +1,55 @@
+#pragma once
+// What puts the focus ring on the screen: the one-shot ring panel (with its
+// ring view, caption and close button) and the always-on rings around editor
+// panes. The ring service decides what, where and when; a display only draws.
+// Main thread only.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/settings/SessionStatus.h"
+
+#include "app/core/model/BadgeMode.h"
+#include "app/focusring/RingLook.h"
+#include "platform/system/ScreenGeometry.h"
+
+namespace gp {
+
+// One one-shot ring to show.
+struct RingPresentation {
+  // The target (a pane or a window) grown by the ring's pads, in screen
+  // coordinates (bottom-left origin, y upwards): the ring is drawn on its
+  // rounded outline; the panel extends beyond it by the view's margin.
+  ScreenRect ringRect;
+  RingLook look;
+  bool drawsRing = true;      // the animated ring
+  bool drawsCaption = false;  // the caption, when captions are on and a text is set
+  std::string project;
+  std::string task;
+  std::optional<BadgeMode> icon;
+  SessionStatus status = SessionStatus::needs;  // the status the ring was armed for
+  // The window the ring stays directly above; 0 for none (the ring floats).
+  std::uint32_t anchorWindowNumber = 0;
+};
+
+class RingDisplay {
+ public:
+  virtual ~RingDisplay() = default;
+
+  // Shows the one-shot ring (fading in), replacing any shown one.
+  virtual void show(const RingPresentation& ring) = 0;
+  // Takes the one-shot ring away: its close button at once, the panel fading
+  // out; forgets what the panel's own state was (parking, Space binding).
+  // Nothing when none shows.
+  virtual void hide() = 0;
+  // Whether a one-shot ring panel is shown (also while parked or fading in).
+  virtual bool isShown() const = 0;
+  // Orders the shown panel directly above that window, and its close button
+  // directly above the panel.
+  virtual void orderAbove(std::uint32_t windowNumber) = 0;
+  // Pulses the always-on ring around that shell's pane, in place of a
+  // one-shot ring.
+  virtual void emphasize(std::int32_t shellPid) = 0;
+};
+
+}  // namespace gp

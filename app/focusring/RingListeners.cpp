@@ -1,0 +1,85 @@
+// What takes a ring without caption away (a key, a click on it, another
+// application), and what keeps a shown ring directly above its window.
+#include "app/focusring/TerminalFocusRing.h"
+
+#include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakCallback.h"
+#include "platform/system/Screens.h"
+#include "platform/system/Workspace.h"
+#include "platform/ui/EventMonitors.h"
+
+namespace gp {
+
+namespace {
+constexpr EventMask kDismissEvents = maskOf({EventType::LeftMouseDown, EventType::KeyDown});
+constexpr EventMask kReorderEvents = maskOf({EventType::LeftMouseDown, EventType::RightMouseDown});
+// A click may re-order windows late; the ring is put back above its window
+// at these delays after it.
+constexpr double kBurstDelays[] = {0, 0.04, 0.10, 0.18};
+}  // namespace
+
+void TerminalFocusRing::armDismissListeners() {
+  // A ring with a caption goes only by its timeout, its close button, a new
+  // arming, the live caption or the follow loop.
+  if (armed_.drawsCaption) return;
+  auto weak = weak_from_this();
+  localMonitor_ = services_.monitors.addLocalMonitor(
+      kDismissEvents, [weak](const Event& e) -> std::optional<Event> {
+        if (auto ring = weak.lock()) ring->dismissOnEvent(e);
+        return e;
+      });
+  globalMonitor_ = services_.monitors.addGlobalMonitor(
+      kDismissEvents, weakCallback(weak, [](TerminalFocusRing& ring, const Event& e) {
+        ring.dismissOnEvent(e);
+      }));
+  observers_.push_back(services_.workspace.observe(
+      WorkspaceNotification::Kind::DidActivateApplication,
+      weakCallback(weak, [](TerminalFocusRing& ring, const WorkspaceNotification& n) {
+        const std::string id = n.application ? n.application->bundleIdentifier : std::string();
+        if (!id.empty() && (id == ring.services_.ownBundleId || id == ring.armed_.appBundleId)) {
+          return;
+        }
+        ring.dismiss();
+      })));
+}
+
+void TerminalFocusRing::dismissOnEvent(const Event& e) {
+  if (e.type == EventType::KeyDown) {
+    dismiss();
+    return;
+  }
+  // A click dismisses only on the ring itself; the pointer is where it happened.
+  if (shown_.ringRect && shown_.ringRect->contains(services_.screens.pointerLocation())) {
+    dismiss();
+  }
+}
+
+void TerminalFocusRing::reassertAnchor() {
+  if (shown_.anchorWindowNumber > 0 && display_->isShown()) {
+    display_->orderAbove(shown_.anchorWindowNumber);
+  }
+}
+
+void TerminalFocusRing::reassertBurst() {
+  if (shown_.anchorWindowNumber == 0 || !display_->isShown()) return;
+  for (double delay : kBurstDelays) {
+    services_.loop.after(delay, weakCallback(weak_from_this(), [](TerminalFocusRing& ring) {
+                           ring.reassertAnchor();
+                         }));
+  }
+}
+
+void TerminalFocusRing::armAnchorReassert() {
+  auto weak = weak_from_this();
+  anchorClickGlobal_ = services_.monitors.addGlobalMonitor(
+      kReorderEvents, weakCallback(weak, [](TerminalFocusRing& ring, const Event&) {
+        ring.reassertBurst();
+      }));
+  anchorClickLocal_ = services_.monitors.addLocalMonitor(
+      kReorderEvents, [weak](const Event& e) -> std::optional<Event> {
+        if (auto ring = weak.lock()) ring->reassertBurst();
+        return e;
+      });
+}
+
+}  // namespace gp

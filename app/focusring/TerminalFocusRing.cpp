@@ -1,0 +1,48 @@
+// The ring service's life and its dismissal.
+#include "app/focusring/TerminalFocusRing.h"
+
+#include "platform/foundation/TaskQueue.h"
+
+namespace gp {
+
+std::shared_ptr<TerminalFocusRing> TerminalFocusRing::create(Services services,
+                                                             std::shared_ptr<RingDisplay> display) {
+  return std::shared_ptr<TerminalFocusRing>(
+      new TerminalFocusRing(std::move(services), std::move(display)));
+}
+
+TerminalFocusRing::TerminalFocusRing(Services services, std::shared_ptr<RingDisplay> display)
+    : services_(std::move(services)),
+      display_(std::move(display)),
+      queue_(services_.queues.makeSerial(kQueueLabel)),
+      locator_(PaneLocator::Services{services_.accessibility, services_.windows, services_.screens,
+                                     services_.workspace},
+               services_.dataDir) {}
+
+// The queue goes first and drops the work not yet started. No ring task runs
+// now: each holds the ring while it runs and lets it go on the main thread,
+// so at most a task about to find the ring gone is waited for.
+TerminalFocusRing::~TerminalFocusRing() { queue_.reset(); }
+
+void TerminalFocusRing::prewarm() {
+  queueOnRing(0, [](TerminalFocusRing& ring) { ring.locator_.prewarmEditors(); });
+}
+
+void TerminalFocusRing::dismiss() {
+  ++generation_;
+  localMonitor_.cancel();
+  globalMonitor_.cancel();
+  anchorClickGlobal_.cancel();
+  anchorClickLocal_.cancel();
+  observers_.clear();
+  shown_ = Shown{};
+  display_->hide();
+}
+
+void TerminalFocusRing::dismissIfTarget(std::int32_t shellPid) {
+  if (shellPid > 0 && shellPid == armed_.target && display_->isShown() && !armed_.drawsCaption) {
+    dismiss();
+  }
+}
+
+}  // namespace gp

@@ -1,0 +1,104 @@
+// The editor extension's two files as the ring reads them: the focus report
+// and the terminal manifests.
+#include <gtest/gtest.h>
+
+#include "app/focusring/FocusReport.h"
+#include "app/focusring/TerminalManifests.h"
+#include "platform/foundation/Files.h"
+#include "tests/support/TempDir.h"
+
+namespace gp {
+namespace {
+
+TEST(FocusReportTest, TheFirstPieceNamesTheShell) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> report;
+  };
+  const Case cases[] = {
+      {"1234:7", 1234},
+      {":1234:7", 1234},  // empty pieces are dropped
+      {"::1234", 1234},
+      {"1234", 1234},
+      {"+1234:x", 1234},
+      {"1234\n", std::nullopt},  // not trimmed: the piece is not a number
+      {" 1234:7", std::nullopt},
+      {"0:3", std::nullopt},
+      {"-5:1", std::nullopt},
+      {"2147483647:1", 2147483647},
+      {"2147483648:1", std::nullopt},
+      {"12a4:1", std::nullopt},
+      {"", std::nullopt},
+      {":::", std::nullopt},
+      {"1234:\xff", std::nullopt},  // not UTF-8
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parseFocusReport(c.text), c.report);
+  }
+}
+
+TEST(FocusReportTest, AFreshReportIsOneWrittenAtMostThreeSecondsBeforeTheArming) {
+  test::TempDir dir;
+  const std::string path = dir.write("active-terminal", "4242:1");
+  const double armedAt = 1'700'000'000.0;
+  struct Case {
+    double modifiedBeforeArming;
+    bool fresh;
+  };
+  const Case cases[] = {{2.9, true}, {3.0, true}, {3.1, false}, {-5, true}, {600, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modifiedBeforeArming);
+    ASSERT_TRUE(files::setModificationTime(path, armedAt - c.modifiedBeforeArming).ok());
+    EXPECT_EQ(readFocusReport(path, armedAt - 3.0), c.fresh ? std::optional(4242) : std::nullopt);
+    EXPECT_EQ(readFocusReport(path), 4242) << "any age counts without a limit";
+  }
+  EXPECT_EQ(readFocusReport(dir / "missing"), std::nullopt);
+  EXPECT_EQ(readFocusReport(dir.path()), std::nullopt) << "a folder is no report";
+}
+
+TEST(TerminalManifestTest, ManifestsMapNamesToShells) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> files;
+    TerminalManifest manifest;
+  };
+  const Case cases[] = {
+      {"a decorated name joins the plain one",
+       {{"terminals-1.json", R"([{"pid": 501, "name": "✳ claude"}, {"pid": 502, "name": "claude"}])"}},
+       {{"claude", {501, 502}}}},
+      {"names starting with CJK keep their first character; blanks go",
+       {{"terminals-1.json",
+         R"([{"pid": 1, "name": "终端"}, {"pid": 2, "name": "（构建）"}, {"pid": 3, "name": "  x"}])"}},
+       {{"终端", {1}}, {"（构建）", {2}}, {"x", {3}}}},
+      {"the integer part of a pid counts; a pid in text or out of range does not",
+       {{"terminals-1.json",
+         R"([{"pid": 501.9, "name": "a"}, {"pid": "502", "name": "b"}, {"pid": 4294967296, "name": "c"}, {"name": "d"}, {"pid": 7}, {"pid": 8, "name": 9}])"}},
+       {{"a", {501}}}},
+      {"a file with anything but objects is skipped whole",
+       {{"terminals-1.json", R"([{"pid": 1, "name": "a"}, 2])"},
+        {"terminals-2.json", R"([{"pid": 3, "name": "b"}])"}},
+       {{"b", {3}}}},
+      {"broken files and other names are skipped",
+       {{"terminals-1.json", "[{"},
+        {"terminals-2.json", R"({"pid": 1, "name": "a"})"},
+        {"terminals-3.txt", R"([{"pid": 1, "name": "a"}])"},
+        {"other-4.json", R"([{"pid": 1, "name": "a"}])"},
+        {"terminals-5.json", R"([{"pid": 5, "name": "e"}])"}},
+       {{"e", {5}}}},
+      {"a terminal listed in two windows' files has two owners",
+       {{"terminals-a.json", R"([{"pid": 9, "name": "zsh"}])"},
+        {"terminals-b.json", R"([{"pid": 9, "name": "zsh"}, {"pid": 10, "name": "zsh"}])"}},
+       {{"zsh", {9, 9, 10}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    for (const auto& [name, content] : c.files) dir.write(name, content);
+    EXPECT_EQ(loadTerminalManifests(dir.path()), c.manifest);
+  }
+  EXPECT_TRUE(loadTerminalManifests("/nonexistent/folder").empty());
+}
+
+}  // namespace
+}  // namespace gp

@@ -1,0 +1,86 @@
+#pragma once
+// A focus ring over a simulated desktop loaded from a scene, a manual
+// scheduler, a data folder for the editor extension's files, and a display
+// that records what it would show.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/focusring/RecordingRingDisplay.h"
+#include "app/focusring/TerminalFocusRing.h"
+#include "app/settings/AppSettings.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/SceneLoader.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/ManualScheduler.h"
+#include "platform/foundation/MemoryDefaults.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RecordingSystemLog.h"
+#include "platform/ui/EventMonitors.h"
+#include "tests/support/TempDir.h"
+
+namespace gp::test {
+
+inline std::string ringScene(const std::string& name) {
+  return std::string(GP_FIXTURES_DIR) + "/focusring/scenes/" + name;
+}
+
+class FocusRingFixture : public ::testing::Test {
+ protected:
+  static constexpr pid_t kEditor = 501;
+  static constexpr const char* kOwnBundleId = "com.glimmerpod.app";
+
+  // A new desktop from the scene, and a ring over it with a new, empty data folder.
+  void loadScene(const std::string& name) {
+    data = std::make_unique<TempDir>();
+    auto loaded = sim::loadDesktop(ringScene(name), &sched.mediaClock());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    desktop = std::move(*loaded);
+    services = makeSimulatedServices(desktop, sched);
+    ring = TerminalFocusRing::create(
+        TerminalFocusRing::Services{sched, sched, sched.wallClock(), settings, log,
+                                    *services.accessibility, *services.windowList,
+                                    *services.screens, *services.workspace, monitors, data->path(),
+                                    kOwnBundleId},
+        display);
+  }
+
+  // The extension reports `text`, written `age` seconds ago (virtual wall time).
+  void report(const std::string& text, double age = 0) {
+    const std::string path = data->write("active-terminal", text);
+    ASSERT_TRUE(files::setModificationTime(path, sched.wallNow() - age).ok());
+  }
+  void manifest(const std::string& json, const std::string& name = "terminals-1.json") {
+    data->write(name, json);
+  }
+
+  TerminalFocusRing::PaneRing paneRing(std::int32_t shell, SessionStatus status = SessionStatus::needs) const {
+    TerminalFocusRing::PaneRing r;
+    r.editorPid = kEditor;
+    r.shellPid = shell;
+    r.status = status;
+    return r;
+  }
+
+  // The ring rectangle of a pane at this accessibility rectangle, on the
+  // 900-point-high display: the pane in screen coordinates grown by the pads.
+  static ScreenRect paneRingRect(ScreenRect ax) {
+    return ScreenRect{ax.x - 14, 900 - ax.maxY() - 5, ax.width + 28, ax.height + 10};
+  }
+
+  ManualScheduler sched;
+  MemoryDefaults defaults;
+  NotificationCenter center{sched};
+  AppSettings settings{defaults, center, "/nonexistent/data",
+                       [] { return std::vector<std::string>{"en"}; }};
+  RecordingSystemLog log;
+  EventMonitors monitors;
+  std::unique_ptr<TempDir> data;
+  std::shared_ptr<SimulatedDesktop> desktop;
+  DesktopServices services;
+  std::shared_ptr<RecordingRingDisplay> display = std::make_shared<RecordingRingDisplay>();
+  std::shared_ptr<TerminalFocusRing> ring;
+};
+
+}  // namespace gp::test
