@@ -2,7 +2,7 @@
 // The session list drawn in a plain window as wide as the popover, over
 // made-up sessions: grouped by project (one group folded, one pinned, one
 // session's agents listed) or by status, in either theme, light or dark.
-// Until the popover shows the list, this is how the list is looked at.
+// The list alone, at any length, without the popover around it.
 #include <algorithm>
 #include <cstdio>
 #include <memory>

@@ -5,9 +5,12 @@
 //
 //   render-scene [--scene FILE] [--sessions LIST] [--quota S,W] [--closed] [--at SECONDS] OUT.png
 //   render-scene --list N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png
+//   render-scene --main TAB [--dark] [--theme ID] [--zh] [--sessions-count N] [--empty-history] OUT.png
 //
 // With --list, the session list alone over N made-up sessions in a window as
-// wide as the popover (see tools/ListScene.h).
+// wide as the popover (see tools/ListScene.h). With --main, the main window
+// on one tab (sessions, stats, recent or settings) over made-up sessions,
+// history and usage (see tools/MainWindowScene.h).
 //
 // FILE is a desktop scene (see docs/SCENES.md); without one the desktop is a
 // single empty 1440 x 900 screen. LIST names the sessions as comma-separated
@@ -38,6 +41,7 @@
 #include "platform/ui/Presenter.h"
 #include "platform/ui/Window.h"
 #include "tools/ListScene.h"
+#include "tools/MainWindowScene.h"
 
 namespace {
 
@@ -45,7 +49,9 @@ int usage() {
   std::fprintf(stderr,
                "usage: render-scene [--scene FILE] [--sessions LIST] [--quota S,W] [--closed] [--at SECONDS] "
                "OUT.png\n"
-               "       render-scene --list N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png\n");
+               "       render-scene --list N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png\n"
+               "       render-scene --main sessions|stats|recent|settings [--dark] [--theme ID] [--zh]\n"
+               "                    [--sessions-count N] [--empty-history] OUT.png\n");
   return 2;
 }
 
@@ -96,9 +102,24 @@ int main(int argc, char** argv) {
   bool open = true;
   gp::listscene::Options list;
   bool listOnly = false;
+  std::optional<gp::MainTab> mainTab;
+  gp::mainscene::Options main;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--list" && i + 1 < argc) {
+    if (arg == "--main" && i + 1 < argc) {
+      const std::string tab = argv[++i];
+      const char* names[] = {"sessions", "stats", "recent", "settings"};
+      for (int t = 0; t < 4; ++t)
+        if (tab == names[t]) mainTab = static_cast<gp::MainTab>(t);
+      if (!mainTab) return usage();
+    } else if (arg == "--zh") {
+      main.zh = true;
+    } else if (arg == "--empty-history") {
+      main.emptyHistory = true;
+    } else if (arg == "--sessions-count" && i + 1 < argc) {
+      main.sessions = std::atoi(argv[++i]);
+      if (main.sessions < 0 || main.sessions > 200) return usage();
+    } else if (arg == "--list" && i + 1 < argc) {
       list.sessions = std::atoi(argv[++i]);
       listOnly = true;
       if (list.sessions < 0 || list.sessions > 500) return usage();
@@ -133,6 +154,17 @@ int main(int argc, char** argv) {
     }
   }
   if (out.empty()) return usage();
+  if (mainTab) {
+    gp::ManualScheduler loop;
+    auto desktop = std::make_shared<gp::SimulatedDesktop>(&loop.mediaClock());
+    gp::DesktopWindowServer server(desktop, 0, "Glimmerpod", "com.glimmerpod.app");
+    gp::Application app({&loop, &loop.mediaClock(), &server});
+    app.setApplicationIconImage(gp::appIconImage());
+    main.tab = *mainTab;
+    main.dark = list.dark;
+    main.theme = list.theme;
+    return gp::mainscene::render(app, loop, main, out);
+  }
   if (listOnly) {
     gp::ManualScheduler loop;
     auto desktop = std::make_shared<gp::SimulatedDesktop>(&loop.mediaClock());

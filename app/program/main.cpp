@@ -11,6 +11,7 @@
 
 #include "app/attention/GlobalHotKeys.h"
 #include "app/core/AppController.h"
+#include "app/core/ScanWork.h"
 #include "app/core/discovery/DiscoveryPaths.h"
 #include "app/core/standins/HeadlessAlerts.h"
 #include "app/focusring/FocusRingLink.h"
@@ -19,6 +20,7 @@
 #include "app/program/DesktopChoice.h"
 #include "app/program/FocusRingWiring.h"
 #include "app/program/LinuxAppServices.h"
+#include "app/program/MainWindowWiring.h"
 #include "app/program/ShellWiring.h"
 #include "app/settings/AppSettings.h"
 #include "app/shell/BasicShellActions.h"
@@ -47,14 +49,24 @@ int blockStopSignals() {
   return fd;
 }
 
-// Ending the application (Quit, a signal) ends the main loop.
-class StopOnTerminate final : public gp::ApplicationDelegate {
+// Ending the application (Quit, a signal) ends the main loop; becoming
+// active again and being opened again go to the controller, which brings a
+// parked main window back.
+class ProgramDelegate final : public gp::ApplicationDelegate {
  public:
-  explicit StopOnTerminate(gp::RunLoop& loop) : loop_(loop) {}
+  explicit ProgramDelegate(gp::RunLoop& loop) : loop_(loop) {}
+  void setController(std::shared_ptr<gp::AppController> controller) { controller_ = std::move(controller); }
   void applicationWillTerminate(gp::Application&) override { loop_.stop(); }
+  void applicationDidBecomeActive(gp::Application&) override {
+    if (controller_) controller_->applicationDidBecomeActive();
+  }
+  bool applicationShouldHandleReopen(gp::Application&, bool) override {
+    return controller_ ? controller_->applicationShouldHandleReopen() : true;
+  }
 
  private:
   gp::RunLoop& loop_;
+  std::shared_ptr<gp::AppController> controller_;
 };
 
 std::optional<gp::Appearance> appearanceFor(gp::AppSettings::Appearance setting) {
@@ -82,8 +94,8 @@ int main() {
   for (const std::string& note : desktop.notes()) platform.log().log("GP app:", note);
   gp::Application& application = desktop.application();
   application.setApplicationIconImage(gp::appIconImage());
-  StopOnTerminate stopper(platform.loop());
-  application.setDelegate(&stopper);
+  ProgramDelegate delegate(platform.loop());
+  application.setDelegate(&delegate);
 
   const gp::DiscoveryPaths paths = gp::DiscoveryPaths::underHome(platform.home());
   gp::AppSettings settings(platform.defaults(), platform.notifications(), paths.dataDir);
@@ -97,13 +109,23 @@ int main() {
   // Made once the controller exists; every change of a combination after
   // the launch goes through it.
   std::unique_ptr<gp::GlobalHotKeys> hotKeys;
+  std::shared_ptr<gp::AppController> controller;
+  const gp::Calendar calendar = gp::Calendar::fromEnvironment(platform.environment());
+  auto history = std::make_shared<gp::ProjectHistory>(paths.dataDir, paths.claudeJson, platform.wallClock());
+  // The main window is first asked for once the launch has finished, when
+  // the controller (and the events log its scans read) exists.
+  gp::MainWindowWiring mainWindow{widgets, application, *history, calendar, platform.home(),
+                                  [&controller]() -> gp::EventsLog* {
+                                    return controller ? &controller->scanWork().eventsLog() : nullptr;
+                                  },
+                                  paths.eventsLog, {}};
   const gp::ShellEnvironment shellEnv{application,
                                       widgets,
                                       platform.wallClock(),
                                       *services.desktop.accessibility,
                                       actions,
-                                      gp::Calendar::fromEnvironment(platform.environment()),
-                                      {},
+                                      calendar,
+                                      gp::makeMainWindowFactory(std::move(mainWindow)),
                                       [&hotKeys](gp::HotKeyAction action, const std::optional<gp::HotKeyCombo>& combo) {
                                         if (hotKeys) hotKeys->rebind(action, combo);
                                       }};
@@ -117,13 +139,13 @@ int main() {
                              std::make_shared<gp::RecordingRingDisplay>(&platform.log()));
     return std::make_unique<gp::FocusRingLink>(ring);
   };
-  wiring.history = std::make_shared<gp::ProjectHistory>(paths.dataDir, paths.claudeJson,
-                                                       platform.wallClock());
+  wiring.history = history;
   // Alerts go to the log until the shell shows them in windows; the hot keys
   // report a refused combination through the same presenter.
   auto alerts = std::make_shared<gp::HeadlessAlerts>(platform.log());
   wiring.alerts = alerts;
-  auto controller = gp::AppController::create(services, settings, std::move(wiring));
+  controller = gp::AppController::create(services, settings, std::move(wiring));
+  delegate.setController(controller);
   // The start-up sequence binds both actions.
   hotKeys = std::make_unique<gp::GlobalHotKeys>(
       gp::GlobalHotKeys::Parts{controller->hotKeys(), platform.defaults(), settings, *alerts, platform.log()});
@@ -144,6 +166,7 @@ int main() {
 
   stopSource.invalidate();
   hotKeys.reset();
+  delegate.setController(nullptr);
   controller.reset();
   ring.reset();
   application.setDelegate(nullptr);

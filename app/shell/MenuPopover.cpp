@@ -31,9 +31,10 @@ MenuPopoverController::MenuPopoverController(WidgetContext& ctx, Application& ap
       footer_(std::make_shared<PopoverFooter>(ctx)),
       popoverWidth_(ctx.settings().popoverWidth()),
       grip_(std::make_shared<ResizeGrip>()),
-      listView_(std::make_shared<ListView>()) {
+      listView_(std::make_shared<SessionListView>(ctx, model)) {
   hiddenBar_->layer()->name = "hiddenBar";
   statsHeader_->layer()->name = "header";
+  listView_->layer()->name = "list";
 }
 
 static_assert(MenuPopoverController::kBarAllowance == HiddenBar::barHeight + 10);

@@ -17,7 +17,7 @@
 
 #include "app/core/model/SessionRow.h"
 #include "app/core/model/UsageSnapshot.h"
-#include "app/shell/EmptyListArea.h"
+#include "app/shell/SessionListView.h"
 #include "platform/ui/ViewController.h"
 
 namespace gp {
@@ -40,8 +40,6 @@ class MenuPopoverController : public ViewController, public std::enable_shared_f
   // Kept free below a screen's status bar.
   static constexpr double kScreenMargin = 12;
 
-  using ListView = EmptyListArea;
-
   static std::shared_ptr<MenuPopoverController> create(WidgetContext& ctx, Application& app, ListModel& model,
                                                        Accessibility& accessibility);
 
@@ -60,7 +58,7 @@ class MenuPopoverController : public ViewController, public std::enable_shared_f
   void resize();
 
   double popoverWidth() const { return popoverWidth_; }
-  ListView& listView() const { return *listView_; }
+  SessionListView& listView() const { return *listView_; }
 
   MenuPopoverController(WidgetContext& ctx, Application& app, ListModel& model, Accessibility& accessibility);
   ~MenuPopoverController() override;
@@ -81,7 +79,7 @@ class MenuPopoverController : public ViewController, public std::enable_shared_f
   double popoverWidth_;
   std::shared_ptr<ResizeGrip> grip_;
   double dragBaseWidth_ = 0, dragBaseListCap_ = 0;
-  std::shared_ptr<ListView> listView_;
+  std::shared_ptr<SessionListView> listView_;
 };
 
 }  // namespace gp

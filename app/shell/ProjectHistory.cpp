@@ -14,6 +14,12 @@
 
 namespace gp {
 
+namespace {
+// Only absolute folders are kept: a relative path or a word starting with
+// "-" would reach the command that opens a project as an option.
+bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+}  // namespace
+
 ProjectHistory::ProjectHistory(std::string dataDir, std::string claudeJson, const WallClock& clock)
     : dataDir_(std::move(dataDir)),
       file_(files::joinPath(dataDir_, "projects.json")),
@@ -39,7 +45,7 @@ void ProjectHistory::record(const std::vector<std::string>& cwds) {
   bool changed = false;
   std::set<std::string> done;
   for (const std::string& cwd : cwds) {
-    if (cwd.empty() || cwd.front() != '/' || !done.insert(cwd).second) continue;
+    if (!isAbsolute(cwd) || !done.insert(cwd).second) continue;
     auto it = table_.find(cwd);
     // A lastSeen in the future (the clock was set back) also counts as recent.
     if (it != table_.end() && now - it->second.lastSeen < kRecordInterval) continue;
@@ -49,10 +55,12 @@ void ProjectHistory::record(const std::vector<std::string>& cwds) {
   if (changed) save();
 }
 
-void ProjectHistory::add(const std::string& path) {
+bool ProjectHistory::add(const std::string& path) {
   load();
+  if (!isAbsolute(path)) return false;
   table_[path].lastSeen = clock_.now();
   save();
+  return true;
 }
 
 void ProjectHistory::setPinned(const std::string& path, bool pinned) {
@@ -96,6 +104,7 @@ bool ProjectHistory::readFile() {
     auto path = element.find("path");
     auto lastSeen = element.find("lastSeen");
     if (path == element.end() || !path->is_string() || lastSeen == element.end()) continue;
+    if (!isAbsolute(path->get<std::string>())) continue;
     std::optional<double> seen = json::toDouble(*lastSeen);
     if (!seen) continue;
     auto pinned = element.find("pinned");
@@ -116,7 +125,7 @@ void ProjectHistory::seed() {
   if (root.at_key("projects").get_object().get(projects) != simdjson::SUCCESS) return;
   for (auto field : projects) {
     std::string path(field.key);
-    if (path.empty() || path.front() != '/') continue;
+    if (!isAbsolute(path)) continue;
     auto info = files::stat(path);
     if (!info || info->kind != files::FileInfo::Kind::Directory) continue;
     table_.try_emplace(path, Seen{0, false});

@@ -4,7 +4,8 @@
 // read once, at the first call; when it yields nothing, the history is seeded
 // from the "projects" of Claude Code's ~/.claude.json (existing absolute
 // folders, never seen). Every change is written through at once, whole and
-// atomically. File errors are never reported: a read gives nothing, a failed
+// atomically. Only absolute paths are kept, from the file and from add().
+// File errors are never reported: a read gives nothing, a failed
 // write leaves the old file and the table keeps its state for the next save.
 // Main thread only.
 #include <map>
@@ -33,8 +34,9 @@ class ProjectHistory final : public ProjectHistoryStore {
   void record(const std::vector<std::string>& cwds) override;
   std::vector<ProjectHistoryEntry> all() override;
 
-  // Adds the folder, or marks it seen now; stored exactly as given.
-  void add(const std::string& path);
+  // Adds the folder, or marks it seen now; stored exactly as given. A path
+  // that is not absolute is refused (false), as it is on load.
+  bool add(const std::string& path);
   // Pins or unpins a folder already in the history; others are not added.
   void setPinned(const std::string& path, bool pinned);
   void remove(const std::string& path);

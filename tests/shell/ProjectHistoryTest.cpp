@@ -109,7 +109,7 @@ TEST_F(ProjectHistoryTest, PinningAddingAndRemoving) {
   history->setPinned("/p/a", true);
   history->add("/p/a");
   EXPECT_EQ(history->all()[0], (ProjectHistoryEntry{"/p/a", clock.t, true})) << "adding keeps the pin";
-  history->add("relative/kept");  // stored as given
+  EXPECT_TRUE(history->add("/p/c d"));  // stored as given
   EXPECT_EQ(history->all().size(), 3u);
 
   // Pinning an unknown folder neither adds it nor writes.
@@ -120,7 +120,7 @@ TEST_F(ProjectHistoryTest, PinningAddingAndRemoving) {
   EXPECT_FALSE(files::exists(dataDir + "/projects.json"));
   EXPECT_EQ(history->all().size(), 3u);
 
-  for (const char* p : {"/p/a", "/p/b", "relative/kept"}) history->remove(p);
+  for (const char* p : {"/p/a", "/p/b", "/p/c d"}) history->remove(p);
   EXPECT_EQ(fileText(), "[]");
   EXPECT_TRUE(history->all().empty());
 }
@@ -155,6 +155,25 @@ TEST_F(ProjectHistoryTest, LoadingTakesTheValidEntriesOnly) {
   // The file is read once: later changes on disk are not seen.
   writeHistory("[]");
   EXPECT_EQ(history->all().size(), 3u);
+}
+
+// A path that is not absolute would reach the command that opens a project
+// as an option or a relative name: it is refused from the file and by add().
+TEST_F(ProjectHistoryTest, PathsThatAreNotAbsoluteAreRefused) {
+  const std::vector<std::string> refused = {"", "relative/dir", "-n", "--new-window", "~/src", "./here", " /lead"};
+  std::string text = R"([{"path": "/p/kept", "lastSeen": 1})";
+  for (const std::string& p : refused) text += R"(, {"path": )" + nlohmann::json(p).dump() + R"(, "lastSeen": 2})";
+  writeHistory(text + "]");
+  auto history = open();
+  EXPECT_EQ(paths(history->all()), std::vector<std::string>{"/p/kept"}) << "dropped on load";
+  for (const std::string& p : refused) {
+    SCOPED_TRACE(p);
+    EXPECT_FALSE(history->add(p));
+  }
+  EXPECT_EQ(paths(history->all()), std::vector<std::string>{"/p/kept"}) << "refused on add";
+  EXPECT_TRUE(history->add("/p/new"));
+  EXPECT_EQ(paths(history->all()), (std::vector<std::string>{"/p/new", "/p/kept"}));
+  EXPECT_EQ(fileText().find("relative"), std::string::npos) << "the next save drops them from the file";
 }
 
 TEST_F(ProjectHistoryTest, AnUnusableHistoryIsKeptAsideNotOverwritten) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/SessionListView.h"
+#include "platform/ui/Event.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/widgets/WidgetFixture.h"
 
@@ -84,6 +86,41 @@ TEST_F(WindowRoutingTest, EveryPopoverButtonClosesThePopoverFirst) {
   content().listView().onJump(rows[1]);
   EXPECT_FALSE(shell->isPopoverShown());
   EXPECT_EQ(actions.jumps, std::vector<std::string>{rows[1].id()});
+}
+
+// The popover embeds the session list: rendered rows show in it, a click on
+// a row and Return on a keyboard pin jump (closing the popover first), and
+// a fold resizes the content from the list's new layout.
+TEST_F(WindowRoutingTest, ThePopoverListsTheSessionsAndJumpsFromAClickOrTheKeys) {
+  openPopover();
+  SessionListView& list = content().listView();
+  EXPECT_EQ(list.items().size(), 4u) << "two projects, one session each";
+  shell->renderRows({rows[0]}, std::nullopt);
+  settle();
+  ASSERT_EQ(list.items().size(), 2u);
+  const Rect rowRect = list.tableView().rectOfRow(1);
+  presenter.click(list.tableView().convertRectToScreen(rowRect).center());
+  settle();
+  EXPECT_FALSE(shell->isPopoverShown());
+  EXPECT_EQ(actions.jumps, std::vector<std::string>{rows[0].id()});
+
+  // Down pins the first header, Return jumps to its most pressing session.
+  openPopover();
+  presenter.pressKey(keycode::kDownArrow, "");
+  EXPECT_EQ(content().listView().pinnedHeaderKey(), std::optional<std::string>("/work/pts1"));
+  presenter.pressKey(keycode::kReturn, "\r");
+  settle();
+  EXPECT_FALSE(shell->isPopoverShown());
+  EXPECT_EQ(actions.jumps.size(), 2u);
+
+  // A settings change rebuilds the list, which reports its new layout: the
+  // content sizes itself again (here to a smaller list cap).
+  openPopover();
+  const Size before = content().preferredContentSize();
+  settings.setPopoverListCap(300);
+  settings.notificationCenter().post(std::string(AppSettings::didChange));
+  settle();
+  EXPECT_LT(content().preferredContentSize().height, before.height);
 }
 
 TEST_F(WindowRoutingTest, TheMainWindowComesBackFromItsParkingOnItsSpaceAndOnAScreen) {

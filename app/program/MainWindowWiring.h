@@ -1,0 +1,37 @@
+#pragma once
+// The main window as the program builds it: the shell's window over the
+// project history, with the Stats tab over the events log that discovery
+// already reads and the Settings tab from its factory (none yet: the tab's
+// placeholder). The factory is called by the shell on the first request to
+// show the window and again after each rebuild. Main thread only.
+#include <functional>
+#include <string>
+
+#include "app/shell/MainWindowPanes.h"
+#include "app/shell/MainWindowPort.h"
+#include "platform/foundation/Calendar.h"
+
+namespace gp {
+
+class Application;
+class EventsLog;
+class ProjectHistory;
+class WidgetContext;
+
+struct MainWindowWiring {
+  WidgetContext& widgets;
+  Application& app;
+  ProjectHistory& history;
+  Calendar calendar;
+  std::string home;
+  // The events log discovery reads (the controller's scan work), at "eventsLogPath";
+  // none gives the Stats tab's placeholder.
+  std::function<EventsLog*()> eventsLog;
+  std::string eventsLogPath;
+  // The Settings tab's pane; none gives its placeholder.
+  PaneFactory settings;
+};
+
+MainWindowFactory makeMainWindowFactory(MainWindowWiring wiring);
+
+}  // namespace gp

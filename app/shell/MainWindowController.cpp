@@ -1,0 +1,180 @@
+// The main window's construction, its tabs and its reloads; parking, the
+// frame and the height are in MainWindowFrame.cpp.
+#include "app/shell/MainWindowController.h"
+
+#include "app/settings/Localization.h"
+#include "app/settings/Theme.h"
+#include "app/shell/MainWindowView.h"
+#include "app/shell/PlaceholderPane.h"
+#include "app/shell/RecentProjectsPane.h"
+#include "app/shell/SessionListView.h"
+#include "app/shell/SessionsPane.h"
+#include "app/widgets/BottomTabBar.h"
+#include "app/widgets/HeaderStatsView.h"
+#include "app/widgets/HiddenBar.h"
+#include "app/widgets/WidgetContext.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SystemColors.h"
+
+namespace gp {
+
+namespace {
+constexpr WindowStyleMask kStyle = windowstyle::kTitled | windowstyle::kClosable | windowstyle::kMiniaturizable |
+                                   windowstyle::kResizable | windowstyle::kFullSizeContentView;
+
+std::string tabTitle(const AppSettings& s, MainTab tab) {
+  switch (tab) {
+    case MainTab::sessions: return L(s, "会话", "Sessions");
+    case MainTab::stats: return L(s, "统计", "Stats");
+    case MainTab::recent: return L(s, "最近项目", "Recent");
+    case MainTab::settings: return L(s, "设置", "Settings");
+  }
+  return "";
+}
+}  // namespace
+
+MainWindowController::MainWindowController(Parts parts)
+    : ctx_(parts.ctx), app_(parts.app), model_(parts.model),
+      listView_(std::make_shared<SessionListView>(parts.ctx, parts.model)),
+      hiddenBar_(std::make_shared<HiddenBar>(parts.ctx)),
+      statsHeader_(std::make_shared<HeaderStatsView>(parts.ctx, false)),
+      tabBar_(std::make_shared<BottomTabBar>(parts.ctx)),
+      recentPane_(std::make_shared<RecentProjectsPane>(parts.ctx, parts.app, parts.history, std::move(parts.calendar),
+                                                       std::move(parts.home))) {
+  listView_->layer()->name = "list";
+  hiddenBar_->layer()->name = "hiddenBar";
+  statsHeader_->layer()->name = "header";
+  tabBar_->layer()->name = "tabBar";
+  statsPane_ = makePane(parts.panes.stats, MainTab::stats);
+  settingsPane_ = makePane(parts.panes.settings, MainTab::settings);
+
+  window_ = std::make_unique<HideOnMinimizeWindow>(app_, Rect::make(0, 0, kWidth, kHeight), kStyle);
+  window_->setTitle("Glimmerpod");
+  window_->setTitleVisibility(TitleVisibility::Hidden);
+  window_->setTitlebarAppearsTransparent(true);
+  window_->setMovableByWindowBackground(true);
+  window_->setOpaque(false);
+  window_->setBackgroundColor(DynamicColor::fixed(Color::clear()));
+  window_->setMinSize({kMinWidth, kMinHeight});
+  if (auto frame = ctx_.settings().mainWindowFrame()) {
+    window_->setFrame(*frame, false);
+  } else {
+    window_->center();
+  }
+  setupUI();
+}
+
+MainWindowController::~MainWindowController() {
+  *alive_ = false;
+  window_->setDelegate(nullptr);
+  window_->onMinimize = nullptr;
+}
+
+std::shared_ptr<TabPane> MainWindowController::makePane(const PaneFactory& factory, MainTab tab) {
+  std::weak_ptr<bool> alive = alive_;
+  PaneLinks links;
+  links.rebindHotKey = [this, alive](HotKeyAction action, const std::optional<HotKeyCombo>& combo) {
+    if (alive.lock() && onRebindHotKey) onRebindHotKey(action, combo);
+  };
+  links.showTab = [this, alive](MainTab t) {
+    if (alive.lock()) showTab(t);
+  };
+  std::shared_ptr<TabPane> pane = factory ? factory(links) : nullptr;
+  if (!pane) pane = std::make_shared<PlaceholderPane>(tabTitle(ctx_.settings(), tab));
+  return pane;
+}
+
+void MainWindowController::setupUI() {
+  window_->setDelegate(this);
+  std::weak_ptr<bool> alive = alive_;
+  window_->onMinimize = [this, alive] {
+    if (alive.lock()) park();
+  };
+  auto sessions = std::make_shared<SessionsPane>(listView_, hiddenBar_);
+  // A pane's view lives as long as the pane that owns it.
+  auto viewOf = [](const std::shared_ptr<TabPane>& p) { return std::shared_ptr<View>(p, &p->paneView()); };
+  panes_ = {sessions, viewOf(statsPane_), recentPane_, viewOf(settingsPane_)};
+  for (std::size_t i = 0; i < panes_.size(); ++i) panes_[i]->setHidden(i != 0);
+
+  auto title = std::make_shared<Label>("Glimmerpod");
+  title->setFont(Theme::rounded(22, FontWeight::Bold));
+  title->setTextColor(colors::kLabel);
+  title->layer()->name = "title";
+  view_ = std::make_shared<MainWindowView>(
+      ctx_, MainWindowView::Parts{std::make_shared<AppLogoMark>(ctx_.appIcon()), std::move(title), statsHeader_,
+                                  tabBar_, panes_});
+  window_->setContentView(view_);
+  wire();
+}
+
+void MainWindowController::wire() {
+  std::weak_ptr<bool> alive = alive_;
+  tabBar_->onSelect = [this, alive](int index) {
+    if (alive.lock() && index >= 0 && index <= 3) showTab(static_cast<MainTab>(index));
+  };
+  listView_->onJump = [this, alive](const SessionRow& row) {
+    if (alive.lock() && onJump) onJump(row);
+  };
+  AppSettings& settings = ctx_.settings();
+  listView_->onHide = [this, alive, &settings](const std::string& cwd, const std::string& folder) {
+    // The settings change even when the window is gone.
+    const bool seen = settings.hasSeenHideOnboarding();
+    settings.setHasSeenHideOnboarding(true);
+    settings.hide(cwd);
+    if (alive.lock()) hiddenBar_->showUndo(folder, cwd, !seen);
+  };
+  listView_->onLayoutChange = [this, alive] {
+    if (alive.lock()) adjustWindowHeight();
+  };
+  hiddenBar_->onOpenHidden = [this, alive] {
+    if (alive.lock()) showTab(MainTab::settings);
+  };
+  hiddenBar_->onUndo = [&settings](const std::string& cwd) { settings.unhide(cwd); };
+  hiddenBar_->onHeightChange = [this, alive] {
+    if (alive.lock()) pane(MainTab::sessions).setNeedsLayout();
+  };
+  recentPane_->onOpen = [this, alive](const std::string& path) {
+    if (alive.lock() && onOpenProject) onOpenProject(path);
+  };
+}
+
+void MainWindowController::showTab(MainTab tab) {
+  const MainTab previous = currentTab_;
+  currentTab_ = tab;
+  const int index = static_cast<int>(tab);
+  for (int i = 0; i < static_cast<int>(panes_.size()); ++i) panes_[i]->setHidden(i != index);
+  tabBar_->select(index);
+  if (previous == MainTab::settings && tab != MainTab::settings) settingsPane_->paneDidDisappear();
+  if (previous == MainTab::stats && tab != MainTab::stats) statsPane_->paneDidDisappear();
+  switch (tab) {
+    case MainTab::recent: recentPane_->refresh(openCwds_); break;
+    case MainTab::stats:
+      // The snapshot first, so coming into view brings the pane up to date once.
+      statsPane_->refresh(latestUsage_);
+      statsPane_->paneDidAppear();
+      break;
+    case MainTab::settings: settingsPane_->paneDidAppear(); break;
+    case MainTab::sessions: break;
+  }
+  adjustWindowHeight();
+}
+
+void MainWindowController::reload(const std::vector<SessionRow>& rows, const std::optional<UsageSnapshot>& usage) {
+  statsHeader_->update(rows, usage);
+  listView_->reload(rows);
+  hiddenBar_->update(static_cast<int>(ctx_.settings().hiddenCwds().size()));
+  openCwds_.clear();
+  for (const SessionRow& row : rows) openCwds_.insert(row.cwd);
+  if (currentTab_ == MainTab::recent) recentPane_->updateOpenState(openCwds_);
+  if (usage) latestUsage_ = usage;
+  if (currentTab_ == MainTab::stats) statsPane_->refresh(latestUsage_);
+  if (currentTab_ == MainTab::sessions) adjustWindowHeight();
+}
+
+void MainWindowController::focusSession(std::int32_t shellPid) {
+  if (window_->isVisible() && !parked_ && currentTab_ == MainTab::sessions) listView_->focusSession(shellPid);
+}
+
+Window* MainWindowController::window() const { return window_.get(); }
+
+}  // namespace gp

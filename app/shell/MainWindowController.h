@@ -1,0 +1,123 @@
+#pragma once
+// The main window: a titled, resizable window whose transparent title bar
+// lies over its content, with the app's header (mark, title, statistics)
+// above four tabs chosen with the bottom tab bar or Command-1…4: Sessions
+// (its own session list over the shared model, with the hidden-projects
+// bar), Stats and Settings (panes the program's entry builds, see
+// MainWindowPanes.h) and Recent (the project history).
+//
+// It fits its height to the tab until the user resizes it, and remembers
+// the frame the user gives it (restored when a window is made again).
+// Closing or minimising never closes it: the window is parked, transparent
+// and ignoring the mouse with the application deactivated, its panes told
+// they disappear; showWindow() brings it back. Only closeForRebuild()
+// closes it for real. Every callback it hands out holds it weakly. Main
+// thread only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/shell/HideOnMinimizeWindow.h"
+#include "app/shell/MainWindowPanes.h"
+#include "app/shell/MainWindowPort.h"
+#include "app/shell/ProjectHistory.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/ui/WindowDelegate.h"
+
+namespace gp {
+
+class Application;
+class BottomTabBar;
+class HeaderStatsView;
+class HiddenBar;
+class Label;
+class MainWindowView;
+class RecentProjectsPane;
+class SessionListView;
+class View;
+class WidgetContext;
+
+class MainWindowController final : public MainWindowPort, private WindowDelegate {
+ public:
+  static constexpr double kWidth = 460, kHeight = 560, kMinWidth = 384, kMinHeight = 360;
+
+  struct Parts {
+    WidgetContext& ctx;
+    Application& app;
+    ListModel& model;
+    ProjectHistory& history;
+    MainWindowPanes panes;
+    Calendar calendar = Calendar();  // the Recent tab's dates
+    std::string home;                // shown as "~" in the Recent tab
+  };
+
+  explicit MainWindowController(Parts parts);
+  ~MainWindowController() override;
+  MainWindowController(const MainWindowController&) = delete;
+  MainWindowController& operator=(const MainWindowController&) = delete;
+
+  // MainWindowPort
+  bool isShown() const override;
+  bool isParked() const override { return parked_; }
+  MainTab currentTab() const override { return currentTab_; }
+  void reload(const std::vector<SessionRow>& rows, const std::optional<UsageSnapshot>& usage) override;
+  void showTab(MainTab tab) override;
+  void showWindow() override;
+  void closeForRebuild() override;
+  void focusSession(std::int32_t shellPid) override;
+  Window* window() const override;
+
+  // What closing and minimising do.
+  void park();
+  // Fits the height to the tab, the top edge kept in place.
+  void adjustWindowHeight();
+
+  SessionListView& listView() const { return *listView_; }
+  HiddenBar& hiddenBar() const { return *hiddenBar_; }
+  HeaderStatsView& statsHeader() const { return *statsHeader_; }
+  BottomTabBar& tabBar() const { return *tabBar_; }
+  RecentProjectsPane& recentPane() const { return *recentPane_; }
+  TabPane& statsPane() const { return *statsPane_; }
+  TabPane& settingsPane() const { return *settingsPane_; }
+  // The view behind a tab.
+  View& pane(MainTab tab) const { return *panes_[static_cast<int>(tab)]; }
+  const std::set<std::string>& openCwds() const { return openCwds_; }
+  const std::optional<UsageSnapshot>& latestUsage() const { return latestUsage_; }
+
+ private:
+  // WindowDelegate
+  bool windowShouldClose(Window&) override;
+  void windowDidMove(Window&) override { persistFrame(); }
+  void windowDidEndLiveResize(Window&) override;
+
+  std::shared_ptr<TabPane> makePane(const PaneFactory& factory, MainTab tab);
+  void setupUI();
+  void wire();
+  void hideProject(const std::string& cwd, const std::string& folder);
+  void persistFrame();
+  // The panes built above the shell leave view (parking, a rebuild).
+  void panesDisappear();
+
+  WidgetContext& ctx_;
+  Application& app_;
+  ListModel& model_;
+  std::shared_ptr<SessionListView> listView_;
+  std::shared_ptr<HiddenBar> hiddenBar_;
+  std::shared_ptr<HeaderStatsView> statsHeader_;
+  std::shared_ptr<BottomTabBar> tabBar_;
+  std::shared_ptr<RecentProjectsPane> recentPane_;
+  std::shared_ptr<TabPane> statsPane_, settingsPane_;
+  std::vector<std::shared_ptr<View>> panes_;
+  std::shared_ptr<MainWindowView> view_;
+  std::unique_ptr<HideOnMinimizeWindow> window_;
+  MainTab currentTab_ = MainTab::sessions;
+  bool parked_ = false;
+  std::set<std::string> openCwds_;
+  std::optional<UsageSnapshot> latestUsage_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace gp

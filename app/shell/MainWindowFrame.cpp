@@ -1,0 +1,79 @@
+// The main window's life on screen: parking and coming back, the real close
+// of a rebuild, the remembered frame and the height fitted to the tab.
+#include "app/shell/MainWindowController.h"
+
+#include "app/shell/MainWindowHeight.h"
+#include "app/shell/MainWindowView.h"
+#include "app/shell/SessionListView.h"
+#include "app/widgets/WidgetContext.h"
+#include "platform/ui/Application.h"
+
+namespace gp {
+
+bool MainWindowController::isShown() const { return !window_->isClosed() && window_->isVisible() && !parked_; }
+
+void MainWindowController::panesDisappear() {
+  settingsPane_->paneDidDisappear();
+  statsPane_->paneDidDisappear();
+}
+
+void MainWindowController::park() {
+  // The Settings tab stops its timers whichever tab shows.
+  panesDisappear();
+  if (parked_ || window_->isClosed()) return;
+  parked_ = true;
+  window_->setAlphaValue(0);
+  window_->setIgnoresMouseEvents(true);
+  // The application that was active before gets the focus back.
+  app_.deactivate();
+}
+
+bool MainWindowController::windowShouldClose(Window&) {
+  park();
+  return false;
+}
+
+void MainWindowController::showWindow() {
+  if (window_->isClosed()) return;
+  if (parked_) {
+    parked_ = false;
+    window_->setAlphaValue(1);
+    window_->setIgnoresMouseEvents(false);
+  }
+  window_->makeKeyAndOrderFront();
+}
+
+void MainWindowController::closeForRebuild() {
+  panesDisappear();
+  window_->setDelegate(nullptr);
+  window_->close();
+}
+
+void MainWindowController::persistFrame() {
+  if (window_->isClosed() || !window_->isVisible() || parked_) return;
+  ctx_.settings().setMainWindowFrame(window_->frame());
+}
+
+void MainWindowController::windowDidEndLiveResize(Window&) {
+  // From the first manual resize on, the user's height holds on every tab.
+  ctx_.settings().setMainWindowUserSized(true);
+  persistFrame();
+}
+
+void MainWindowController::adjustWindowHeight() {
+  if (ctx_.settings().mainWindowUserSized() || window_->isClosed() || !window_->isVisible() || parked_) return;
+  view_->layoutSubtreeIfNeeded();
+  HeightFit fit;
+  fit.sessionsTab = currentTab_ == MainTab::sessions;
+  fit.content = view_->bounds().size.height;
+  fit.listHeight = listView_->bounds().size.height;
+  fit.listContent = listView_->contentHeight();
+  if (auto screen = app_.mainScreen()) fit.screenVisibleHeight = screen->visibleFrame().size.height;
+  const std::optional<double> target = fittedContentHeight(fit);
+  if (!target) return;
+  const Rect frame = window_->frame();
+  const double height = frame.size.height - fit.content + *target;
+  window_->setFrame(Rect::make(frame.origin.x, frame.maxY() - height, frame.size.width, height), true);
+}
+
+}  // namespace gp

@@ -1,0 +1,69 @@
+#include "app/shell/MainWindowView.h"
+
+#include <algorithm>
+
+#include "app/settings/Theme.h"
+#include "app/widgets/Surfaces.h"
+#include "platform/ui/Window.h"
+
+namespace gp {
+
+MainWindowView::MainWindowView(WidgetContext& ctx, Parts parts) : parts_(std::move(parts)) {
+  setFlipped(true);
+  layer()->name = "mainWindow";
+  const AppSettings& s = ctx.settings();
+  const double radius = Theme::windowRadius(s);
+  background_ = std::make_shared<OpaquePane>(s, radius);
+  background_->layer()->name = "background";
+  surface_ = surfacePane(s, VisualEffectMaterial::HUDWindow, radius);
+  surface_->layer()->name = "surface";
+  column_ = std::make_shared<View>();
+  column_->setFlipped(true);
+  column_->layer()->name = "column";
+  tabHost_ = std::make_shared<View>();
+  tabHost_->setFlipped(true);
+  tabHost_->layer()->name = "tabHost";
+  addSubview(background_);
+  addSubview(surface_);
+  surface_->addSubview(column_);
+  column_->addSubview(parts_.logo);
+  column_->addSubview(parts_.title);
+  column_->addSubview(parts_.header);
+  column_->addSubview(tabHost_);
+  column_->addSubview(parts_.tabBar);
+  for (const auto& pane : parts_.panes) tabHost_->addSubview(pane);
+}
+
+double MainWindowView::titlebarInset() const {
+  auto* window = dynamic_cast<Window*>(host());
+  if (!window || window->contentView() != this) return 0;
+  return std::max(0.0, bounds().size.height - window->contentLayoutRect().maxY());
+}
+
+void MainWindowView::layout() {
+  View::layout();
+  const Size size = bounds().size;
+  const Rect all = Rect::ofSize(size);
+  background_->setFrame(all);
+  surface_->setFrame(all);
+  column_->setFrame(all);
+  const double pad = Theme::pad, w = size.width;
+
+  const Size title = parts_.title->intrinsicContentSize();
+  const double titleX = pad + AppLogoMark::kSize + kLogoToTitle;
+  parts_.title->setFrame(Rect::make(titleX, titlebarInset() + pad, std::clamp(title.width, 0.0, std::max(0.0, w - pad - titleX)),
+                                    title.height));
+  const Rect t = parts_.title->frame();
+  parts_.logo->setFrame(Rect::make(pad, t.midY() - AppLogoMark::kSize / 2, AppLogoMark::kSize, AppLogoMark::kSize));
+  const double headerH = parts_.header->intrinsicContentSize().height;
+  parts_.header->setFrame(Rect::make(pad, t.maxY() + kTitleToHeader, std::max(0.0, w - 2 * pad), headerH));
+
+  const double barH = BottomTabBar::kHeight;
+  parts_.tabBar->setFrame(Rect::make(0, size.height - barH, w, barH));
+  const double tabTop = parts_.header->frame().maxY() + kHeaderToTabs;
+  tabHost_->setFrame(Rect::make(0, tabTop, w, std::max(0.0, size.height - barH - tabTop)));
+  const Rect area = Rect::ofSize(tabHost_->frame().size);
+  for (const auto& pane : parts_.panes) pane->setFrame(area);
+}
+
+}  // namespace gp

@@ -1,0 +1,223 @@
+// The Recent tab: its rows in the history's order with their times and open
+// badges, the empty state, the hover buttons, opening, pinning, removing and
+// adding folders through a scripted user, and the relative times.
+#include "app/shell/RecentProjectsPane.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell/RelativeTime.h"
+#include "platform/foundation/Files.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "tests/widgets/WidgetFixture.h"
+
+namespace gp::shelltest {
+namespace {
+
+using test::viewNamed;
+
+constexpr double kNow = 1'800'000'000;  // the fixture's wall time
+
+TEST(RelativeTimeTest, AgesBecomeWordsAndOldOnesDates) {
+  const Calendar utc("UTC0");
+  struct Case {
+    double lastSeen;
+    const char* en;
+    const char* zh;
+  } cases[] = {
+      {0, "", ""},
+      {-5, "", ""},
+      {kNow - 59, "just now", "刚刚"},
+      {kNow + 300, "just now", "刚刚"},
+      {kNow - 60, "1m ago", "1 分钟前"},
+      {kNow - 3'599, "59m ago", "59 分钟前"},
+      {kNow - 3'600, "1h ago", "1 小时前"},
+      {kNow - 86'399, "23h ago", "23 小时前"},
+      {kNow - 86'400, "1d ago", "1 天前"},
+      {kNow - 2'591'999, "29d ago", "29 天前"},
+      {kNow - 2'592'000, "2026/12/16", "2026/12/16"},
+      {1'700'000'000, "2023/11/14", "2023/11/14"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lastSeen);
+    EXPECT_EQ(relativeTime(c.lastSeen, kNow, Lang::en, utc), c.en);
+    EXPECT_EQ(relativeTime(c.lastSeen, kNow, Lang::zh, utc), c.zh);
+  }
+}
+
+class RecentProjectsTest : public MainWindowFixture {
+ protected:
+  RecentProjectsTest() {
+    EXPECT_TRUE(files::makeDirs(data.file("folders/one")).ok());
+    EXPECT_TRUE(files::makeDirs(data.file("folders/two")).ok());
+  }
+  void writeHistory(const std::string& text) {
+    ASSERT_TRUE(files::makeDirs(dataDir()).ok());
+    ASSERT_TRUE(files::writeAtomic(dataDir() + "/projects.json", text).ok());
+  }
+  RecentProjectsPane& openRecent(const std::vector<SessionRow>& live = {}) {
+    if (!main) makeMain();
+    main->reload(live, std::nullopt);
+    main->showTab(MainTab::recent);
+    settle();
+    return main->recentPane();
+  }
+  std::vector<std::string> paths() const {
+    std::vector<std::string> out;
+    for (const auto& r : main->recentPane().rows()) out.push_back(r->path());
+    return out;
+  }
+  // What a row shows on its right: the time text, "Open", or nothing.
+  static std::string trailing(ProjectRowView& r) {
+    auto* time = dynamic_cast<Label*>(viewNamed(r, "time"));
+    if (!viewNamed(r, "openBadge")->isHidden()) return "Open";
+    return time->isHidden() ? "" : time->text();
+  }
+  ProjectRowView& rowOf(const std::string& path) const {
+    for (const auto& r : main->recentPane().rows())
+      if (r->path() == path) return *r;
+    ADD_FAILURE() << path;
+    return *main->recentPane().rows().front();
+  }
+  void hover(ProjectRowView& r) {
+    presenter.moveMouse(centreOf(*viewNamed(r, "path")));
+    settle();
+  }
+  void press(ProjectRowView& r, std::string_view part) {
+    hover(r);
+    presenter.click(centreOf(*viewNamed(r, part)));
+    settle();
+  }
+};
+
+TEST_F(RecentProjectsTest, RowsComePinnedFirstThenNewestWithTheirTimesAndBadges) {
+  writeHistory(R"([
+    {"path": "/home/ada/code/old", "lastSeen": 1700000000},
+    {"path": "/home/ada/code/web", "lastSeen": 1799999990},
+    {"path": "/home/ada/code/pinned", "lastSeen": 1799990000, "pinned": true},
+    {"path": "/srv/seeded", "lastSeen": 0},
+    {"path": "/srv/seeded-open", "lastSeen": 0},
+    {"path": "/home/ada/code/api", "lastSeen": 1799996400}
+  ])");
+  SessionRow live = row("x", "working");
+  live.cwd = "/srv/seeded-open";
+  RecentProjectsPane& pane = openRecent({live});
+  EXPECT_EQ(paths(), (std::vector<std::string>{"/home/ada/code/pinned", "/home/ada/code/web", "/home/ada/code/api",
+                                               "/home/ada/code/old", "/srv/seeded", "/srv/seeded-open"}));
+  EXPECT_EQ(pane.countLabel().text(), "6 projects");
+  EXPECT_TRUE(pane.emptyLabel().isHidden());
+  struct Expect {
+    const char* path;
+    const char* name;
+    const char* shownPath;
+    std::string trailing;
+    bool pin;
+  } expected[] = {
+      {"/home/ada/code/pinned", "pinned", "~/code/pinned", "2h ago", true},
+      {"/home/ada/code/web", "web", "~/code/web", "just now", false},
+      {"/home/ada/code/api", "api", "~/code/api", "1h ago", false},
+      {"/home/ada/code/old", "old", "~/code/old", "2023/11/14", false},
+      {"/srv/seeded", "seeded", "/srv/seeded", "", false},
+      {"/srv/seeded-open", "seeded-open", "/srv/seeded-open", "Open", false},
+  };
+  for (const Expect& e : expected) {
+    SCOPED_TRACE(e.path);
+    ProjectRowView& r = rowOf(e.path);
+    EXPECT_EQ(dynamic_cast<Label*>(viewNamed(r, "name"))->text(), e.name);
+    EXPECT_EQ(dynamic_cast<Label*>(viewNamed(r, "path"))->text(), e.shownPath);
+    EXPECT_EQ(trailing(r), e.trailing);
+    EXPECT_EQ(!viewNamed(r, "pinIndicator")->isHidden(), e.pin);
+    EXPECT_EQ(r.frame().size.height, 52);
+  }
+
+  // The sessions of "web" start and those of the seeded folder stop: the
+  // badges move at the next reload, the rows stay as they were.
+  ProjectRowView* first = pane.rows().front().get();
+  SessionRow web = row("y", "working");
+  web.cwd = "/home/ada/code/web";
+  main->reload({web}, std::nullopt);
+  EXPECT_EQ(trailing(rowOf("/home/ada/code/web")), "Open");
+  EXPECT_EQ(trailing(rowOf("/srv/seeded-open")), "");
+  EXPECT_EQ(pane.rows().front().get(), first) << "not rebuilt";
+}
+
+TEST_F(RecentProjectsTest, AnEmptyHistoryShowsTheHintAndNoCount) {
+  writeHistory("[]");
+  RecentProjectsPane& pane = openRecent();
+  EXPECT_TRUE(pane.rows().empty());
+  EXPECT_FALSE(pane.emptyLabel().isHidden());
+  EXPECT_EQ(pane.countLabel().text(), "");
+  EXPECT_FALSE(pane.addButton().isHidden());
+  const Rect e = pane.emptyLabel().frame();
+  EXPECT_NEAR(e.midX(), pane.bounds().midX(), 1);
+  EXPECT_NEAR(e.midY(), pane.bounds().midY(), 1);
+  EXPECT_LE(e.size.width, pane.bounds().size.width) << "the hint fits the tab";
+}
+
+TEST_F(RecentProjectsTest, TheScriptedUserHoversOpensPinsAndRemoves) {
+  writeHistory(R"([
+    {"path": "/p/a", "lastSeen": 1799999000},
+    {"path": "/p/b", "lastSeen": 1799998000, "pinned": true},
+    {"path": "/p/c", "lastSeen": 1799997000}
+  ])");
+  SessionRow live = row("x", "working");
+  live.cwd = "/p/b";
+  openRecent({live});
+  EXPECT_EQ(paths(), (std::vector<std::string>{"/p/b", "/p/a", "/p/c"}));
+
+  // Hovering a pinned, open row trades its pin and badge for the buttons.
+  ProjectRowView& b = rowOf("/p/b");
+  hover(b);
+  EXPECT_TRUE(b.isHovering());
+  EXPECT_FALSE(viewNamed(b, "pinButton")->isHidden());
+  EXPECT_FALSE(viewNamed(b, "deleteButton")->isHidden());
+  EXPECT_TRUE(viewNamed(b, "pinIndicator")->isHidden());
+  EXPECT_TRUE(viewNamed(b, "openBadge")->isHidden());
+  EXPECT_EQ(viewNamed(b, "pinButton")->toolTip(), "Unpin");
+  presenter.moveMouse({5, 5});
+  settle();
+  EXPECT_FALSE(viewNamed(b, "pinIndicator")->isHidden());
+  EXPECT_FALSE(viewNamed(b, "openBadge")->isHidden());
+
+  press(rowOf("/p/c"), "name");
+  EXPECT_EQ(actions.opened, std::vector<std::string>{"/p/c"}) << "a click on the row opens it";
+
+  press(rowOf("/p/c"), "pinButton");
+  EXPECT_EQ(paths(), (std::vector<std::string>{"/p/b", "/p/c", "/p/a"})) << "pinned, it moves up at once";
+  press(rowOf("/p/b"), "pinButton");
+  EXPECT_EQ(paths(), (std::vector<std::string>{"/p/c", "/p/a", "/p/b"})) << "unpinned, back by last seen";
+  EXPECT_EQ(actions.opened.size(), 1u) << "the buttons do not open the row";
+
+  for (const char* p : {"/p/a", "/p/b", "/p/c"}) press(rowOf(p), "deleteButton");
+  EXPECT_TRUE(paths().empty());
+  EXPECT_FALSE(main->recentPane().emptyLabel().isHidden());
+  EXPECT_TRUE(history.all().empty());
+}
+
+TEST_F(RecentProjectsTest, FoldersAreAddedThroughTheOpenPanel) {
+  writeHistory("[]");
+  RecentProjectsPane& pane = openRecent();
+  const std::string one = data.file("folders/one"), two = data.file("folders/two");
+  user.willChooseFiles({one, two});
+  presenter.click(centreOf(pane.addButton()));
+  settle();
+  ASSERT_EQ(user.openPanels.size(), 1u);
+  const auto& shown = user.openPanels.back();
+  EXPECT_EQ(shown.prompt, "Add");
+  EXPECT_EQ(shown.message, "Choose a folder to add to Recent");
+  EXPECT_TRUE(shown.folders);
+  EXPECT_FALSE(shown.files);
+  EXPECT_TRUE(shown.multiple);
+  EXPECT_EQ(paths(), (std::vector<std::string>{one, two})) << "each as it is added; equal times sort by path";
+  EXPECT_EQ(pane.countLabel().text(), "2 projects");
+
+  // Cancelled, or offered what a folder panel refuses: nothing changes.
+  user.willCancelOpenPanel();
+  pane.addClicked();
+  user.willChooseFiles({"relative/folder", data.file("claude.json")});
+  pane.addClicked();
+  settle();
+  EXPECT_EQ(history.all().size(), 2u);
+}
+
+}  // namespace
+}  // namespace gp::shelltest
