@@ -1,0 +1,110 @@
+// The main window's costs on the main thread, with 20 published sessions, a
+// history of 40 folders and the Stats tab over a week of usage:
+// - from making the window to its first frame drawn on the Sessions tab (the
+//   whole view tree built, the list reloaded, laid out, every layer rendered),
+//   what the first request to show it pays, and again after each rebuild;
+// - a switch from the Sessions tab to another tab and its next frame (Recent
+//   rebuilds its rows from the history; Stats brings its page up to date).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include "app/shell/MainWindowController.h"
+#include "app/statswindow/StatsPane.h"
+#include "app/usage/EventsLog.h"
+#include "bench/ShellBenchSupport.h"
+#include "bench/UsageLogGenerator.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/ManualScheduler.h"
+#include "platform/ui/MemoryWindowServer.h"
+#include "platform/ui/Presenter.h"
+
+namespace gp {
+namespace {
+
+constexpr double kNow = 1'773'243'000;
+
+struct MainDesk {
+  ManualScheduler loop;
+  MemoryWindowServer server;
+  Application app{{&loop, &loop.mediaClock(), &server}};
+  Presenter presenter{app};
+  bench::BenchShell shell{app, loop, loop.wallClock(), 20};
+  std::string dir;
+  std::unique_ptr<ProjectHistory> history;
+  EventsLog log;
+
+  MainDesk() {
+    loop.setWallTime(kNow);
+    char dirTemplate[] = "/tmp/gp-bench-main-XXXXXX";
+    dir = ::mkdtemp(dirTemplate);
+    std::string text = "[";
+    for (int i = 0; i < 40; ++i)
+      text += std::string(i ? "," : "") + R"({"lastSeen":)" + std::to_string(kNow - i * 5000.0) +
+              R"(,"path":"/home/me/src/project-)" + std::to_string(i) + "\"" + (i < 3 ? R"(,"pinned":true})" : "}");
+    (void)files::writeAtomic(dir + "/projects.json", text + "]");
+    std::string events;
+    usagebench::LogGenerator gen(static_cast<std::int64_t>(kNow) - 7 * 86'400);
+    while (gen.lastTs() < static_cast<std::int64_t>(kNow) - 1200) gen.task(events);
+    (void)files::writeAtomic(dir + "/events.jsonl", events);
+    history = std::make_unique<ProjectHistory>(dir, dir + "/none.json", loop.wallClock());
+    (void)history->all();
+    loop.runUntilIdle();
+  }
+  ~MainDesk() { (void)files::removeTree(dir); }
+
+  std::unique_ptr<MainWindowController> make() {
+    MainWindowPanes panes;
+    panes.stats = [this](const PaneLinks&) {
+      return std::make_shared<StatsPane>(shell.ctx, log, dir + "/events.jsonl", Calendar("UTC0"));
+    };
+    return std::make_unique<MainWindowController>(MainWindowController::Parts{
+        shell.ctx, app, shell.model, *history, std::move(panes), Calendar("UTC0"), "/home/me"});
+  }
+  Image frame(MainWindowController& m) {
+    m.window()->display();
+    return presenter.renderWindow(*m.window());
+  }
+};
+
+void BM_MainWindowFirstFrame(benchmark::State& state) {
+  MainDesk d;
+  for (auto _ : state) {
+    auto m = d.make();
+    m->reload(d.shell.rows, d.shell.usage);
+    m->showTab(MainTab::sessions);
+    m->showWindow();
+    Image image = d.frame(*m);
+    benchmark::DoNotOptimize(image);
+    state.PauseTiming();
+    m.reset();
+    d.loop.runUntilIdle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MainWindowFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MainWindowTabSwitch(benchmark::State& state) {
+  MainDesk d;
+  auto m = d.make();
+  m->reload(d.shell.rows, d.shell.usage);
+  m->showWindow();
+  const auto tab = static_cast<MainTab>(state.range(0));
+  // The first visit of each tab is paid before the timing.
+  m->showTab(tab);
+  (void)d.frame(*m);
+  for (auto _ : state) {
+    state.PauseTiming();
+    m->showTab(MainTab::sessions);
+    (void)d.frame(*m);
+    state.ResumeTiming();
+    m->showTab(tab);
+    Image image = d.frame(*m);
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(BM_MainWindowTabSwitch)->ArgName("tab")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace gp
+
+int main(int argc, char** argv) { return gp::bench::runKeepingFrameBuffers(argc, argv); }
