@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/settings/Theme.h"
-#include "app/widgets/Surfaces.h"
 #include "platform/ui/Window.h"
 
 namespace gp {
@@ -11,26 +10,16 @@ namespace gp {
 MainWindowView::MainWindowView(WidgetContext& ctx, Parts parts) : parts_(std::move(parts)) {
   setFlipped(true);
   layer()->name = "mainWindow";
-  const AppSettings& s = ctx.settings();
-  const double radius = Theme::windowRadius(s);
-  background_ = std::make_shared<OpaquePane>(s, radius);
-  background_->layer()->name = "background";
-  surface_ = surfacePane(s, VisualEffectMaterial::HUDWindow, radius);
-  surface_->layer()->name = "surface";
-  column_ = std::make_shared<View>();
-  column_->setFlipped(true);
-  column_->layer()->name = "column";
+  surface_ = std::make_unique<SurfaceColumn>(*this, ctx.settings(), Theme::windowRadius(ctx.settings()));
   tabHost_ = std::make_shared<View>();
   tabHost_->setFlipped(true);
   tabHost_->layer()->name = "tabHost";
-  addSubview(background_);
-  addSubview(surface_);
-  surface_->addSubview(column_);
-  column_->addSubview(parts_.logo);
-  column_->addSubview(parts_.title);
-  column_->addSubview(parts_.header);
-  column_->addSubview(tabHost_);
-  column_->addSubview(parts_.tabBar);
+  View& column = surface_->column();
+  column.addSubview(parts_.logo);
+  column.addSubview(parts_.title);
+  column.addSubview(parts_.header);
+  column.addSubview(tabHost_);
+  column.addSubview(parts_.tabBar);
   for (const auto& pane : parts_.panes) tabHost_->addSubview(pane);
 }
 
@@ -43,10 +32,7 @@ double MainWindowView::titlebarInset() const {
 void MainWindowView::layout() {
   View::layout();
   const Size size = bounds().size;
-  const Rect all = Rect::ofSize(size);
-  background_->setFrame(all);
-  surface_->setFrame(all);
-  column_->setFrame(all);
+  surface_->fill(bounds());
   const double pad = Theme::pad, w = size.width;
 
   const Size title = parts_.title->intrinsicContentSize();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/shell/AppLogoMark.h"
+#include "app/shell/SurfaceColumn.h"
 #include "app/widgets/BottomTabBar.h"
 #include "app/widgets/HeaderStatsView.h"
 #include "app/widgets/WidgetContext.h"
@@ -38,7 +39,8 @@ class MainWindowView : public View {
   // The height the window's title bar covers at the top.
   double titlebarInset() const;
 
-  std::shared_ptr<View> background_, surface_, column_, tabHost_;
+  std::unique_ptr<SurfaceColumn> surface_;
+  std::shared_ptr<View> tabHost_;
   Parts parts_;
 };
 

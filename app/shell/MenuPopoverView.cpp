@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/settings/Theme.h"
-#include "app/widgets/Surfaces.h"
 
 namespace gp {
 
@@ -14,33 +13,19 @@ MenuPopoverView::MenuPopoverView(WidgetContext& ctx, double width, std::shared_p
       hiddenBar_(std::move(hiddenBar)), footer_(std::move(footer)), grip_(std::move(grip)) {
   setFlipped(true);
   layer()->name = "menuPopover";
-  const AppSettings& s = ctx.settings();
-  const double radius = Theme::popoverRadius(s);
-  background_ = std::make_shared<OpaquePane>(s, radius);
-  background_->layer()->name = "background";
-  surface_ = surfacePane(s, VisualEffectMaterial::HUDWindow, radius);
-  surface_->layer()->name = "surface";
-  // The surface keeps its own orientation; the column inside it stacks from the top.
-  column_ = std::make_shared<View>();
-  column_->setFlipped(true);
-  column_->layer()->name = "column";
-  addSubview(background_);
-  addSubview(surface_);
-  surface_->addSubview(column_);
-  column_->addSubview(header_);
-  column_->addSubview(list_);
-  column_->addSubview(hiddenBar_);
-  column_->addSubview(footer_);
+  surface_ = std::make_unique<SurfaceColumn>(*this, ctx.settings(), Theme::popoverRadius(ctx.settings()));
+  View& column = surface_->column();
+  column.addSubview(header_);
+  column.addSubview(list_);
+  column.addSubview(hiddenBar_);
+  column.addSubview(footer_);
   addSubview(grip_);
 }
 
 void MenuPopoverView::layout() {
   View::layout();
   const Size size = bounds().size;
-  const Rect all = Rect::ofSize(size);
-  background_->setFrame(all);
-  surface_->setFrame(all);
-  column_->setFrame(all);
+  surface_->fill(bounds());
   const double pad = Theme::pad, listInset = Theme::pad - Theme::cardCellInset;
   const double w = size.width;
 

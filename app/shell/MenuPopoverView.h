@@ -8,6 +8,7 @@
 
 #include "app/shell/PopoverFooter.h"
 #include "app/shell/ResizeGrip.h"
+#include "app/shell/SurfaceColumn.h"
 #include "app/widgets/HeaderStatsView.h"
 #include "app/widgets/HiddenBar.h"
 #include "app/widgets/WidgetContext.h"
@@ -28,7 +29,7 @@ class MenuPopoverView : public View {
   void layout() override;
 
  private:
-  std::shared_ptr<View> background_, surface_, column_;
+  std::unique_ptr<SurfaceColumn> surface_;
   std::shared_ptr<HeaderStatsView> header_;
   std::shared_ptr<View> list_;
   std::shared_ptr<HiddenBar> hiddenBar_;
