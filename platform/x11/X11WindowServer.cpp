@@ -142,6 +142,12 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
     if (resized) windowNeedsDisplay(number);
   }
   if (fresh || old.alpha != state.alpha) impl_->applyOpacity(*w);
+  if (fresh || old.layer != state.layer) {
+    // Other clients' window lists read our levels from here.
+    auto level = static_cast<uint32_t>(static_cast<int32_t>(state.layer));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w->id, impl_->x.atoms().windowLevel, XCB_ATOM_CARDINAL, 32, 1,
+                        &level);
+  }
 
   if (visible && !w->mapRequested) {
     impl_->writeSizeHints(*w);
