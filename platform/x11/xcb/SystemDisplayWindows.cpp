@@ -131,6 +131,10 @@ std::vector<X11WindowRecord> SystemDisplay::readWindows() {
     auto level = cardinals(c, p.level);
     if (!g || !pos) continue;  // gone meanwhile
     r.client = {pos->dst_x, pos->dst_y, g->width, g->height};
+    // Helpers parked off the screen (a manager's own) show nothing.
+    if (r.overrideRedirect && (r.client.x + int32_t(r.client.width) <= 0 || r.client.y + int32_t(r.client.height) <= 0 ||
+                               r.client.x >= x_->screen()->width_in_pixels || r.client.y >= x_->screen()->height_in_pixels))
+      continue;
     if (!pid.empty()) r.pid = static_cast<pid_t>(pid[0]);
     if (!desktop.empty()) r.desktop = desktop[0];
     for (uint32_t s : states) {

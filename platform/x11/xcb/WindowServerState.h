@@ -49,6 +49,9 @@ struct X11WindowServer::Impl {
   void applyOpacity(Win& w);
   void writeSizeHints(Win& w);
   void setTitle(Win& w, const std::string& title);
+  // The root's child that holds another client's window (its manager's
+  // frame, or itself); XCB_NONE when the window is gone.
+  xcb_window_t topLevelOf(xcb_window_t window);
   // Puts the window's canvas on it: through shared memory where the server
   // has it, else in strips through the socket. False while the server still
   // reads the last frame.
