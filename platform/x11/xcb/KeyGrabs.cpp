@@ -76,8 +76,12 @@ bool KeyGrabs::grab(uint8_t key, uint16_t mask) {
     else
       held.push_back(variants[i]);
   }
-  if (refused)
+  if (refused) {
     for (uint16_t m : held) xcb_ungrab_key(c, key, events_->x().root(), m);
+    // A round trip, so the keys are free when the caller hears "taken".
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    events_->x().scheduleDrain();
+  }
   events_->x().flush();
   return !refused;
 }
