@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Path.h"
+#include "platform/graphics/ShapeLayer.h"
 #include "platform/ui/Panel.h"
 #include "platform/x11/X11RingPanel.h"
 #include "tests/x11/DesktopServicesFixture.h"
@@ -30,6 +32,29 @@ class Recorder final : public CommandRunner {
     return ProcessResult{};
   }
   std::vector<std::vector<std::string>> ran;
+};
+
+// A ring as the ring view draws one: a stroked rounded rectangle inside the
+// panel's margin, clear everywhere else.
+class RingOutline : public View {
+ public:
+  explicit RingOutline(double margin) : margin_(margin), stroke_(ShapeLayer::create()) {
+    setAutoresizingMask(autoresizing::kWidthSizable | autoresizing::kHeightSizable);
+    stroke_->fillColor = Color::clear();
+    stroke_->strokeColor = Color{0.95, 0.55, 0.1, 1};
+    stroke_->lineWidth = 3;
+    layer()->addSublayer(stroke_);
+  }
+  void updateLayer() override {
+    Rect b = bounds();
+    stroke_->setFrame(b);
+    stroke_->path = Path::roundedRect(
+        Rect{margin_, margin_, b.size.width - 2 * margin_, b.size.height - 2 * margin_}, 10);
+  }
+
+ private:
+  double margin_;
+  std::shared_ptr<ShapeLayer> stroke_;
 };
 
 size_t inputRectangles(xcb_connection_t* c, xcb_window_t w) {
@@ -68,7 +93,7 @@ TEST_F(X11TerminalJumpTest, JumpRaisesTheSecondXtermAndTheRingLetsClicksThrough)
 
   // The ring around the second xterm's frame, as the ring code puts it there.
   X11RingPanel ring(*app, *services->windowList(), {4, 24, 0.05});
-  auto content = std::make_shared<ProbeView>(Color{0.9, 0.3, 0.2, 0.8});
+  auto content = std::make_shared<RingOutline>(24);
   ASSERT_TRUE(ring.follow(second->window, content));
   const uint32_t panel = ring.panel()->windowNumber();
   ASSERT_TRUE(pumpUntil([&] { return probe->viewable(panel); }));
@@ -79,6 +104,14 @@ TEST_F(X11TerminalJumpTest, JumpRaisesTheSecondXtermAndTheRingLetsClicksThrough)
   const int grow = 4 + 24;
   EXPECT_EQ(*probe->frame(panel), (DisplayProbe::Frame{frame.x - grow, frame.y - grow, frame.width + 2 * grow,
                                                        frame.height + 2 * grow}));
+  // Without a compositor the panel is cut to its stroke: the xterm shows
+  // through, the ring on the ring rectangle's edge.
+  DisplayProbe::Frame client = *probe->frame(second->window);
+  EXPECT_EQ(probe->pixel(probe->root(), client.x + int(client.width) / 2, client.y + int(client.height) / 2),
+            (Rgba8{255, 255, 255, 255}));
+  Rgba8 edge = probe->pixel(probe->root(), frame.x - 4, frame.y + int(frame.height) / 2);
+  EXPECT_GT(edge.r, 200);
+  EXPECT_LT(edge.b, 80);
   // Directly above the xterm's frame.
   auto tops = probe->viewableTopLevels();
   auto at = std::find(tops.begin(), tops.end(), panel);
@@ -92,7 +125,6 @@ TEST_F(X11TerminalJumpTest, JumpRaisesTheSecondXtermAndTheRingLetsClicksThrough)
   ASSERT_TRUE(waitActive(first->window));
   probe->click(frame.x + 3, frame.y + static_cast<int>(frame.height) / 2);
   EXPECT_TRUE(waitActive(second->window));
-  EXPECT_EQ(content->downs, 0);
 
   // The ring follows its window when the manager moves it.
   rootMessage(second->window, "_NET_MOVERESIZE_WINDOW", {(1u << 8) | (1u << 9) | (2u << 12), 500, 300, 0, 0});

@@ -32,6 +32,7 @@ Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& 
   for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
   if (!it.rem) return makeError("display has no screen " + std::to_string(screenNumber));
   x->screen_ = it.data;
+  x->screenNumber_ = screenNumber;
 
   // Atoms: the EWMH set in one batch, ours beside it.
   xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(x->c_, &x->ewmh_);

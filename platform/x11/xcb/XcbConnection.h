@@ -51,6 +51,7 @@ class XcbConnection {
   xcb_connection_t* c() const { return c_; }
   xcb_screen_t* screen() const { return screen_; }
   xcb_window_t root() const { return screen_->root; }
+  int screenNumber() const { return screenNumber_; }
   xcb_ewmh_connection_t* ewmh() { return &ewmh_; }
   const Atoms& atoms() const { return atoms_; }
   xcb_atom_t intern(std::string_view name);
@@ -97,6 +98,7 @@ class XcbConnection {
 
   xcb_connection_t* c_ = nullptr;
   xcb_screen_t* screen_ = nullptr;
+  int screenNumber_ = 0;
   xcb_ewmh_connection_t ewmh_{};
   bool ewmhReady_ = false;
   Atoms atoms_;
