@@ -13,6 +13,7 @@ struct DesktopWorkspace::Watch {
   std::map<int, std::pair<WorkspaceNotification::Kind, Observer>> observers;
   int nextId = 1;
   std::optional<pid_t> front;                     // the front application last seen
+  bool frontKnown = false;
   std::map<pid_t, RunningApplication> running;    // for launches and ends
   bool runningKnown = false;
 };
@@ -144,7 +145,10 @@ Expected<void> DesktopWorkspace::open(const std::string& target, const std::stri
 Subscription DesktopWorkspace::observe(WorkspaceNotification::Kind kind, Observer fn) {
   using Kind = WorkspaceNotification::Kind;
   Watch& w = *watch_;
-  if (kind == Kind::DidActivateApplication && w.observers.empty()) w.front = display_->pidOf(display_->activeWindow());
+  if (kind == Kind::DidActivateApplication && !w.frontKnown) {
+    w.front = display_->pidOf(display_->activeWindow());
+    w.frontKnown = true;
+  }
   if ((kind == Kind::DidLaunchApplication || kind == Kind::DidTerminateApplication) && !w.runningKnown) {
     for (RunningApplication& app : runningApplications()) w.running.emplace(app.pid, std::move(app));
     w.runningKnown = true;
@@ -175,7 +179,7 @@ void DesktopWorkspace::rootChanged(const xcb_generic_event_t& e) {
   xcb_ewmh_connection_t* ewmh = display_->x().ewmh();
   if (p.window != display_->x().root()) return;
   using Kind = WorkspaceNotification::Kind;
-  if (p.atom == ewmh->_NET_ACTIVE_WINDOW) {
+  if (p.atom == ewmh->_NET_ACTIVE_WINDOW && watch_->frontKnown) {
     auto front = display_->pidOf(display_->activeWindow());
     if (front == watch_->front) return;
     watch_->front = front;

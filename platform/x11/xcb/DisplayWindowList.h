@@ -13,8 +13,9 @@ class DisplayWindowList final : public WindowList {
  public:
   explicit DisplayWindowList(std::shared_ptr<SystemDisplay> display) : display_(std::move(display)) {}
   std::vector<WindowInfo> windows(Option option) const override {
-    auto records = display_->readWindows();
-    return windowInfosFrom(records, display_->currentDesktop(), option, display_->geometry());
+    std::optional<uint32_t> shown;
+    auto records = display_->readWindows(&shown);
+    return windowInfosFrom(records, shown, option, display_->geometry());
   }
 
  private:

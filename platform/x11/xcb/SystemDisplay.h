@@ -35,8 +35,9 @@ class SystemDisplay {
   // Every window the list knows, front to back: the viewable
   // override-redirect windows (top first), then the manager's clients in
   // its stacking order (top first), or without a manager the mapped
-  // top-level windows.
-  std::vector<X11WindowRecord> readWindows();
+  // top-level windows. `currentDesktop`, when given, receives the desktop
+  // shown, read in the same round.
+  std::vector<X11WindowRecord> readWindows(std::optional<uint32_t>* currentDesktop = nullptr);
   std::optional<uint32_t> currentDesktop();
   uint32_t desktopCount();
   // The manager's active window; XCB_NONE when there is none.

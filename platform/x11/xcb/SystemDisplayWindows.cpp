@@ -54,7 +54,7 @@ X11WindowKind kindOf(xcb_ewmh_connection_t* e, const std::vector<uint32_t>& type
 }
 }  // namespace
 
-std::vector<X11WindowRecord> SystemDisplay::readWindows() {
+std::vector<X11WindowRecord> SystemDisplay::readWindows(std::optional<uint32_t>* currentDesktop) {
   xcb_connection_t* c = x_->c();
   xcb_ewmh_connection_t* e = x_->ewmh();
   const xcb_window_t root = x_->root();
@@ -62,12 +62,15 @@ std::vector<X11WindowRecord> SystemDisplay::readWindows() {
   // Round one: the manager's stacking order and the root's children.
   auto stackingCookie = ask(c, root, e->_NET_CLIENT_LIST_STACKING, 4096);
   auto treeCookie = xcb_query_tree(c, root);
+  auto desktopCookie = ask(c, root, e->_NET_CURRENT_DESKTOP, 1);
   std::vector<uint32_t> stacking = cardinals(c, stackingCookie);
   std::vector<xcb_window_t> children;
   if (Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, treeCookie, nullptr)}) {
     auto* kids = xcb_query_tree_children(tree.get());
     children.assign(kids, kids + xcb_query_tree_children_length(tree.get()));
   }
+  auto shown = cardinals(c, desktopCookie);
+  if (currentDesktop) *currentDesktop = shown.empty() ? std::nullopt : std::optional<uint32_t>(shown[0]);
   std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
   attributeCookies.reserve(children.size());
   for (xcb_window_t w : children) attributeCookies.push_back(xcb_get_window_attributes(c, w));
