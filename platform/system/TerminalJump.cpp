@@ -52,13 +52,12 @@ Expected<TerminalJumpResult> TerminalJump::jump(std::string_view terminalName) {
 }
 
 bool TerminalJump::tryTmux(const std::string& device, const std::string& socket, TerminalJumpResult& result) {
-  auto panesOut = output(s_.commands, tmux::listPanesCommand(socket));
-  if (!panesOut) return false;
-  auto panes = tmux::parsePanes(*panesOut);
+  auto listed = output(s_.commands, tmux::listCommand(socket));
+  if (!listed) return false;
+  auto panes = tmux::parsePanes(*listed);
   auto pane = std::find_if(panes.begin(), panes.end(), [&](const TmuxPane& p) { return p.tty == device; });
   if (pane == panes.end()) return false;
-  auto clientsOut = output(s_.commands, tmux::listClientsCommand(socket));
-  auto client = clientsOut ? tmux::clientFor(tmux::parseClients(*clientsOut), pane->session) : std::nullopt;
+  auto client = tmux::clientFor(tmux::parseClients(*listed), pane->session);
   result.via = TerminalJumpResult::Via::TmuxPane;
   result.pane = pane->pane;
   if (!client) return true;  // a detached session: nothing shows it

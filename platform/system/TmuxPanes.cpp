@@ -52,8 +52,10 @@ std::vector<TmuxPane> parsePanes(std::string_view output) {
   std::vector<TmuxPane> out;
   for (std::string_view line : text::splitLines(output)) {
     auto f = fields(line);
-    if (f.size() != 4 || !isDevice(f[0]) || !isId(f[1], '$') || !isId(f[2], '@') || !isId(f[3], '%')) continue;
-    out.push_back({std::string(f[0]), std::string(f[1]), std::string(f[2]), std::string(f[3])});
+    if (f.size() != 5 || f[0] != "pane" || !isDevice(f[1]) || !isId(f[2], '$') || !isId(f[3], '@') ||
+        !isId(f[4], '%'))
+      continue;
+    out.push_back({std::string(f[1]), std::string(f[2]), std::string(f[3]), std::string(f[4])});
   }
   return out;
 }
@@ -63,10 +65,12 @@ std::vector<TmuxClient> parseClients(std::string_view output) {
   for (std::string_view line : text::splitLines(output)) {
     auto f = fields(line);
     TmuxClient c;
-    if (f.size() != 4 || !isDevice(f[0]) || !number(f[1], c.pid) || c.pid <= 0 || !isId(f[2], '$')) continue;
-    if (!number(f[3], c.activity)) c.activity = 0;
-    c.tty = std::string(f[0]);
-    c.session = std::string(f[2]);
+    if (f.size() != 5 || f[0] != "client" || !isDevice(f[1]) || !number(f[2], c.pid) || c.pid <= 0 ||
+        !isId(f[3], '$'))
+      continue;
+    if (!number(f[4], c.activity)) c.activity = 0;
+    c.tty = std::string(f[1]);
+    c.session = std::string(f[3]);
     out.push_back(std::move(c));
   }
   return out;
@@ -94,15 +98,9 @@ std::optional<TmuxClient> clientFor(const std::vector<TmuxClient>& clients, cons
   return *best;
 }
 
-std::vector<std::string> listPanesCommand(const std::optional<std::string>& socket) {
+std::vector<std::string> listCommand(const std::optional<std::string>& socket) {
   auto argv = base(socket);
-  argv.insert(argv.end(), {"list-panes", "-a", "-F", kPaneFormat});
-  return argv;
-}
-
-std::vector<std::string> listClientsCommand(const std::optional<std::string>& socket) {
-  auto argv = base(socket);
-  argv.insert(argv.end(), {"list-clients", "-F", kClientFormat});
+  argv.insert(argv.end(), {"list-panes", "-a", "-F", kPaneFormat, ";", "list-clients", "-F", kClientFormat});
   return argv;
 }
 

@@ -30,11 +30,12 @@ struct TmuxClient {
 
 namespace tmux {
 
-// The -F formats whose lines the parsers read.
-inline constexpr const char* kPaneFormat = "#{pane_tty}\t#{session_id}\t#{window_id}\t#{pane_id}";
-inline constexpr const char* kClientFormat = "#{client_tty}\t#{client_pid}\t#{session_id}\t#{client_activity}";
+// The -F formats whose lines the parsers read; one run lists both, each
+// line tagged with what it describes.
+inline constexpr const char* kPaneFormat = "pane\t#{pane_tty}\t#{session_id}\t#{window_id}\t#{pane_id}";
+inline constexpr const char* kClientFormat = "client\t#{client_tty}\t#{client_pid}\t#{session_id}\t#{client_activity}";
 
-// Lines that do not have the format's shape are skipped.
+// Lines without the tag or the format's shape are skipped.
 std::vector<TmuxPane> parsePanes(std::string_view output);
 std::vector<TmuxClient> parseClients(std::string_view output);
 
@@ -46,9 +47,9 @@ std::optional<std::string> socketFromVariable(std::string_view value);
 // else the one used last of all; none without clients.
 std::optional<TmuxClient> clientFor(const std::vector<TmuxClient>& clients, const std::string& session);
 
-// `tmux [-S socket] list-panes -a -F …` and `list-clients -F …`.
-std::vector<std::string> listPanesCommand(const std::optional<std::string>& socket);
-std::vector<std::string> listClientsCommand(const std::optional<std::string>& socket);
+// `tmux [-S socket] list-panes -a -F … ; list-clients -F …`: every pane and
+// client in one run.
+std::vector<std::string> listCommand(const std::optional<std::string>& socket);
 // One tmux run: select the pane's window and the pane, then show its session
 // on the client. None when an id does not have tmux's shape.
 std::optional<std::vector<std::string>> selectCommand(const std::optional<std::string>& socket,

@@ -71,8 +71,9 @@ TEST_F(TerminalJumpTest, TmuxPaneIsSelectedOnItsClientAndTheClientsTerminalRaise
   windows.list = {window(0x500001, 77), window(0x600001, 299)};
   desktops.desktopOf[0x600001] = 2;
   commands.rules = {
-      {{"list-panes"}, 0, "/dev/pts/4\t$0\t@0\t%0\n/dev/pts/5\t$1\t@2\t%3\n"},
-      {{"list-clients"}, 0, "/dev/pts/8\t310\t$0\t1700000100\n/dev/pts/9\t300\t$1\t1700000000\n"},
+      {{"list-panes"}, 0,
+       "pane\t/dev/pts/4\t$0\t@0\t%0\npane\t/dev/pts/5\t$1\t@2\t%3\n"
+       "client\t/dev/pts/8\t310\t$0\t1700000100\nclient\t/dev/pts/9\t300\t$1\t1700000000\n"},
       {{"select-window"}, 0, ""},
   };
 
@@ -83,10 +84,12 @@ TEST_F(TerminalJumpTest, TmuxPaneIsSelectedOnItsClientAndTheClientsTerminalRaise
   EXPECT_EQ(result->window, 0x600001u);
   EXPECT_EQ(result->terminalPid, 299);
   using Argv = std::vector<std::string>;
-  ASSERT_EQ(commands.ran.size(), 3u);
+  ASSERT_EQ(commands.ran.size(), 2u);
   EXPECT_EQ(commands.ran[0], (Argv{"tmux", "-S", socket, "list-panes", "-a", "-F",
-                                   "#{pane_tty}\t#{session_id}\t#{window_id}\t#{pane_id}"}));
-  EXPECT_EQ(commands.ran[2], (Argv{"tmux", "-S", socket, "select-window", "-t", "@2", ";", "select-pane", "-t",
+                                   "pane\t#{pane_tty}\t#{session_id}\t#{window_id}\t#{pane_id}", ";",
+                                   "list-clients", "-F",
+                                   "client\t#{client_tty}\t#{client_pid}\t#{session_id}\t#{client_activity}"}));
+  EXPECT_EQ(commands.ran[1], (Argv{"tmux", "-S", socket, "select-window", "-t", "@2", ";", "select-pane", "-t",
                                    "%3", ";", "switch-client", "-c", "/dev/pts/9", "-t", "%3"}));
   for (double t : commands.timeouts) EXPECT_EQ(t, TerminalJump::kCommandTimeout);
   EXPECT_EQ(desktops.switches, (std::vector<std::uint64_t>{2}));
@@ -103,9 +106,9 @@ TEST_F(TerminalJumpTest, TmuxCasesThatEndEarly) {
     bool viaPane;
   } cases[] = {
       // A detached session: the pane is known, nothing shows it.
-      {"no client", {{{"list-panes"}, 0, "/dev/pts/5\t$1\t@2\t%3\n"}, {{"list-clients"}, 0, ""}}, true},
+      {"no client", {{{"list-panes"}, 0, "pane\t/dev/pts/5\t$1\t@2\t%3\n"}}, true},
       // Ids that could be read as options are not used.
-      {"odd ids", {{{"list-panes"}, 0, "/dev/pts/5\t-t\t@2\t%3\n/dev/pts/5\t$1\t@2\t-x\n"}}, false},
+      {"odd ids", {{{"list-panes"}, 0, "pane\t/dev/pts/5\t-t\t@2\t%3\npane\t/dev/pts/5\t$1\t@2\t-x\n"}}, false},
       // A server that does not answer: the shell's own terminal is used.
       {"server down", {}, false},
   };

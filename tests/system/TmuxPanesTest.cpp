@@ -9,24 +9,26 @@ namespace {
 
 TEST(TmuxPanes, PaneLinesOfTheRightShapeOnly) {
   auto panes = tmux::parsePanes(
-      "/dev/pts/1\t$0\t@0\t%0\n"
-      "/dev/pts/2\t$0\t@1\t%5\textra\n"  // a field too many
-      "/dev/pts/3\t0\t@1\t%6\n"          // no sigil
-      "/dev/pts/4\t$0\t@1\t-t\n"         // option-like
-      "pts/5\t$0\t@1\t%7\n"              // not a device path
-      "/dev/pts/6 x\t$0\t@1\t%8\n"       // a blank in the device
+      "pane\t/dev/pts/1\t$0\t@0\t%0\n"
+      "pane\t/dev/pts/2\t$0\t@1\t%5\textra\n"  // a field too many
+      "pane\t/dev/pts/3\t0\t@1\t%6\n"          // no sigil
+      "pane\t/dev/pts/4\t$0\t@1\t-t\n"         // option-like
+      "pane\tpts/5\t$0\t@1\t%7\n"              // not a device path
+      "pane\t/dev/pts/6 x\t$0\t@1\t%8\n"       // a blank in the device
+      "client\t/dev/pts/7\t300\t$1\t100\n"     // a client, not a pane
       "\n"
-      "/dev/pts/9\t$12\t@30\t%41\n");
+      "pane\t/dev/pts/9\t$12\t@30\t%41\n");
   EXPECT_EQ(panes, (std::vector<TmuxPane>{{"/dev/pts/1", "$0", "@0", "%0"}, {"/dev/pts/9", "$12", "@30", "%41"}}));
 }
 
 TEST(TmuxPanes, ClientsAndTheOneToSwitch) {
   auto clients = tmux::parseClients(
-      "/dev/pts/7\t300\t$1\t100\n"
-      "/dev/pts/8\t310\t$0\t200\n"
-      "/dev/pts/9\tabc\t$0\t300\n"  // no pid
-      "/dev/pts/10\t320\t$1\t150\n"
-      "/dev/pts/11\t330\t$2\tnot-a-time\n");
+      "client\t/dev/pts/7\t300\t$1\t100\n"
+      "pane\t/dev/pts/1\t$0\t@0\t%0\n"  // a pane, not a client
+      "client\t/dev/pts/8\t310\t$0\t200\n"
+      "client\t/dev/pts/9\tabc\t$0\t300\n"  // no pid
+      "client\t/dev/pts/10\t320\t$1\t150\n"
+      "client\t/dev/pts/11\t330\t$2\tnot-a-time\n");
   ASSERT_EQ(clients.size(), 4u);
   EXPECT_EQ(clients[3].activity, 0);
   struct Case {
