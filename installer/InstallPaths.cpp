@@ -48,6 +48,13 @@ std::string InstallPaths::installedApp() const {
   return files::joinPath(applications, "Glimmerpod.app");
 }
 
+std::string InstallPaths::installedProgram() const {
+  return files::joinPath(installedApp(), "Contents/MacOS/glimmerpod");
+}
+std::string InstallPaths::desktopEntry() const {
+  return files::joinPath(home, ".local/share/applications/glimmerpod.desktop");
+}
+
 InstallPaths InstallPaths::resolve(const Environment& env, std::string_view systemApplications) {
   std::string home = homeFrom(env);
   auto root = env.get("GLIMMERPOD_INSTALL_ROOT");

@@ -21,6 +21,9 @@ struct InstallPaths {
   std::string settings() const;      // home/.claude/settings.json
   std::string stateDir() const;      // home/.claude/glimmerpod, the app's data folder
   std::string installedApp() const;  // applications/Glimmerpod.app
+  std::string installedProgram() const;  // the app's program inside it
+  // home/.local/share/applications/glimmerpod.desktop
+  std::string desktopEntry() const;
 
   // The places for this run; creates the folders it chooses (failures are left
   // for the steps to report). `systemApplications` is the shared folder used

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "installer/DesktopEntry.h"
 #include "installer/EditorExtensions.h"
 #include "installer/Quarantine.h"
 #include "installer/SafeReplace.h"
@@ -66,6 +67,11 @@ StepResult InstallerCore::installApp() {
   stripQuarantine(destination);
   result.ok = true;
   result.detail = lang_.L("已安装到 ", "Installed to ") + destination;
+  // The desktop's launcher finds the app through its entry; the app runs
+  // without one, so a failure is only told.
+  if (auto entry = writeDesktopEntry(paths_); !entry)
+    result.detail += lang_.L("（启动器条目未写入：", " (no launcher entry: ") + entry.error().message +
+                     lang_.L("）", ")");
   return result;
 }
 
@@ -109,7 +115,10 @@ UninstallResult InstallerCore::uninstall() {
     return removed.ok();
   };
 
-  if (removeItem(paths_.installedApp())) result.labels.push_back("App");
+  bool app = removeItem(paths_.installedApp());
+  auto entry = removeDesktopEntry(paths_);
+  if (!entry) result.failures.push_back(entry.error().message);
+  if (app || entry.valueOr(false)) result.labels.push_back("App");
 
   bool hookOrState = false;
   for (auto script : kScripts) hookOrState |= removeItem(files::joinPath(paths_.hooksDir(), script));

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/program/LinuxAppServices.h"
+#include "app/program/X11DesktopWiring.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopWindowServer.h"
 #include "platform/x11/X11Desktop.h"
@@ -33,6 +34,10 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
       platform.loop().stop();
     });
     platform.useScreens(x11_->screensService());
+    if (auto services = useX11DesktopServices(platform, choice.display, x11_->scale()))
+      services_ = std::move(*services);
+    else
+      notes_.push_back("the display's window list and hot keys are not reachable: " + services.error().message);
     auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
     tray_ = X11Tray::start(*x11_, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
     if (tray_->problem()) notes_.push_back("no tray: " + *tray_->problem() + "; the capsule shows in its own window");

@@ -16,6 +16,7 @@ class Application;
 class DesktopWindowServer;
 class LinuxAppServices;
 class X11Desktop;
+class X11SystemServices;
 class X11Tray;
 
 class AppDesktop {
@@ -35,6 +36,7 @@ class AppDesktop {
   DesktopKind kind_;
   std::vector<std::string> notes_;
   std::unique_ptr<X11Desktop> x11_;
+  std::unique_ptr<X11SystemServices> services_;  // the display's window list, hot keys, jumps …
   std::unique_ptr<DesktopWindowServer> simulated_;
   std::unique_ptr<Application> application_;  // goes before the server it reports to
   std::unique_ptr<X11Tray> tray_;             // goes before the application

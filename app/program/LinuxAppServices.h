@@ -45,6 +45,9 @@ class LinuxAppServices {
   const std::string& home() const { return home_; }
   // The simulated desktop behind the services Linux lacks.
   const std::shared_ptr<SimulatedDesktop>& simulatedDesktop() const { return desktop_.desktop; }
+  const ProcessTable& processes() const { return processes_; }
+  // The desktop services the app will get; a real desktop replaces some.
+  DesktopServices& desktopServices() { return desktopServices_; }
   // What went wrong while building, one line each, for the log: the scene,
   // the defaults file, the file-event stream.
   const std::vector<std::string>& problems() const { return problems_; }

@@ -25,6 +25,8 @@ Expected<void> SimulatedWorkspace::activate(pid_t pid, std::uint32_t options) {
   return desktop_->activate(pid, options);
 }
 
+Expected<void> SimulatedWorkspace::raiseWindow(std::uint32_t window) { return desktop_->raiseWindow(window); }
+
 Expected<void> SimulatedWorkspace::openURL(const std::string& url) {
   return desktop_->openURL(url);
 }

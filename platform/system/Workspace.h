@@ -5,6 +5,7 @@
 // notifications are delivered on the main loop.
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -57,6 +58,12 @@ class Workspace {
 
   // Fails when no such application runs.
   virtual Expected<void> activate(pid_t pid, std::uint32_t options) = 0;
+  // Brings one window (of any application) to the front with its
+  // application. Fails when there is no such window, or where the window
+  // server raises no single windows.
+  virtual Expected<void> raiseWindow(std::uint32_t window) {
+    return makeError("raising window " + std::to_string(window) + " is not supported here", ENOSYS);
+  }
   // Opens a URL ("scheme:…") with the application registered for it.
   virtual Expected<void> openURL(const std::string& url) = 0;
   // Opens a file, folder or URL with the application of that bundle

@@ -142,6 +142,12 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
     if (resized) windowNeedsDisplay(number);
   }
   if (fresh || old.alpha != state.alpha) impl_->applyOpacity(*w);
+  if (fresh || old.layer != state.layer) {
+    // Other clients' window lists read our levels from here.
+    auto level = static_cast<uint32_t>(static_cast<int32_t>(state.layer));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w->id, impl_->x.atoms().windowLevel, XCB_ATOM_CARDINAL, 32, 1,
+                        &level);
+  }
 
   if (visible && !w->mapRequested) {
     impl_->writeSizeHints(*w);
@@ -179,10 +185,32 @@ void X11WindowServer::orderWindow(uint32_t number, ServerOrder place, uint32_t r
   if (rel && rel->mapRequested && rel->hints.overrideRedirect && w->hints.overrideRedirect) {
     uint32_t values[] = {rel->id, mode};
     xcb_configure_window(impl_->x.c(), w->id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+  } else if (xcb_window_t top = XCB_NONE; !rel && relativeTo != 0 && w->hints.overrideRedirect &&
+                                          (top = impl_->topLevelOf(relativeTo)) != XCB_NONE) {
+    // Another client's window: next to the frame its manager put it in.
+    uint32_t values[] = {top, mode};
+    xcb_configure_window(impl_->x.c(), w->id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
   } else {
     xcb_configure_window(impl_->x.c(), w->id, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
   }
   impl_->x.flush();
+}
+
+xcb_window_t X11WindowServer::Impl::topLevelOf(xcb_window_t window) {
+  xcb_connection_t* c = x.c();
+  // Up the tree to the root's child: a few round trips, as deep as the
+  // manager nests its frames.
+  for (int depth = 0; depth < 8 && window != XCB_NONE; ++depth) {
+    x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    if (!tree) break;
+    if (tree->parent == x.root()) {
+      x.scheduleDrain();
+      return window;
+    }
+    window = tree->parent;
+  }
+  x.scheduleDrain();
+  return XCB_NONE;
 }
 
 void X11WindowServer::setStatusItemsInTray(bool inTray) {

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include <xcb/shape.h>
+
+#include "platform/x11/AlphaShape.h"
 #include "platform/x11/xcb/WindowServerState.h"
 
 namespace gp {
@@ -55,6 +58,7 @@ bool X11WindowServer::drawWindow(uint32_t number, double t) {
     std::fill_n(canvas.premultiplied(), size_t{w->px.width} * w->px.height, 0u);
   std::optional<bool> animating = content_(number, t, canvas);
   if (!animating) return false;
+  impl_->shapeToAlpha(*w);
   impl_->present(*w);
   ++impl_->drawn;
   impl_->x.flush();
@@ -64,6 +68,37 @@ bool X11WindowServer::drawWindow(uint32_t number, double t) {
 void X11WindowServer::noteShmCompleted(uint32_t segment) {
   for (auto& [number, w] : impl_->wins)
     if (w.shm && w.shm->segment() == segment) w.shm->busy = false;
+}
+
+bool X11WindowServer::Impl::compositing() {
+  double now = clock.now();
+  if (now - compositorCheckedAt < 1.0) return compositor;
+  compositorCheckedAt = now;
+  if (compositorSelection == XCB_NONE)
+    compositorSelection = x.intern("_NET_WM_CM_S" + std::to_string(x.screenNumber()));
+  x11::Reply<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(x.c(), xcb_get_selection_owner(x.c(), compositorSelection), nullptr));
+  x.scheduleDrain();
+  compositor = owner && owner->owner != XCB_NONE;
+  return compositor;
+}
+
+void X11WindowServer::Impl::shapeToAlpha(Win& w) {
+  if (!x.hasShape()) return;
+  xcb_connection_t* c = x.c();
+  if (w.hints.passesClicks && x.hasAlphaVisual() && !compositing()) {
+    // Faint edges of a glow would show as dark pixels: only what shows well.
+    std::vector<PixelSpan> spans = visibleSpans(w.canvas, 64);
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(spans.size());
+    for (const PixelSpan& s : spans) rects.push_back({s.x, s.y, s.width, s.height});
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
+                         static_cast<uint32_t>(rects.size()), rects.data());
+    w.alphaShaped = true;
+  } else if (w.alphaShaped) {
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w.id, 0, 0, XCB_NONE);
+    w.alphaShaped = false;
+  }
 }
 
 bool X11WindowServer::Impl::present(Win& w) {

@@ -142,6 +142,13 @@ void DisplayProbe::key(uint8_t xKeycode) {
   sync();
 }
 
+void DisplayProbe::chord(const std::vector<uint8_t>& xKeycodes) {
+  for (uint8_t k : xKeycodes) xcb_test_fake_input(c_, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  for (size_t i = xKeycodes.size(); i-- > 0;)
+    xcb_test_fake_input(c_, XCB_KEY_RELEASE, xKeycodes[i], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  sync();
+}
+
 void DisplayProbe::sync() { free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
 }  // namespace gp::x11test

@@ -48,6 +48,8 @@ class DisplayProbe {
   void moveTo(int x, int y);
   void click(int x, int y, int button = 1);
   void key(uint8_t xKeycode);
+  // Presses the keys in order and lets go of them in reverse (a combination).
+  void chord(const std::vector<uint8_t>& xKeycodes);
   void sync();
 
  private:

@@ -33,6 +33,7 @@ struct X11WindowServer::Impl {
     Image canvas;           // the picture on the window now, drawn again each frame
     std::unique_ptr<x11::ShmImage> shm;
     bool shmFailed = false;
+    bool alphaShaped = false;  // cut to its visible pixels (no compositor)
   };
 
   Impl(x11::XcbConnection& connection, MainLoop& mainLoop, const MediaClock& mediaClock, FrameClock::Draw draw)
@@ -49,11 +50,19 @@ struct X11WindowServer::Impl {
   void applyOpacity(Win& w);
   void writeSizeHints(Win& w);
   void setTitle(Win& w, const std::string& title);
+  // The root's child that holds another client's window (its manager's
+  // frame, or itself); XCB_NONE when the window is gone.
+  xcb_window_t topLevelOf(xcb_window_t window);
   // Puts the window's canvas on it: through shared memory where the server
   // has it, else in strips through the socket. False while the server still
   // reads the last frame.
   bool present(Win& w);
   void putStrips(Win& w, const Image& image);
+  // Without a compositing manager a click-through window is cut to the
+  // pixels it shows, so its clear parts do not cover what lies below.
+  void shapeToAlpha(Win& w);
+  // Whether a compositing manager runs (asked at most once a second).
+  bool compositing();
 
   x11::XcbConnection& x;
   MainLoop& loop;
@@ -65,6 +74,9 @@ struct X11WindowServer::Impl {
   FrameClock frames;
   uint64_t drawn = 0;
   xcb_window_t previousActive = 0;  // in front before we activated
+  xcb_atom_t compositorSelection = XCB_NONE;
+  bool compositor = false;
+  double compositorCheckedAt = -1e9;
 };
 
 }  // namespace gp

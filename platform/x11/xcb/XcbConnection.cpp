@@ -20,7 +20,7 @@ std::optional<xcb_visualid_t> findAlphaVisual(xcb_screen_t* screen) {
 }
 }  // namespace
 
-Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& display) {
+Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& display, bool watchRoot) {
   std::unique_ptr<XcbConnection> x(new XcbConnection());
   int screenNumber = 0;
   x->c_ = xcb_connect(display.empty() ? nullptr : display.c_str(), &screenNumber);
@@ -32,6 +32,7 @@ Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& 
   for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
   if (!it.rem) return makeError("display has no screen " + std::to_string(screenNumber));
   x->screen_ = it.data;
+  x->screenNumber_ = screenNumber;
 
   // Atoms: the EWMH set in one batch, ours beside it.
   xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(x->c_, &x->ewmh_);
@@ -43,6 +44,7 @@ Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& 
   x->atoms_.utf8String = x->intern("UTF8_STRING");
   x->atoms_.motifWmHints = x->intern("_MOTIF_WM_HINTS");
   x->atoms_.netWmWindowOpacity = x->intern("_NET_WM_WINDOW_OPACITY");
+  x->atoms_.windowLevel = x->intern("_GLIMMERPOD_WINDOW_LEVEL");
 
   x->visual_ = x->screen_->root_visual;
   x->depth_ = x->screen_->root_depth;
@@ -69,6 +71,7 @@ Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& 
   uint32_t words = xcb_get_maximum_request_length(x->c_);
   if (words > 1024) x->maxRequestBytes_ = std::min<uint64_t>(uint64_t{words} * 4, 16u << 20);
 
+  if (!watchRoot) return x;
   // Property changes on the root: the work area, the active window, resources.
   uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(x->c_, x->root(), XCB_CW_EVENT_MASK, &rootEvents);

@@ -28,6 +28,7 @@ struct Atoms {
   xcb_atom_t utf8String = 0;
   xcb_atom_t motifWmHints = 0;
   xcb_atom_t netWmWindowOpacity = 0;
+  xcb_atom_t windowLevel = 0;  // _GLIMMERPOD_WINDOW_LEVEL: the level of one of our windows
 };
 
 // Frees an xcb reply when it goes out of scope.
@@ -39,8 +40,10 @@ using Reply = std::unique_ptr<T, FreeDeleter>;
 
 class XcbConnection {
  public:
-  // `display` empty: the DISPLAY variable.
-  static Expected<std::unique_ptr<XcbConnection>> open(const std::string& display);
+  // `display` empty: the DISPLAY variable. `watchRoot`: hear the root
+  // window's property and structure changes and RandR's screen changes; a
+  // connection that only asks questions (from any thread) hears nothing.
+  static Expected<std::unique_ptr<XcbConnection>> open(const std::string& display, bool watchRoot = true);
   ~XcbConnection();
   XcbConnection(const XcbConnection&) = delete;
   XcbConnection& operator=(const XcbConnection&) = delete;
@@ -48,6 +51,7 @@ class XcbConnection {
   xcb_connection_t* c() const { return c_; }
   xcb_screen_t* screen() const { return screen_; }
   xcb_window_t root() const { return screen_->root; }
+  int screenNumber() const { return screenNumber_; }
   xcb_ewmh_connection_t* ewmh() { return &ewmh_; }
   const Atoms& atoms() const { return atoms_; }
   xcb_atom_t intern(std::string_view name);
@@ -94,6 +98,7 @@ class XcbConnection {
 
   xcb_connection_t* c_ = nullptr;
   xcb_screen_t* screen_ = nullptr;
+  int screenNumber_ = 0;
   xcb_ewmh_connection_t ewmh_{};
   bool ewmhReady_ = false;
   Atoms atoms_;

@@ -1,0 +1,106 @@
+#include "platform/system/TerminalJump.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/system/CommandRunner.h"
+#include "platform/system/ProcessTable.h"
+#include "platform/system/Spaces.h"
+#include "platform/system/TerminalDevice.h"
+#include "platform/system/TerminalHost.h"
+#include "platform/system/TerminalRemoteControl.h"
+#include "platform/system/TmuxPanes.h"
+#include "platform/system/WindowList.h"
+#include "platform/system/Workspace.h"
+
+namespace gp {
+
+namespace {
+// The helper's standard output when it ran and succeeded.
+std::optional<std::string> output(CommandRunner& commands, const std::vector<std::string>& argv) {
+  auto ran = commands.run(argv, TerminalJump::kCommandTimeout);
+  if (!ran || ran->timedOut || ran->exitCode != 0) return std::nullopt;
+  return std::move(ran->out);
+}
+}  // namespace
+
+Expected<TerminalJumpResult> TerminalJump::jump(std::string_view terminalName) {
+  auto device = terminalDevicePath(terminalName);
+  if (!device) return makeError("not a plain terminal name: \"" + std::string(terminalName) + "\"", EINVAL);
+  const std::string name(terminalName);
+  std::vector<pid_t> onTerminal = terminalhost::processesOn(s_.processes, name);
+
+  TerminalJumpResult result;
+  if (auto variable = terminalhost::environmentValue(s_.processes, onTerminal, "TMUX")) {
+    if (auto socket = tmux::socketFromVariable(*variable); socket && tryTmux(*device, *socket, result)) {
+      if (result.window) (void)raise(result.window);
+      return result;
+    }
+  }
+
+  if (onTerminal.empty()) return makeError("no process runs on " + *device, ESRCH);
+  std::vector<WindowInfo> windows = s_.windows.windows(WindowList::Option::All);
+  auto host = terminalhost::hostWindow(s_.processes, windows, onTerminal.front());
+  if (!host) return makeError("no window shows " + *device, ESRCH);
+  result.window = host->window.number;
+  result.terminalPid = host->pid;
+  auto listenOn = terminalhost::environmentValue(s_.processes, onTerminal, "KITTY_LISTEN_ON");
+  if (tryRemote(host->program, *device, onTerminal.front(), listenOn.value_or("")))
+    result.via = TerminalJumpResult::Via::RemoteControl;
+  if (auto raised = raise(result.window); !raised) return raised.error();
+  return result;
+}
+
+bool TerminalJump::tryTmux(const std::string& device, const std::string& socket, TerminalJumpResult& result) {
+  auto listed = output(s_.commands, tmux::listCommand(socket));
+  if (!listed) return false;
+  auto panes = tmux::parsePanes(*listed);
+  auto pane = std::find_if(panes.begin(), panes.end(), [&](const TmuxPane& p) { return p.tty == device; });
+  if (pane == panes.end()) return false;
+  auto client = tmux::clientFor(tmux::parseClients(*listed), pane->session);
+  result.via = TerminalJumpResult::Via::TmuxPane;
+  result.pane = pane->pane;
+  if (!client) return true;  // a detached session: nothing shows it
+  auto select = tmux::selectCommand(socket, *pane, *client);
+  if (!select || !output(s_.commands, *select)) return true;
+  auto host = terminalhost::hostWindow(s_.processes, s_.windows.windows(WindowList::Option::All), client->pid);
+  if (host) {
+    result.window = host->window.number;
+    result.terminalPid = host->pid;
+  }
+  return true;
+}
+
+bool TerminalJump::tryRemote(const std::string& program, const std::string& device, pid_t shell,
+                             const std::string& listenOn) {
+  switch (remoteTerminalFor(program)) {
+    case RemoteTerminal::Kitty: {
+      auto focus = remote::kittyFocusCommand(listenOn, shell);
+      return focus && output(s_.commands, *focus);
+    }
+    case RemoteTerminal::WezTerm: {
+      auto list = output(s_.commands, remote::wezTermListCommand());
+      auto pane = list ? remote::wezTermPaneOn(*list, device) : std::nullopt;
+      return pane && output(s_.commands, remote::wezTermActivateCommand(*pane));
+    }
+    case RemoteTerminal::None: return false;
+  }
+  return false;
+}
+
+Expected<void> TerminalJump::raise(std::uint32_t window) {
+  // The window's desktop first, when it is not the one shown.
+  auto display = s_.spaces.displayForWindow(window);
+  auto spaces = s_.spaces.spacesForWindow(window);
+  auto all = s_.spaces.managedDisplaySpaces();
+  if (display && spaces && all && !spaces->empty()) {
+    for (const DisplaySpaces& d : *all) {
+      if (d.displayIdentifier != *display || !d.currentSpace) continue;
+      if (std::find(spaces->begin(), spaces->end(), d.currentSpace->id) == spaces->end())
+        (void)s_.spaces.setCurrentSpace(*display, spaces->front());
+    }
+  }
+  return s_.workspace.raiseWindow(window);
+}
+
+}  // namespace gp

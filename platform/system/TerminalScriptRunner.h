@@ -1,0 +1,31 @@
+#pragma once
+// The script runner of a desktop without a scripting language: it knows the
+// jump code's two terminal scripts (select the tab, or the session, whose
+// tty is "/dev/<name>", and bring it forward) and carries them out with a
+// TerminalJump. Every other script fails with ENOSYS. The terminal name is
+// checked to be plain before anything runs.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/system/ScriptRunner.h"
+#include "platform/system/TerminalJump.h"
+
+namespace gp {
+
+// The terminal name a jump script selects by ("pts3" from
+// `if tty of t is "/dev/pts3" then`), whatever it holds; none when the
+// script is no such script.
+std::optional<std::string> terminalNameInJumpScript(std::string_view script);
+
+class TerminalScriptRunner final : public ScriptRunner {
+ public:
+  explicit TerminalScriptRunner(TerminalJumpServices services) : jump_(services) {}
+  // An empty result when the terminal came forward.
+  Expected<std::string> run(const std::string& script) override;
+
+ private:
+  TerminalJump jump_;
+};
+
+}  // namespace gp

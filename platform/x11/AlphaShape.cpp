@@ -1,0 +1,47 @@
+#include "platform/x11/AlphaShape.h"
+
+#include <algorithm>
+
+namespace gp {
+
+std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold) {
+  std::vector<PixelSpan> done;
+  std::vector<PixelSpan> open;  // the runs of the row above, still growing
+  const int width = image.width(), height = image.height();
+  const uint32_t* pixels = image.premultiplied();
+  const uint32_t limit = std::max<uint32_t>(threshold, 1);
+  for (int y = 0; y < height; ++y) {
+    std::vector<PixelSpan> row;
+    const uint32_t* line = pixels + size_t(y) * width;
+    for (int x = 0; x < width;) {
+      if ((line[x] >> 24) < limit) {
+        ++x;
+        continue;
+      }
+      int start = x;
+      while (x < width && (line[x] >> 24) >= limit) ++x;
+      row.push_back({int16_t(start), int16_t(y), uint16_t(x - start), 1});
+    }
+    // A run the row above had too grows; the others end there.
+    std::vector<PixelSpan> next;
+    for (PixelSpan& r : row) {
+      auto same = std::find_if(open.begin(), open.end(),
+                               [&](const PixelSpan& o) { return o.x == r.x && o.width == r.width; });
+      if (same != open.end()) {
+        ++same->height;
+        next.push_back(*same);
+        open.erase(same);
+      } else {
+        next.push_back(r);
+      }
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    open = std::move(next);
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  std::sort(done.begin(), done.end(),
+            [](const PixelSpan& a, const PixelSpan& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  return done;
+}
+
+}  // namespace gp

@@ -1,0 +1,24 @@
+#pragma once
+// Where no compositing manager runs, the X server shows a translucent
+// window's pixels as they are: its clear parts come out black. Windows that
+// only decorate (rings that let clicks through) are then cut to the pixels
+// that show, as rectangles of the window's bounding shape. Pure.
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/Image.h"
+
+namespace gp {
+
+struct PixelSpan {
+  int16_t x = 0, y = 0;
+  uint16_t width = 0, height = 0;
+  bool operator==(const PixelSpan&) const = default;
+};
+
+// The rectangles covering every pixel whose alpha is at least `threshold`
+// (0 to 255): runs along each row, a run repeated on the rows below grown
+// into one taller rectangle. Sorted by y, then x.
+std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold);
+
+}  // namespace gp

@@ -1,0 +1,66 @@
+#pragma once
+// The desktop services' own connection to the display, for questions and
+// requests about every client's windows (the window list, desktops, the
+// front application, raising, idle time). It selects no events, so any
+// thread may use it (xcb serialises the connection); errors of requests
+// sent without a check are dropped after each call. Private to this floor.
+#include <sys/types.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/x11/X11WindowRecords.h"
+#include "platform/x11/xcb/XcbConnection.h"
+
+namespace gp {
+class ProcessTable;
+}
+
+namespace gp::x11 {
+
+class SystemDisplay {
+ public:
+  // The table names windows' owners; it must outlive the display.
+  static Expected<std::shared_ptr<SystemDisplay>> open(const std::string& display, double scale,
+                                                       const ProcessTable& processes);
+
+  XcbConnection& x() { return *x_; }
+  const ProcessTable& processes() const { return processes_; }
+  // Root pixels and points, read once and again after invalidate().
+  X11Geometry geometry();
+  void invalidateGeometry();
+
+  // Every window the list knows, front to back: the viewable
+  // override-redirect windows (top first), then the manager's clients in
+  // its stacking order (top first), or without a manager the mapped
+  // top-level windows. `currentDesktop`, when given, receives the desktop
+  // shown, read in the same round.
+  std::vector<X11WindowRecord> readWindows(std::optional<uint32_t>* currentDesktop = nullptr);
+  std::optional<uint32_t> currentDesktop();
+  uint32_t desktopCount();
+  // The manager's active window; XCB_NONE when there is none.
+  xcb_window_t activeWindow();
+  std::optional<pid_t> pidOf(xcb_window_t window);
+
+  // Asks the manager to make the window active (as a pager would, which
+  // managers honour without a user time) or, without a manager, raises and
+  // focuses it.
+  void requestActive(xcb_window_t window);
+  void requestDesktop(uint32_t index);
+  // Drops what arrived for nobody (errors of unchecked requests).
+  void discardQueued();
+
+ private:
+  SystemDisplay(std::unique_ptr<XcbConnection> x, double scale, const ProcessTable& processes)
+      : x_(std::move(x)), scale_(scale), processes_(processes) {}
+
+  std::unique_ptr<XcbConnection> x_;
+  double scale_;
+  const ProcessTable& processes_;
+  std::mutex mu_;
+  std::optional<X11Geometry> geometry_;
+};
+
+}  // namespace gp::x11

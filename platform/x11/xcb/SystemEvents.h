@@ -1,0 +1,41 @@
+#pragma once
+// The desktop services' event connection, on the main loop: the root
+// window's property changes (the active window, the desktops, the client
+// list) and the key presses of our grabs, handed to whoever listens. Key
+// grabs are made on it, since the grabbing client hears the keys. Main
+// thread only. Private to this floor.
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/x11/xcb/XcbConnection.h"
+
+namespace gp::x11 {
+
+class SystemDisplay;
+
+class SystemEvents {
+ public:
+  using Listener = std::function<void(const xcb_generic_event_t&)>;
+
+  static Expected<std::shared_ptr<SystemEvents>> open(const std::string& display, MainLoop& loop,
+                                                      std::shared_ptr<SystemDisplay> queries);
+  XcbConnection& x() { return *x_; }
+  MainLoop& loop() { return loop_; }
+  // Returns an id for removeListener.
+  int addListener(Listener fn);
+  void removeListener(int id);
+
+ private:
+  SystemEvents(std::unique_ptr<XcbConnection> x, MainLoop& loop, std::shared_ptr<SystemDisplay> queries)
+      : x_(std::move(x)), loop_(loop), queries_(std::move(queries)) {}
+  void handle(const xcb_generic_event_t& e);
+
+  std::unique_ptr<XcbConnection> x_;
+  MainLoop& loop_;
+  std::shared_ptr<SystemDisplay> queries_;
+  std::map<int, Listener> listeners_;
+  int nextId_ = 1;
+};
+
+}  // namespace gp::x11

@@ -1,0 +1,86 @@
+#include "tests/x11/TerminalClients.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Process.h"
+
+namespace gp::x11test {
+
+TerminalClients::TerminalClients(std::string display, DisplayProbe& probe, std::function<void()> pump)
+    : display_(std::move(display)), probe_(probe), pump_(std::move(pump)) {
+  char pattern[] = "/tmp/gp-terminals-XXXXXX";
+  if (mkdtemp(pattern)) dir_ = pattern;
+  socket_ = dir_ + "/tmux.sock";
+}
+
+TerminalClients::~TerminalClients() {
+  if (tmuxStarted_) (void)tmux({"kill-server"});
+  for (pid_t pid : started_) {
+    kill(-pid, SIGTERM);
+    for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, WNOHANG);
+  }
+  if (!dir_.empty()) (void)files::removeTree(dir_);
+}
+
+std::vector<std::string> TerminalClients::environment() const {
+  return {"DISPLAY=" + display_, "HOME=" + dir_, "PATH=/usr/bin:/bin", "TERM=xterm", "LANG=C.UTF-8"};
+}
+
+std::optional<Xterm> TerminalClients::xterm(const std::string& title, int x, int y,
+                                            std::vector<std::string> command) {
+  std::vector<std::string> argv = {"xterm", "-geometry", "60x12+" + std::to_string(x) + "+" + std::to_string(y),
+                                   "-T", title, "-e"};
+  argv.insert(argv.end(), command.begin(), command.end());
+  auto env = environment();
+  SpawnOptions options;
+  options.input = StdStream::Null;
+  options.output = StdStream::Null;
+  options.error = StdStream::Null;
+  options.newProcessGroup = true;
+  auto pid = spawn(argv, &env, options);
+  if (!pid) return std::nullopt;
+  started_.push_back(*pid);
+  Xterm t;
+  t.pid = *pid;
+  for (int i = 0; i < 500 && (t.window == 0 || t.tty.empty()); ++i) {
+    pump_();
+    for (uint32_t w : probe_.cardinals(probe_.root(), "_NET_CLIENT_LIST")) {
+      auto owner = probe_.cardinals(w, "_NET_WM_PID");
+      if (!owner.empty() && static_cast<pid_t>(owner[0]) == t.pid) t.window = w;
+    }
+    for (pid_t child : processes_.children(t.pid)) {
+      auto info = processes_.info(child);
+      if (info && !info->terminalName.empty()) {
+        t.program = child;
+        t.tty = info->terminalName;
+      }
+    }
+  }
+  if (t.window == 0 || t.tty.empty()) return std::nullopt;
+  return t;
+}
+
+std::optional<std::string> TerminalClients::tmux(std::vector<std::string> args) {
+  std::vector<std::string> argv = {"tmux", "-S", socket_, "-f", "/dev/null"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  auto env = environment();
+  auto ran = run(argv, &env, 5);
+  if (!ran || ran->exitCode != 0) return std::nullopt;
+  return ran->out;
+}
+
+bool TerminalClients::startTmux() {
+  tmuxStarted_ = tmux({"new-session", "-d", "-s", "gp", "-x", "80", "-y", "24", "sleep", "600"}).has_value();
+  return tmuxStarted_;
+}
+
+}  // namespace gp::x11test

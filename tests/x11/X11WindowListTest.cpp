@@ -1,0 +1,194 @@
+// The window list, desktops and workspace over a real manager and real
+// xterms, read through the services as the app would.
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/ui/Panel.h"
+#include "platform/ui/WindowStyle.h"
+#include "tests/x11/DesktopServicesFixture.h"
+
+namespace gp::x11test {
+namespace {
+
+// The entries of `list` for these windows, in the list's order.
+std::vector<WindowInfo> only(const std::vector<WindowInfo>& list, const std::vector<uint32_t>& numbers) {
+  std::vector<WindowInfo> out;
+  for (const WindowInfo& w : list)
+    if (std::find(numbers.begin(), numbers.end(), w.number) != numbers.end()) out.push_back(w);
+  return out;
+}
+
+std::vector<uint32_t> numbersOf(const std::vector<WindowInfo>& list) {
+  std::vector<uint32_t> out;
+  for (const WindowInfo& w : list) out.push_back(w.number);
+  return out;
+}
+
+class X11WindowListTest : public DesktopServicesTest {
+ protected:
+  void startXterms() {
+    for (auto [title, x, y] : {std::tuple{"one", 20, 20}, {"two", 460, 20}, {"three", 20, 320}}) {
+      auto t = clients->xterm(title, x, y, {"sleep", "600"});
+      ASSERT_TRUE(t) << "xterm did not come up (scripts/setup installs it)";
+      xterms.push_back(*t);
+    }
+    settle();
+  }
+  std::vector<uint32_t> windowsOfXterms() const {
+    std::vector<uint32_t> out;
+    for (const Xterm& t : xterms) out.push_back(t.window);
+    return out;
+  }
+  std::vector<Xterm> xterms;
+};
+
+TEST_F(X11WindowListTest, MatchesTheXtermsAndTheirStacking) {
+  startXterms();
+  ASSERT_FALSE(HasFatalFailure());
+  auto list = only(services->windowList()->windows(WindowList::Option::OnScreenOnly), windowsOfXterms());
+  ASSERT_EQ(list.size(), 3u);
+  const char* titles[] = {"one", "two", "three"};
+  for (size_t i = 0; i < xterms.size(); ++i) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const WindowInfo& w) { return w.number == xterms[i].window; });
+    ASSERT_NE(it, list.end());
+    SCOPED_TRACE(titles[i]);
+    EXPECT_EQ(it->ownerPid, xterms[i].pid);
+    EXPECT_EQ(it->ownerName, "xterm");
+    EXPECT_EQ(it->name, titles[i]);
+    EXPECT_EQ(it->layer, 0);
+    EXPECT_TRUE(it->onScreen);
+    EXPECT_EQ(it->alpha, 1.0);
+    // The frame the manager drew around it, decorations included.
+    DisplayProbe::Frame f = managedFrame(xterms[i].window);
+    EXPECT_EQ(it->bounds, (ScreenRect{double(f.x), double(f.y), double(f.width), double(f.height)}));
+    EXPECT_GT(it->bounds.height, probe->frame(xterms[i].window)->height);
+  }
+  // The last one opened is in front; a raise brings the first forward.
+  EXPECT_EQ(numbersOf(list), (std::vector<uint32_t>{xterms[2].window, xterms[1].window, xterms[0].window}));
+  ASSERT_TRUE(services->workspace()->raiseWindow(xterms[0].window));
+  ASSERT_TRUE(waitActive(xterms[0].window));
+  ASSERT_TRUE(pumpUntil([&] {
+    auto now = only(services->windowList()->windows(WindowList::Option::All), windowsOfXterms());
+    return !now.empty() && now.front().number == xterms[0].window;
+  }));
+  EXPECT_FALSE(services->workspace()->raiseWindow(0x7ffffff));
+}
+
+TEST_F(X11WindowListTest, OurWindowsWithTheirLevels) {
+  startXterms();
+  ASSERT_FALSE(HasFatalFailure());
+  // A managed floating panel and an override-redirect ring-like panel.
+  Panel floating(*app, {100, 100, 200, 80}, windowstyle::kTitled);
+  floating.setLevel(windowlevel::kFloating);
+  floating.orderFront();
+  Panel overlay(*app, {300, 300, 120, 60}, windowstyle::kBorderless | windowstyle::kNonactivatingPanel);
+  overlay.setIgnoresMouseEvents(true);
+  overlay.setLevel(windowlevel::kStatusBar);
+  overlay.orderFront();
+  settle();
+  std::vector<uint32_t> ours = {floating.windowNumber(), overlay.windowNumber()};
+  ASSERT_TRUE(pumpUntil([&] {
+    return only(services->windowList()->windows(WindowList::Option::OnScreenOnly), ours).size() == 2;
+  }));
+  auto list = services->windowList()->windows(WindowList::Option::OnScreenOnly);
+  auto mine = only(list, ours);
+  EXPECT_EQ(numbersOf(mine), (std::vector<uint32_t>{overlay.windowNumber(), floating.windowNumber()}));
+  EXPECT_EQ(mine[0].layer, windowlevel::kStatusBar);
+  EXPECT_EQ(mine[1].layer, windowlevel::kFloating);
+  for (const WindowInfo& w : mine) EXPECT_EQ(w.ownerPid, getpid());
+  // Higher layers first: every xterm comes after our two.
+  EXPECT_EQ(numbersOf(list).front(), overlay.windowNumber());
+  EXPECT_EQ(list.back().layer, 0);
+}
+
+TEST_F(X11WindowListTest, DesktopsAsSpaces) {
+  startXterms();
+  ASSERT_FALSE(HasFatalFailure());
+  Spaces& spaces = *services->spaces();
+  auto displays = spaces.managedDisplaySpaces();
+  ASSERT_TRUE(displays) << displays.error().message;
+  ASSERT_EQ(displays->size(), 1u);
+  const DisplaySpaces& main = displays->front();
+  EXPECT_EQ(main.displayIdentifier, "Main");
+  ASSERT_GE(main.spaces.size(), 2u);
+  ASSERT_TRUE(main.currentSpace);
+  EXPECT_EQ(main.currentSpace->id, 1u);
+
+  // The third xterm goes to the second desktop.
+  const uint32_t third = xterms[2].window;
+  rootMessage(third, "_NET_WM_DESKTOP", {1, 2});
+  ASSERT_TRUE(pumpUntil([&] { return probe->cardinals(third, "_NET_WM_DESKTOP") == std::vector<uint32_t>{1}; }));
+  EXPECT_EQ(*spaces.spacesForWindow(third), (std::vector<std::uint64_t>{2}));
+  EXPECT_EQ(*spaces.displayForWindow(third), "Main");
+  EXPECT_TRUE(only(services->windowList()->windows(WindowList::Option::OnScreenOnly), {third}).empty());
+  auto all = only(services->windowList()->windows(WindowList::Option::All), {third});
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_FALSE(all[0].onScreen);
+
+  int changes = 0;
+  Subscription watch = services->workspace()->observe(WorkspaceNotification::Kind::ActiveSpaceDidChange,
+                                                      [&](const WorkspaceNotification&) { ++changes; });
+  ASSERT_TRUE(spaces.setCurrentSpace("Main", 2));
+  ASSERT_TRUE(pumpUntil([&] { return changes == 1; }));
+  EXPECT_EQ(spaces.managedDisplaySpaces()->front().currentSpace->id, 2u);
+  EXPECT_EQ(only(services->windowList()->windows(WindowList::Option::OnScreenOnly), {third}).size(), 1u);
+
+  // A full-screen front window makes its desktop a full-screen Space.
+  rootMessage(third, "_NET_WM_STATE", {1, probe->atom("_NET_WM_STATE_FULLSCREEN"), 0, 2});
+  ASSERT_TRUE(pumpUntil([&] { return spaces.managedDisplaySpaces()->front().currentSpace->isFullscreen(); }));
+  EXPECT_FALSE(spaces.managedDisplaySpaces()->front().spaces[0].isFullscreen());
+
+  EXPECT_FALSE(spaces.setCurrentSpace("DP-1", 1));
+  EXPECT_FALSE(spaces.setCurrentSpace("Main", 0));
+  EXPECT_FALSE(spaces.setCurrentSpace("Main", 99));
+  EXPECT_FALSE(spaces.spacesForWindow(0x7ffffff));
+}
+
+TEST_F(X11WindowListTest, WorkspaceApplicationsAndActivation) {
+  startXterms();
+  ASSERT_FALSE(HasFatalFailure());
+  Workspace& workspace = *services->workspace();
+  auto apps = workspace.runningApplications();
+  std::vector<pid_t> pids;
+  for (const RunningApplication& a : apps) pids.push_back(a.pid);
+  // In launch order.
+  EXPECT_EQ(pids, (std::vector<pid_t>{xterms[0].pid, xterms[1].pid, xterms[2].pid}));
+  EXPECT_EQ(apps[0].name, "xterm");
+  EXPECT_EQ(apps[0].bundleIdentifier, "com.example.terminal");
+  EXPECT_EQ(apps[0].executablePath, "/usr/bin/xterm");
+  ASSERT_TRUE(waitActive(xterms[2].window));
+  EXPECT_EQ(workspace.frontmostApplication()->pid, xterms[2].pid);
+
+  std::vector<pid_t> activated;
+  Subscription watch = workspace.observe(WorkspaceNotification::Kind::DidActivateApplication,
+                                         [&](const WorkspaceNotification& n) {
+                                           if (n.application) activated.push_back(n.application->pid);
+                                         });
+  ASSERT_TRUE(workspace.activate(xterms[0].pid, ActivateIgnoringOtherApps));
+  ASSERT_TRUE(waitActive(xterms[0].window));
+  ASSERT_TRUE(pumpUntil([&] { return !activated.empty(); }));
+  EXPECT_EQ(activated, (std::vector<pid_t>{xterms[0].pid}));
+  EXPECT_TRUE(workspace.application(xterms[0].pid)->active);
+  auto missing = workspace.activate(999999, 0);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, ESRCH);
+  EXPECT_FALSE(workspace.application(999999));
+
+  // A launch and an end among the window owners.
+  std::vector<pid_t> launched, ended;
+  Subscription l = workspace.observe(WorkspaceNotification::Kind::DidLaunchApplication,
+                                     [&](const WorkspaceNotification& n) { launched.push_back(n.application->pid); });
+  Subscription e = workspace.observe(WorkspaceNotification::Kind::DidTerminateApplication,
+                                     [&](const WorkspaceNotification& n) { ended.push_back(n.application->pid); });
+  auto fourth = clients->xterm("four", 460, 320, {"sleep", "600"});
+  ASSERT_TRUE(fourth);
+  ASSERT_TRUE(pumpUntil([&] { return !launched.empty(); }));
+  EXPECT_EQ(launched, (std::vector<pid_t>{fourth->pid}));
+  kill(fourth->pid, SIGTERM);
+  ASSERT_TRUE(pumpUntil([&] { return !ended.empty(); }));
+  EXPECT_EQ(ended, (std::vector<pid_t>{fourth->pid}));
+}
+
+}  // namespace
+}  // namespace gp::x11test
