@@ -9,33 +9,18 @@
 #include <vector>
 
 #include "app/core/model/ListModel.h"
-#include "app/settings/AppSettings.h"
 #include "app/shell/SessionListView.h"
-#include "app/widgets/WidgetContext.h"
-#include "platform/foundation/ManualScheduler.h"
-#include "platform/foundation/MemoryDefaults.h"
-#include "platform/foundation/NotificationCenter.h"
+#include "bench/WidgetDesk.h"
 #include "platform/graphics/Renderer.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ClipView.h"
 #include "platform/ui/DisplayCycle.h"
-#include "platform/ui/MemoryWindowServer.h"
 #include "platform/ui/ViewHost.h"
 #include "tools/SampleSessions.h"
 
 namespace gp {
 namespace {
 
-struct ListHost {
-  ManualScheduler loop;
-  MemoryDefaults defaults;
-  NotificationCenter center{loop};
-  AppSettings settings{defaults, center, "/nonexistent-glimmerpod-bench",
-                       [] { return std::vector<std::string>{"en-US"}; }};
-  AppSettings::ScopedShared shared{settings};
-  MemoryWindowServer server;
-  Application app{{&loop, &loop.mediaClock(), &server}};
-  WidgetContext ctx{settings, loop.wallClock(), app};
+struct ListHost : bench::WidgetDesk {
   ListModel model{settings, loop.wallClock()};
   ViewHost host{app.hostServices()};
   std::vector<SessionRow> rows;

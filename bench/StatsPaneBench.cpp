@@ -11,17 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/AppSettings.h"
 #include "app/statswindow/StatsPane.h"
 #include "app/usage/EventsLog.h"
-#include "app/widgets/WidgetContext.h"
 #include "bench/UsageLogGenerator.h"
+#include "bench/WidgetDesk.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/ManualScheduler.h"
-#include "platform/foundation/MemoryDefaults.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MemoryWindowServer.h"
 #include "platform/ui/Window.h"
 
 namespace gp {
@@ -51,17 +45,8 @@ Log& sharedLog() {
   return log;
 }
 
-struct Desk {
+struct Desk : bench::WidgetDesk {
   explicit Desk(double now) { loop.setWallTime(now); }
-  ManualScheduler loop;
-  MemoryDefaults defaults;
-  NotificationCenter center{loop};
-  AppSettings settings{defaults, center, "/nonexistent-glimmerpod-bench",
-                       [] { return std::vector<std::string>{"en-US"}; }};
-  AppSettings::ScopedShared shared{settings};
-  MemoryWindowServer server;
-  Application app{{&loop, &loop.mediaClock(), &server}};
-  WidgetContext ctx{settings, loop.wallClock(), app};
 };
 
 UsageSnapshot quota(double now) {

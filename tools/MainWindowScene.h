@@ -2,8 +2,8 @@
 // The main window drawn on one of its tabs over made-up data: the sessions
 // of tools/SampleSessions.h, a project history with a pinned folder, open
 // folders, a seeded one and an old one, and for the Stats tab a week of
-// generated usage. The Settings tab shows its placeholder until its pane is
-// built in. In either theme and language, light or dark.
+// generated usage; the Settings tab at its defaults. In either theme and
+// language, light or dark.
 #include <stdlib.h>
 
 #include <cstdio>
@@ -12,6 +12,8 @@
 
 #include "app/core/model/ListModel.h"
 #include "app/settings/AppSettings.h"
+#include "app/settingswindow/SettingsDeepLink.h"
+#include "app/settingswindow/SettingsPane.h"
 #include "app/shell/MainWindowController.h"
 #include "app/statswindow/StatsPane.h"
 #include "app/usage/EventsLog.h"
@@ -84,6 +86,12 @@ inline int render(Application& app, ManualScheduler& loop, const Options& o, con
   MainWindowPanes panes;
   panes.stats = [&](const PaneLinks&) {
     return std::make_shared<StatsPane>(ctx, log, dir + "/events.jsonl", Calendar("UTC0"));
+  };
+  SettingsDeepLink deepLink;
+  panes.settings = [&](const PaneLinks&) {
+    auto pane = std::make_shared<SettingsPane>(ctx, SettingsPaneServices{app, deepLink});
+    for (HotKeyAction action : allHotKeyActions) pane->setCombo(action, defaultCombo(action));
+    return pane;
   };
   int status = 0;
   {

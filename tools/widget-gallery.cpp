@@ -25,11 +25,15 @@
 #include "app/widgets/GroupCard.h"
 #include "app/widgets/HeaderStatsView.h"
 #include "app/widgets/HiddenBar.h"
+#include "app/widgets/SectionPill.h"
 #include "app/widgets/SegmentedPill.h"
+#include "app/widgets/SquareToggle.h"
 #include "app/widgets/StatusDot.h"
 #include "app/widgets/Surfaces.h"
+#include "app/widgets/TextButton.h"
 #include "app/widgets/UsageMetricsView.h"
 #include "app/widgets/UsageText.h"
+#include "app/widgets/WrappingLabel.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -273,6 +277,25 @@ std::shared_ptr<View> buildPanel(WidgetContext& ctx, AppSettings& settings, cons
   auto tabs = std::make_shared<BottomTabBar>(ctx);
   tabs->select(2);
   f.add(tabs, {kPanelWidth - 36, BottomTabBar::kHeight});
+  f.newline(14);
+
+  // The Settings page's small controls: section pills, the permission box,
+  // the link-like button and a note that wraps.
+  for (int i = 0; i < 2; ++i) {
+    auto pill = std::make_shared<SectionPill>(ctx, i == 0 ? "Sounds" : "提示音", i);
+    pill->setOn(i == 0);
+    f.add(pill, {96, SectionPill::kHeight}, 8);
+  }
+  for (bool granted : {false, true}) {
+    auto box = std::make_shared<SquareToggle>("Granted");
+    box->setGranted(granted);
+    f.add(box, 8);
+  }
+  f.add(std::make_shared<TextButton>(ctx, "Restore"), 16);
+  auto note = std::make_shared<WrappingLabel>("A note that wraps to the width it is given and grows taller instead.");
+  note->setFont(Theme::font(11.5));
+  note->setTextColor(colors::kSecondaryLabel);
+  f.add(note, {220, note->heightForWidth(220)});
   f.newline(14);
 
   panel->setFrameSize({kPanelWidth, f.y()});

@@ -1,8 +1,7 @@
 #pragma once
 // The main window as the program builds it: the shell's window over the
 // project history, with the Stats tab over the events log that discovery
-// already reads and the Settings tab from its factory (none yet: the tab's
-// placeholder). The factory is called by the shell on the first request to
+// already reads and the Settings tab from its factory (SettingsPaneWiring). The factory is called by the shell on the first request to
 // show the window and again after each rebuild. Main thread only.
 #include <functional>
 #include <string>

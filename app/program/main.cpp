@@ -21,8 +21,10 @@
 #include "app/program/FocusRingWiring.h"
 #include "app/program/LinuxAppServices.h"
 #include "app/program/MainWindowWiring.h"
+#include "app/program/SettingsPaneWiring.h"
 #include "app/program/ShellWiring.h"
 #include "app/settings/AppSettings.h"
+#include "app/settingswindow/SettingsDeepLink.h"
 #include "app/shell/BasicShellActions.h"
 #include "app/shell/ProjectHistory.h"
 #include "app/widgets/AppIcon.h"
@@ -112,13 +114,18 @@ int main() {
   std::shared_ptr<gp::AppController> controller;
   const gp::Calendar calendar = gp::Calendar::fromEnvironment(platform.environment());
   auto history = std::make_shared<gp::ProjectHistory>(paths.dataDir, paths.claudeJson, platform.wallClock());
+  // Where the next Settings tab opens; it outlives the windows a theme pick rebuilds.
+  gp::SettingsDeepLink settingsLink;
   // The main window is first asked for once the launch has finished, when
   // the controller (and the events log its scans read) exists.
   gp::MainWindowWiring mainWindow{widgets, application, *history, calendar, platform.home(),
                                   [&controller]() -> gp::EventsLog* {
                                     return controller ? &controller->scanWork().eventsLog() : nullptr;
                                   },
-                                  paths.eventsLog, {}};
+                                  paths.eventsLog,
+                                  gp::makeSettingsPaneFactory({widgets, application, services.desktop,
+                                                               platform.defaults(), settingsLink,
+                                                               [&hotKeys] { return hotKeys.get(); }})};
   const gp::ShellEnvironment shellEnv{application,
                                       widgets,
                                       platform.wallClock(),

@@ -17,7 +17,9 @@ TabItemButton::TabItemButton(WidgetContext& ctx, const std::string& symbol, cons
   setTitle("");
   layer()->cornerRadius = 8;
   layer()->cornerCurve = CornerCurve::Continuous;
+  label_->layer()->name = "tabLabel";
   label_->setFont(Theme::rounded(11.5, FontWeight::Semibold));
+  label_->setTruncation(TruncationMode::Tail);
   label_->setHidden(label.empty());
   addSubview(icon_);
   addSubview(label_);
@@ -49,9 +51,11 @@ void TabItemButton::updateLayer() {
   layer()->backgroundColor = resolve(colors_.background);
 }
 
+bool TabItemButton::hasIcon() const { return icon_->intrinsicContentSize().width > 0; }
+
 Size TabItemButton::intrinsicContentSize() const {
   double w = icon_->intrinsicContentSize().width;
-  if (!label_->isHidden()) w += kSpacing + label_->intrinsicContentSize().width;
+  if (!label_->isHidden()) w += (hasIcon() ? kSpacing : 0) + label_->intrinsicContentSize().width;
   return {w + 16, kHeight};
 }
 
@@ -60,10 +64,13 @@ void TabItemButton::layout() {
   const Size size = bounds().size;
   const Size i = icon_->intrinsicContentSize();
   const Size l = label_->isHidden() ? Size{} : label_->intrinsicContentSize();
-  const double content = i.width + (label_->isHidden() ? 0 : kSpacing + l.width);
-  const double x = (size.width - content) / 2;
+  const double spacing = hasIcon() && !label_->isHidden() ? kSpacing : 0;
+  const double content = i.width + (label_->isHidden() ? 0 : spacing + l.width);
+  const double x = std::max(0.0, (size.width - content) / 2);
   icon_->setFrame(Rect::make(x, (size.height - i.height) / 2, i.width, i.height));
-  label_->setFrame(Rect::make(x + i.width + kSpacing, (size.height - l.height) / 2, l.width, l.height));
+  // A label too long for the tab is cut at its tail.
+  const double labelX = x + i.width + spacing;
+  label_->setFrame(Rect::make(labelX, (size.height - l.height) / 2, std::min(l.width, std::max(0.0, size.width - labelX)), l.height));
 }
 
 View* TabItemButton::hitTest(Point pointInSuperview) {

@@ -1,8 +1,9 @@
 #pragma once
-// A tab of the bottom tab bar (and a button of the popover's footer): a
-// borderless button with a symbol and a small label, in the "working"
-// accent on an accent wash when selected, lifted on hover, orange in its
-// warning state. The whole tab is one click target.
+// A tab of the bottom tab bar (and a button of the popover's footer, and a
+// section pill): a borderless button with a symbol and a small label, in
+// the "working" accent on an accent wash when selected, lifted on hover,
+// orange in its warning state. The whole tab is one click target. An empty
+// symbol name makes a label-only button, an empty label an icon-only one.
 #include <memory>
 #include <string>
 
@@ -39,7 +40,12 @@ class TabItemButton : public Button {
   void mouseExited(const Event&) override;
   void viewDidChangeEffectiveAppearance() override;
 
+ protected:
+  Label& label() const { return *label_; }
+
  private:
+  bool hasIcon() const;
+
   WidgetContext& ctx_;
   int index_;
   TabStyle::State style_;

@@ -1,0 +1,26 @@
+#include "app/program/SettingsPaneWiring.h"
+
+#include "app/core/HotKeyStore.h"
+#include "app/settingswindow/SettingsPane.h"
+#include "platform/desktop/DesktopServices.h"
+
+namespace gp {
+
+PaneFactory makeSettingsPaneFactory(SettingsPaneWiring wiring) {
+  return [w = std::move(wiring)](const PaneLinks& links) -> std::shared_ptr<TabPane> {
+    GlobalHotKeys* hotKeys = w.hotKeys ? w.hotKeys() : nullptr;
+    // No beep service exists on this desktop: a key without a modifier is
+    // refused with the recorder's hint alone.
+    auto pane = std::make_shared<SettingsPane>(
+        w.widgets, SettingsPaneServices{w.app, w.deepLink, w.desktop.sounds.get(), w.desktop.accessibility.get(),
+                                        w.desktop.workspace.get(), hotKeys});
+    if (!hotKeys) {
+      pane->onRebind = links.rebindHotKey;
+      const HotKeyStore store(w.defaults);
+      for (HotKeyAction action : allHotKeyActions) pane->setCombo(action, store.load(action));
+    }
+    return pane;
+  };
+}
+
+}  // namespace gp

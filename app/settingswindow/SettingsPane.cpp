@@ -1,0 +1,216 @@
+#include "app/settingswindow/SettingsPane.h"
+
+#include <algorithm>
+
+#include "app/attention/GlobalHotKeys.h"
+#include "app/attention/HotKeyRecorderBinding.h"
+#include "app/settings/AppSettings.h"
+#include "app/settingswindow/ScrollSpy.h"
+#include "app/settingswindow/SettingsDeepLink.h"
+#include "platform/ui/Control.h"
+
+namespace gp {
+namespace {
+
+// Enables or disables every control in the subtree.
+void setControlsEnabled(View& view, bool enabled) {
+  if (auto* control = dynamic_cast<Control*>(&view)) control->setEnabled(enabled);
+  for (const auto& sub : view.subviews()) setControlsEnabled(*sub, enabled);
+}
+
+}  // namespace
+
+SettingsPane::SettingsPane(WidgetContext& ctx, SettingsPaneServices services)
+    : ctx_(ctx), services_(std::move(services)), scroll_(std::make_shared<ScrollView>()),
+      page_(std::make_shared<SettingsPage>()) {
+  setFlipped(true);
+  layer()->name = "settingsPane";
+  buildUI();
+}
+
+SettingsPane::~SettingsPane() {
+  // A timer's handle does not end it when dropped.
+  permissionTimer_.invalidate();
+}
+
+std::weak_ptr<SettingsPane> SettingsPane::weakSelf() {
+  return std::static_pointer_cast<SettingsPane>(shared_from_this());
+}
+
+// ---- Hot keys ----
+
+std::shared_ptr<HotKeyRecorderView> SettingsPane::makeRecorder(HotKeyAction action) {
+  auto recorder = std::make_shared<HotKeyRecorderView>(ctx_, services_.beep);
+  recorders_[action] = recorder;
+  if (services_.hotKeys) {
+    hotKeyBindings_.push_back(bindRecorder(recorder, *services_.hotKeys, action));
+  } else {
+    // The recorder lives inside the pane.
+    recorder->setOnChange([this, action](const std::optional<HotKeyCombo>& combo) {
+      if (onRebind) onRebind(action, combo);
+    });
+  }
+  return recorder;
+}
+
+void SettingsPane::setCombo(HotKeyAction action, const std::optional<HotKeyCombo>& combo) {
+  if (auto it = recorders_.find(action); it != recorders_.end()) it->second->setCombo(combo);
+}
+
+HotKeyRecorderView* SettingsPane::recorder(HotKeyAction action) const {
+  auto it = recorders_.find(action);
+  return it == recorders_.end() ? nullptr : it->second.get();
+}
+
+// ---- Slots ----
+
+void SettingsPane::fillSlot(SettingsSlot which, std::shared_ptr<SettingsCard> card) {
+  slots_.at(which)->fill(std::move(card), [this] {
+    page_->setNeedsLayout();
+    setNeedsLayout();
+  });
+  page_->setNeedsLayout();
+  setNeedsLayout();
+  // A card that joins a gated block follows the master switch at once.
+  if (std::find(subordinates_.begin(), subordinates_.end(), slots_.at(which)) != subordinates_.end()) {
+    applyHighlightGate(ctx_.settings().highlightsEnabled());
+  }
+}
+
+void SettingsPane::forEachCard(const std::function<void(SettingsCard&)>& fn) const {
+  for (const auto& [which, slot] : slots_) {
+    if (SettingsCard* card = slot->card()) fn(*card);
+  }
+}
+
+// ---- Scrolling ----
+
+double SettingsPane::headerTop(int section) const {
+  if (section < 0 || section >= static_cast<int>(sectionHeaders_.size())) return 0;
+  const TextBlock& h = *sectionHeaders_[static_cast<std::size_t>(section)];
+  return h.convertRectTo(h.bounds(), page_.get()).minY();
+}
+
+void SettingsPane::scrollSpy() {
+  if (suppressSpy_ || sectionHeaders_.empty()) return;
+  std::vector<double> tops;
+  for (int i = 0; i < static_cast<int>(sectionHeaders_.size()); ++i) tops.push_back(headerTop(i));
+  const ClipView& clip = scroll_->contentView();
+  if (auto active = scrollspy::activeSection(clip.bounds().origin.y, clip.bounds().size.height,
+                                             page_->frame().size.height, tops)) {
+    bar_->select(*active);
+  }
+}
+
+void SettingsPane::scrollToSection(int index) {
+  if (index < 0 || index >= static_cast<int>(sectionHeaders_.size())) return;
+  ClipView& clip = scroll_->contentView();
+  const double target =
+      scrollspy::jumpOffset(headerTop(index), clip.bounds().size.height, page_->frame().size.height);
+  bar_->select(index);
+  suppressSpy_ = true;
+  // A jump that replaces a running one keeps the spy quiet until it ends.
+  const std::uint64_t jump = ++jumpGeneration_;
+  auto weak = weakSelf();
+  clip.animateBoundsOrigin({0, target}, {kJumpSeconds, TimingFunction::easeInEaseOut()}, [weak, jump] {
+    auto self = weak.lock();
+    if (self && self->jumpGeneration_ == jump) self->suppressSpy_ = false;
+  });
+}
+
+void SettingsPane::jumpTo(int section) {
+  layoutSubtreeIfNeeded();
+  ClipView& clip = scroll_->contentView();
+  clip.scrollToPoint(
+      {0, scrollspy::jumpOffset(headerTop(section), clip.bounds().size.height, page_->frame().size.height)});
+  bar_->select(section);
+}
+
+void SettingsPane::showDisplaySection() {
+  // The spy also runs on this scroll; the Display pill wins.
+  if (sectionHeaders_.size() > 2) jumpTo(2);
+}
+
+void SettingsPane::pickTheme(const std::string& id) {
+  services_.deepLink.section = 1;
+  // The theme change rebuilds the windows, this pane among them: never
+  // inside the chooser's own click.
+  AppSettings& s = ctx_.settings();
+  ctx_.loop().async([&s, id] { s.setThemeID(id); });
+}
+
+// ---- Highlights ----
+
+void SettingsPane::setHighlightsEnabled(bool on) {
+  ctx_.settings().setHighlightsEnabled(on);
+  applyHighlightGate(on);
+  forEachCard([on](SettingsCard& card) { card.highlightsDidChange(on); });
+}
+
+void SettingsPane::applyHighlightGate(bool on) {
+  for (const auto& block : subordinates_) {
+    block->setAlpha(on ? 1.0 : kDimmedAlpha);
+    block->setResponds(on);
+    setControlsEnabled(*block, on);
+  }
+}
+
+// ---- Permissions ----
+
+void SettingsPane::refreshPermissionRows() {
+  for (const PermissionRow& row : permissionRows_) row.box->setGranted(row.isGranted());
+}
+
+void SettingsPane::startPermissionRefresh() {
+  permissionTimer_.invalidate();
+  auto weak = weakSelf();
+  permissionTimer_ = ctx_.loop().addTimer(kPermissionRefreshSeconds, true, [weak] {
+    if (auto self = weak.lock()) self->refreshPermissionRows();
+  });
+}
+
+// ---- Coming into view and leaving ----
+
+void SettingsPane::paneDidAppear() {
+  shown_ = true;
+  forEachCard([](SettingsCard& card) { card.cardDidAppear(); });
+  refreshPermissionRows();
+  startPermissionRefresh();
+  if (auto section = services_.deepLink.take()) {
+    if (*section >= 0 && *section < static_cast<int>(sectionHeaders_.size())) jumpTo(*section);
+  } else {
+    scroll_->contentView().scrollToPoint({0, 0});
+    bar_->select(0);
+  }
+  if (!settingsObserver_.isActive()) {
+    auto weak = weakSelf();
+    settingsObserver_ = ctx_.settings().notificationCenter().observe(std::string(AppSettings::didChange),
+                                                                     [weak](const Notification&) {
+                                                                       if (auto self = weak.lock()) {
+                                                                         self->forEachCard([](SettingsCard& card) {
+                                                                           card.settingsDidChange();
+                                                                         });
+                                                                       }
+                                                                     });
+  }
+}
+
+void SettingsPane::paneDidDisappear() {
+  shown_ = false;
+  forEachCard([](SettingsCard& card) { card.cardDidDisappear(); });
+  permissionTimer_.invalidate();
+  permissionTimer_ = {};
+  settingsObserver_.remove();
+}
+
+void SettingsPane::layout() {
+  View::layout();
+  const Size size = bounds().size;
+  bar_->setFrame(Rect::make(0, 0, size.width, SettingsSectionBar::kHeight));
+  scroll_->setFrame(Rect::make(0, SettingsSectionBar::kHeight, size.width,
+                               std::max(0.0, size.height - SettingsSectionBar::kHeight)));
+  // Overlay scrollers take no room: the page is as wide as the pane.
+  page_->setFrameSize({size.width, page_->contentHeight(size.width)});
+}
+
+}  // namespace gp

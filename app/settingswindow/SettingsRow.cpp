@@ -1,0 +1,90 @@
+#include "app/settingswindow/SettingsRow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/settings/Theme.h"
+#include "app/widgets/WrappingLabel.h"
+#include "platform/ui/SystemColors.h"
+
+namespace gp {
+
+SettingsRow::SettingsRow(WidgetContext& ctx, std::string title, std::string note, Shape shape)
+    : shape_(std::move(shape)), card_(std::make_shared<GlassCard>(ctx, Theme::card(ctx.settings()), false)),
+      title_(std::make_shared<Label>(std::move(title))) {
+  layer()->name = "settingsRow";
+  card_->layer()->name = "card";
+  title_->layer()->name = "rowTitle";
+  title_->setFont(Theme::rounded(14, FontWeight::Semibold));
+  title_->setTextColor(colors::kLabel);
+  title_->setTruncation(TruncationMode::Tail);
+  if (shape_.wrapsNote) {
+    note_ = std::make_shared<WrappingLabel>(std::move(note));
+  } else {
+    note_ = std::make_shared<Label>(std::move(note));
+    note_->setTruncation(TruncationMode::Tail);
+  }
+  note_->layer()->name = "rowNote";
+  note_->setFont(Theme::font(11.5));
+  note_->setTextColor(colors::kSecondaryLabel);
+  addSubview(card_);
+  addSubview(title_);
+  addSubview(note_);
+  for (const RowControl& c : shape_.controls) addSubview(c.view);
+}
+
+std::vector<double> SettingsRow::controlWidths() const {
+  std::vector<double> out;
+  for (const RowControl& c : shape_.controls) {
+    out.push_back(c.width > 0 ? c.width : std::max(0.0, c.view->intrinsicContentSize().width));
+  }
+  return out;
+}
+
+double SettingsRow::controlsLeft(double width) const {
+  double x = width - Theme::inset;
+  const std::vector<double> widths = controlWidths();
+  for (std::size_t i = widths.size(); i-- > 0;) x -= widths[i] + (i + 1 < widths.size() ? shape_.controls[i].spacingAfter : 0);
+  return x;
+}
+
+double SettingsRow::noteWidth(double width) const {
+  const double gap = shape_.controls.empty() ? 0 : (shape_.wrapsNote ? kWrappedNoteTrailing : shape_.textGap);
+  return std::max(0.0, controlsLeft(width) - gap - Theme::inset);
+}
+
+double SettingsRow::heightForWidth(double width) const {
+  if (!shape_.wrapsNote) return kHeight;
+  const double noteH = static_cast<const WrappingLabel&>(*note_).heightForWidth(noteWidth(width));
+  return kTitleTop + title_->intrinsicContentSize().height + kWrappedNoteGap + noteH + kWrappedNoteBottom;
+}
+
+void SettingsRow::layout() {
+  PageBlock::layout();
+  const Size size = bounds().size;
+  card_->setFrame(bounds());
+
+  // Controls from the right, each centred vertically.
+  const std::vector<double> widths = controlWidths();
+  double x = size.width - Theme::inset;
+  for (std::size_t i = widths.size(); i-- > 0;) {
+    if (i + 1 < widths.size()) x -= shape_.controls[i].spacingAfter;
+    x -= widths[i];
+    View& v = *shape_.controls[i].view;
+    const double h = std::max(0.0, v.intrinsicContentSize().height);
+    v.setFrame(Rect::make(x, std::round((size.height - h) / 2), widths[i], h));
+  }
+
+  const double textRoom = noteWidth(size.width);
+  const Size t = title_->intrinsicContentSize();
+  title_->setFrame(Rect::make(Theme::inset, kTitleTop, std::min(t.width, textRoom), t.height));
+  if (shape_.wrapsNote) {
+    const double top = kTitleTop + t.height + kWrappedNoteGap;
+    note_->setFrame(Rect::make(Theme::inset, top, textRoom, std::max(0.0, size.height - kWrappedNoteBottom - top)));
+  } else {
+    const Size n = note_->intrinsicContentSize();
+    note_->setFrame(Rect::make(Theme::inset, kTitleTop + t.height + kNoteGap, std::min(n.width, textRoom), n.height));
+  }
+}
+
+}  // namespace gp

@@ -1,0 +1,77 @@
+// The hot-key rows over the app's GlobalHotKeys: each recorder shows the
+// stored combination, a recorded one is registered and stored, and one the
+// system refuses leaves the recorder showing what is still stored.
+#include "app/attention/GlobalHotKeys.h"
+#include "app/core/AlertPresenter.h"
+#include "app/core/GlobalHotKeyCenter.h"
+#include "app/core/HotKeyStore.h"
+#include "platform/desktop/SimulatedHotKeys.h"
+#include "platform/foundation/RecordingSystemLog.h"
+#include "tests/settingswindow/SettingsFixture.h"
+
+namespace gp::test {
+namespace {
+
+class NoAlerts final : public AlertPresenter {
+ public:
+  int runModal(const AlertContent&) override {
+    ++shown;
+    return 0;
+  }
+  int shown = 0;
+};
+
+class HotKeyRows : public SettingsFixture {
+ protected:
+  HotKeyRows() {
+    HotKeyStore store(defaults);
+    for (HotKeyAction a : allHotKeyActions) keyCenter.bind(a, store.load(a), [] {});
+  }
+  SettingsPane& openBound() {
+    pane = std::make_shared<SettingsPane>(ctx, [&] {
+      SettingsPaneServices s = services();
+      s.hotKeys = &hotKeys;
+      return s;
+    }());
+    window = std::make_unique<Window>(app, Rect::make(100, 50, 560, 700), windowstyle::kBorderless);
+    window->setContentView(pane);
+    window->makeKeyAndOrderFront();
+    pane->paneDidAppear();
+    settle();
+    return *pane;
+  }
+  void record(HotKeyAction action, std::uint16_t keyCode, Modifiers modifiers) {
+    click(*pane->recorder(action));
+    presenter.pressKey(keyCode, "", modifiers);
+    settle();
+  }
+
+  SimulatedHotKeys systemKeys{desktop, loop};
+  GlobalHotKeyCenter keyCenter{systemKeys};
+  NoAlerts alerts;
+  RecordingSystemLog log;
+  GlobalHotKeys hotKeys{{keyCenter, defaults, settings, alerts, log}};
+};
+
+TEST_F(HotKeyRows, RecordersShowStoreAndKeepWhatTheSystemTook) {
+  openBound();
+  EXPECT_EQ(pane->recorder(HotKeyAction::open)->combo(), defaultCombo(HotKeyAction::open));
+
+  const HotKeyCombo shiftCmdJ{0x26, 0x100 | 0x200};
+  record(HotKeyAction::open, 0x26, modifier::kCommand | modifier::kShift);
+  EXPECT_EQ(HotKeyStore(defaults).load(HotKeyAction::open), shiftCmdJ);
+  EXPECT_EQ(pane->recorder(HotKeyAction::open)->combo(), shiftCmdJ);
+
+  // Another action's combination is refused: the row shows the stored one again.
+  record(HotKeyAction::nextAttention, 0x26, modifier::kCommand | modifier::kShift);
+  EXPECT_EQ(alerts.shown, 1);
+  EXPECT_EQ(HotKeyStore(defaults).load(HotKeyAction::nextAttention), defaultCombo(HotKeyAction::nextAttention));
+  EXPECT_EQ(pane->recorder(HotKeyAction::nextAttention)->combo(), defaultCombo(HotKeyAction::nextAttention));
+
+  // A change made elsewhere shows too.
+  hotKeys.rebind(HotKeyAction::open, std::nullopt);
+  EXPECT_EQ(pane->recorder(HotKeyAction::open)->combo(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace gp::test

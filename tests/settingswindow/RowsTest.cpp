@@ -1,0 +1,138 @@
+// The row shapes: the volume slider's continuous label and one preview on
+// release, the idle-delay titles in both languages, how a long note is cut
+// or wrapped, and the choices behind the sound, volume and delay rows.
+#include "app/settingswindow/RowChoices.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
+#include "tests/settingswindow/SettingsFixture.h"
+
+namespace gp::test {
+namespace {
+
+class SettingsRows : public SettingsFixture {
+ protected:
+  std::string percent() { return textOf(*layerNamed(row("soundVolume"), "percent")); }
+  // A point along the slider's track at `fraction`, on screen.
+  Point onSlider(double fraction) {
+    Slider& s = row("soundVolume").control<Slider>();
+    const Rect r = s.convertRectTo(s.bounds(), nullptr);
+    return window->convertPointToScreen({r.minX() + s.positionFor(fraction), r.midY()});
+  }
+};
+
+TEST_F(SettingsRows, DraggingTheVolumeUpdatesThePercentageAllAlongAndPreviewsOnceOnRelease) {
+  settings.setDoneSound(AppSettings::soundOff);
+  settings.setNeedsSound(AppSettings::soundOff);
+  open();
+  reveal(row("soundVolume"));
+  EXPECT_EQ(percent(), "100%");
+  presenter.mouseDown(onSlider(1.0));
+  presenter.mouseDragged(onSlider(0.7));
+  settle();
+  EXPECT_EQ(percent(), "70%");
+  presenter.mouseDragged(onSlider(0.25));
+  settle();
+  EXPECT_EQ(percent(), "25%");
+  EXPECT_TRUE(desktop->playedSounds().empty());
+  presenter.mouseUp(onSlider(0.25));
+  settle();
+  EXPECT_EQ(dataFile("sound-volume"), "0.25");
+  const auto played = desktop->playedSounds();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].name, "Glass");  // both sounds are off
+  EXPECT_NEAR(played[0].volume, 0.25, 1e-6);
+
+  // A click at the far left: silent, and the preview is the done sound.
+  settings.setDoneSound("Pop");
+  presenter.click(onSlider(0));
+  settle();
+  EXPECT_EQ(percent(), "0%");
+  ASSERT_EQ(desktop->playedSounds().size(), 2u);
+  EXPECT_EQ(desktop->playedSounds()[1].name, "Pop");
+}
+
+TEST_F(SettingsRows, TheIdleDelayListsItsChoicesInTheInterfaceLanguage) {
+  struct Case {
+    prefs::Language language;
+    std::vector<std::string> titles;
+  };
+  for (const Case& c : {Case{prefs::Language::en, {"0s", "5s", "10s", "15s", "30s", "60s"}},
+                        Case{prefs::Language::zh, {"0 秒", "5 秒", "10 秒", "15 秒", "30 秒", "60 秒"}}}) {
+    settings.setLanguage(c.language);
+    open();
+    auto& popup = row("idleAutoJump").control<PopUpButton>();
+    EXPECT_EQ(popup.itemTitles(), c.titles);
+    EXPECT_EQ(popup.indexOfSelectedItem(), 3);  // nothing stored reads as 15
+    // The switch does not disable the delay.
+    click(row("idleAutoJump").control<Switch>(1));
+    EXPECT_TRUE(popup.isEnabled());
+    settings.setIdleAutoJump(true);
+  }
+}
+
+TEST_F(SettingsRows, ALongOneLineNoteIsCutBeforeItsControlAndAWrappingNoteGrowsTheCard) {
+  open({420, 700});
+  for (const char* id : {"showTokens", "showStepLabel", "contextGaugeStyle", "idleAutoJump", "soundVolume"}) {
+    SCOPED_TRACE(id);
+    SettingsRow& r = row(id);
+    const double controlsLeft = r.controls().front().view->frame().minX();
+    EXPECT_LE(r.note().frame().maxX(), controlsLeft - 10);
+    EXPECT_LE(r.title().frame().maxX(), controlsLeft - 10);
+    EXPECT_EQ(r.frame().size.height, SettingsRow::kHeight);
+    EXPECT_EQ(r.note().textLayer().truncationMode, TruncationMode::Tail);
+  }
+  SettingsRow& ax = row("accessibility");
+  EXPECT_GT(ax.frame().size.height, SettingsRow::kHeight);
+  EXPECT_GE(ax.note().frame().size.height, 2 * 13.0);  // two lines or more
+  EXPECT_LE(ax.note().frame().maxX(), ax.controls().front().view->frame().minX() - 10);
+  EXPECT_NEAR(ax.frame().size.height - ax.note().frame().maxY(), SettingsRow::kWrappedNoteBottom, 0.5);
+  // Narrower still: taller.
+  const double before = ax.frame().size.height;
+  window->setFrame(Rect::make(100, 50, 340, 700));
+  settle();
+  EXPECT_GT(ax.frame().size.height, before);
+}
+
+TEST(RowChoices, SoundTitlesAndPreviewsAndPercentages) {
+  MemoryDefaults defaults;
+  ManualScheduler loop;
+  NotificationCenter center(loop);
+  TempDir dir;
+  std::vector<std::string> langs{"en-US"};
+  AppSettings s(defaults, center, dir.path(), [&] { return langs; });
+  EXPECT_EQ(choices::soundTitle("off", s), "None");
+  EXPECT_EQ(choices::soundTitle("Tink", s), "Tink");
+  EXPECT_EQ(choices::soundForTitle("None", s), "off");
+  EXPECT_EQ(choices::soundForTitle("Basso", s), "Basso");
+  langs = {"zh-Hans"};
+  EXPECT_EQ(choices::soundTitle("off", s), "无");
+  EXPECT_EQ(choices::soundForTitle("无", s), "off");
+  EXPECT_EQ(choices::soundForTitle("None", s), "None");  // not the None of this language
+
+  struct Preview {
+    const char* done;
+    const char* needs;
+    const char* plays;
+  };
+  for (const Preview& p : {Preview{"Hero", "Funk", "Hero"}, Preview{"off", "Funk", "Funk"},
+                           Preview{"off", "off", "Glass"}}) {
+    EXPECT_EQ(choices::previewSound(p.done, p.needs), p.plays) << p.done << " " << p.needs;
+  }
+  struct Percent {
+    double volume;
+    const char* text;
+  };
+  for (const Percent& p : {Percent{0, "0%"}, Percent{1, "100%"}, Percent{0.125, "13%"}, Percent{0.5, "50%"},
+                           Percent{0.004, "0%"}, Percent{0.995, "100%"}}) {
+    EXPECT_EQ(choices::volumePercent(p.volume), p.text) << p.volume;
+  }
+  EXPECT_EQ(choices::idleJumpSecondsAt(0), 0);
+  EXPECT_EQ(choices::idleJumpSecondsAt(5), 60);
+  EXPECT_EQ(choices::idleJumpSecondsAt(6), std::nullopt);
+  EXPECT_EQ(choices::idleJumpSecondsAt(-1), std::nullopt);
+  EXPECT_EQ(choices::soundNames().size(), 14u);
+}
+
+}  // namespace
+}  // namespace gp::test
