@@ -1,6 +1,7 @@
 // The built program on a virtual display with a tray on a private session
 // bus: a home without any scene, one session in it, and the tray's Activate
 // opening the popover under the click, as the placement log records.
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <signal.h>
@@ -113,7 +114,12 @@ TEST_F(AppTrayTest, TheTraysActivateOpensThePopoverWithTheSessionUnderTheClick) 
   watcher->call(watcher->registered.front(), "Activate", 700, 12);
   ASSERT_TRUE(pumpUntil([&] { return log().find("after clamp") != std::string::npos; })) << log();
   const std::string text = log();
-  EXPECT_NE(text.find(" open rows=1 screen={{0, 0}, {1280, 800}} anchorX=700 band=12 "), std::string::npos) << text;
+  // Other tests' made-up sessions may run beside this one: the app watches
+  // every session of the user, so the count is at least ours.
+  const std::size_t open = text.find(" open rows=");
+  ASSERT_NE(open, std::string::npos) << text;
+  EXPECT_GE(std::atoi(text.c_str() + open + 11), 1) << text;
+  EXPECT_NE(text.find(" screen={{0, 0}, {1280, 800}} anchorX=700 band=12 ", open), std::string::npos) << text;
   EXPECT_NE(text.find(" after show isShown=1 "), std::string::npos) << text;
 
   // A window of ours is on screen right under the click.
