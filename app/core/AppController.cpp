@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include "app/core/standins/BasicAttention.h"
 #include "app/core/probe/ChildProbeLauncher.h"
 #include "app/core/discovery/DiscoveryPaths.h"
 #include "app/core/standins/HeadlessAlerts.h"
+#include "app/core/standins/HeadlessAttention.h"
 #include "app/core/standins/HeadlessFocusRing.h"
 #include "app/core/standins/HeadlessShell.h"
 #include "app/core/ScanWork.h"
@@ -85,11 +85,7 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
                                       .editorWindows = editorCache_,
                                       .desktopWindows = scanWork_->desktopWatcher(),
                                       .jumpQueue = *jumpQueue_};
-  attention_ = wiring.attention
-                   ? wiring.attention(attentionLinks)
-                   : std::make_unique<BasicAttention>(BasicAttention::Parts{
-                         *this, *this, acknowledgements_, checking_, *services_.desktop.workspace,
-                         dataDir_, std::string(kAppBundleIdentifier)});
+  attention_ = wiring.attention ? wiring.attention(attentionLinks) : std::make_unique<HeadlessAttention>();
   composePublishing();
 
   RefreshPipeline::Options options;

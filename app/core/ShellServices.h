@@ -7,6 +7,7 @@
 // As a publish observer, published(rows) redraws the status capsule from
 // the published rows. The lists are drawn by renderRows(), the last step of
 // every publish.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,9 @@ class ShellServices : public PublishObserver {
   // Hidden by being made transparent instead of closed.
   virtual bool isMainWindowParked() const = 0;
   virtual MainTab mainWindowTab() const = 0;
+  // The user clicked into that shell's terminal: pins its session's row in
+  // the main window (when it exists) and in the popover (when shown).
+  virtual void focusSession(std::int32_t shellPid) = 0;
 
   // The theme or the language changed: rebuilds the popover and main window.
   virtual void rebuildUIWholesale() = 0;

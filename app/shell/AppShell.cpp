@@ -52,4 +52,9 @@ void AppShell::install() {
   routing_.wirePopover();
 }
 
+void AppShell::focusSession(std::int32_t shellPid) {
+  if (MainWindowPort* main = routing_.mainWindow()) main->focusSession(shellPid);
+  if (popover_.isShown()) popover_.controller().focusSession(shellPid);
+}
+
 }  // namespace gp

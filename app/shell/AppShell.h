@@ -57,6 +57,7 @@ class AppShell final : public ShellServices {
   bool isMainWindowShown() const override { return routing_.isMainWindowShown(); }
   bool isMainWindowParked() const override { return routing_.isMainWindowParked(); }
   MainTab mainWindowTab() const override { return routing_.mainWindowTab(); }
+  void focusSession(std::int32_t shellPid) override;
   void rebuildUIWholesale() override { routing_.rebuildUIWholesale(); }
   void sampleMenuBands() override { popover_.sampleMenuBands(); }
   // The capsule is drawn again from every publish.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/core/AppController.h"
-#include "app/core/standins/BasicAttention.h"
+#include "app/core/standins/HeadlessAttention.h"
 #include "app/core/standins/HeadlessFocusRing.h"
 #include "app/core/standins/HeadlessShell.h"
 #include "app/core/ScanWork.h"
@@ -146,6 +146,10 @@ class RecordingShell final : public ShellServices {
   bool isMainWindowShown() const override { return inner.isMainWindowShown(); }
   bool isMainWindowParked() const override { return inner.isMainWindowParked(); }
   MainTab mainWindowTab() const override { return inner.mainWindowTab(); }
+  void focusSession(std::int32_t shellPid) override {
+    note("shell.focusSession " + std::to_string(shellPid));
+    inner.focusSession(shellPid);
+  }
   void rebuildUIWholesale() override { note("shell.rebuildUIWholesale"); inner.rebuildUIWholesale(); }
   void sampleMenuBands() override { note("shell.sampleMenuBands"); inner.sampleMenuBands(); }
   void published(const std::vector<SessionRow>& rows) override { inner.published(rows); }
@@ -174,29 +178,28 @@ class RecordingRing final : public FocusRingService {
   HeadlessFocusRing inner;
 };
 
+// Attention's entry points recorded, over the attention a test wires in
+// (the core's headless stand-in unless told otherwise).
 class RecordingAttention final : public AttentionServices {
  public:
-  RecordingAttention(Calls& calls, const AttentionLinks& links, const Workspace& workspace)
-      : calls_(calls),
-        inner(BasicAttention::Parts{links.sessions, links.requests, links.acknowledgements,
-                                    links.checking, workspace, links.dataDir,
-                                    kAppBundleIdentifier}) {}
+  RecordingAttention(Calls& calls, std::unique_ptr<AttentionServices> inner)
+      : calls_(calls), inner(std::move(inner)) {}
   void noteLaunchFocusToken(const std::string& token) override {
     note("noteLaunchFocusToken " + token);
-    inner.noteLaunchFocusToken(token);
+    inner->noteLaunchFocusToken(token);
   }
   void noteLaunchFlashToken(const std::string& token) override {
     note("noteLaunchFlashToken " + token);
-    inner.noteLaunchFlashToken(token);
+    inner->noteLaunchFlashToken(token);
   }
-  void published(const std::vector<SessionRow>& rows) override { inner.published(rows); }
-  void trackHome() override { note("trackHome"); inner.trackHome(); }
-  void checkFocusFlash() override { ++flashChecks; inner.checkFocusFlash(); }
-  void jumpToNextAttention() override { note("jumpToNextAttention"); inner.jumpToNextAttention(); }
+  void published(const std::vector<SessionRow>& rows) override { inner->published(rows); }
+  void trackHome() override { note("trackHome"); inner->trackHome(); }
+  void checkFocusFlash() override { ++flashChecks; inner->checkFocusFlash(); }
+  void jumpToNextAttention() override { note("jumpToNextAttention"); inner->jumpToNextAttention(); }
   void note(const std::string& s) { calls_.push_back("attention." + s); }
 
   Calls& calls_;
-  BasicAttention inner;
+  std::unique_ptr<AttentionServices> inner;
   int flashChecks = 0;
 };
 
@@ -276,7 +279,8 @@ class AppHarness {
       return r;
     };
     wiring.attention = [this](const AttentionLinks& links) {
-      auto a = std::make_unique<RecordingAttention>(calls, links, *desktopServices.workspace);
+      auto a = std::make_unique<RecordingAttention>(
+          calls, attentionInner ? attentionInner(links) : std::make_unique<HeadlessAttention>());
       attention = a.get();
       return a;
     };
@@ -344,6 +348,8 @@ class AppHarness {
   RecordingShell* shell = nullptr;
   RecordingRing* ring = nullptr;
   RecordingAttention* attention = nullptr;
+  // The attention behind the recorder; none: the core's headless stand-in.
+  std::function<std::unique_ptr<AttentionServices>(const AttentionLinks&)> attentionInner;
   std::shared_ptr<AppController> app;
 };
 

@@ -1,4 +1,4 @@
-// The app controller's refresh: what one publish does and in which order, a
+// The app controller's refresh: what one publish does, a
 // hook write reaching the published rows through the file events long before
 // the refresh timer, the usage probe asked only while a window shows, and
 // the change log.
@@ -36,56 +36,6 @@ TEST_F(AppControllerRefreshTest, OnePublishReachesEveryConsumer) {
   EXPECT_EQ(h.shell->inner.renderedRows().size(), 1u);
   EXPECT_EQ(h.app->model().rows.size(), 1u);
   EXPECT_EQ(h.shell->inner.buttonCounts().at(SessionStatus::working), 1);
-}
-
-// The order of a publish, told by what each step makes visible: the
-// acknowledgements come before every observer, attention reacts before the
-// lists render (so a "checking" mark entered by this publish shows in it),
-// and the pruning of marks comes after that reaction.
-TEST_F(AppControllerRefreshTest, APublishShowsItsEffectsInTheirOrder) {
-  using S = SessionStatus;
-  using Shown = std::vector<SessionStatus>;
-  // One session per terminal; each claude's shell is its pid - 1.
-  std::string alpha = h.addSession(4242, 3, "work/alpha", "needs");
-  std::string beta = h.addSession(5002, 4, "work/beta", "done");
-  std::string gamma = h.addSession(6002, 5, "work/gamma", "needs");
-  launch();
-  auto publishWith = [&](const std::function<void()>& change) {
-    change();
-    std::size_t first = h.shell->renders.size();
-    h.app->refresh();
-    h.loop.runUntilIdle();
-    EXPECT_GT(h.shell->renders.size(), first);
-    return h.shell->renders.size() > first ? h.shell->renders[first] : Shown{};
-  };
-  auto focus = [&](pid_t shell) {
-    return [this, shell] {
-      h.home.write(".claude/glimmerpod/active-terminal", std::to_string(shell) + ":term");
-    };
-  };
-
-  // The user clicks into gamma's terminal: the lists of that very publish
-  // show it "checking"; the published rows and the capsule keep "needs".
-  EXPECT_EQ(publishWith(focus(6001)), (Shown{S::needs, S::done, S::checking}));
-  EXPECT_EQ(h.statusOf(gamma), S::needs);
-  EXPECT_EQ(h.shell->inner.buttonCounts().at(S::needs), 2);
-  EXPECT_EQ(h.shell->inner.buttonCounts().count(S::checking), 0u);
-
-  // Gamma is answered: its mark is pruned, so when it waits again (the
-  // terminal still focused) it reads "needs", not "checking".
-  EXPECT_EQ(publishWith([&] { h.writeState(5, "working"); }), (Shown{S::needs, S::done, S::working}));
-  EXPECT_EQ(publishWith([&] { h.writeState(5, "needs"); }), (Shown{S::needs, S::done, S::needs}));
-
-  // Beta's terminal: its finished session is acknowledged, and the refresh
-  // that follows publishes it "seen" to every observer at once: the rows,
-  // the capsule, the change log and the lists.
-  publishWith(focus(5001));
-  EXPECT_EQ(h.statusOf(beta), S::seen);
-  EXPECT_EQ(h.shell->inner.buttonCounts().at(S::seen), 1);
-  EXPECT_EQ(h.shell->inner.buttonCounts().count(S::done), 0u);
-  EXPECT_TRUE(h.log.contains("GP session: beta #02 (pts4) done -> seen"));
-  EXPECT_EQ(h.shell->renders.back(), (Shown{S::needs, S::seen, S::needs}));
-  EXPECT_EQ(h.statusOf(alpha), S::needs);
 }
 
 TEST_F(AppControllerRefreshTest, RowsComeOrderedByFolderAndTheHistorySeesEveryFolder) {

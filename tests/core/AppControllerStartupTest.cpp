@@ -3,6 +3,8 @@
 // and the application's answers to being reopened or activated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/core/AppControllerFixture.h"
 
 namespace gp {
@@ -82,8 +84,12 @@ TEST(AppControllerStartupTest, TheLaunchTokensAreReadBeforeAndAfterTheAlert) {
   h.desktop->setTrusted(false);
   h.alerts->whileShown = [&] { ASSERT_TRUE(files::writeAtomic(token, "5151:def").ok()); };
   h.app->applicationDidFinishLaunching();
-  EXPECT_EQ(h.attention->inner.lastFocusToken(), "4242:abc") << "read before the alert";
-  EXPECT_EQ(h.attention->inner.lastFlashToken(), "5151:def") << "read once the alert is answered";
+  const Calls& c = h.calls;
+  auto at = [&](const std::string& call) { return std::find(c.begin(), c.end(), call) - c.begin(); };
+  auto alert = std::find_if(c.begin(), c.end(), [](const std::string& s) { return s.starts_with("alert "); }) - c.begin();
+  EXPECT_LT(at("attention.noteLaunchFocusToken 4242:abc"), alert) << "read before the alert";
+  EXPECT_GT(at("attention.noteLaunchFlashToken 5151:def"), alert) << "read once the alert is answered";
+  EXPECT_LT(at("attention.noteLaunchFlashToken 5151:def"), static_cast<long>(c.size()));
 }
 
 TEST(AppControllerStartupTest, TheTimersDriveRefreshTickAndFocusCheck) {
@@ -193,12 +199,13 @@ TEST(AppControllerStartupTest, WorkspaceChangesForceAnEditorScan) {
 
   // Activating another application: force flag and home, no refresh.
   std::int64_t gen = h.app->refreshGen();
+  std::size_t mark = h.calls.size();
   ASSERT_TRUE(h.desktop->activate(710, 0).ok());
   h.loop.runUntilIdle();
   EXPECT_TRUE(scanner.takeForceScan());
   EXPECT_EQ(h.app->refreshGen(), gen);
-  ASSERT_TRUE(h.attention->inner.homeApp());
-  EXPECT_EQ(h.attention->inner.homeApp()->pid, 710);
+  const Calls after = h.since(mark);
+  EXPECT_NE(std::find(after.begin(), after.end(), "attention.trackHome"), after.end());
 
   // Switching Spaces: force flag and a refresh.
   ASSERT_TRUE(h.desktop->setCurrentSpace(1, 2).ok());

@@ -29,6 +29,7 @@ class HeadlessShell final : public ShellServices {
   bool isMainWindowShown() const override { return mainShown_ && !parked_; }
   bool isMainWindowParked() const override { return parked_; }
   MainTab mainWindowTab() const override { return tab_; }
+  void focusSession(std::int32_t shellPid) override { pinnedShell_ = shellPid; }
   void rebuildUIWholesale() override;
   void sampleMenuBands() override { ++menuBandSamples_; }
   void published(const std::vector<SessionRow>& rows) override { updateButton(rows); }
@@ -50,6 +51,8 @@ class HeadlessShell final : public ShellServices {
   const std::map<SessionStatus, int>& buttonCounts() const { return buttonCounts_; }
   const std::vector<SessionRow>& renderedRows() const { return rendered_; }
   const std::optional<UsageSnapshot>& renderedUsage() const { return renderedUsage_; }
+  // The shell last pinned by focusSession (0: none yet).
+  std::int32_t pinnedShell() const { return pinnedShell_; }
 
  private:
   const PublishedSessions& sessions_;
@@ -62,6 +65,7 @@ class HeadlessShell final : public ShellServices {
   std::int64_t spinnerIndex_ = 0;
   int menuBandSamples_ = 0;
   int rebuilds_ = 0;
+  std::int32_t pinnedShell_ = 0;
   std::map<SessionStatus, int> buttonCounts_;
   std::vector<SessionRow> rendered_;
   std::optional<UsageSnapshot> renderedUsage_;

@@ -1,0 +1,44 @@
+#pragma once
+// The home application: the last application the user worked in that is
+// neither this app nor showing a session that needs the user, remembered as
+// the place to return to after automatic jumps. Main thread only.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/JumpOrigin.h"
+#include "app/core/model/SessionRow.h"
+
+namespace gp {
+
+class PublishedSessions;
+class Workspace;
+
+class HomeTracker {
+ public:
+  struct Parts {
+    const PublishedSessions& sessions;
+    const Workspace& workspace;
+    std::string dataDir;      // holds the active-terminal token
+    std::string ownBundleId;  // this app's ("" when it has none)
+  };
+  // Every reference must outlive the tracker.
+  explicit HomeTracker(Parts parts) : p_(std::move(parts)) {}
+
+  // Takes the front application as home unless it is this app or shows a
+  // session that needs the user.
+  void trackHome();
+
+  // Whether the application with this bundle identifier shows a session that
+  // needs the user: an editor whose focused terminal holds a "needs" or
+  // "paused" session, or the desktop app with such a window.
+  bool appIsAttentionSession(const std::string& bundleId) const;
+
+  const std::optional<JumpOrigin>& homeApp() const { return homeApp_; }
+
+ private:
+  Parts p_;
+  std::optional<JumpOrigin> homeApp_;
+};
+
+}  // namespace gp

@@ -1,0 +1,105 @@
+#include "app/attention/StatusTransitions.h"
+
+#include <optional>
+
+#include "app/attention/AttentionToasts.h"
+#include "app/attention/CheckingFlow.h"
+#include "app/attention/EditorProcess.h"
+#include "app/attention/RingFlashes.h"
+#include "app/attention/SessionJumper.h"
+#include "app/attention/TransitionRules.h"
+#include "app/settings/AppSettings.h"
+
+namespace gp {
+namespace {
+
+// The first row that waits, by the user's priority of "needs" and "paused".
+const SessionRow* nextWaiting(const std::vector<SessionRow>& rows, const std::vector<SessionStatus>& priority) {
+  for (SessionStatus status : priority) {
+    if (!needsUser(status)) continue;
+    for (const SessionRow& row : rows) {
+      if (row.status == status) return &row;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ToastRequest StatusTransitions::toastFor(const SessionRow& row, SessionStatus status, const AppSettings& settings) {
+  return ToastRequest{row.isDesktop ? row.cwd : lastPathComponent(row.cwd),
+                      row.taskTitle.empty() ? row.title : row.taskTitle, row.badgeMode(settings), status, row.id()};
+}
+
+void StatusTransitions::notify(const std::vector<SessionRow>& rows) {
+  bool autoJump = false;
+  if (primed_) {
+    for (const SessionRow& row : rows) {
+      const std::string id = row.id();
+      auto last = lastStatus_.find(id);
+      const std::optional<SessionStatus> old =
+          last == lastStatus_.end() ? std::nullopt : std::optional(last->second);
+      const TransitionReaction r = reactionTo(old, row.status, resolvedNeeds_.contains(id));
+      autoJump = autoJump || r.autoJump;
+      if (r.dismissRing) p_.ring.dismissIfTarget(row.shellPid);
+      switch (r.resolved) {
+        case TransitionReaction::Resolved::insert: resolvedNeeds_.insert(id); break;
+        case TransitionReaction::Resolved::erase: resolvedNeeds_.erase(id); break;
+        case TransitionReaction::Resolved::keep: break;
+      }
+      if (r.resolveToast) p_.toasts.resolve(id);
+      if (r.forceDismissToast) p_.toasts.forceDismiss(id);
+      if (r.flashInterrupted) flashInterrupted(row);
+      if (r.raise == TransitionReaction::Toast::needs) raise(row, SessionStatus::needs);
+      if (r.raise == TransitionReaction::Toast::done) raise(row, SessionStatus::done);
+    }
+  }
+
+  p_.toasts.retain();
+  std::set<std::string> ids;
+  std::map<std::string, SessionStatus> next;
+  for (const SessionRow& row : rows) {
+    std::string id = row.id();
+    ids.insert(id);
+    next[std::move(id)] = row.status;  // a later row with the same id wins
+  }
+  std::erase_if(resolvedNeeds_, [&](const std::string& id) { return !ids.contains(id); });
+  lastStatus_ = std::move(next);
+  primed_ = true;
+  if (autoJump) autoJumpToNextNeeds(rows);
+}
+
+void StatusTransitions::raise(const SessionRow& row, SessionStatus status) {
+  std::weak_ptr<bool> alive = alive_;
+  p_.toasts.show(toastFor(row, status, p_.settings), [this, alive, row, status] {
+    if (alive.expired()) return;
+    p_.jumper.focus(row);
+    if (status == SessionStatus::needs) p_.checking.enterChecking(row);
+  });
+}
+
+void StatusTransitions::flashInterrupted(const SessionRow& row) {
+  if (!p_.settings.highlightsEnabled() || row.shellPid <= 0) return;
+  const auto editor = runningEditor(p_.workspace, row.editor);
+  if (!editor) return;
+  RingFlashes::PaneRing ring;
+  ring.editorPid = editor->pid;
+  ring.shellPid = row.shellPid;
+  ring.status = SessionStatus::paused;
+  ring.editorBundleId = editor->bundleId;
+  ring.project = row.folder;
+  ring.task = row.taskTitle;
+  ring.icon = row.badgeMode(p_.settings);
+  p_.ring.flashInterrupted(ring);
+}
+
+void StatusTransitions::autoJumpToNextNeeds(const std::vector<SessionRow>& rows) {
+  if (!p_.settings.autoJumpNextNeeds()) return;
+  const SessionRow* target = nextWaiting(rows, p_.settings.jumpPriority());
+  if (!target || p_.jumper.frontmostIsSession(*target)) return;
+  const SessionRow row = *target;  // the jump may reach back into the rows
+  p_.jumper.focus(row);
+  p_.checking.enterChecking(row);
+}
+
+}  // namespace gp

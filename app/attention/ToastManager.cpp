@@ -1,0 +1,222 @@
+#include "app/attention/ToastManager.h"
+
+#include <cerrno>
+#include <charconv>
+
+#include "app/attention/ToastCloseButton.h"
+#include "app/attention/ToastSlots.h"
+#include "app/attention/ToastSurfaceView.h"
+#include "app/widgets/LayerWriter.h"
+#include "app/widgets/WidgetContext.h"
+#include "platform/foundation/Process.h"
+#include "platform/graphics/AnimationKeyPaths.h"
+#include "platform/ui/Application.h"
+
+namespace gp {
+namespace {
+
+constexpr Size kSize{toastslots::kWidth, toastslots::kHeight};
+
+// The last "#"-separated piece of a path as a decimal pid; none when it is
+// not one.
+std::optional<std::int32_t> trailingPid(const std::string& path) {
+  std::string_view rest(path);
+  while (!rest.empty() && rest.back() == '#') rest.remove_suffix(1);
+  if (rest.empty()) return std::nullopt;
+  const std::size_t hash = rest.rfind('#');
+  const std::string_view piece = hash == std::string_view::npos ? rest : rest.substr(hash + 1);
+  std::int32_t pid = 0;
+  auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), pid);
+  if (ec != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
+  return pid;
+}
+
+}  // namespace
+
+ToastManager::ToastManager(Parts parts) : p_(std::move(parts)) {
+  if (!p_.probe) p_.probe = [](pid_t pid) { return gp::probe(pid); };
+}
+
+ToastManager::~ToastManager() {
+  for (const auto& toast : toasts_) {
+    toast->card->tileRing().stop();
+    toast->panel->orderOut();
+  }
+  for (const auto& panel : leaving_) panel->orderOut();
+}
+
+std::optional<Rect> ToastManager::visibleFrame() const {
+  if (auto screen = p_.app.mainScreen()) return screen->visibleFrame();
+  return std::nullopt;
+}
+
+std::shared_ptr<Toast> ToastManager::find(const std::string& path) const {
+  for (const auto& toast : toasts_) {
+    if (toast->path == path) return toast;
+  }
+  return nullptr;
+}
+
+void ToastManager::later(double seconds, const std::shared_ptr<Toast>& toast,
+                         std::function<void(ToastManager&, const std::shared_ptr<Toast>&)> fn) {
+  std::weak_ptr<bool> alive = alive_;
+  std::weak_ptr<Toast> weakToast = toast;
+  p_.widgets.loop().after(seconds, [this, alive, weakToast, fn = std::move(fn)] {
+    auto held = weakToast.lock();
+    if (!alive.expired() && held) fn(*this, held);
+  });
+}
+
+void ToastManager::show(const ToastRequest& request, std::function<void()> onClick) {
+  if (auto old = find(request.path)) remove(old);
+
+  auto panel = std::make_shared<Panel>(p_.app, Rect{{0, 0}, kSize},
+                                       windowstyle::kBorderless | windowstyle::kNonactivatingPanel);
+  panel->setFloatingPanel(true);
+  panel->setLevel(windowlevel::kStatusBar);
+  panel->setBackgroundColor(DynamicColor::fixed(Color::clear()));
+  panel->setOpaque(false);
+  panel->setHasShadow(true);
+  panel->setHidesOnDeactivate(false);
+  panel->setCollectionBehavior(collection::kCanJoinAllSpaces | collection::kStationary |
+                               collection::kFullScreenAuxiliary);
+
+  const bool sticky = request.status == SessionStatus::needs;
+  auto card = std::make_shared<ToastCard>(p_.widgets, request, sticky, p_.ringMaker);
+  std::weak_ptr<bool> alive = alive_;
+  const std::string path = request.path;
+  card->surface().onClick = [this, alive, path, sticky, onClick = std::move(onClick)] {
+    if (onClick) onClick();
+    if (alive.expired()) return;
+    if (sticky) {
+      check(path);
+    } else {
+      dismiss(path);
+    }
+  };
+  if (ToastCloseButton* close = card->closeButton()) {
+    close->onClose = [this, alive, path] {
+      if (!alive.expired()) forceDismiss(path);
+    };
+  }
+  panel->setContentView(card);
+  panel->display();
+  card->tileRing().configure(request.status);
+
+  auto toast = std::make_shared<Toast>(Toast{panel, path, card, sticky});
+  toasts_.push_back(toast);
+
+  const std::optional<Rect> frame = visibleFrame();
+  const std::vector<Point> slots = toastslots::restingOrigins(frame, toasts_.size());
+  const Point target = slots.empty() ? Point{0, 0} : slots.back();
+  for (std::size_t i = 0; i + 1 < toasts_.size() && i < slots.size(); ++i) {
+    toasts_[i]->panel->animateFrame(Rect{slots[i], kSize}, {kRestack, TimingFunction::standard()});
+  }
+  panel->setFrame(Rect{{toastslots::offscreenX(frame, target.x), target.y}, kSize});
+  panel->setAlphaValue(0);
+  panel->orderFrontRegardless();
+  panel->animateFrame(Rect{target, kSize}, {kSlideIn, TimingFunction::easeOut()});
+  panel->animateAlpha(1, {kSlideIn, TimingFunction::easeOut()});
+
+  // A passing toast leaves after its stay: this very toast, not whichever
+  // holds its path by then.
+  if (!sticky) later(kLifetime, toast, [](ToastManager& m, const std::shared_ptr<Toast>& t) { m.dismissToast(t); });
+}
+
+void ToastManager::showStatus(Toast& toast, SessionStatus status) { toast.card->showStatus(status); }
+
+void ToastManager::check(const std::string& path) {
+  auto toast = find(path);
+  if (!toast || toast->resolving || toast->checking) return;
+  toast->checking = true;
+  showStatus(*toast, SessionStatus::checking);
+}
+
+void ToastManager::uncheck(const std::string& path) {
+  auto toast = find(path);
+  if (!toast || !toast->checking || toast->resolving) return;
+  toast->checking = false;
+  showStatus(*toast, SessionStatus::needs);
+}
+
+void ToastManager::resolve(const std::string& path) {
+  auto toast = find(path);
+  if (!toast || toast->resolving) return;
+  toast->resolving = true;
+  if (ToastCloseButton* close = toast->card->closeButton()) {
+    {
+      LayerWriter writer(p_.widgets.transactions(), kCloseFade);
+      writer.set(close->layer(), keypath::kOpacity, 0.0);
+    }
+    close->setAlpha(0);
+  }
+  showStatus(*toast, SessionStatus::done);
+  later(kResolveDelay, toast, [](ToastManager& m, const std::shared_ptr<Toast>& t) { m.remove(t); });
+}
+
+void ToastManager::dismiss(const std::string& path) {
+  if (auto toast = find(path)) dismissToast(toast);
+}
+
+void ToastManager::dismissToast(const std::shared_ptr<Toast>& toast) {
+  if (!toast->resolving) remove(toast);
+}
+
+void ToastManager::forceDismiss(const std::string& path) {
+  if (auto toast = find(path)) remove(toast);
+}
+
+void ToastManager::dismissForShell(std::int32_t shellPid) {
+  const std::string suffix = "#" + std::to_string(shellPid);
+  const auto snapshot = toasts_;
+  for (const auto& toast : snapshot) {
+    if (!toast->sticky && toast->path.ends_with(suffix)) dismissToast(toast);
+  }
+}
+
+void ToastManager::retain() {
+  const auto snapshot = toasts_;
+  for (const auto& toast : snapshot) {
+    const auto pid = trailingPid(toast->path);
+    // 0 and negative numbers name process groups, not a session's shell.
+    if (!pid || *pid <= 0) continue;
+    if (p_.probe(*pid) == ESRCH) dismissToast(toast);
+  }
+}
+
+void ToastManager::refreshHighlights() {
+  for (const auto& toast : toasts_) toast->card->tileRing().refresh();
+}
+
+void ToastManager::remove(const std::shared_ptr<Toast>& toast) {
+  auto it = std::find(toasts_.begin(), toasts_.end(), toast);
+  if (it == toasts_.end()) return;
+  toast->card->tileRing().stop();
+  toasts_.erase(it);
+
+  const std::shared_ptr<Panel> panel = toast->panel;
+  leaving_.push_back(panel);
+  const Rect from = panel->frame();
+  const Rect to{{toastslots::offscreenX(visibleFrame(), from.minX()), from.minY()}, kSize};
+  std::weak_ptr<bool> alive = alive_;
+  Panel* raw = panel.get();
+  panel->animateAlpha(0, {kSlideOut, TimingFunction::easeIn()});
+  panel->animateFrame(to, {kSlideOut, TimingFunction::easeIn()}, [this, alive, raw] {
+    if (alive.expired()) return;
+    raw->orderOut();
+    // Let go of the window on the next turn, not inside its own animation.
+    p_.widgets.loop().async([this, alive, raw] {
+      if (!alive.expired()) std::erase_if(leaving_, [raw](const auto& p) { return p.get() == raw; });
+    });
+  });
+  restack();
+}
+
+void ToastManager::restack() {
+  const std::vector<Point> slots = toastslots::restingOrigins(visibleFrame(), toasts_.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    toasts_[i]->panel->animateFrame(Rect{slots[i], kSize}, {kRestack, TimingFunction::standard()});
+  }
+}
+
+}  // namespace gp

@@ -1,0 +1,83 @@
+#pragma once
+// The toasts: small floating cards in the top-right corner of the main
+// screen, stacked downwards from it (the oldest on top), sliding in from the
+// right edge and out again. A waiting toast stays until its session moves on;
+// any other leaves by itself after 8 seconds. Going to look at a waiting
+// session turns its toast "checking"; a session that moves on turns its toast
+// "done" for a moment before it leaves. Without a screen the toasts sit at
+// the origin and are not restacked. The program makes one; main thread only.
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/attention/AttentionToasts.h"
+#include "app/attention/Toast.h"
+#include "app/attention/ToastTileRing.h"
+#include "platform/graphics/Geometry.h"
+
+namespace gp {
+
+class Application;
+class WidgetContext;
+
+class ToastManager final : public AttentionToasts {
+ public:
+  static constexpr double kLifetime = 8;         // a passing toast's stay
+  static constexpr double kResolveDelay = 0.95;  // "done" shows that long before leaving
+  static constexpr double kSlideIn = 0.3;
+  static constexpr double kSlideOut = 0.24;
+  static constexpr double kRestack = 0.25;
+  static constexpr double kCloseFade = 0.25;
+
+  // kill(pid, 0): 0 when the process exists, else the error number.
+  using ProcessProbe = std::function<int(pid_t)>;
+
+  struct Parts {
+    Application& app;
+    WidgetContext& widgets;
+    TileRingMaker ringMaker;  // none: tiles without a ring
+    ProcessProbe probe;       // none: the real probe
+  };
+  // The application and the widgets' context must outlive the manager.
+  explicit ToastManager(Parts parts);
+  ~ToastManager() override;
+  ToastManager(const ToastManager&) = delete;
+  ToastManager& operator=(const ToastManager&) = delete;
+
+  void show(const ToastRequest& request, std::function<void()> onClick) override;
+  void check(const std::string& path) override;
+  void uncheck(const std::string& path) override;
+  void resolve(const std::string& path) override;
+  void forceDismiss(const std::string& path) override;
+  void dismissForShell(std::int32_t shellPid) override;
+  void retain() override;
+  // Removes a toast unless it is resolving.
+  void dismiss(const std::string& path);
+  // Plays every tile ring again (after a highlight setting changed).
+  void refreshHighlights();
+
+  // The toasts on screen, oldest first: the index is the slot.
+  const std::vector<std::shared_ptr<Toast>>& toasts() const { return toasts_; }
+
+ private:
+  std::shared_ptr<Toast> find(const std::string& path) const;
+  void dismissToast(const std::shared_ptr<Toast>& toast);
+  void remove(const std::shared_ptr<Toast>& toast);
+  void showStatus(Toast& toast, SessionStatus status);
+  // Moves every toast to its slot; nothing without a screen.
+  void restack();
+  std::optional<Rect> visibleFrame() const;
+  // Runs `fn` after `seconds` while the manager and the toast exist.
+  void later(double seconds, const std::shared_ptr<Toast>& toast, std::function<void(ToastManager&, const std::shared_ptr<Toast>&)> fn);
+
+  Parts p_;
+  std::vector<std::shared_ptr<Toast>> toasts_;
+  std::vector<std::shared_ptr<Panel>> leaving_;  // sliding out
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace gp
