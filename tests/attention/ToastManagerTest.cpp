@@ -1,0 +1,247 @@
+// The toast manager on the manual scheduler: the slots, stacking and
+// restacking, the stay of passing toasts (a timer removes its own toast,
+// never a newer one with the same path), resolving, checking, the
+// dismissals by path and by shell, letting go of exited shells (probing only
+// real process ids), and a desktop without a screen.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/attention/ToastCloseButton.h"
+#include "app/attention/ToastSlots.h"
+#include "tests/attention/ToastFixture.h"
+
+namespace gp {
+namespace {
+
+using test::ToastFixture;
+using S = SessionStatus;
+
+constexpr Point kSlot0{1070, 784};  // 1440 - 356 - 14, 876 - 14 - 78
+
+Point slot(int i) { return {kSlot0.x, kSlot0.y - 88.0 * i}; }
+
+TEST(ToastSlotsTest, SlotsStackDownFromTheTopRightCorner) {
+  const Rect visible = Rect::make(100, 50, 1000, 700);  // max x 1100, max y 750
+  EXPECT_EQ(toastslots::restingOrigins(visible, 3),
+            (std::vector<Point>{{730, 658}, {730, 570}, {730, 482}}));
+  EXPECT_TRUE(toastslots::restingOrigins(visible, 0).empty());
+  EXPECT_TRUE(toastslots::restingOrigins(std::nullopt, 3).empty()) << "no screen, no slot";
+  EXPECT_EQ(toastslots::offscreenX(visible, 5), 1114);
+  EXPECT_EQ(toastslots::offscreenX(std::nullopt, 5), 5) << "without a screen a toast stays where it is";
+}
+
+class ToastManagerTest : public ToastFixture {};
+
+TEST_F(ToastManagerTest, ANewToastSlidesInFromTheRightEdge) {
+  show(S::done, "a#1");
+  const Toast& t = *toasts().at(0);
+  const Panel& p = *t.panel;
+  const double t0 = stage.loop.now();
+  EXPECT_TRUE(p.isVisible());
+  EXPECT_EQ(p.level(), windowlevel::kStatusBar);
+  EXPECT_TRUE(p.isNonactivating());
+  EXPECT_FALSE(p.hidesOnDeactivate());
+  EXPECT_EQ(p.collectionBehavior(), 273u);
+  EXPECT_EQ(p.presentationFrame(t0), Rect::make(1454, kSlot0.y, 356, 78)) << "just past the right edge";
+  EXPECT_EQ(p.presentationAlpha(t0), 0);
+  EXPECT_LT(p.presentationFrame(t0 + 0.15).minX(), 1454);
+  EXPECT_GT(p.presentationFrame(t0 + 0.15).minX(), kSlot0.x);
+  run(0.3);
+  EXPECT_EQ(p.frame(), Rect::make(kSlot0.x, kSlot0.y, 356, 78));
+  EXPECT_EQ(p.alphaValue(), 1);
+}
+
+TEST_F(ToastManagerTest, ToastsStackAndCloseUpWhenOneLeaves) {
+  show(S::needs, "a#1");
+  show(S::done, "b#2");
+  show(S::needs, "c#3");
+  run(1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(toasts()[i]->panel->frame().origin, slot(i)) << i;
+
+  const std::shared_ptr<Panel> top = toasts()[0]->panel;
+  manager->forceDismiss("a#1");
+  EXPECT_EQ(paths(), (std::vector<std::string>{"b#2", "c#3"}));
+  run(0.12);
+  EXPECT_GT(top->frame().minX(), kSlot0.x) << "sliding out to the right";
+  EXPECT_LT(top->alphaValue(), 1);
+  run(0.2);
+  EXPECT_EQ(top->frame().minX(), 1454);
+  EXPECT_FALSE(top->isOrderedIn()) << "ordered out once it left";
+  EXPECT_EQ(toasts()[0]->panel->frame().origin, slot(0));
+  EXPECT_EQ(toasts()[1]->panel->frame().origin, slot(1));
+
+  // A toast for a path that has one replaces it at the bottom.
+  show(S::done, "b#2");
+  run(1);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"c#3", "b#2"}));
+  EXPECT_EQ(toasts()[1]->panel->frame().origin, slot(1));
+}
+
+TEST_F(ToastManagerTest, APassingToastStaysEightSecondsAndAWaitingOneStays) {
+  show(S::needs, "w#1");
+  show(S::done, "d#2");
+  run(7.9);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"w#1", "d#2"}));
+  run(0.2);
+  EXPECT_EQ(paths(), std::vector<std::string>{"w#1"});
+  run(60);
+  EXPECT_EQ(paths(), std::vector<std::string>{"w#1"});
+}
+
+TEST_F(ToastManagerTest, AnOlderToastsTimerLeavesTheNewerOneWithItsPathAlone) {
+  show(S::done, "d#2");
+  run(3);
+  show(S::done, "d#2");  // the session finished again
+  const std::shared_ptr<Toast> newer = toast("d#2");
+  run(5.5);  // the first toast's timer has fired
+  EXPECT_EQ(toast("d#2"), newer);
+  run(2.6);  // the newer one's own stay is over
+  EXPECT_TRUE(toasts().empty());
+
+  // A waiting toast shown after a passing one for the same path stays too.
+  show(S::done, "x#3");
+  run(1);
+  show(S::needs, "x#3");
+  run(10);
+  EXPECT_EQ(paths(), std::vector<std::string>{"x#3"});
+}
+
+TEST_F(ToastManagerTest, ResolvingShowsDoneThenLeaves) {
+  show(S::needs, "w#1");
+  run(1);
+  const std::shared_ptr<Toast> t = toast("w#1");
+  EXPECT_EQ(pillText(*t), "Needs Attention");
+  ToastCloseButton* close = t->card->closeButton();
+  ASSERT_NE(close, nullptr);
+  close->setAlpha(1);  // as if the pointer were over it
+
+  manager->resolve("w#1");
+  EXPECT_TRUE(t->resolving);
+  EXPECT_EQ(pillText(*t), "Done");
+  EXPECT_EQ(close->alpha(), 0) << "the close button goes";
+  EXPECT_EQ(t->card->tileRing().status(), S::done);
+  manager->dismiss("w#1");
+  manager->check("w#1");
+  EXPECT_EQ(paths(), std::vector<std::string>{"w#1"}) << "dismiss refuses a resolving toast";
+  EXPECT_EQ(pillText(*t), "Done") << "and it no longer turns checking";
+  run(0.5);
+  manager->resolve("w#1");  // a second resolve does not push the removal back
+  run(0.5);
+  EXPECT_TRUE(toasts().empty());
+
+  // A resolving toast is not kept by its passing stay either, and a forced
+  // dismissal takes it at once.
+  show(S::done, "d#2");
+  manager->resolve("d#2");
+  manager->forceDismiss("d#2");
+  EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(ToastManagerTest, CheckingTurnsAWaitingToastAndBack) {
+  show(S::needs, "w#1");
+  const std::shared_ptr<Toast> t = toast("w#1");
+  manager->uncheck("w#1");
+  EXPECT_EQ(pillText(*t), "Needs Attention") << "not checking: left alone";
+  manager->check("w#1");
+  EXPECT_TRUE(t->checking);
+  EXPECT_EQ(pillText(*t), "Watching");
+  EXPECT_EQ(t->card->tileRing().status(), S::checking);
+  manager->uncheck("w#1");
+  EXPECT_FALSE(t->checking);
+  EXPECT_EQ(pillText(*t), "Needs Attention");
+  manager->check("nobody");  // a path without a toast
+  EXPECT_EQ(toasts().size(), 1u);
+}
+
+TEST_F(ToastManagerTest, AShellsDismissalMatchesItsWholePidAndSparesWaits) {
+  show(S::done, "tty:pts1:/a#42");
+  show(S::needs, "tty:pts1:/b#42");
+  show(S::done, "tty:pts2:/c#142");
+  show(S::done, "tty:pts3:/d#4");
+  manager->dismissForShell(42);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"tty:pts1:/b#42", "tty:pts2:/c#142", "tty:pts3:/d#4"}));
+}
+
+TEST_F(ToastManagerTest, RetainLetsGoOfExitedShellsAndProbesOnlyRealPids) {
+  alive = {{50, false}, {51, true}};
+  for (const char* path : {"tty:pts1:/a#50", "tty:pts1:/b#51", "desktop:41", "tty:pts2:/c#zsh", "tty:pts3:/d#0",
+                           "tty:pts4:/e#-1", "tty:pts5:/f#", "tty:pts6:/g##51#"}) {
+    show(S::done, path);
+  }
+  manager->retain();
+  EXPECT_EQ(paths(), (std::vector<std::string>{"tty:pts1:/b#51", "desktop:41", "tty:pts2:/c#zsh", "tty:pts3:/d#0",
+                                               "tty:pts4:/e#-1", "tty:pts5:/f#", "tty:pts6:/g##51#"}));
+  EXPECT_EQ(probed, (std::vector<pid_t>{50, 51, 51})) << "0 and -1 would signal process groups";
+}
+
+TEST_F(ToastManagerTest, RetainAsksTheRealProcessTable) {
+  manager.reset();
+  manager = std::make_unique<ToastManager>(ToastManager::Parts{app, ctx, {}, {}});  // the real probe
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  show(S::done, "tty:pts1:/gone#" + std::to_string(child));
+  show(S::done, "tty:pts1:/here#" + std::to_string(getpid()));
+  manager->retain();
+  EXPECT_EQ(paths(), std::vector<std::string>{"tty:pts1:/here#" + std::to_string(getpid())});
+}
+
+TEST_F(ToastManagerTest, WithoutAScreenToastsSitAtTheOrigin) {
+  server.setScreens({});
+  show(S::needs, "a#1");
+  show(S::done, "b#2");
+  run(1);
+  EXPECT_EQ(toasts()[0]->panel->frame().origin, (Point{0, 0}));
+  EXPECT_EQ(toasts()[1]->panel->frame().origin, (Point{0, 0}));
+  manager->forceDismiss("a#1");
+  show(S::done, "b#2");
+  run(1);
+  EXPECT_EQ(paths(), std::vector<std::string>{"b#2"});
+  EXPECT_EQ(toasts()[0]->panel->frame().origin, (Point{0, 0}));
+  run(9);
+  EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(ToastManagerTest, ClicksActAndTurnTheToast) {
+  show(S::needs, "w#1");
+  show(S::done, "d#2");
+  run(1);
+  const std::shared_ptr<Toast> waiting = toast("w#1");
+  presenter.click(at(*waiting, 200, 39));
+  stage.loop.runUntilIdle();
+  EXPECT_EQ(clicked, std::vector<std::string>{"w#1"});
+  EXPECT_TRUE(waiting->checking) << "a waiting toast turns checking";
+  EXPECT_EQ(paths().size(), 2u);
+
+  presenter.click(at(*toast("d#2"), 200, 39));
+  stage.loop.runUntilIdle();
+  EXPECT_EQ(clicked.back(), "d#2");
+  EXPECT_EQ(paths(), std::vector<std::string>{"w#1"}) << "a passing toast goes";
+
+  // Its close button takes it away at once, without acting.
+  presenter.moveMouse(at(*waiting, 12, 12));
+  run(0.2);
+  presenter.click(at(*waiting, 12, 12));
+  stage.loop.runUntilIdle();
+  EXPECT_EQ(clicked.size(), 2u);
+  EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(ToastManagerTest, RefreshingHighlightsReplaysEveryTileRing) {
+  show(S::needs, "w#1");
+  show(S::done, "d#2");
+  EXPECT_EQ(ringPasses, 2);
+  EXPECT_EQ(lastMargin, ToastTileRing::kMargin);
+  manager->refreshHighlights();
+  EXPECT_EQ(ringPasses, 4);
+  stage.settings.setNotifHighlightEnabled(false);
+  manager->refreshHighlights();
+  EXPECT_EQ(ringPasses, 4);
+  for (const auto& t : toasts()) EXPECT_FALSE(t->card->tileRing().isPlaying());
+}
+
+}  // namespace
+}  // namespace gp
