@@ -45,7 +45,7 @@ class RecordingToasts final : public AttentionToasts {
   int retains = 0;
 };
 
-class RecordingRing final : public RingFlashes {
+class RecordingRingFlashes final : public RingFlashes {
  public:
   void dismissIfTarget(std::int32_t pid) override { lines.push_back("dismissIfTarget " + std::to_string(pid)); }
   void flashInterrupted(const PaneRing& r) override {

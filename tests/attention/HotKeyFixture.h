@@ -34,7 +34,7 @@
 
 namespace gp::test {
 
-class RecordingAlerts final : public AlertPresenter {
+class RecordedAlerts final : public AlertPresenter {
  public:
   int runModal(const AlertContent& alert) override {
     shown.push_back(alert);
@@ -125,7 +125,7 @@ struct HotKeyStage {
   std::shared_ptr<SimulatedDesktop> desktop = std::make_shared<SimulatedDesktop>(&loop.mediaClock());
   SimulatedHotKeys systemKeys{desktop, loop};
   GlobalHotKeyCenter keyCenter{systemKeys};
-  RecordingAlerts alerts;
+  RecordedAlerts alerts;
   RecordingSystemLog log;
   GlobalHotKeys hotKeys{{keyCenter, defaults, settings, alerts, log}};
   int opened = 0, visited = 0;

@@ -57,7 +57,7 @@ class StatusTransitionsTest : public ::testing::Test {
   Acknowledgements acked;
   CheckingMarks marks;
   test::RecordingToasts toasts;
-  test::RecordingRing ring;
+  test::RecordingRingFlashes ring;
   test::RecordingJumper jumper;
   CheckingFlow checking{{sessions, requests, acked, marks, toasts, stage.dir.path()}};
   StatusTransitions transitions{{toasts, ring, jumper, checking, workspace, stage.settings}};
@@ -104,7 +104,7 @@ TEST_F(StatusTransitionsTest, AChangeBetweenTwoPublishesReacts) {
     test::FakeWorkspace ws;
     if (c.editorRuns) ws.apps = workspace.apps;
     test::RecordingToasts t;
-    test::RecordingRing r;
+    test::RecordingRingFlashes r;
     test::RecordingJumper j;
     CheckingMarks m;
     CheckingFlow flow{{sessions, requests, acked, m, t, s.dir.path()}};

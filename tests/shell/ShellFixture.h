@@ -66,12 +66,13 @@ class FakeMainWindow final : public MainWindowPort {
     visible = false;
     window_->close();
   }
-  void focusSession(std::int32_t) override {}
+  void focusSession(std::int32_t shellPid) override { focused.push_back(shellPid); }
   Window* window() const override { return window_.get(); }
 
   bool visible = false, parked = false;
   MainTab tab = MainTab::sessions;
   std::vector<std::size_t> reloads;
+  std::vector<std::int32_t> focused;  // the shells pinned
 
  private:
   int& closes_;

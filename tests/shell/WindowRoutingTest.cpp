@@ -58,6 +58,16 @@ TEST_F(WindowRoutingTest, RowsGoOnlyToTheWindowsThatShow) {
   EXPECT_EQ(main().reloads.size(), 2u) << "a parked window is not reloaded";
 }
 
+TEST_F(WindowRoutingTest, AFocusedTerminalIsPinnedInTheMainWindowOnceItExists) {
+  shell->focusSession(101);
+  EXPECT_TRUE(mainWindows.empty()) << "no window is made to pin a row";
+  openPopover();
+  shell->focusSession(101);  // the popover's list pins it too
+  shell->showMainWindow(MainTab::sessions);
+  shell->focusSession(102);
+  EXPECT_EQ(main().focused, std::vector<std::int32_t>{102});
+}
+
 TEST_F(WindowRoutingTest, EveryPopoverButtonClosesThePopoverFirst) {
   desktop->setTrusted(false);
   struct Case {

@@ -1,0 +1,130 @@
+// The 0.3 s check of the focused editor terminal: once per token change the
+// home application is looked at again, the terminal's row is pinned and, as
+// the highlight settings allow, the ring flashes around its pane.
+#include <gtest/gtest.h>
+
+#include "app/attention/FocusFlash.h"
+#include "app/core/standins/HeadlessShell.h"
+#include "tests/attention/AttentionFakes.h"
+#include "tests/core/CoreFakes.h"
+#include "tests/core/ServiceFakes.h"
+#include "tests/support/StatusWords.h"
+
+namespace gp {
+namespace {
+
+using test::Lines;
+
+SessionRow row(std::int32_t shell, std::string_view status, std::string cwd) {
+  SessionRow r;
+  r.cwd = std::move(cwd);
+  r.folder = lastPathComponent(r.cwd);
+  r.tty = "pts" + std::to_string(shell);
+  r.taskTitle = "task of " + r.folder;
+  r.shellPid = shell;
+  r.status = test::status(status);
+  return r;
+}
+
+class FocusFlashTest : public ::testing::Test {
+ protected:
+  FocusFlashTest() {
+    workspace.apps = {RunningApplication{710, "com.microsoft.VSCode", "Code", "", false, false}};
+    sessions.rows_ = {row(100, "needs", "/w/alpha"), row(100, "done", "/w/beta"), row(200, "working", "/w/gamma")};
+  }
+  void focus(const std::string& token) { stage.dir.write("active-terminal", token); }
+
+  test::SettingsStage stage;
+  test::FakeWorkspace workspace;
+  test::FakeSessions sessions;
+  HeadlessShell shell{sessions, [] {}};
+  test::RecordingRingFlashes ring;
+  int homeChecks = 0;
+  FocusFlash flash{{sessions, shell, ring, workspace, stage.settings, stage.dir.path(), [this] { ++homeChecks; }}};
+};
+
+TEST_F(FocusFlashTest, ANewTerminalIsPinnedAndFlashedAsTheSettingsAllow) {
+  using Caption = AppSettings::CaptionStyle;
+  struct Case {
+    const char* name;
+    bool highlights, ringOnClick, captionOnClick;
+    Caption caption;
+    bool flashes;
+  };
+  const Case cases[] = {
+      {"everything on", true, true, true, Caption::outlineDot, true},
+      {"ring only", true, true, false, Caption::outlineDot, true},
+      {"caption only", true, false, true, Caption::segmented, true},
+      {"caption only, captions hidden", true, false, true, Caption::hidden, false},
+      {"neither", true, false, false, Caption::outlineDot, false},
+      {"highlights off", false, true, true, Caption::outlineDot, false},
+  };
+  std::int32_t shellPid = 100;
+  for (const Case& c : cases) {
+    stage.settings.setHighlightsEnabled(c.highlights);
+    stage.settings.setRingOnFocusClick(c.ringOnClick);
+    stage.settings.setCaptionOnFocusClick(c.captionOnClick);
+    stage.settings.setCaptionStyle(c.caption);
+    shellPid = shellPid == 100 ? 200 : 100;  // a change every time
+    focus(std::to_string(shellPid) + ":term");
+    const int homes = homeChecks;
+    ring.flashes.clear();
+    flash.check();
+    EXPECT_EQ(homeChecks, homes + 1) << c.name;
+    EXPECT_EQ(shell.pinnedShell(), shellPid) << c.name << ": pinned whatever the settings";
+    ASSERT_EQ(ring.flashes.size(), c.flashes ? 1u : 0u) << c.name;
+    if (!c.flashes) continue;
+    const RingFlashes::PaneRing& f = ring.flashes[0];
+    EXPECT_EQ(f.ringEligible, c.ringOnClick) << c.name;
+    EXPECT_EQ(f.captionEligible, c.captionOnClick) << c.name;
+  }
+}
+
+TEST_F(FocusFlashTest, TheFlashCarriesTheTerminalsFirstSession) {
+  focus("100:term");
+  flash.check();
+  ASSERT_EQ(ring.flashes.size(), 1u);
+  const RingFlashes::PaneRing& f = ring.flashes[0];
+  EXPECT_EQ(f.editorPid, 710);
+  EXPECT_EQ(f.editorBundleId, "com.microsoft.VSCode");
+  EXPECT_EQ(f.shellPid, 100);
+  EXPECT_EQ(f.status, SessionStatus::needs);
+  EXPECT_EQ(f.project, "alpha");
+  EXPECT_EQ(f.task, "task of alpha");
+  EXPECT_EQ(f.icon, sessions.rows_[0].badgeMode(stage.settings));
+
+  // The same token again: nothing at all.
+  flash.check();
+  EXPECT_EQ(homeChecks, 1);
+  EXPECT_EQ(ring.flashes.size(), 1u);
+}
+
+TEST_F(FocusFlashTest, NoFlashWithoutASessionOrItsEditor) {
+  focus("300:term");  // no session on that shell
+  flash.check();
+  EXPECT_EQ(shell.pinnedShell(), 300);
+  EXPECT_TRUE(ring.flashes.empty());
+
+  workspace.apps.clear();  // the editor quit
+  focus("100:term");
+  flash.check();
+  EXPECT_TRUE(ring.flashes.empty());
+}
+
+TEST_F(FocusFlashTest, ATokenNamingNoShellOnlyLooksAtHome) {
+  focus("100:term");
+  flash.noteLaunchToken("100:term");  // focused before launch
+  flash.check();
+  EXPECT_EQ(homeChecks, 0);
+  for (const char* token : {"0:term", "-3", "zsh:1", ""}) {
+    focus(token);
+    flash.check();
+    EXPECT_EQ(flash.lastFlashToken(), token);
+  }
+  EXPECT_EQ(homeChecks, 4);
+  EXPECT_EQ(shell.pinnedShell(), 0);
+  EXPECT_TRUE(ring.flashes.empty());
+}
+
+}  // namespace
+}  // namespace gp
