@@ -4,6 +4,7 @@
 // or that the user clicked into. The program's ring answers through
 // FocusRingFlashes; tests record the calls. Main thread only.
 #include <cstdint>
+#include <memory>
 
 #include "app/focusring/TerminalFocusRing.h"
 
@@ -26,14 +27,13 @@ class RingFlashes {
 // The focus ring itself.
 class FocusRingFlashes final : public RingFlashes {
  public:
-  // `ring` must outlive this object.
-  explicit FocusRingFlashes(TerminalFocusRing& ring) : ring_(ring) {}
-  void dismissIfTarget(std::int32_t shellPid) override { ring_.dismissIfTarget(shellPid); }
-  void flashInterrupted(const PaneRing& ring) override { ring_.flashInterrupted(ring); }
-  void flashFocused(const PaneRing& ring) override { ring_.flashFocused(ring); }
+  explicit FocusRingFlashes(std::shared_ptr<TerminalFocusRing> ring) : ring_(std::move(ring)) {}
+  void dismissIfTarget(std::int32_t shellPid) override { ring_->dismissIfTarget(shellPid); }
+  void flashInterrupted(const PaneRing& ring) override { ring_->flashInterrupted(ring); }
+  void flashFocused(const PaneRing& ring) override { ring_->flashFocused(ring); }
 
  private:
-  TerminalFocusRing& ring_;
+  std::shared_ptr<TerminalFocusRing> ring_;
 };
 
 }  // namespace gp

@@ -9,6 +9,7 @@
 #include "app/widgets/LayerWriter.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/Process.h"
+#include "platform/foundation/SystemLog.h"
 #include "platform/graphics/AnimationKeyPaths.h"
 #include "platform/ui/Application.h"
 
@@ -105,6 +106,7 @@ void ToastManager::show(const ToastRequest& request, std::function<void()> onCli
 
   auto toast = std::make_shared<Toast>(Toast{panel, path, card, sticky});
   toasts_.push_back(toast);
+  if (p_.log) p_.log->log("GP toast:", std::string(statusWord(request.status)) + " " + path);
 
   const std::optional<Rect> frame = visibleFrame();
   const std::vector<Point> slots = toastslots::restingOrigins(frame, toasts_.size());
@@ -193,6 +195,7 @@ void ToastManager::remove(const std::shared_ptr<Toast>& toast) {
   if (it == toasts_.end()) return;
   toast->card->tileRing().stop();
   toasts_.erase(it);
+  if (p_.log) p_.log->log("GP toast:", "gone " + toast->path);
 
   const std::shared_ptr<Panel> panel = toast->panel;
   leaving_.push_back(panel);

@@ -22,6 +22,7 @@
 namespace gp {
 
 class Application;
+class SystemLog;
 class WidgetContext;
 
 class ToastManager final : public AttentionToasts {
@@ -41,6 +42,7 @@ class ToastManager final : public AttentionToasts {
     WidgetContext& widgets;
     TileRingMaker ringMaker;  // none: tiles without a ring
     ProcessProbe probe;       // none: the real probe
+    SystemLog* log = nullptr;  // "GP toast:" lines for a person watching; none: silent
   };
   // The application and the widgets' context must outlive the manager.
   explicit ToastManager(Parts parts);

@@ -17,6 +17,7 @@
 #include "app/focusring/FocusRingLink.h"
 #include "app/focusring/RecordingRingDisplay.h"
 #include "app/program/AppDesktop.h"
+#include "app/program/AttentionWiring.h"
 #include "app/program/DesktopChoice.h"
 #include "app/program/FocusRingWiring.h"
 #include "app/program/LinuxAppServices.h"
@@ -145,6 +146,13 @@ int main() {
     ring = gp::makeFocusRing(services, settings, application.monitors(), links.dataDir,
                              std::make_shared<gp::RecordingRingDisplay>(&platform.log()));
     return std::make_unique<gp::FocusRingLink>(ring);
+  };
+  // Attention: toasts, ring flashes and the automatic jump; jumps go through
+  // the shell's actions.
+  wiring.attention = [&](const gp::AttentionLinks& links) {
+    return gp::makeAttention(links, gp::AttentionEnvironment{application, widgets, settings,
+                                                             *services.desktop.workspace, actions, platform.log(), ring,
+                                                             {}});
   };
   wiring.history = history;
   // Alerts go to the log until the shell shows them in windows; the hot keys

@@ -1,9 +1,10 @@
 // The built `glimmerpod` program end to end: a temporary home, a process named
 // `claude` on its own pseudo-terminal in a project folder with its hook files,
 // and the program started headless. The session's folder must reach the
-// recent projects on disk, the program must log the session, and SIGTERM must
-// end it cleanly.
+// recent projects on disk, the program must log the session and toast it
+// when it starts waiting, and SIGTERM must end it cleanly.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -109,13 +110,24 @@ TEST_F(AppProgramTest, ASessionReachesTheRecentProjectsAndSigtermEndsTheProgram)
   });
   EXPECT_TRUE(seen) << "projects.json: " << files::readFile(projectsFile, 1 << 20).valueOr("(missing)");
 
+  // The session starts waiting: a toast rises for it.
+  std::string log;
+  ASSERT_EQ(::fcntl(errFd, F_SETFL, ::fcntl(errFd, F_GETFL) | O_NONBLOCK), 0);
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + tty), "needs\n").ok());
+  const std::string toastLine = "GP toast: needs tty:" + tty + ":" + project + "#";
+  bool toasted = test::waitFor(10, [&] {
+    log += readAll(errFd);
+    return log.find(toastLine) != std::string::npos;
+  });
+  EXPECT_TRUE(toasted) << log;
+
   ASSERT_EQ(::kill(*app, SIGTERM), 0);
   auto code = waitFor(*app, 10);
   app.reset();
   ASSERT_TRUE(code.ok()) << code.error().message;
   EXPECT_EQ(*code, 0);
   // The session was logged as it appeared (its number depends on what else runs).
-  std::string log = readAll(errFd);
+  log += readAll(errFd);
   bool logged = false;
   for (const std::string& line : text::splitLines(log)) {
     logged = logged || (line.rfind("GP session: + proj-e2e #", 0) == 0 &&
