@@ -16,11 +16,24 @@
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "tests/support/StatusWords.h"
 #include "tests/support/TempDir.h"
 
 namespace gp::test {
 
 using Lines = std::vector<std::string>;
+
+// A session on the terminal of shell `shell` (device "pts<shell>") in `cwd`.
+inline SessionRow terminalRow(std::int32_t shell, std::string_view status, std::string cwd) {
+  SessionRow r;
+  r.cwd = std::move(cwd);
+  r.folder = lastPathComponent(r.cwd);
+  r.tty = "pts" + std::to_string(shell);
+  r.taskTitle = "task of " + r.folder;
+  r.shellPid = shell;
+  r.status = test::status(status);
+  return r;
+}
 
 class RecordingToasts final : public AttentionToasts {
  public:

@@ -19,14 +19,7 @@ namespace {
 
 using test::Lines;
 
-SessionRow row(std::int32_t shell, std::string_view status, std::string cwd) {
-  SessionRow r;
-  r.cwd = std::move(cwd);
-  r.tty = "pts" + std::to_string(shell);
-  r.shellPid = shell;
-  r.status = test::status(status);
-  return r;
-}
+constexpr auto row = test::terminalRow;
 
 class CheckingFlowTest : public ::testing::Test {
  protected:
