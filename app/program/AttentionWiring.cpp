@@ -8,11 +8,9 @@
 namespace gp {
 
 std::unique_ptr<AttentionServices> makeAttention(const AttentionLinks& links, const AttentionEnvironment& env) {
-  auto toasts = std::make_shared<ToastManager>(ToastManager::Parts{env.app, env.widgets, env.tileRing, {}, &env.log});
-  return std::make_unique<Attention>(Attention::Parts{links, env.settings, env.workspace,
-                                                                kAppBundleIdentifier, toasts,
-                                                                std::make_shared<FocusRingFlashes>(env.ring),
-                                                                std::make_shared<ShellActionsJumper>(env.actions)});
+  return std::make_unique<Attention>(Attention::Parts{links, env.settings, env.workspace, kAppBundleIdentifier,
+                                                      env.toasts, std::make_shared<FocusRingFlashes>(env.ring),
+                                                      std::make_shared<ShellActionsJumper>(env.actions)});
 }
 
 }  // namespace gp

@@ -26,6 +26,8 @@ struct SettingsPaneWiring {
   UserDefaults& defaults;  // where the hot keys are stored
   SettingsDeepLink& deepLink;
   std::function<GlobalHotKeys*()> hotKeys;
+  // Replays the toasts' tile rings after the banner highlight changed.
+  std::function<void()> refreshToastHighlights;
 };
 
 PaneFactory makeSettingsPaneFactory(SettingsPaneWiring wiring);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/attention/GlobalHotKeys.h"
+#include "app/attention/ToastManager.h"
 #include "app/core/AppController.h"
 #include "app/core/ScanWork.h"
 #include "app/core/discovery/DiscoveryPaths.h"
@@ -109,6 +110,9 @@ int main() {
   gp::WidgetContext widgets(settings, platform.wallClock(), application);
   gp::AppServices services = platform.services();
   gp::BasicShellActions actions(application, *services.desktop.spaces, platform.log());
+  // The toasts; their tiles have no ring until the ring view exists.
+  auto toasts = std::make_shared<gp::ToastManager>(
+      gp::ToastManager::Parts{application, widgets, {}, {}, &platform.log()});
   // Made once the controller exists; every change of a combination after
   // the launch goes through it.
   std::unique_ptr<gp::GlobalHotKeys> hotKeys;
@@ -126,7 +130,8 @@ int main() {
                                   paths.eventsLog,
                                   gp::makeSettingsPaneFactory({widgets, application, services.desktop,
                                                                platform.defaults(), settingsLink,
-                                                               [&hotKeys] { return hotKeys.get(); }})};
+                                                               [&hotKeys] { return hotKeys.get(); },
+                                                               [toasts] { toasts->refreshHighlights(); }})};
   const gp::ShellEnvironment shellEnv{application,
                                       widgets,
                                       platform.wallClock(),
@@ -150,9 +155,8 @@ int main() {
   // Attention: toasts, ring flashes and the automatic jump; jumps go through
   // the shell's actions.
   wiring.attention = [&](const gp::AttentionLinks& links) {
-    return gp::makeAttention(links, gp::AttentionEnvironment{application, widgets, settings,
-                                                             *services.desktop.workspace, actions, platform.log(), ring,
-                                                             {}});
+    return gp::makeAttention(links, gp::AttentionEnvironment{settings, *services.desktop.workspace, actions,
+                                                             toasts, ring});
   };
   wiring.history = history;
   // Alerts go to the log until the shell shows them in windows; the hot keys
@@ -184,6 +188,7 @@ int main() {
   delegate.setController(nullptr);
   controller.reset();
   ring.reset();
+  toasts.reset();
   application.setDelegate(nullptr);
   gp::AppSettings::setShared(nullptr);
   if (stopFd >= 0) close(stopFd);
