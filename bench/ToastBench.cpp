@@ -14,31 +14,15 @@
 #include "app/attention/ToastManager.h"
 #include "app/core/Acknowledgements.h"
 #include "app/core/CheckingMarks.h"
-#include "app/core/CoreRequests.h"
-#include "app/core/PublishedSessions.h"
-#include "app/settings/AppSettings.h"
-#include "app/widgets/WidgetContext.h"
-#include "platform/foundation/ManualScheduler.h"
-#include "platform/foundation/MemoryDefaults.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/system/Workspace.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MemoryWindowServer.h"
+#include "bench/WidgetDesk.h"
 #include "platform/ui/Presenter.h"
+#include "tests/core/CoreFakes.h"
+#include "tests/core/ServiceFakes.h"
 
 namespace gp {
 namespace {
 
-struct Stage {
-  ManualScheduler loop;
-  MemoryDefaults defaults;
-  NotificationCenter center{loop};
-  AppSettings settings{defaults, center, "/nonexistent-glimmerpod-bench",
-                       [] { return std::vector<std::string>{"en-US"}; }};
-  AppSettings::ScopedShared shared{settings};
-  MemoryWindowServer server;
-  Application app{{&loop, &loop.mediaClock(), &server}};
-  WidgetContext ctx{settings, loop.wallClock(), app};
+struct Stage : bench::WidgetDesk {
   ToastManager toasts{{app, ctx, {}, [](pid_t) { return 0; }, nullptr}};
 };
 
@@ -90,42 +74,16 @@ class NoJumps final : public SessionJumper {
   void focus(const SessionRow&) override {}
   bool frontmostIsSession(const SessionRow&) override { return true; }
 };
-class Rows final : public PublishedSessions {
- public:
-  const std::vector<SessionRow>& rows() const override { return rows_; }
-  std::vector<SessionRow> displayRows() const override { return rows_; }
-  const std::optional<UsageSnapshot>& usage() const override { return usage_; }
-  std::vector<SessionRow> rows_;
-  std::optional<UsageSnapshot> usage_;
-};
-class NoRequests final : public CoreRequests {
- public:
-  void refresh() override {}
-  void renderRows() override {}
-  void windowWillShow() override {}
-  void presentAccessibilityPrompt() override {}
-};
-class NoApps final : public Workspace {
- public:
-  std::vector<RunningApplication> runningApplications() const override { return {}; }
-  std::optional<RunningApplication> application(pid_t) const override { return std::nullopt; }
-  std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
-  Expected<void> activate(pid_t, std::uint32_t) override { return {}; }
-  Expected<void> openURL(const std::string&) override { return {}; }
-  Expected<void> open(const std::string&, const std::string&) override { return {}; }
-  Subscription observe(WorkspaceNotification::Kind, Observer) override { return {}; }
-};
-
 void BM_TransitionsOfAPublish(benchmark::State& state) {
   Stage s;
   NoToasts toasts;
   NoRing ring;
   NoJumps jumps;
-  Rows sessions;
-  NoRequests requests;
+  test::FakeSessions sessions;
+  test::CountingRequests requests;
   Acknowledgements acked;
   CheckingMarks marks;
-  NoApps workspace;
+  test::FakeWorkspace workspace;
   CheckingFlow checking{{sessions, requests, acked, marks, toasts, "/nonexistent-glimmerpod-bench"}};
   StatusTransitions transitions{{toasts, ring, jumps, checking, workspace, s.settings}};
   const SessionStatus cycle[] = {SessionStatus::working, SessionStatus::needs, SessionStatus::working,
