@@ -13,7 +13,7 @@ PaneFactory makeSettingsPaneFactory(SettingsPaneWiring wiring) {
     // refused with the recorder's hint alone.
     auto pane = std::make_shared<SettingsPane>(
         w.widgets, SettingsPaneServices{w.app, w.deepLink, w.desktop.sounds.get(), w.desktop.accessibility.get(),
-                                        w.desktop.workspace.get(), hotKeys, {}, w.refreshToastHighlights});
+                                        w.desktop.workspace.get(), hotKeys, {}, w.refreshToastHighlights, w.home});
     if (!hotKeys) {
       pane->onRebind = links.rebindHotKey;
       const HotKeyStore store(w.defaults);

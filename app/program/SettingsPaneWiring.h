@@ -7,6 +7,7 @@
 // go through the window's rebind and show what the store holds. Main thread
 // only.
 #include <functional>
+#include <string>
 
 #include "app/shell/MainWindowPanes.h"
 
@@ -28,6 +29,7 @@ struct SettingsPaneWiring {
   std::function<GlobalHotKeys*()> hotKeys;
   // Replays the toasts' tile rings after the banner highlight changed.
   std::function<void()> refreshToastHighlights;
+  std::string home;  // shown as "~" in the hidden projects' paths
 };
 
 PaneFactory makeSettingsPaneFactory(SettingsPaneWiring wiring);

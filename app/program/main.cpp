@@ -131,7 +131,8 @@ int main() {
                                   gp::makeSettingsPaneFactory({widgets, application, services.desktop,
                                                                platform.defaults(), settingsLink,
                                                                [&hotKeys] { return hotKeys.get(); },
-                                                               [toasts] { toasts->refreshHighlights(); }})};
+                                                               [toasts] { toasts->refreshHighlights(); },
+                                                               platform.home()})};
   const gp::ShellEnvironment shellEnv{application,
                                       widgets,
                                       platform.wallClock(),

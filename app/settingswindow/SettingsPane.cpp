@@ -134,8 +134,9 @@ void SettingsPane::showDisplaySection() {
 void SettingsPane::pickTheme(const std::string& id) {
   services_.deepLink.section = 1;
   // The theme change rebuilds the windows, this pane among them: never
-  // inside the chooser's own click.
+  // inside the chooser's own click. The theme in use is not stored again.
   AppSettings& s = ctx_.settings();
+  if (s.themeID() == id) return;
   ctx_.loop().async([&s, id] { s.setThemeID(id); });
 }
 

@@ -47,6 +47,8 @@
 
 namespace gp {
 
+class StatusColorsCard;
+
 class SettingsPane : public View, public TabPane {
  public:
   static constexpr int kSectionCount = 6;  // hot keys, theme, display, highlights, sounds, permissions
@@ -95,6 +97,7 @@ class SettingsPane : public View, public TabPane {
   // The slot of a card built elsewhere; fill() puts the card in.
   CardSlot& slot(SettingsSlot which) const { return *slots_.at(which); }
   void fillSlot(SettingsSlot which, std::shared_ptr<SettingsCard> card);
+  StatusColorsCard& statusColorsCard() const { return *statusColors_; }
 
   void layout() override;
 
@@ -129,6 +132,7 @@ class SettingsPane : public View, public TabPane {
   std::vector<Subscription> hotKeyBindings_;
   std::vector<std::shared_ptr<PageBlock>> subordinates_;
   std::vector<PermissionRow> permissionRows_;
+  std::shared_ptr<StatusColorsCard> statusColors_;
 
   bool shown_ = false;
   bool suppressSpy_ = false;

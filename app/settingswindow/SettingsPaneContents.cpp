@@ -5,9 +5,13 @@
 #include "app/core/AccessibilityPrompt.h"
 #include "app/settings/Localization.h"
 #include "app/settings/Theme.h"
+#include "app/settingswindow/CaptionCard.h"
 #include "app/settingswindow/EnumChoices.h"
+#include "app/settingswindow/HiddenSessionsCard.h"
 #include "app/settingswindow/SettingsPane.h"
 #include "app/settingswindow/SettingsRowFactory.h"
+#include "app/settingswindow/StatusColorsCard.h"
+#include "app/settingswindow/ThemeChooserCard.h"
 #include "platform/system/Accessibility.h"
 #include "platform/system/Workspace.h"
 #include "platform/ui/SystemColors.h"
@@ -232,6 +236,25 @@ void SettingsPane::buildUI() {
       Theme::font(11), colors::kTertiaryLabel);
   privacy->layer()->name = "privacyNote";
   page_->add(privacy, 10);
+
+  // The cards made from the settings alone. The chooser's palette line
+  // names the palette the status colours card shows in use.
+  fillSlot(SettingsSlot::hiddenSessions, std::make_shared<HiddenSessionsCard>(ctx_, services_.home));
+  statusColors_ = std::make_shared<StatusColorsCard>(ctx_, services_.app);
+  auto chooser = std::make_shared<ThemeChooserCard>(ctx_);
+  chooser->onPick = [this](const std::string& id) { pickTheme(id); };  // the chooser lives inside the pane
+  chooser->onEditColors = [this] { showDisplaySection(); };
+  chooser->currentPaletteName = [colors = std::weak_ptr<StatusColorsCard>(statusColors_), &s] {
+    auto card = colors.lock();
+    return card ? card->selectionName() : L(s, "自定义", "Custom");
+  };
+  statusColors_->onRepaint = [weak = std::weak_ptr<ThemeChooserCard>(chooser)] {
+    if (auto c = weak.lock()) c->refreshPaletteLine();
+  };
+  chooser->refreshPaletteLine();
+  fillSlot(SettingsSlot::themeChooser, chooser);
+  fillSlot(SettingsSlot::statusColors, statusColors_);
+  fillSlot(SettingsSlot::caption, std::make_shared<CaptionCard>(ctx_));
 
   applyHighlightGate(s.highlightsEnabled());
 }

@@ -8,6 +8,7 @@
 // was stored after a refusal); without, they only tell the pane's onRebind.
 // Everything must outlive the pane.
 #include <functional>
+#include <string>
 
 namespace gp {
 
@@ -30,6 +31,8 @@ struct SettingsPaneServices {
   // Replays the highlight of every toast on screen after the banner
   // setting changed; none while the app shows no toasts.
   std::function<void()> refreshToastHighlights;
+  // The home directory, shown as "~" in the hidden projects' paths.
+  std::string home;
 };
 
 }  // namespace gp

@@ -6,6 +6,7 @@
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
 #include "app/shell/FolderIcon.h"
+#include "app/shell/HomePath.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/SystemColors.h"
@@ -16,14 +17,6 @@ namespace gp {
 namespace {
 constexpr double kIconX = 10, kTextX = kIconX + FolderIcon::kSize + 10, kTextInset = 9, kTrail = 12;
 constexpr double kPinTrail = 14, kDeleteTrail = 10, kButtonGap = 6, kTextGap = 8, kDot = 6, kDotGap = 4;
-
-std::string abbreviateHome(const std::string& path, const std::string& home) {
-  if (home.empty() || home == "/") return path;
-  if (path == home) return "~";
-  if (path.size() > home.size() && path.compare(0, home.size(), home) == 0 && path[home.size()] == '/')
-    return "~" + path.substr(home.size());
-  return path;
-}
 
 std::shared_ptr<Label> label(const FontDescriptor& font, const DynamicColor& color, TruncationMode truncation,
                              const char* name) {

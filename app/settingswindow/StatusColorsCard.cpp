@@ -1,0 +1,356 @@
+#include "app/settingswindow/StatusColorsCard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/settings/ColorHex.h"
+#include "app/settings/Localization.h"
+#include "app/settings/Status.h"
+#include "app/settings/Theme.h"
+#include "app/settingswindow/ChoiceTileLook.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ColorPanel.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/SystemColors.h"
+
+namespace gp {
+namespace {
+
+constexpr double kInset = Theme::inset;
+constexpr double kBottom = 12;
+constexpr double kStripDot = 14;
+constexpr double kEditorTop = 126;
+constexpr double kEditorHeight = 68;
+
+std::shared_ptr<Label> label(const std::string& text, const FontDescriptor& font, const DynamicColor& color,
+                             const char* name) {
+  auto l = std::make_shared<Label>(text);
+  l->setFont(font);
+  l->setTextColor(color);
+  l->setTruncation(TruncationMode::Tail);
+  l->layer()->name = name;
+  return l;
+}
+
+std::shared_ptr<View> dotView(double size, const char* name) {
+  auto v = std::make_shared<View>();
+  v->layer()->name = name;
+  v->layer()->cornerRadius = size / 2;
+  v->setFrameSize({size, size});
+  return v;
+}
+
+// A card's closures and the colour panel's action reach it through this, so
+// a click arriving after the card is gone does nothing.
+template <typename Fn>
+auto weakly(View& v, Fn fn) {
+  return [weak = v.weak_from_this(), fn](auto&&... args) {
+    if (auto self = weak.lock()) fn(static_cast<StatusColorsCard&>(*self), args...);
+  };
+}
+
+}  // namespace
+
+StatusColorsCard::StatusColorsCard(WidgetContext& ctx, Application& app)
+    : ctx_(ctx), app_(app), card_(std::make_shared<GlassCard>(ctx, Theme::card(ctx.settings()), false)) {
+  const AppSettings& s = ctx.settings();
+  layer()->name = "statusColorsCard";
+  setIdentifier("statusColors");
+  setFlipped(true);
+  addSubview(card_);
+  title_ = label(L(s, "状态颜色", "Status colors"), Theme::rounded(14, FontWeight::Semibold), colors::kLabel, "title");
+  subtitle_ = label(L(s, "选一套配色，或点「自定义」逐状态调色；与主题相互独立，任意组合都行",
+                      "Pick a palette, or open Custom to tune each status; independent of the theme"),
+                    Theme::font(11.5), colors::kSecondaryLabel, "subtitle");
+  addSubview(title_);
+  addSubview(subtitle_);
+
+  const std::string inUse = "✓ " + L(s, "使用中", "In use");
+  const std::vector<ColorPalette> palettes = statuscolors::palettes(s);
+  paletteCount_ = static_cast<int>(palettes.size());
+  for (int i = 0; i < paletteCount_; ++i) {
+    auto card = std::make_shared<ThemeCard>(palettes[static_cast<std::size_t>(i)].name, inUse);
+    card->onClick = [this, i] { paletteClicked(i); };  // the tile lives inside the card
+    paletteCards_.push_back(card);
+    addSubview(card);
+  }
+
+  // The Custom area.
+  custom_ = std::make_shared<View>();
+  custom_->setFlipped(true);
+  custom_->layer()->name = "customArea";
+  custom_->layer()->cornerRadius = 10;
+  custom_->layer()->masksToBounds = true;
+  addSubview(custom_);
+  customTitle_ = label(L(s, "自定义", "Custom"), Theme::rounded(12, FontWeight::Semibold), colors::kLabel, "customTitle");
+  customCheck_ = label(inUse, Theme::font(10, FontWeight::Medium), colors::kControlAccent, "inUse");
+  chevron_ = label("▸", Theme::font(10), colors::kTertiaryLabel, "chevron");
+  custom_->addSubview(customTitle_);
+  custom_->addSubview(customCheck_);
+  for (std::size_t k = 0; k < AppSettings::statusColorStatuses().size(); ++k) {
+    strip_.push_back(dotView(kStripDot, "stripDot"));
+    custom_->addSubview(strip_.back());
+  }
+  custom_->addSubview(chevron_);
+  customHeader_ = std::make_shared<View>();
+  customHeader_->layer()->name = "customHeader";
+  customHeader_->addGestureRecognizer(
+      std::make_shared<ClickGestureRecognizer>([this](GestureRecognizer&) { customHeaderClicked(); }));
+  custom_->addSubview(customHeader_);
+  for (SessionStatus st : AppSettings::statusColorStatuses()) {
+    auto chip = std::make_shared<StatusChip>(st, statuscolors::statusName(st, s));
+    chip->onClick = [this, st] { chipClicked(st); };
+    chips_[st] = chip;
+    custom_->addSubview(chip);
+  }
+  editor_ = std::make_shared<View>();
+  editor_->setFlipped(true);
+  editor_->layer()->name = "colorEditor";
+  editor_->layer()->cornerRadius = 10;
+  editor_->layer()->borderWidth = 1;
+  editorTitle_ = label("", Theme::font(11), colors::kSecondaryLabel, "editorTitle");
+  swatchRow_ = std::make_shared<View>();
+  swatchRow_->setFlipped(true);
+  swatchRow_->layer()->name = "swatchRow";
+  reset_ = std::make_shared<Button>();
+  reset_->setBordered(false);
+  reset_->setImagePosition(ImagePosition::NoImage);
+  reset_->setIdentifier("resetColor");
+  reset_->setAttributedTitle(AttributedString(
+      "⟲ " + L(s, "默认", "Default"), TextStyle::dynamic(Theme::font(11), colors::kSecondaryLabel)));
+  reset_->setFrameSize(reset_->intrinsicContentSize());
+  reset_->setAction([this](Control&) { resetEditingStatus(); });
+  swatchRow_->addSubview(reset_);
+  editor_->addSubview(editorTitle_);
+  editor_->addSubview(swatchRow_);
+  custom_->addSubview(editor_);
+
+  selection_ = statuscolors::matchingPalette(s, effectiveAppearance());
+  repaint();
+}
+
+double StatusColorsCard::paletteGridHeight() const {
+  return std::ceil(paletteCount_ / 2.0) * kPaletteRow + kHeader;
+}
+
+double StatusColorsCard::customHeight() const {
+  if (editing_) return kCustomEditing;
+  return customExpanded_ ? kCustomChips : kCustomClosed;
+}
+
+double StatusColorsCard::heightForWidth(double) const { return paletteGridHeight() + customHeight() + kBottom; }
+
+std::string StatusColorsCard::selectionName() const {
+  const AppSettings& s = ctx_.settings();
+  if (!selection_) return L(s, "自定义", "Custom");
+  const std::vector<ColorPalette> palettes = statuscolors::palettes(s);
+  const auto i = static_cast<std::size_t>(*selection_);
+  return i < palettes.size() ? palettes[i].name : L(s, "自定义", "Custom");
+}
+
+// ---- Clicks ----
+
+void StatusColorsCard::paletteClicked(int index) {
+  const std::vector<ColorPalette> palettes = statuscolors::palettes(ctx_.settings());
+  if (index < 0 || index >= static_cast<int>(palettes.size())) return;
+  ctx_.settings().setUserColors(statuscolors::paletteColors(palettes[static_cast<std::size_t>(index)]));
+  selection_ = index;
+  customExpanded_ = false;
+  editing_.reset();
+  app_.sharedColorPanel().close();
+  changed(true);
+}
+
+void StatusColorsCard::customHeaderClicked() {
+  const bool open = customExpanded_ || editing_;
+  if (open) {
+    customExpanded_ = false;
+    editing_.reset();
+    app_.sharedColorPanel().close();
+  } else {
+    customExpanded_ = true;
+    selection_.reset();
+  }
+  changed(true);
+}
+
+void StatusColorsCard::chipClicked(SessionStatus status) {
+  if (editing_ == status) {
+    editing_.reset();
+  } else {
+    editing_ = status;
+  }
+  if (editing_) {
+    customExpanded_ = true;
+  } else {
+    app_.sharedColorPanel().close();
+  }
+  changed(true);
+}
+
+void StatusColorsCard::presetClicked(SessionStatus status, const Color& color) {
+  ctx_.settings().setUserColor(color, status);
+  selection_.reset();
+  changed(false);
+}
+
+void StatusColorsCard::colorPanelChanged(const Color& color) {
+  if (!editing_) return;
+  ctx_.settings().setUserColor(color, *editing_);
+  selection_.reset();
+  changed(false);
+}
+
+void StatusColorsCard::resetEditingStatus() {
+  AppSettings& s = ctx_.settings();
+  if (editing_) s.setUserColor(std::nullopt, *editing_);
+  const Appearance a = effectiveAppearance();
+  if (statuscolors::effectiveKeys(s, a) == statuscolors::themeKeys(s, a)) {
+    selection_ = 0;
+  } else {
+    selection_.reset();
+  }
+  changed(true);
+}
+
+void StatusColorsCard::openColorPanel() {
+  if (!editing_) return;
+  ColorPanel& panel = app_.sharedColorPanel();
+  panel.setAction(weakly(*this, [](StatusColorsCard& card, Color c) { card.colorPanelChanged(c); }));
+  panel.setColor(resolve(Status::accent(*editing_, ctx_.settings())));
+  panel.setContinuous(true);
+  panel.makeKeyAndOrderFront();
+}
+
+void StatusColorsCard::changed(bool heightMayChange) {
+  repaint();
+  if (heightMayChange && heightDidChange) heightDidChange();
+}
+
+// ---- Repaint ----
+
+void StatusColorsCard::repaint() {
+  const bool open = customExpanded_ || editing_;
+  for (auto& [st, chip] : chips_) chip->setHidden(!open);
+  editor_->setHidden(!editing_);
+  chevron_->setText(open ? "▾" : "▸");
+  customCheck_->setHidden(selection_.has_value());
+  for (std::size_t i = 0; i < paletteCards_.size(); ++i) {
+    paletteCards_[i]->check().setHidden(selection_ != static_cast<int>(i));
+  }
+  if (editing_) rebuildEditor(*editing_);
+  setNeedsDisplay();
+  setNeedsLayout();
+  if (onRepaint) onRepaint();
+}
+
+void StatusColorsCard::rebuildEditor(SessionStatus status) {
+  const AppSettings& s = ctx_.settings();
+  editorTitle_->setText(statuscolors::statusName(status, s) + " · " + L(s, "预设", "Presets"));
+  for (auto& sw : swatches_) sw->removeFromSuperview();
+  swatches_.clear();
+  const std::string current = statuscolors::hexKey(resolve(Status::accent(status, s)));
+  for (const std::string& text : statuscolors::presets(status)) {
+    auto color = colorFromHex(text);
+    if (!color) continue;
+    auto sw = std::make_shared<ColorSwatch>(*color, statuscolors::hexKey(text) == current, false);
+    sw->onClick = weakly(*this, [status, c = *color](StatusColorsCard& card) { card.presetClicked(status, c); });
+    swatches_.push_back(sw);
+  }
+  auto rainbow = std::make_shared<ColorSwatch>(std::nullopt, false, true);
+  rainbow->setToolTip(L(s, "自定义…", "Custom…"));
+  rainbow->onClick = weakly(*this, [](StatusColorsCard& card) { card.openColorPanel(); });
+  swatches_.push_back(rainbow);
+  for (auto& sw : swatches_) swatchRow_->addSubview(sw);
+  swatchRow_->setNeedsLayout();
+}
+
+void StatusColorsCard::updateLayer() {
+  const AppSettings& s = ctx_.settings();
+  const auto& statuses = AppSettings::statusColorStatuses();
+  for (auto& [st, chip] : chips_) {
+    const Color e = resolve(Status::accent(st, s));
+    chip->layer()->backgroundColor = e.withAlpha(0.15);
+    chip->label().setTextColor(DynamicColor::fixed(e));
+    chip->dot().layer()->backgroundColor = e;
+    chip->layer()->borderWidth = editing_ == st ? 1.5 : 0;
+    chip->layer()->borderColor = resolve(colors::kLabel.withAlpha(0.55));
+  }
+  const std::vector<ColorPalette> palettes = statuscolors::palettes(s);
+  for (std::size_t i = 0; i < paletteCards_.size() && i < palettes.size(); ++i) {
+    ThemeCard& card = *paletteCards_[i];
+    paintChoiceTile(card, selection_ == static_cast<int>(i), s);
+    for (std::size_t k = 0; k < card.dots().size() && k < statuses.size(); ++k) {
+      std::optional<Color> c;
+      if (palettes[i].colors) {
+        if (k < palettes[i].colors->size()) c = colorFromHex((*palettes[i].colors)[k]);
+      } else {
+        c = resolve(Status::defaultAccent(statuses[k], s));
+      }
+      if (c) card.dots()[k]->layer()->backgroundColor = *c;
+    }
+  }
+  paintChoiceTile(*custom_, !selection_, s);
+  for (std::size_t k = 0; k < strip_.size() && k < statuses.size(); ++k) {
+    strip_[k]->layer()->backgroundColor = resolve(Status::accent(statuses[k], s));
+  }
+  editor_->layer()->backgroundColor = Color::white(0, 0.15);
+  editor_->layer()->borderColor = resolve(Theme::hairline(s));
+}
+
+// ---- Layout ----
+
+void StatusColorsCard::layout() {
+  View::layout();
+  const double w = bounds().size.width;
+  card_->setFrame(bounds());
+  const Size t = title_->intrinsicContentSize();
+  title_->setFrame(Rect::make(kInset, 9, std::min(t.width, w - 2 * kInset), t.height));
+  const Size st = subtitle_->intrinsicContentSize();
+  subtitle_->setFrame(Rect::make(kInset, 9 + t.height + 2, std::max(0.0, std::min(st.width, w - 2 * kInset)), st.height));
+
+  for (std::size_t i = 0; i < paletteCards_.size(); ++i) {
+    const double row = static_cast<double>(i / 2);
+    const bool left = i % 2 == 0;
+    const double x0 = left ? kInset : w / 2 + 4;
+    const double x1 = left ? w / 2 - 4 : w - kInset;
+    paletteCards_[i]->setFrame(Rect::make(x0, kHeader + row * kPaletteRow, std::max(0.0, x1 - x0), ThemeCard::kHeight));
+  }
+
+  const double cw = std::max(0.0, w - 2 * kInset);
+  custom_->setFrame(Rect::make(kInset, paletteGridHeight(), cw, customHeight()));
+  const Size ct = customTitle_->intrinsicContentSize();
+  customTitle_->setFrame(Rect::make(12, 23 - ct.height / 2, ct.width, ct.height));
+  const Size ck = customCheck_->intrinsicContentSize();
+  customCheck_->setFrame(Rect::make(customTitle_->frame().maxX() + 8, 23 - ck.height / 2, ck.width, ck.height));
+  double x = customCheck_->frame().maxX() + 8;
+  for (auto& dot : strip_) {
+    dot->setFrame(Rect::make(x, 23 - kStripDot / 2, kStripDot, kStripDot));
+    x += kStripDot + 5;
+  }
+  const Size cv = chevron_->intrinsicContentSize();
+  chevron_->setFrame(Rect::make(cw - 12 - cv.width, 23 - cv.height / 2, cv.width, cv.height));
+  customHeader_->setFrame(Rect::make(0, 0, cw, kHeader));
+
+  const double chipW = std::max(0.0, (cw - 22 - 16) / 3);
+  const auto& statuses = AppSettings::statusColorStatuses();
+  for (std::size_t k = 0; k < statuses.size(); ++k) {
+    const double col = static_cast<double>(k % 3), row = static_cast<double>(k / 3);
+    chips_.at(statuses[k])->setFrame(Rect::make(11 + col * (chipW + 8), 50 + row * 38, chipW, StatusChip::kHeight));
+  }
+
+  editor_->setFrame(Rect::make(11, kEditorTop, std::max(0.0, cw - 22), kEditorHeight));
+  const Size et = editorTitle_->intrinsicContentSize();
+  editorTitle_->setFrame(Rect::make(12, 8, std::min(et.width, std::max(0.0, cw - 46)), et.height));
+  const double rowW = std::max(0.0, cw - 22 - 24);
+  swatchRow_->setFrame(Rect::make(12, 8 + et.height + 4, rowW, ColorSwatch::kSize));
+  double sx = 0;
+  for (auto& sw : swatches_) {
+    sw->setFrame(Rect::make(sx, 0, ColorSwatch::kSize, ColorSwatch::kSize));
+    sx += ColorSwatch::kSize + 8;
+  }
+  const Size r = reset_->intrinsicContentSize();
+  reset_->setFrame(Rect::make(rowW - r.width, (ColorSwatch::kSize - r.height) / 2, r.width, r.height));
+}
+
+}  // namespace gp

@@ -1,0 +1,53 @@
+#include "app/settingswindow/ThemeChoiceCard.h"
+
+#include <algorithm>
+
+#include "app/settings/Localization.h"
+#include "app/settings/Theme.h"
+#include "app/settingswindow/ChoiceTileLook.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/SystemColors.h"
+
+namespace gp {
+
+ThemeChoiceCard::ThemeChoiceCard(WidgetContext& ctx, const ThemeSpec& spec, bool selected)
+    : ctx_(ctx), id_(spec.id), selected_(selected), swatch_(std::make_shared<ThemeSwatch>(spec)) {
+  const AppSettings& s = ctx.settings();
+  layer()->name = "themeChoice";
+  layer()->cornerRadius = 10;
+  setIdentifier("theme." + spec.id);
+  setFlipped(true);
+  name_ = std::make_shared<Label>(L(s, spec.nameZH, spec.nameEN));
+  name_->setFont(Theme::rounded(12, FontWeight::Semibold));
+  name_->setTextColor(colors::kLabel);
+  name_->setTruncation(TruncationMode::Tail);
+  check_ = std::make_shared<Label>("✓ " + L(s, "使用中", "In use"));
+  check_->setFont(Theme::font(10, FontWeight::Medium));
+  check_->setTextColor(colors::kControlAccent);
+  check_->setHidden(!selected);
+  blurb_ = std::make_shared<Label>(L(s, spec.blurbZH, spec.blurbEN));
+  blurb_->setFont(Theme::font(11));
+  blurb_->setTextColor(colors::kSecondaryLabel);
+  blurb_->setTruncation(TruncationMode::Tail);
+  for (const auto& v : std::vector<std::shared_ptr<View>>{name_, check_, blurb_, swatch_}) addSubview(v);
+  addGestureRecognizer(std::make_shared<ClickGestureRecognizer>([this](GestureRecognizer&) {
+    if (onClick) onClick();
+  }));
+}
+
+void ThemeChoiceCard::updateLayer() { paintChoiceTile(*this, selected_, ctx_.settings()); }
+
+void ThemeChoiceCard::layout() {
+  View::layout();
+  const Size size = bounds().size;
+  const Size n = name_->intrinsicContentSize();
+  const Size c = check_->intrinsicContentSize();
+  check_->setFrame(Rect::make(size.width - 11 - c.width, 9 + (n.height - c.height) / 2, c.width, c.height));
+  name_->setFrame(Rect::make(11, 9, std::max(0.0, std::min(n.width, check_->frame().minX() - 6 - 11)), n.height));
+  const Size b = blurb_->intrinsicContentSize();
+  blurb_->setFrame(Rect::make(11, name_->frame().maxY() + 2, std::max(0.0, std::min(b.width, size.width - 22)), b.height));
+  swatch_->setFrame(Rect::make(11, size.height - 10 - ThemeSwatch::kHeight, std::max(0.0, size.width - 22),
+                               ThemeSwatch::kHeight));
+}
+
+}  // namespace gp
