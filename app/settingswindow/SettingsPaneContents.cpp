@@ -8,6 +8,7 @@
 #include "app/settingswindow/CaptionCard.h"
 #include "app/settingswindow/EnumChoices.h"
 #include "app/settingswindow/HiddenSessionsCard.h"
+#include "app/settingswindow/JumpPriorityCard.h"
 #include "app/settingswindow/SettingsPane.h"
 #include "app/settingswindow/SettingsRowFactory.h"
 #include "app/settingswindow/StatusColorsCard.h"
@@ -253,6 +254,7 @@ void SettingsPane::buildUI() {
   };
   chooser->refreshPaletteLine();
   fillSlot(SettingsSlot::themeChooser, chooser);
+  fillSlot(SettingsSlot::jumpPriority, std::make_shared<JumpPriorityCard>(ctx_));
   fillSlot(SettingsSlot::statusColors, statusColors_);
   fillSlot(SettingsSlot::caption, std::make_shared<CaptionCard>(ctx_));
 
