@@ -1,16 +1,26 @@
 // The table's presses: a press on a cell's drag handle starts a drag at once
 // (only while the list is grouped by project); any other press is the
-// table's own click.
+// table's own click. The drag carries the row's token from the coordinator,
+// never its index: the list may reload before the drop.
 #include <string>
 
 #include "app/shell/HandleProviding.h"
 #include "app/shell/ReorderTableView.h"
 #include "platform/ui/DraggingSession.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/ViewHost.h"
 
 namespace gp {
 
 void ReorderTableView::mouseDown(const Event& e) {
   lastClickInWindow_ = e.locationInHost;
+  // A control-click is a secondary click: the row's menu, when it has one.
+  if ((e.modifiers & modifier::kControl) && host()) {
+    if (std::shared_ptr<Menu> menu = menuForEvent(e)) {
+      host()->showContextMenu(std::move(menu), e, *this);
+      return;
+    }
+  }
   const int row = rowAtPoint(convertPointFrom(e.locationInHost, nullptr));
   if (settings_.sortMode() == AppSettings::SortMode::custom && row >= 0 && startDragFromHandle(row, e)) return;
   TableView::mouseDown(e);
@@ -29,10 +39,13 @@ bool ReorderTableView::startDragFromHandle(int row, const Event& e) {
   int published = row;
   draggingHeader_ = coordinator_ && coordinator_->rowIsHeader(row);
   if (draggingHeader_) published = coordinator_->beginHeaderDrag(row).value_or(row);
-  item.item.setString(kReorderPasteboardType, std::to_string(published));
+  const std::string token = coordinator_ ? coordinator_->dragToken(published) : std::string();
+  item.item.setString(kReorderPasteboardType, token);
   DraggingSession* session = beginDraggingSession({std::move(item)}, e);
   if (session) {
     session->animatesToStartingPositionsOnCancelOrFail = true;
+    draggedToken_ = token;
+    applyPlaceholder(true);
   } else if (draggingHeader_) {
     // No drag could start: the header drag ends here, so the folds come back.
     draggingHeader_ = false;
@@ -43,6 +56,9 @@ bool ReorderTableView::startDragFromHandle(int row, const Event& e) {
 
 void ReorderTableView::draggingSessionEnded(DraggingSession& session, Point screen, DragOperation op) {
   TableView::draggingSessionEnded(session, screen, op);
+  clearPlaceholder();
+  gapRow_ = -1;
+  gap_->setHidden(true);
   if (!draggingHeader_) return;
   draggingHeader_ = false;
   if (coordinator_) coordinator_->endHeaderDrag();

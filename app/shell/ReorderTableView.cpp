@@ -10,8 +10,9 @@
 
 namespace gp {
 
-ReorderTableView::ReorderTableView(const AppSettings& settings) : settings_(settings) {
+ReorderTableView::ReorderTableView(WidgetContext& ctx) : ctx_(ctx), settings_(ctx.settings()) {
   setIdentifier("sessionTable");
+  makeDropGap();
   // A row moves within the app and never leaves it.
   setDraggingSourceOperationMask(dragop::kMove, true);
   setDraggingSourceOperationMask(dragop::kNone, false);
@@ -32,6 +33,9 @@ void ReorderTableView::hoverDidReload() {
   hoveredRow_ = -1;
   layoutSubtreeIfNeeded();
   syncHoverToPointer();
+  // The reload replaced the row views: the dragged row (wherever it now
+  // stands) fades again, at once.
+  applyPlaceholder(false);
 }
 
 void ReorderTableView::syncHoverToPointer() {
@@ -136,6 +140,7 @@ void ReorderTableView::reconcile(bool animated) {
 // ---- Menus -----------------------------------------------------------------
 
 std::shared_ptr<Menu> ReorderTableView::menuForEvent(const Event& e) {
+  menuLocationInWindow_ = e.locationInHost;
   const int row = rowAtPoint(convertPointFrom(e.locationInHost, nullptr));
   if (row < 0 || !contextMenuProvider) return nullptr;
   return contextMenuProvider(row);

@@ -8,6 +8,9 @@
 // - drags that start on the press itself from a cell's drag handle
 //   (HandleProviding), only while the list is grouped by project; a header
 //   drag is bracketed by the coordinator, which may fold every group;
+// - while one of its drags lasts, the dragged row stays in place as a faded
+//   placeholder (found again by the drag's token after every reload) and an
+//   accent bar marks the gap the drop would land in, sliding from gap to gap;
 // - a context menu per row from the owner.
 // Which rows are headers, groups and agent clusters the coordinator says.
 // Row and cell views are only looked up, never made, so rows out of view
@@ -16,9 +19,12 @@
 #include <memory>
 #include <vector>
 
+#include <string>
+
 #include "app/settings/AppSettings.h"
 #include "app/shell/ReorderCoordinator.h"
 #include "app/widgets/SliceGeometry.h"
+#include "app/widgets/WidgetContext.h"
 #include "platform/ui/TableView.h"
 
 namespace gp {
@@ -29,7 +35,14 @@ class ReorderTableView : public TableView {
  public:
   using MenuProvider = std::function<std::shared_ptr<Menu>(int row)>;
 
-  explicit ReorderTableView(const AppSettings& settings);
+  static constexpr double kPlaceholderAlpha = 0.35;
+  static constexpr double kPlaceholderFade = 0.15;  // seconds
+  static constexpr double kGapSlide = 0.12;         // seconds
+  static constexpr double kGapThickness = 3;
+  static constexpr double kGapInset = 14;
+
+  // The context must outlive the table.
+  explicit ReorderTableView(WidgetContext& ctx);
 
   // Not owned; the owner clears it before it goes.
   ReorderCoordinator* coordinator() const { return coordinator_; }
@@ -58,11 +71,24 @@ class ReorderTableView : public TableView {
   bool isDraggingHeader() const { return draggingHeader_; }
   // Where the latest press was, in window coordinates.
   Point lastClickInWindow() const { return lastClickInWindow_; }
+  // Where the latest secondary click (right, or control-left) was, in
+  // window coordinates: the menu provider hit-tests the cell's parts there.
+  Point menuLocationInWindow() const { return menuLocationInWindow_; }
+  // What the drag this table started carries, while it lasts; else empty.
+  const std::string& draggedToken() const { return draggedToken_; }
+  // The gap the drop under way would land in (a drop row); -1 when none shows.
+  int dropGapRow() const { return gapRow_; }
+  View& dropGapView() const { return *gap_; }
 
   std::shared_ptr<Menu> menuForEvent(const Event& e) override;
   bool acceptsFirstMouse(const Event&) const override { return true; }
   void mouseDown(const Event& e) override;
   void draggingSessionEnded(DraggingSession& session, Point screen, DragOperation op) override;
+  DragOperation draggingEntered(DraggingInfo& info) override;
+  DragOperation draggingUpdated(DraggingInfo& info) override;
+  void draggingExited(DraggingInfo& info) override;
+  bool performDragOperation(DraggingInfo& info) override;
+  void layout() override;
   void updateTrackingAreas() override;
   void mouseEntered(const Event& e) override { pointerMoved(e); }
   void mouseMoved(const Event& e) override { pointerMoved(e); }
@@ -73,7 +99,15 @@ class ReorderTableView : public TableView {
   void reconcile(bool animated);
   // Starts a drag from `row` when the press is on its cell's handle.
   bool startDragFromHandle(int row, const Event& e);
+  // The placeholder look on the dragged row (ReorderDragLook.cpp): applied
+  // after every reload while the drag lasts, lifted when it ends.
+  void applyPlaceholder(bool animated);
+  void clearPlaceholder();
+  // Shows, moves or hides the gap marker for the table's drop row.
+  void updateDropGap();
+  void makeDropGap();
 
+  WidgetContext& ctx_;
   const AppSettings& settings_;
   ReorderCoordinator* coordinator_ = nullptr;
   bool draggingHeader_ = false;
@@ -84,6 +118,11 @@ class ReorderTableView : public TableView {
   HoverLift renderedLift_ = HoverLift::none;
   bool pinBeatsHover_ = false;
   Point lastClickInWindow_;
+  Point menuLocationInWindow_;
+  std::string draggedToken_;
+  std::weak_ptr<View> placeholder_;
+  std::shared_ptr<View> gap_;
+  int gapRow_ = -1;
 };
 
 }  // namespace gp

@@ -3,6 +3,7 @@
 #include "app/settings/Localization.h"
 #include "app/settings/Theme.h"
 #include "app/shell/ChildCell.h"
+#include "app/shell/EmojiPicker.h"
 #include "app/shell/HeaderCell.h"
 #include "app/shell/OverlayScrollView.h"
 #include "app/shell/SessionListRenderKey.h"
@@ -14,7 +15,8 @@ namespace gp {
 
 SessionListView::SessionListView(WidgetContext& ctx, ListModel& model)
     : ctx_(ctx), model_(model), scroll_(std::make_shared<OverlayScrollView>()),
-      table_(std::make_shared<ReorderTableView>(ctx.settings())), emptyLabel_(std::make_shared<Label>()) {
+      table_(std::make_shared<ReorderTableView>(ctx)), emptyLabel_(std::make_shared<Label>()),
+      picker_(std::make_shared<EmojiPicker>(ctx)) {
   setIdentifier("sessionList");
   scroll_->setHasVerticalScroller(true);
   scroll_->setAutohidesScrollers(true);
@@ -32,6 +34,7 @@ SessionListView::SessionListView(WidgetContext& ctx, ListModel& model)
   table_->setCoordinator(this);
   // A pointer movement after a keyboard pin hands the lift back to the pointer.
   table_->onPointerMoved = [this] { kbActive_ = false; };
+  table_->contextMenuProvider = [this](int row) { return menuForRow(row); };
   scroll_->setDocumentView(table_);
   addSubview(scroll_);
 
@@ -54,6 +57,7 @@ SessionListView::~SessionListView() {
   // The table may outlive the list in someone's hands: it must not call back.
   table_->setCoordinator(nullptr);
   table_->onPointerMoved = nullptr;
+  table_->contextMenuProvider = nullptr;
   table_->setAction(nullptr);
   table_->setDelegate(nullptr);
   table_->setDataSource(nullptr);
@@ -191,6 +195,10 @@ std::optional<int> SessionListView::beginHeaderDrag(int originalRow) {
   for (size_t i = 0; i < items_.size(); ++i)
     if (const auto* h = items_[i].header(); h && h->kind.projectCwd() == cwd) return static_cast<int>(i);
   return std::nullopt;
+}
+
+void SessionListView::setIconPicker(std::shared_ptr<EmojiPicker> picker) {
+  if (picker) picker_ = std::move(picker);
 }
 
 void SessionListView::endHeaderDrag() {

@@ -16,7 +16,17 @@
 // group, elsewhere on a project header jumps to its most pressing session.
 // The arrows move a keyboard pin over the headers, Return acts on it; the
 // owner pins the session of the focused terminal (focusSession), which the
-// list lifts and scrolls to once per new pin. Main thread only.
+// list lifts and scrolls to once per new pin.
+//
+// Drags (grouped by project only): a header reorders the projects, a
+// session row the sessions of its own project; the drag names its row by
+// identity, so a reload between the press and the drop moves the right row.
+// The drop is stored as the model's folder or session order.
+//
+// Menus: a secondary click on a project header's badge opens the icon menu
+// (emoji picker, picture, random emoji, remove); elsewhere on the header the
+// project menu (pin or unpin while grouped by project, hide). Hiding fades
+// the project's rows out first, then asks the owner (onHide). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +47,11 @@
 #include "platform/ui/View.h"
 
 namespace gp {
+
+class EmojiPicker;
+class HeaderCell;
+class Menu;
+class MenuItem;
 
 class SessionListView : public View,
                         public TableViewDataSource,
@@ -71,6 +86,15 @@ class SessionListView : public View,
   std::function<void(const SessionRow&)> onJump;
   std::function<void(const std::string& cwd, const std::string& folder)> onHide;
   std::function<void()> onLayoutChange;
+  // The system's alert sound (a chosen picture that is no image); none: silent.
+  std::function<void()> onBeep;
+
+  static constexpr double kHideFade = 0.2;  // seconds
+
+  // The picker the icon menu opens; owners of two lists give both one
+  // picker, so only one is ever open. Each list has its own until then.
+  void setIconPicker(std::shared_ptr<EmojiPicker> picker);
+  EmojiPicker& iconPicker() const { return *picker_; }
 
   void reload(const std::vector<SessionRow>& rows);
   // The sum of the row heights: 46 a header, 54 a session, 46 an agent.
@@ -91,6 +115,16 @@ class SessionListView : public View,
   const std::optional<std::string>& pinnedHeaderKey() const { return pinnedHeaderKey_; }
   bool keyboardActive() const { return kbActive_; }
 
+  // Menus (SessionListMenus.cpp). The menu for a row; none for every row but
+  // a project header. The icon actions work on the project whose icon menu
+  // opened last.
+  std::shared_ptr<Menu> menuForRow(int row);
+  const std::optional<std::string>& iconEditCwd() const { return iconEditCwd_; }
+  void editIconClicked();
+  void uploadIconClicked();
+  void randomIconClicked();
+  void removeIconClicked();
+
   ReorderTableView& tableView() const { return *table_; }
   ScrollView& scrollView() const { return *scroll_; }
   Label& emptyLabel() const { return *emptyLabel_; }
@@ -103,6 +137,9 @@ class SessionListView : public View,
   std::shared_ptr<TableRowView> rowViewForRow(TableView& table, int row) override;
   double heightOfRow(TableView&, int row) override;
   bool shouldSelectRow(TableView&, int) override { return false; }
+  // Drops (SessionListDrops.cpp).
+  DragOperation validateDrop(TableView& table, DraggingInfo& info, int row, TableDropOperation op) override;
+  bool acceptDrop(TableView& table, DraggingInfo& info, int row, TableDropOperation op) override;
 
   // ReorderCoordinator.
   bool rowIsHeader(int row) const override;
@@ -110,6 +147,8 @@ class SessionListView : public View,
   std::vector<int> agentClusterRows(int childRow) const override;
   std::optional<int> beginHeaderDrag(int originalRow) override;
   void endHeaderDrag() override;
+  std::string dragToken(int row) const override;
+  std::optional<int> rowForDragToken(const std::string& token) const override;
 
   static double heightOf(const DisplayItem& item);
 
@@ -120,6 +159,14 @@ class SessionListView : public View,
   void applyPin(bool scroll);
   void jumpToPriority(const std::string& cwd);
   void toggleCollapse(const std::string& key);
+  // The row the drag over the list carries; none when it names no row now.
+  std::optional<int> sourceRow(DraggingInfo& info) const;
+  std::shared_ptr<Menu> projectMenu(const std::string& cwd, const std::string& folder);
+  std::shared_ptr<Menu> iconMenu(const std::string& cwd, HeaderCell* cell);
+  void pinClicked(MenuItem& item);
+  void hideClicked(MenuItem& item);
+  void fadeOutRows(const std::string& cwd, std::function<void()> completion);
+  void pickIconImage(const std::string& cwd);
 
   WidgetContext& ctx_;
   ListModel& model_;
@@ -133,6 +180,9 @@ class SessionListView : public View,
   bool scrollPinOnce_ = false;
   std::optional<KBTarget> lastScrolledTarget_;
   bool kbActive_ = false;
+  std::optional<std::string> iconEditCwd_;
+  std::weak_ptr<View> iconEditCell_;
+  std::shared_ptr<EmojiPicker> picker_;
   ObserverToken settingsObserver_;
 };
 

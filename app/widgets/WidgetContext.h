@@ -28,6 +28,7 @@ class WidgetContext {
   WidgetContext& operator=(const WidgetContext&) = delete;
 
   AppSettings& settings() const { return settings_; }
+  Application& application() const { return app_; }
   double wallNow() const { return wall_.now(); }
   const WallClock& wallClock() const { return wall_; }
   double mediaNow() const { return app_.clock().now(); }

@@ -151,7 +151,8 @@ TEST_F(ReorderTableViewTest, HandlesStartDragsOnlyWhileGroupedByProject) {
   DraggingSession* drag = app.draggingSession();
   ASSERT_NE(drag, nullptr);
   ASSERT_EQ(drag->items().size(), 1u);
-  EXPECT_EQ(drag->items()[0].item.string(kReorderPasteboardType), "4");
+  // The drag names the session, not its place in the list.
+  EXPECT_EQ(drag->items()[0].item.string(kReorderPasteboardType), "session:" + row("alpha", "done", 2).id());
   presenter.mouseUp(rail);
   EXPECT_TRUE(jumps.empty());  // the press went to the drag, not to a click
 
@@ -176,9 +177,9 @@ TEST_F(ReorderTableViewTest, AHeaderDragFoldsEveryGroupAndEndsOnce) {
   presenter.mouseDown(badge);
   DraggingSession* drag = app.draggingSession();
   ASSERT_NE(drag, nullptr);
-  // Folded, the list is two headers: beta now stands at row 1.
+  // Folded, the list is two headers; the drag names beta's group.
   EXPECT_EQ(list->items().size(), 2u);
-  EXPECT_EQ(drag->items()[0].item.string(kReorderPasteboardType), "1");
+  EXPECT_EQ(drag->items()[0].item.string(kReorderPasteboardType), "group:/work/beta");
   EXPECT_TRUE(table().isDraggingHeader());
   drag->cancel();
   EXPECT_FALSE(table().isDraggingHeader());
