@@ -26,18 +26,21 @@ void EmojiCell::updateLayer() {
 
 void EmojiCell::updateTrackingAreas() {
   View::updateTrackingAreas();
-  const auto areas = trackingAreas();
-  for (const auto& area : areas) removeTrackingArea(area.get());
+  // One area that follows the visible rectangle by itself: a new one would
+  // forget that the pointer is inside and report it entering again.
+  if (!trackingAreas().empty()) return;
   addTrackingArea(std::make_shared<TrackingArea>(
       Rect{}, tracking::kMouseEnteredAndExited | tracking::kActiveInActiveApp | tracking::kInVisibleRect));
 }
 
 void EmojiCell::mouseEntered(const Event&) {
+  if (hovered_) return;
   hovered_ = true;
   setNeedsDisplay();
 }
 
 void EmojiCell::mouseExited(const Event&) {
+  if (!hovered_) return;
   hovered_ = false;
   setNeedsDisplay();
 }

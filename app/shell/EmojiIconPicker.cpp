@@ -61,6 +61,7 @@ void EmojiIconPicker::loadView() {
   root->addSubview(search_);
 
   catBar_ = std::make_shared<StackView>(StackOrientation::Horizontal);
+  catBar_->setTranslatesAutoresizingMaskIntoConstraints(true);
   catBar_->setSpacing(2);
   catBar_->setFrame(Rect::make(8, 44, 284, 28));
   catBar_->setAutoresizingMask(ar::kWidthSizable | ar::kMaxYMargin);
@@ -135,7 +136,12 @@ void EmojiIconPicker::viewDidAppear() {
   reloadGrid(search_->stringValue());
 }
 
-void EmojiIconPicker::viewDidLayout() { reloadGrid(search_->stringValue()); }
+void EmojiIconPicker::viewDidLayout() {
+  // Rebuilding marks the grid for layout again: only a new width, which
+  // moves every cell, rebuilds here.
+  if (scroll_->contentSize().width == gridWidth_) return;
+  reloadGrid(search_->stringValue());
+}
 
 void EmojiIconPicker::searchChanged() { reloadGrid(search_->stringValue()); }
 
@@ -153,6 +159,7 @@ void EmojiIconPicker::reloadGrid(const std::string& text) {
     for (const EmojiCatalog::Category& c : EmojiCatalog::categories()) sections.push_back({c.name(s), c.emojis()});
   }
   grid_->reload(sections, width);
+  gridWidth_ = width;
 }
 
 void EmojiIconPicker::jumpToCategory(const std::string& name) {
