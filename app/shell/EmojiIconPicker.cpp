@@ -63,6 +63,7 @@ void EmojiIconPicker::loadView() {
   catBar_ = std::make_shared<StackView>(StackOrientation::Horizontal);
   catBar_->setTranslatesAutoresizingMaskIntoConstraints(true);
   catBar_->setSpacing(2);
+  catBar_->setDistribution(StackDistribution::FillEqually);
   catBar_->setFrame(Rect::make(8, 44, 284, 28));
   catBar_->setAutoresizingMask(ar::kWidthSizable | ar::kMaxYMargin);
   catBar_->setIdentifier("categoryBar");

@@ -5,6 +5,7 @@
 #include "app/shell/EmojiPickerPlacement.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/VisualEffectView.h"
 
@@ -33,6 +34,9 @@ class PickerBackdrop : public VisualEffectView {
   }
   void updateLayer() override {
     VisualEffectView::updateLayer();
+    // Nothing blurs what lies behind, so the plate underneath is nearly
+    // opaque: the list below must not read through the emoji.
+    layer()->backgroundColor = colors::kWindowBackground.resolve(effectiveAppearance()).withAlpha(0.9);
     layer()->cornerRadius = 12;
     layer()->cornerCurve = CornerCurve::Continuous;
     layer()->masksToBounds = true;
@@ -72,7 +76,7 @@ void EmojiPicker::present(const Rect& anchor, Callbacks callbacks) {
   panel_->setLevel(windowlevel::kPopUpMenu);
   panel_->setHasShadow(true);
   panel_->setOpaque(false);
-  panel_->setBackgroundColor(DynamicColor(Color::clear()));
+  panel_->setBackgroundColor(DynamicColor::fixed(Color::clear()));
   panel_->setHidesOnDeactivate(false);
   panel_->setContentView(backdrop);
 

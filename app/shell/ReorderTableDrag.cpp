@@ -4,13 +4,33 @@
 // never its index: the list may reload before the drop.
 #include <string>
 
+#include "app/settings/Theme.h"
 #include "app/shell/HandleProviding.h"
 #include "app/shell/ReorderTableView.h"
+#include "platform/graphics/Painter.h"
+#include "platform/graphics/Path.h"
 #include "platform/ui/DraggingSession.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ViewHost.h"
 
 namespace gp {
+
+namespace {
+
+// The dragged row as it rides under the pointer: the cell over an opaque
+// card in the theme's floating fill, so it reads as lifted off the list.
+Image liftedSnapshot(View& cell, const AppSettings& settings) {
+  const Image shot = cell.snapshot();
+  const Size size = cell.bounds().size;
+  const Color fill = Theme::cardFloat(settings).resolve(cell.effectiveAppearance());
+  const Rect card = Rect::ofSize(size).insetBy(Theme::cardCellInset, 1);
+  return Image::drawn(size, shot.scale(), [&](Painter& p) {
+    p.fill(Path::roundedRect(card, Theme::card(settings)), fill.withAlpha(1));
+    p.drawImage(shot, Rect::ofSize(size));
+  });
+}
+
+}  // namespace
 
 void ReorderTableView::mouseDown(const Event& e) {
   lastClickInWindow_ = e.locationInHost;
@@ -34,7 +54,7 @@ bool ReorderTableView::startDragFromHandle(int row, const Event& e) {
   if (!handle.bounds().contains(handle.convertPointFrom(e.locationInHost, nullptr))) return false;
 
   DraggingItem item;
-  item.contents = std::make_shared<const Image>(cell->snapshot());
+  item.contents = std::make_shared<const Image>(liftedSnapshot(*cell, settings_));
   item.draggingFrame = rectOfRow(row);
   int published = row;
   draggingHeader_ = coordinator_ && coordinator_->rowIsHeader(row);

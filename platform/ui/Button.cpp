@@ -130,6 +130,8 @@ bool Button::performKeyEquivalent(const Event& e) {
 }
 
 void Button::stateChanged() {
+  // The font may be what changed: the title is measured again.
+  titleSize_.reset();
   restyle();
   place();
 }

@@ -13,6 +13,7 @@ constexpr double kImageGap = 4;   // between image and title side by side
 constexpr double kStackGap = 2;   // between image and title stacked
 constexpr double kBox = 14;       // the square of a check box or radio button
 constexpr double kBoxGap = 5;
+constexpr double kMinPadding = 5;  // what a squeezed bezel keeps on each side
 
 struct Bezel {
   double padding;  // on each side of the content
@@ -112,7 +113,10 @@ void Button::place() {
   }
   bezel_->cornerRadius = bz.radius < 0 ? std::min(b.width(), b.height()) / 2 : bz.radius;
   // The title shrinks (and truncates) when the frame is narrower than the content.
-  double room = std::max(0.0, b.width() - (bordered_ ? 2 * bz.padding : 0));
+  // A bezel narrower than the content gives up its padding first, down to
+  // a few points a side, before the title truncates.
+  const double pad = bordered_ ? std::clamp((b.width() - t.width) / 2, std::min(kMinPadding, bz.padding), bz.padding) : 0;
+  double room = std::max(0.0, b.width() - 2 * pad);
   bool sideBySide = imagePosition_ == ImagePosition::ImageLeft || imagePosition_ == ImagePosition::ImageRight;
   double titleWidth = std::min(t.width, std::max(0.0, room - (sideBySide && showsImage() ? i.width + kImageGap : 0)));
   double contentWidth = sideBySide ? c.width - (t.width - titleWidth) : std::max(titleWidth, i.width);

@@ -39,7 +39,13 @@ DraggingSession::DraggingSession(Application& app, std::vector<DraggingItem> ite
       source_(source),
       sourceView_(std::move(sourceView)),
       sequence_(app.nextDragSequence()),
-      location_(startScreen) {}
+      start_(startScreen),
+      location_(startScreen) {
+  View* view = sourceView_.lock().get();
+  auto* window = view ? dynamic_cast<Window*>(view->host()) : nullptr;
+  if (window && !items_.empty())
+    startImage_ = window->convertRectToScreen(view->convertRectTo(items_.front().draggingFrame, nullptr));
+}
 
 DraggingSession::~DraggingSession() = default;
 

@@ -46,6 +46,10 @@ class DraggingSession {
   bool animatesToStartingPositionsOnCancelOrFail = false;
 
   Point location() const { return location_; }  // screen coordinates
+  // Where the first item's image stands now, in screen coordinates: its
+  // dragging frame moved with the pointer, so it keeps the offset from the
+  // point where it was grabbed. Empty without a source view in a window.
+  Rect imageFrame() const { return startImage_.offsetBy(location_.x - start_.x, location_.y - start_.y); }
   // The destination under the pointer and what it proposed (masked by the source).
   View* destinationView() const;
   DragOperation currentOperation() const { return operation_; }
@@ -69,7 +73,9 @@ class DraggingSession {
   DraggingSource* source_;
   std::weak_ptr<View> sourceView_;
   int sequence_;
+  Point start_;
   Point location_;
+  Rect startImage_;
   std::weak_ptr<View> destination_;
   DraggingDestination* destinationHandler_ = nullptr;
   DragOperation operation_ = dragop::kNone;

@@ -17,11 +17,13 @@ constexpr Color kForeignWindow = Color::white(0.9);
 constexpr Color kForeignTitlebar = Color::white(0.82);
 constexpr double kForeignTitlebarHeight = 28;
 
-void addShadow(Layer& layer, double radius) {
+// A window's shadow: under its rounded frame, or, for a window that is not
+// opaque (a rounded panel), under whatever it draws.
+void addShadow(Layer& layer, std::optional<double> radius) {
   layer.shadowOpacity = 0.35;
   layer.shadowRadius = 10;
   layer.shadowOffset = {0, -4};
-  layer.shadowPath = Path::roundedRect(Rect::ofSize(layer.bounds.size), radius);
+  if (radius) layer.shadowPath = Path::roundedRect(Rect::ofSize(layer.bounds.size), *radius);
 }
 
 // Another application's window: a framed rectangle with its title.
@@ -110,7 +112,10 @@ Image Presenter::renderScreen(uint32_t displayId, std::optional<double> t, std::
     layer->contents = std::make_shared<const Image>(w->render(time, px));
     layer->contentsScale = px;
     layer->opacity = alpha;
-    if (w->hasShadow()) addShadow(*layer, w->hasStyle(windowstyle::kTitled) ? 10 : 0);
+    if (w->hasShadow())
+      addShadow(*layer, w->hasStyle(windowstyle::kTitled) ? std::optional<double>(10)
+                        : w->isOpaque()                   ? std::optional<double>(0)
+                                                          : std::nullopt);
     root->addSublayer(layer);
   }
   if (menuBar) root->addSublayer(menuBar);
@@ -119,11 +124,21 @@ Image Presenter::renderScreen(uint32_t displayId, std::optional<double> t, std::
     if (item.contents) {
       auto image = Layer::create();
       image->name = "dragImage";
-      Size s = item.draggingFrame.size;
-      Point at = drag->location();
-      image->setFrame(Rect::make(at.x - sf.minX() - s.width / 2, at.y - sf.minY() - s.height / 2, s.width, s.height));
+      // The image keeps the offset from the point where it was grabbed; a
+      // session without a frame on screen centres it on the pointer.
+      Rect frame = drag->imageFrame();
+      if (frame.isEmpty()) {
+        const Size s = item.draggingFrame.size;
+        const Point at = drag->location();
+        frame = Rect::make(at.x - s.width / 2, at.y - s.height / 2, s.width, s.height);
+      }
+      image->setFrame(frame.offsetBy(-sf.minX(), -sf.minY()));
       image->contents = item.contents;
-      image->opacity = 0.75;
+      image->opacity = 0.85;
+      // Lifted off the screen: a soft shadow under it.
+      image->shadowOpacity = 0.3;
+      image->shadowRadius = 10;
+      image->shadowOffset = {0, -4};
       root->addSublayer(image);
     }
   }

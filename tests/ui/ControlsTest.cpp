@@ -200,6 +200,17 @@ TEST(ButtonTest, TargetsAreHeldWeakly) {
   s.control->performClick();  // nothing to call, nothing breaks
 }
 
+// A font set after the title sizes the button (and its title) anew.
+TEST(ButtonTest, ANewFontMeasuresTheTitleAgain) {
+  auto button = std::make_shared<Button>("Random");
+  button->setBordered(false);
+  const Size before = button->intrinsicContentSize();
+  button->setFont(FontDescriptor::system(26));
+  const Size after = button->intrinsicContentSize();
+  EXPECT_GT(after.width, before.width * 1.6);
+  EXPECT_GT(after.height, before.height * 1.4);
+}
+
 TEST(ButtonTest, SizesAndLayersFollowStyleTitleAndImage) {
   auto plain = std::make_shared<Button>("Install");
   plain->setBordered(false);
