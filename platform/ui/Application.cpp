@@ -3,6 +3,7 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/DisplayCycle.h"
+#include "platform/ui/DragImageWindow.h"
 #include "platform/ui/DraggingSession.h"
 #include "platform/ui/MenuWindow.h"
 #include "platform/ui/StatusBar.h"
@@ -21,6 +22,8 @@ Application::~Application() {
   menuWindow_.reset();
   retiredMenuWindows_.clear();
   drag_.reset();
+  dragImage_.reset();
+  retiredDragImages_.clear();
 }
 
 ViewHostServices Application::hostServices() {

@@ -30,6 +30,7 @@ namespace gp {
 class ApplicationDelegate;
 class ColorPanel;
 class DisplayCycle;
+class DragImageWindow;
 class DraggingSession;
 class Menu;
 class MenuWindow;
@@ -163,6 +164,13 @@ class Application {
   void setDraggingSession(std::unique_ptr<DraggingSession> session);
   void endDraggingSession();
   int nextDragSequence() { return ++dragSequence_; }
+  // The dragged item's picture under the pointer (ApplicationDrag.cpp): shown
+  // when a drag with an image begins, moved with it, and at the end put away
+  // at once or, after a failed drop that asks for it, slid back first.
+  void showDragImage(std::shared_ptr<const Image> image, const Rect& frame);
+  void moveDragImage(const Rect& frame);
+  void endDragImage(std::optional<Rect> slideBackTo);
+  DragImageWindow* dragImageWindow() const { return dragImage_.get(); }
 
   // ---- Shared parts ----
   StatusBar& statusBar();
@@ -213,6 +221,8 @@ class Application {
   std::unique_ptr<MenuWindow> menuWindow_;
   std::vector<std::unique_ptr<MenuWindow>> retiredMenuWindows_;
   std::unique_ptr<DraggingSession> drag_;
+  std::unique_ptr<DragImageWindow> dragImage_;
+  std::vector<std::unique_ptr<DragImageWindow>> retiredDragImages_;
   int dragSequence_ = 0;
   std::unique_ptr<StatusBar> statusBar_;
   std::unique_ptr<ColorPanel> colorPanel_;

@@ -28,6 +28,7 @@ DraggingSession* DraggingSession::begin(View& view, std::vector<DraggingItem> it
   app.setDraggingSession(
       std::make_unique<DraggingSession>(app, std::move(items), source, view.weak_from_this(), start));
   DraggingSession* session = app.draggingSession();
+  app.showDragImage(session->items().front().contents, session->imageFrame());
   if (source) source->draggingSessionWillBegin(*session, start);
   return session;
 }
@@ -45,6 +46,11 @@ DraggingSession::DraggingSession(Application& app, std::vector<DraggingItem> ite
   auto* window = view ? dynamic_cast<Window*>(view->host()) : nullptr;
   if (window && !items_.empty())
     startImage_ = window->convertRectToScreen(view->convertRectTo(items_.front().draggingFrame, nullptr));
+  if (startImage_.isEmpty() && !items_.empty()) {
+    // No frame on screen: the picture is centred on the pointer.
+    const Size s = items_.front().draggingFrame.size;
+    startImage_ = Rect::make(startScreen.x - s.width / 2, startScreen.y - s.height / 2, s.width, s.height);
+  }
 }
 
 DraggingSession::~DraggingSession() = default;
@@ -58,6 +64,7 @@ View* DraggingSession::destinationView() const { return destination_.lock().get(
 void DraggingSession::moveTo(Point screen, Modifiers) {
   if (ended_) return;
   location_ = screen;
+  app_.moveDragImage(imageFrame());
   if (DraggingSource* s = source()) s->draggingSessionMoved(*this, screen);
   // The deepest view under the pointer that takes one of the dragged types.
   std::shared_ptr<View> found;
@@ -125,6 +132,9 @@ void DraggingSession::cancel() {
 
 void DraggingSession::end(Point screen, DragOperation op) {
   ended_ = true;
+  // A drop that did nothing may send the picture back to where it came from.
+  app_.endDragImage(op == dragop::kNone && animatesToStartingPositionsOnCancelOrFail ? std::optional<Rect>(startImage_)
+                                                                                     : std::nullopt);
   destination_.reset();
   destinationHandler_ = nullptr;
   if (DraggingSource* s = source()) s->draggingSessionEnded(*this, screen, op);

@@ -1,8 +1,9 @@
 #pragma once
 // A drag under way: the dragged items with their pasteboard data, the
-// source, and the destination view under the pointer with the operation it
-// proposes. The presenter moves it with the pointer and drops it on release;
-// the application holds it meanwhile. Main thread only.
+// source, the picture of the first item under the pointer, and the
+// destination view under the pointer with the operation it proposes. The
+// presenter moves it with the pointer and drops it on release; the
+// application holds it meanwhile. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,7 +49,8 @@ class DraggingSession {
   Point location() const { return location_; }  // screen coordinates
   // Where the first item's image stands now, in screen coordinates: its
   // dragging frame moved with the pointer, so it keeps the offset from the
-  // point where it was grabbed. Empty without a source view in a window.
+  // point where it was grabbed (centred on the pointer when the frame is
+  // not on screen). The application shows it there (DragImageWindow).
   Rect imageFrame() const { return startImage_.offsetBy(location_.x - start_.x, location_.y - start_.y); }
   // The destination under the pointer and what it proposed (masked by the source).
   View* destinationView() const;

@@ -2,7 +2,6 @@
 
 #include "platform/graphics/TextLayer.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/DraggingSession.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowServer.h"
@@ -119,29 +118,6 @@ Image Presenter::renderScreen(uint32_t displayId, std::optional<double> t, std::
     root->addSublayer(layer);
   }
   if (menuBar) root->addSublayer(menuBar);
-  if (DraggingSession* drag = app_.draggingSession(); drag && !drag->items().empty()) {
-    const DraggingItem& item = drag->items().front();
-    if (item.contents) {
-      auto image = Layer::create();
-      image->name = "dragImage";
-      // The image keeps the offset from the point where it was grabbed; a
-      // session without a frame on screen centres it on the pointer.
-      Rect frame = drag->imageFrame();
-      if (frame.isEmpty()) {
-        const Size s = item.draggingFrame.size;
-        const Point at = drag->location();
-        frame = Rect::make(at.x - s.width / 2, at.y - s.height / 2, s.width, s.height);
-      }
-      image->setFrame(frame.offsetBy(-sf.minX(), -sf.minY()));
-      image->contents = item.contents;
-      image->opacity = 0.85;
-      // Lifted off the screen: a soft shadow under it.
-      image->shadowOpacity = 0.3;
-      image->shadowRadius = 10;
-      image->shadowOffset = {0, -4};
-      root->addSublayer(image);
-    }
-  }
   return renderer_.render(*root, time, sf.size, px);
 }
 

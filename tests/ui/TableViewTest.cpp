@@ -2,6 +2,7 @@
 // clicks, scrolling rows into view, and reordering by drag and drop.
 #include <gtest/gtest.h>
 
+#include "platform/ui/DragImageWindow.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableRowView.h"
 #include "platform/ui/TableView.h"
@@ -293,6 +294,51 @@ TEST_F(TableViewTest, ASubclassCanStartTheDragOnThePressItself) {
   EXPECT_EQ(source.accepted[0].payload, "2");
   EXPECT_EQ(custom->ends, 1);
   EXPECT_EQ(clicks, 0);
+}
+
+// The dragged row's picture is a window of its own under the pointer: it
+// keeps the offset from where the row was grabbed, takes no clicks, and goes
+// when the drag ends, sliding back first after a failed drop that asks for it.
+TEST_F(TableViewTest, TheDragImageRidesUnderThePointerAndGoesWithTheDrag) {
+  const Rect row2 = window->convertRectToScreen(table->convertRectTo(table->rectOfRow(2), nullptr));
+  const Point grab = rowCenterOnScreen(2, 0.25);
+  presenter.mouseDown(grab);
+  presenter.mouseDragged({grab.x + 20, grab.y + 10});
+  DragImageWindow* image = app.dragImageWindow();
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->isVisible());
+  EXPECT_TRUE(image->ignoresMouseEvents());
+  EXPECT_FALSE(image->canBecomeKey());
+  // The drag began where the pointer had moved to: the picture starts on
+  // the row and moves on with the pointer.
+  EXPECT_EQ(image->frame(), row2);
+  presenter.mouseDragged({grab.x + 25, grab.y + 17});
+  EXPECT_EQ(image->frame(), row2.offsetBy(5, 7));
+  presenter.mouseDragged(rowCenterOnScreen(0, 0.1));
+  EXPECT_EQ(table->dropRow(), 0) << "the picture under the pointer does not hide the table from the drag";
+  presenter.mouseUp(rowCenterOnScreen(0, 0.1));
+  EXPECT_EQ(app.dragImageWindow(), nullptr);
+  EXPECT_FALSE(image->isVisible()) << "a drop puts the picture away at once";
+
+  struct Case {
+    const char* what;
+    bool slidesBack;
+  };
+  for (const Case& c : std::vector<Case>{{"a failed drop that asks slides back", true}, {"one that does not goes", false}}) {
+    presenter.mouseDown(rowCenterOnScreen(3));
+    presenter.mouseDragged({900, 500});
+    ASSERT_NE(app.draggingSession(), nullptr) << c.what;
+    app.draggingSession()->animatesToStartingPositionsOnCancelOrFail = c.slidesBack;
+    image = app.dragImageWindow();
+    const Rect start = window->convertRectToScreen(table->convertRectTo(table->rectOfRow(3), nullptr));
+    presenter.mouseUp({900, 500});
+    EXPECT_EQ(image->isVisible(), c.slidesBack) << c.what;
+    loop.advance(DragImageWindow::kSlideBack + 0.05);
+    EXPECT_FALSE(image->isVisible()) << c.what;
+    if (c.slidesBack) {
+      EXPECT_EQ(image->frame(), start) << c.what;
+    }
+  }
 }
 
 }  // namespace
