@@ -16,28 +16,16 @@
 #include "app/shell/ReorderCoordinator.h"
 #include "app/shell/SessionListView.h"
 #include "app/widgets/WidgetContext.h"
-#include "platform/foundation/ManualScheduler.h"
-#include "platform/foundation/MemoryDefaults.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DraggingSession.h"
-#include "platform/ui/MemoryWindowServer.h"
 #include "platform/ui/Window.h"
+#include "bench/WidgetDesk.h"
 #include "tools/SampleSessions.h"
 
 namespace gp {
 namespace {
 
-struct Desk {
-  ManualScheduler loop;
-  MemoryDefaults defaults;
-  NotificationCenter center{loop};
-  AppSettings settings{defaults, center, "/nonexistent-glimmerpod-bench",
-                       [] { return std::vector<std::string>{"en-US"}; }};
-  AppSettings::ScopedShared shared{settings};
-  MemoryWindowServer server;
-  Application app{{&loop, &loop.mediaClock(), &server}};
-  WidgetContext ctx{settings, loop.wallClock(), app};
+struct Desk : bench::WidgetDesk {
   Desk() { loop.setWallTime(1'750'000'000); }
   void turn() { loop.runUntilIdle(); }
 };

@@ -55,6 +55,7 @@ void EmojiIconPicker::loadView() {
   search_->setAutoresizingMask(ar::kWidthSizable | ar::kMaxYMargin);
   search_->setPlaceholder(L(s, "搜索 emoji…", "Search emoji…"));
   search_->setContinuous(true);
+  search_->setShowsFocusRing(false);
   search_->setAction([weak](Control&) {
     if (auto self = weak.lock()) self->searchChanged();
   });

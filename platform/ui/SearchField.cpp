@@ -169,12 +169,18 @@ void SearchField::layout() {
 
 void SearchField::stateChanged() { restyle(); }
 
+void SearchField::setShowsFocusRing(bool on) {
+  if (showsFocusRing_ == on) return;
+  showsFocusRing_ = on;
+  restyle();
+}
+
 void SearchField::restyle() {
   Rect b = bounds();
   field_->setFrame(b);
   field_->cornerRadius = std::min(6.0, b.height() / 2);
   field_->borderWidth = 1;
-  field_->borderColor = resolve(editing_ ? colors::kControlAccent : colors::kControlBorder);
+  field_->borderColor = resolve(editing_ && showsFocusRing_ ? colors::kControlAccent : colors::kControlBorder);
   field_->backgroundColor = resolve(colors::kTextBackground);
   Color secondary = resolve(colors::kSecondaryLabel);
   // The magnifying glass: a ring and a short handle.

@@ -21,6 +21,10 @@ class SearchField : public Control {
   const std::string& stringValue() const { return text_; }
   // Replaces the text (the insertion point goes to its end); no action.
   void setStringValue(std::string text);
+  // While editing, the border shows the accent colour (the focus ring)
+  // unless this is off.
+  bool showsFocusRing() const { return showsFocusRing_; }
+  void setShowsFocusRing(bool on);
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(std::string text);
 
@@ -59,6 +63,7 @@ class SearchField : public Control {
   std::string text_, placeholder_;
   size_t caret_ = 0;
   bool editing_ = false;
+  bool showsFocusRing_ = true;
   std::shared_ptr<Layer> field_, caretLayer_;
   std::shared_ptr<ShapeLayer> glass_, cancel_;
   std::shared_ptr<TextLayer> text_layer_;

@@ -440,6 +440,18 @@ TEST(SearchFieldTest, TypingDeletingAndClearing) {
   EXPECT_EQ(s.actions, before + 2);
 }
 
+TEST(SearchFieldTest, TheFocusRingShowsWhileEditingUnlessTurnedOff) {
+  Stage<SearchField> s({200, 22});
+  auto border = [&] { return s.control->layer()->findLayer("field")->borderColor; };
+  const Color plain = border();
+  s.click(s.at(100, 11));
+  ASSERT_TRUE(s.control->isEditing());
+  EXPECT_NE(border(), plain);
+  s.control->setShowsFocusRing(false);
+  EXPECT_EQ(border(), plain);
+  EXPECT_TRUE(s.control->isEditing());
+}
+
 TEST(SearchFieldTest, TheCancelButtonClearsAndANonContinuousFieldWaits) {
   Stage<SearchField> s({200, 22});
   s.control->setContinuous(false);
