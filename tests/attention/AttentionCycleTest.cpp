@@ -10,12 +10,7 @@ namespace {
 class AttentionCycleTest : public JumpFixture {
  protected:
   void SetUp() override {
-    loadScene();
-    scanWindows();
-    // The transitions' own jump after an answered session is tested with them.
-    settings.setAutoJumpNextNeeds(false);
-    a = terminalRow(4101, "pts1", "alpha", SessionStatus::needs);
-    b = terminalRow(4102, "pts2", "beta", SessionStatus::needs);
+    loadWithTwoWaiting();
   }
   // One press, and what it queued.
   void press() {
@@ -23,7 +18,6 @@ class AttentionCycleTest : public JumpFixture {
     sched.advance(0.2);
   }
   // The device of every script run since the last call.
-  SessionRow a, b;
 };
 
 using Devices = std::vector<std::string>;

@@ -11,12 +11,7 @@ namespace {
 class IdleAutoJumpTest : public JumpFixture {
  protected:
   void SetUp() override {
-    loadScene();
-    scanWindows();
-    // The transitions' own jump after an answered session is tested with them.
-    settings.setAutoJumpNextNeeds(false);
-    a = terminalRow(4101, "pts1", "alpha", SessionStatus::needs);
-    b = terminalRow(4102, "pts2", "beta", SessionStatus::needs);
+    loadWithTwoWaiting();
     desktop->movePointer({10, 10});  // idle time starts now
   }
   // A refresh after `seconds` more of idle time, and what it queued.
@@ -25,7 +20,6 @@ class IdleAutoJumpTest : public JumpFixture {
     publish(std::move(rows));
     sched.advance(0.2);
   }
-  SessionRow a, b;
 };
 
 using Devices = std::vector<std::string>;

@@ -82,6 +82,17 @@ class JumpFixture : public ::testing::Test {
     buildFloor();
   }
 
+  // The scene, scanned, with two waiting sessions on terminals pts1 and pts2
+  // (a, b) ready to publish; the transitions make no automatic jump (that
+  // one is tested with them).
+  void loadWithTwoWaiting() {
+    loadScene();
+    scanWindows();
+    settings.setAutoJumpNextNeeds(false);
+    a = terminalRow(4101, "pts1", "alpha", SessionStatus::needs);
+    b = terminalRow(4102, "pts2", "beta", SessionStatus::needs);
+  }
+
   void buildFloor() {
     attention.reset();
     floor.reset();
@@ -222,6 +233,7 @@ class JumpFixture : public ::testing::Test {
   std::shared_ptr<RecordingRingFlashes> ringFlashes = std::make_shared<RecordingRingFlashes>();
   std::shared_ptr<JumpFloor> floor;
   std::unique_ptr<Attention> attention;
+  SessionRow a, b;  // after loadWithTwoWaiting()
   std::size_t scriptsSeen_ = 0;
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kVSCode = "com.microsoft.VSCode";
 
-// Names the instances of a table by the case's id.
+// Names the instances of a table, and prints their parameter, by the case's id.
 template <typename Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& param) {
   return param.param.id;
@@ -191,6 +191,8 @@ const RoadCase kRoads[] = {
      "GP jump: desktop wid=41 → cached-AX raise"},
 };
 
+void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.id; }
+
 class JumpRoadTable : public JumpRoad, public ::testing::WithParamInterface<RoadCase> {};
 
 TEST_P(JumpRoadTable, EachHostKindTakesItsRoad) {
@@ -343,6 +345,8 @@ const FallbackCase kFallbacks[] = {
      "GP jump: matched wid=91 but no cached AX element → open fallback"},
 };
 
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.id; }
+
 class EditorFallbacks : public JumpRoad, public ::testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(EditorFallbacks, ActivateOrOpenWithTheirLogLines) {
@@ -390,6 +394,8 @@ const DesktopCase kDesktop[] = {
      41, 41, 1,
      {"GP jump: desktop has no cached AX window → activate fallback", "GP space: CGS symbols NOT found (cg=nil)"}},
 };
+
+void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.id; }
 
 class DesktopJumps : public JumpRoad, public ::testing::WithParamInterface<DesktopCase> {};
 
