@@ -6,16 +6,18 @@ Attention::Attention(Parts parts)
     : toasts_(std::move(parts.toasts)),
       ring_(std::move(parts.ring)),
       jumper_(std::move(parts.jumper)),
+      autoJumps_(std::move(parts.autoJumps)),
       checking_({parts.links.sessions, parts.links.requests, parts.links.acknowledgements, parts.links.checking,
                  *toasts_, parts.links.dataDir}),
-      home_({parts.links.sessions, parts.workspace, parts.links.dataDir, parts.ownBundleId}),
       flash_({parts.links.sessions, parts.links.shell, *ring_, parts.workspace, parts.settings, parts.links.dataDir,
-              [this] { home_.trackHome(); }}),
+              [this] { autoJumps_->trackHome(); }}),
       transitions_({*toasts_, *ring_, *jumper_, checking_, parts.workspace, parts.settings}) {}
 
 void Attention::published(const std::vector<SessionRow>& rows) {
   transitions_.notify(rows);
-  home_.trackHome();
+  autoJumps_->trackHome();
+  if (auto idleJump = autoJumps_->maybeIdleAutoJump(rows)) checking_.enterChecking(*idleJump);
+  autoJumps_->maybeAutoReturn(rows);
   checking_.dismissFocusedToast();
   checking_.pruneChecking();
 }

@@ -1,17 +1,16 @@
 #include "app/attention/HomeTracker.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "app/attention/OriginSnapshots.h"
 #include "app/core/FocusToken.h"
 #include "app/core/PublishedSessions.h"
+#include "app/core/desktop/DesktopAppWatcher.h"
+#include "app/core/model/EditorApp.h"
 #include "platform/system/Workspace.h"
 
 namespace gp {
-namespace {
-
-constexpr const char* kDesktopBundleId = "com.anthropic.claudefordesktop";
-
-}  // namespace
 
 bool HomeTracker::appIsAttentionSession(const std::string& bundleId) const {
   std::vector<SessionRow> waiting;
@@ -23,7 +22,7 @@ bool HomeTracker::appIsAttentionSession(const std::string& bundleId) const {
     const auto pid = focusedShellPid(readFocusToken(p_.dataDir));
     return pid && std::any_of(waiting.begin(), waiting.end(), [&](const SessionRow& r) { return r.shellPid == *pid; });
   }
-  if (bundleId == kDesktopBundleId) {
+  if (bundleId == DesktopAppWatcher::kBundleIdentifier) {
     return std::any_of(waiting.begin(), waiting.end(), [](const SessionRow& r) { return r.isDesktop; });
   }
   return false;
@@ -34,7 +33,7 @@ void HomeTracker::trackHome() {
   if (!front) return;
   if (front->bundleIdentifier == p_.ownBundleId) return;
   if (appIsAttentionSession(front->bundleIdentifier)) return;
-  homeApp_ = JumpOrigin{front->pid, 0, {}, 0};
+  if (auto snapshot = p_.origins.originSnapshot(*front)) homeApp_ = std::move(snapshot);
 }
 
 }  // namespace gp

@@ -1,16 +1,19 @@
 #pragma once
 // The home application: the last application the user worked in that is
-// neither this app nor showing a session that needs the user, remembered as
-// the place to return to after automatic jumps. Main thread only.
+// neither this app nor showing a session that needs the user (an editor
+// whose focused terminal holds a "needs" or "paused" session, the desktop app
+// while a desktop session needs the user), remembered as the place to return
+// to after automatic jumps: its window and, for an editor, its focused
+// session terminal (OriginSnapshots). Only ever replaced, never cleared. Main
+// thread only.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/core/JumpOrigin.h"
-#include "app/core/model/SessionRow.h"
 
 namespace gp {
 
+class OriginSnapshots;
 class PublishedSessions;
 class Workspace;
 
@@ -19,6 +22,7 @@ class HomeTracker {
   struct Parts {
     const PublishedSessions& sessions;
     const Workspace& workspace;
+    const OriginSnapshots& origins;
     std::string dataDir;      // holds the active-terminal token
     std::string ownBundleId;  // this app's ("" when it has none)
   };
@@ -26,7 +30,8 @@ class HomeTracker {
   explicit HomeTracker(Parts parts) : p_(std::move(parts)) {}
 
   // Takes the front application as home unless it is this app or shows a
-  // session that needs the user.
+  // session that needs the user; an application nothing can be learnt of
+  // (no window, no session) leaves the home as it was.
   void trackHome();
 
   // Whether the application with this bundle identifier shows a session that

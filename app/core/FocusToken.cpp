@@ -11,11 +11,15 @@ std::string readFocusToken(const std::string& dataDir) {
   return filevalues::readTrimmed(files::joinPath(dataDir, "active-terminal"));
 }
 
-std::optional<std::int32_t> focusedShellPid(std::string_view token) {
+std::string_view focusTokenField(std::string_view token) {
   std::size_t start = 0;
   while (start < token.size() && token[start] == ':') ++start;
   std::size_t end = token.find(':', start);
-  std::string_view field = token.substr(start, end == std::string_view::npos ? end : end - start);
+  return token.substr(start, end == std::string_view::npos ? end : end - start);
+}
+
+std::optional<std::int32_t> focusedShellPid(std::string_view token) {
+  std::string_view field = focusTokenField(token);
   if (field.empty()) return std::nullopt;
   auto value = filevalues::parseInt64(field);
   if (!value || *value <= 0 || *value > std::numeric_limits<std::int32_t>::max()) {

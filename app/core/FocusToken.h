@@ -13,8 +13,10 @@ namespace gp {
 // The trimmed text of dataDir/active-terminal; "" when missing or unreadable.
 std::string readFocusToken(const std::string& dataDir);
 
-// The first non-empty ":"-separated field of the token as a decimal 32-bit
-// number above 0; none otherwise.
+// The first non-empty ":"-separated field of the token; empty when it has none.
+std::string_view focusTokenField(std::string_view token);
+
+// That field as a decimal 32-bit number above 0; none otherwise.
 std::optional<std::int32_t> focusedShellPid(std::string_view token);
 
 }  // namespace gp

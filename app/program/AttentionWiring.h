@@ -1,28 +1,29 @@
 #pragma once
 // Attention wired to the app core: the toasts the program's entry made (the
-// Settings tab replays their rings too), the focus ring's flashes, and jumps
-// through the shell's actions until the jump road takes them. Built from the
-// links the core hands the attention floor and the pieces the program's
-// entry owns. Main thread only.
+// Settings tab replays their rings too), the focus ring's flashes, and the
+// jump road over the desktop services the entry owns, whose jumps the
+// shell's actions (the list's clicks, recent projects, Space switches) are
+// attached to. Built from the links the core hands the attention floor and
+// the pieces the program's entry owns. Main thread only.
 #include <memory>
 
+#include "app/core/AppServices.h"
 #include "app/core/AttentionServices.h"
 #include "app/core/FloorLinks.h"
 
 namespace gp {
 
 class AppSettings;
-class ShellActions;
+class JumpShellActions;
 class TerminalFocusRing;
-class ToastManager;
-class Workspace;
+class AttentionToasts;
 
 struct AttentionEnvironment {
+  const AppServices& services;  // loop, queues, clocks, log, desktop
   AppSettings& settings;
-  const Workspace& workspace;
-  ShellActions& actions;
-  std::shared_ptr<ToastManager> toasts;
-  std::shared_ptr<TerminalFocusRing> ring;
+  JumpShellActions& actions;
+  std::shared_ptr<AttentionToasts> toasts;  // the program's ToastManager
+  std::shared_ptr<TerminalFocusRing> ring;  // made by the ring's factory, which runs first
 };
 
 // Called from the controller's wiring, once; everything in `env` must

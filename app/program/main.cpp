@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/attention/GlobalHotKeys.h"
+#include "app/attention/JumpShellActions.h"
 #include "app/attention/ToastManager.h"
 #include "app/core/AppController.h"
 #include "app/core/ScanWork.h"
@@ -109,7 +110,9 @@ int main() {
 
   gp::WidgetContext widgets(settings, platform.wallClock(), application);
   gp::AppServices services = platform.services();
-  gp::BasicShellActions actions(application, *services.desktop.spaces, platform.log());
+  // Until the attention floor attaches its jumps, clicks on rows are logged.
+  gp::BasicShellActions basicActions(application, *services.desktop.spaces, platform.log());
+  gp::JumpShellActions actions(basicActions);
   // The toasts; their tiles have no ring until the ring view exists.
   auto toasts = std::make_shared<gp::ToastManager>(
       gp::ToastManager::Parts{application, widgets, {}, {}, &platform.log()});
@@ -153,11 +156,10 @@ int main() {
                              std::make_shared<gp::RecordingRingDisplay>(&platform.log()));
     return std::make_unique<gp::FocusRingLink>(ring);
   };
-  // Attention: toasts, ring flashes and the automatic jump; jumps go through
-  // the shell's actions.
+  // Attention: toasts, ring flashes, the automatic jumps and the jump road,
+  // which the shell's actions reach once it is built.
   wiring.attention = [&](const gp::AttentionLinks& links) {
-    return gp::makeAttention(links, gp::AttentionEnvironment{settings, *services.desktop.workspace, actions,
-                                                             toasts, ring});
+    return gp::makeAttention(links, gp::AttentionEnvironment{services, settings, actions, toasts, ring});
   };
   wiring.history = history;
   // Alerts go to the log until the shell shows them in windows; the hot keys

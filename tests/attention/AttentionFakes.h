@@ -5,11 +5,13 @@
 // settings over memory defaults on a manual scheduler.
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/attention/AttentionToasts.h"
+#include "app/attention/AutoJumps.h"
 #include "app/attention/RingFlashes.h"
 #include "app/attention/SessionJumper.h"
 #include "app/settings/AppSettings.h"
@@ -82,6 +84,23 @@ class RecordingJumper final : public SessionJumper {
 
   std::vector<std::string> jumps;
   std::set<std::string> frontmost;  // ids the front window shows
+};
+
+// The jumps attention makes on its own, as lines: "trackHome", "idle",
+// "return", "next". An idle jump goes to `idleTarget` when one is set.
+class RecordingAutoJumps final : public AutoJumps {
+ public:
+  void trackHome() override { lines.push_back("trackHome"); }
+  std::optional<SessionRow> maybeIdleAutoJump(const std::vector<SessionRow>&) override {
+    lines.push_back("idle");
+    return std::exchange(idleTarget, std::nullopt);
+  }
+  void maybeAutoReturn(const std::vector<SessionRow>&) override { lines.push_back("return"); }
+  void jumpToNextAttention() override { lines.push_back("next"); }
+  Lines take() { return std::exchange(lines, {}); }
+
+  Lines lines;
+  std::optional<SessionRow> idleTarget;
 };
 
 // Settings over memory defaults, installed as the shared ones, English.

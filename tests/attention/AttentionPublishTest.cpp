@@ -20,8 +20,8 @@ class AttentionPublishTest : public ::testing::Test {
  protected:
   AttentionPublishTest() {
     h.attentionInner = [this](const AttentionLinks& links) {
-      return std::make_unique<Attention>(Attention::Parts{links, h.settings, *h.desktopServices.workspace,
-                                                          kAppBundleIdentifier, toasts, ring, jumper});
+      return std::make_unique<Attention>(
+          Attention::Parts{links, h.settings, *h.desktopServices.workspace, toasts, ring, jumper, autoJumps});
     };
   }
   void launch() {
@@ -52,6 +52,7 @@ class AttentionPublishTest : public ::testing::Test {
   std::shared_ptr<test::RecordingToasts> toasts = std::make_shared<test::RecordingToasts>();
   std::shared_ptr<test::RecordingRingFlashes> ring = std::make_shared<test::RecordingRingFlashes>();
   std::shared_ptr<test::RecordingJumper> jumper = std::make_shared<test::RecordingJumper>();
+  std::shared_ptr<test::RecordingAutoJumps> autoJumps = std::make_shared<test::RecordingAutoJumps>();
 };
 
 TEST_F(AttentionPublishTest, APublishShowsItsEffectsInTheirOrder) {
@@ -93,6 +94,25 @@ TEST_F(AttentionPublishTest, APublishShowsItsEffectsInTheirOrder) {
   EXPECT_EQ(h.shell->renders.back(), (Shown{S::needs, S::seen, S::needs}));
   EXPECT_EQ(toasts->take(), (Lines{"dismissForShell 5001", "uncheck " + idOf(alpha)}));
   EXPECT_EQ(h.statusOf(alpha), S::needs);
+}
+
+TEST_F(AttentionPublishTest, TheAutoJumpsRunBetweenTheTransitionsAndTheFocusedTerminal) {
+  std::string alpha = h.addSession(4242, 3, "work/alpha", "needs");
+  launch();
+  // The start-up remembers the home, then the first publish runs its steps.
+  EXPECT_EQ(autoJumps->take(), (Lines{"trackHome", "trackHome", "idle", "return"}));
+  // An idle jump to alpha: the lists of that very publish show it "checking".
+  for (const SessionRow& r : h.app->rows()) {
+    if (r.cwd == alpha) autoJumps->idleTarget = r;
+  }
+  ASSERT_TRUE(autoJumps->idleTarget);
+  EXPECT_EQ(publishWith([] {}), Shown{S::checking});
+  EXPECT_EQ(autoJumps->take(), (Lines{"trackHome", "idle", "return"}));
+  EXPECT_EQ(toasts->take(), Lines{"check " + idOf(alpha)});
+  // The hot key and the activation of an application go to the jumps.
+  h.app->jumpToNextAttention();
+  h.app->attention().trackHome();
+  EXPECT_EQ(autoJumps->take(), (Lines{"next", "trackHome"}));
 }
 
 TEST_F(AttentionPublishTest, TheFocusCheckPinsTheTerminalsRowBetweenPublishes) {

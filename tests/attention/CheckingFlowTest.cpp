@@ -1,17 +1,15 @@
 // "Checking" and acknowledgement as the user's focus moves: entering and
 // dropping the marks with their toasts, the reaction to a changed
-// active-terminal token, the pruning; and the home application.
+// active-terminal token, the pruning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/attention/CheckingFlow.h"
-#include "app/attention/HomeTracker.h"
 #include "app/core/Acknowledgements.h"
 #include "app/core/CheckingMarks.h"
 #include "tests/attention/AttentionFakes.h"
 #include "tests/core/CoreFakes.h"
-#include "tests/core/ServiceFakes.h"
 #include "tests/support/StatusWords.h"
 
 namespace gp {
@@ -122,45 +120,6 @@ TEST_F(CheckingFlowTest, PruningKeepsOnlyMarksOfSessionsStillWaiting) {
   flow.pruneChecking();
   EXPECT_EQ(marks.ids(), std::set<std::string>{a.id()});
   EXPECT_EQ(toasts.take(), Lines{}) << "no toast is touched by the pruning";
-}
-
-TEST(HomeTrackerTest, HomeIsTheFrontAppUnlessItShowsAWaitingSession) {
-  test::TempDir dir;
-  test::FakeWorkspace workspace;
-  test::FakeSessions sessions;
-  HomeTracker home{{sessions, workspace, dir.path(), "com.glimmerpod.app"}};
-  struct Case {
-    const char* name;
-    std::string bundleId;
-    std::string token;
-    bool desktopWaiting;
-    bool becomesHome;
-  };
-  const Case cases[] = {
-      {"a browser", "org.example.browser", "", false, true},
-      {"this app", "com.glimmerpod.app", "", false, false},
-      {"an editor on a waiting terminal", "com.microsoft.VSCode", "100:1", false, false},
-      {"an editor on another terminal", "com.microsoft.VSCode", "200:1", false, true},
-      {"an editor without a token", "com.exafunction.windsurf", "", false, true},
-      {"the desktop app with a waiting window", "com.anthropic.claudefordesktop", "", true, false},
-      {"the desktop app without one", "com.anthropic.claudefordesktop", "", false, true},
-  };
-  pid_t pid = 500;
-  for (const Case& c : cases) {
-    workspace.apps = {RunningApplication{++pid, c.bundleId, c.name, "", false, true}};
-    dir.write("active-terminal", c.token);
-    sessions.rows_ = {row(100, "needs", "/a"), row(200, "idle", "/b")};
-    if (c.desktopWaiting) {
-      SessionRow desktop = row(900, "paused", "Claude App");
-      desktop.isDesktop = true;
-      sessions.rows_.push_back(desktop);
-    }
-    home.trackHome();
-    ASSERT_EQ(home.homeApp().has_value() && home.homeApp()->pid == pid, c.becomesHome) << c.name;
-  }
-  workspace.apps.clear();
-  home.trackHome();  // no front application: home stays
-  EXPECT_TRUE(home.homeApp());
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "app/attention/FrontSession.h"
+
+#include "app/core/FocusToken.h"
+#include "app/core/desktop/DesktopAppWatcher.h"
+#include "platform/system/Workspace.h"
+
+namespace gp {
+
+bool FrontSession::isSession(const SessionRow& row) const {
+  auto front = workspace_.frontmostApplication();
+  if (!front) return false;
+  if (row.isDesktop) {
+    if (front->bundleIdentifier != DesktopAppWatcher::kBundleIdentifier) return false;
+    if (row.desktopWid == 0) return true;
+    return desktop_.focusedWindow() == row.desktopWid;
+  }
+  if (front->bundleIdentifier != rawValue(row.editor)) return false;
+  return focusedShellPid(readFocusToken(dataDir_)) == row.shellPid;
+}
+
+bool FrontSession::isInPool(const std::vector<SessionRow>& pool) const {
+  auto front = workspace_.frontmostApplication();
+  if (!front || front->bundleIdentifier.empty()) return false;
+  if (editorAppFromRawValue(front->bundleIdentifier)) {
+    auto shell = focusedShellPid(readFocusToken(dataDir_));
+    if (!shell) return false;
+    for (const SessionRow& row : pool) {
+      if (row.shellPid == *shell) return true;
+    }
+    return false;
+  }
+  if (front->bundleIdentifier == DesktopAppWatcher::kBundleIdentifier) {
+    for (const SessionRow& row : pool) {
+      if (row.isDesktop) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace gp

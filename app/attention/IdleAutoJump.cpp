@@ -1,0 +1,74 @@
+#include "app/attention/IdleAutoJump.h"
+
+#include <cstdio>
+
+#include "app/attention/AttentionCycle.h"
+#include "app/attention/HomeTracker.h"
+#include "app/attention/JumpController.h"
+#include "app/attention/JumpPool.h"
+#include "app/attention/OriginSnapshots.h"
+#include "app/core/ShellServices.h"
+#include "app/settings/AppSettings.h"
+#include "platform/foundation/Environment.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/system/IdleTime.h"
+
+namespace gp {
+
+std::optional<SessionRow> IdleAutoJump::maybeIdleAutoJump(const std::vector<SessionRow>& rows) {
+  JumpWalk& walk = p_.cycle.walk();
+  if (!p_.settings.idleAutoJump()) {
+    visited_.clear();
+    walk.pendingAutoReturn = false;
+    return std::nullopt;
+  }
+  const double idle = p_.idle.secondsSinceLastInput();
+  const double threshold = static_cast<double>(p_.settings.idleAutoJumpSeconds());
+  const std::vector<SessionRow> pool = firstPool(rows, attentionOrder(p_.settings.jumpPriority()));
+  std::set<std::string> inPool;
+  for (const SessionRow& row : pool) inPool.insert(row.id());
+  std::erase_if(visited_, [&](const std::string& id) { return !inPool.contains(id); });
+  const SessionRow* target = nullptr;
+  for (const SessionRow& row : pool) {
+    if (!visited_.contains(row.id())) {
+      target = &row;
+      break;
+    }
+  }
+  if (p_.environment.has("GP_DEBUG")) {
+    char line[96];
+    std::snprintf(line, sizeof line, "idleJump idle=%.1f thr=%.0f target=", idle, threshold);
+    p_.log.log("GP", std::string(line) + (target ? target->id() : "nil") +
+                         " latched=" + std::to_string(visited_.size()));
+  }
+  if (idle < threshold) {
+    visited_.clear();  // the user is active: the next spell starts over
+    return std::nullopt;
+  }
+  if (!target) return std::nullopt;
+  visited_.insert(target->id());
+  if (p_.jumps.frontmostIsSession(*target)) return std::nullopt;
+  if (!walk.pendingAutoReturn) {
+    auto origin = p_.home.homeApp() ? p_.home.homeApp() : p_.origins.captureJumpOrigin();
+    if (origin) {
+      walk.origin = std::move(origin);
+      walk.pendingAutoReturn = true;
+    }
+  }
+  if (p_.shell.isPopoverShown()) p_.shell.togglePopover();
+  const SessionRow chosen = *target;
+  p_.jumps.focus(chosen);
+  return chosen;
+}
+
+void IdleAutoJump::maybeAutoReturn(const std::vector<SessionRow>& rows) {
+  JumpWalk& walk = p_.cycle.walk();
+  if (!walk.pendingAutoReturn || !walk.origin) return;
+  for (const SessionRow& row : rows) {
+    if (needsUser(row.status)) return;
+  }
+  walk.pendingAutoReturn = false;
+  p_.cycle.returnToOrigin();
+}
+
+}  // namespace gp

@@ -1,0 +1,57 @@
+#pragma once
+// The idle auto-jump and the automatic return. At each publish, while the
+// user has left keyboard and pointer alone for the chosen seconds, the next
+// session of the idle pool (the first of "needs" and "paused", in the user's
+// priority, that some session has) that this idle spell has not visited yet
+// is brought to the front (the caller marks it "checking"); one already in
+// front counts as visited. The first such jump remembers the home application (else the
+// front one) as the origin. Once no session needs the user any more, the
+// user is taken back there. Activity starts a new spell; turning the feature
+// off forgets the visits and the pending return. Main thread only.
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/model/SessionRow.h"
+
+namespace gp {
+
+class AppSettings;
+class AttentionCycle;
+class Environment;
+class HomeTracker;
+class IdleTime;
+class JumpController;
+class OriginSnapshots;
+class ShellServices;
+class SystemLog;
+
+class IdleAutoJump {
+ public:
+  // Every reference must outlive this object.
+  struct Parts {
+    const AppSettings& settings;
+    const IdleTime& idle;
+    const Environment& environment;  // GP_DEBUG: one trace line per publish
+    SystemLog& log;
+    ShellServices& shell;
+    JumpController& jumps;
+    AttentionCycle& cycle;  // the origin, the pending return, the return itself
+    const HomeTracker& home;
+    const OriginSnapshots& origins;
+  };
+  explicit IdleAutoJump(Parts parts) : p_(std::move(parts)) {}
+
+  // The session it jumped to, if any.
+  std::optional<SessionRow> maybeIdleAutoJump(const std::vector<SessionRow>& rows);
+  void maybeAutoReturn(const std::vector<SessionRow>& rows);
+
+  const std::set<std::string>& visited() const { return visited_; }
+
+ private:
+  Parts p_;
+  std::set<std::string> visited_;  // this idle spell's jumps
+};
+
+}  // namespace gp

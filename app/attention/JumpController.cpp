@@ -1,0 +1,95 @@
+#include "app/attention/JumpController.h"
+
+#include "app/attention/EditorChannel.h"
+#include "app/attention/JumpRing.h"
+#include "app/attention/TerminalTabJump.h"
+#include "app/core/PublishedSessions.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/foundation/TaskQueue.h"
+#include "platform/foundation/WeakCallback.h"
+#include "platform/system/Workspace.h"
+
+namespace gp {
+
+JumpController::JumpController(const JumpServices& services, const AttentionLinks& links, JumpRing& ring)
+    : s_(services),
+      links_(links),
+      ring_(ring),
+      channel_(EditorChannel::create({services.loop, services.wall, services.log, links.sessions,
+                                      services.workspace, links.dataDir, services.home})),
+      editors_({services.workspace, services.accessibility, links.editorWindows, links.jumpQueue, *channel_,
+                services.log, services.home}),
+      desktop_({links.desktopWindows, services.accessibility, services.windows, links.jumpQueue, services.log}),
+      spaces_(services.spaces, services.workspace, services.log),
+      front_(services.workspace, links.desktopWindows, links.dataDir),
+      terminals_(TerminalTabJump::create({services.loop, services.queues, services.scripts, services.workspace,
+                                          ring, *channel_, links.acknowledgements, links.requests,
+                                          services.settings, services.log})) {}
+
+JumpController::~JumpController() = default;
+
+void JumpController::focus(const SessionRow& passed) {
+  // The list may show a row older than the last publish.
+  const SessionRow* fresher = nullptr;
+  const std::string id = passed.id();
+  for (const SessionRow& row : links_.sessions.rows()) {
+    if (row.id() == id) {
+      fresher = &row;
+      break;
+    }
+  }
+  const SessionRow row = fresher ? *fresher : passed;
+  const std::int64_t seq = channel_->beginJump();
+  if (row.isDesktop) {
+    focusDesktop(row);
+  } else if (!row.terminalApp) {
+    focusEditor(row, seq);
+  } else {
+    terminals_->jump(row, seq);
+  }
+}
+
+void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
+  const bool viaExtension = row.shellPid > 0 && channel_->extensionInstalled(row.editor);
+  if (viaExtension) ring_.armJump(row.shellPid);
+  editors_.raise(row.cwd, row.editor);
+  if (viaExtension) {
+    // Queued behind the raise on the serial jump queue, so the request is
+    // written at least 0.15 s after the window came forward.
+    std::weak_ptr<EditorChannel> channel = channel_;
+    links_.jumpQueue.async([&loop = s_.loop, channel, seq, shell = row.shellPid] {
+      loop.after(kFocusRequestDelay, weakCallback(channel, [seq, shell](EditorChannel& c) {
+                   if (!c.isCurrent(seq)) return;
+                   c.requestTerminalFocus(shell);
+                   c.verifyTerminalFocus(shell, seq, 0);
+                 }));
+    });
+  }
+  const std::string bundleId(rawValue(row.editor));
+  auto apps = s_.workspace.runningApplications(bundleId);
+  if (apps.empty()) return;
+  TerminalFocusRing::PaneRing pane;
+  pane.editorPid = apps.front().pid;
+  pane.shellPid = viaExtension ? row.shellPid : 0;
+  pane.status = row.status;
+  pane.editorBundleId = bundleId;
+  pane.project = row.folder;
+  pane.task = row.taskTitle;
+  pane.icon = row.badgeMode(s_.settings);
+  ring_.highlight(pane, true, viaExtension);
+}
+
+void JumpController::openProject(const std::string& path) {
+  for (const SessionRow& row : links_.sessions.rows()) {
+    if (row.cwd == path) {
+      focus(row);
+      return;
+    }
+  }
+  s_.log.log("GP recent:", "open " + path + " in VSCode");
+  channel_->open(path, std::string(rawValue(EditorApp::vscode)));
+  channel_->requestTerminalOpen(path);
+}
+
+}  // namespace gp

@@ -1,0 +1,31 @@
+#include "app/attention/JumpShellActions.h"
+
+#include "app/attention/JumpController.h"
+
+namespace gp {
+
+void JumpShellActions::focus(const SessionRow& row) {
+  if (auto jumps = jumps_.lock()) {
+    jumps->focus(row);
+  } else {
+    before_.focus(row);
+  }
+}
+
+void JumpShellActions::openProject(const std::string& path) {
+  if (auto jumps = jumps_.lock()) {
+    jumps->openProject(path);
+  } else {
+    before_.openProject(path);
+  }
+}
+
+void JumpShellActions::switchToSpace(std::uint32_t windowNumber) {
+  if (auto jumps = jumps_.lock()) {
+    jumps->spaces().switchToSpace(windowNumber);
+  } else {
+    before_.switchToSpace(windowNumber);
+  }
+}
+
+}  // namespace gp

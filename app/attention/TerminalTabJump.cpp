@@ -1,0 +1,68 @@
+#include "app/attention/TerminalTabJump.h"
+
+#include "app/attention/EditorChannel.h"
+#include "app/attention/JumpRing.h"
+#include "app/attention/TerminalJumpScript.h"
+#include "app/core/Acknowledgements.h"
+#include "app/core/CoreRequests.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/foundation/TaskQueue.h"
+#include "platform/foundation/WeakCallback.h"
+#include "platform/system/ScriptRunner.h"
+#include "platform/system/TerminalDevice.h"
+#include "platform/system/Workspace.h"
+
+namespace gp {
+
+std::shared_ptr<TerminalTabJump> TerminalTabJump::create(Parts parts) {
+  return std::shared_ptr<TerminalTabJump>(new TerminalTabJump(std::move(parts)));
+}
+
+TerminalTabJump::TerminalTabJump(Parts parts) : p_(parts), queue_(parts.queues.makeSerial(kQueueLabel)) {}
+
+void TerminalTabJump::jump(const SessionRow& row, std::int64_t seq) {
+  if (row.tty.empty()) {
+    finish(row, seq, false);
+    return;
+  }
+  if (!isPlainTerminalName(row.tty)) {
+    p_.log.log("GP jump:", "terminal name \"" + row.tty + "\" is not plain → no script");
+    finish(row, seq, false);
+    return;
+  }
+  const std::string script = terminalJumpScript(*row.terminalApp, "/dev/" + row.tty);
+  queue_->async([&scripts = p_.scripts, &loop = p_.loop, weak = weak_from_this(), script, row, seq] {
+    Expected<std::string> ran = scripts.run(script);
+    std::string failure = ran ? std::string() : ran.error().message;
+    loop.async(weakCallback(weak, [row, seq, failure](TerminalTabJump& self) {
+      if (!failure.empty()) self.p_.log.log("GP jump:", "terminal script failed: " + failure);
+      self.finish(row, seq, true);
+    }));
+  });
+}
+
+void TerminalTabJump::finish(const SessionRow& row, std::int64_t seq, bool ring) {
+  // A later jump rings its own target; this one's ring would cover it.
+  if (ring && p_.channel.isCurrent(seq)) {
+    const std::string bundleId(rawValue(*row.terminalApp));
+    auto apps = p_.workspace.runningApplications(bundleId);
+    if (!apps.empty()) {
+      TerminalFocusRing::WindowRing window;
+      window.appPid = apps.front().pid;
+      window.bundleId = bundleId;
+      window.status = row.status;
+      window.pad = TerminalFocusRing::kTermWinPad;
+      window.project = row.folder;
+      window.task = row.taskTitle;
+      window.icon = row.badgeMode(p_.settings);
+      p_.ring.highlightWindow(window);
+    }
+  }
+  if (row.status == SessionStatus::done) {
+    p_.acknowledgements.acknowledge(row.id(), SessionStatus::done);
+    p_.requests.refresh();
+  }
+}
+
+}  // namespace gp

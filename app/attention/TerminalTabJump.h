@@ -1,0 +1,60 @@
+#pragma once
+// The jump into a Terminal or iTerm tab: the script that selects the tab by
+// its device runs on a queue of its own, never on the main thread (the
+// script runner kills a script that outlives its time-out), and what follows
+// comes back through the main queue in the order the jumps were made: the
+// ring around the terminal's window, unless a later jump took over by then,
+// and the acknowledgement of a finished session with a refresh. A terminal
+// name that is empty or not plain runs no script and gets no ring.
+#include <cstdint>
+#include <memory>
+
+#include "app/core/model/SessionRow.h"
+#include "platform/foundation/Expected.h"
+
+namespace gp {
+
+class Acknowledgements;
+class AppSettings;
+class CoreRequests;
+class EditorChannel;
+class JumpRing;
+class MainLoop;
+class QueueFactory;
+class ScriptRunner;
+class SerialQueue;
+class SystemLog;
+class Workspace;
+
+class TerminalTabJump : public std::enable_shared_from_this<TerminalTabJump> {
+ public:
+  static constexpr const char* kQueueLabel = "glimmerpod.jump.script";
+
+  // Every reference must outlive the jump; the script runner also the
+  // queue's work (the queue waits for a running script when it goes).
+  struct Parts {
+    MainLoop& loop;
+    QueueFactory& queues;
+    ScriptRunner& scripts;
+    Workspace& workspace;
+    JumpRing& ring;
+    const EditorChannel& channel;  // whether a jump is still the latest
+    Acknowledgements& acknowledgements;
+    CoreRequests& requests;
+    const AppSettings& settings;
+    SystemLog& log;
+  };
+  static std::shared_ptr<TerminalTabJump> create(Parts parts);
+
+  // `row` has a terminal application; `seq` is the jump's number.
+  void jump(const SessionRow& row, std::int64_t seq);
+
+ private:
+  explicit TerminalTabJump(Parts parts);
+  void finish(const SessionRow& row, std::int64_t seq, bool ring);
+
+  Parts p_;
+  std::shared_ptr<SerialQueue> queue_;
+};
+
+}  // namespace gp
