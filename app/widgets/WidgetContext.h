@@ -6,6 +6,7 @@
 // icon; plus the common animation epoch and the status dots' entrance
 // memory. The program builds one; a test builds one over a manual scheduler.
 // It must outlive every widget made with it. Main thread only.
+#include <algorithm>
 #include <memory>
 
 #include "app/settings/AppSettings.h"
@@ -39,6 +40,12 @@ class WidgetContext {
   // The application's icon (the compact usage header shows it); none draws
   // an empty tile.
   std::shared_ptr<const Image> appIcon() const { return app_.applicationIconImage(); }
+  // The most pixels per point of any screen; 0 without screens.
+  double largestScreenScale() const {
+    double scale = 0;
+    for (const Screen& s : app_.screens()) scale = std::max(scale, s.backingScaleFactor());
+    return scale;
+  }
 
  private:
   AppSettings& settings_;

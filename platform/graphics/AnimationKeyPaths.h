@@ -40,6 +40,7 @@ inline constexpr const char* kStrokeColor = "strokeColor";
 inline constexpr const char* kStrokeStart = "strokeStart";
 inline constexpr const char* kStrokeEnd = "strokeEnd";
 inline constexpr const char* kLineWidth = "lineWidth";
+inline constexpr const char* kLineDashPhase = "lineDashPhase";
 
 // Text layers.
 inline constexpr const char* kFontSize = "fontSize";
