@@ -16,9 +16,9 @@ class FocusRingLink final : public FocusRingService {
   explicit FocusRingLink(std::shared_ptr<TerminalFocusRing> ring) : ring_(std::move(ring)) {}
 
   void prewarm() override { ring_->prewarm(); }
-  // The always-on rings and the live caption are drawn by the ring panels;
-  // until those exist a publish changes nothing of the ring.
-  void published(const std::vector<SessionRow>&) override {}
+  // Each publish: the live caption follows the rows (the always-on rings,
+  // which come first, are not built yet).
+  void published(const std::vector<SessionRow>& rows) override { ring_->refreshLiveCaption(rows); }
 
   TerminalFocusRing& ring() { return *ring_; }
 

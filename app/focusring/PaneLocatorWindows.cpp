@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/core/model/EditorApp.h"
+#include "app/focusring/PrimaryScreen.h"
 #include "platform/system/AXNames.h"
 #include "platform/system/Accessibility.h"
 #include "platform/system/Screens.h"
@@ -56,16 +57,7 @@ std::uint32_t PaneLocator::editorWindowNumber(pid_t pid, const ScreenRect& axRec
 }
 
 ScreenRect PaneLocator::cocoaRect(const ScreenRect& axRect) const {
-  const std::vector<ScreenInfo> screens = services_.screens.screens();
-  double height = 0;
-  auto primary = std::find_if(screens.begin(), screens.end(), [](const ScreenInfo& s) {
-    return s.frame.x == 0 && s.frame.y == 0;
-  });
-  if (primary != screens.end()) {
-    height = primary->frame.height;
-  } else if (!screens.empty()) {
-    height = screens.front().frame.height;
-  }
+  const double height = primaryScreenHeight(services_.screens.screens());
   return ScreenRect{axRect.x, height - axRect.maxY(), axRect.width, axRect.height};
 }
 

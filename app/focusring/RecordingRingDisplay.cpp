@@ -17,6 +17,7 @@ std::string describe(const ScreenRect& r) {
 void RecordingRingDisplay::show(const RingPresentation& ring) {
   current_ = ring;
   shown_.push_back(ring);
+  visible_ = false;
   if (log_) {
     log_->log("GP ring:", "would show " + std::string(ring.drawsRing ? "a ring" : "no ring") +
                               (ring.drawsCaption ? " with a caption" : "") + " around " +
@@ -24,15 +25,42 @@ void RecordingRingDisplay::show(const RingPresentation& ring) {
   }
 }
 
+void RecordingRingDisplay::settle(bool visible) {
+  if (!current_) return;
+  ++settles_;
+  visible_ = visible;
+}
+
 void RecordingRingDisplay::hide() {
   if (!current_) return;
   current_.reset();
+  visible_ = false;
   ++hides_;
   if (log_) log_->log("GP ring:", "would hide the ring");
 }
 
 void RecordingRingDisplay::orderAbove(std::uint32_t windowNumber) {
   orderings_.push_back(windowNumber);
+}
+
+void RecordingRingDisplay::moveTo(const ScreenRect& ringRect) {
+  if (!current_) return;
+  current_->ringRect = ringRect;
+  moves_.push_back(ringRect);
+}
+
+void RecordingRingDisplay::redraw(const RingPresentation& ring) {
+  if (!current_) return;
+  current_ = ring;
+  redrawn_.push_back(ring);
+  if (log_) {
+    log_->log("GP ring:", "would redraw the ring around " + describe(ring.ringRect) + " for " +
+                              std::string(statusWord(ring.status)));
+  }
+}
+
+void RecordingRingDisplay::setVisible(bool visible) {
+  if (current_) visible_ = visible;
 }
 
 void RecordingRingDisplay::emphasize(std::int32_t shellPid) {

@@ -1,8 +1,10 @@
 #pragma once
-// A ring display that draws nothing: it records what would be shown, hidden,
-// re-ordered and pulsed, and can log each step. It stands in until the ring
-// panels exist, and lets tests see what the service decided. Main thread only.
+// A ring display that draws nothing: it records what would be shown, moved,
+// redrawn, hidden, re-ordered and pulsed, and can log each step. The program
+// uses it where there is no display to draw on; tests use it to see what the
+// service decided. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,26 +19,47 @@ class RecordingRingDisplay final : public RingDisplay {
   // With a log, every step also writes a "GP ring:" line.
   explicit RecordingRingDisplay(SystemLog* log = nullptr) : log_(log) {}
 
+  void setCloseHandler(std::function<void()> onClose) override { onClose_ = std::move(onClose); }
   void show(const RingPresentation& ring) override;
+  void settle(bool visible) override;
   void hide() override;
   bool isShown() const override { return current_.has_value(); }
   void orderAbove(std::uint32_t windowNumber) override;
+  void moveTo(const ScreenRect& ringRect) override;
+  void redraw(const RingPresentation& ring) override;
+  void setVisible(bool visible) override;
   void emphasize(std::int32_t shellPid) override;
 
-  // The ring shown now, if any.
+  // The ring shown now, if any, as last moved or redrawn.
   const std::optional<RingPresentation>& current() const { return current_; }
   // Every ring shown, in order.
   const std::vector<RingPresentation>& shown() const { return shown_; }
+  // Every ring drawn anew in place of the shown one, in order.
+  const std::vector<RingPresentation>& redrawn() const { return redrawn_; }
+  // Every move, in order.
+  const std::vector<ScreenRect>& moves() const { return moves_; }
   std::size_t hides() const { return hides_; }
+  // Whether the shown ring is visible (settled visible, not hidden since).
+  bool visible() const { return visible_; }
+  std::size_t settles() const { return settles_; }
   // The window of every re-ordering, in order.
   const std::vector<std::uint32_t>& orderings() const { return orderings_; }
   const std::vector<std::int32_t>& emphasized() const { return emphasized_; }
+  // A click on the shown ring's close button.
+  void clickClose() {
+    if (current_ && current_->closeButton && onClose_) onClose_();
+  }
 
  private:
   SystemLog* log_;
+  std::function<void()> onClose_;
   std::optional<RingPresentation> current_;
   std::vector<RingPresentation> shown_;
+  std::vector<RingPresentation> redrawn_;
+  std::vector<ScreenRect> moves_;
   std::size_t hides_ = 0;
+  std::size_t settles_ = 0;
+  bool visible_ = false;
   std::vector<std::uint32_t> orderings_;
   std::vector<std::int32_t> emphasized_;
 };

@@ -12,9 +12,6 @@
 
 namespace gp {
 
-namespace {
-}  // namespace
-
 TerminalFocusRing::Arming TerminalFocusRing::paneArming(const PaneRing& ring, bool strictToken,
                                                        bool fromJump) {
   return Arming{.kind = Arming::Kind::Pane,
@@ -28,7 +25,8 @@ TerminalFocusRing::Arming TerminalFocusRing::paneArming(const PaneRing& ring, bo
                 .task = ring.task,
                 .icon = ring.icon,
                 .ringEligible = ring.ringEligible,
-                .captionEligible = ring.captionEligible};
+                .captionEligible = ring.captionEligible,
+                .rowId = ring.rowId};
 }
 
 void TerminalFocusRing::highlight(const PaneRing& ring, bool strictToken, bool fromJump) {
@@ -51,7 +49,8 @@ void TerminalFocusRing::highlightWindow(const WindowRing& ring) {
              .captionEligible = ring.captionEligible,
              .padX = ring.pad,
              .padY = ring.pad,
-             .windowId = ring.windowId});
+             .windowId = ring.windowId,
+             .rowId = ring.rowId});
 }
 
 void TerminalFocusRing::armJump(std::int32_t target) {
@@ -118,6 +117,7 @@ void TerminalFocusRing::arm(const Arming& a) {
   armed_.appBundleId = a.bundleId;
   armed_.padX = a.padX;
   armed_.padY = a.padY;
+  armed_.rowId = a.rowId;
   armDismissListeners();
 
   if (a.kind == Arming::Kind::Window) {

@@ -4,6 +4,7 @@
 // panes. The ring service decides what, where and when; a display only draws.
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,23 +31,43 @@ struct RingPresentation {
   SessionStatus status = SessionStatus::needs;  // the status the ring was armed for
   // The window the ring stays directly above; 0 for none (the ring floats).
   std::uint32_t anchorWindowNumber = 0;
+  // The caption is a title bar: a close button sits over its glyph.
+  bool closeButton = false;
 };
 
 class RingDisplay {
  public:
+  // The margin between the ring rectangle and the panel's edge, where the
+  // glow, the waves and the caption go.
+  static constexpr double kMargin = 24;
+
   virtual ~RingDisplay() = default;
 
-  // Shows the one-shot ring (fading in), replacing any shown one.
+  // What a click on the close button does (the service dismisses).
+  virtual void setCloseHandler(std::function<void()> onClose) = 0;
+
+  // Shows the one-shot ring, still transparent, replacing any shown one.
   virtual void show(const RingPresentation& ring) = 0;
+  // On the turn after show(): binds the panels to the Space shown now and
+  // fades them in to visible or invisible.
+  virtual void settle(bool visible) = 0;
   // Takes the one-shot ring away: its close button at once, the panel fading
-  // out; forgets what the panel's own state was (parking, Space binding).
-  // Nothing when none shows.
+  // out. Nothing when none shows.
   virtual void hide() = 0;
-  // Whether a one-shot ring panel is shown (also while parked or fading in).
+  // Whether a one-shot ring panel is shown (also while invisible or fading in).
   virtual bool isShown() const = 0;
   // Orders the shown panel directly above that window, and its close button
   // directly above the panel.
   virtual void orderAbove(std::uint32_t windowNumber) = 0;
+  // The ring rectangle moved, its size unchanged: the panel and the close
+  // button follow; the running animations go on.
+  virtual void moveTo(const ScreenRect& ringRect) = 0;
+  // A new ring view in place of the shown one (its animations start over),
+  // the panel re-framed when its size differs.
+  virtual void redraw(const RingPresentation& ring) = 0;
+  // Shows or hides the shown ring at once, its close button with it (an
+  // invisible button lets clicks through).
+  virtual void setVisible(bool visible) = 0;
   // Pulses the always-on ring around that shell's pane, in place of a
   // one-shot ring.
   virtual void emphasize(std::int32_t shellPid) = 0;

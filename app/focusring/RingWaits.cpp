@@ -62,7 +62,7 @@ void TerminalFocusRing::poll(const PaneWait& wait) {
 
   if (wait.target > 0) {
     if (auto pane = locator_.readyPane(app, wait.target, report)) {
-      present(Found{pane->frame, wait.app, wait.target, true, wait.strictToken}, wait.look,
+      present(Found{pane->frame, wait.app, wait.target, true, wait.strictToken, wait.armedAt}, wait.look,
               wait.gen);
       return;
     }
@@ -84,7 +84,7 @@ void TerminalFocusRing::poll(const PaneWait& wait) {
   // not know: no ring rather than the wrong one.
   if (wait.target != 0 || report) return;
   if (auto frame = locator_.focusedWindowFrame(app)) {
-    present(Found{*frame, wait.app, 0, false, wait.strictToken}, wait.look, wait.gen);
+    present(Found{*frame, wait.app, 0, false, wait.strictToken, wait.armedAt}, wait.look, wait.gen);
   }
 }
 
@@ -118,36 +118,6 @@ void TerminalFocusRing::logInterruptPoll(const AXElement& app, const PaneWait& w
                                   " pane=" + (pane ? "yes" : "no") +
                                   " title=" + (identity ? identity->name : "nil") +
                                   " owner=" + joined(owners));
-}
-
-void TerminalFocusRing::present(const Found& found, const RingLook& look, std::int64_t gen) {
-  const ScreenRect target = locator_.cocoaRect(found.axRect);
-  const std::uint32_t anchor = locator_.editorWindowNumber(found.app, found.axRect);
-  services_.loop.async([weak = weak_from_this(), target, anchor, look, gen] {
-    auto ring = weak.lock();
-    if (!ring || ring->generation_ != gen) return;
-    ring->shown_.anchorWindowNumber = anchor;
-    ring->shown_.anchorResolvedAt = ring->services_.wall.now();
-    ring->show(target, look);
-  });
-}
-
-void TerminalFocusRing::show(const ScreenRect& target, const RingLook& look) {
-  if (!armed_.drawsRing && !armed_.drawsCaption) return;
-  const ScreenRect ringRect{target.x - armed_.padX, target.y - armed_.padY,
-                            target.width + 2 * armed_.padX, target.height + 2 * armed_.padY};
-  display_->show(RingPresentation{.ringRect = ringRect,
-                                  .look = look,
-                                  .drawsRing = armed_.drawsRing,
-                                  .drawsCaption = armed_.drawsCaption,
-                                  .project = armed_.project,
-                                  .task = armed_.task,
-                                  .icon = armed_.icon,
-                                  .status = armed_.status,
-                                  .anchorWindowNumber = shown_.anchorWindowNumber});
-  shown_.at = services_.wall.now();
-  shown_.ringRect = ringRect;
-  if (!anchorClickGlobal_.isActive()) armAnchorReassert();
 }
 
 }  // namespace gp

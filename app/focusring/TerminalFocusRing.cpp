@@ -2,13 +2,16 @@
 #include "app/focusring/TerminalFocusRing.h"
 
 #include "platform/foundation/TaskQueue.h"
+#include "platform/foundation/WeakCallback.h"
 
 namespace gp {
 
 std::shared_ptr<TerminalFocusRing> TerminalFocusRing::create(Services services,
                                                              std::shared_ptr<RingDisplay> display) {
-  return std::shared_ptr<TerminalFocusRing>(
-      new TerminalFocusRing(std::move(services), std::move(display)));
+  auto ring = std::shared_ptr<TerminalFocusRing>(new TerminalFocusRing(std::move(services), std::move(display)));
+  ring->display_->setCloseHandler(weakCallback(std::weak_ptr<TerminalFocusRing>(ring),
+                                               [](TerminalFocusRing& r) { r.dismiss(); }));
+  return ring;
 }
 
 TerminalFocusRing::TerminalFocusRing(Services services, std::shared_ptr<RingDisplay> display)
@@ -22,7 +25,12 @@ TerminalFocusRing::TerminalFocusRing(Services services, std::shared_ptr<RingDisp
 // The queue goes first and drops the work not yet started. No ring task runs
 // now: each holds the ring while it runs and lets it go on the main thread,
 // so at most a task about to find the ring gone is waited for.
-TerminalFocusRing::~TerminalFocusRing() { queue_.reset(); }
+TerminalFocusRing::~TerminalFocusRing() {
+  queue_.reset();
+  timeout_.invalidate();
+  systemWatch_.invalidate();
+  display_->setCloseHandler({});
+}
 
 void TerminalFocusRing::prewarm() {
   queueOnRing(0, [](TerminalFocusRing& ring) { ring.locator_.prewarmEditors(); });
@@ -35,6 +43,8 @@ void TerminalFocusRing::dismiss() {
   anchorClickGlobal_.cancel();
   anchorClickLocal_.cancel();
   observers_.clear();
+  timeout_.invalidate();
+  // The cover flag outlives the ring: the watch keeps running while it is set.
   shown_ = Shown{};
   display_->hide();
 }

@@ -4,9 +4,13 @@
 // waits on its own serial queue ("glimmerpod.focusring") until the terminal
 // pane inside an editor window (or the whole window of a terminal
 // application or the desktop app) can be located, then has its display show
-// a one-shot ring around it, kept directly above that window, until it is
-// dismissed. At most one one-shot ring exists: every arming first dismisses
-// the current one.
+// a one-shot ring around it, kept directly above that window. While it shows,
+// a follow loop on the ring queue moves it with its target every 0.2 s, a
+// system watch hides it while a full-screen cover hides the desktop or its
+// window is off screen, and a caption that stays up for ever follows its
+// session's row at every refresh. It goes at its timeout, on its close
+// button, when its shell exits, or when it is dismissed. At most one
+// one-shot ring exists: every arming first dismisses the current one.
 //
 // Threads. Every public operation runs on the main thread and every field is
 // written there. Work on the ring queue (the waits, the warm-up) reads no
@@ -26,13 +30,14 @@
 #include <optional>
 #include <string>
 
-#include "app/settings/SessionStatus.h"
 #include <vector>
 
 #include "app/core/model/BadgeMode.h"
 #include "app/focusring/PaneLocator.h"
 #include "app/focusring/RingDisplay.h"
 #include "app/focusring/RingLook.h"
+#include "app/settings/SessionStatus.h"
+#include "platform/foundation/LoopHandle.h"
 #include "platform/system/ScreenGeometry.h"
 #include "platform/system/Subscription.h"
 
@@ -42,7 +47,9 @@ class Accessibility;
 class AppSettings;
 class EventMonitors;
 class MainLoop;
+class ProcessTable;
 class QueueFactory;
+struct SessionRow;
 class Screens;
 class SerialQueue;
 class SystemLog;
@@ -67,6 +74,13 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   static constexpr double kRepeatQuiet = 8.0;
   static constexpr double kAfterJumpQuiet = 1.5;
   static constexpr double kDistantPast = -std::numeric_limits<double>::infinity();
+  // The follow loop's period, and how often it looks for the anchor window again.
+  static constexpr double kFollowPeriod = 0.2;
+  static constexpr double kAnchorRefresh = 2.0;
+  // The system watch's period.
+  static constexpr double kWatchPeriod = 0.25;
+  // The process that owns full-screen covers of the desktop (its bundle identifier).
+  static constexpr const char* kCoverOwnerBundleId = "com.apple.dock";
 
   struct Services {
     MainLoop& loop;
@@ -78,6 +92,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     const WindowList& windows;
     const Screens& screens;
     Workspace& workspace;
+    const ProcessTable& processes;  // whether the ringed shell still runs
     EventMonitors& monitors;  // where the dismiss and re-ordering listeners go
     std::string dataDir;      // the editor extension's files
     std::string ownBundleId;  // activating this application keeps the ring
@@ -95,6 +110,9 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     // Whether the ring and the caption may show (flashInterrupted: both).
     bool ringEligible = true;
     bool captionEligible = true;
+    // The session row's id(): a caption that stays up follows that row and
+    // goes with it. Empty: it follows the row of the shell pid.
+    std::string rowId;
   };
   // A ring around a whole window (Terminal, iTerm, the desktop app).
   struct WindowRing {
@@ -108,6 +126,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     std::optional<BadgeMode> icon;
     bool ringEligible = true;
     bool captionEligible = true;
+    std::string rowId;  // as for a pane ring; empty: no row to follow
   };
 
   // What the last arming said; it survives dismissal until the next arming.
@@ -123,13 +142,21 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     bool drawsCaption = false;
     std::string appBundleId = kDefaultEditorBundleId;  // activating it keeps the ring
     double padX = kPanePadX, padY = kPanePadY;
+    std::string rowId;
   };
   // The ring on screen; meaningful only while the display shows one.
   struct Shown {
-    double at = kDistantPast;
+    double at = kDistantPast;            // wall time
     std::optional<ScreenRect> ringRect;  // screen coordinates
     std::uint32_t anchorWindowNumber = 0;
     double anchorResolvedAt = kDistantPast;
+    RingLook look;  // what the panel draws now
+    SessionStatus status = SessionStatus::needs;
+    // A caption that stays up is hidden while its pane is not focused.
+    bool captionParked = false;
+    int unfocusedTicks = 0;
+    // The anchor window is not on screen (the system watch).
+    bool targetOffScreen = false;
   };
 
   // The services must outlive the ring.
@@ -162,6 +189,9 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   void dismissIfTarget(std::int32_t shellPid);
   // Takes the one-shot ring away and makes every pending wait stale.
   void dismiss();
+  // After every refresh: a shown caption that stays up for ever follows its
+  // session's row (status, look, texts, badge) and goes when the row does.
+  void refreshLiveCaption(const std::vector<SessionRow>& rows);
 
   // State, for the display and the tests -------------------------------------
   std::int64_t generation() const { return generation_; }
@@ -172,6 +202,11 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   bool listening() const { return !observers_.empty(); }
   // The re-ordering click monitors are installed.
   bool reorderingOnClicks() const { return anchorClickGlobal_.isActive(); }
+  // A full-screen cover hides the desktop; the system watch runs.
+  bool systemParked() const { return systemParked_; }
+  bool watchingSystem() const { return systemWatch_.isValid(); }
+  // The shown ring's timeout is armed.
+  bool timeoutArmed() const { return timeout_.isValid(); }
   SerialQueue& queue() { return *queue_; }
   // Safe only on the ring queue (the learned panes), except cocoaRect() and
   // activeEditorApp().
@@ -194,6 +229,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     bool captionEligible = true;
     double padX = kPanePadX, padY = kPanePadY;
     std::optional<std::uint32_t> windowId;
+    std::string rowId;
   };
   // What a wait carries from its arming: it reads nothing else of the ring.
   struct PaneWait {
@@ -219,6 +255,17 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     std::int32_t target = 0;
     bool isPane = true;
     bool strictToken = true;
+    double armedAt = kDistantPast;
+  };
+  // What the follow loop carries from its presentation.
+  struct Follow {
+    pid_t app = 0;
+    std::int32_t target = 0;
+    RingLook look;
+    std::int64_t gen = 0;
+    bool isPane = true;
+    bool strictToken = true;
+    double armedAt = kDistantPast;
   };
 
   TerminalFocusRing(Services services, std::shared_ptr<RingDisplay> display);
@@ -247,8 +294,22 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   // gone by then.
   void queueOnRing(double delay, std::function<void(TerminalFocusRing&)> work);
 
-  // Main thread, after a wait found its target.
+  // Main thread, after a wait found its target (RingPresenting.cpp).
   void show(const ScreenRect& target, const RingLook& look);
+  void armTimeout(const RingLook& look);
+  RingPresentation presentation(const ScreenRect& ringRect, const RingLook& look) const;
+
+  // The follow loop (RingFollow.cpp): ticks on the ring queue, changes on main.
+  void track(const Follow& follow);
+  void followTick(const Follow& follow);
+  void move(std::int64_t gen, const ScreenRect& target);
+  void applyCaptionFocus(bool paneFocused, pid_t app);
+  void syncOneShotAlpha();
+
+  // The system watch (RingSystemWatch.cpp).
+  void ensureSystemWatch();
+  void systemWatchTick();
+  void applySystemScan(bool parked, bool offScreen);
 
   Services services_;
   std::shared_ptr<RingDisplay> display_;
@@ -261,6 +322,9 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   Subscription localMonitor_, globalMonitor_;
   Subscription anchorClickGlobal_, anchorClickLocal_;
   std::vector<Subscription> observers_;
+  LoopHandle timeout_;
+  LoopHandle systemWatch_;
+  bool systemParked_ = false;
 };
 
 }  // namespace gp

@@ -10,7 +10,7 @@ std::shared_ptr<TerminalFocusRing> makeFocusRing(const AppServices& services,
   return TerminalFocusRing::create(
       TerminalFocusRing::Services{services.loop, services.queues, services.wall, settings,
                                   services.log, *desktop.accessibility, *desktop.windowList,
-                                  *desktop.screens, *desktop.workspace, monitors,
+                                  *desktop.screens, *desktop.workspace, services.processes, monitors,
                                   std::move(dataDir), kAppBundleIdentifier},
       std::move(display));
 }

@@ -17,6 +17,7 @@
 #include "app/core/discovery/DiscoveryPaths.h"
 #include "app/core/standins/HeadlessAlerts.h"
 #include "app/focusring/FocusRingLink.h"
+#include "app/focusring/PanelRingDisplay.h"
 #include "app/focusring/RecordingRingDisplay.h"
 #include "app/program/AppDesktop.h"
 #include "app/program/AttentionWiring.h"
@@ -149,11 +150,16 @@ int main() {
 
   gp::AppController::Wiring wiring;
   wiring.shell = [&shellEnv](const gp::ShellLinks& links) { return gp::makeShell(links, shellEnv); };
-  // The focus ring; until its panels exist, what it would show goes to the log.
+  // The focus ring: its panels on the desktop; headless, what it would show goes to the log.
   std::shared_ptr<gp::TerminalFocusRing> ring;
   wiring.focusRing = [&](const gp::FocusRingLinks& links) -> std::unique_ptr<gp::FocusRingService> {
-    ring = gp::makeFocusRing(services, settings, application.monitors(), links.dataDir,
-                             std::make_shared<gp::RecordingRingDisplay>(&platform.log()));
+    std::shared_ptr<gp::RingDisplay> display;
+    if (desktop.kind() == gp::DesktopKind::Headless) {
+      display = std::make_shared<gp::RecordingRingDisplay>(&platform.log());
+    } else {
+      display = std::make_shared<gp::PanelRingDisplay>(application, widgets);
+    }
+    ring = gp::makeFocusRing(services, settings, application.monitors(), links.dataDir, std::move(display));
     return std::make_unique<gp::FocusRingLink>(ring);
   };
   // Attention: toasts, ring flashes, the automatic jumps and the jump road,

@@ -17,6 +17,7 @@
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RecordingSystemLog.h"
+#include "platform/system/FakeProcessTable.h"
 #include "platform/ui/EventMonitors.h"
 #include "tests/support/TempDir.h"
 
@@ -38,10 +39,13 @@ class FocusRingFixture : public ::testing::Test {
     ASSERT_TRUE(loaded.ok()) << loaded.error().message;
     desktop = std::move(*loaded);
     services = makeSimulatedServices(desktop, sched);
+    // The shells the tests ring run; a ring goes when its shell exits.
+    processes.clear();
+    for (pid_t shell : {100, 200, 300}) processes.put(shell, 1, {"zsh"});
     ring = TerminalFocusRing::create(
         TerminalFocusRing::Services{sched, sched, sched.wallClock(), settings, log,
                                     *services.accessibility, *services.windowList,
-                                    *services.screens, *services.workspace, monitors, data->path(),
+                                    *services.screens, *services.workspace, processes, monitors, data->path(),
                                     kOwnBundleId},
         display);
   }
@@ -76,6 +80,7 @@ class FocusRingFixture : public ::testing::Test {
                        [] { return std::vector<std::string>{"en"}; }};
   RecordingSystemLog log;
   EventMonitors monitors;
+  FakeProcessTable processes;
   std::unique_ptr<TempDir> data;
   std::shared_ptr<SimulatedDesktop> desktop;
   DesktopServices services;

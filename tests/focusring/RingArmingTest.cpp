@@ -103,7 +103,9 @@ TEST_F(RingArmingTest, ArmingRecordsTheArmingAndRingsThePane) {
 }
 
 TEST_F(RingArmingTest, AnArmingThatWantsNothingLeavesTheShownRing) {
-  showPaneRing(paneRing(100));
+  // A caption that stays up: no timeout takes it away meanwhile.
+  settings.setCaptionDuration(AppSettings::CaptionDuration::forever);
+  showPaneRing(captioned(100));
   const std::int64_t generation = ring->generation();
   struct Case {
     const char* what;
@@ -138,7 +140,9 @@ TEST_F(RingArmingTest, AnArmingThatWantsNothingLeavesTheShownRing) {
 }
 
 TEST_F(RingArmingTest, AlwaysOnRingsArePulsedInsteadOfAOneShotRing) {
-  showPaneRing(paneRing(100));
+  // A caption that stays up, so the one-shot ring outlives the quiet times.
+  settings.setCaptionDuration(AppSettings::CaptionDuration::forever);
+  showPaneRing(captioned(100));
   const std::int64_t generation = ring->generation();
   settings.setRingAlwaysOn(true);
 

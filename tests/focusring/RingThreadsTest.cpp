@@ -15,6 +15,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
 #include "platform/foundation/ThreadQueueFactory.h"
+#include "platform/system/FakeProcessTable.h"
 #include "platform/ui/EventMonitors.h"
 #include "tests/support/TempDir.h"
 
@@ -31,9 +32,10 @@ class RingThreadsTest : public ::testing::Test {
     services = makeSimulatedServices(desktop, loop);
     data.write("terminals-1.json", R"([{"pid": 100, "name": "zsh"}, {"pid": 200, "name": "node"}])");
     data.write("active-terminal", "200:1");
+    for (pid_t shell : {100, 200}) processes.put(shell, 1, {"zsh"});
     ring = TerminalFocusRing::create(
         {loop, queues, clock.wall(), settings, log, *services.accessibility, *services.windowList,
-         *services.screens, *services.workspace, monitors, data.path(), "com.glimmerpod.app"},
+         *services.screens, *services.workspace, processes, monitors, data.path(), "com.glimmerpod.app"},
         display);
     // Only keeps a broken wait from hanging the suite.
     loop.after(20.0, [this] {
@@ -67,6 +69,7 @@ class RingThreadsTest : public ::testing::Test {
                        [] { return std::vector<std::string>{"en"}; }};
   RecordingSystemLog log;
   EventMonitors monitors;
+  FakeProcessTable processes;
   test::TempDir data;
   std::shared_ptr<SimulatedDesktop> desktop;
   DesktopServices services;

@@ -119,7 +119,7 @@ TEST_F(RingWaitTest, WithoutATargetTheFocusedWindowIsRungUnlessATerminalIsReport
     EXPECT_FALSE(ring->isShown());
     runTo(start, 0.5);
     EXPECT_EQ(ring->isShown(), c.rings) << "decided at the third try, 0.5 s after arming";
-    EXPECT_EQ(sched.pendingQueueTasks(), 0u);
+    EXPECT_EQ(sched.pendingQueueTasks(), c.rings ? 1u : 0u) << "the wait is over; a shown ring follows";
     if (!c.rings) continue;
     // The editor's window, grown by the pane pads.
     EXPECT_EQ(display->current()->ringRect, paneRingRect({0, 25, 1440, 875}));
@@ -174,9 +174,9 @@ TEST_F(RingWaitTest, AWindowWaitTriesFourTimesInThreeQuartersOfASecond) {
     ring->highlightWindow({.appPid = 800, .bundleId = "com.example.windowless", .status = SessionStatus::done});
     runTo(start, c.windowAppearsAt);
     ASSERT_TRUE(desktop->addWindow(800, sim::Window{.number = 80, .bounds = {0, 0, 400, 300}}).ok());
-    sched.advance(5);
+    runTo(start, 2);
     EXPECT_EQ(ring->isShown(), c.rings);
-    EXPECT_EQ(sched.pendingQueueTasks(), 0u);
+    EXPECT_EQ(sched.pendingQueueTasks(), c.rings ? 1u : 0u) << "the wait is over; a shown ring follows";
   }
 }
 
@@ -191,21 +191,26 @@ TEST_F(RingWaitTest, AClickKeepsTheShownRingAboveItsWindow) {
   sched.runUntilIdle();
   ASSERT_TRUE(ring->reorderingOnClicks());
 
+  // Shown and faded in: put above its window once. Then the follow loop does
+  // it every 0.2 s, and a click four times within 0.18 s.
+  EXPECT_EQ(display->orderings(), std::vector<std::uint32_t>{31});
   const double start = sched.now();
   monitors.runGlobal(Event::mouse(EventType::LeftMouseDown, {}));
   sched.runUntilIdle();
-  EXPECT_EQ(display->orderings(), std::vector<std::uint32_t>{31}) << "at once";
+  EXPECT_EQ(display->orderings().size(), 2u) << "at once";
   runTo(start, 0.18);
-  EXPECT_EQ(display->orderings(), (std::vector<std::uint32_t>{31, 31, 31, 31}));
+  EXPECT_EQ(display->orderings(), std::vector<std::uint32_t>(5, 31));
+  runTo(start, 0.2);
+  EXPECT_EQ(display->orderings().size(), 6u) << "the follow tick";
   monitors.runLocal(Event::mouse(EventType::RightMouseDown, {}));
-  sched.advance(1);
-  EXPECT_EQ(display->orderings().size(), 8u);
+  runTo(start, 0.38);
+  EXPECT_EQ(display->orderings().size(), 10u);
 
   ring->dismiss();
   EXPECT_FALSE(ring->reorderingOnClicks());
   monitors.runGlobal(Event::mouse(EventType::LeftMouseDown, {}));
   sched.advance(1);
-  EXPECT_EQ(display->orderings().size(), 8u);
+  EXPECT_EQ(display->orderings().size(), 10u) << "neither clicks nor a follow loop after the dismissal";
 }
 
 TEST_F(RingWaitTest, AWindowOffEveryScreenLeavesTheRingWithoutAnchor) {
@@ -223,9 +228,10 @@ TEST_F(RingWaitTest, AWindowOffEveryScreenLeavesTheRingWithoutAnchor) {
   sched.runUntilIdle();
   ASSERT_TRUE(ring->isShown());
   EXPECT_EQ(display->current()->anchorWindowNumber, 0u);
+  const std::size_t before = display->orderings().size();
   monitors.runGlobal(Event::mouse(EventType::RightMouseDown, {}));
   sched.advance(1);
-  EXPECT_TRUE(display->orderings().empty());
+  EXPECT_EQ(display->orderings().size(), before);
 }
 
 }  // namespace

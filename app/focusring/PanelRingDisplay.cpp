@@ -1,0 +1,153 @@
+#include "app/focusring/PanelRingDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/focusring/RingCloseButtonView.h"
+#include "app/focusring/RingPanel.h"
+#include "app/focusring/RingView.h"
+#include "app/widgets/WidgetContext.h"
+#include "platform/ui/Application.h"
+
+namespace gp {
+
+namespace {
+// A size within half a point is the same size.
+bool sameSize(const Rect& a, const Rect& b) {
+  return std::abs(a.width() - b.width()) < 0.5 && std::abs(a.height() - b.height()) < 0.5;
+}
+}  // namespace
+
+PanelRingDisplay::PanelRingDisplay(Application& app, WidgetContext& widgets) : app_(app), widgets_(widgets) {}
+
+PanelRingDisplay::~PanelRingDisplay() {
+  *alive_ = false;
+  if (close_) close_->orderOut();
+  if (panel_) panel_->orderOut();
+  for (const auto& p : fading_) p->orderOut();
+}
+
+Rect PanelRingDisplay::panelFrame(const ScreenRect& r) {
+  return Rect::make(r.x - kMargin, r.y - kMargin, r.width + 2 * kMargin, r.height + 2 * kMargin);
+}
+
+Rect PanelRingDisplay::closeButtonFrame(const ScreenRect& r) {
+  return Rect::make(r.maxX() - RingView::kCloseSize - RingView::kCloseInset,
+                    r.maxY() - RingView::kTitlebarHeight + RingView::kCloseInset, RingView::kCloseSize,
+                    RingView::kCloseSize);
+}
+
+RingView* PanelRingDisplay::ringView() const {
+  return panel_ ? dynamic_cast<RingView*>(panel_->contentView()) : nullptr;
+}
+
+std::shared_ptr<RingView> PanelRingDisplay::makeView(const RingPresentation& ring, Size size) const {
+  return std::make_shared<RingView>(widgets_, RingView::Spec{.frame = Rect::ofSize(size),
+                                                             .margin = kMargin,
+                                                             .accent = ring.look.accent,
+                                                             .style = ring.look.style,
+                                                             .project = ring.project,
+                                                             .task = ring.task,
+                                                             .icon = ring.icon,
+                                                             .drawRing = ring.drawsRing,
+                                                             .suppressCaption = !ring.drawsCaption});
+}
+
+void PanelRingDisplay::show(const RingPresentation& ring) {
+  hide();
+  const Rect frame = panelFrame(ring.ringRect);
+  panel_ = std::make_shared<RingPanel>(app_, frame, ring.anchorWindowNumber > 0);
+  panel_->setContentView(makeView(ring, frame.size));
+  panel_->setAlphaValue(0);
+  panel_->orderFrontRegardless();
+  if (ring.closeButton) attachCloseButton(ring.ringRect);
+}
+
+void PanelRingDisplay::attachCloseButton(const ScreenRect& ringRect) {
+  const Rect frame = closeButtonFrame(ringRect);
+  close_ = std::make_shared<RingCloseButtonPanel>(app_, frame, panel_ ? panel_->level() : windowlevel::kFloating);
+  auto button = std::make_shared<RingCloseButtonView>(Rect::ofSize(frame.size));
+  button->onClick = [this, alive = std::weak_ptr<bool>(alive_)] {
+    // The handler dismisses, which takes this very button away: run it after
+    // the click is done with the button.
+    app_.loop().async([this, alive] {
+      if (alive.lock() && onClose_) onClose_();
+    });
+  };
+  close_->setContentView(button);
+  close_->setAlphaValue(0);
+  close_->orderFrontRegardless();
+}
+
+void PanelRingDisplay::settle(bool visible) {
+  if (!panel_) return;
+  // Pinned to the Space shown now: no longer on every Space.
+  for (Panel* p : {static_cast<Panel*>(panel_.get()), static_cast<Panel*>(close_.get())}) {
+    if (!p) continue;
+    p->setCollectionBehavior(p->collectionBehavior() & ~collection::kCanJoinAllSpaces);
+    p->orderOut();
+    p->orderFrontRegardless();
+  }
+  const double alpha = visible ? 1 : 0;
+  panel_->animateAlpha(alpha, {kFadeIn});
+  if (close_) {
+    close_->animateAlpha(alpha, {kFadeIn});
+    close_->setIgnoresMouseEvents(!visible);
+  }
+}
+
+void PanelRingDisplay::dropClosePanel() {
+  if (!close_) return;
+  close_->orderOut();
+  close_.reset();
+}
+
+void PanelRingDisplay::hide() {
+  dropClosePanel();
+  if (!panel_) return;
+  std::shared_ptr<RingPanel> leaving = std::move(panel_);
+  panel_.reset();
+  fading_.push_back(leaving);
+  RingPanel* raw = leaving.get();
+  leaving->animateAlpha(0, {kFadeOut}, [this, raw, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.lock()) return;
+    auto it = std::find_if(fading_.begin(), fading_.end(), [raw](const auto& p) { return p.get() == raw; });
+    if (it == fading_.end()) return;
+    std::shared_ptr<RingPanel> done = std::move(*it);
+    fading_.erase(it);
+    done->orderOut();
+    // The panel goes on a later turn: this runs inside its own animation.
+    app_.loop().async([done] {});
+  });
+}
+
+void PanelRingDisplay::orderAbove(std::uint32_t windowNumber) {
+  if (!panel_) return;
+  panel_->orderWindow(WindowOrderingMode::Above, windowNumber);
+  if (close_) close_->orderWindow(WindowOrderingMode::Above, panel_->windowNumber());
+}
+
+void PanelRingDisplay::moveTo(const ScreenRect& ringRect) {
+  if (!panel_) return;
+  panel_->setFrameOrigin(panelFrame(ringRect).origin);
+  if (close_) close_->setFrameOrigin(closeButtonFrame(ringRect).origin);
+}
+
+void PanelRingDisplay::redraw(const RingPresentation& ring) {
+  if (!panel_) return;
+  const Rect frame = panelFrame(ring.ringRect);
+  if (!sameSize(frame, panel_->frame())) panel_->setFrame(frame);
+  panel_->setContentView(makeView(ring, panel_->frame().size));
+  if (close_) close_->setFrameOrigin(closeButtonFrame(ring.ringRect).origin);
+}
+
+void PanelRingDisplay::setVisible(bool visible) {
+  if (!panel_) return;
+  panel_->setAlphaValue(visible ? 1 : 0);
+  if (close_) {
+    close_->setAlphaValue(visible ? 1 : 0);
+    close_->setIgnoresMouseEvents(!visible);
+  }
+}
+
+}  // namespace gp

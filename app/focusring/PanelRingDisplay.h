@@ -1,0 +1,75 @@
+#pragma once
+// The ring display of the program: the one-shot ring as a RingPanel holding
+// a RingView, and, when the caption is a title bar, a RingCloseButtonPanel
+// over the bar's glyph. Panels are the UI floor's, so the ring shows on
+// whichever desktop the application runs on (the simulated one, X11).
+//
+// A shown ring appears transparent and ordered in; settle() pins it to the
+// Space shown then and fades it in over 0.12 s. hide() takes the close
+// button away at once and fades the ring panel out over 0.15 s before
+// ordering it out; a ring shown meanwhile gets panels of its own. Main
+// thread only.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/focusring/RingDisplay.h"
+#include "platform/graphics/Geometry.h"
+
+namespace gp {
+
+class Application;
+class RingCloseButtonPanel;
+class RingPanel;
+class RingView;
+class WidgetContext;
+
+class PanelRingDisplay final : public RingDisplay {
+ public:
+  static constexpr double kFadeIn = 0.12;
+  static constexpr double kFadeOut = 0.15;
+
+  // Both must outlive the display.
+  PanelRingDisplay(Application& app, WidgetContext& widgets);
+  ~PanelRingDisplay() override;
+  PanelRingDisplay(const PanelRingDisplay&) = delete;
+  PanelRingDisplay& operator=(const PanelRingDisplay&) = delete;
+
+  void setCloseHandler(std::function<void()> onClose) override { onClose_ = std::move(onClose); }
+  void show(const RingPresentation& ring) override;
+  void settle(bool visible) override;
+  void hide() override;
+  bool isShown() const override { return panel_ != nullptr; }
+  void orderAbove(std::uint32_t windowNumber) override;
+  void moveTo(const ScreenRect& ringRect) override;
+  void redraw(const RingPresentation& ring) override;
+  void setVisible(bool visible) override;
+  // The always-on rings are not drawn by this display.
+  void emphasize(std::int32_t) override {}
+
+  // The panels shown now, for tests and pictures.
+  RingPanel* ringPanel() const { return panel_.get(); }
+  RingCloseButtonPanel* closeButtonPanel() const { return close_.get(); }
+  RingView* ringView() const;
+  // Panels still fading out.
+  std::size_t fadingPanels() const { return fading_.size(); }
+
+  // The panel's frame for a ring rectangle, and the close button's.
+  static Rect panelFrame(const ScreenRect& ringRect);
+  static Rect closeButtonFrame(const ScreenRect& ringRect);
+
+ private:
+  std::shared_ptr<RingView> makeView(const RingPresentation& ring, Size size) const;
+  void attachCloseButton(const ScreenRect& ringRect);
+  void dropClosePanel();
+
+  Application& app_;
+  WidgetContext& widgets_;
+  std::function<void()> onClose_;
+  std::shared_ptr<RingPanel> panel_;
+  std::shared_ptr<RingCloseButtonPanel> close_;
+  std::vector<std::shared_ptr<RingPanel>> fading_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace gp

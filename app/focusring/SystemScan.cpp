@@ -1,0 +1,51 @@
+#include "app/focusring/SystemScan.h"
+
+#include <cmath>
+
+#include "app/focusring/PrimaryScreen.h"
+
+namespace gp {
+
+namespace {
+
+constexpr double kCoverShare = 0.95;
+constexpr double kMinVisibleAlpha = 0.01;
+
+bool intersects(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+}
+
+bool readable(const ScreenRect& r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+}  // namespace
+
+SystemScan scanSystem(const std::vector<WindowInfo>& windows, pid_t coverOwner,
+                      const std::vector<ScreenInfo>& screens, std::uint32_t anchor) {
+  if (screens.empty()) return {};
+  const double primary = primaryScreenHeight(screens);
+  std::vector<ScreenRect> areas;
+  for (const ScreenInfo& s : screens) areas.push_back(serverFrame(s, primary));
+
+  bool parked = false, found = false, visible = false;
+  for (const WindowInfo& w : windows) {
+    if (!readable(w.bounds)) continue;
+    if (!parked && w.ownerPid == coverOwner && w.layer > 0) {
+      for (const ScreenRect& s : areas) {
+        if (w.bounds.width >= kCoverShare * s.width && w.bounds.height >= kCoverShare * s.height) parked = true;
+      }
+    }
+    if (anchor > 0 && w.number == anchor) {
+      found = true;
+      // An unknown alpha counts as opaque.
+      const bool opaque = std::isnan(w.alpha) || w.alpha > kMinVisibleAlpha;
+      bool onScreen = false;
+      for (const ScreenRect& s : areas) onScreen = onScreen || intersects(w.bounds, s);
+      visible = opaque && onScreen;
+    }
+  }
+  return {parked, anchor > 0 && !(found && visible)};
+}
+
+}  // namespace gp
