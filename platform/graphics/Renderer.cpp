@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/cairo/RenderTree.h"
 #include "platform/graphics/cairo/ShadowCache.h"
@@ -19,6 +20,32 @@ double shadowReach(const Layer& l) { return 1.5 * std::max(0.0, l.shadowRadius) 
 
 bool castsShadow(const Layer& l) {
   return l.shadowOpacity > 0 && l.shadowColor.a > 0 && !l.masksToBounds;
+}
+
+// A shape layer that draws a stroke and nothing else (no fill, sublayers,
+// background, border, contents or mask): its shadow is the stroke's own.
+const ShapeLayer* bareStroke(const Node& n) {
+  const Layer& l = *n.layer;
+  if (l.kind() != LayerKind::Shape || !n.children.empty() || n.mask || l.contents || l.backgroundColor.a > 0 ||
+      l.borderWidth > 0)
+    return nullptr;
+  const auto& s = static_cast<const ShapeLayer&>(l);
+  if (s.fillColor.a > 0 || s.strokeColor.a <= 0 || s.lineWidth <= 0) return nullptr;
+  return &s;
+}
+
+// A bare stroke that glows in its own colour fades by its colours instead of
+// through a group as large as the glow: the glow under the stroke then shows
+// a little through a half-faded stroke, in the same colour.
+void fadeGlowByColour(Node& n) {
+  Layer& l = *n.layer;
+  if (l.opacity >= 1 || l.opacity <= 0) return;
+  const ShapeLayer* bare = bareStroke(n);
+  if (!bare || (castsShadow(l) && l.shadowColor.withAlpha(1) != bare->strokeColor.withAlpha(1))) return;
+  auto& s = static_cast<ShapeLayer&>(l);
+  s.strokeColor.a *= l.opacity;
+  s.shadowColor.a *= l.opacity;
+  l.opacity = 1;
 }
 }  // namespace
 
@@ -38,6 +65,7 @@ Node build(const Layer& model, double t, const FontCatalog& fonts) {
   std::stable_sort(n.children.begin(), n.children.end(),
                    [](const Node& a, const Node& b) { return a.layer->zPosition < b.layer->zPosition; });
   if (model.mask()) n.mask = std::make_unique<Node>(build(*model.mask(), t, fonts));
+  fadeGlowByColour(n);
 
   Rect content = l.bounds.standardized().united(ownContentExtents(n));
   Rect below;
@@ -98,6 +126,13 @@ void drawShadow(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   Point offset{l.shadowOffset.width, l.shadowOffset.height};
   if (l.shadowPath) {
     cairo::drawPathShadow(cr, *l.shadowPath, FillRule::NonZero, c, l.shadowRadius, offset, shadows);
+    return;
+  }
+  if (const ShapeLayer* s = bareStroke(n)) {
+    if (s->path.isEmpty() || s->strokeEnd <= s->strokeStart) return;
+    const bool whole = s->strokeStart <= 0 && s->strokeEnd >= 1;
+    cairo::drawStrokeShadow(cr, whole ? s->path : s->path.trimmed(s->strokeStart, s->strokeEnd), s->strokeStyle(),
+                            c.withAlpha(c.a * s->strokeColor.a), l.shadowRadius, offset, shadows);
     return;
   }
   bool plain = l.kind() == LayerKind::Plain && n.children.empty() && !l.contents && l.borderWidth <= 0;

@@ -56,4 +56,10 @@ void drawBlurredCoverage(cairo_t* cr, const Rect& userBounds, double blur, Color
 void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, double blur, Point offset,
                     ShadowCache* cache = nullptr);
 
+// The shadow of `path` stroked in `stroke`, the same way. The solid line's
+// mask is what is blurred and kept; a dashed line shows it only near its
+// dashes, so a dash phase that moves costs no new blur.
+void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, double blur,
+                      Point offset, ShadowCache* cache = nullptr);
+
 }  // namespace gp::cairo

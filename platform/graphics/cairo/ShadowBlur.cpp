@@ -1,5 +1,6 @@
 // Soft shadows: a shape's coverage, blurred, painted in the shadow colour.
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -197,35 +198,40 @@ void drawBlurredCoverage(cairo_t* cr, const Rect& userBounds, double blur, Color
   cairo_surface_destroy(mask);
 }
 
-void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, double blur, Point offset,
-                    ShadowCache* cache) {
-  if (path.isEmpty() || !path.isFinite() || color.a <= 0) return;
-  auto paint = [&](cairo_t* m) {
-    cairo_translate(m, offset.x, offset.y);
-    appendPath(m, path);
-    cairo_set_fill_rule(m, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    cairo_set_source_rgba(m, 0, 0, 0, 1);
-    cairo_fill(m);
-  };
-  Rect bounds = path.bounds().offsetBy(offset.x, offset.y);
+namespace {
+
+// A blurred mask for a shape as placed on the pixel grid: from the cache
+// when the same shape was blurred before, else made (and kept when there is
+// a cache and the mask is not huge). `words` name what, besides the path's
+// points, decides the coverage. The caller composites, then releases it.
+struct ShapeMask {
+  cairo_surface_t* surface = nullptr;
+  Region region;
+  bool owned = false;  // not in the cache: destroy after use
+  void release() {
+    if (owned && surface) cairo_surface_destroy(surface);
+  }
+};
+
+std::optional<ShapeMask> shapeMask(cairo_t* cr, const Path& path, std::vector<int32_t> words, const Rect& bounds,
+                                   double blur, Point offset, ShadowCache* cache,
+                                   const std::function<void(cairo_t*)>& paint) {
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
   // Cached masks cover the whole shadow, whatever the clip, so they can be
   // used again under another clip.
   std::optional<Region> r = regionFor(cr, ctm, bounds, blur, cache == nullptr);
-  if (!r) return;
+  if (!r) return std::nullopt;
   if (!cache || int64_t(r->w) * r->h > (int64_t(1) << 22)) {
     if (cache) r = regionFor(cr, ctm, bounds, blur, true);
-    if (!r) return;
-    cairo_surface_t* mask = makeMask(ctm, *r, paint);
-    composite(cr, mask, r->ox, r->oy, color);
-    cairo_surface_destroy(mask);
-    return;
+    if (!r) return std::nullopt;
+    return ShapeMask{makeMask(ctm, *r, paint), *r, true};
   }
   // The key: the shape on the pixel grid relative to the mask's origin, in
-  // 1/16 pixels, with the blur and the rule.
+  // 1/16 pixels, with the blur and the caller's words.
   ShadowCache::Key key;
-  key.data = {static_cast<int32_t>(rule), static_cast<int32_t>(std::lround(r->sigma * 64)), r->w, r->h};
+  key.data = {static_cast<int32_t>(std::lround(r->sigma * 64)), r->w, r->h};
+  key.data.insert(key.data.end(), words.begin(), words.end());
   AffineTransform toMask = AffineTransform::translation(offset.x, offset.y)
                                .then(AffineTransform(ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0))
                                .then(AffineTransform::translation(-r->ox, -r->oy));
@@ -242,7 +248,95 @@ void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, d
     mask = makeMask(ctm, *r, paint);
     cache->insert(std::move(key), mask);
   }
-  composite(cr, mask, r->ox, r->oy, color);
+  return ShapeMask{mask, *r, false};
+}
+
+double deviceUnit(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+}
+
+}  // namespace
+
+void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, double blur, Point offset,
+                    ShadowCache* cache) {
+  if (path.isEmpty() || !path.isFinite() || color.a <= 0) return;
+  auto paint = [&](cairo_t* m) {
+    cairo_translate(m, offset.x, offset.y);
+    appendPath(m, path);
+    cairo_set_fill_rule(m, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_source_rgba(m, 0, 0, 0, 1);
+    cairo_fill(m);
+  };
+  auto mask = shapeMask(cr, path, {0, static_cast<int32_t>(rule)}, path.bounds().offsetBy(offset.x, offset.y),
+                        blur, offset, cache, paint);
+  if (!mask) return;
+  composite(cr, mask->surface, mask->region.ox, mask->region.oy, color);
+  mask->release();
+}
+
+void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, double blur,
+                      Point offset, ShadowCache* cache) {
+  if (path.isEmpty() || !path.isFinite() || color.a <= 0 || stroke.lineWidth <= 0) return;
+  // The glow of the solid line, blurred once for its shape and size; a dashed
+  // line's is cut to the dashes' neighbourhood below, so marching dashes
+  // never blur again.
+  StrokeStyle solid = stroke;
+  solid.dashPattern.clear();
+  solid.dashPhase = 0;
+  auto paint = [&](cairo_t* m) {
+    cairo_translate(m, offset.x, offset.y);
+    appendPath(m, path);
+    applyStroke(m, solid);
+    cairo_set_source_rgba(m, 0, 0, 0, 1);
+    cairo_stroke(m);
+  };
+  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
+  const double reach = stroke.lineWidth / 2 * join + 1;
+  const double unit = deviceUnit(cr);
+  const std::vector<int32_t> words{1, static_cast<int32_t>(std::lround(stroke.lineWidth * unit * 64)),
+                                   static_cast<int32_t>(stroke.cap), static_cast<int32_t>(stroke.join),
+                                   static_cast<int32_t>(std::lround(stroke.miterLimit * 64))};
+  auto mask = shapeMask(cr, path, words, path.bounds().insetBy(-reach, -reach).offsetBy(offset.x, offset.y), blur,
+                        offset, cache, paint);
+  if (!mask) return;
+  const bool dashed = std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d > 0; }) &&
+                      std::all_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d >= 0; });
+  // The solid glow where the dashes are: inside a line as wide as the glow
+  // reaches, dashed like the stroke with round ends (three deviations out
+  // the blur has faded to nothing). Gaps that line closes need no cut.
+  StrokeStyle wide = stroke;
+  wide.lineWidth = stroke.lineWidth + 3 * std::max(0.0, blur);
+  wide.cap = LineCap::Round;
+  wide.join = LineJoin::Round;
+  bool bridged = true;
+  for (size_t i = 1; i < stroke.dashPattern.size(); i += 2) bridged = bridged && stroke.dashPattern[i] < wide.lineWidth;
+  if (!dashed || (bridged && stroke.dashPattern.size() % 2 == 0)) {
+    composite(cr, mask->surface, mask->region.ox, mask->region.oy, color);
+    mask->release();
+    return;
+  }
+  const Region& r = mask->region;
+  cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_A8, r.w, r.h);
+  cairo_t* c = cairo_create(cut);
+  cairo_set_source_surface(c, mask->surface, 0, 0);
+  cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(c);
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  cairo_translate(c, -r.ox, -r.oy);
+  cairo_transform(c, &ctm);
+  cairo_translate(c, offset.x, offset.y);
+  appendPath(c, path);
+  applyStroke(c, wide);
+  cairo_set_source_rgba(c, 0, 0, 0, 1);
+  cairo_set_operator(c, CAIRO_OPERATOR_IN);
+  cairo_stroke(c);
+  cairo_destroy(c);
+  composite(cr, cut, r.ox, r.oy, color);
+  cairo_surface_destroy(cut);
+  mask->release();
 }
 
 }  // namespace gp::cairo
