@@ -28,7 +28,10 @@ RingCloseButtonView::RingCloseButtonView(const Rect& frame)
 
 void RingCloseButtonView::updateTrackingAreas() {
   View::updateTrackingAreas();
-  for (const auto& area : std::vector(trackingAreas())) removeTrackingArea(area.get());
+  // One area over the bounds, active even while the app is not.
+  const auto& areas = trackingAreas();
+  if (areas.size() == 1 && areas.front()->rect() == bounds()) return;
+  for (const auto& area : std::vector(areas)) removeTrackingArea(area.get());
   addTrackingArea(std::make_shared<TrackingArea>(bounds(), tracking::kMouseEnteredAndExited | tracking::kActiveAlways));
 }
 
@@ -48,11 +51,6 @@ void RingCloseButtonView::mouseDown(const Event&) {}
 void RingCloseButtonView::mouseUp(const Event& e) {
   const Point p = convertPointFrom(e.locationInHost, nullptr);
   if (bounds().contains(p) && onClick) onClick();
-}
-
-void RingCloseButtonView::layout() {
-  View::layout();
-  setNeedsDisplay();
 }
 
 void RingCloseButtonView::updateLayer() {

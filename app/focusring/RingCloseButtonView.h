@@ -28,7 +28,6 @@ class RingCloseButtonView final : public View {
   void mouseExited(const Event& e) override;
   void mouseDown(const Event& e) override;
   void mouseUp(const Event& e) override;
-  void layout() override;
   void updateLayer() override;
 
  private:

@@ -42,9 +42,8 @@ void fadeGlowByColour(Node& n) {
   if (l.opacity >= 1 || l.opacity <= 0) return;
   const ShapeLayer* bare = bareStroke(n);
   if (!bare || (castsShadow(l) && l.shadowColor.withAlpha(1) != bare->strokeColor.withAlpha(1))) return;
-  auto& s = static_cast<ShapeLayer&>(l);
-  s.strokeColor.a *= l.opacity;
-  s.shadowColor.a *= l.opacity;
+  // A bare stroke's shadow takes the stroke's alpha too, so both fade.
+  static_cast<ShapeLayer&>(l).strokeColor.a *= l.opacity;
   l.opacity = 1;
 }
 }  // namespace

@@ -136,6 +136,55 @@ TEST_F(RendererTest, ShadowPathsAndContentShadows) {
   EXPECT_LT(probe(img, {50, 50}).a, 10);   // its empty middle stays empty
 }
 
+TEST_F(RendererTest, GlowingStrokesComeFromTheCacheAndFadeByTheirColours) {
+  // A horizontal line glowing in its own colour, as the focus ring draws.
+  auto line = ShapeLayer::create();
+  line->setFrame(Rect::make(0, 0, 100, 100));
+  line->path = Path().moveTo({10, 50}).lineTo({90, 50});
+  line->fillColor = Color::clear();
+  line->strokeColor = kRed;
+  line->lineWidth = 4;
+  line->shadowColor = kRed;
+  line->shadowOpacity = 1;
+  line->shadowRadius = 8;
+  line->shadowOffset = {0, 0};
+  root->addSublayer(line);
+  const Point aboveDash{20, 55}, aboveGap{50, 55};
+  const int solidGlow = probe(draw(), aboveGap).a;
+  EXPECT_GT(solidGlow, 20);
+
+  // Long gaps: the glow stays with the dashes; drawn again from the cache,
+  // and by a renderer without one, it looks the same.
+  line->lineDashPattern = {20, 40};
+  Image first = draw();
+  EXPECT_GT(probe(first, aboveDash).a, 20);
+  EXPECT_LT(probe(first, aboveGap).a, 8);
+  for (const Image& again : {draw(), Renderer().render(*root, 0, {100, 100}, 2)}) {
+    for (Point p : {aboveDash, aboveGap, Point{80, 54}}) EXPECT_EQ(probe(again, p), probe(first, p));
+  }
+  // The dashes march (now one from 50 to 70); their glow goes with them.
+  line->lineDashPhase = 20;
+  Image marched = draw();
+  EXPECT_LT(probe(marched, aboveDash).a, 8);
+  EXPECT_GT(probe(marched, {60, 55}).a, 20);
+
+  // Gaps narrower than the glow's reach: one even glow along the line.
+  line->lineDashPattern = {10, 5};
+  line->lineDashPhase = 0;
+  Image fine = draw();
+  EXPECT_NEAR(probe(fine, {32.5, 55}).a, probe(fine, {25, 55}).a, 12);
+
+  // Half faded: the stroke and its glow at about half their alpha.
+  line->lineDashPattern.clear();
+  line->opacity = 0.5;
+  Image faded = draw();
+  // (the glow under it shows a little through the half-faded stroke)
+  EXPECT_GT(probe(faded, {50, 50}).a, 118);
+  EXPECT_LT(probe(faded, {50, 50}).a, 170);
+  EXPECT_NEAR(probe(faded, aboveGap).a, solidGlow / 2.0, 8);
+  EXPECT_GT(probe(faded, {50, 50}).r, 200) << "in the stroke's own colour";
+}
+
 TEST_F(RendererTest, GradientsPutTheirColoursAtTheirEnds) {
   auto g = GradientLayer::create();
   g->setFrame(Rect::make(0, 0, 100, 100));
