@@ -1,0 +1,227 @@
+// Keeping a shown ring truthful: the system watch hiding it behind a
+// full-screen cover or while its window is off screen, and the live caption
+// following its session's row and going with it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FocusRingFixture.h"
+#include "app/core/model/SessionRow.h"
+#include "app/focusring/FocusRingLink.h"
+#include "app/focusring/SystemScan.h"
+
+namespace gp {
+namespace {
+
+using test::FocusRingFixture;
+using CaptionDuration = AppSettings::CaptionDuration;
+
+ScreenInfo screen(double x, double y, double w, double h) { return ScreenInfo{.frame = {x, y, w, h}}; }
+
+WindowInfo window(std::uint32_t number, pid_t owner, ScreenRect bounds, int layer = 0, double alpha = 1) {
+  return WindowInfo{.number = number, .ownerPid = owner, .layer = layer, .bounds = bounds, .alpha = alpha};
+}
+
+TEST(SystemScanTest, CoversAndOffScreenAnchorsAreReadFromTheWindowList) {
+  constexpr pid_t kCover = 90;
+  const std::vector<ScreenInfo> oneScreen{screen(0, 0, 1440, 900)};
+  // A second screen above the primary one (screen coordinates, y up).
+  const std::vector<ScreenInfo> twoScreens{screen(0, 0, 1440, 900), screen(200, 900, 1000, 600)};
+  struct Case {
+    const char* what;
+    std::vector<WindowInfo> windows;
+    std::vector<ScreenInfo> screens;
+    std::uint32_t anchor;
+    SystemScan scan;
+  };
+  const Case cases[] = {
+      {"a cover over the whole screen", {window(1, kCover, {0, 0, 1440, 900}, 20)}, oneScreen, 0, {true, false}},
+      {"95 % of the screen both ways", {window(1, kCover, {0, 0, 1368, 855}, 20)}, oneScreen, 0, {true, false}},
+      {"94 % of its width", {window(1, kCover, {0, 0, 1353.6, 900}, 20)}, oneScreen, 0, {false, false}},
+      {"at the normal layer", {window(1, kCover, {0, 0, 1440, 900}, 0)}, oneScreen, 0, {false, false}},
+      {"someone else's", {window(1, 91, {0, 0, 1440, 900}, 20)}, oneScreen, 0, {false, false}},
+      {"covering the smaller screen", {window(1, kCover, {200, -600, 1000, 600}, 20)}, twoScreens, 0,
+       {true, false}},
+      {"the anchor on screen", {window(31, 501, {0, 25, 1440, 875})}, oneScreen, 31, {false, false}},
+      {"the anchor absent", {window(32, 501, {0, 25, 1440, 875})}, oneScreen, 31, {false, true}},
+      {"the anchor at alpha 0.01", {window(31, 501, {0, 25, 1440, 875}, 0, 0.01)}, oneScreen, 31, {false, true}},
+      {"the anchor at alpha 0.02", {window(31, 501, {0, 25, 1440, 875}, 0, 0.02)}, oneScreen, 31, {false, false}},
+      {"the anchor's alpha unknown", {window(31, 501, {0, 25, 1440, 875}, 0, std::nan(""))}, oneScreen, 31,
+       {false, false}},
+      {"the anchor beside every screen", {window(31, 501, {1500, 25, 400, 300})}, oneScreen, 31, {false, true}},
+      {"the anchor on the upper screen", {window(31, 501, {300, -500, 400, 300})}, twoScreens, 31, {false, false}},
+      {"no anchor is never off screen", {}, oneScreen, 0, {false, false}},
+      {"an empty list loses the anchor", {}, oneScreen, 31, {false, true}},
+      {"without screens nothing is known", {window(1, kCover, {0, 0, 1440, 900}, 20)}, {}, 31, {false, false}},
+      {"a window without bounds is skipped",
+       {window(1, kCover, {std::nan(""), 0, 1440, 900}, 20), window(31, 501, {0, 25, 1440, 875})}, oneScreen, 31,
+       {false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(scanSystem(c.windows, kCover, c.screens, c.anchor), c.scan);
+  }
+  // The primary screen is the one at the origin, wherever it is listed.
+  const std::vector<ScreenInfo> primaryLast{screen(-1000, 100, 1000, 700), screen(0, 0, 1440, 900)};
+  EXPECT_EQ(scanSystem({window(31, 501, {-900, 300, 400, 300})}, kCover, primaryLast, 31), (SystemScan{false, false}));
+  EXPECT_EQ(scanSystem({window(31, 501, {-900, -300, 400, 200})}, kCover, primaryLast, 31), (SystemScan{false, true}));
+}
+
+class RingWatchTest : public FocusRingFixture {
+ protected:
+  void SetUp() override {
+    loadScene("one-pane.json");
+    manifest(R"([{"pid": 100, "name": "zsh"}])");
+    ASSERT_TRUE(desktop->setFrontmost(kEditor).ok());
+    settings.setCaptionDuration(CaptionDuration::forever);
+  }
+  double show(const TerminalFocusRing::PaneRing& r) {
+    report("100:1");
+    ring->highlight(r);
+    sched.runUntilIdle();
+    EXPECT_TRUE(ring->isShown());
+    return sched.now();
+  }
+  TerminalFocusRing::PaneRing captioned(std::int32_t shell = 100) const {
+    auto r = paneRing(shell);
+    r.project = "app";
+    r.task = "fix the build";
+    return r;
+  }
+  // Long enough for a watch tick, its scan on the ring queue and the answer.
+  void tick() { sched.advance(TerminalFocusRing::kWatchPeriod); }
+  static SessionRow row(std::int32_t shell, SessionStatus status, std::string folder = "app",
+                        std::string task = "fix the build") {
+    SessionRow r;
+    r.shellPid = shell;
+    r.status = status;
+    r.folder = std::move(folder);
+    r.taskTitle = std::move(task);
+    r.tty = "pts" + std::to_string(shell);
+    r.cwd = "/src/" + r.folder;
+    return r;
+  }
+};
+
+TEST_F(RingWatchTest, ACoverHidesTheRingUntilItGoes) {
+  show(captioned());
+  EXPECT_TRUE(ring->watchingSystem());
+  sim::Application dock{.pid = 90, .bundleIdentifier = "com.apple.dock"};
+  dock.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20});
+  ASSERT_TRUE(desktop->addApplication(dock).ok());
+  tick();
+  EXPECT_TRUE(ring->systemParked());
+  EXPECT_FALSE(display->visible());
+
+  // Dismissed while covered, the watch goes on until the cover goes.
+  ring->dismiss();
+  tick();
+  EXPECT_TRUE(ring->watchingSystem());
+  ASSERT_TRUE(desktop->closeWindow(90).ok());
+  tick();
+  EXPECT_FALSE(ring->systemParked());
+  tick();
+  EXPECT_FALSE(ring->watchingSystem()) << "nothing shown, nothing hidden: the watch stops";
+
+  show(captioned());
+  EXPECT_TRUE(display->visible());
+  EXPECT_TRUE(ring->watchingSystem()) << "a new ring starts it again";
+}
+
+TEST_F(RingWatchTest, ARingIsHiddenWhileItsWindowIsOffScreen) {
+  show(paneRing(100));
+  ASSERT_EQ(ring->shown().anchorWindowNumber, 31u);
+  tick();
+  EXPECT_TRUE(display->visible());
+  ASSERT_TRUE(desktop->setWindowMinimized(31, true).ok());
+  tick();
+  EXPECT_TRUE(ring->shown().targetOffScreen);
+  EXPECT_FALSE(display->visible());
+  ASSERT_TRUE(desktop->setWindowMinimized(31, false).ok());
+  tick();
+  EXPECT_FALSE(ring->shown().targetOffScreen);
+  EXPECT_TRUE(display->visible());
+}
+
+TEST_F(RingWatchTest, ACaptionForEverFollowsItsRowAndGoesWithIt) {
+  FocusRingLink link(ring);
+  show(captioned());
+  const std::size_t shown = display->shown().size();
+
+  link.published({row(100, SessionStatus::needs)});
+  ASSERT_EQ(display->redrawn().size(), 1u) << "the first refresh gives the caption its badge";
+  EXPECT_EQ(display->redrawn().back().icon, row(100, SessionStatus::needs).badgeMode(settings));
+  link.published({row(100, SessionStatus::needs)});
+  EXPECT_EQ(display->redrawn().size(), 1u) << "nothing changed, nothing drawn";
+
+  link.published({row(7, SessionStatus::idle), row(100, SessionStatus::working, "app", "run the tests")});
+  ASSERT_EQ(display->redrawn().size(), 2u);
+  const RingPresentation& now = display->redrawn().back();
+  EXPECT_EQ(now.status, SessionStatus::working);
+  EXPECT_EQ(now.look, ringLook(settings, SessionStatus::working));
+  EXPECT_EQ(now.task, "run the tests");
+  EXPECT_EQ(now.ringRect, display->shown().back().ringRect);
+  EXPECT_EQ(display->shown().size(), shown) << "the same panel, a new view";
+
+  link.published({row(7, SessionStatus::idle)});
+  EXPECT_FALSE(ring->isShown()) << "its session is gone";
+}
+
+TEST_F(RingWatchTest, TheLiveCaptionActsOnlyForACaptionThatStays) {
+  settings.setCaptionDuration(CaptionDuration::s30);
+  show(captioned());
+  ring->refreshLiveCaption({row(100, SessionStatus::working)});
+  ring->refreshLiveCaption({});
+  EXPECT_TRUE(display->redrawn().empty());
+  EXPECT_TRUE(ring->isShown()) << "a caption with a duration ignores the rows";
+
+  settings.setCaptionDuration(CaptionDuration::forever);
+  show(paneRing(100));
+  ring->refreshLiveCaption({});
+  EXPECT_TRUE(ring->isShown()) << "a ring without a caption ignores them too";
+
+  // Armed without a ring, a status change never brings one.
+  auto noRing = captioned();
+  noRing.ringEligible = false;
+  show(noRing);
+  ring->refreshLiveCaption({row(100, SessionStatus::paused)});
+  ASSERT_FALSE(display->redrawn().empty());
+  EXPECT_FALSE(display->redrawn().back().drawsRing);
+  EXPECT_TRUE(display->redrawn().back().drawsCaption);
+}
+
+TEST_F(RingWatchTest, RowsAreMatchedByTheirIdForWindowAndPaneRings) {
+  loadScene("window-apps.json");
+  SessionRow desktopRow;
+  desktopRow.isDesktop = true;
+  desktopRow.desktopWid = 40;
+  desktopRow.status = SessionStatus::needs;
+  desktopRow.folder = "Claude";
+  ring->highlightWindow({.appPid = 610,
+                         .bundleId = "com.anthropic.claudefordesktop",
+                         .status = SessionStatus::needs,
+                         .windowId = 40u,
+                         .project = "Claude",
+                         .rowId = desktopRow.id()});
+  sched.runUntilIdle();
+  ASSERT_TRUE(ring->isShown());
+  ring->refreshLiveCaption({desktopRow});
+  EXPECT_TRUE(ring->isShown());
+  ring->refreshLiveCaption({});
+  EXPECT_FALSE(ring->isShown()) << "a window ring goes with its row too";
+
+  loadScene("one-pane.json");
+  processes.put(100, 1, {"zsh"});
+  manifest(R"([{"pid": 100, "name": "zsh"}])");
+  auto pane = captioned();
+  pane.rowId = row(100, SessionStatus::needs).id();
+  show(pane);
+  ring->refreshLiveCaption({row(100, SessionStatus::needs)});
+  EXPECT_TRUE(ring->isShown());
+  // The same shell now runs another session (another folder): not this row.
+  ring->refreshLiveCaption({row(100, SessionStatus::needs, "other")});
+  EXPECT_FALSE(ring->isShown());
+}
+
+}  // namespace
+}  // namespace gp
