@@ -9,16 +9,27 @@
 //     terminal's pane frame and identity) that the always-on rings need.
 //   WalkWholeWindow: the same walk from the window down, over all 2,000
 //     elements: the most any locate could read.
+//   FollowTick: 0.2 s of a shown ring's life on the manual scheduler: one
+//     follow tick (the generation hop, the shell check, the locate, the move
+//     and caption-focus hops) and, four times in five, a system-watch scan.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <string>
 
 #include "app/focusring/PaneLocator.h"
+#include "app/focusring/RecordingRingDisplay.h"
+#include "app/focusring/TerminalFocusRing.h"
+#include "app/settings/AppSettings.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SimulatedDesktop.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/ManualScheduler.h"
+#include "platform/foundation/MemoryDefaults.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RecordingSystemLog.h"
+#include "platform/system/FakeProcessTable.h"
+#include "platform/ui/EventMonitors.h"
 
 namespace {
 
@@ -166,6 +177,38 @@ void WalkWholeWindow(benchmark::State& state) {
   state.counters["elements"] = e.elements;
 }
 BENCHMARK(WalkWholeWindow)->Unit(benchmark::kMicrosecond);
+
+void FollowTick(benchmark::State& state) {
+  Editor& e = editor();
+  MemoryDefaults defaults;
+  NotificationCenter center(e.sched);
+  AppSettings settings(defaults, center, e.dataDir, [] { return std::vector<std::string>{"en"}; });
+  RecordingSystemLog log;
+  EventMonitors monitors;
+  FakeProcessTable processes;
+  processes.put(102, 1, {"zsh"});
+  auto display = std::make_shared<RecordingRingDisplay>();
+  auto ring = TerminalFocusRing::create(
+      TerminalFocusRing::Services{e.sched, e.sched, e.sched.wallClock(), settings, log, *e.services.accessibility,
+                                  *e.services.windowList, *e.services.screens, *e.services.workspace, processes,
+                                  monitors, e.dataDir, "com.glimmerpod.bench"},
+      display);
+  settings.setCaptionDuration(AppSettings::CaptionDuration::forever);
+  (void)files::writeAtomic(files::joinPath(e.dataDir, "active-terminal"), "102:1:x");
+  (void)files::setModificationTime(files::joinPath(e.dataDir, "active-terminal"), e.sched.wallNow());
+  TerminalFocusRing::PaneRing pane;
+  pane.editorPid = kEditor;
+  pane.shellPid = 102;
+  pane.project = "bench";
+  ring->highlight(pane, false);
+  e.sched.runUntilIdle();
+  if (!ring->isShown()) state.SkipWithError("the ring did not show");
+  for (auto _ : state) e.sched.advance(TerminalFocusRing::kFollowPeriod);
+  if (!ring->isShown()) state.SkipWithError("the ring went away");
+  ring->dismiss();
+  e.sched.runUntilIdle();
+}
+BENCHMARK(FollowTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

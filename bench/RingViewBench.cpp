@@ -19,16 +19,10 @@
 #include <memory>
 
 #include "app/focusring/RingView.h"
-#include "app/settings/AppSettings.h"
 #include "app/settings/Status.h"
-#include "app/widgets/WidgetContext.h"
-#include "platform/foundation/ManualScheduler.h"
-#include "platform/foundation/MemoryDefaults.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Renderer.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MemoryWindowServer.h"
 #include "platform/ui/ViewHost.h"
+#include "tools/WidgetWorld.h"
 
 namespace gp {
 namespace {
@@ -37,17 +31,7 @@ constexpr Size kPanel{876, 458};
 constexpr int kFramesPerSecond = 60;
 constexpr int kCaptioned = 8;
 
-struct RingPanel {
-  ManualScheduler loop;
-  MemoryDefaults defaults;
-  NotificationCenter center{loop};
-  AppSettings settings{defaults, center, "/nonexistent-glimmerpod-bench", [] {
-                         return std::vector<std::string>{"en-US"};
-                       }};
-  AppSettings::ScopedShared shared{settings};
-  MemoryWindowServer server;
-  Application app{{&loop, &loop.mediaClock(), &server}};
-  WidgetContext ctx{settings, loop.wallClock(), app};
+struct RingPanel : WidgetWorld {
   ViewHost host{app.hostServices()};
   Renderer renderer;
   Image canvas;

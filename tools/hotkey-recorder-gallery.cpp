@@ -19,6 +19,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MemoryWindowServer.h"
+#include "tools/WidgetWorld.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/ViewHost.h"
 
@@ -99,16 +100,11 @@ Image panel(WidgetContext& ctx, AppSettings& settings, Application& app, const s
 
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : "hotkey-recorder-gallery.png";
-  ManualScheduler loop;
-  MemoryDefaults defaults;
-  NotificationCenter center(loop);
-  AppSettings settings(defaults, center, "/nonexistent-glimmerpod-gallery", [] {
-    return std::vector<std::string>{"en-US"};
-  });
-  AppSettings::ScopedShared shared(settings);
-  MemoryWindowServer server;
-  Application app({&loop, &loop.mediaClock(), &server});
-  WidgetContext ctx(settings, loop.wallClock(), app);
+  WidgetWorld world;
+  ManualScheduler& loop = world.loop;
+  AppSettings& settings = world.settings;
+  Application& app = world.app;
+  WidgetContext& ctx = world.ctx;
 
   std::vector<Image> panels;
   for (const char* theme : {"default", "clay"}) {

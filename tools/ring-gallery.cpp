@@ -19,14 +19,10 @@
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
 #include "app/widgets/WidgetContext.h"
-#include "platform/foundation/ManualScheduler.h"
-#include "platform/foundation/MemoryDefaults.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/TextLayout.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Event.h"
-#include "platform/ui/MemoryWindowServer.h"
+#include "tools/WidgetWorld.h"
 
 namespace {
 
@@ -220,18 +216,9 @@ std::string beside(const std::string& out, const std::string& suffix) {
 
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : "ring-gallery.png";
-  ManualScheduler loop;
-  MemoryDefaults defaults;
-  NotificationCenter center(loop);
-  AppSettings settings(defaults, center, "/nonexistent-glimmerpod-gallery", [] {
-    return std::vector<std::string>{"en-US"};
-  });
-  AppSettings::ScopedShared shared(settings);
-  MemoryWindowServer server;
-  Application app({&loop, &loop.mediaClock(), &server});
-  WidgetContext ctx(settings, loop.wallClock(), app);
-  loop.advance(10);
-  Sheet sheet{loop, ctx, settings};
+  WidgetWorld world;
+  world.loop.advance(10);
+  Sheet sheet{world.loop, world.ctx, world.settings};
   bool ok = write(stylesSheet(sheet, Appearance::Light), out);
   ok = write(stylesSheet(sheet, Appearance::Dark), beside(out, "-dark")) && ok;
   ok = write(captionsSheet(sheet), beside(out, "-captions")) && ok;

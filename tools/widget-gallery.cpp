@@ -42,6 +42,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MemoryWindowServer.h"
+#include "tools/WidgetWorld.h"
 #include "platform/ui/SystemColors.h"
 
 using namespace gp;
@@ -362,17 +363,11 @@ Image animationStrip(WidgetContext& ctx, AppSettings& settings, ManualScheduler&
 
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : "widget-gallery.png";
-  ManualScheduler loop;
-  MemoryDefaults defaults;
-  NotificationCenter center(loop);
-  AppSettings settings(defaults, center, "/nonexistent-glimmerpod-gallery", [] {
-    return std::vector<std::string>{"en-US"};
-  });
-  AppSettings::ScopedShared shared(settings);
-  MemoryWindowServer server;
-  Application app({&loop, &loop.mediaClock(), &server});
-  app.setApplicationIconImage(appIconImage());
-  WidgetContext ctx(settings, loop.wallClock(), app);
+  WidgetWorld world;
+  ManualScheduler& loop = world.loop;
+  AppSettings& settings = world.settings;
+  world.app.setApplicationIconImage(appIconImage());
+  WidgetContext& ctx = world.ctx;
   (void)ctx.motion().epoch();
   loop.advance(10);
 

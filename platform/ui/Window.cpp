@@ -237,6 +237,7 @@ void Window::syncServer() {
   state.canBecomeKey = canBecomeKey();
   state.ignoresMouse = ignoresMouse_;
   state.opaque = opaque_;
+  state.shadow = shadow_;
   state.minSize = {minSize_.width, minSize_.height};
   if (number_) app_.server().updateWindow(number_, state);
 }

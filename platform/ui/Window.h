@@ -68,7 +68,10 @@ class Window : public ViewHost {
   DynamicColor backgroundColor() const { return background_; }
   void setBackgroundColor(DynamicColor color);
   bool hasShadow() const { return shadow_; }
-  void setHasShadow(bool on) { shadow_ = on; }
+  void setHasShadow(bool on) {
+    shadow_ = on;
+    syncServer();
+  }
   bool ignoresMouseEvents() const { return ignoresMouse_; }
   void setIgnoresMouseEvents(bool on) {
     ignoresMouse_ = on;

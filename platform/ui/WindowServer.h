@@ -45,6 +45,7 @@ struct ServerWindowState {
   bool canBecomeKey = false;
   bool ignoresMouse = false;
   bool opaque = true;
+  bool shadow = true;  // the desktop may draw one under it
   ScreenSize minSize;  // the smallest size the user may resize it to
   bool operator==(const ServerWindowState&) const = default;
 };

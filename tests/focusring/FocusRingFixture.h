@@ -67,6 +67,25 @@ class FocusRingFixture : public ::testing::Test {
     return r;
   }
 
+  // The same with a caption: a project and a task.
+  TerminalFocusRing::PaneRing captioned(std::int32_t shell) const {
+    auto r = paneRing(shell);
+    r.project = "app";
+    r.task = "fix the build";
+    return r;
+  }
+  // Rings a pane for `r`, its shell 100 just reported focused, and lets the
+  // wait find it; returns the time it showed.
+  double showPane(const TerminalFocusRing::PaneRing& r) {
+    report("100:1");
+    ring->highlight(r);
+    sched.runUntilIdle();
+    EXPECT_TRUE(ring->isShown());
+    return sched.now();
+  }
+  // Runs virtual time up to `t` seconds after `start`.
+  void runTo(double start, double t) { sched.advance(start + t - sched.now()); }
+
   // The ring rectangle of a pane at this accessibility rectangle, on the
   // 900-point-high display: the pane in screen coordinates grown by the pads.
   static ScreenRect paneRingRect(ScreenRect ax) {

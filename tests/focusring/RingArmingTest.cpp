@@ -58,12 +58,6 @@ class RingArmingTest : public FocusRingFixture {
     sched.runUntilIdle();
     ASSERT_TRUE(ring->isShown());
   }
-  TerminalFocusRing::PaneRing captioned(std::int32_t shell) const {
-    auto r = paneRing(shell);
-    r.project = "app";
-    r.task = "fix the build";
-    return r;
-  }
   static Event key() { return Event::key(EventType::KeyDown, 0, "a"); }
   static Event click() { return Event::mouse(EventType::LeftMouseDown, {}); }
   // The pane's ring spans y 5 to 295 in screen coordinates: 605 to 895 from the top.

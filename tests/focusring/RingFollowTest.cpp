@@ -24,22 +24,6 @@ class RingFollowTest : public FocusRingFixture {
     report("100:1");
     ASSERT_TRUE(desktop->setFrontmost(kEditor).ok());
   }
-  // Shows a ring around the pane, its shell just reported focused; returns
-  // when it appeared.
-  double show(const TerminalFocusRing::PaneRing& r) {
-    report("100:1");
-    ring->highlight(r);
-    sched.runUntilIdle();
-    EXPECT_TRUE(ring->isShown());
-    return sched.now();
-  }
-  TerminalFocusRing::PaneRing captioned() const {
-    auto r = paneRing(100);
-    r.project = "app";
-    r.task = "fix the build";
-    return r;
-  }
-  void runTo(double start, double t) { sched.advance(start + t - sched.now()); }
   // The pane as the editor lays it out, in accessibility coordinates.
   void placePane(ScreenRect ax) {
     const AXElement xterm = desktop->taggedElement("xterm-1");
@@ -49,7 +33,7 @@ class RingFollowTest : public FocusRingFixture {
 };
 
 TEST_F(RingFollowTest, TheRingFollowsItsPaneEveryFifthOfASecond) {
-  const double start = show(paneRing(100));
+  const double start = showPane(paneRing(100));
   EXPECT_EQ(display->current()->ringRect, paneRingRect(kPane));
 
   placePane({38, 600, 1424, 280});
@@ -76,7 +60,7 @@ TEST_F(RingFollowTest, TheRingFollowsItsPaneEveryFifthOfASecond) {
 }
 
 TEST_F(RingFollowTest, APaneRingGoesWithItsShellAWindowRingDoesNot) {
-  const double start = show(paneRing(100));
+  const double start = showPane(paneRing(100));
   processes.remove(100);
   runTo(start, 0.19);
   EXPECT_TRUE(ring->isShown());
@@ -112,7 +96,7 @@ TEST_F(RingFollowTest, TheTimeoutIsTheStylesRunOrTheCaptionsDuration) {
     SCOPED_TRACE(c.what);
     settings.setCaptionDuration(c.duration);
     settings.setRingStyle(c.style, SessionStatus::needs);
-    const double start = show(c.caption ? captioned() : paneRing(100));
+    const double start = showPane(c.caption ? captioned(100) : paneRing(100));
     EXPECT_EQ(ring->timeoutArmed(), c.seconds.has_value());
     if (c.seconds) {
       runTo(start, *c.seconds - 0.05);
@@ -130,7 +114,7 @@ TEST_F(RingFollowTest, TheTimeoutIsTheStylesRunOrTheCaptionsDuration) {
 
 TEST_F(RingFollowTest, ACaptionForEverParksWhileItsPaneIsNotFocused) {
   settings.setCaptionDuration(CaptionDuration::forever);
-  const double start = show(captioned());
+  const double start = showPane(captioned(100));
   EXPECT_TRUE(display->visible()) << "faded in on the turn after it showed";
 
   // Another application in front: not within the first second, then at once.
@@ -157,7 +141,7 @@ TEST_F(RingFollowTest, ACaptionForEverParksWhileItsPaneIsNotFocused) {
 
   // A caption with a duration never parks.
   settings.setCaptionDuration(CaptionDuration::s30);
-  const double again = show(captioned());
+  const double again = showPane(captioned(100));
   ASSERT_TRUE(desktop->setFrontmost(std::nullopt).ok());
   runTo(again, 3);
   EXPECT_TRUE(display->visible());
@@ -167,13 +151,13 @@ TEST_F(RingFollowTest, TheCloseButtonComesWithTheTitlebarAndDismisses) {
   for (CaptionStyle style : {CaptionStyle::outlineDot, CaptionStyle::titlebar}) {
     SCOPED_TRACE(static_cast<int>(style));
     settings.setCaptionStyle(style);
-    show(captioned());
+    showPane(captioned(100));
     EXPECT_EQ(display->current()->closeButton, style == CaptionStyle::titlebar);
     display->clickClose();
     EXPECT_EQ(ring->isShown(), style != CaptionStyle::titlebar);
     ring->dismiss();
   }
-  show(paneRing(100));
+  showPane(paneRing(100));
   EXPECT_FALSE(display->current()->closeButton) << "no caption, no button";
 }
 

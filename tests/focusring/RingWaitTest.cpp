@@ -10,11 +10,7 @@ namespace {
 
 using test::FocusRingFixture;
 
-class RingWaitTest : public FocusRingFixture {
- protected:
-  // Runs virtual time up to `t` seconds after `start`.
-  void runTo(double start, double t) { sched.advance(start + t - sched.now()); }
-};
+class RingWaitTest : public FocusRingFixture {};
 
 TEST_F(RingWaitTest, ArmingTwiceShowsOnlyTheSecondRing) {
   loadScene("split-panes.json");

@@ -75,19 +75,6 @@ class RingWatchTest : public FocusRingFixture {
     ASSERT_TRUE(desktop->setFrontmost(kEditor).ok());
     settings.setCaptionDuration(CaptionDuration::forever);
   }
-  double show(const TerminalFocusRing::PaneRing& r) {
-    report("100:1");
-    ring->highlight(r);
-    sched.runUntilIdle();
-    EXPECT_TRUE(ring->isShown());
-    return sched.now();
-  }
-  TerminalFocusRing::PaneRing captioned(std::int32_t shell = 100) const {
-    auto r = paneRing(shell);
-    r.project = "app";
-    r.task = "fix the build";
-    return r;
-  }
   // Long enough for a watch tick, its scan on the ring queue and the answer.
   void tick() { sched.advance(TerminalFocusRing::kWatchPeriod); }
   static SessionRow row(std::int32_t shell, SessionStatus status, std::string folder = "app",
@@ -104,7 +91,7 @@ class RingWatchTest : public FocusRingFixture {
 };
 
 TEST_F(RingWatchTest, ACoverHidesTheRingUntilItGoes) {
-  show(captioned());
+  showPane(captioned(100));
   EXPECT_TRUE(ring->watchingSystem());
   sim::Application dock{.pid = 90, .bundleIdentifier = "com.apple.dock"};
   dock.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20});
@@ -123,13 +110,13 @@ TEST_F(RingWatchTest, ACoverHidesTheRingUntilItGoes) {
   tick();
   EXPECT_FALSE(ring->watchingSystem()) << "nothing shown, nothing hidden: the watch stops";
 
-  show(captioned());
+  showPane(captioned(100));
   EXPECT_TRUE(display->visible());
   EXPECT_TRUE(ring->watchingSystem()) << "a new ring starts it again";
 }
 
 TEST_F(RingWatchTest, ARingIsHiddenWhileItsWindowIsOffScreen) {
-  show(paneRing(100));
+  showPane(paneRing(100));
   ASSERT_EQ(ring->shown().anchorWindowNumber, 31u);
   tick();
   EXPECT_TRUE(display->visible());
@@ -145,7 +132,7 @@ TEST_F(RingWatchTest, ARingIsHiddenWhileItsWindowIsOffScreen) {
 
 TEST_F(RingWatchTest, ACaptionForEverFollowsItsRowAndGoesWithIt) {
   FocusRingLink link(ring);
-  show(captioned());
+  showPane(captioned(100));
   const std::size_t shown = display->shown().size();
 
   link.published({row(100, SessionStatus::needs)});
@@ -169,21 +156,21 @@ TEST_F(RingWatchTest, ACaptionForEverFollowsItsRowAndGoesWithIt) {
 
 TEST_F(RingWatchTest, TheLiveCaptionActsOnlyForACaptionThatStays) {
   settings.setCaptionDuration(CaptionDuration::s30);
-  show(captioned());
+  showPane(captioned(100));
   ring->refreshLiveCaption({row(100, SessionStatus::working)});
   ring->refreshLiveCaption({});
   EXPECT_TRUE(display->redrawn().empty());
   EXPECT_TRUE(ring->isShown()) << "a caption with a duration ignores the rows";
 
   settings.setCaptionDuration(CaptionDuration::forever);
-  show(paneRing(100));
+  showPane(paneRing(100));
   ring->refreshLiveCaption({});
   EXPECT_TRUE(ring->isShown()) << "a ring without a caption ignores them too";
 
   // Armed without a ring, a status change never brings one.
-  auto noRing = captioned();
+  auto noRing = captioned(100);
   noRing.ringEligible = false;
-  show(noRing);
+  showPane(noRing);
   ring->refreshLiveCaption({row(100, SessionStatus::paused)});
   ASSERT_FALSE(display->redrawn().empty());
   EXPECT_FALSE(display->redrawn().back().drawsRing);
@@ -213,9 +200,9 @@ TEST_F(RingWatchTest, RowsAreMatchedByTheirIdForWindowAndPaneRings) {
   loadScene("one-pane.json");
   processes.put(100, 1, {"zsh"});
   manifest(R"([{"pid": 100, "name": "zsh"}])");
-  auto pane = captioned();
+  auto pane = captioned(100);
   pane.rowId = row(100, SessionStatus::needs).id();
-  show(pane);
+  showPane(pane);
   ring->refreshLiveCaption({row(100, SessionStatus::needs)});
   EXPECT_TRUE(ring->isShown());
   // The same shell now runs another session (another folder): not this row.
