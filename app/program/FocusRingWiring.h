@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/attention/ToastTileRing.h"
 #include "app/core/AppServices.h"
 #include "app/focusring/RingDisplay.h"
 #include "app/focusring/TerminalFocusRing.h"
@@ -14,11 +15,16 @@ namespace gp {
 
 class AppSettings;
 class EventMonitors;
+class WidgetContext;
 
 // Everything passed must outlive the ring.
 std::shared_ptr<TerminalFocusRing> makeFocusRing(const AppServices& services,
                                                  const AppSettings& settings,
                                                  EventMonitors& monitors, std::string dataDir,
                                                  std::shared_ptr<RingDisplay> display);
+
+// The rings around the toasts' tiles: the focus ring's ring view, without a
+// caption. The context must outlive the rings.
+TileRingMaker makeToastTileRings(WidgetContext& widgets);
 
 }  // namespace gp

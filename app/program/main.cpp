@@ -114,9 +114,9 @@ int main() {
   // Until the attention floor attaches its jumps, clicks on rows are logged.
   gp::BasicShellActions basicActions(application, *services.desktop.spaces, platform.log());
   gp::JumpShellActions actions(basicActions);
-  // The toasts; their tiles have no ring until the ring view exists.
+  // The toasts, their tiles ringed by the focus ring's ring view.
   auto toasts = std::make_shared<gp::ToastManager>(
-      gp::ToastManager::Parts{application, widgets, {}, {}, &platform.log()});
+      gp::ToastManager::Parts{application, widgets, gp::makeToastTileRings(widgets), {}, &platform.log()});
   // Made once the controller exists; every change of a combination after
   // the launch goes through it.
   std::unique_ptr<gp::GlobalHotKeys> hotKeys;

@@ -165,14 +165,21 @@ TEST_F(RendererTest, GlowingStrokesComeFromTheCacheAndFadeByTheirColours) {
   // The dashes march (now one from 50 to 70); their glow goes with them.
   line->lineDashPhase = 20;
   Image marched = draw();
-  EXPECT_LT(probe(marched, aboveDash).a, 8);
+  EXPECT_LT(probe(marched, {30, 55}).a, 8);
   EXPECT_GT(probe(marched, {60, 55}).a, 20);
+  // Along the line the glow fades past a dash's end, as a blurred one does.
+  const int atEnd = probe(marched, {70, 55}).a, past = probe(marched, {76, 55}).a;
+  EXPECT_LT(atEnd, probe(marched, {60, 55}).a);
+  EXPECT_LT(past, atEnd);
+  EXPECT_GT(past, 0);
 
-  // Gaps narrower than the glow's reach: one even glow along the line.
+  // Gaps the glow fills: one even glow along the line, as bright as the
+  // dashes' share of it.
   line->lineDashPattern = {10, 5};
   line->lineDashPhase = 0;
   Image fine = draw();
-  EXPECT_NEAR(probe(fine, {32.5, 55}).a, probe(fine, {25, 55}).a, 12);
+  EXPECT_NEAR(probe(fine, {32.5, 55}).a, probe(fine, {25, 55}).a, 4);
+  EXPECT_NEAR(probe(fine, {50, 55}).a, solidGlow * 2 / 3.0, 6);
 
   // Half faded: the stroke and its glow at about half their alpha.
   line->lineDashPattern.clear();

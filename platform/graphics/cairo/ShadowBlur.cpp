@@ -251,6 +251,9 @@ std::optional<ShapeMask> shapeMask(cairo_t* cr, const Path& path, std::vector<in
   return ShapeMask{mask, *r, false};
 }
 
+// Steps of the fade at a dashed glow's ends.
+constexpr int kEndSteps = 4;
+
 double deviceUnit(cairo_t* cr) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
@@ -303,36 +306,66 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
   if (!mask) return;
   const bool dashed = std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d > 0; }) &&
                       std::all_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d >= 0; });
-  // The solid glow where the dashes are: inside a line as wide as the glow
-  // reaches, dashed like the stroke with round ends (three deviations out
-  // the blur has faded to nothing). Gaps that line closes need no cut.
-  StrokeStyle wide = stroke;
-  wide.lineWidth = stroke.lineWidth + 3 * std::max(0.0, blur);
-  wide.cap = LineCap::Round;
-  wide.join = LineJoin::Round;
-  bool bridged = true;
-  for (size_t i = 1; i < stroke.dashPattern.size(); i += 2) bridged = bridged && stroke.dashPattern[i] < wide.lineWidth;
-  if (!dashed || (bridged && stroke.dashPattern.size() % 2 == 0)) {
+  if (!dashed) {
     composite(cr, mask->surface, mask->region.ox, mask->region.oy, color);
     mask->release();
     return;
   }
+  // Gaps up to two deviations of the blur wide are all but filled by the
+  // glow: it is the solid line's, as bright as the dashes' share of it.
+  const double sigma = std::max(0.0, blur) / 2;
+  bool filled = stroke.dashPattern.size() % 2 == 0;
+  double on = 0, period = 0;
+  for (size_t i = 0; i < stroke.dashPattern.size(); ++i) {
+    period += stroke.dashPattern[i];
+    if (i % 2 == 0) on += stroke.dashPattern[i];
+    else filled = filled && stroke.dashPattern[i] <= 2 * sigma;
+  }
+  if (filled) {
+    composite(cr, mask->surface, mask->region.ox, mask->region.oy, color.withAlpha(color.a * on / period));
+    mask->release();
+    return;
+  }
+  // The dashes' neighbourhood fades along the line over four steps, from
+  // a deviation inside each dash's end to three beyond it, as a blurred
+  // dash's glow does; across the line it reaches as far as the glow.
   const Region& r = mask->region;
   cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_A8, r.w, r.h);
   cairo_t* c = cairo_create(cut);
-  cairo_set_source_surface(c, mask->surface, 0, 0);
-  cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(c);
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
   cairo_translate(c, -r.ox, -r.oy);
   cairo_transform(c, &ctm);
   cairo_translate(c, offset.x, offset.y);
   appendPath(c, path);
-  applyStroke(c, wide);
-  cairo_set_source_rgba(c, 0, 0, 0, 1);
+  // Across the line: as far as the glow reaches, three deviations.
+  cairo_set_line_width(c, stroke.lineWidth + 6 * sigma);
+  cairo_set_line_cap(c, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_operator(c, CAIRO_OPERATOR_ADD);
+  cairo_set_source_rgba(c, 0, 0, 0, 1.0 / kEndSteps);
+  std::vector<double> pattern = stroke.dashPattern;
+  if (pattern.size() % 2) pattern.insert(pattern.end(), stroke.dashPattern.begin(), stroke.dashPattern.end());
+  for (int k = 0; k < kEndSteps; ++k) {
+    const double grow = -sigma + k * 4 * sigma / (kEndSteps - 1);
+    std::vector<double> longer = pattern;
+    bool gapless = true, dashless = true;
+    for (size_t i = 0; i < longer.size(); i += 2) {
+      longer[i] = std::max(0.0, pattern[i] + 2 * grow);
+      longer[i + 1] = std::max(0.0, pattern[i + 1] - 2 * grow);
+      gapless = gapless && longer[i + 1] <= 0;
+      dashless = dashless && longer[i] <= 0;
+    }
+    if (dashless) continue;  // (a pattern of zeros would break the context)
+    if (gapless) cairo_set_dash(c, nullptr, 0, 0);
+    else cairo_set_dash(c, longer.data(), static_cast<int>(longer.size()), stroke.dashPhase + grow);
+    cairo_stroke_preserve(c);
+  }
+  cairo_new_path(c);
+  cairo_identity_matrix(c);
   cairo_set_operator(c, CAIRO_OPERATOR_IN);
-  cairo_stroke(c);
+  cairo_set_source_surface(c, mask->surface, 0, 0);
+  cairo_paint(c);
   cairo_destroy(c);
   composite(cr, cut, r.ox, r.oy, color);
   cairo_surface_destroy(cut);
