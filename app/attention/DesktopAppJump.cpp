@@ -41,6 +41,7 @@ void JumpController::focusDesktop(const SessionRow& row) {
   window.project = row.folder;
   window.task = row.taskTitle;
   window.icon = row.badgeMode(s_.settings);
+  window.rowId = row.id();
   window.captionEligible = false;
   ring_.highlightWindow(window);
 }

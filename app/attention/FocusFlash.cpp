@@ -34,6 +34,7 @@ void FocusFlash::check() {
     flash.project = row.folder;
     flash.task = row.taskTitle;
     flash.icon = row.badgeMode(s);
+    flash.rowId = row.id();
     flash.ringEligible = ring;
     flash.captionEligible = s.captionOnFocusClick();
     p_.ring.flashFocused(flash);

@@ -77,6 +77,7 @@ void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
   pane.project = row.folder;
   pane.task = row.taskTitle;
   pane.icon = row.badgeMode(s_.settings);
+  pane.rowId = row.id();
   ring_.highlight(pane, true, viaExtension);
 }
 

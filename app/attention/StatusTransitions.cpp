@@ -90,6 +90,7 @@ void StatusTransitions::flashInterrupted(const SessionRow& row) {
   ring.project = row.folder;
   ring.task = row.taskTitle;
   ring.icon = row.badgeMode(p_.settings);
+  ring.rowId = row.id();
   p_.ring.flashInterrupted(ring);
 }
 

@@ -56,6 +56,7 @@ void TerminalTabJump::finish(const SessionRow& row, std::int64_t seq, bool ring)
       window.project = row.folder;
       window.task = row.taskTitle;
       window.icon = row.badgeMode(p_.settings);
+      window.rowId = row.id();
       p_.ring.highlightWindow(window);
     }
   }

@@ -83,6 +83,7 @@ TEST_F(FocusFlashTest, TheFlashCarriesTheTerminalsFirstSession) {
   EXPECT_EQ(f.project, "alpha");
   EXPECT_EQ(f.task, "task of alpha");
   EXPECT_EQ(f.icon, sessions.rows_[0].badgeMode(stage.settings));
+  EXPECT_EQ(f.rowId, sessions.rows_[0].id()) << "a caption that stays follows this row";
 
   // The same token again: nothing at all.
   flash.check();

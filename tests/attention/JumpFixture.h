@@ -51,15 +51,18 @@ class RecordingJumpRing final : public JumpRing {
                     std::string(statusWord(r.status)) + " " + r.editorBundleId + " strict=" + flag(strictToken) +
                     " fromJump=" + flag(fromJump) + " caption=" + flag(r.captionEligible) + " " + r.project + "/" +
                     r.task);
+    rowIds.push_back(r.rowId);
   }
   void highlightWindow(const TerminalFocusRing::WindowRing& r) override {
     calls.push_back("window pid=" + std::to_string(r.appPid) + " " + r.bundleId + " " +
                     std::string(statusWord(r.status)) + " pad=" + std::to_string(static_cast<int>(r.pad)) +
                     " wid=" + (r.windowId ? std::to_string(*r.windowId) : "-") + " caption=" +
                     flag(r.captionEligible) + " " + r.project + "/" + r.task);
+    rowIds.push_back(r.rowId);
   }
   static std::string flag(bool b) { return b ? "1" : "0"; }
   std::vector<std::string> calls;
+  std::vector<std::string> rowIds;  // of every ring armed, in order
 };
 
 class JumpFixture : public ::testing::Test {

@@ -203,6 +203,7 @@ TEST_P(JumpRoadTable, EachHostKindTakesItsRoad) {
   const SessionRow row = c.row(*this);
   jumpAndSettle(row);
   EXPECT_EQ(ring->calls, c.ring);
+  for (const std::string& id : ring->rowIds) EXPECT_EQ(id, row.id()) << "a caption that stays follows this row";
   EXPECT_EQ(frontWindow(), c.front);
   EXPECT_EQ(readData(EditorChannel::kFocusRequest), c.focusRequest);
   EXPECT_EQ(scriptTargets(), c.scripts);

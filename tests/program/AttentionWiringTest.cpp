@@ -30,7 +30,7 @@ class AttentionWiringTest : public JumpFixture {
     loadScene();
     scanWindows();
     focusRing = TerminalFocusRing::create({sched, sched, sched.wallClock(), settings, log, *services.accessibility,
-                                           *services.windowList, *services.screens, *services.workspace, monitors,
+                                           *services.windowList, *services.screens, *services.workspace, processes, monitors,
                                            dataDir, kOwnBundleId},
                                           std::make_shared<RecordingRingDisplay>(&log));
     const AppServices app{sched,           sched.wallClock(), sched.mediaClock(), sched, defaults,
