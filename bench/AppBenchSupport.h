@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <fcntl.h>
 #include <limits.h>
 
 #include <cstdlib>
@@ -65,6 +66,26 @@ inline std::string programPath() {
   if (n <= 0) return "";
   std::string self(buf, static_cast<std::size_t>(n));
   return self.substr(0, self.rfind('/')) + "/glimmerpod";
+}
+
+// How many extra processes the app benchmarks start around the app:
+// GP_BENCH_EXTRA, else 1,000 (what a desktop with a browser, an editor and
+// its language servers runs).
+inline int extraProcessCount() {
+  const char* v = std::getenv("GP_BENCH_EXTRA");
+  return v && *v ? std::atoi(v) : 1000;
+}
+
+// Replaces a file as the status hook does: a temporary file beside it,
+// written and renamed over it, with no flush to disk in between.
+inline void hookWrite(const std::string& path, const std::string& content) {
+  std::string temp = path.substr(0, path.rfind('/') + 1) + "." + std::string(files::baseName(path)) +
+                     ".tmp-" + std::to_string(::getpid());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
 }
 
 class TempHome {
@@ -145,7 +166,7 @@ class FakeSession {
     (void)files::writeAtomic(files::joinPath(dataDir, "title-" + tty_), title + "\n");
   }
   void writeState(const std::string& dataDir, const std::string& status) const {
-    (void)files::writeAtomic(files::joinPath(dataDir, "state-" + tty_), status + "\n");
+    hookWrite(files::joinPath(dataDir, "state-" + tty_), status + "\n");
   }
 
  private:

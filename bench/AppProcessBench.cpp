@@ -1,8 +1,9 @@
 // The running app's cost: the built `glimmerpod` program, headless, watching
 // 10 live sessions (real processes on pseudo-terminals with their hook
-// files), measured from outside through /proc: CPU time over a window, as a
-// share of one core, and resident memory at the end of it. Goals: under 0.5%
-// of one core, under 40 MB.
+// files) among 1,000 extra processes (BackgroundProcesses.h; GP_BENCH_EXTRA
+// changes the number), measured from outside through /proc: CPU time over a
+// window, as a share of one core, and resident memory at the end of it.
+// Goals: idle at most 0.1% of one core, busy at most 0.3%, under 20 MB.
 //
 // The window is 20 s unless GP_BENCH_WINDOW gives another number of seconds.
 // "idle" leaves the sessions alone; "busy" has one of them change status
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "bench/AppBenchSupport.h"
+#include "bench/BackgroundProcesses.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Process.h"
 
@@ -97,4 +99,12 @@ BENCHMARK(BM_RunningAppBusy)->Iterations(1)->UseManualTime()->Unit(benchmark::kS
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  gp::bench::BackgroundProcesses machine(gp::bench::extraProcessCount());
+  machine.settle();
+  benchmark::Initialize(&argc, argv);
+  benchmark::AddCustomContext("extra_processes", std::to_string(machine.count()));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

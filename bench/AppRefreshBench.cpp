@@ -1,19 +1,29 @@
-// One refresh from a hook write to the published rows, with 20 live sessions
-// (real processes on pseudo-terminals, read through /proc) and the app's real
-// machinery: the run loop, inotify on the data folder, the scan thread with
-// its hop to the main thread, discovery, the publish step and the recent
-// projects on disk. Each iteration rewrites one session's state file, as the
-// status hook does, and runs the main loop until that session's new status
-// is published. Goal: under 10 ms.
+// The refresh of the running app, with 10 live sessions (real processes on
+// pseudo-terminals, read through /proc) among 1,000 extra processes (see
+// BackgroundProcesses.h; GP_BENCH_EXTRA changes the number) and the app's real
+// machinery: the run loop, inotify on the data folder, the scan thread with its
+// hop to the main thread, discovery, the publish step and the recent projects
+// on disk.
+//
+// - HookWriteToPublishedRows: one session's state file rewritten as the
+//   status hook does it, then the main loop runs until that session's new
+//   status is published. Goals: one scan per write, at most 5 ms.
+// - TimerRefresh: what the 2.5 s timer asks when nothing changed: a refresh
+//   from request to publish.
+// - ScanWhenNothingChanged: the scan alone (discovery, desktop rows, editor
+//   windows) on this thread, its CPU time. Goal: at most 2 ms.
+// CPU times count every thread of this process.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <optional>
 
 #include "app/core/AppController.h"
+#include "app/core/ScanWork.h"
 #include "app/settings/AppSettings.h"
 #include "app/shell/ProjectHistory.h"
 #include "bench/AppBenchSupport.h"
+#include "bench/BackgroundProcesses.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/foundation/MapEnvironment.h"
 #include "platform/foundation/MemoryDefaults.h"
@@ -29,6 +39,8 @@
 namespace {
 
 using namespace gp;
+
+constexpr int kSessions = 10;
 
 class QuietLog final : public SystemLog {
  protected:
@@ -70,6 +82,9 @@ struct RunningApp {
     sessions.clear();
   }
 
+  bool ready() const {
+    return sessions.size() == static_cast<std::size_t>(kSessions) && app->rows().size() == sessions.size();
+  }
   void runUntil(const std::function<bool()>& done) {
     if (!done()) loop.runNested(LoopMode::Default, done);
   }
@@ -79,15 +94,18 @@ struct RunningApp {
     }
     return "";
   }
+  // Lets the file events of the start-up settle, so counts start clean.
+  void settle() { loop.runFor(0.3); }
 };
 
 void BM_HookWriteToPublishedRows(benchmark::State& state) {
-  RunningApp running(static_cast<int>(state.range(0)));
-  if (running.sessions.size() != static_cast<std::size_t>(state.range(0)) ||
-      running.app->rows().size() != running.sessions.size()) {
+  RunningApp running(kSessions);
+  if (!running.ready()) {
     state.SkipWithError("the sessions did not start");
     return;
   }
+  running.settle();
+  const auto before = running.app->refreshCounts();
   std::size_t i = 0;
   for (auto _ : state) {
     const bench::FakeSession& s = *running.sessions[i++ % running.sessions.size()];
@@ -95,13 +113,71 @@ void BM_HookWriteToPublishedRows(benchmark::State& state) {
     s.writeState(running.home.dataDir(), next);
     running.runUntil([&] { return running.statusOf(s.tty()) == next; });
   }
-  auto c = running.app->refreshCounts();
+  // Scans that a write's late events start after its rows were published
+  // still count: let them finish.
+  running.loop.runFor(0.05);
+  const auto after = running.app->refreshCounts();
   state.counters["scans_per_write"] =
-      static_cast<double>(c.scanned) / static_cast<double>(state.iterations() + 1);
+      static_cast<double>(after.scanned - before.scanned) / static_cast<double>(state.iterations());
   state.counters["sessions"] = static_cast<double>(running.app->rows().size());
 }
-BENCHMARK(BM_HookWriteToPublishedRows)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HookWriteToPublishedRows)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+void BM_TimerRefresh(benchmark::State& state) {
+  RunningApp running(kSessions);
+  if (!running.ready()) {
+    state.SkipWithError("the sessions did not start");
+    return;
+  }
+  running.settle();
+  for (auto _ : state) {
+    const std::int64_t published = running.app->refreshCounts().published;
+    running.app->refresh();
+    running.runUntil([&] { return running.app->refreshCounts().published > published; });
+  }
+}
+BENCHMARK(BM_TimerRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_ScanWhenNothingChanged(benchmark::State& state) {
+  RunningApp running(kSessions);
+  if (!running.ready()) {
+    state.SkipWithError("the sessions did not start");
+    return;
+  }
+  ScanWork work(ScanWork::Services{running.processes, running.clock.wall(), *running.settings,
+                                   *running.desktop.workspace, *running.desktop.accessibility,
+                                   *running.desktop.windowList},
+                DiscoveryPaths::underHome(running.home.path()), running.clock.wall().now());
+  // A session's shell may be caught between its fork and its exec at first.
+  bool found = false;
+  for (int i = 0; i < 100 && !found; ++i) found = work.scan().rows.size() == static_cast<std::size_t>(kSessions);
+  if (!found) {
+    state.SkipWithError("the scan did not find the sessions");
+    return;
+  }
+  const ProcessCache::Counts before = work.discovery().processCache().counts();
+  for (auto _ : state) benchmark::DoNotOptimize(work.scan());
+  const ProcessCache::Counts after = work.discovery().processCache().counts();
+  const double scans = static_cast<double>(state.iterations());
+  state.counters["processes"] = static_cast<double>(running.processes.allPids().size());
+  state.counters["status_reads"] = static_cast<double>(after.statusReads - before.statusReads) / scans;
+  state.counters["held_reads"] = static_cast<double>(after.heldReads - before.heldReads) / scans;
+  state.counters["argument_reads"] = static_cast<double>(after.argumentReads - before.argumentReads) / scans;
+}
+BENCHMARK(BM_ScanWhenNothingChanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Before any thread starts: the extra processes are forks of this one.
+  gp::bench::BackgroundProcesses machine(gp::bench::extraProcessCount());
+  machine.settle();
+  benchmark::Initialize(&argc, argv);
+  benchmark::AddCustomContext("extra_processes", std::to_string(machine.count()));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

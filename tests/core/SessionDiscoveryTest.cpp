@@ -242,5 +242,63 @@ TEST_F(DiscoveryTest, UnreadableProcessDetails) {
   EXPECT_EQ(r[0].editor, EditorApp::vscode);
 }
 
+
+// Scans read only what may have changed; a program that changed under a known
+// process id must still be told apart from the one the last scan saw.
+TEST_F(DiscoveryTest, LaterScansSeeProgramsThatChangedUnderAKnownId) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // the process's arguments at the first scan
+    std::vector<std::string> after;   // at the second
+    double restartedBy;               // 0: the same process (an exec); else started again later
+    bool rowAfter;
+  };
+  const std::vector<std::string> claude = {"/home/u/.local/bin/claude"};
+  const Case cases[] = {
+      {"the shell execs claude", {"bash"}, claude, 0, true},
+      {"caught in its exec, then claude", {}, claude, 0, true},
+      {"the id is reused by another program", claude, {"/usr/bin/vim"}, 30, false},
+      {"the id is reused by a non-interactive claude", claude, {"/usr/bin/claude", "-p", "hi"}, 30, false},
+      {"the id is reused by another session", claude, {"/opt/claude/bin/claude", "--resume"}, 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    discovery_.reset();
+    table.put(20, 2, {"bash"}, "/", "pts5", kNow - 7200);
+    auto put = [&](const std::vector<std::string>& args, double start) {
+      FakeProcessTable::Process p = *table.get(20);
+      p.info.pid = 21;
+      p.info.parentPid = 20;
+      p.info.startTime = start;
+      p.info.command = args.empty() ? "claude" : std::string(files::baseName(args.front())).substr(0, 15);
+      p.arguments = args;
+      p.currentDirectory = "/w/app";
+      table.put(p);
+    };
+    put(c.before, kNow - 600);
+    bool rowBefore = find(rows(), "pts5") != nullptr;
+    EXPECT_EQ(rowBefore, c.before == claude);
+    put(c.after, kNow - 600 + c.restartedBy);
+    EXPECT_EQ(find(rows(), "pts5") != nullptr, c.rowAfter);
+  }
+}
+
+// Between the listing and the reads a process may end: it yields no row and
+// spoils nothing for the others.
+TEST_F(DiscoveryTest, AProcessEndingDuringTheScanYieldsNoRow) {
+  session(10, 11, "/w/app", "pts1");
+  session(12, 13, "/w/lib", "pts2");
+  FakeProcessTable::Process gone = *table.get(13);
+  gone.arguments = std::vector<std::string>{"/home/u/.local/bin/claude"};
+  gone.currentDirectory = std::nullopt;  // its folder can no longer be read
+  table.put(gone);
+  auto r = rows();
+  EXPECT_TRUE(find(r, "pts1"));
+  EXPECT_FALSE(find(r, "pts2"));
+  table.remove(11);
+  r = rows();
+  EXPECT_FALSE(find(r, "pts1"));
+}
+
 }  // namespace
 }  // namespace gp

@@ -35,8 +35,9 @@ SessionDiscovery::SessionDiscovery(const ProcessTable& processes, const WallCloc
       events_(events),
       paths_(std::move(paths)),
       options_(std::move(options)),
-      inspector_(processes, clock),
-      hosts_(processes, options_.hosts, options_.maxHostSteps),
+      processes_(processes, clock),
+      inspector_(processes_, clock),
+      hosts_(processes_, options_.hosts, options_.maxHostSteps),
       transcripts_(paths_.dataDir),
       hooks_(paths_.dataDir, transcripts_),
       projects_(paths_.claudeJson),
@@ -53,10 +54,34 @@ bool SessionDiscovery::isInteractiveClaude(const std::vector<std::string>& args)
   return true;
 }
 
+bool SessionDiscovery::isInteractiveClaudePid(pid_t pid) const {
+  auto info = processes_.info(pid);
+  if (!info) return false;
+  auto it = std::lower_bound(verdicts_.begin(), verdicts_.end(), pid,
+                             [](const Verdict& v, pid_t p) { return v.pid < p; });
+  if (it != verdicts_.end() && it->pid == pid && it->startTime == info->startTime &&
+      it->command == info->command) {
+    return it->claude;
+  }
+  std::vector<std::string> args = inspector_.processArgs(pid);
+  // No arguments: a kernel thread, a zombie, or a program in the middle of an
+  // exec. Only a verdict on real arguments is kept.
+  if (args.empty()) return false;
+  Verdict v{pid, info->startTime, std::move(info->command), isInteractiveClaude(args)};
+  if (it != verdicts_.end() && it->pid == pid) {
+    *it = std::move(v);
+    return it->claude;
+  }
+  return verdicts_.insert(it, std::move(v))->claude;
+}
+
 std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::string>& hidden) const {
   std::vector<LiveSession> out;
-  for (std::int32_t pid : inspector_.allPIDs()) {
-    if (!isInteractiveClaude(inspector_.processArgs(pid))) continue;
+  const std::vector<std::int32_t> pids = inspector_.allPIDs();
+  // Forget the programs that are gone.
+  std::erase_if(verdicts_, [&](const Verdict& v) { return !std::binary_search(pids.begin(), pids.end(), v.pid); });
+  for (std::int32_t pid : pids) {
+    if (!isInteractiveClaudePid(pid)) continue;
     auto cwd = inspector_.processCWD(pid);
     if (!cwd || cwd->empty() || hidden.count(*cwd)) continue;
     LiveSession s;
@@ -76,6 +101,7 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
 }
 
 std::vector<SessionRow> SessionDiscovery::fetchRows() {
+  processes_.update();
   const std::set<std::string> hidden = settings_.hiddenCwds();
   std::vector<LiveSession> live = discoverSessions(hidden);
 

@@ -4,8 +4,13 @@
 // table, the hook files, Claude Code's session file, the tool shells, the
 // events log, ~/.claude.json and the transcript, and decides each session's
 // status. It runs on the scan queue, one call at a time; the caches it owns
-// (transcripts, ~/.claude.json) are touched only there. Nothing fails: each
-// unreadable source gives its empty value and the scan goes on.
+// (processes, transcripts, ~/.claude.json) are touched only there. Nothing
+// fails: each unreadable source gives its empty value and the scan goes on.
+//
+// The process table is read through a ProcessCache that fetchRows() brings up
+// to date first, so a scan re-reads only the processes that may have changed,
+// and the argument test of a process is remembered for as long as its start
+// time and command name stay the same.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -20,6 +25,7 @@
 #include "app/core/discovery/ProjectStats.h"
 #include "app/core/model/SessionRow.h"
 #include "app/core/discovery/TranscriptReader.h"
+#include "platform/system/ProcessCache.h"
 
 namespace gp {
 
@@ -45,7 +51,8 @@ class SessionDiscovery {
                    Options options);
 
   std::vector<SessionRow> fetchRows();
-  // The live interactive sessions outside the hidden folders, in process-table order.
+  // The live interactive sessions outside the hidden folders, in process-table
+  // order, as of the process cache's last update.
   std::vector<LiveSession> discoverSessions(const std::set<std::string>& hidden) const;
 
   // The argument test: the program's last path component is "claude" and no
@@ -56,6 +63,7 @@ class SessionDiscovery {
   HookFiles& hookFiles() { return hooks_; }
   TranscriptReader& transcripts() { return transcripts_; }
   const ProcessInspector& inspector() const { return inspector_; }
+  const ProcessCache& processCache() const { return processes_; }
   const HostAppResolver& hostResolver() const { return hosts_; }
   ProjectStats& projectStats() { return projects_; }
   const CliSessionFile& cliSessions() const { return cli_; }
@@ -63,12 +71,25 @@ class SessionDiscovery {
  private:
   struct ScanTables;
   SessionRow buildRow(const LiveSession& s, const ScanTables& t);
+  // The argument test of `pid`, remembered per program (start time and
+  // command name). Keeps the verdicts of the pids listed, in ascending order.
+  bool isInteractiveClaudePid(pid_t pid) const;
+
+  // What the argument test said of one program.
+  struct Verdict {
+    pid_t pid = 0;
+    double startTime = 0;
+    std::string command;
+    bool claude = false;
+  };
 
   const WallClock& clock_;
   const AppSettings& settings_;
   EventsLog& events_;
   DiscoveryPaths paths_;
   Options options_;
+  ProcessCache processes_;
+  mutable std::vector<Verdict> verdicts_;  // ascending pid
   ProcessInspector inspector_;
   HostAppResolver hosts_;
   TranscriptReader transcripts_;

@@ -1,0 +1,93 @@
+#pragma once
+// A process table that remembers what it read from another one, so that
+// scanning a machine with a thousand processes costs a listing and a few
+// reads instead of several reads per process.
+//
+// update() lists the processes again and reads the status (ProcessInfo) only
+// of those that may have changed:
+//  - processes not seen before, or whose listing token changed (a reused id);
+//  - processes on a terminal, and processes that started moments ago: that is
+//    where a shell execs another program or a program renames itself;
+//  - processes whose parent went away (they now have another parent);
+//  - every other process in turn, once per `recheckCycle` updates, so that an
+//    exec away from any terminal is seen as well, if later.
+// The status of a process on a terminal is held open where the source allows
+// (ProcessTable::openStatus), so looking at it again costs one read. A process
+// whose start time and command name are unchanged is the same program and
+// keeps its arguments and executable; any other is read afresh when they are
+// next asked for. The current folder and the environment, which
+// a process may change at any time, always come from the source.
+//
+// Between updates every answer describes the processes as of the last update;
+// an id the last update did not list is asked of the source. Safe from any
+// thread (one lock); update() is meant for one thread at a time.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/system/ProcessTable.h"
+
+namespace gp {
+
+class WallClock;
+
+class ProcessCache final : public ProcessTable {
+ public:
+  struct Options {
+    int recheckCycle = 60;        // updates; 60 timer refreshes are two and a half minutes
+    double youngSeconds = 2;      // a process this young is read at every update
+    std::size_t maxHeldOpen = 128;  // status files held open at most
+  };
+  // Reads done through the source so far, for tests and benchmarks.
+  struct Counts {
+    std::int64_t statusReads = 0;  // through the source or a held-open status
+    std::int64_t heldReads = 0;    // of those, through a held-open status
+    std::int64_t argumentReads = 0;
+    std::int64_t executableReads = 0;
+  };
+
+  // Both must outlive the cache.
+  ProcessCache(const ProcessTable& source, const WallClock& clock) : ProcessCache(source, clock, Options{}) {}
+  ProcessCache(const ProcessTable& source, const WallClock& clock, Options options);
+
+  void update();
+  Counts counts() const;
+
+  std::vector<pid_t> allPids() const override;
+  std::vector<ListedProcess> listProcesses() const override;
+  Expected<ProcessInfo> info(pid_t pid) const override;
+  Expected<std::vector<std::string>> arguments(pid_t pid) const override;
+  Expected<std::string> executablePath(pid_t pid) const override;
+  Expected<std::string> currentDirectory(pid_t pid) const override;
+  Expected<std::vector<std::string>> environment(pid_t pid) const override;
+  std::vector<pid_t> children(pid_t pid) const override;
+
+ private:
+  struct Entry {
+    pid_t pid = 0;
+    std::uint64_t identity = 0;
+    ProcessInfo info;
+    std::optional<std::vector<std::string>> arguments;
+    std::optional<std::string> executable;
+    std::unique_ptr<ProcessStatusReader> held;  // while on a terminal
+  };
+  // Reads one listed process anew; nullopt when it is gone.
+  std::optional<Entry> read(const ListedProcess& listed, Entry* known);
+  bool needsReading(const Entry& old, const ListedProcess& now,
+                    const std::vector<ListedProcess>& listing, double clockNow) const;
+  // The entry of `pid`, or null. Under the lock.
+  Entry* find(pid_t pid) const;
+
+  const ProcessTable& source_;
+  const WallClock& clock_;
+  Options options_;
+  mutable std::mutex mutex_;
+  mutable std::vector<Entry> entries_;  // ascending pid; the lazy fields fill in on demand
+  std::uint64_t updates_ = 0;
+  std::size_t held_ = 0;  // entries with a held-open status
+  mutable Counts counts_;
+};
+
+}  // namespace gp
