@@ -15,6 +15,7 @@
 #include <limits.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -94,6 +95,7 @@ class TempHome {
     std::string pattern = "/tmp/gp-bench-app-XXXXXX";
     path_ = ::mkdtemp(pattern.data()) ? pattern : "/tmp/gp-bench-app";
     (void)files::makeDirs(file("bin"));
+    (void)files::makeDirs(file(".claude/sessions"));  // Claude Code keeps it
     claude_ = file("bin/claude");
     (void)::symlink("/bin/sh", claude_.c_str());
   }
@@ -167,6 +169,20 @@ class FakeSession {
   }
   void writeState(const std::string& dataDir, const std::string& status) const {
     hookWrite(files::joinPath(dataDir, "state-" + tty_), status + "\n");
+  }
+  // What one run of the status hook leaves: the state and title files
+  // replaced and a line appended to the events log, within a millisecond.
+  void hookRun(const std::string& dataDir, const std::string& status) const {
+    writeState(dataDir, status);
+    hookWrite(files::joinPath(dataDir, "title-" + tty_), "Task on " + tty_ + "\n");
+    std::string line = R"({"ts":)" + std::to_string(::time(nullptr)) + R"(,"date":"2027-01-15","event":")" +
+                       (status == "working" ? "run" : "done") + R"(","project":")" + cwd_ + R"(","tty":")" +
+                       tty_ + R"(","tok_in":10,"tok_out":5})" + "\n";
+    int fd = ::open(files::joinPath(dataDir, "events.jsonl").c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    (void)!::write(fd, line.data(), line.size());
+    ::close(fd);
   }
 
  private:

@@ -6,8 +6,8 @@
 // Goals: idle at most 0.1% of one core, busy at most 0.3%, under 20 MB.
 //
 // The window is 20 s unless GP_BENCH_WINDOW gives another number of seconds.
-// "idle" leaves the sessions alone; "busy" has one of them change status
-// every two seconds, as a working session's hook does.
+// "idle" leaves the sessions alone, at rest; "busy" has one of them run the
+// status hook every two seconds, going from "needs" to "working" and back.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -68,6 +68,16 @@ void measure(benchmark::State& state, bool busy) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 
+  // At rest: five sessions wait for the user and five are done. (A working
+  // session pulses the capsule, ten frames a second: that is the animation's
+  // cost, not the app's idle one; GP_BENCH_WORKING=1 keeps them working.)
+  if (!std::getenv("GP_BENCH_WORKING")) {
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+      sessions[i]->writeState(home.dataDir(), i % 2 ? "done" : "needs");
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+
   const double window = bench::windowSeconds(20);
   double cpu = 0;
   for (auto _ : state) {
@@ -77,7 +87,7 @@ void measure(benchmark::State& state, bool busy) {
     while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(window)) {
       std::this_thread::sleep_for(std::chrono::seconds(2));
       if (busy) {
-        sessions[0]->writeState(home.dataDir(), ++step % 2 ? "needs" : "working");
+        sessions[0]->hookRun(home.dataDir(), ++step % 2 ? "needs" : "working");
       }
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -5,9 +5,10 @@
 // hop to the main thread, discovery, the publish step and the recent projects
 // on disk.
 //
-// - HookWriteToPublishedRows: one session's state file rewritten as the
-//   status hook does it, then the main loop runs until that session's new
-//   status is published. Goals: one scan per write, at most 5 ms.
+// - HookWriteToPublishedRows: one run of the status hook for one session (its
+//   state and title files replaced, a line appended to the events log), then
+//   the main loop runs until that session's new status is published. Goals:
+//   one scan per hook run, at most 5 ms.
 // - TimerRefresh: what the 2.5 s timer asks when nothing changed: a refresh
 //   from request to publish.
 // - ScanWhenNothingChanged: the scan alone (discovery, desktop rows, editor
@@ -42,6 +43,11 @@ using namespace gp;
 
 constexpr int kSessions = 10;
 
+std::unique_ptr<FileEvents> fileEvents() {
+  auto events = InotifyFileEvents::create();
+  return events ? std::unique_ptr<FileEvents>(std::move(*events)) : nullptr;
+}
+
 class QuietLog final : public SystemLog {
  protected:
   void write(std::string) override {}
@@ -70,7 +76,7 @@ struct RunningApp {
     settings.emplace(defaults, center, home.dataDir(), [] { return std::vector<std::string>{"en-US"}; });
     AppServices services{loop, clock.wall(), clock.media(), queues, defaults, center, processes,
                          stream.get(), InotifyDirectoryWatcher::factory(), desktop, env, log,
-                         home.path()};
+                         home.path(), fileEvents};
     AppController::Wiring wiring;
     wiring.history = std::make_shared<ProjectHistory>(home.dataDir(), home.file(".claude.json"), clock.wall());
     app = AppController::create(services, *settings, std::move(wiring));
@@ -110,7 +116,7 @@ void BM_HookWriteToPublishedRows(benchmark::State& state) {
   for (auto _ : state) {
     const bench::FakeSession& s = *running.sessions[i++ % running.sessions.size()];
     std::string next = running.statusOf(s.tty()) == "working" ? "needs" : "working";
-    s.writeState(running.home.dataDir(), next);
+    s.hookRun(running.home.dataDir(), next);
     running.runUntil([&] { return running.statusOf(s.tty()) == next; });
   }
   // Scans that a write's late events start after its rows were published
@@ -149,7 +155,7 @@ void BM_ScanWhenNothingChanged(benchmark::State& state) {
   }
   ScanWork work(ScanWork::Services{running.processes, running.clock.wall(), *running.settings,
                                    *running.desktop.workspace, *running.desktop.accessibility,
-                                   *running.desktop.windowList},
+                                   *running.desktop.windowList, fileEvents},
                 DiscoveryPaths::underHome(running.home.path()), running.clock.wall().now());
   // A session's shell may be caught between its fork and its exec at first.
   bool found = false;
@@ -165,6 +171,7 @@ void BM_ScanWhenNothingChanged(benchmark::State& state) {
   state.counters["processes"] = static_cast<double>(running.processes.allPids().size());
   state.counters["status_reads"] = static_cast<double>(after.statusReads - before.statusReads) / scans;
   state.counters["held_reads"] = static_cast<double>(after.heldReads - before.heldReads) / scans;
+  state.counters["file_reads"] = static_cast<double>(work.discovery().watchedFiles().diskReads()) / scans;
   state.counters["argument_reads"] = static_cast<double>(after.argumentReads - before.argumentReads) / scans;
 }
 BENCHMARK(BM_ScanWhenNothingChanged)->Unit(benchmark::kMillisecond);

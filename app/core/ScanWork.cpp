@@ -6,10 +6,12 @@
 namespace gp {
 namespace {
 
-SessionDiscovery::Options discoveryOptions(double launchTime, DesktopRowSource* desktop) {
+SessionDiscovery::Options discoveryOptions(double launchTime, DesktopRowSource* desktop,
+                                           std::function<std::unique_ptr<FileEvents>()> makeFileEvents) {
   SessionDiscovery::Options options;
   options.launchTime = launchTime;
   options.desktop = desktop;
+  options.makeFileEvents = std::move(makeFileEvents);
   return options;
 }
 
@@ -22,7 +24,7 @@ ScanWork::ScanWork(Services s, DiscoveryPaths paths, double launchTime, const Se
                paths.dataDir),
       desktopRows_(desktop_),
       discovery_(s.processes, s.clock, s.settings, events_, paths,
-                 discoveryOptions(launchTime, &desktopRows_)),
+                 discoveryOptions(launchTime, &desktopRows_, s.makeFileEvents)),
       editors_(s.windowList, s.workspace, s.accessibility, s.clock) {}
 
 ScanResult ScanWork::scan() {

@@ -33,6 +33,8 @@ class ScanWork {
     const Workspace& workspace;
     Accessibility& accessibility;
     const WindowList& windowList;
+    // Discovery's own change stream over its folders (none: no caching of files).
+    std::function<std::unique_ptr<FileEvents>()> makeFileEvents = {};
   };
 
   // `launchTime` (seconds since 1970) is when this run of the app started;

@@ -27,14 +27,20 @@ struct FileInfo {
   unsigned mode = 0;  // permission bits only (07777); the kind is in `kind`
 };
 
+// Whether a read goes through a symbolic link that the path names. Files in a
+// folder of our own are read with `refuse`: a link planted there is an error
+// (ELOOP), never a way to make us read or show another file.
+enum class Links { follow, refuse };
+
 // Whole content of a regular file; an error when it holds more than `cap` bytes.
 // A FIFO, device, socket or directory is refused without being read.
-Expected<std::string> readFile(const std::string& path, std::size_t cap);
+Expected<std::string> readFile(const std::string& path, std::size_t cap, Links links = Links::follow);
 // The last `maxBytes` bytes (the whole file when it is shorter).
-Expected<std::string> readTail(const std::string& path, std::size_t maxBytes);
+Expected<std::string> readTail(const std::string& path, std::size_t maxBytes,
+                               Links links = Links::follow);
 // Up to `maxBytes` bytes from `offset`; empty when the offset is at or past the end.
 Expected<std::string> readRange(const std::string& path, std::int64_t offset,
-                                std::size_t maxBytes);
+                                std::size_t maxBytes, Links links = Links::follow);
 
 Expected<FileInfo> stat(const std::string& path);   // follows symbolic links
 Expected<FileInfo> lstat(const std::string& path);  // describes a link itself

@@ -38,9 +38,10 @@ ProcessCache::Entry* ProcessCache::find(pid_t pid) const {
 }
 
 bool ProcessCache::needsReading(const Entry& old, const ListedProcess& now,
-                                const std::vector<ListedProcess>& listing, double clockNow) const {
+                                const std::vector<ListedProcess>& listing, double clockNow,
+                                bool terminals) const {
   if (now.identity == 0 || old.identity != now.identity) return true;
-  if (old.info.hasTerminal()) return true;
+  if (terminals && old.info.hasTerminal()) return true;
   if (clockNow - old.info.startTime < options_.youngSeconds) return true;
   const pid_t parent = old.info.parentPid;
   if (parent > 1) {
@@ -48,6 +49,8 @@ bool ProcessCache::needsReading(const Entry& old, const ListedProcess& now,
     const Entry* known = find(parent);
     if (!listed || !known || known->identity != listed->identity) return true;
   }
+  // Kernel threads never exec; zombies never will again.
+  if (old.info.parentPid == 2 || old.info.pid == 2 || old.info.state == 'Z') return false;
   return static_cast<std::uint64_t>(now.pid) % static_cast<std::uint64_t>(options_.recheckCycle) ==
          updates_ % static_cast<std::uint64_t>(options_.recheckCycle);
 }
@@ -82,7 +85,7 @@ std::optional<ProcessCache::Entry> ProcessCache::read(const ListedProcess& liste
   return e;
 }
 
-void ProcessCache::update() {
+void ProcessCache::update(bool lookAtTerminals) {
   const std::vector<ListedProcess> listing = source_.listProcesses();
   const double clockNow = clock_.now();
   std::lock_guard lock(mutex_);
@@ -93,7 +96,7 @@ void ProcessCache::update() {
   for (const ListedProcess& listed : listing) {
     while (old != entries_.end() && old->pid < listed.pid) ++old;
     Entry* known = old != entries_.end() && old->pid == listed.pid ? &*old : nullptr;
-    if (known && !needsReading(*known, listed, listing, clockNow)) {
+    if (known && !needsReading(*known, listed, listing, clockNow, lookAtTerminals)) {
       next.push_back(std::move(*known));
       continue;
     }
@@ -158,7 +161,13 @@ Expected<std::string> ProcessCache::executablePath(pid_t pid) const {
 }
 
 Expected<std::string> ProcessCache::currentDirectory(pid_t pid) const {
-  return source_.currentDirectory(pid);
+  std::lock_guard lock(mutex_);
+  Entry* e = find(pid);
+  if (e && e->folder) return *e->folder;
+  ++counts_.folderReads;
+  auto folder = source_.currentDirectory(pid);
+  if (folder && e) e->folder = *folder;
+  return folder;
 }
 
 Expected<std::vector<std::string>> ProcessCache::environment(pid_t pid) const {

@@ -6,17 +6,20 @@
 // update() lists the processes again and reads the status (ProcessInfo) only
 // of those that may have changed:
 //  - processes not seen before, or whose listing token changed (a reused id);
-//  - processes on a terminal, and processes that started moments ago: that is
-//    where a shell execs another program or a program renames itself;
+//  - processes that started moments ago (a fork not yet followed by its exec);
 //  - processes whose parent went away (they now have another parent);
+//  - when asked (`lookAtTerminals`), every process on a terminal: that is
+//    where a shell execs another program or a program renames itself, and
+//    the caller knows when that is worth a look (something just happened);
 //  - every other process in turn, once per `recheckCycle` updates, so that an
-//    exec away from any terminal is seen as well, if later.
+//    exec nobody announced is seen as well, if later.
 // The status of a process on a terminal is held open where the source allows
 // (ProcessTable::openStatus), so looking at it again costs one read. A process
 // whose start time and command name are unchanged is the same program and
-// keeps its arguments and executable; any other is read afresh when they are
-// next asked for. The current folder and the environment, which
-// a process may change at any time, always come from the source.
+// keeps its arguments, executable and current folder; any other is read
+// afresh when they are next asked for. The current folder is also read again
+// whenever the process's status is; the environment always comes from the
+// source.
 //
 // Between updates every answer describes the processes as of the last update;
 // an id the last update did not list is asked of the source. Safe from any
@@ -46,13 +49,14 @@ class ProcessCache final : public ProcessTable {
     std::int64_t heldReads = 0;    // of those, through a held-open status
     std::int64_t argumentReads = 0;
     std::int64_t executableReads = 0;
+    std::int64_t folderReads = 0;
   };
 
   // Both must outlive the cache.
   ProcessCache(const ProcessTable& source, const WallClock& clock) : ProcessCache(source, clock, Options{}) {}
   ProcessCache(const ProcessTable& source, const WallClock& clock, Options options);
 
-  void update();
+  void update(bool lookAtTerminals = true);
   Counts counts() const;
 
   std::vector<pid_t> allPids() const override;
@@ -71,12 +75,13 @@ class ProcessCache final : public ProcessTable {
     ProcessInfo info;
     std::optional<std::vector<std::string>> arguments;
     std::optional<std::string> executable;
+    std::optional<std::string> folder;  // until the status is read again
     std::unique_ptr<ProcessStatusReader> held;  // while on a terminal
   };
   // Reads one listed process anew; nullopt when it is gone.
   std::optional<Entry> read(const ListedProcess& listed, Entry* known);
   bool needsReading(const Entry& old, const ListedProcess& now,
-                    const std::vector<ListedProcess>& listing, double clockNow) const;
+                    const std::vector<ListedProcess>& listing, double clockNow, bool terminals) const;
   // The entry of `pid`, or null. Under the lock.
   Entry* find(pid_t pid) const;
 

@@ -38,10 +38,12 @@ SessionDiscovery::SessionDiscovery(const ProcessTable& processes, const WallCloc
       processes_(processes, clock),
       inspector_(processes_, clock),
       hosts_(processes_, options_.hosts, options_.maxHostSteps),
-      transcripts_(paths_.dataDir),
-      hooks_(paths_.dataDir, transcripts_),
+      files_({{paths_.dataDir, files::Links::refuse}, {paths_.sessionsDir, files::Links::follow}},
+             options_.makeFileEvents ? options_.makeFileEvents() : nullptr),
+      transcripts_(paths_.dataDir, &files_),
+      hooks_(paths_.dataDir, transcripts_, &files_),
       projects_(paths_.claudeJson),
-      cli_(paths_.sessionsDir) {}
+      cli_(paths_.sessionsDir, &files_) {}
 
 bool SessionDiscovery::isInteractiveClaude(const std::vector<std::string>& args) {
   if (args.empty() || files::baseName(args.front()) != "claude") return false;
@@ -101,7 +103,10 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
 }
 
 std::vector<SessionRow> SessionDiscovery::fetchRows() {
-  processes_.update();
+  // A change in the folders means a hook ran, perhaps for a session that just
+  // started: then the processes on terminals are looked at again too.
+  files_.beginScan();
+  processes_.update(files_.sawChanges());
   const std::set<std::string> hidden = settings_.hiddenCwds();
   std::vector<LiveSession> live = discoverSessions(hidden);
 

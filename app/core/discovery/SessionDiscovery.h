@@ -10,8 +10,12 @@
 // The process table is read through a ProcessCache that fetchRows() brings up
 // to date first, so a scan re-reads only the processes that may have changed,
 // and the argument test of a process is remembered for as long as its start
-// time and command name stay the same.
+// time and command name stay the same. The hook files and Claude Code's
+// session files are read through a WatchedFiles over a private change stream
+// (when the options give one), so a scan reads only the files that changed.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "app/core/discovery/ProjectStats.h"
 #include "app/core/model/SessionRow.h"
 #include "app/core/discovery/TranscriptReader.h"
+#include "app/core/discovery/WatchedFiles.h"
 #include "platform/system/ProcessCache.h"
 
 namespace gp {
@@ -42,6 +47,9 @@ class SessionDiscovery {
     HostAppRegistry hosts = HostAppRegistry::linuxDefaults();
     int maxHostSteps = HostAppResolver::kMaxSteps;
     DesktopRowSource* desktop = nullptr;  // none: no desktop rows
+    // A change stream of discovery's own over the data and sessions folders;
+    // none (or a stream that cannot be made): every scan reads every file.
+    std::function<std::unique_ptr<FileEvents>()> makeFileEvents;
   };
 
   // Every reference must outlive the discovery. `settings` gives the hidden
@@ -64,6 +72,7 @@ class SessionDiscovery {
   TranscriptReader& transcripts() { return transcripts_; }
   const ProcessInspector& inspector() const { return inspector_; }
   const ProcessCache& processCache() const { return processes_; }
+  const WatchedFiles& watchedFiles() const { return files_; }
   const HostAppResolver& hostResolver() const { return hosts_; }
   ProjectStats& projectStats() { return projects_; }
   const CliSessionFile& cliSessions() const { return cli_; }
@@ -92,6 +101,7 @@ class SessionDiscovery {
   mutable std::vector<Verdict> verdicts_;  // ascending pid
   ProcessInspector inspector_;
   HostAppResolver hosts_;
+  WatchedFiles files_;
   TranscriptReader transcripts_;
   HookFiles hooks_;
   ProjectStats projects_;
