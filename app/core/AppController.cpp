@@ -124,6 +124,12 @@ void AppController::refresh() {
   pipeline_->refresh();
 }
 
+void AppController::stopScans() {
+  GP_CHECK_MAIN(services_.loop);
+  pipeline_->stop();
+  scanWork_->stop();
+}
+
 void AppController::windowWillShow() {
   GP_CHECK_MAIN(services_.loop);
   refresh();

@@ -112,6 +112,9 @@ class AppController final : public std::enable_shared_from_this<AppController>,
   // and the newest one publishes.
   void refresh() override;
   void renderRows() override;
+  // The app is about to end: no refresh starts any more, a scan under way
+  // gives up at its next look at the stop flag, and no result publishes.
+  void stopScans();
   void windowWillShow() override;
   void presentAccessibilityPrompt() override;
   void togglePopover();

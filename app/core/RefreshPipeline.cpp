@@ -24,6 +24,7 @@ struct RefreshPipeline::State {
   Options options;
   // Moved on the main thread only; read by the scan queue too.
   std::atomic<std::int64_t> generation{0};
+  std::atomic<bool> stopped{false};
   // Main thread: a scan is to be queued at the end of this turn.
   bool scanPending = false;
   double pendingSince = 0;  // when the oldest request of the turn came
@@ -49,6 +50,7 @@ RefreshPipeline::~RefreshPipeline() = default;
 
 void RefreshPipeline::refresh(double settleSeconds) {
   State& s = *state_;
+  if (s.stopped.load()) return;
   const double requestedAt = s.clock.now();
   if (s.options.debugLog) s.options.debugLog->log("GP refresh() fired");
   if (s.options.onRequest) s.options.onRequest();
@@ -82,6 +84,8 @@ void RefreshPipeline::scheduleQueueing(double delay) {
   }
 }
 
+void RefreshPipeline::stop() { state_->stopped.store(true); }
+
 std::int64_t RefreshPipeline::generation() const { return state_->generation.load(); }
 
 RefreshPipeline::Counts RefreshPipeline::counts() const {
@@ -93,7 +97,7 @@ void RefreshPipeline::queueScan(const std::weak_ptr<State>& weak, const std::wea
   std::shared_ptr<State> state = weak.lock();
   std::shared_ptr<SerialQueue> q = queue.lock();
   // An earlier queueing may already have taken this turn's requests.
-  if (!state || !q || !state->scanPending) return;
+  if (!state || !q || !state->scanPending || state->stopped.load()) return;
   state->scanPending = false;
   // The requests that joined this one never get a scan of their own.
   state->count(&Counts::skipped, std::exchange(state->unqueued, 0));
@@ -105,7 +109,7 @@ void RefreshPipeline::queueScan(const std::weak_ptr<State>& weak, const std::wea
 void RefreshPipeline::runScan(const std::weak_ptr<State>& weak, std::int64_t generation,
                               double requestedAt) {
   std::shared_ptr<State> state = weak.lock();
-  if (!state) return;
+  if (!state || state->stopped.load()) return;
   if (generation != state->generation.load()) {
     state->count(&Counts::skipped);
     return;
@@ -120,7 +124,7 @@ void RefreshPipeline::runScan(const std::weak_ptr<State>& weak, std::int64_t gen
 void RefreshPipeline::applyScan(const std::weak_ptr<State>& weak, std::int64_t generation,
                                 double requestedAt, ScanResult result) {
   std::shared_ptr<State> state = weak.lock();
-  if (!state) return;
+  if (!state || state->stopped.load()) return;
   if (generation != state->generation.load()) {
     state->count(&Counts::dropped);
     return;

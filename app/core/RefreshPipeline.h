@@ -70,6 +70,10 @@ class RefreshPipeline {
   // that the rest of the writer's burst joins the same scan.
   void refresh(double settleSeconds);
 
+  // The app is going away: no request is taken any more, no queued scan
+  // starts and no result still to come publishes. Main thread.
+  void stop();
+
   // The newest request's generation. Any thread.
   std::int64_t generation() const;
   Counts counts() const;

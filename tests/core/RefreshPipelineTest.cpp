@@ -106,6 +106,27 @@ TEST_F(RefreshPipelineTest, AFileChangeScanWaitsForTheRestOfItsBurst) {
   EXPECT_EQ(h.scans, 2) << "the settled queueing found nothing left";
 }
 
+// Once the app is going away nothing starts and nothing publishes: a scan
+// queued, a result on its way, a request made after.
+TEST_F(RefreshPipelineTest, AStoppedPipelineStartsAndPublishesNothing) {
+  Harness h(loop, loop.mediaClock(), loop.makeSerial("scan"));
+  h.pipeline->refresh();
+  h.pipeline->stop();
+  loop.runUntilIdle();
+  EXPECT_EQ(h.scans, 0);
+
+  Harness running(loop, loop.mediaClock(), loop.makeSerial("scan"));
+  running.duringScan = [&] { running.pipeline->stop(); };
+  running.pipeline->refresh();
+  loop.runUntilIdle();
+  EXPECT_EQ(running.scans, 1);
+  EXPECT_TRUE(running.published.empty());
+  running.pipeline->refresh();
+  loop.runUntilIdle();
+  EXPECT_EQ(running.scans, 1);
+  EXPECT_EQ(running.pipeline->counts().requested, 1);
+}
+
 TEST_F(RefreshPipelineTest, WorkLeftBehindByADestroyedPipelineDoesNothing) {
   // Queued scans never start.
   {

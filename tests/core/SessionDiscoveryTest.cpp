@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "app/core/desktop/DesktopRowSource.h"
 #include "app/core/discovery/SessionDiscovery.h"
@@ -298,6 +299,35 @@ TEST_F(DiscoveryTest, AProcessEndingDuringTheScanYieldsNoRow) {
   table.remove(11);
   r = rows();
   EXPECT_FALSE(find(r, "pts1"));
+}
+
+// A scan that is told to stop gives up between two processes and keeps only
+// what it has: the app ends without waiting for a whole scan.
+TEST_F(DiscoveryTest, AStoppedScanGivesUpBetweenProcesses) {
+  for (pid_t pid = 100; pid < 160; ++pid) table.put(pid, 1, {"/usr/bin/worker"}, "/", "", kNow - 5000);
+  session(200, 201, "/w/app", "pts1");
+  std::atomic<bool> stop{false};
+  // Arguments are read once per process; the tenth read raises the flag.
+  class Counting : public FakeProcessTable {
+   public:
+    std::atomic<bool>* stop = nullptr;
+    mutable int reads = 0;
+    Expected<std::vector<std::string>> arguments(pid_t pid) const override {
+      if (++reads == 10) stop->store(true);
+      return FakeProcessTable::arguments(pid);
+    }
+  } counting;
+  for (pid_t pid : table.allPids()) counting.put(*table.get(pid));
+  counting.stop = &stop;
+  SessionDiscovery::Options o;
+  o.launchTime = kLaunch;
+  o.stop = &stop;
+  SessionDiscovery stoppable(counting, clock, settings.settings, log, paths, o);
+  EXPECT_TRUE(stoppable.fetchRows().empty());
+  EXPECT_EQ(counting.reads, 10);
+
+  stop = false;
+  EXPECT_EQ(stoppable.fetchRows().size(), 1u);
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
   // Forget the programs that are gone.
   std::erase_if(verdicts_, [&](const Verdict& v) { return !std::binary_search(pids.begin(), pids.end(), v.pid); });
   for (std::int32_t pid : pids) {
+    if (stopped()) break;
     if (!isInteractiveClaudePid(pid)) continue;
     auto cwd = inspector_.processCWD(pid);
     if (!cwd || cwd->empty() || hidden.count(*cwd)) continue;
@@ -121,12 +122,14 @@ std::vector<SessionRow> SessionDiscovery::fetchRows() {
     t.seqByShellPid[shellPids[i]] = static_cast<std::int64_t>(i + 1);
   }
 
+  if (stopped()) return {};
   // Only the live terminals' events matter; an empty name keys nothing.
   for (const LiveSession& s : live) {
     if (!s.tty.empty()) t.eventsByTty.try_emplace(s.tty);
   }
   if (!t.eventsByTty.empty()) {
     t.events = events_.parse(paths_.eventsLog);
+    if (stopped()) return {};
     // Equal interned texts share a handle, so most events are matched by identity.
     std::unordered_map<const void*, std::vector<const UsageEvent*>*> byHandle;
     std::unordered_map<const void*, std::string*> modelSlot;
@@ -156,9 +159,12 @@ std::vector<SessionRow> SessionDiscovery::fetchRows() {
 
   std::vector<SessionRow> rows;
   rows.reserve(live.size());
-  for (const LiveSession& s : live) rows.push_back(buildRow(s, t));
+  for (const LiveSession& s : live) {
+    if (stopped()) return rows;
+    rows.push_back(buildRow(s, t));
+  }
 
-  if (options_.desktop &&
+  if (options_.desktop && !stopped() &&
       !(hidden.count(std::string(desktopCwd)) && hidden.count(std::string(desktopDesignCwd)))) {
     for (SessionRow& row : options_.desktop->desktopRows()) {
       if (!hidden.count(row.cwd)) rows.push_back(std::move(row));

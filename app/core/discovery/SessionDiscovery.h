@@ -13,6 +13,7 @@
 // time and command name stay the same. The hook files and Claude Code's
 // session files are read through a WatchedFiles over a private change stream
 // (when the options give one), so a scan reads only the files that changed.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,8 @@ class SessionDiscovery {
     // A change stream of discovery's own over the data and sessions folders;
     // none (or a stream that cannot be made): every scan reads every file.
     std::function<std::unique_ptr<FileEvents>()> makeFileEvents;
+    // When set, a scan gives up (with the rows built so far) once it reads true.
+    const std::atomic<bool>* stop = nullptr;
   };
 
   // Every reference must outlive the discovery. `settings` gives the hidden
@@ -83,6 +86,7 @@ class SessionDiscovery {
   // The argument test of `pid`, remembered per program (start time and
   // command name). Keeps the verdicts of the pids listed, in ascending order.
   bool isInteractiveClaudePid(pid_t pid) const;
+  bool stopped() const { return options_.stop && options_.stop->load(std::memory_order_relaxed); }
 
   // What the argument test said of one program.
   struct Verdict {
