@@ -9,6 +9,7 @@
 #include "app/settings/AppSettings.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/SystemLog.h"
 #include "platform/foundation/ThreadChecks.h"
 #include "platform/foundation/WeakCallback.h"
 #include "platform/system/Workspace.h"
@@ -123,6 +124,12 @@ void AppController::onRefreshTimer() {
 }
 
 void AppController::startWatchers() {
+  // The data folder holds what the user works on: made private when missing
+  // or too open; a folder that is a link or someone else's is left alone, and
+  // nothing of ours is written there (every writer checks again).
+  if (auto folder = files::makePrivateDir(dataDir_); !folder) {
+    services_.log.log("GP app:", folder.error().message + "; writing nothing there");
+  }
   watchers_->startStateWatcher(dataDir_, sessionsDir_);
   watchers_->startDirSource(dataDir_, true);
   watchers_->startDirSource(sessionsDir_, false);

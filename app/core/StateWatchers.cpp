@@ -23,8 +23,9 @@ StateWatchers::~StateWatchers() {
 }
 
 bool StateWatchers::startStateWatcher(const std::string& dataDir, const std::string& sessionsDir) {
-  // Private, as the status hook makes it: it holds what the user works on.
-  (void)files::makeDirs(dataDir, 0700);
+  // Private, as the status hook makes it: it holds what the user works on. A
+  // folder that is a link or someone else's is left as it is.
+  (void)files::makePrivateDir(dataDir);
   if (!stream_ || streamSource_.isValid()) return streamSource_.isValid();
   stream_->watch({dataDir, sessionsDir}, [this](const std::vector<FileEvent>& events) { onStreamEvents(events); });
   streamSource_ = loop_.addFdSource(stream_->fd(), [stream = stream_] { stream->drain(); });
@@ -33,7 +34,7 @@ bool StateWatchers::startStateWatcher(const std::string& dataDir, const std::str
 }
 
 bool StateWatchers::startDirSource(const std::string& path, bool create) {
-  if (create) (void)files::makeDirs(path, 0700);
+  if (create) (void)files::makePrivateDir(path);
   if (!makeWatcher_) return false;
   // Only the changes the app cares about: entries added, removed or renamed,
   // and the folder itself going away.

@@ -65,7 +65,9 @@ TEST(WatchedFilesTest, TheNextScanSeesEveryKindOfChange) {
     c.change(path);
     files.beginScan();
     EXPECT_EQ(files.get(path).text, c.text);
-    if (c.mtime > 0) EXPECT_EQ(files.get(path).mtime, c.mtime);
+    if (c.mtime > 0) {
+      EXPECT_EQ(files.get(path).mtime, c.mtime);
+    }
   }
 }
 
