@@ -20,9 +20,7 @@ bool sameProgram(const ProcessInfo& a, const ProcessInfo& b) {
 // Empty arguments are final only for kernel threads and zombies; any other
 // process shows none only in the middle of an exec, when its new name is
 // already set and its new arguments not yet.
-bool keepsEmptyArguments(const ProcessInfo& info) {
-  return info.state == 'Z' || info.pid == 2 || info.parentPid == 2;
-}
+bool keepsEmptyArguments(const ProcessInfo& info) { return info.state == 'Z' || info.kernelThread; }
 
 }  // namespace
 
@@ -39,9 +37,9 @@ ProcessCache::Entry* ProcessCache::find(pid_t pid) const {
 
 bool ProcessCache::needsReading(const Entry& old, const ListedProcess& now,
                                 const std::vector<ListedProcess>& listing, double clockNow,
-                                bool terminals) const {
+                                const Selector& readAgain) const {
   if (now.identity == 0 || old.identity != now.identity) return true;
-  if (terminals && old.info.hasTerminal()) return true;
+  if (readAgain && readAgain(old.info)) return true;
   if (clockNow - old.info.startTime < options_.youngSeconds) return true;
   const pid_t parent = old.info.parentPid;
   if (parent > 1) {
@@ -50,7 +48,7 @@ bool ProcessCache::needsReading(const Entry& old, const ListedProcess& now,
     if (!listed || !known || known->identity != listed->identity) return true;
   }
   // Kernel threads never exec; zombies never will again.
-  if (old.info.parentPid == 2 || old.info.pid == 2 || old.info.state == 'Z') return false;
+  if (old.info.kernelThread || old.info.state == 'Z') return false;
   return static_cast<std::uint64_t>(now.pid) % static_cast<std::uint64_t>(options_.recheckCycle) ==
          updates_ % static_cast<std::uint64_t>(options_.recheckCycle);
 }
@@ -85,7 +83,7 @@ std::optional<ProcessCache::Entry> ProcessCache::read(const ListedProcess& liste
   return e;
 }
 
-void ProcessCache::update(bool lookAtTerminals) {
+void ProcessCache::update(const Selector& readAgain) {
   const std::vector<ListedProcess> listing = source_.listProcesses();
   const double clockNow = clock_.now();
   std::lock_guard lock(mutex_);
@@ -96,7 +94,7 @@ void ProcessCache::update(bool lookAtTerminals) {
   for (const ListedProcess& listed : listing) {
     while (old != entries_.end() && old->pid < listed.pid) ++old;
     Entry* known = old != entries_.end() && old->pid == listed.pid ? &*old : nullptr;
-    if (known && !needsReading(*known, listed, listing, clockNow, lookAtTerminals)) {
+    if (known && !needsReading(*known, listed, listing, clockNow, readAgain)) {
       next.push_back(std::move(*known));
       continue;
     }

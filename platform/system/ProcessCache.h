@@ -8,9 +8,9 @@
 //  - processes not seen before, or whose listing token changed (a reused id);
 //  - processes that started moments ago (a fork not yet followed by its exec);
 //  - processes whose parent went away (they now have another parent);
-//  - when asked (`lookAtTerminals`), every process on a terminal: that is
-//    where a shell execs another program or a program renames itself, and
-//    the caller knows when that is worth a look (something just happened);
+//  - the processes the caller names (`readAgain`), by default every process
+//    on a terminal: that is where a shell execs another program or a program
+//    renames itself, and the caller knows where something just happened;
 //  - every other process in turn, once per `recheckCycle` updates, so that an
 //    exec nobody announced is seen as well, if later.
 // The status of a process on a terminal is held open where the source allows
@@ -25,6 +25,7 @@
 // an id the last update did not list is asked of the source. Safe from any
 // thread (one lock); update() is meant for one thread at a time.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -56,7 +57,9 @@ class ProcessCache final : public ProcessTable {
   ProcessCache(const ProcessTable& source, const WallClock& clock) : ProcessCache(source, clock, Options{}) {}
   ProcessCache(const ProcessTable& source, const WallClock& clock, Options options);
 
-  void update(bool lookAtTerminals = true);
+  using Selector = std::function<bool(const ProcessInfo&)>;
+  static bool onAnyTerminal(const ProcessInfo& info) { return info.hasTerminal(); }
+  void update(const Selector& readAgain = onAnyTerminal);
   Counts counts() const;
 
   std::vector<pid_t> allPids() const override;
@@ -81,7 +84,7 @@ class ProcessCache final : public ProcessTable {
   // Reads one listed process anew; nullopt when it is gone.
   std::optional<Entry> read(const ListedProcess& listed, Entry* known);
   bool needsReading(const Entry& old, const ListedProcess& now,
-                    const std::vector<ListedProcess>& listing, double clockNow, bool terminals) const;
+                    const std::vector<ListedProcess>& listing, double clockNow, const Selector& readAgain) const;
   // The entry of `pid`, or null. Under the lock.
   Entry* find(pid_t pid) const;
 

@@ -28,6 +28,7 @@ struct ProcessInfo {
   std::string terminalName;
   pid_t terminalForegroundGroup = -1;  // -1 without a terminal
   double startTime = 0;                 // seconds since 1970
+  bool kernelThread = false;            // a thread of the kernel's own (no program, never execs)
 
   bool hasTerminal() const { return terminalDevice != 0; }
   // True when the process sits on a terminal but not in its foreground group,

@@ -6,6 +6,7 @@
 #include "app/core/desktop/DesktopRowSource.h"
 #include "app/core/discovery/SessionDiscovery.h"
 #include "app/usage/EventsLog.h"
+#include "platform/system/FakeFileEvents.h"
 #include "platform/system/FakeProcessTable.h"
 #include "tests/core/CoreTestSupport.h"
 
@@ -328,6 +329,49 @@ TEST_F(DiscoveryTest, AStoppedScanGivesUpBetweenProcesses) {
 
   stop = false;
   EXPECT_EQ(stoppable.fetchRows().size(), 1u);
+}
+
+// With a change stream, a scan reads again the processes of the terminals
+// whose hook files changed: a shell there that exec'd claude shows at once.
+// One on a terminal nothing was written for shows within the recheck cycle.
+TEST_F(DiscoveryTest, AHookWriteSendsTheNextScanToItsTerminal) {
+  FakeFileEvents* events = nullptr;
+  SessionDiscovery::Options o;
+  o.launchTime = kLaunch;
+  o.makeFileEvents = [&events] {
+    auto made = std::make_unique<FakeFileEvents>();
+    events = made.get();
+    return made;
+  };
+  SessionDiscovery watched(table, clock, settings.settings, log, paths, o);
+  for (pid_t shell : {30, 40}) table.put(shell, 2, {"bash"}, "/w/app", "pts" + std::to_string(shell / 10 + 2), kNow - 7200);
+  EXPECT_TRUE(watched.fetchRows().empty());
+  EXPECT_TRUE(watched.fetchRows().empty());
+
+  for (pid_t shell : {30, 40}) {
+    table.put(shell, 2, {"/home/u/.local/bin/claude"}, "/w/app", "pts" + std::to_string(shell / 10 + 2), kNow - 7200);
+  }
+  hook("state-pts5", "working\n");
+  events->post(files::joinPath(paths.dataDir, "state-pts5"), FileEvent::Created | FileEvent::Renamed);
+  auto r = watched.fetchRows();
+  ASSERT_TRUE(find(r, "pts5"));
+  EXPECT_EQ(find(r, "pts5")->status, "working");
+  int scans = 1;
+  while (!find(r, "pts6") && scans < ProcessCache::Options{}.recheckCycle) {
+    r = watched.fetchRows();
+    ++scans;
+  }
+  EXPECT_TRUE(find(r, "pts6"));
+}
+
+TEST(HookFileNamesTest, PerTerminalFilesNameTheirTerminal) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"state-pts3", "pts3"},        {"clear-boundary-pts12", "pts12"}, {"agent-step-pts3-a1b2", "pts3"},
+      {"agents-tty1", "tty1"},       {"tp-pts0", "pts0"},               {"events.jsonl", ""},
+      {"state-", ""},                {"agent-step-pts3", ""},           {"projects.json", ""},
+      {"active-terminal", ""},
+  };
+  for (const auto& [name, tty] : cases) EXPECT_EQ(HookFiles::terminalOfFile(name), tty) << name;
 }
 
 }  // namespace

@@ -60,6 +60,19 @@ std::string HookFiles::path(std::string_view prefix, const std::string& tty) con
   return files::joinPath(dataDir_, terminalFile(prefix, tty));
 }
 
+std::string HookFiles::terminalOfFile(std::string_view name) {
+  // Terminal names have no "-", so an agent's step file ends the name at one.
+  if (name.starts_with("agent-step-")) {
+    std::string_view rest = name.substr(11);
+    std::size_t dash = rest.find('-');
+    return dash == std::string_view::npos || dash == 0 ? std::string() : std::string(rest.substr(0, dash));
+  }
+  for (std::string_view prefix : {"state-", "title-", "step-", "bg-", "agents-", "tp-", "ctx-", "clear-boundary-"}) {
+    if (name.size() > prefix.size() && name.starts_with(prefix)) return std::string(name.substr(prefix.size()));
+  }
+  return {};
+}
+
 std::string HookFiles::trimmedText(std::string_view prefix, const std::string& tty) const {
   if (tty.empty()) return {};
   const auto& data = text(path(prefix, tty));

@@ -32,6 +32,9 @@ class HookFiles {
   const std::string& dataDir() const { return dataDir_; }
   // dataDir/<prefix><tty>; "" when tty is empty.
   std::string path(std::string_view prefix, const std::string& tty) const;
+  // The terminal a per-terminal file is named after ("pts3" for "state-pts3"
+  // and for "agent-step-pts3-a1"); "" for any other name.
+  static std::string terminalOfFile(std::string_view name);
 
   // "needs", "working", "paused" or "done" as written; anything else "idle".
   SessionStatus sessionStatus(const std::string& tty) const;

@@ -38,7 +38,7 @@ SessionDiscovery::SessionDiscovery(const ProcessTable& processes, const WallCloc
       processes_(processes, clock),
       inspector_(processes_, clock),
       hosts_(processes_, options_.hosts, options_.maxHostSteps),
-      files_({{paths_.dataDir, files::Links::refuse}, {paths_.sessionsDir, files::Links::follow}},
+      files_({{paths_.dataDir, files::Links::refuse, true}, {paths_.sessionsDir, files::Links::follow, false}},
              options_.makeFileEvents ? options_.makeFileEvents() : nullptr),
       transcripts_(paths_.dataDir, &files_),
       hooks_(paths_.dataDir, transcripts_, &files_),
@@ -54,6 +54,30 @@ bool SessionDiscovery::isInteractiveClaude(const std::vector<std::string>& args)
     }
   }
   return true;
+}
+
+ProcessCache::Selector SessionDiscovery::terminalsToReadAgain() const {
+  // A hook ran for the terminals whose files changed, perhaps for a session
+  // that just started there (a shell that exec'd claude keeps its id): their
+  // processes are read again. Changes that cannot be told apart mean every
+  // terminal; no change, none.
+  switch (files_.changes()) {
+    case WatchedFiles::Changes::none:
+      return {};
+    case WatchedFiles::Changes::unknown:
+      return ProcessCache::onAnyTerminal;
+    case WatchedFiles::Changes::some:
+      break;
+  }
+  std::set<std::string> ttys;
+  for (const std::string& path : files_.changedPaths()) {
+    std::string tty = HookFiles::terminalOfFile(files::baseName(path));
+    if (!tty.empty()) ttys.insert(std::move(tty));
+  }
+  if (ttys.empty()) return {};
+  return [ttys = std::move(ttys)](const ProcessInfo& info) {
+    return info.hasTerminal() && ttys.count(info.terminalName) > 0;
+  };
 }
 
 bool SessionDiscovery::isInteractiveClaudePid(pid_t pid) const {
@@ -104,10 +128,8 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
 }
 
 std::vector<SessionRow> SessionDiscovery::fetchRows() {
-  // A change in the folders means a hook ran, perhaps for a session that just
-  // started: then the processes on terminals are looked at again too.
   files_.beginScan();
-  processes_.update(files_.sawChanges());
+  processes_.update(terminalsToReadAgain());
   const std::set<std::string> hidden = settings_.hiddenCwds();
   std::vector<LiveSession> live = discoverSessions(hidden);
 

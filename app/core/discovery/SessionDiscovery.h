@@ -86,6 +86,7 @@ class SessionDiscovery {
   // The argument test of `pid`, remembered per program (start time and
   // command name). Keeps the verdicts of the pids listed, in ascending order.
   bool isInteractiveClaudePid(pid_t pid) const;
+  ProcessCache::Selector terminalsToReadAgain() const;
   bool stopped() const { return options_.stop && options_.stop->load(std::memory_order_relaxed); }
 
   // What the argument test said of one program.

@@ -43,18 +43,39 @@ void WatchedFiles::forgetFolder(const std::string& folder) {
   });
 }
 
+const WatchedFiles::FolderState* WatchedFiles::folderNamed(const std::string& path) const {
+  for (const FolderState& f : folders_) {
+    if (f.folder.path == path) return &f;
+  }
+  return nullptr;
+}
+
+void WatchedFiles::noteChange(const std::string& path, bool unknown) {
+  const FolderState* folder = unknown ? folderNamed(path) : folderOf(path);
+  if (!folder || !folder->folder.reportsChanges || changes_ == Changes::unknown) return;
+  if (unknown) {
+    changes_ = Changes::unknown;
+    changedPaths_.clear();
+    return;
+  }
+  changes_ = Changes::some;
+  changedPaths_.push_back(path);
+}
+
 void WatchedFiles::onEvents(const std::vector<FileEvent>& events) {
-  sawChanges_ = sawChanges_ || !events.empty();
   for (const FileEvent& e : events) {
     if (e.has(FileEvent::Root)) {
       // The folder itself went: its watch is gone until it is armed again.
+      noteChange(e.path, true);
       for (FolderState& f : folders_) {
         if (f.folder.path == e.path) f.watched = false;
       }
       forgetFolder(e.path);
     } else if (e.has(FileEvent::Rescan)) {
+      noteChange(e.path, true);
       forgetFolder(e.path);
     } else {
+      noteChange(e.path, false);
       entries_.erase(e.path);
     }
   }
@@ -62,15 +83,20 @@ void WatchedFiles::onEvents(const std::vector<FileEvent>& events) {
 
 void WatchedFiles::beginScan() {
   ++scan_;
-  sawChanges_ = true;
+  changedPaths_.clear();
+  changes_ = Changes::unknown;
   if (!events_) {
     entries_.clear();
     return;
   }
-  sawChanges_ = scan_ == 1;
+  changes_ = scan_ == 1 ? Changes::unknown : Changes::none;
   events_->drain();
-  bool anyMissing = std::any_of(folders_.begin(), folders_.end(), [](const FolderState& f) { return !f.watched; });
-  sawChanges_ = sawChanges_ || anyMissing;
+  bool anyMissing = false;
+  for (const FolderState& f : folders_) {
+    if (f.watched) continue;
+    anyMissing = true;
+    noteChange(f.folder.path, true);
+  }
   if (anyMissing) {
     // Whatever happened in a folder while it was not watched is unknown.
     for (const std::string& armed : events_->rearm().watched) {

@@ -30,6 +30,7 @@ class WatchedFiles {
   struct Folder {
     std::string path;
     files::Links links = files::Links::refuse;
+    bool reportsChanges = true;  // counts in changes() below
   };
   struct File {
     bool exists = false;  // a regular file (where links are refused, a link is missing)
@@ -49,9 +50,12 @@ class WatchedFiles {
   // reference stays good until the next beginScan().
   const File& get(const std::string& path);
 
-  // Whether the last beginScan() learned of a change in the folders, or could
-  // not tell (a folder not watched, or no watch at all).
-  bool sawChanges() const { return sawChanges_; }
+  // What the last beginScan() learned: nothing changed, these files changed,
+  // or it cannot tell (the first scan, a folder not watched, lost events, no
+  // watch at all).
+  enum class Changes { none, some, unknown };
+  Changes changes() const { return changes_; }
+  const std::vector<std::string>& changedPaths() const { return changedPaths_; }
 
   std::uint64_t diskReads() const { return diskReads_; }
 
@@ -68,13 +72,16 @@ class WatchedFiles {
   FolderState* folderOf(const std::string& path);
   void forgetFolder(const std::string& folder);
   void onEvents(const std::vector<FileEvent>& events);
+  const FolderState* folderNamed(const std::string& path) const;
+  void noteChange(const std::string& folderOrPath, bool unknown);
 
   std::vector<FolderState> folders_;
   std::unique_ptr<FileEvents> events_;
   std::unordered_map<std::string, Entry> entries_;
   std::uint64_t scan_ = 0;
   std::uint64_t diskReads_ = 0;
-  bool sawChanges_ = true;
+  Changes changes_ = Changes::unknown;
+  std::vector<std::string> changedPaths_;
 };
 
 }  // namespace gp
