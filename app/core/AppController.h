@@ -67,7 +67,7 @@ class AppController final : public std::enable_shared_from_this<AppController>,
   static constexpr double kFocusCheckInterval = 0.3;
   // How long the scan after a file change waits for the rest of the writer's
   // burst (a hook run writes several files within a millisecond or so).
-  static constexpr double kFileChangeSettle = 0.002;
+  static constexpr double kFileChangeSettle = 0.001;
   static constexpr const char* kScanQueueLabel = "com.glimmerpod.scan";
   static constexpr const char* kJumpQueueLabel = "glimmerpod.jump";
 

@@ -40,7 +40,7 @@ class WallClock;
 class ProcessCache final : public ProcessTable {
  public:
   struct Options {
-    int recheckCycle = 60;        // updates; 60 timer refreshes are two and a half minutes
+    int recheckCycle = 240;       // updates; 240 timer refreshes are ten minutes
     double youngSeconds = 2;      // a process this young is read at every update
     std::size_t maxHeldOpen = 128;  // status files held open at most
   };
