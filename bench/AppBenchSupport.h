@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <limits.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -28,9 +29,14 @@
 
 namespace gp::bench {
 
-// User plus system CPU seconds of a process so far.
+// CPU seconds a process has run so far. Its status line counts every thread
+// the process ever had, but only in whole clock ticks (10 ms: as much as a
+// 0.1% share of a 10 s window); the scheduler's running time of each live
+// thread (schedstat) is exact but forgets threads that ended. Both fall short
+// of the truth, so the larger is the nearer.
 inline double cpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream in(proc + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::size_t close = text.rfind(')');
   if (close == std::string::npos) return -1;
@@ -41,7 +47,16 @@ inline double cpuSeconds(pid_t pid) {
     if (i == 14) utime = std::atof(f.c_str());
     if (i == 15) stime = std::atof(f.c_str());
   }
-  return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  const double ticks = (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  double exact = 0;
+  if (auto tasks = files::listDir(proc + "/task")) {
+    for (const std::string& task : *tasks) {
+      std::ifstream sched(proc + "/task/" + task + "/schedstat");
+      double ns = 0;
+      if (sched >> ns) exact += ns / 1e9;
+    }
+  }
+  return std::max(ticks, exact);
 }
 
 // How long a measuring window lasts: GP_BENCH_WINDOW seconds, else `fallback`.
