@@ -1,5 +1,6 @@
 #pragma once
-// Helpers shared by the app benchmarks: a temporary home folder, and fake
+// Helpers shared by the app benchmarks: a temporary home folder with a long
+// events log, and fake
 // Claude Code sessions: a program named `claude` (a link to /bin/sh that
 // waits) leading its own session on a fresh pseudo-terminal in a project
 // folder, with the hook files the status hook would have written.
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/UsageLogGenerator.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
 #include "platform/system/ProcStat.h"
@@ -84,14 +86,6 @@ inline std::string programPath() {
   return self.substr(0, self.rfind('/')) + "/glimmerpod";
 }
 
-// How many extra processes the app benchmarks start around the app:
-// GP_BENCH_EXTRA, else 1,000 (what a desktop with a browser, an editor and
-// its language servers runs).
-inline int extraProcessCount() {
-  const char* v = std::getenv("GP_BENCH_EXTRA");
-  return v && *v ? std::atoi(v) : 1000;
-}
-
 // Replaces a file as the status hook does: a temporary file beside it,
 // written and renamed over it, with no flush to disk in between.
 inline void hookWrite(const std::string& path, const std::string& content) {
@@ -127,6 +121,19 @@ class TempHome {
   std::string path_;
   std::string claude_;
 };
+
+// A long history in the events log, as a year of heavy use leaves it:
+// GP_BENCH_LOG_MB megabytes (else 32) of finished tasks. Returns its size in
+// megabytes.
+inline double writeLongEventsLog(const TempHome& home) {
+  const char* v = std::getenv("GP_BENCH_LOG_MB");
+  const double megabytes = v && *v ? std::atof(v) : 32;
+  (void)files::makeDirs(home.dataDir());
+  const std::string path = files::joinPath(home.dataDir(), "events.jsonl");
+  usagebench::LogGenerator().writeFile(path, static_cast<std::size_t>(megabytes * 1024 * 1024));
+  auto info = files::stat(path);
+  return info ? static_cast<double>(info->size) / (1024.0 * 1024.0) : 0;
+}
 
 // The app's environment in a temporary home.
 inline std::vector<std::string> appEnvironment(const TempHome& home) {

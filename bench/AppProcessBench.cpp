@@ -1,7 +1,8 @@
 // The running app's cost: the built `glimmerpod` program, headless, watching
 // 10 live sessions (real processes on pseudo-terminals with their hook
 // files) among 1,000 extra processes (BackgroundProcesses.h; GP_BENCH_EXTRA
-// changes the number), measured from outside through /proc: CPU time over a
+// changes the number) with a long events log (32 MB; GP_BENCH_LOG_MB),
+// measured from outside through /proc: CPU time over a
 // window, as a share of one core, and resident memory at the end of it.
 // Goals: idle at most 0.1% of one core, busy at most 0.3%, under 20 MB.
 //
@@ -56,6 +57,7 @@ void measure(benchmark::State& state, bool busy) {
     state.SkipWithError("the sessions did not start");
     return;
   }
+  const double logMegabytes = bench::writeLongEventsLog(home);
   std::vector<std::string> env = bench::appEnvironment(home);
   auto pid = bench::spawnQuietly(program, env);
   if (!pid) {
@@ -98,6 +100,7 @@ void measure(benchmark::State& state, bool busy) {
   state.counters["rss_mb"] = statusMegabytes(*pid, "VmRSS");
   state.counters["peak_rss_mb"] = statusMegabytes(*pid, "VmHWM");
   state.counters["window_s"] = window;
+  state.counters["events_log_mb"] = logMegabytes;
   ::kill(*pid, SIGTERM);
   (void)waitFor(*pid, 10);
 }
@@ -109,12 +112,4 @@ BENCHMARK(BM_RunningAppBusy)->Iterations(1)->UseManualTime()->Unit(benchmark::kS
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  gp::bench::BackgroundProcesses machine(gp::bench::extraProcessCount());
-  machine.settle();
-  benchmark::Initialize(&argc, argv);
-  benchmark::AddCustomContext("extra_processes", std::to_string(machine.count()));
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return gp::bench::runAmongExtraProcesses(argc, argv); }

@@ -1,9 +1,9 @@
 // The refresh of the running app, with 10 live sessions (real processes on
 // pseudo-terminals, read through /proc) among 1,000 extra processes (see
-// BackgroundProcesses.h; GP_BENCH_EXTRA changes the number) and the app's real
-// machinery: the run loop, inotify on the data folder, the scan thread with its
-// hop to the main thread, discovery, the publish step and the recent projects
-// on disk.
+// BackgroundProcesses.h; GP_BENCH_EXTRA changes the number), a long events
+// log (32 MB; GP_BENCH_LOG_MB) and the app's real machinery: the run loop,
+// inotify on the data folder, the scan thread with its hop to the main
+// thread, discovery, the publish step and the recent projects on disk.
 //
 // - HookWriteToPublishedRows: one run of the status hook for one session (its
 //   state and title files replaced, a line appended to the events log), then
@@ -27,6 +27,7 @@
 #include "bench/AppBenchSupport.h"
 #include "bench/BackgroundProcesses.h"
 #include "platform/desktop/DesktopServices.h"
+#include "platform/foundation/ManualScheduler.h"
 #include "platform/foundation/MapEnvironment.h"
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -69,9 +70,11 @@ struct RunningApp {
   QuietLog log;
   std::optional<AppSettings> settings;
   std::shared_ptr<AppController> app;
+  double logMegabytes = 0;
 
   explicit RunningApp(int count) {
     sessions = bench::startSessions(home, count);
+    logMegabytes = bench::writeLongEventsLog(home);
     if (auto s = InotifyFileEvents::create()) stream = std::move(*s);
     desktop = makeSimulatedServices(std::make_shared<SimulatedDesktop>(&clock.media()), loop);
     settings.emplace(defaults, center, home.dataDir(), [] { return std::vector<std::string>{"en-US"}; });
@@ -142,6 +145,7 @@ void BM_HookWriteToPublishedRows(benchmark::State& state) {
   state.counters["scans_per_write"] =
       static_cast<double>(after.scanned - before.scanned) / static_cast<double>(state.iterations());
   state.counters["sessions"] = static_cast<double>(running.app->rows().size());
+  state.counters["events_log_mb"] = running.logMegabytes;
 }
 BENCHMARK(BM_HookWriteToPublishedRows)
     ->Unit(benchmark::kMillisecond)
@@ -168,19 +172,28 @@ void BM_ScanWhenNothingChanged(benchmark::State& state) {
     state.SkipWithError("the sessions did not start");
     return;
   }
+  // The scan belongs to its serial queue; this one runs its work on this thread.
+  ManualScheduler here;
+  std::shared_ptr<SerialQueue> queue = here.makeSerial("bench.scan");
   ScanWork work(ScanWork::Services{running.processes, running.clock.wall(), *running.settings,
                                    *running.desktop.workspace, *running.desktop.accessibility,
                                    *running.desktop.windowList, fileEvents},
-                DiscoveryPaths::underHome(running.home.path()), running.clock.wall().now());
+                DiscoveryPaths::underHome(running.home.path()), running.clock.wall().now(), *queue);
+  auto scan = [&] {
+    ScanResult result;
+    queue->async([&] { result = work.scan(); });
+    here.runUntilIdle();
+    return result;
+  };
   // A session's shell may be caught between its fork and its exec at first.
   bool found = false;
-  for (int i = 0; i < 100 && !found; ++i) found = work.scan().rows.size() == static_cast<std::size_t>(kSessions);
+  for (int i = 0; i < 100 && !found; ++i) found = scan().rows.size() == static_cast<std::size_t>(kSessions);
   if (!found) {
     state.SkipWithError("the scan did not find the sessions");
     return;
   }
   const ProcessCache::Counts before = work.discovery().processCache().counts();
-  for (auto _ : state) benchmark::DoNotOptimize(work.scan());
+  for (auto _ : state) benchmark::DoNotOptimize(scan());
   const ProcessCache::Counts after = work.discovery().processCache().counts();
   const double scans = static_cast<double>(state.iterations());
   state.counters["processes"] = static_cast<double>(running.processes.allPids().size());
@@ -193,13 +206,4 @@ BENCHMARK(BM_ScanWhenNothingChanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Before any thread starts: the extra processes are forks of this one.
-  gp::bench::BackgroundProcesses machine(gp::bench::extraProcessCount());
-  machine.settle();
-  benchmark::Initialize(&argc, argv);
-  benchmark::AddCustomContext("extra_processes", std::to_string(machine.count()));
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return gp::bench::runAmongExtraProcesses(argc, argv); }

@@ -14,8 +14,11 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace gp::bench {
 
@@ -93,5 +96,25 @@ class BackgroundProcesses {
   std::vector<int> masters_;
   int started_ = 0;
 };
+
+// How many extra processes the app benchmarks start around the app:
+// GP_BENCH_EXTRA, else 1,000 (what a desktop with a browser, an editor and
+// its language servers runs).
+inline int extraProcessCount() {
+  const char* v = std::getenv("GP_BENCH_EXTRA");
+  return v && *v ? std::atoi(v) : 1000;
+}
+
+// A benchmark program's main with the extra processes around it: they are
+// started first, before any thread (they are forks of this program).
+inline int runAmongExtraProcesses(int argc, char** argv) {
+  BackgroundProcesses machine(extraProcessCount());
+  machine.settle();
+  benchmark::Initialize(&argc, argv);
+  benchmark::AddCustomContext("extra_processes", std::to_string(machine.count()));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace gp::bench

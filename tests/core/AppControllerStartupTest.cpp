@@ -98,7 +98,7 @@ TEST(AppControllerStartupTest, TheTimersDriveRefreshTickAndFocusCheck) {
   h.build();
   h.app->applicationDidFinishLaunching();
   h.loop.runUntilIdle();
-  ASSERT_EQ(h.statusOf(alpha), "working");
+  ASSERT_EQ(h.statusOf(alpha), SessionStatus::working);
   int ticks = h.shell->ticks;
   std::int64_t gen = h.app->refreshGen();
   h.loop.advance(2.5);
@@ -112,7 +112,7 @@ TEST(AppControllerStartupTest, TheTimersDriveRefreshTickAndFocusCheck) {
   // Nothing works: nothing to animate, and the tick stops with the next publish.
   h.writeState(3, "done");
   h.loop.advance(2.5);
-  ASSERT_EQ(h.statusOf(alpha), "done");
+  ASSERT_EQ(h.statusOf(alpha), SessionStatus::done);
   ticks = h.shell->ticks;
   h.loop.advance(2.5);
   EXPECT_EQ(h.shell->ticks, ticks);

@@ -83,7 +83,7 @@ TEST(DataFolderTest, PlantedLinksAreNotReadThrough) {
 
   TranscriptReader transcripts(dataDir);
   HookFiles hooks(dataDir, transcripts);
-  EXPECT_EQ(hooks.sessionStatus("pts1"), "idle");
+  EXPECT_EQ(hooks.sessionStatus("pts1"), SessionStatus::idle);
   EXPECT_EQ(hooks.sessionTitle("pts1"), "");
   EXPECT_EQ(hooks.stateMTime("pts1"), 0);
   EXPECT_EQ(hooks.contextTokens("pts1"), 0);

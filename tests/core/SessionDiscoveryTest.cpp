@@ -355,7 +355,7 @@ TEST_F(DiscoveryTest, AHookWriteSendsTheNextScanToItsTerminal) {
   events->post(files::joinPath(paths.dataDir, "state-pts5"), FileEvent::Created | FileEvent::Renamed);
   auto r = watched.fetchRows();
   ASSERT_TRUE(find(r, "pts5"));
-  EXPECT_EQ(find(r, "pts5")->status, "working");
+  EXPECT_EQ(find(r, "pts5")->status, SessionStatus::working);
   int scans = 1;
   while (!find(r, "pts6") && scans < ProcessCache::Options{}.recheckCycle) {
     r = watched.fetchRows();

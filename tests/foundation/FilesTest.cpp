@@ -344,7 +344,9 @@ TEST_F(FilesTest, MakePrivateDirMakesTightensOrRefuses) {
   auto refused = makePrivateDir(foreign);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().code, EPERM);
-  if (::geteuid() == 0) EXPECT_EQ(stat(foreign)->mode, 0777u);
+  if (::geteuid() == 0) {
+    EXPECT_EQ(stat(foreign)->mode, 0777u);
+  }
   // Below a root, the root and the folders between must be ours too.
   auto below = makePrivateDir(dir.file("linked/icons"), dir.file("linked"));
   ASSERT_FALSE(below);
