@@ -16,6 +16,7 @@
 // CPU times count every thread of this process.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -85,15 +86,21 @@ struct RunningApp {
     wiring.history = std::make_shared<ProjectHistory>(home.dataDir(), home.file(".claude.json"), clock.wall());
     app = AppController::create(services, *settings, std::move(wiring));
     app->applicationDidFinishLaunching();
-    runUntil([&] { return app->rows().size() == sessions.size(); });
+    runUntil([&] { return showsEverySession(app->rows()); });
   }
   ~RunningApp() {
     app.reset();
     sessions.clear();
   }
 
+  // Every session of ours has its row (the machine may run other sessions).
+  bool showsEverySession(const std::vector<SessionRow>& rows) const {
+    return std::all_of(sessions.begin(), sessions.end(), [&](const auto& s) {
+      return std::any_of(rows.begin(), rows.end(), [&](const SessionRow& r) { return r.tty == s->tty(); });
+    });
+  }
   bool ready() const {
-    return sessions.size() == static_cast<std::size_t>(kSessions) && app->rows().size() == sessions.size();
+    return sessions.size() == static_cast<std::size_t>(kSessions) && showsEverySession(app->rows());
   }
   void runUntil(const std::function<bool()>& done) {
     if (!done()) loop.runNested(LoopMode::Default, done);
@@ -126,6 +133,7 @@ void BM_HookWriteToPublishedRows(benchmark::State& state) {
     return;
   }
   const auto before = running.app->refreshCounts();
+  std::vector<double> times;
   std::size_t i = 0;
   for (auto _ : state) {
     const bench::FakeSession& s = *running.sessions[i++ % running.sessions.size()];
@@ -135,7 +143,8 @@ void BM_HookWriteToPublishedRows(benchmark::State& state) {
     s.hookRun(running.home.dataDir(), next);
     auto start = std::chrono::steady_clock::now();
     running.runUntil([&] { return running.statusOf(s.tty()) == next; });
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(times.back());
   }
   // Scans that a write's late events start after its rows were published
   // still count: let them finish.
@@ -144,8 +153,13 @@ void BM_HookWriteToPublishedRows(benchmark::State& state) {
   const auto after = running.app->refreshCounts();
   state.counters["scans_per_write"] =
       static_cast<double>(after.scanned - before.scanned) / static_cast<double>(state.iterations());
-  state.counters["sessions"] = static_cast<double>(running.app->rows().size());
+  state.counters["rows"] = static_cast<double>(running.app->rows().size());
   state.counters["events_log_mb"] = running.logMegabytes;
+  // On a busy machine a few runs wait long for a core; the middle one and
+  // the one at nine tenths tell that apart from the app's own time.
+  std::sort(times.begin(), times.end());
+  state.counters["median_ms"] = times[times.size() / 2] * 1e3;
+  state.counters["p90_ms"] = times[times.size() * 9 / 10] * 1e3;
 }
 BENCHMARK(BM_HookWriteToPublishedRows)
     ->Unit(benchmark::kMillisecond)
@@ -187,7 +201,7 @@ void BM_ScanWhenNothingChanged(benchmark::State& state) {
   };
   // A session's shell may be caught between its fork and its exec at first.
   bool found = false;
-  for (int i = 0; i < 100 && !found; ++i) found = scan().rows.size() == static_cast<std::size_t>(kSessions);
+  for (int i = 0; i < 100 && !found; ++i) found = running.showsEverySession(scan().rows);
   if (!found) {
     state.SkipWithError("the scan did not find the sessions");
     return;

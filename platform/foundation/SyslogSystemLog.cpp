@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -78,8 +79,11 @@ void SyslogSystemLog::write(std::string line) {
       const time_t now = ::time(nullptr);
       struct tm local {};
       if (::localtime_r(&now, &local)) ::strftime(stamp, sizeof stamp, "%b %e %T", &local);
-      std::string record = "<" + std::to_string(LOG_USER | LOG_NOTICE) + ">" + stamp + " " + options_.ident +
-                           "[" + std::to_string(::getpid()) + "]: " + line.substr(0, kMaxRecord);
+      std::string record;
+      record.reserve(64 + options_.ident.size() + std::min(line.size(), kMaxRecord));
+      record.append("<").append(std::to_string(LOG_USER | LOG_NOTICE)).append(">").append(stamp);
+      record.append(" ").append(options_.ident).append("[").append(std::to_string(::getpid())).append("]: ");
+      record.append(line, 0, kMaxRecord);
       logged = send(record);
     }
   }

@@ -18,9 +18,6 @@ namespace gp {
 struct SessionDiscovery::ScanTables {
   std::map<std::string, std::int64_t> cwdCount;
   std::map<std::int32_t, std::int64_t> seqByShellPid;
-  UsageEvents events;  // keeps the events below alive
-  std::unordered_map<std::string, std::vector<const UsageEvent*>> eventsByTty;
-  std::unordered_map<std::string, std::string> lastDoneModelByTty;
   ProjectStats::TokenMap tokensByCwd;
   ProjectStats::ModelMap modelKeyByCwd;
   ProjectStats::LimitMap ctxLimitByCwd;
@@ -146,32 +143,16 @@ std::vector<SessionRow> SessionDiscovery::fetchRows() {
 
   if (stopped()) return {};
   // Only the live terminals' events matter; an empty name keys nothing.
+  std::set<std::string> liveTerminals;
   for (const LiveSession& s : live) {
-    if (!s.tty.empty()) t.eventsByTty.try_emplace(s.tty);
+    if (!s.tty.empty()) liveTerminals.insert(s.tty);
   }
-  if (!t.eventsByTty.empty()) {
-    t.events = events_.parse(paths_.eventsLog);
+  if (!liveTerminals.empty()) {
+    UsageEvents events = events_.parse(paths_.eventsLog);
     if (stopped()) return {};
-    // Equal interned texts share a handle, so most events are matched by identity.
-    std::unordered_map<const void*, std::vector<const UsageEvent*>*> byHandle;
-    std::unordered_map<const void*, std::string*> modelSlot;
-    t.events.forEach([&](const UsageEvent& e) {
-      if (!e.hasTerminal()) return;
-      InternedText tty = e.ttyText();
-      auto [it, fresh] = byHandle.try_emplace(tty.identity(), nullptr);
-      if (fresh) {
-        auto found = t.eventsByTty.find(std::string(tty.view()));
-        if (found != t.eventsByTty.end()) it->second = &found->second;
-      }
-      if (!it->second) return;
-      it->second->push_back(&e);
-      if (e.isDone()) {
-        auto model = e.model();
-        if (model && model->rfind("claude-", 0) == 0) {
-          t.lastDoneModelByTty[std::string(tty.view())] = std::string(*model);
-        }
-      }
-    });
+    terminalEvents_.update(events, liveTerminals);
+  } else {
+    terminalEvents_.update(UsageEvents(), liveTerminals);
   }
 
   t.tokensByCwd = projects_.loadTokensByCwd();
@@ -225,10 +206,7 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
   const double boundary =
       std::max(inspector_.processStartEpoch(s.claudePid).value_or(0), hooks_.clearBoundary(s.tty));
   const bool inFlight = row.status == SessionStatus::working || row.status == SessionStatus::needs;
-  static const std::vector<const UsageEvent*> kNoEvents;
-  auto events = s.tty.empty() ? t.eventsByTty.end() : t.eventsByTty.find(s.tty);
-  SessionUsageResult usage =
-      sessionUsage(events == t.eventsByTty.end() ? kNoEvents : events->second, boundary, inFlight, t.now);
+  SessionUsageResult usage = sessionUsage(terminalEvents_.eventsOf(s.tty), boundary, inFlight, t.now);
   row.workSec = usage.workSec;
   row.taskTitle = hooks_.sessionTitle(s.tty);
   if (usage.tokens > 0) {
@@ -246,8 +224,8 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
   std::string rawModel;
   if (info && info->model) {
     rawModel = *info->model;
-  } else if (auto m = t.lastDoneModelByTty.find(s.tty); !s.tty.empty() && m != t.lastDoneModelByTty.end()) {
-    rawModel = m->second;
+  } else if (const std::string* m = terminalEvents_.lastDoneModel(s.tty)) {
+    rawModel = *m;
   } else {
     rawModel = ProjectStats::modelKey(s.cwd, t.modelKeyByCwd);
   }

@@ -12,7 +12,9 @@
 // and the argument test of a process is remembered for as long as its start
 // time and command name stay the same. The hook files and Claude Code's
 // session files are read through a WatchedFiles over a private change stream
-// (when the options give one), so a scan reads only the files that changed.
+// (when the options give one), so a scan reads only the files that changed,
+// and the live terminals' events through a TerminalEvents, so a scan looks
+// only at the events appended since the last one.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -29,6 +31,7 @@
 #include "app/core/discovery/ProcessInspector.h"
 #include "app/core/discovery/ProjectStats.h"
 #include "app/core/model/SessionRow.h"
+#include "app/core/discovery/TerminalEvents.h"
 #include "app/core/discovery/TranscriptReader.h"
 #include "app/core/discovery/WatchedFiles.h"
 #include "platform/system/ProcessCache.h"
@@ -79,6 +82,7 @@ class SessionDiscovery {
   const HostAppResolver& hostResolver() const { return hosts_; }
   ProjectStats& projectStats() { return projects_; }
   const CliSessionFile& cliSessions() const { return cli_; }
+  const TerminalEvents& terminalEvents() const { return terminalEvents_; }
 
  private:
   struct ScanTables;
@@ -111,6 +115,7 @@ class SessionDiscovery {
   HookFiles hooks_;
   ProjectStats projects_;
   CliSessionFile cli_;
+  TerminalEvents terminalEvents_;
 };
 
 }  // namespace gp
