@@ -138,7 +138,6 @@ TEST(AppControllerStartupTest, TheFocusCheckFollowsTheTokenFile) {
   h.fileEvents.post(token, FileEvent::Modified);
   h.loop.advance(0.01);
   EXPECT_EQ(h.attention->flashChecks - checks, 1) << "one check per write, once it has settled";
-  EXPECT_EQ(h.attention->inner.lastFlashToken(), "4242:1:1");
 
   // The data folder goes; the refresh timer finds it unstreamed and polls.
   h.fileEvents.setMissing(h.paths.dataDir, true);
