@@ -148,24 +148,24 @@ Expected<std::vector<std::string>> ProcessCache::arguments(pid_t pid) const {
   return args;
 }
 
-Expected<std::string> ProcessCache::executablePath(pid_t pid) const {
+Expected<std::string> ProcessCache::keptText(pid_t pid, std::optional<std::string> Entry::*slot,
+                                             std::int64_t Counts::*counter,
+                                             Expected<std::string> (ProcessTable::*read)(pid_t) const) const {
   std::lock_guard lock(mutex_);
   Entry* e = find(pid);
-  if (e && e->executable) return *e->executable;
-  ++counts_.executableReads;
-  auto exe = source_.executablePath(pid);
-  if (exe && e) e->executable = *exe;
-  return exe;
+  if (e && e->*slot) return *(e->*slot);
+  ++(counts_.*counter);
+  auto text = (source_.*read)(pid);
+  if (text && e) e->*slot = *text;
+  return text;
+}
+
+Expected<std::string> ProcessCache::executablePath(pid_t pid) const {
+  return keptText(pid, &Entry::executable, &Counts::executableReads, &ProcessTable::executablePath);
 }
 
 Expected<std::string> ProcessCache::currentDirectory(pid_t pid) const {
-  std::lock_guard lock(mutex_);
-  Entry* e = find(pid);
-  if (e && e->folder) return *e->folder;
-  ++counts_.folderReads;
-  auto folder = source_.currentDirectory(pid);
-  if (folder && e) e->folder = *folder;
-  return folder;
+  return keptText(pid, &Entry::folder, &Counts::folderReads, &ProcessTable::currentDirectory);
 }
 
 Expected<std::vector<std::string>> ProcessCache::environment(pid_t pid) const {

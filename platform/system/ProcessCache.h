@@ -87,6 +87,11 @@ class ProcessCache final : public ProcessTable {
                     const std::vector<ListedProcess>& listing, double clockNow, const Selector& readAgain) const;
   // The entry of `pid`, or null. Under the lock.
   Entry* find(pid_t pid) const;
+  // The kept value of `slot`, else a read through the source (counted in
+  // `counter`) that is kept when it succeeds for a listed process.
+  Expected<std::string> keptText(pid_t pid, std::optional<std::string> Entry::*slot,
+                                 std::int64_t Counts::*counter,
+                                 Expected<std::string> (ProcessTable::*read)(pid_t) const) const;
 
   const ProcessTable& source_;
   const WallClock& clock_;
