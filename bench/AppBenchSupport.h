@@ -1,5 +1,6 @@
 #pragma once
-// Helpers shared by the app benchmarks: a temporary home folder, and fake
+// Helpers shared by the app benchmarks: a temporary home folder with a long
+// events log, and fake
 // Claude Code sessions: a program named `claude` (a link to /bin/sh that
 // waits) leading its own session on a fresh pseudo-terminal in a project
 // folder, with the hook files the status hook would have written.
@@ -11,24 +12,33 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <fcntl.h>
 #include <limits.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/UsageLogGenerator.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
 #include "platform/system/ProcStat.h"
 
 namespace gp::bench {
 
-// User plus system CPU seconds of a process so far.
+// CPU seconds a process has run so far. Its status line counts every thread
+// the process ever had, but only in whole clock ticks (10 ms: as much as a
+// 0.1% share of a 10 s window); the scheduler's running time of each live
+// thread (schedstat) is exact but forgets threads that ended. Both fall short
+// of the truth, so the larger is the nearer.
 inline double cpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream in(proc + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::size_t close = text.rfind(')');
   if (close == std::string::npos) return -1;
@@ -39,7 +49,16 @@ inline double cpuSeconds(pid_t pid) {
     if (i == 14) utime = std::atof(f.c_str());
     if (i == 15) stime = std::atof(f.c_str());
   }
-  return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  const double ticks = (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  double exact = 0;
+  if (auto tasks = files::listDir(proc + "/task")) {
+    for (const std::string& task : *tasks) {
+      std::ifstream sched(proc + "/task/" + task + "/schedstat");
+      double ns = 0;
+      if (sched >> ns) exact += ns / 1e9;
+    }
+  }
+  return std::max(ticks, exact);
 }
 
 // How long a measuring window lasts: GP_BENCH_WINDOW seconds, else `fallback`.
@@ -67,12 +86,25 @@ inline std::string programPath() {
   return self.substr(0, self.rfind('/')) + "/glimmerpod";
 }
 
+// Replaces a file as the status hook does: a temporary file beside it,
+// written and renamed over it, with no flush to disk in between.
+inline void hookWrite(const std::string& path, const std::string& content) {
+  std::string temp = path.substr(0, path.rfind('/') + 1) + "." + std::string(files::baseName(path)) +
+                     ".tmp-" + std::to_string(::getpid());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
+}
+
 class TempHome {
  public:
   TempHome() {
     std::string pattern = "/tmp/gp-bench-app-XXXXXX";
     path_ = ::mkdtemp(pattern.data()) ? pattern : "/tmp/gp-bench-app";
     (void)files::makeDirs(file("bin"));
+    (void)files::makeDirs(file(".claude/sessions"));  // Claude Code keeps it
     claude_ = file("bin/claude");
     (void)::symlink("/bin/sh", claude_.c_str());
   }
@@ -89,6 +121,19 @@ class TempHome {
   std::string path_;
   std::string claude_;
 };
+
+// A long history in the events log, as a year of heavy use leaves it:
+// GP_BENCH_LOG_MB megabytes (else 32) of finished tasks. Returns its size in
+// megabytes.
+inline double writeLongEventsLog(const TempHome& home) {
+  const char* v = std::getenv("GP_BENCH_LOG_MB");
+  const double megabytes = v && *v ? std::atof(v) : 32;
+  (void)files::makeDirs(home.dataDir());
+  const std::string path = files::joinPath(home.dataDir(), "events.jsonl");
+  usagebench::LogGenerator().writeFile(path, static_cast<std::size_t>(megabytes * 1024 * 1024));
+  auto info = files::stat(path);
+  return info ? static_cast<double>(info->size) / (1024.0 * 1024.0) : 0;
+}
 
 // The app's environment in a temporary home.
 inline std::vector<std::string> appEnvironment(const TempHome& home) {
@@ -145,7 +190,21 @@ class FakeSession {
     (void)files::writeAtomic(files::joinPath(dataDir, "title-" + tty_), title + "\n");
   }
   void writeState(const std::string& dataDir, const std::string& status) const {
-    (void)files::writeAtomic(files::joinPath(dataDir, "state-" + tty_), status + "\n");
+    hookWrite(files::joinPath(dataDir, "state-" + tty_), status + "\n");
+  }
+  // What one run of the status hook leaves: the state and title files
+  // replaced and a line appended to the events log, within a millisecond.
+  void hookRun(const std::string& dataDir, const std::string& status) const {
+    writeState(dataDir, status);
+    hookWrite(files::joinPath(dataDir, "title-" + tty_), "Task on " + tty_ + "\n");
+    std::string line = R"({"ts":)" + std::to_string(::time(nullptr)) + R"(,"date":"2027-01-15","event":")" +
+                       (status == "working" ? "run" : "done") + R"(","project":")" + cwd_ + R"(","tty":")" +
+                       tty_ + R"(","tok_in":10,"tok_out":5})" + "\n";
+    int fd = ::open(files::joinPath(dataDir, "events.jsonl").c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    (void)!::write(fd, line.data(), line.size());
+    ::close(fd);
   }
 
  private:

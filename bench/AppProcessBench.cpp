@@ -1,12 +1,14 @@
 // The running app's cost: the built `glimmerpod` program, headless, watching
 // 10 live sessions (real processes on pseudo-terminals with their hook
-// files), measured from outside through /proc: CPU time over a window, as a
-// share of one core, and resident memory at the end of it. Goals: under 0.5%
-// of one core, under 40 MB.
+// files) among 1,000 extra processes (BackgroundProcesses.h; GP_BENCH_EXTRA
+// changes the number) with a long events log (32 MB; GP_BENCH_LOG_MB),
+// measured from outside through /proc: CPU time over a
+// window, as a share of one core, and resident memory at the end of it.
+// Goals: idle at most 0.1% of one core, busy at most 0.3%, under 20 MB.
 //
 // The window is 20 s unless GP_BENCH_WINDOW gives another number of seconds.
-// "idle" leaves the sessions alone; "busy" has one of them change status
-// every two seconds, as a working session's hook does.
+// "idle" leaves the sessions alone, at rest; "busy" has one of them run the
+// status hook every two seconds, going from "needs" to "working" and back.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <thread>
 
 #include "bench/AppBenchSupport.h"
+#include "bench/BackgroundProcesses.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Process.h"
 
@@ -54,6 +57,7 @@ void measure(benchmark::State& state, bool busy) {
     state.SkipWithError("the sessions did not start");
     return;
   }
+  const double logMegabytes = bench::writeLongEventsLog(home);
   std::vector<std::string> env = bench::appEnvironment(home);
   auto pid = bench::spawnQuietly(program, env);
   if (!pid) {
@@ -66,6 +70,16 @@ void measure(benchmark::State& state, bool busy) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 
+  // At rest: five sessions wait for the user and five are done. (A working
+  // session pulses the capsule, ten frames a second: that is the animation's
+  // cost, not the app's idle one; GP_BENCH_WORKING=1 keeps them working.)
+  if (!std::getenv("GP_BENCH_WORKING")) {
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+      sessions[i]->writeState(home.dataDir(), i % 2 ? "done" : "needs");
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+
   const double window = bench::windowSeconds(20);
   double cpu = 0;
   for (auto _ : state) {
@@ -75,7 +89,7 @@ void measure(benchmark::State& state, bool busy) {
     while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(window)) {
       std::this_thread::sleep_for(std::chrono::seconds(2));
       if (busy) {
-        sessions[0]->writeState(home.dataDir(), ++step % 2 ? "needs" : "working");
+        sessions[0]->hookRun(home.dataDir(), ++step % 2 ? "needs" : "working");
       }
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -86,6 +100,7 @@ void measure(benchmark::State& state, bool busy) {
   state.counters["rss_mb"] = statusMegabytes(*pid, "VmRSS");
   state.counters["peak_rss_mb"] = statusMegabytes(*pid, "VmHWM");
   state.counters["window_s"] = window;
+  state.counters["events_log_mb"] = logMegabytes;
   ::kill(*pid, SIGTERM);
   (void)waitFor(*pid, 10);
 }
@@ -97,4 +112,4 @@ BENCHMARK(BM_RunningAppBusy)->Iterations(1)->UseManualTime()->Unit(benchmark::kS
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return gp::bench::runAmongExtraProcesses(argc, argv); }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/FocusToken.h"
-#include "app/core/PrivateFile.h"
 #include "app/core/PublishedSessions.h"
 #include "app/core/discovery/FileValues.h"
 #include "platform/foundation/Clock.h"
@@ -23,7 +22,7 @@ void EditorChannel::write(const char* name, const std::string& text) {
   // Failures are silent: the extension simply gets no request. A link
   // planted at the name is replaced, never written through.
   (void)files::makeDirs(p_.dataDir, 0700);
-  (void)writePrivateAtomic(files::joinPath(p_.dataDir, name), text);
+  (void)files::writeAtomic(files::joinPath(p_.dataDir, name), text, files::WriteOptions::inPrivateFolder(p_.dataDir));
 }
 
 void EditorChannel::requestTerminalFocus(std::int32_t shellPid) {

@@ -56,7 +56,8 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
       editorCache_(services_.defaults),
       scanWork_(std::make_shared<ScanWork>(
           ScanWork::Services{services_.processes, services_.wall, settings, *services_.desktop.workspace,
-                             *services_.desktop.accessibility, *services_.desktop.windowList},
+                             *services_.desktop.accessibility, *services_.desktop.windowList,
+                             services_.makeFileEvents},
           DiscoveryPaths::underHome(services_.home), launchTime_, *scanQueue_)),
       hotKeys_(*services_.desktop.hotKeys),
       probe_(probeOptions(std::move(wiring.probe), services_.home, dataDir_), services_.loop,
@@ -96,8 +97,8 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
   pipeline_ = std::make_unique<RefreshPipeline>(
       services_.loop, services_.media, scanQueue_, [work = scanWork_] { return work->scan(); },
       [this](ScanResult result) { applyScan(std::move(result)); }, std::move(options));
-  watchers_ = std::make_unique<StateWatchers>(services_.loop, services_.fileEvents,
-                                              services_.directoryWatchers, [this] { refresh(); });
+  watchers_ = std::make_unique<StateWatchers>(services_.loop, services_.fileEvents, services_.directoryWatchers,
+                                              [this] { pipeline_->refresh(kFileChangeSettle); });
 }
 
 AppController::~AppController() {
@@ -121,6 +122,12 @@ void AppController::applicationDidBecomeActive() {
 void AppController::refresh() {
   GP_CHECK_MAIN(services_.loop);
   pipeline_->refresh();
+}
+
+void AppController::stopScans() {
+  GP_CHECK_MAIN(services_.loop);
+  pipeline_->stop();
+  scanWork_->stop();
 }
 
 void AppController::windowWillShow() {

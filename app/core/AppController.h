@@ -65,6 +65,9 @@ class AppController final : public std::enable_shared_from_this<AppController>,
   static constexpr double kRefreshInterval = 2.5;
   static constexpr double kTickInterval = 0.1;
   static constexpr double kFocusCheckInterval = 0.3;
+  // How long the scan after a file change waits for the rest of the writer's
+  // burst (a hook run writes several files within a millisecond or so).
+  static constexpr double kFileChangeSettle = 0.001;
   static constexpr const char* kScanQueueLabel = "com.glimmerpod.scan";
   static constexpr const char* kJumpQueueLabel = "glimmerpod.jump";
 
@@ -109,6 +112,9 @@ class AppController final : public std::enable_shared_from_this<AppController>,
   // and the newest one publishes.
   void refresh() override;
   void renderRows() override;
+  // The app is about to end: no refresh starts any more, a scan under way
+  // gives up at its next look at the stop flag, and no result publishes.
+  void stopScans();
   void windowWillShow() override;
   void presentAccessibilityPrompt() override;
   void togglePopover();
@@ -154,6 +160,8 @@ class AppController final : public std::enable_shared_from_this<AppController>,
   void bindHotKeys();
   void observeSettings();
   void startTimers();
+  void keepTicking(const std::vector<SessionRow>& rows);
+  void followFocusToken();
   void startWatchers();
   void observeWorkspace();
   void onRefreshTimer();

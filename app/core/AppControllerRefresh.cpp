@@ -2,7 +2,8 @@
 // consumer on the main thread, through the publish pipeline composed here.
 // Its order is the app's: the acknowledgements before anything reads the
 // rows; the focus ring; the project history before the projects without
-// sessions; the usage snapshot before the lists show it; the status capsule;
+// sessions; the usage snapshot before the lists show it; the status capsule
+// and its pulse's timer, kept only while a row works;
 // attention (whose own steps run transitions before automatic jumps, and the
 // reaction to a focused terminal before the "checking" marks are pruned);
 // and the lists last, with the "checking" marks laid over, so a mark entered
@@ -21,6 +22,7 @@ void AppController::composePublishing() {
   publisher_.addObserver([this](const std::vector<SessionRow>& rows) { recordProjects(rows); });
   publisher_.addObserver([this](const std::vector<SessionRow>&) { reloadUsage(); });
   publisher_.addObserver(*shell_);
+  publisher_.addObserver([this](const std::vector<SessionRow>& rows) { keepTicking(rows); });
   publisher_.addObserver(changeLog_);
   publisher_.addObserver(*attention_);
   publisher_.addOverlay(checking_);

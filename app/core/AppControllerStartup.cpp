@@ -1,11 +1,15 @@
 // The start-up sequence: everything that makes the app run on its own once
 // launching has finished, in a fixed order. Every callback registered here
 // holds the controller weakly and does nothing once it is gone.
+#include <algorithm>
+
 #include "app/core/AppController.h"
 #include "app/core/FocusToken.h"
 #include "app/core/HotKeyStore.h"
 #include "app/settings/AppSettings.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/SystemLog.h"
 #include "platform/foundation/ThreadChecks.h"
 #include "platform/foundation/WeakCallback.h"
 #include "platform/system/Workspace.h"
@@ -75,26 +79,63 @@ void AppController::startTimers() {
   dataTimer_ = loop.addTimer(kRefreshInterval, true,
                              weakCallback(weak_from_this(), [](AppController& c) { c.onRefreshTimer(); }),
                              LoopMode::Common);
-  animTimer_ = loop.addTimer(kTickInterval, true,
-                             weakCallback(weak_from_this(), [](AppController& c) { c.shell_->tick(); }),
-                             LoopMode::Common);
-  flashTimer_ = loop.addTimer(
-      kFocusCheckInterval, true,
-      weakCallback(weak_from_this(), [](AppController& c) { c.attention_->checkFocusFlash(); }),
-      LoopMode::Common);
+  keepTicking(publisher_.rows());
+  followFocusToken();
+}
+
+// The tick only moves the capsule's pulse along while a session works;
+// otherwise it would wake the app ten times a second for nothing. So its
+// timer runs only while some published row is "working" (looked at on every
+// publish).
+void AppController::keepTicking(const std::vector<SessionRow>& rows) {
+  const bool working =
+      std::any_of(rows.begin(), rows.end(), [](const SessionRow& r) { return r.status == SessionStatus::working; });
+  if (working && !animTimer_.isValid()) {
+    animTimer_ = services_.loop.addTimer(kTickInterval, true,
+                                         weakCallback(weak_from_this(), [](AppController& c) { c.shell_->tick(); }),
+                                         LoopMode::Common);
+  } else if (!working && animTimer_.isValid()) {
+    animTimer_.invalidate();
+  }
+}
+
+// The focus check looks for a new active-terminal token. While the change
+// stream covers the data folder it reports each new token as it is written;
+// the 0.3 s polling runs only while it does not (no stream, or the folder
+// missing), and is reconsidered at every refresh timer.
+void AppController::followFocusToken() {
+  const bool streamed = watchers_->streams(dataDir_);
+  if (streamed && flashTimer_.isValid()) {
+    flashTimer_.invalidate();
+  } else if (!streamed && !flashTimer_.isValid()) {
+    flashTimer_ = services_.loop.addTimer(
+        kFocusCheckInterval, true,
+        weakCallback(weak_from_this(), [](AppController& c) { c.attention_->checkFocusFlash(); }),
+        LoopMode::Common);
+  }
 }
 
 void AppController::onRefreshTimer() {
   // A folder that was missing is looked for again first, so that this very
   // refresh already sees what it holds.
   watchers_->rearmMissing();
+  followFocusToken();
   refresh();
 }
 
 void AppController::startWatchers() {
+  // The data folder holds what the user works on: made private when missing
+  // or too open; a folder that is a link or someone else's is left alone, and
+  // nothing of ours is written there (every writer checks again).
+  if (auto folder = files::makePrivateDir(dataDir_); !folder) {
+    services_.log.log("GP app:", folder.error().message + "; writing nothing there");
+  }
   watchers_->startStateWatcher(dataDir_, sessionsDir_);
   watchers_->startDirSource(dataDir_, true);
   watchers_->startDirSource(sessionsDir_, false);
+  watchers_->watchFile(files::joinPath(dataDir_, "active-terminal"), kFileChangeSettle,
+                       weakCallback(weak_from_this(), [](AppController& c) { c.attention_->checkFocusFlash(); }));
+  followFocusToken();
 }
 
 void AppController::observeWorkspace() {

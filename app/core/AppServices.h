@@ -5,6 +5,8 @@
 // and the log. The program's entry builds it once from the Linux
 // implementations (LinuxAppServices); a test builds it from a simulated
 // desktop and the manual scheduler. Every reference must outlive the app.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/desktop/DesktopServices.h"
@@ -43,6 +45,9 @@ struct AppServices {
   const Environment& environment;
   SystemLog& log;
   std::string home;  // the user's home folder
+  // Makes a change stream of its own for the scan, which then reads again only
+  // the files that changed; none: every scan reads every file.
+  std::function<std::unique_ptr<FileEvents>()> makeFileEvents = {};
 };
 
 }  // namespace gp

@@ -1,10 +1,13 @@
 #include "app/core/RefreshPipeline.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <utility>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
-#include "platform/foundation/SyncOnMain.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/TaskQueue.h"
 
@@ -19,9 +22,21 @@ struct RefreshPipeline::State {
   Scan scan;
   Publish publish;
   Options options;
-  // Main thread only; the scan queue reads it through a hop to the main thread.
-  std::int64_t generation = 0;
+  // Moved on the main thread only; read by the scan queue too.
+  std::atomic<std::int64_t> generation{0};
+  std::atomic<bool> stopped{false};
+  // Main thread: a scan is to be queued at the end of this turn.
+  bool scanPending = false;
+  double pendingSince = 0;  // when the oldest request of the turn came
+  double queueAt = 0;       // when the pending scan is to be queued
+  std::int64_t unqueued = 0;  // requests this turn besides the one queued
+  mutable std::mutex countsMutex;
   Counts counts;
+
+  void count(std::int64_t Counts::*field, std::int64_t n = 1) {
+    std::lock_guard lock(countsMutex);
+    counts.*field += n;
+  }
 };
 
 RefreshPipeline::RefreshPipeline(MainLoop& loop, const MediaClock& clock,
@@ -33,38 +48,73 @@ RefreshPipeline::RefreshPipeline(MainLoop& loop, const MediaClock& clock,
 
 RefreshPipeline::~RefreshPipeline() = default;
 
-void RefreshPipeline::refresh() {
+void RefreshPipeline::refresh(double settleSeconds) {
   State& s = *state_;
+  if (s.stopped.load()) return;
   const double requestedAt = s.clock.now();
   if (s.options.debugLog) s.options.debugLog->log("GP refresh() fired");
   if (s.options.onRequest) s.options.onRequest();
-  const std::int64_t generation = ++s.generation;
-  ++s.counts.requested;
-  std::weak_ptr<State> weak = state_;
-  queue_->async([weak, generation, requestedAt] { runScan(weak, generation, requestedAt); });
+  s.generation.fetch_add(1);
+  s.count(&Counts::requested);
+  const double due = requestedAt + std::max(settleSeconds, 0.0);
+  if (s.scanPending) {
+    ++s.unqueued;
+    // A request that wants its scan sooner than the pending one brings it forward.
+    if (due < s.queueAt) {
+      s.queueAt = due;
+      scheduleQueueing(settleSeconds);
+    }
+    return;
+  }
+  s.scanPending = true;
+  s.pendingSince = requestedAt;
+  s.queueAt = due;
+  // Whatever else comes before then joins the one scan queued then.
+  scheduleQueueing(settleSeconds);
 }
 
-std::int64_t RefreshPipeline::generation() const { return state_->generation; }
+void RefreshPipeline::scheduleQueueing(double delay) {
+  auto fn = [weak = std::weak_ptr<State>(state_), queue = std::weak_ptr<SerialQueue>(queue_)] {
+    queueScan(weak, queue);
+  };
+  if (delay > 0) {
+    state_->loop.after(delay, std::move(fn));
+  } else {
+    state_->loop.async(std::move(fn));
+  }
+}
 
-RefreshPipeline::Counts RefreshPipeline::counts() const { return state_->counts; }
+void RefreshPipeline::stop() { state_->stopped.store(true); }
+
+std::int64_t RefreshPipeline::generation() const { return state_->generation.load(); }
+
+RefreshPipeline::Counts RefreshPipeline::counts() const {
+  std::lock_guard lock(state_->countsMutex);
+  return state_->counts;
+}
+
+void RefreshPipeline::queueScan(const std::weak_ptr<State>& weak, const std::weak_ptr<SerialQueue>& queue) {
+  std::shared_ptr<State> state = weak.lock();
+  std::shared_ptr<SerialQueue> q = queue.lock();
+  // An earlier queueing may already have taken this turn's requests.
+  if (!state || !q || !state->scanPending || state->stopped.load()) return;
+  state->scanPending = false;
+  // The requests that joined this one never get a scan of their own.
+  state->count(&Counts::skipped, std::exchange(state->unqueued, 0));
+  const std::int64_t generation = state->generation.load();
+  const double requestedAt = state->pendingSince;
+  q->async([weak, generation, requestedAt] { runScan(weak, generation, requestedAt); });
+}
 
 void RefreshPipeline::runScan(const std::weak_ptr<State>& weak, std::int64_t generation,
                               double requestedAt) {
   std::shared_ptr<State> state = weak.lock();
-  if (!state) return;
-  // The generation lives on the main thread; a refused hop means the app is
-  // going away, and then nothing is worth scanning.
-  bool current = false;
-  bool ran = syncOnMain(state->loop, [&] {
-    current = generation == state->generation;
-    if (current) {
-      ++state->counts.scanned;
-    } else {
-      ++state->counts.skipped;
-    }
-  });
-  if (!ran || !current) return;
-
+  if (!state || state->stopped.load()) return;
+  if (generation != state->generation.load()) {
+    state->count(&Counts::skipped);
+    return;
+  }
+  state->count(&Counts::scanned);
   ScanResult result = state->scan();
   state->loop.async([weak, generation, requestedAt, result = std::move(result)]() mutable {
     applyScan(weak, generation, requestedAt, std::move(result));
@@ -74,12 +124,12 @@ void RefreshPipeline::runScan(const std::weak_ptr<State>& weak, std::int64_t gen
 void RefreshPipeline::applyScan(const std::weak_ptr<State>& weak, std::int64_t generation,
                                 double requestedAt, ScanResult result) {
   std::shared_ptr<State> state = weak.lock();
-  if (!state) return;
-  if (generation != state->generation) {
-    ++state->counts.dropped;
+  if (!state || state->stopped.load()) return;
+  if (generation != state->generation.load()) {
+    state->count(&Counts::dropped);
     return;
   }
-  ++state->counts.published;
+  state->count(&Counts::published);
   state->publish(std::move(result));
   if (state->options.debugLog) {
     char line[64];

@@ -6,10 +6,14 @@
 namespace gp {
 namespace {
 
-SessionDiscovery::Options discoveryOptions(double launchTime, DesktopRowSource* desktop) {
+SessionDiscovery::Options discoveryOptions(double launchTime, DesktopRowSource* desktop,
+                                           std::function<std::unique_ptr<FileEvents>()> makeFileEvents,
+                                           const std::atomic<bool>* stop) {
   SessionDiscovery::Options options;
   options.launchTime = launchTime;
   options.desktop = desktop;
+  options.makeFileEvents = std::move(makeFileEvents);
+  options.stop = stop;
   return options;
 }
 
@@ -22,14 +26,19 @@ ScanWork::ScanWork(Services s, DiscoveryPaths paths, double launchTime, const Se
                paths.dataDir),
       desktopRows_(desktop_),
       discovery_(s.processes, s.clock, s.settings, events_, paths,
-                 discoveryOptions(launchTime, &desktopRows_)),
-      editors_(s.windowList, s.workspace, s.accessibility, s.clock) {}
+                 discoveryOptions(launchTime, &desktopRows_, s.makeFileEvents, &stop_)),
+      editors_(s.windowList, s.workspace, s.accessibility, s.clock) {
+  // The events log's parse is the one long read: it gives up at the flag too.
+  events_.setStopFlag(&stop_);
+}
 
 ScanResult ScanWork::scan() {
   // The discovery caches and the desktop watcher's state live on the scan queue.
   GP_CHECK_QUEUE(queue_);
   ScanResult result;
+  if (stopped()) return result;
   result.rows = discovery_.fetchRows();
+  if (stopped()) return result;
   EditorWindowScanner::Result editors = editors_.scan();
   result.seenWindows = std::move(editors.seen);
   result.liveWindows = std::move(editors.live);

@@ -4,6 +4,8 @@
 // on the scan queue: scan() is called there, one call at a time. Whatever
 // the main thread may touch (forcing the next editor scan, the desktop app's
 // cached window elements) guards itself with its own lock.
+#include <atomic>
+
 #include "app/core/desktop/DesktopAppWatcher.h"
 #include "app/core/desktop/DesktopRows.h"
 #include "app/core/discovery/DiscoveryPaths.h"
@@ -33,6 +35,8 @@ class ScanWork {
     const Workspace& workspace;
     Accessibility& accessibility;
     const WindowList& windowList;
+    // Discovery's own change stream over its folders (none: no caching of files).
+    std::function<std::unique_ptr<FileEvents>()> makeFileEvents = {};
   };
 
   // `launchTime` (seconds since 1970) is when this run of the app started;
@@ -42,8 +46,12 @@ class ScanWork {
   ScanWork(const ScanWork&) = delete;
   ScanWork& operator=(const ScanWork&) = delete;
 
-  // Scan queue only (checked).
+  // Scan queue only (checked). Once stopped, returns at once with what it has.
   ScanResult scan();
+  // Any thread: a scan under way gives up at its next look at the flag (between
+  // processes, sessions and files, and between the events log's chunks).
+  void stop() { stop_.store(true); }
+  bool stopped() const { return stop_.load(); }
 
   // The events log reader; the Stats tab is to be handed this one, so the log is parsed once.
   EventsLog& eventsLog() { return events_; }
@@ -57,6 +65,7 @@ class ScanWork {
 
  private:
   const SerialQueue& queue_;
+  std::atomic<bool> stop_{false};
   EventsLog events_;
   Lock desktopAXLock_;
   DesktopAppWatcher desktop_;

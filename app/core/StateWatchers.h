@@ -8,7 +8,11 @@
 // A folder missing when the stream starts is armed again by rearmMissing(),
 // which the app calls from its refresh timer, so a sessions folder created
 // later is followed from then on. A directory watcher is made only for a
-// folder that exists at launch and is never re-armed. Main thread only.
+// folder that exists at launch and is never re-armed.
+//
+// One file of a streamed folder can also be followed on its own (watchFile):
+// its observer is called a moment after the stream reports the file written,
+// replaced or removed, or its folder rescanned. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +24,7 @@
 namespace gp {
 
 class FileEvents;
+struct FileEvent;
 class MainLoop;
 
 class StateWatchers {
@@ -41,6 +46,11 @@ class StateWatchers {
   bool startDirSource(const std::string& path, bool create);
   // Arms the stream's missing folders again; cheap when none is missing.
   void rearmMissing();
+  // Calls `onChange` `settleSeconds` after the stream first reports a change
+  // of `path` (the writer's burst has ended by then), once per burst.
+  void watchFile(std::string path, double settleSeconds, std::function<void()> onChange);
+  // True while the stream reports the changes of `folder`.
+  bool streams(const std::string& folder) const;
 
   bool streamRunning() const { return streamSource_.isValid(); }
   std::vector<std::string> streamMissing() const;
@@ -52,12 +62,22 @@ class StateWatchers {
     LoopHandle source;
   };
 
+  struct FileWatch {
+    std::string path;
+    std::string folder;
+    double settle = 0;
+    std::function<void()> onChange;
+    bool pending = false;
+  };
+  void onStreamEvents(const std::vector<FileEvent>& events);
+
   MainLoop& loop_;
   FileEvents* stream_;
   DirectoryWatcherFactory makeWatcher_;
   std::function<void()> onChange_;
   LoopHandle streamSource_;
   std::vector<DirSource> dirSources_;
+  std::vector<std::shared_ptr<FileWatch>> fileWatches_;
 };
 
 }  // namespace gp

@@ -19,10 +19,11 @@ std::optional<std::int32_t> parseFocusReport(std::string_view text) {
 std::optional<std::int32_t> readFocusReport(const std::string& path,
                                             std::optional<double> notBefore) {
   if (notBefore) {
-    auto info = files::stat(path);
+    auto info = files::lstat(path);
     if (!info || info->mtime < *notBefore) return std::nullopt;
   }
-  auto text = files::readFile(path, kMaxReportBytes);
+  // In the data folder, whose files are never read through a link.
+  auto text = files::readFile(path, kMaxReportBytes, files::Links::refuse);
   if (!text) return std::nullopt;
   return parseFocusReport(*text);
 }

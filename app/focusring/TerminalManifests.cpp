@@ -34,7 +34,8 @@ std::optional<std::int32_t> pidOf(const nlohmann::json& value) {
 }
 
 void addFile(const std::string& path, TerminalManifest& out) {
-  auto text = files::readFile(path, kMaxManifestBytes);
+  // In the data folder, whose files are never read through a link.
+  auto text = files::readFile(path, kMaxManifestBytes, files::Links::refuse);
   if (!text) return;
   auto doc = json::parse(*text);
   if (!doc || !doc->is_array()) return;

@@ -43,7 +43,11 @@ AppServices LinuxAppServices::services() {
                      desktopServices_,
                      environment_,
                      log_,
-                     home_};
+                     home_,
+                     [] {
+                       auto events = InotifyFileEvents::create();
+                       return events ? std::unique_ptr<FileEvents>(std::move(*events)) : nullptr;
+                     }};
 }
 
 }  // namespace gp

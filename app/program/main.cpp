@@ -1,7 +1,9 @@
 // Entry of the menu-bar app. Reads no arguments: builds the services once,
 // the desktop and its one application object, installs the settings, starts
 // the controller with the real shell and runs the main loop until SIGINT,
-// SIGTERM or Quit.
+// SIGTERM or Quit. It ends within a second of a signal whatever a scan is
+// doing: the scan gives up at its stop flag, and a scan stuck in a read that
+// does not return is not waited for.
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -34,11 +36,15 @@
 #include "app/widgets/AppIcon.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/AllocatorTuning.h"
+#include "platform/foundation/ExitDeadline.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 namespace {
+
+// From the signal to the end of the process, at most.
+constexpr double kStopSeconds = 0.9;
 
 // SIGINT and SIGTERM are read from a descriptor on the main loop instead of
 // interrupting whatever runs. They must be blocked before any thread starts,
@@ -183,23 +189,29 @@ int main() {
 
   gp::LoopHandle stopSource;
   if (stopFd >= 0) {
-    stopSource = platform.loop().addFdSource(stopFd, [&application, stopFd] {
+    stopSource = platform.loop().addFdSource(stopFd, [&application, &controller, stopFd] {
       signalfd_siginfo info;
       while (read(stopFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
       }
+      controller->stopScans();
       application.terminate();
     });
   }
   platform.loop().run();
 
+  // Ending the controller waits for a scan still running; it gives up soon
+  // at the stop flag, and if it does not, the process ends without it.
+  gp::ExitDeadline deadline(kStopSeconds, 0, "GP app: a scan did not stop in time; leaving without it");
   stopSource.invalidate();
   hotKeys.reset();
   delegate.setController(nullptr);
+  controller->stopScans();
   controller.reset();
   ring.reset();
   toasts.reset();
   application.setDelegate(nullptr);
   gp::AppSettings::setShared(nullptr);
+  deadline.cancel();
   if (stopFd >= 0) close(stopFd);
   return 0;
 }

@@ -91,12 +91,20 @@ std::optional<std::string> importIconPicture(const std::string& sourcePath,
   auto png = encodePng(square.get());
   if (!png) return std::nullopt;
   std::string name = newUuid() + ".png";
-  (void)files::makeDirs(iconsDir, 0700);  // a failure shows up in the write
-  if (!files::writeAtomic(files::joinPath(iconsDir, name), *png).ok()) return std::nullopt;
+  // The icons folder sits in the data folder: both must be ours, and the
+  // picture never goes through a link.
+  const std::string dataDir = iconsDir.substr(0, iconsDir.find_last_of('/'));
+  if (!files::makePrivateDir(dataDir) || !files::makePrivateDir(iconsDir, dataDir)) return std::nullopt;
+  if (!files::writeAtomic(files::joinPath(iconsDir, name), *png, files::WriteOptions::inPrivateFolder(dataDir))) {
+    return std::nullopt;
+  }
   return name;
 }
 
 std::shared_ptr<const Image> loadIconImage(const std::string& path) {
+  // A picture of ours, in our own folder: a link planted there is not followed.
+  auto info = files::lstat(path);
+  if (!info || info->kind != files::FileInfo::Kind::Regular) return nullptr;
   Pixbuf pixbuf = loadRgba(path);
   if (!pixbuf) return nullptr;
   const int width = gdk_pixbuf_get_width(pixbuf.get());

@@ -46,15 +46,16 @@ const std::vector<std::string>& SoundFiles::systemSounds() {
 }
 
 std::string SoundFiles::readSound(std::string_view file, std::string_view fallback) const {
-  auto content = files::readFile(files::joinPath(dir_, file), kReadCap);
+  auto content = files::readFile(files::joinPath(dir_, file), kReadCap, files::Links::refuse);
   if (!content.ok()) return std::string(fallback);
   std::string value = text::trim(*content);
   return value.empty() ? std::string(fallback) : value;
 }
 
 Expected<void> SoundFiles::writeSound(std::string_view file, std::string_view value) const {
-  (void)files::makeDirs(dir_, 0700);  // a failure shows up in the write below
-  return files::writeAtomic(files::joinPath(dir_, file), value);
+  // Never through a link, never into a folder that is not ours.
+  if (auto folder = files::makePrivateDir(dir_); !folder) return folder.error();
+  return files::writeAtomic(files::joinPath(dir_, file), value, files::WriteOptions::inPrivateFolder(dir_));
 }
 
 std::string SoundFiles::doneSound() const { return readSound(kDoneFile, "Glass"); }

@@ -93,7 +93,7 @@ void ProjectHistory::load() {
 }
 
 bool ProjectHistory::readFile() {
-  auto text = files::readFile(file_, kMaxHistoryBytes);
+  auto text = files::readFile(file_, kMaxHistoryBytes, files::Links::refuse);
   if (!text) return text.error().code == ENOENT || text.error().code == ENOTDIR;  // no file yet
   auto parsed = json::parse(*text);
   if (!parsed || !parsed->is_array()) return false;
@@ -142,8 +142,9 @@ void ProjectHistory::save() const {
   }
   // Compact, sorted keys, "/" written as "\/": the file's established form.
   std::string bytes = json::writeSorted(array, false);
-  (void)files::makeDirs(dataDir_, 0700);
-  (void)files::writeAtomic(file_, bytes);
+  // Never through a link, never into a folder that is not ours.
+  if (!files::makePrivateDir(dataDir_)) return;
+  (void)files::writeAtomic(file_, bytes, files::WriteOptions::inPrivateFolder(dataDir_));
 }
 
 }  // namespace gp

@@ -49,7 +49,7 @@ void EventsLog::resetTo(const std::string& path) {
 // read. A look at its size and identity answers it without opening it.
 bool EventsLog::nothingNew(const std::string& path) const {
   if (path != cachedPath_ || path.empty()) return false;
-  const Expected<files::FileInfo> info = files::stat(path);
+  const Expected<files::FileInfo> info = files::lstat(path);
   return info.ok() && info->kind == files::FileInfo::Kind::Regular &&
          info->inode == cachedInode_ && info->device == cachedDevice_ && info->size >= 0 &&
          static_cast<std::uint64_t>(info->size) == reader_.readTo();
@@ -60,8 +60,8 @@ UsageEvents EventsLog::parse(const std::string& path) {
   if (nothingNew(path)) return events_->snapshot();
   // One descriptor for the whole call: every byte read comes from the file
   // whose size and identity are checked here, even if another file is moved
-  // into place meanwhile.
-  Expected<files::ReadOnlyFile> file = files::ReadOnlyFile::open(path);
+  // into place meanwhile. A link planted in its place is not followed.
+  Expected<files::ReadOnlyFile> file = files::ReadOnlyFile::open(path, files::Links::refuse);
   if (!file.ok()) {
     resetTo("");
     return events_->snapshot();

@@ -60,7 +60,7 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-Expected<void> setModificationTime(const std::string& path, double secondsSince1970) {
+Expected<void> setModificationTime(const std::string& path, double secondsSince1970, Links links) {
   // Beyond ±2^62 s the conversion to time_t would overflow.
   if (!std::isfinite(secondsSince1970) || std::fabs(secondsSince1970) > 4.0e18) {
     return makeError("cannot set the modification time of " + path + ": time out of range",
@@ -78,7 +78,7 @@ Expected<void> setModificationTime(const std::string& path, double secondsSince1
   times[0].tv_nsec = UTIME_OMIT;  // leave the access time alone
   times[1].tv_sec = secs;
   times[1].tv_nsec = nanos;
-  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+  if (::utimensat(AT_FDCWD, path.c_str(), times, links == Links::refuse ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
     return detail::errnoError("cannot set the modification time of", path, errno);
   }
   return {};

@@ -9,6 +9,7 @@
 // destination exists.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,27 +28,60 @@ struct FileInfo {
   unsigned mode = 0;  // permission bits only (07777); the kind is in `kind`
 };
 
+// Whether a read goes through a symbolic link that the path names. Files in a
+// folder of our own are read with `refuse`: a link planted there is an error
+// (ELOOP), never a way to make us read or show another file.
+enum class Links { follow, refuse };
+
 // Whole content of a regular file; an error when it holds more than `cap` bytes.
 // A FIFO, device, socket or directory is refused without being read.
-Expected<std::string> readFile(const std::string& path, std::size_t cap);
+Expected<std::string> readFile(const std::string& path, std::size_t cap, Links links = Links::follow);
 // The last `maxBytes` bytes (the whole file when it is shorter).
-Expected<std::string> readTail(const std::string& path, std::size_t maxBytes);
+Expected<std::string> readTail(const std::string& path, std::size_t maxBytes,
+                               Links links = Links::follow);
 // Up to `maxBytes` bytes from `offset`; empty when the offset is at or past the end.
 Expected<std::string> readRange(const std::string& path, std::int64_t offset,
-                                std::size_t maxBytes);
+                                std::size_t maxBytes, Links links = Links::follow);
 
 Expected<FileInfo> stat(const std::string& path);   // follows symbolic links
 Expected<FileInfo> lstat(const std::string& path);  // describes a link itself
 bool exists(const std::string& path);               // follows links: a dangling link is false
 
-Expected<void> setModificationTime(const std::string& path, double secondsSince1970);
+// With Links::refuse a link at `path` gets the time itself, not its target.
+Expected<void> setModificationTime(const std::string& path, double secondsSince1970,
+                                   Links links = Links::follow);
 
 // Replaces the file's content all at once: a temporary file in the same folder,
 // flushed to disk, renamed over the target. An existing target keeps its
 // permission bits; a new one gets 0666 less the umask. When `path` is a
 // symbolic link (or a chain of them) the file it points to is replaced and the
-// link stays, also when the link dangles (its target is then created).
+// link stays, also when the link dangles (its target is then created): right
+// for a file the user keeps where they like, such as their own settings.
 Expected<void> writeAtomic(const std::string& path, std::string_view data);
+
+struct WriteOptions {
+  // A symbolic link at `path` is replaced by the file, never written through.
+  bool replaceLink = false;
+  // When set, `path` must lie below this folder, and the folder and every
+  // folder below it down to `path`'s must be a real folder (no link) owned by
+  // us; otherwise nothing is written (EPERM).
+  std::string privateRoot;
+  // The file's permission bits; when unset, those of the file it replaces,
+  // else 0666 less the umask.
+  std::optional<unsigned> mode;
+
+  // For a file in a private folder of ours (the app's data folder): never
+  // through a link, never into a folder that is not ours.
+  static WriteOptions inPrivateFolder(std::string root) { return {true, std::move(root), std::nullopt}; }
+};
+Expected<void> writeAtomic(const std::string& path, std::string_view data, const WriteOptions& options);
+
+// A folder only we may use: made with mode 0700 when missing (missing parents
+// get the usual permissions), tightened to 0700 when it is more open.
+// Refused (EPERM, nothing changed or made) when `path` is a symbolic link, is
+// owned by another user, or, with `root`, when `root` or a folder between it
+// and `path` is not a real folder of ours; ENOTDIR when it is not a folder.
+Expected<void> makePrivateDir(const std::string& path, const std::string& root = {});
 
 // With parents; fine if it exists. Folders it creates get `mode` (less the
 // umask); existing ones are left as they are.

@@ -57,7 +57,7 @@ struct OpenFile {
   UniqueFd fd;
   struct stat st;
 };
-Expected<OpenFile> openRegular(const std::string& path);
+Expected<OpenFile> openRegular(const std::string& path, Links links = Links::follow);
 
 // Reads into `out` from `offset` until `maxBytes` or the end; pread, retried on EINTR.
 Expected<void> readAt(int fd, const std::string& path, std::int64_t offset, std::size_t maxBytes,

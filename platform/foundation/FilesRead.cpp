@@ -13,16 +13,21 @@
 namespace gp::files {
 namespace detail {
 
-Expected<OpenFile> openRegular(const std::string& path) {
+Expected<OpenFile> openRegular(const std::string& path, Links links) {
+  const bool refuse = links == Links::refuse;
   // Look before opening: opening a device can have effects of its own, and a
   // FIFO has no end to read to.
   struct stat before {};
-  if (::stat(path.c_str(), &before) != 0) return errnoError("cannot read", path, errno);
+  if ((refuse ? ::lstat(path.c_str(), &before) : ::stat(path.c_str(), &before)) != 0) {
+    return errnoError("cannot read", path, errno);
+  }
+  if (S_ISLNK(before.st_mode)) return errnoError("cannot read", path, ELOOP);
   if (!S_ISREG(before.st_mode)) {
     return makeError("cannot read " + path + ": not a regular file", EINVAL);
   }
-  // O_NONBLOCK so that a FIFO swapped in after the check never blocks the open.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // O_NONBLOCK so that a FIFO swapped in after the check never blocks the
+  // open; O_NOFOLLOW so that neither does a link swapped in.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (refuse ? O_NOFOLLOW : 0));
   if (fd < 0) return errnoError("cannot open", path, errno);
   OpenFile file{UniqueFd(fd), {}};
   if (::fstat(fd, &file.st) != 0) return errnoError("cannot read", path, errno);
@@ -61,8 +66,8 @@ Expected<void> readAt(int fd, const std::string& path, std::int64_t offset, std:
 
 }  // namespace detail
 
-Expected<std::string> readFile(const std::string& path, std::size_t cap) {
-  auto file = detail::openRegular(path);
+Expected<std::string> readFile(const std::string& path, std::size_t cap, Links links) {
+  auto file = detail::openRegular(path, links);
   if (!file) return file.error();
   auto tooLarge = [&] {
     return makeError("cannot read " + path + ": larger than " + std::to_string(cap) + " bytes",
@@ -82,8 +87,8 @@ Expected<std::string> readFile(const std::string& path, std::size_t cap) {
   return out;
 }
 
-Expected<std::string> readTail(const std::string& path, std::size_t maxBytes) {
-  auto file = detail::openRegular(path);
+Expected<std::string> readTail(const std::string& path, std::size_t maxBytes, Links links) {
+  auto file = detail::openRegular(path, links);
   if (!file) return file.error();
   auto size = static_cast<std::uint64_t>(std::max<off_t>(file->st.st_size, 0));
   std::int64_t offset = size > maxBytes ? static_cast<std::int64_t>(size - maxBytes) : 0;
@@ -94,9 +99,9 @@ Expected<std::string> readTail(const std::string& path, std::size_t maxBytes) {
 }
 
 Expected<std::string> readRange(const std::string& path, std::int64_t offset,
-                                std::size_t maxBytes) {
+                                std::size_t maxBytes, Links links) {
   if (offset < 0) return makeError("cannot read " + path + ": negative offset", EINVAL);
-  auto file = detail::openRegular(path);
+  auto file = detail::openRegular(path, links);
   if (!file) return file.error();
   std::string out;
   auto size = static_cast<std::int64_t>(std::max<off_t>(file->st.st_size, 0));

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/FilesInternal.h"
@@ -75,16 +76,51 @@ Expected<void> writeAll(int fd, std::string_view data, const std::string& path) 
   return {};
 }
 
+// Every folder from `root` down to `dir` (both included) is a real folder
+// owned by us. `dir` must be `root` or lie below it.
+Expected<void> checkPrivateFolders(const std::string& root, const std::string& dir, const std::string& path) {
+  auto refuse = [&](const std::string& folder, const std::string& why) -> Expected<void> {
+    return makeError("cannot write " + path + ": " + folder + " " + why, EPERM);
+  };
+  if (root.empty() || dir.compare(0, root.size(), root) != 0 ||
+      (dir.size() > root.size() && dir[root.size()] != '/')) {
+    return refuse(dir, "is not inside the private folder " + root);
+  }
+  std::size_t end = root.size();
+  while (true) {
+    std::string folder = dir.substr(0, end);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return errnoError("cannot write", path, errno);
+    if (S_ISLNK(st.st_mode)) return refuse(folder, "is a symbolic link");
+    if (!S_ISDIR(st.st_mode)) return errnoError("cannot write", path, ENOTDIR);
+    if (st.st_uid != ::geteuid()) return refuse(folder, "belongs to another user");
+    if (end >= dir.size()) return {};
+    end = dir.find('/', end + 1);
+    if (end == std::string::npos) end = dir.size();
+  }
+}
+
 }  // namespace
 
 Expected<void> writeAtomic(const std::string& path, std::string_view data) {
-  if (path.empty()) return makeError("cannot write an empty path", EINVAL);
-  auto resolved = resolveLinks(path);
-  if (!resolved) return resolved.error();
-  const std::string& target = *resolved;
+  return writeAtomic(path, data, WriteOptions{});
+}
 
+Expected<void> writeAtomic(const std::string& path, std::string_view data, const WriteOptions& options) {
+  if (path.empty()) return makeError("cannot write an empty path", EINVAL);
+  if (!options.privateRoot.empty()) {
+    if (auto ok = checkPrivateFolders(options.privateRoot, dirName(path), path); !ok) return ok.error();
+  }
+  std::string target = path;
+  if (!options.replaceLink) {
+    auto resolved = resolveLinks(path);
+    if (!resolved) return resolved.error();
+    target = std::move(*resolved);
+  }
+
+  // The file being replaced: a link that is to be replaced counts as none.
   struct stat existing {};
-  bool hasExisting = ::stat(target.c_str(), &existing) == 0;
+  bool hasExisting = ::lstat(target.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode);
   if (hasExisting && S_ISDIR(existing.st_mode)) return errnoError("cannot write", path, EISDIR);
 
   auto temp = createTemp(target);
@@ -94,12 +130,15 @@ Expected<void> writeAtomic(const std::string& path, std::string_view data) {
     ::unlink(tempName.c_str());
     return e;
   };
-  if (hasExisting && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
-    return fail(errnoError("cannot keep the permissions of", path, errno));
+  std::optional<unsigned> mode = options.mode;
+  if (!mode && hasExisting) mode = existing.st_mode & 07777;
+  if (mode && ::fchmod(fd.get(), static_cast<mode_t>(*mode)) != 0) {
+    return fail(errnoError("cannot set the permissions of", path, errno));
   }
   if (auto w = writeAll(fd.get(), data, path); !w) return fail(w.error());
   if (::fsync(fd.get()) != 0) return fail(errnoError("cannot flush", path, errno));
   if (fd.closeChecked() != 0) return fail(errnoError("cannot write", path, errno));
+  // rename() replaces a link at the target itself, never what it points to.
   if (::rename(tempName.c_str(), target.c_str()) != 0) {
     return fail(errnoError("cannot replace", path, errno));
   }
@@ -108,6 +147,36 @@ Expected<void> writeAtomic(const std::string& path, std::string_view data) {
   if (int dirFd = ::open(dirName(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
+  }
+  return {};
+}
+
+Expected<void> makePrivateDir(const std::string& path, const std::string& root) {
+  if (path.empty()) return makeError("cannot create a folder with an empty path", EINVAL);
+  const std::string parent = dirName(path);
+  if (!root.empty()) {
+    if (auto ok = checkPrivateFolders(root, parent, path); !ok) return ok.error();
+  } else if (auto made = makeDirs(parent); !made) {
+    return made.error();
+  }
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return errnoError("cannot create folder", path, errno);
+  // Whether made just now or found, it is looked at through a descriptor that
+  // cannot be swapped under us.
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      return makeError("not using " + path + ": it is a symbolic link", EPERM);
+    }
+    return errnoError("cannot open folder", path, err);
+  }
+  UniqueFd dir(fd);
+  struct stat st {};
+  if (::fstat(dir.get(), &st) != 0) return errnoError("cannot open folder", path, errno);
+  if (st.st_uid != ::geteuid()) return makeError("not using " + path + ": it belongs to another user", EPERM);
+  if ((st.st_mode & 077) != 0 && ::fchmod(dir.get(), 0700) != 0) {
+    return errnoError("cannot make private", path, errno);
   }
   return {};
 }

@@ -21,8 +21,8 @@ ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&&) noexcept = default;
 ReadOnlyFile::~ReadOnlyFile() = default;
 
-Expected<ReadOnlyFile> ReadOnlyFile::open(const std::string& path) {
-  auto file = detail::openRegular(path);
+Expected<ReadOnlyFile> ReadOnlyFile::open(const std::string& path, Links links) {
+  auto file = detail::openRegular(path, links);
   if (!file) return file.error();
   const FileInfo info = detail::infoFrom(file->st);
   return ReadOnlyFile(std::make_unique<Descriptor>(Descriptor{std::move(file->fd), path}), info);

@@ -16,7 +16,8 @@ namespace gp::files {
 
 class ReadOnlyFile {
  public:
-  static Expected<ReadOnlyFile> open(const std::string& path);
+  // With Links::refuse a symbolic link at `path` is not opened (ELOOP).
+  static Expected<ReadOnlyFile> open(const std::string& path, Links links = Links::follow);
 
   ReadOnlyFile(ReadOnlyFile&&) noexcept;
   ReadOnlyFile& operator=(ReadOnlyFile&&) noexcept;

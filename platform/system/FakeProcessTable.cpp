@@ -16,7 +16,9 @@ Error gone(pid_t pid) { return makeError("no such process: " + std::to_string(pi
 void FakeProcessTable::put(Process process) {
   std::lock_guard<std::mutex> lock(mu_);
   pid_t pid = process.info.pid;
-  processes_[pid] = std::move(process);
+  Entry& e = processes_[pid];
+  if (e.identity == 0 || e.process.info.startTime != process.info.startTime) e.identity = nextIdentity_++;
+  e.process = std::move(process);
 }
 
 void FakeProcessTable::put(pid_t pid, pid_t parentPid, std::vector<std::string> arguments,
@@ -64,7 +66,7 @@ std::optional<FakeProcessTable::Process> FakeProcessTable::get(pid_t pid) const 
   std::lock_guard<std::mutex> lock(mu_);
   auto it = processes_.find(pid);
   if (it == processes_.end()) return std::nullopt;
-  return it->second;
+  return it->second.process;
 }
 
 std::vector<pid_t> FakeProcessTable::allPids() const {
@@ -74,11 +76,18 @@ std::vector<pid_t> FakeProcessTable::allPids() const {
   return pids;
 }
 
+std::vector<ListedProcess> FakeProcessTable::listProcesses() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::vector<ListedProcess> out;
+  for (const auto& [pid, e] : processes_) out.push_back({pid, e.identity});
+  return out;
+}
+
 Expected<ProcessInfo> FakeProcessTable::info(pid_t pid) const {
   std::lock_guard<std::mutex> lock(mu_);
   auto it = processes_.find(pid);
   if (it == processes_.end()) return gone(pid);
-  return it->second.info;
+  return it->second.process.info;
 }
 
 template <typename T>
@@ -86,7 +95,7 @@ Expected<T> FakeProcessTable::field(pid_t pid, std::optional<T> Process::*member
   std::lock_guard<std::mutex> lock(mu_);
   auto it = processes_.find(pid);
   if (it == processes_.end()) return gone(pid);
-  const std::optional<T>& value = it->second.*member;
+  const std::optional<T>& value = it->second.process.*member;
   if (!value) return makeError("permission denied for process " + std::to_string(pid), EACCES);
   return *value;
 }
@@ -110,8 +119,8 @@ Expected<std::vector<std::string>> FakeProcessTable::environment(pid_t pid) cons
 std::vector<pid_t> FakeProcessTable::children(pid_t pid) const {
   std::lock_guard<std::mutex> lock(mu_);
   std::vector<pid_t> kids;
-  for (const auto& [child, p] : processes_) {
-    if (p.info.parentPid == pid && child != pid) kids.push_back(child);
+  for (const auto& [child, e] : processes_) {
+    if (e.process.info.parentPid == pid && child != pid) kids.push_back(child);
   }
   return kids;
 }

@@ -20,7 +20,9 @@ class FakeProcessTable : public ProcessTable {
     std::optional<std::vector<std::string>> environment = std::vector<std::string>{};
   };
 
-  // Adds a process or replaces the one with the same pid.
+  // Adds a process or replaces the one with the same pid. A replacement with
+  // the same start time is the same process after an exec and keeps its
+  // identity token; any other is a new process under a reused id.
   void put(Process process);
   // A convenience for the common case.
   void put(pid_t pid, pid_t parentPid, std::vector<std::string> arguments,
@@ -31,6 +33,7 @@ class FakeProcessTable : public ProcessTable {
   std::optional<Process> get(pid_t pid) const;
 
   std::vector<pid_t> allPids() const override;
+  std::vector<ListedProcess> listProcesses() const override;
   Expected<ProcessInfo> info(pid_t pid) const override;
   Expected<std::vector<std::string>> arguments(pid_t pid) const override;
   Expected<std::string> executablePath(pid_t pid) const override;
@@ -42,8 +45,14 @@ class FakeProcessTable : public ProcessTable {
   template <typename T>
   Expected<T> field(pid_t pid, std::optional<T> Process::*member) const;
 
+  struct Entry {
+    Process process;
+    std::uint64_t identity = 0;
+  };
+
   mutable std::mutex mu_;
-  std::map<pid_t, Process> processes_;
+  std::map<pid_t, Entry> processes_;
+  std::uint64_t nextIdentity_ = 1;
 };
 
 }  // namespace gp

@@ -35,6 +35,9 @@ Expected<BoundedText> readBounded(const std::string& path, std::size_t cap) {
     }
     if (n == 0) break;
     out.data.append(buf, static_cast<std::size_t>(n));
+    // The kernel hands these files out whole as far as the buffer reaches: a
+    // read that did not fill it was the last (and asking again costs a call).
+    if (static_cast<std::size_t>(n) < (room < sizeof buf ? room : sizeof buf)) break;
   }
   ::close(fd);
   if (out.data.size() > cap) {

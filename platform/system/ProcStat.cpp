@@ -55,7 +55,7 @@ std::optional<ProcStat> parseProcStat(std::string_view line) {
   long long tty = 0;
   if (!parsePid(fields[1], st.parentPid) || !parsePid(fields[2], st.processGroup) ||
       !parsePid(fields[3], st.session) || !parseNumber(fields[4], tty) ||
-      !parsePid(fields[5], st.terminalForegroundGroup) ||
+      !parsePid(fields[5], st.terminalForegroundGroup) || !parseNumber(fields[6], st.flags) ||
       !parseNumber(fields[19], st.startTicks)) {
     return std::nullopt;
   }

@@ -19,6 +19,7 @@ struct ProcStat {
   pid_t session = 0;
   std::uint32_t terminalDevice = 0;  // 0 when the process has no controlling terminal
   pid_t terminalForegroundGroup = -1;  // -1 when there is no terminal
+  std::uint64_t flags = 0;           // the kernel's task flags
   std::uint64_t startTicks = 0;      // clock ticks after boot
 };
 

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,14 +44,21 @@ std::string ProcTable::pidPath(pid_t pid, const char* leaf) const {
 
 std::vector<pid_t> ProcTable::allPids() const {
   std::vector<pid_t> pids;
+  for (const ListedProcess& p : listProcesses()) pids.push_back(p.pid);
+  return pids;
+}
+
+std::vector<ListedProcess> ProcTable::listProcesses() const {
+  std::vector<ListedProcess> out;
   DIR* d = ::opendir(options_.procRoot.c_str());
-  if (!d) return pids;
+  if (!d) return out;
+  out.reserve(512);
   while (dirent* e = ::readdir(d)) {
-    if (auto pid = pidFromName(e->d_name)) pids.push_back(*pid);
+    if (auto pid = pidFromName(e->d_name)) out.push_back({*pid, static_cast<std::uint64_t>(e->d_ino)});
   }
   ::closedir(d);
-  std::sort(pids.begin(), pids.end());
-  return pids;
+  std::sort(out.begin(), out.end(), [](const ListedProcess& a, const ListedProcess& b) { return a.pid < b.pid; });
+  return out;
 }
 
 std::optional<double> ProcTable::bootTime() const {
@@ -84,7 +92,11 @@ Expected<ProcessInfo> ProcTable::info(pid_t pid) const {
   if (pid <= 0) return invalid(pid);
   auto text = procfs::readBounded(pidPath(pid, "stat"), 4096);
   if (!text) return text.error();
-  auto st = parseProcStat(text->data);
+  return infoFromStat(text->data, pid);
+}
+
+Expected<ProcessInfo> ProcTable::infoFromStat(std::string_view text, pid_t pid) const {
+  auto st = parseProcStat(text);
   if (!st) return makeError("unreadable status of process " + std::to_string(pid), EIO);
   ProcessInfo out;
   out.pid = st->pid;
@@ -95,11 +107,48 @@ Expected<ProcessInfo> ProcTable::info(pid_t pid) const {
   out.session = st->session;
   out.terminalDevice = st->terminalDevice == 0xffffffffu ? 0 : st->terminalDevice;
   out.terminalForegroundGroup = st->terminalForegroundGroup;
+  out.kernelThread = (st->flags & 0x00200000u) != 0;  // PF_KTHREAD
   out.terminalName = terminals_.nameFor(out.terminalDevice, pid);
   if (auto boot = bootTime()) {
     out.startTime = *boot + static_cast<double>(st->startTicks) / static_cast<double>(options_.clockTicks);
   }
   return out;
+}
+
+namespace {
+
+// The status file held open: one read per look instead of an open, a read
+// and a close. The kernel ties the open file to the process, not to its id.
+class ProcStatusReader final : public ProcessStatusReader {
+ public:
+  ProcStatusReader(const ProcTable& table, int fd, pid_t pid) : table_(table), fd_(fd), pid_(pid) {}
+  ~ProcStatusReader() override { ::close(fd_); }
+  ProcStatusReader(const ProcStatusReader&) = delete;
+  ProcStatusReader& operator=(const ProcStatusReader&) = delete;
+
+  Expected<ProcessInfo> read() override {
+    char buf[4096];
+    ssize_t n;
+    do {
+      n = ::pread(fd_, buf, sizeof buf, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return makeError("no such process: " + std::to_string(pid_), n < 0 ? errno : ESRCH);
+    return table_.infoFromStat(std::string_view(buf, static_cast<std::size_t>(n)), pid_);
+  }
+
+ private:
+  const ProcTable& table_;
+  int fd_;
+  pid_t pid_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProcessStatusReader> ProcTable::openStatus(pid_t pid) const {
+  if (pid <= 0) return nullptr;
+  int fd = ::open(pidPath(pid, "stat").c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  return std::make_unique<ProcStatusReader>(*this, fd, pid);
 }
 
 Expected<std::vector<std::string>> ProcTable::arguments(pid_t pid) const {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/system/ProcessTable.h"
 #include "platform/system/TerminalNames.h"
@@ -25,12 +26,20 @@ class ProcTable : public ProcessTable {
   explicit ProcTable(Options options);
 
   std::vector<pid_t> allPids() const override;
+  // The tokens are the inode numbers of the /proc/<pid> folders: the kernel
+  // keeps one for a process's whole life and gives a new process a new one.
+  std::vector<ListedProcess> listProcesses() const override;
   Expected<ProcessInfo> info(pid_t pid) const override;
   Expected<std::vector<std::string>> arguments(pid_t pid) const override;
   Expected<std::string> executablePath(pid_t pid) const override;
   Expected<std::string> currentDirectory(pid_t pid) const override;
   Expected<std::vector<std::string>> environment(pid_t pid) const override;
   std::vector<pid_t> children(pid_t pid) const override;
+  // Holds /proc/<pid>/stat open.
+  std::unique_ptr<ProcessStatusReader> openStatus(pid_t pid) const override;
+
+  // The process's status from the text of its status file.
+  Expected<ProcessInfo> infoFromStat(std::string_view text, pid_t pid) const;
 
  private:
   std::string pidPath(pid_t pid, const char* leaf) const;

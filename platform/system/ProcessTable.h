@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct ProcessInfo {
   std::string terminalName;
   pid_t terminalForegroundGroup = -1;  // -1 without a terminal
   double startTime = 0;                 // seconds since 1970
+  bool kernelThread = false;            // a thread of the kernel's own (no program, never execs)
 
   bool hasTerminal() const { return terminalDevice != 0; }
   // True when the process sits on a terminal but not in its foreground group,
@@ -36,12 +38,32 @@ struct ProcessInfo {
   }
 };
 
+// One entry of a listing: a process id and a token for the process it names
+// now. The token stays while the process lives (also across an exec) and
+// differs once the id names another process; 0 means the table cannot tell.
+struct ListedProcess {
+  pid_t pid = 0;
+  std::uint64_t identity = 0;
+};
+
+// One process's status, read again and again more cheaply than through
+// ProcessTable::info() where the table can keep it open. It stays bound to the
+// process it was opened on: once that one is gone it fails (ESRCH), also when
+// its id has been given to another process.
+class ProcessStatusReader {
+ public:
+  virtual ~ProcessStatusReader() = default;
+  virtual Expected<ProcessInfo> read() = 0;
+};
+
 class ProcessTable {
  public:
   virtual ~ProcessTable() = default;
 
   // Every process id, ascending.
   virtual std::vector<pid_t> allPids() const = 0;
+  // The same listing with identity tokens. By default every token is 0.
+  virtual std::vector<ListedProcess> listProcesses() const;
   virtual Expected<ProcessInfo> info(pid_t pid) const = 0;
   // The argument vector, the program name first; raw bytes (they need not be
   // valid UTF-8). Empty for kernel threads and zombies.
@@ -52,6 +74,9 @@ class ProcessTable {
   virtual Expected<std::vector<std::string>> environment(pid_t pid) const = 0;
   // Direct children, ascending; empty when there are none or pid is gone.
   virtual std::vector<pid_t> children(pid_t pid) const = 0;
+  // A reader of one process's status; none when the table has nothing to
+  // keep open (use info() then). By default none.
+  virtual std::unique_ptr<ProcessStatusReader> openStatus(pid_t pid) const;
 
   // Shorthands over info().
   Expected<pid_t> parentPid(pid_t pid) const {

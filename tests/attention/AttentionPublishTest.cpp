@@ -2,7 +2,7 @@
 // and in which order (the acknowledgements before every observer, the
 // transitions and the reaction to the focused terminal before the lists
 // render, the pruning of marks after that reaction), with the automatic jump
-// after an answered session and the 0.3 s focus check pinning a row.
+// after an answered session and the focus check on a new token pinning a row.
 #include <gtest/gtest.h>
 
 #include "app/attention/Attention.h"
@@ -120,6 +120,8 @@ TEST_F(AttentionPublishTest, TheFocusCheckPinsTheTerminalsRowBetweenPublishes) {
   launch();
   const std::size_t mark = h.calls.size();
   focus(4241)();
+  // The change stream reports the token file written, as inotify would.
+  h.fileEvents.post(h.home.file(".claude/glimmerpod/active-terminal"), FileEvent::Created | FileEvent::Renamed);
   h.loop.advance(AppController::kFocusCheckInterval);
   const test::Calls after = h.since(mark);
   EXPECT_NE(std::find(after.begin(), after.end(), "shell.focusSession 4241"), after.end());

@@ -40,7 +40,7 @@ TEST(AppControllerStartupTest, TheSequenceRunsInItsOrder) {
       "ring.prewarm",
       "shell.sampleMenuBands",  // the first refresh
       "timer 2.5 repeating common",
-      "timer 0.1 repeating common",
+      // No session works yet: no tick. The focus check polls until the stream runs.
       "timer 0.3 repeating common",
       "attention.noteLaunchFlashToken ",
       "stream glimmerpod sessions",
@@ -94,20 +94,58 @@ TEST(AppControllerStartupTest, TheLaunchTokensAreReadBeforeAndAfterTheAlert) {
 
 TEST(AppControllerStartupTest, TheTimersDriveRefreshTickAndFocusCheck) {
   AppHarness h;
+  std::string alpha = h.addSession(4242, 3, "work/alpha", "working");
   h.build();
   h.app->applicationDidFinishLaunching();
   h.loop.runUntilIdle();
+  ASSERT_EQ(h.statusOf(alpha), SessionStatus::working);
   int ticks = h.shell->ticks;
-  int checks = h.attention->flashChecks;
   std::int64_t gen = h.app->refreshGen();
   h.loop.advance(2.5);
   EXPECT_EQ(h.app->refreshGen(), gen + 1);
-  EXPECT_EQ(h.shell->ticks - ticks, 25);
-  EXPECT_EQ(h.attention->flashChecks - checks, 8);  // 0.3 s into 2.5 s
+  EXPECT_EQ(h.shell->ticks - ticks, 25) << "a working session animates the capsule";
 
   // They fire inside a modal run too.
   h.loop.runNested(LoopMode::Modal, [&] { return h.app->refreshGen() == gen + 2; });
   EXPECT_EQ(h.app->refreshGen(), gen + 2);
+
+  // Nothing works: nothing to animate, and the tick stops with the next publish.
+  h.writeState(3, "done");
+  h.loop.advance(2.5);
+  ASSERT_EQ(h.statusOf(alpha), SessionStatus::done);
+  ticks = h.shell->ticks;
+  h.loop.advance(2.5);
+  EXPECT_EQ(h.shell->ticks, ticks);
+  h.writeState(3, "working");
+  h.loop.advance(5);
+  EXPECT_GE(h.shell->ticks - ticks, 25) << "and starts again with the next working session";
+}
+
+// The focus check follows the active-terminal file through the change stream
+// while it covers the data folder, and polls every 0.3 s while it does not.
+TEST(AppControllerStartupTest, TheFocusCheckFollowsTheTokenFile) {
+  AppHarness h;
+  h.build();
+  h.app->applicationDidFinishLaunching();
+  h.loop.runUntilIdle();
+  const std::string token = files::joinPath(h.paths.dataDir, "active-terminal");
+  int checks = h.attention->flashChecks;
+  h.loop.advance(2.5);
+  EXPECT_EQ(h.attention->flashChecks, checks) << "nothing polls while the stream covers the folder";
+
+  ASSERT_TRUE(files::writeAtomic(token, "4242:1:1\n").ok());
+  h.fileEvents.post(token, FileEvent::Created | FileEvent::Renamed);
+  h.fileEvents.post(token, FileEvent::Modified);
+  h.loop.advance(0.01);
+  EXPECT_EQ(h.attention->flashChecks - checks, 1) << "one check per write, once it has settled";
+
+  // The data folder goes; the refresh timer finds it unstreamed and polls.
+  h.fileEvents.setMissing(h.paths.dataDir, true);
+  h.fileEvents.post(h.paths.dataDir, FileEvent::Root | FileEvent::Removed | FileEvent::IsDirectory);
+  h.loop.advance(2.5);
+  checks = h.attention->flashChecks;
+  h.loop.advance(3);
+  EXPECT_EQ(h.attention->flashChecks - checks, 10);
 }
 
 TEST(AppControllerStartupTest, AMissingSessionsFolderIsStreamedAndReArmedByTheTimer) {

@@ -85,6 +85,48 @@ TEST_F(RefreshPipelineTest, AScanOvertakenWhileRunningIsDroppedAndTheNewerOnePub
   EXPECT_EQ(h.published, (std::vector<std::int64_t>{2, 3, 4}));
 }
 
+// A file change waits a moment for the rest of its writer's burst, so the
+// burst costs one scan; a request that cannot wait brings the scan forward.
+TEST_F(RefreshPipelineTest, AFileChangeScanWaitsForTheRestOfItsBurst) {
+  Harness h(loop, loop.mediaClock(), loop.makeSerial("scan"));
+  h.pipeline->refresh(0.002);
+  loop.advance(0.001);
+  h.pipeline->refresh(0.002);
+  loop.advance(0.0009);
+  EXPECT_EQ(h.scans, 0) << "still settling";
+  loop.advance(0.0002);
+  EXPECT_EQ(h.published, std::vector<std::int64_t>{1});
+  EXPECT_EQ(h.pipeline->counts().skipped, 1);
+
+  h.pipeline->refresh(0.002);
+  h.pipeline->refresh();
+  loop.runUntilIdle();
+  EXPECT_EQ(h.published, (std::vector<std::int64_t>{1, 2})) << "at once, without the settle";
+  loop.advance(0.01);
+  EXPECT_EQ(h.scans, 2) << "the settled queueing found nothing left";
+}
+
+// Once the app is going away nothing starts and nothing publishes: a scan
+// queued, a result on its way, a request made after.
+TEST_F(RefreshPipelineTest, AStoppedPipelineStartsAndPublishesNothing) {
+  Harness h(loop, loop.mediaClock(), loop.makeSerial("scan"));
+  h.pipeline->refresh();
+  h.pipeline->stop();
+  loop.runUntilIdle();
+  EXPECT_EQ(h.scans, 0);
+
+  Harness running(loop, loop.mediaClock(), loop.makeSerial("scan"));
+  running.duringScan = [&] { running.pipeline->stop(); };
+  running.pipeline->refresh();
+  loop.runUntilIdle();
+  EXPECT_EQ(running.scans, 1);
+  EXPECT_TRUE(running.published.empty());
+  running.pipeline->refresh();
+  loop.runUntilIdle();
+  EXPECT_EQ(running.scans, 1);
+  EXPECT_EQ(running.pipeline->counts().requested, 1);
+}
+
 TEST_F(RefreshPipelineTest, WorkLeftBehindByADestroyedPipelineDoesNothing) {
   // Queued scans never start.
   {

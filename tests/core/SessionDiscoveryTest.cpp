@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "app/core/desktop/DesktopRowSource.h"
 #include "app/core/discovery/SessionDiscovery.h"
 #include "app/usage/EventsLog.h"
+#include "platform/system/FakeFileEvents.h"
 #include "platform/system/FakeProcessTable.h"
 #include "tests/core/CoreTestSupport.h"
 
@@ -240,6 +242,136 @@ TEST_F(DiscoveryTest, UnreadableProcessDetails) {
   EXPECT_EQ(r[0].shellPid, 999);
   EXPECT_EQ(r[0].terminalApp, std::nullopt);
   EXPECT_EQ(r[0].editor, EditorApp::vscode);
+}
+
+
+// Scans read only what may have changed; a program that changed under a known
+// process id must still be told apart from the one the last scan saw.
+TEST_F(DiscoveryTest, LaterScansSeeProgramsThatChangedUnderAKnownId) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // the process's arguments at the first scan
+    std::vector<std::string> after;   // at the second
+    double restartedBy;               // 0: the same process (an exec); else started again later
+    bool rowAfter;
+  };
+  const std::vector<std::string> claude = {"/home/u/.local/bin/claude"};
+  const Case cases[] = {
+      {"the shell execs claude", {"bash"}, claude, 0, true},
+      {"caught in its exec, then claude", {}, claude, 0, true},
+      {"the id is reused by another program", claude, {"/usr/bin/vim"}, 30, false},
+      {"the id is reused by a non-interactive claude", claude, {"/usr/bin/claude", "-p", "hi"}, 30, false},
+      {"the id is reused by another session", claude, {"/opt/claude/bin/claude", "--resume"}, 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    discovery_.reset();
+    table.put(20, 2, {"bash"}, "/", "pts5", kNow - 7200);
+    auto put = [&](const std::vector<std::string>& args, double start) {
+      FakeProcessTable::Process p = *table.get(20);
+      p.info.pid = 21;
+      p.info.parentPid = 20;
+      p.info.startTime = start;
+      p.info.command = args.empty() ? "claude" : std::string(files::baseName(args.front())).substr(0, 15);
+      p.arguments = args;
+      p.currentDirectory = "/w/app";
+      table.put(p);
+    };
+    put(c.before, kNow - 600);
+    bool rowBefore = find(rows(), "pts5") != nullptr;
+    EXPECT_EQ(rowBefore, c.before == claude);
+    put(c.after, kNow - 600 + c.restartedBy);
+    EXPECT_EQ(find(rows(), "pts5") != nullptr, c.rowAfter);
+  }
+}
+
+// Between the listing and the reads a process may end: it yields no row and
+// spoils nothing for the others.
+TEST_F(DiscoveryTest, AProcessEndingDuringTheScanYieldsNoRow) {
+  session(10, 11, "/w/app", "pts1");
+  session(12, 13, "/w/lib", "pts2");
+  FakeProcessTable::Process gone = *table.get(13);
+  gone.arguments = std::vector<std::string>{"/home/u/.local/bin/claude"};
+  gone.currentDirectory = std::nullopt;  // its folder can no longer be read
+  table.put(gone);
+  auto r = rows();
+  EXPECT_TRUE(find(r, "pts1"));
+  EXPECT_FALSE(find(r, "pts2"));
+  table.remove(11);
+  r = rows();
+  EXPECT_FALSE(find(r, "pts1"));
+}
+
+// A scan that is told to stop gives up between two processes and keeps only
+// what it has: the app ends without waiting for a whole scan.
+TEST_F(DiscoveryTest, AStoppedScanGivesUpBetweenProcesses) {
+  for (pid_t pid = 100; pid < 160; ++pid) table.put(pid, 1, {"/usr/bin/worker"}, "/", "", kNow - 5000);
+  session(200, 201, "/w/app", "pts1");
+  std::atomic<bool> stop{false};
+  // Arguments are read once per process; the tenth read raises the flag.
+  class Counting : public FakeProcessTable {
+   public:
+    std::atomic<bool>* stop = nullptr;
+    mutable int reads = 0;
+    Expected<std::vector<std::string>> arguments(pid_t pid) const override {
+      if (++reads == 10) stop->store(true);
+      return FakeProcessTable::arguments(pid);
+    }
+  } counting;
+  for (pid_t pid : table.allPids()) counting.put(*table.get(pid));
+  counting.stop = &stop;
+  SessionDiscovery::Options o;
+  o.launchTime = kLaunch;
+  o.stop = &stop;
+  SessionDiscovery stoppable(counting, clock, settings.settings, log, paths, o);
+  EXPECT_TRUE(stoppable.fetchRows().empty());
+  EXPECT_EQ(counting.reads, 10);
+
+  stop = false;
+  EXPECT_EQ(stoppable.fetchRows().size(), 1u);
+}
+
+// With a change stream, a scan reads again the processes of the terminals
+// whose hook files changed: a shell there that exec'd claude shows at once.
+// One on a terminal nothing was written for shows within the recheck cycle.
+TEST_F(DiscoveryTest, AHookWriteSendsTheNextScanToItsTerminal) {
+  FakeFileEvents* events = nullptr;
+  SessionDiscovery::Options o;
+  o.launchTime = kLaunch;
+  o.makeFileEvents = [&events] {
+    auto made = std::make_unique<FakeFileEvents>();
+    events = made.get();
+    return made;
+  };
+  SessionDiscovery watched(table, clock, settings.settings, log, paths, o);
+  for (pid_t shell : {30, 40}) table.put(shell, 2, {"bash"}, "/w/app", "pts" + std::to_string(shell / 10 + 2), kNow - 7200);
+  EXPECT_TRUE(watched.fetchRows().empty());
+  EXPECT_TRUE(watched.fetchRows().empty());
+
+  for (pid_t shell : {30, 40}) {
+    table.put(shell, 2, {"/home/u/.local/bin/claude"}, "/w/app", "pts" + std::to_string(shell / 10 + 2), kNow - 7200);
+  }
+  hook("state-pts5", "working\n");
+  events->post(files::joinPath(paths.dataDir, "state-pts5"), FileEvent::Created | FileEvent::Renamed);
+  auto r = watched.fetchRows();
+  ASSERT_TRUE(find(r, "pts5"));
+  EXPECT_EQ(find(r, "pts5")->status, SessionStatus::working);
+  int scans = 1;
+  while (!find(r, "pts6") && scans < ProcessCache::Options{}.recheckCycle) {
+    r = watched.fetchRows();
+    ++scans;
+  }
+  EXPECT_TRUE(find(r, "pts6"));
+}
+
+TEST(HookFileNamesTest, PerTerminalFilesNameTheirTerminal) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"state-pts3", "pts3"},        {"clear-boundary-pts12", "pts12"}, {"agent-step-pts3-a1b2", "pts3"},
+      {"agents-tty1", "tty1"},       {"tp-pts0", "pts0"},               {"events.jsonl", ""},
+      {"state-", ""},                {"agent-step-pts3", ""},           {"projects.json", ""},
+      {"active-terminal", ""},
+  };
+  for (const auto& [name, tty] : cases) EXPECT_EQ(HookFiles::terminalOfFile(name), tty) << name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The editor extension's two files as the ring reads them: the focus report
 // and the terminal manifests.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/focusring/FocusReport.h"
 #include "app/focusring/TerminalManifests.h"
@@ -98,6 +99,23 @@ TEST(TerminalManifestTest, ManifestsMapNamesToShells) {
     EXPECT_EQ(loadTerminalManifests(dir.path()), c.manifest);
   }
   EXPECT_TRUE(loadTerminalManifests("/nonexistent/folder").empty());
+}
+
+// Both files live in the data folder: a link planted in place of either is
+// not followed, even to a file that would read well.
+TEST(ExtensionFilesTest, PlantedLinksAreNotFollowed) {
+  test::TempDir dir;
+  ASSERT_TRUE(files::makeDirs(dir / "elsewhere").ok());
+  ASSERT_TRUE(files::makeDirs(dir / "data").ok());
+  const std::string report = dir.write("elsewhere/report", "4242:1");
+  const std::string manifest = dir.write("elsewhere/manifest", R"([{"pid": 7, "name": "zsh"}])");
+  ASSERT_EQ(::symlink(report.c_str(), (dir / "data/active-terminal").c_str()), 0);
+  ASSERT_EQ(::symlink(manifest.c_str(), (dir / "data/terminals-1.json").c_str()), 0);
+  dir.write("data/terminals-2.json", R"([{"pid": 8, "name": "bash"}])");
+
+  EXPECT_EQ(readFocusReport(dir / "data/active-terminal"), std::nullopt);
+  EXPECT_EQ(readFocusReport(dir / "data/active-terminal", 0.0), std::nullopt);
+  EXPECT_EQ(loadTerminalManifests(dir / "data"), (TerminalManifest{{"bash", {8}}}));
 }
 
 }  // namespace

@@ -253,6 +253,107 @@ TEST_F(AtomicWriteTest, WritesThroughSymbolicLinks) {
   EXPECT_EQ(loop.error().code, ELOOP);
 }
 
+// Our private files: a link planted where one of them goes is replaced, and
+// what it pointed to is never written.
+TEST_F(AtomicWriteTest, InAPrivateFolderAPlantedLinkIsReplacedNotFollowed) {
+  ASSERT_TRUE(makeDirs(dir.file("data"), 0700));
+  ASSERT_TRUE(makeDirs(dir.file("outside")));
+  std::string outside = dir.write("outside/settings.json", "the user's own");
+  ASSERT_EQ(::chmod(outside.c_str(), 0640), 0);
+  const std::string path = dir.file("data/projects.json");
+  ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
+
+  ASSERT_TRUE(writeAtomic(path, "[]", WriteOptions::inPrivateFolder(dir.file("data"))));
+  EXPECT_EQ(lstat(path)->kind, FileInfo::Kind::Regular);
+  EXPECT_EQ(dir.read("data/projects.json"), "[]");
+  EXPECT_EQ(dir.read("outside/settings.json"), "the user's own");
+  EXPECT_EQ(stat(outside)->mode, 0640u);
+
+  // A dangling link creates nothing where it points.
+  const std::string sound = dir.file("data/sound-done");
+  ASSERT_EQ(::symlink(dir.file("outside/created").c_str(), sound.c_str()), 0);
+  WriteOptions privateMode = WriteOptions::inPrivateFolder(dir.file("data"));
+  privateMode.mode = 0600;
+  ASSERT_TRUE(writeAtomic(sound, "Glass", privateMode));
+  EXPECT_FALSE(exists(dir.file("outside/created")));
+  EXPECT_EQ(stat(sound)->mode, 0600u);
+}
+
+TEST_F(AtomicWriteTest, NothingIsWrittenIntoAFolderThatIsNotOurs) {
+  ASSERT_TRUE(makeDirs(dir.file("elsewhere/icons"), 0700));
+  ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), dir.file("data").c_str()), 0);
+  ASSERT_TRUE(makeDirs(dir.file("real"), 0700));
+  ASSERT_EQ(::symlink(dir.file("elsewhere/icons").c_str(), dir.file("real/icons").c_str()), 0);
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string root;
+  };
+  const Case cases[] = {
+      {"the folder itself is a link", dir.file("data/projects.json"), dir.file("data")},
+      {"a folder below it is a link", dir.file("real/icons/a.png"), dir.file("real")},
+      {"the path is outside the folder", dir.file("elsewhere/x"), dir.file("real")},
+  };
+  for (const Case& c : cases) {
+    auto written = writeAtomic(c.path, "x", WriteOptions::inPrivateFolder(c.root));
+    ASSERT_FALSE(written) << c.what;
+    EXPECT_EQ(written.error().code, EPERM) << c.what;
+  }
+  EXPECT_EQ(listDir(dir.file("elsewhere")).valueOr({}), std::vector<std::string>{"icons"});
+  EXPECT_TRUE(listDir(dir.file("elsewhere/icons")).valueOr({"?"}).empty());
+}
+
+TEST_F(FilesTest, MakePrivateDirMakesTightensOrRefuses) {
+  ASSERT_TRUE(makeDirs(dir.file("open")));
+  ASSERT_EQ(::chmod(dir.file("open").c_str(), 0777), 0);
+  ASSERT_TRUE(makeDirs(dir.file("target")));
+  ASSERT_EQ(::chmod(dir.file("target").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink(dir.file("target").c_str(), dir.file("linked").c_str()), 0);
+  dir.write("plain", "a file");
+  struct Case {
+    const char* what;
+    std::string path;
+    int code;  // 0: made private
+  };
+  const Case cases[] = {
+      {"missing, with a missing parent", dir.file("home/.claude/glimmerpod"), 0},
+      {"too open", dir.file("open"), 0},
+      {"a link to a folder", dir.file("linked"), EPERM},
+      {"a file", dir.file("plain"), ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    auto made = makePrivateDir(c.path);
+    if (c.code == 0) {
+      EXPECT_TRUE(made) << c.what << ": " << made.error().message;
+      EXPECT_EQ(lstat(c.path)->kind, FileInfo::Kind::Directory) << c.what;
+      EXPECT_EQ(lstat(c.path)->mode, 0700u) << c.what;
+    } else {
+      ASSERT_FALSE(made) << c.what;
+      EXPECT_EQ(made.error().code, c.code) << c.what;
+    }
+  }
+  EXPECT_EQ(stat(dir.file("target"))->mode, 0755u) << "a link's target is left as it is";
+  // Another user's folder is refused, and left as it is.
+  std::string foreign = "/";
+  if (::geteuid() == 0) {
+    foreign = dir.file("nobody's");
+    ASSERT_TRUE(makeDirs(foreign));
+    ASSERT_EQ(::chmod(foreign.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+  }
+  auto refused = makePrivateDir(foreign);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code, EPERM);
+  if (::geteuid() == 0) {
+    EXPECT_EQ(stat(foreign)->mode, 0777u);
+  }
+  // Below a root, the root and the folders between must be ours too.
+  auto below = makePrivateDir(dir.file("linked/icons"), dir.file("linked"));
+  ASSERT_FALSE(below);
+  EXPECT_FALSE(exists(dir.file("target/icons")));
+  EXPECT_TRUE(makePrivateDir(dir.file("open/icons"), dir.file("open")));
+}
+
 TEST_F(AtomicWriteTest, FailuresLeaveNoTemporaryAndNameThePath) {
   struct Case {
     std::string path;

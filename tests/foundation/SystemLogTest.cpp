@@ -1,7 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
 
 #include "platform/foundation/RecordingSystemLog.h"
 #include "platform/foundation/SyslogSystemLog.h"
+#include "tests/support/TempDir.h"
 
 namespace gp {
 namespace {
@@ -26,19 +34,111 @@ TEST(SystemLogTest, LinesCarryTheirArea) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(SystemLogTest, SystemLogWritesWholeLinesToStandardError) {
-  SyslogSystemLog log;
-  testing::internal::CaptureStderr();
+// A stand-in for the log daemon: a datagram socket bound at a path.
+class LogDaemon {
+ public:
+  explicit LogDaemon(std::string path) : path_(std::move(path)) {
+    fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path_.data(), path_.size());
+    ::unlink(path_.c_str());
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  }
+  ~LogDaemon() {
+    ::close(fd_);
+    ::unlink(path_.c_str());
+  }
+  // The records received so far.
+  std::vector<std::string> records() {
+    std::vector<std::string> out;
+    char buf[16384];
+    for (ssize_t n; (n = ::recv(fd_, buf, sizeof buf, 0)) > 0;) out.emplace_back(buf, static_cast<std::size_t>(n));
+    return out;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Standard error as a pipe the test reads.
+class ErrorPipe {
+ public:
+  ErrorPipe() { EXPECT_EQ(::pipe2(fds_, O_NONBLOCK | O_CLOEXEC), 0); }
+  ~ErrorPipe() {
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+  }
+  int fd() const { return fds_[1]; }
+  std::string text() {
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds_[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    return out;
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+TEST(SystemLogTest, LinesGoToTheLogDaemonAndStandardError) {
+  test::TempDir dir;
+  LogDaemon daemon(dir / "log");
+  ErrorPipe err;
+  SyslogSystemLog log({true, dir / "log", "glimmerpod", err.fd()});
+  ASSERT_TRUE(log.connected());
   // Outside text with format directives must come out as it stands.
   log.log("GP jump:", "title %s%n%d 100%");
   log.log("GP space:", "second");
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "GP jump: title %s%n%d 100%\nGP space: second\n");
+  EXPECT_EQ(err.text(), "GP jump: title %s%n%d 100%\nGP space: second\n");
+  auto records = daemon.records();
+  ASSERT_EQ(records.size(), 2u);
+  const std::string tail = " glimmerpod[" + std::to_string(::getpid()) + "]: GP jump: title %s%n%d 100%";
+  EXPECT_EQ(records[0].rfind("<13>", 0), 0u) << records[0];
+  EXPECT_TRUE(records[0].ends_with(tail)) << records[0];
 
-  SyslogSystemLog quiet(false);
-  testing::internal::CaptureStderr();
-  quiet.log("GP jump:", "only to syslog");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  SyslogSystemLog quiet({false, dir / "log", "glimmerpod", err.fd()});
+  quiet.log("GP jump:", "only to the daemon");
+  EXPECT_EQ(err.text(), "");
+  EXPECT_EQ(daemon.records().size(), 1u);
+}
+
+TEST(SystemLogTest, WithoutADaemonLinesGoToStandardErrorWithoutReconnecting) {
+  test::TempDir dir;
+  ErrorPipe err;
+  SyslogSystemLog log({false, dir / "log", "glimmerpod", err.fd()});
+  EXPECT_FALSE(log.connected());
+  log.log("GP app:", "one");
+  // A daemon that comes up now is not looked for at every line.
+  LogDaemon daemon(dir / "log");
+  log.log("GP app:", "two");
+  EXPECT_FALSE(log.connected());
+  EXPECT_EQ(err.text(), "GP app: one\nGP app: two\n");
+  EXPECT_TRUE(daemon.records().empty());
+
+  // Once the retry time has passed, the next line connects.
+  SyslogSystemLog soon({false, dir / "log", "glimmerpod", err.fd(), std::chrono::seconds(0)});
+  ASSERT_TRUE(soon.connected());
+  EXPECT_EQ(daemon.records().size(), 0u);
+}
+
+TEST(SystemLogTest, ARestartedDaemonIsConnectedToAgainOnce) {
+  test::TempDir dir;
+  ErrorPipe err;
+  auto daemon = std::make_unique<LogDaemon>(dir / "log");
+  SyslogSystemLog log({false, dir / "log", "glimmerpod", err.fd()});
+  log.log("GP app:", "before");
+  EXPECT_EQ(daemon->records().size(), 1u);
+  daemon.reset();
+  daemon = std::make_unique<LogDaemon>(dir / "log");  // a new socket under the same name
+  log.log("GP app:", "after");
+  EXPECT_EQ(daemon->records().size(), 1u);
+  EXPECT_EQ(err.text(), "");
+  daemon.reset();
+  log.log("GP app:", "gone");
+  EXPECT_EQ(err.text(), "GP app: gone\n");
+  EXPECT_FALSE(log.connected());
 }
 
 }  // namespace

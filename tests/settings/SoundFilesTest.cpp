@@ -1,5 +1,6 @@
 // The three sound files the status hook reads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -127,6 +128,19 @@ TEST_F(SoundSettings, TheSettingsStoreKeepsSoundsInItsDataDirectory) {
   EXPECT_EQ(settings.needsSound(), "Funk");
   EXPECT_TRUE(files::exists(files::joinPath(dataDir, "sound-volume")));
   EXPECT_TRUE(takePosted().empty());
+}
+
+// The hook reads these files: a link planted in their place is neither read
+// nor written through.
+TEST_F(SoundFilesTest, APlantedLinkIsNeitherReadNorWrittenThrough) {
+  const std::string outside = files::joinPath(root, "outside");
+  ASSERT_TRUE(files::writeAtomic(outside, "Hero").ok());
+  ASSERT_TRUE(files::makeDirs(dir).ok());
+  ASSERT_EQ(::symlink(outside.c_str(), files::joinPath(dir, "sound-done").c_str()), 0);
+  EXPECT_EQ(sounds.doneSound(), "Glass");
+  ASSERT_TRUE(sounds.setDoneSound("Ping").ok());
+  EXPECT_EQ(content("sound-done"), "Ping");
+  EXPECT_EQ(files::readFile(outside, 64).valueOr(""), "Hero");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The recent-projects store: loading once, recording at most once a minute,
 // pinning, removal, seeding from ~/.claude.json and the file's exact form.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/shell/ProjectHistory.h"
 #include "platform/foundation/Clock.h"
@@ -251,6 +252,24 @@ TEST_F(ProjectHistoryTest, AFailedSaveKeepsTheTableForTheNextOne) {
   auto saved = json::parse(fileText());
   ASSERT_TRUE(saved.ok()) << fileText();
   EXPECT_EQ(saved->size(), 2u) << "the whole table is written";
+}
+
+// A projects.json planted as a link is replaced, never written through; a
+// data folder that is itself a link gets nothing at all.
+TEST_F(ProjectHistoryTest, PlantedLinksAreReplacedOrRefusedNeverWrittenThrough) {
+  const std::string outside = dir.write("outside.json", "the user's own");
+  ASSERT_TRUE(files::makeDirs(dataDir).ok());
+  ASSERT_EQ(::symlink(outside.c_str(), (dataDir + "/projects.json").c_str()), 0);
+  open()->record({alpha});
+  EXPECT_EQ(files::lstat(dataDir + "/projects.json")->kind, files::FileInfo::Kind::Regular);
+  EXPECT_NE(fileText().find("alpha"), std::string::npos);
+  EXPECT_EQ(dir.read("outside.json"), "the user's own");
+
+  ASSERT_TRUE(files::removeTree(dataDir).ok());
+  ASSERT_TRUE(files::makeDirs(dir.file("elsewhere")).ok());
+  ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), dataDir.c_str()), 0);
+  open()->record({beta});
+  EXPECT_TRUE(files::listDir(dir.file("elsewhere")).valueOr({"?"}).empty());
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ TEST(ProcStat, ParsesNamesThatHoldSpacesAndParentheses) {
     EXPECT_EQ(st->session, 3441);
     EXPECT_EQ(st->terminalDevice, 34816u);
     EXPECT_EQ(st->terminalForegroundGroup, 8610);
+    EXPECT_EQ(st->flags, 4194304u);
     EXPECT_EQ(st->startTicks, 40309u);
   }
 }
@@ -42,6 +43,7 @@ TEST(ProcStat, ReadsNoTerminalAndLargeStartTimes) {
   ASSERT_TRUE(st);
   EXPECT_EQ(st->terminalDevice, 0u);
   EXPECT_EQ(st->terminalForegroundGroup, -1);
+  EXPECT_NE(st->flags & 0x00200000u, 0u) << "a kernel thread";
   EXPECT_EQ(st->startTicks, 18446744073709551615u);
 }
 

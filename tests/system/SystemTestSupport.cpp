@@ -77,6 +77,11 @@ Child::Child(const Options& options) {
   ::close(sync[0]);
 }
 
+bool Child::send(const std::string& text) {
+  if (master_ < 0) return false;
+  return ::write(master_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
 void Child::killOnly() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);

@@ -32,6 +32,8 @@ class Child {
 
   pid_t pid() const { return pid_; }
   const std::string& terminalPath() const { return terminal_; }  // "/dev/pts/N" or empty
+  // Types `text` on the child's terminal (onNewTerminal only).
+  bool send(const std::string& text);
   void kill();      // kill and reap
   void killOnly();  // kill, leave a zombie until reaped
 

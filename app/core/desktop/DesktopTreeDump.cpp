@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/core/desktop/DesktopTreeSearch.h"
-#include "app/core/PrivateFile.h"
 #include "platform/foundation/Files.h"
 #include "platform/system/AXNames.h"
 #include "platform/system/Accessibility.h"
@@ -65,7 +64,8 @@ std::vector<std::string> DesktopTreeDump::treeLines(const AXElement& window) con
 
 void DesktopTreeDump::dumpIfAsked(const AXElement& window, std::uint32_t wid, bool isDesign,
                                   double now) {
-  if (!files::exists(files::joinPath(dataDir_, kRequestFile))) return;
+  auto request = files::lstat(files::joinPath(dataDir_, kRequestFile));
+  if (!request || request->kind != files::FileInfo::Kind::Regular) return;
   auto lines = treeLines(window);
   std::string body = joinLines(lines);
   auto last = lastBody_.find(wid);
@@ -76,7 +76,11 @@ void DesktopTreeDump::dumpIfAsked(const AXElement& window, std::uint32_t wid, bo
   std::string text = "[" + std::to_string(static_cast<long long>(std::trunc(now))) +
                      "] wid=" + std::to_string(wid) + " isDesign=" + (isDesign ? "true" : "false") +
                      " nodes=" + std::to_string(lines.size()) + "\n" + body;
-  (void)writePrivateAtomic(path(wid, index), text);
+  // What other applications show stays readable by the user alone, and never
+  // goes through a link or into a folder that is not ours.
+  files::WriteOptions options = files::WriteOptions::inPrivateFolder(dataDir_);
+  options.mode = 0600;
+  (void)files::writeAtomic(path(wid, index), text, options);
   nextIndex_[wid] = (index + 1) % kFilesPerWindow;
 }
 

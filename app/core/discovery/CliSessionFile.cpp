@@ -4,18 +4,26 @@
 
 #include <cmath>
 
+#include "app/core/discovery/WatchedFiles.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/HotJson.h"
 
 namespace gp {
 
-CliSessionFile::CliSessionFile(std::string sessionsDir) : sessionsDir_(std::move(sessionsDir)) {}
+CliSessionFile::CliSessionFile(std::string sessionsDir, WatchedFiles* files)
+    : sessionsDir_(std::move(sessionsDir)),
+      ownFiles_(files ? nullptr
+                      : std::make_unique<WatchedFiles>(
+                            std::vector<WatchedFiles::Folder>{{sessionsDir_, files::Links::follow}}, nullptr)),
+      files_(files ? *files : *ownFiles_) {}
+
+CliSessionFile::~CliSessionFile() = default;
 
 CliSessionStatus CliSessionFile::daemonSessionStatus(std::int32_t claudePid) const {
   if (claudePid <= 0) return {};
-  auto data = files::readFile(files::joinPath(sessionsDir_, std::to_string(claudePid) + ".json"),
-                              kMaxFileBytes);
-  if (!data) return {};
+  // Claude Code writes these as UTF-8 JSON; another file reads as malformed.
+  const auto& data = files_.get(files::joinPath(sessionsDir_, std::to_string(claudePid) + ".json")).text;
+  if (!data || data->size() > kMaxFileBytes) return {};
   simdjson::padded_string padded(*data);
   simdjson::ondemand::parser parser;
   simdjson::ondemand::document doc;

@@ -14,7 +14,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::optional<std::string> readText(const std::string& path) {
-  auto data = files::readFile(path, kMaxTextBytes);
+  auto data = files::readFile(path, kMaxTextBytes, files::Links::refuse);
   if (!data || !text::isValidUtf8(*data)) return std::nullopt;
   return std::move(*data);
 }
@@ -25,8 +25,8 @@ std::string readTrimmed(const std::string& path) {
 }
 
 double fileMTime(const std::string& path) {
-  auto info = files::stat(path);
-  if (!info || !std::isfinite(info->mtime)) return 0;
+  auto info = files::lstat(path);
+  if (!info || info->kind == files::FileInfo::Kind::Symlink || !std::isfinite(info->mtime)) return 0;
   return info->mtime;
 }
 

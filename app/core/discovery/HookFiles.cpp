@@ -5,6 +5,7 @@
 
 #include "app/core/discovery/FileValues.h"
 #include "app/core/discovery/TranscriptReader.h"
+#include "app/core/discovery/WatchedFiles.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
@@ -41,17 +42,41 @@ std::int64_t tokenField(const nlohmann::json& obj, const char* key) {
 
 }  // namespace
 
-HookFiles::HookFiles(std::string dataDir, TranscriptReader& transcripts)
-    : dataDir_(std::move(dataDir)), transcripts_(transcripts) {}
+HookFiles::HookFiles(std::string dataDir, TranscriptReader& transcripts, WatchedFiles* files)
+    : dataDir_(std::move(dataDir)),
+      transcripts_(transcripts),
+      ownFiles_(files ? nullptr
+                      : std::make_unique<WatchedFiles>(std::vector<WatchedFiles::Folder>{{dataDir_}}, nullptr)),
+      files_(files ? *files : *ownFiles_) {}
+
+HookFiles::~HookFiles() = default;
+
+const std::optional<std::string>& HookFiles::text(const std::string& path) const {
+  return files_.get(path).text;
+}
 
 std::string HookFiles::path(std::string_view prefix, const std::string& tty) const {
   if (tty.empty()) return {};
   return files::joinPath(dataDir_, terminalFile(prefix, tty));
 }
 
+std::string HookFiles::terminalOfFile(std::string_view name) {
+  // Terminal names have no "-", so an agent's step file ends the name at one.
+  if (name.starts_with("agent-step-")) {
+    std::string_view rest = name.substr(11);
+    std::size_t dash = rest.find('-');
+    return dash == std::string_view::npos || dash == 0 ? std::string() : std::string(rest.substr(0, dash));
+  }
+  for (std::string_view prefix : {"state-", "title-", "step-", "bg-", "agents-", "tp-", "ctx-", "clear-boundary-"}) {
+    if (name.size() > prefix.size() && name.starts_with(prefix)) return std::string(name.substr(prefix.size()));
+  }
+  return {};
+}
+
 std::string HookFiles::trimmedText(std::string_view prefix, const std::string& tty) const {
   if (tty.empty()) return {};
-  return filevalues::readTrimmed(path(prefix, tty));
+  const auto& data = text(path(prefix, tty));
+  return data ? text::trim(*data) : std::string();
 }
 
 SessionStatus HookFiles::sessionStatus(const std::string& tty) const {
@@ -77,7 +102,7 @@ std::string HookFiles::sessionStep(const std::string& tty) const {
 std::int64_t HookFiles::backgroundAgentCount(const std::string& tty, std::int64_t roster) const {
   if (roster > 0) return roster;
   if (tty.empty()) return 0;
-  auto data = filevalues::readText(path(kBackground, tty));
+  const auto& data = text(path(kBackground, tty));
   if (!data) return 0;
   std::int64_t count = 0;
   for (const std::string& line : text::splitLines(*data)) {
@@ -91,7 +116,7 @@ std::vector<AgentInfo> HookFiles::backgroundAgents(const std::string& tty,
                                                    std::int64_t ctxLimit) const {
   std::vector<AgentInfo> agents;
   if (tty.empty()) return agents;
-  auto roster = filevalues::readText(path(kAgents, tty));
+  const auto& roster = text(path(kAgents, tty));
   if (!roster) return agents;
   std::string parent = trimmedText(kTranscript, tty);
   for (const std::string& line : text::splitLines(*roster)) {
@@ -111,7 +136,8 @@ std::vector<AgentInfo> HookFiles::backgroundAgents(const std::string& tty,
     bool usableId = TranscriptReader::isSafeAgentId(agent.id);
     agent.ctxTokens = usableId ? transcripts_.agentCtxTokens(parent, agent.id) : 0;
     if (agent.end <= 0 && usableId) {
-      agent.step = filevalues::readTrimmed(files::joinPath(dataDir_, agentStepFile(tty, agent.id)));
+      const auto& step = text(files::joinPath(dataDir_, agentStepFile(tty, agent.id)));
+      agent.step = step ? text::trim(*step) : std::string();
     }
     agent.ctxLimit = ctxLimit;
     agents.push_back(std::move(agent));
@@ -121,17 +147,19 @@ std::vector<AgentInfo> HookFiles::backgroundAgents(const std::string& tty,
 
 double HookFiles::stateMTime(const std::string& tty) const {
   if (tty.empty()) return 0;
-  return filevalues::fileMTime(path(kState, tty));
+  return files_.get(path(kState, tty)).mtime;
 }
 
 std::int64_t HookFiles::contextTokens(const std::string& tty) const {
   if (tty.empty()) return 0;
-  return filevalues::fileInt(path(kContext, tty));
+  const auto& data = text(path(kContext, tty));
+  return data ? filevalues::parseInt64(text::trim(*data)).value_or(0) : 0;
 }
 
 double HookFiles::clearBoundary(const std::string& tty) const {
   if (tty.empty()) return 0;
-  return filevalues::fileEpoch(path(kClearBoundary, tty));
+  const auto& data = text(path(kClearBoundary, tty));
+  return data ? filevalues::parseDecimal(text::trim(*data)).value_or(0) : 0;
 }
 
 }  // namespace gp

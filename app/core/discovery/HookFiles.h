@@ -3,8 +3,12 @@
 // directory, named by a prefix and the terminal's device name ("state-pts3").
 // The app never writes them. Every reader is called afresh on every scan and
 // turns any failure into its default. A session without a terminal name
-// reads nothing at all: no file is ever named by a bare prefix.
+// reads nothing at all: no file is ever named by a bare prefix. The files are
+// read through a WatchedFiles, so a scan reads only those that changed, and
+// never through a symbolic link.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,16 +19,22 @@
 namespace gp {
 
 class TranscriptReader;
+class WatchedFiles;
 
 class HookFiles {
  public:
-  // `transcripts` gives each background agent's context size; it must
+  // `transcripts` gives each background agent's context size; `files` (none:
+  // a reader of its own that keeps nothing) reads the data folder. Both must
   // outlive this object.
-  HookFiles(std::string dataDir, TranscriptReader& transcripts);
+  HookFiles(std::string dataDir, TranscriptReader& transcripts, WatchedFiles* files = nullptr);
+  ~HookFiles();
 
   const std::string& dataDir() const { return dataDir_; }
   // dataDir/<prefix><tty>; "" when tty is empty.
   std::string path(std::string_view prefix, const std::string& tty) const;
+  // The terminal a per-terminal file is named after ("pts3" for "state-pts3"
+  // and for "agent-step-pts3-a1"); "" for any other name.
+  static std::string terminalOfFile(std::string_view name);
 
   // "needs", "working", "paused" or "done" as written; anything else "idle".
   SessionStatus sessionStatus(const std::string& tty) const;
@@ -43,9 +53,12 @@ class HookFiles {
 
  private:
   std::string trimmedText(std::string_view prefix, const std::string& tty) const;
+  const std::optional<std::string>& text(const std::string& path) const;
 
   std::string dataDir_;
   TranscriptReader& transcripts_;
+  std::unique_ptr<WatchedFiles> ownFiles_;
+  WatchedFiles& files_;
 };
 
 }  // namespace gp

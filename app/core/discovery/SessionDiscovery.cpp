@@ -18,9 +18,6 @@ namespace gp {
 struct SessionDiscovery::ScanTables {
   std::map<std::string, std::int64_t> cwdCount;
   std::map<std::int32_t, std::int64_t> seqByShellPid;
-  UsageEvents events;  // keeps the events below alive
-  std::unordered_map<std::string, std::vector<const UsageEvent*>> eventsByTty;
-  std::unordered_map<std::string, std::string> lastDoneModelByTty;
   ProjectStats::TokenMap tokensByCwd;
   ProjectStats::ModelMap modelKeyByCwd;
   ProjectStats::LimitMap ctxLimitByCwd;
@@ -35,12 +32,15 @@ SessionDiscovery::SessionDiscovery(const ProcessTable& processes, const WallCloc
       events_(events),
       paths_(std::move(paths)),
       options_(std::move(options)),
-      inspector_(processes, clock),
-      hosts_(processes, options_.hosts, options_.maxHostSteps),
-      transcripts_(paths_.dataDir),
-      hooks_(paths_.dataDir, transcripts_),
+      processes_(processes, clock),
+      inspector_(processes_, clock),
+      hosts_(processes_, options_.hosts, options_.maxHostSteps),
+      files_({{paths_.dataDir, files::Links::refuse, true}, {paths_.sessionsDir, files::Links::follow, false}},
+             options_.makeFileEvents ? options_.makeFileEvents() : nullptr),
+      transcripts_(paths_.dataDir, &files_),
+      hooks_(paths_.dataDir, transcripts_, &files_),
       projects_(paths_.claudeJson),
-      cli_(paths_.sessionsDir) {}
+      cli_(paths_.sessionsDir, &files_) {}
 
 bool SessionDiscovery::isInteractiveClaude(const std::vector<std::string>& args) {
   if (args.empty() || files::baseName(args.front()) != "claude") return false;
@@ -53,10 +53,59 @@ bool SessionDiscovery::isInteractiveClaude(const std::vector<std::string>& args)
   return true;
 }
 
+ProcessCache::Selector SessionDiscovery::terminalsToReadAgain() const {
+  // A hook ran for the terminals whose files changed, perhaps for a session
+  // that just started there (a shell that exec'd claude keeps its id): their
+  // processes are read again. Changes that cannot be told apart mean every
+  // terminal; no change, none.
+  switch (files_.changes()) {
+    case WatchedFiles::Changes::none:
+      return {};
+    case WatchedFiles::Changes::unknown:
+      return ProcessCache::onAnyTerminal;
+    case WatchedFiles::Changes::some:
+      break;
+  }
+  std::set<std::string> ttys;
+  for (const std::string& path : files_.changedPaths()) {
+    std::string tty = HookFiles::terminalOfFile(files::baseName(path));
+    if (!tty.empty()) ttys.insert(std::move(tty));
+  }
+  if (ttys.empty()) return {};
+  return [ttys = std::move(ttys)](const ProcessInfo& info) {
+    return info.hasTerminal() && ttys.count(info.terminalName) > 0;
+  };
+}
+
+bool SessionDiscovery::isInteractiveClaudePid(pid_t pid) const {
+  auto info = processes_.info(pid);
+  if (!info) return false;
+  auto it = std::lower_bound(verdicts_.begin(), verdicts_.end(), pid,
+                             [](const Verdict& v, pid_t p) { return v.pid < p; });
+  if (it != verdicts_.end() && it->pid == pid && it->startTime == info->startTime &&
+      it->command == info->command) {
+    return it->claude;
+  }
+  std::vector<std::string> args = inspector_.processArgs(pid);
+  // No arguments: a kernel thread, a zombie, or a program in the middle of an
+  // exec. Only a verdict on real arguments is kept.
+  if (args.empty()) return false;
+  Verdict v{pid, info->startTime, std::move(info->command), isInteractiveClaude(args)};
+  if (it != verdicts_.end() && it->pid == pid) {
+    *it = std::move(v);
+    return it->claude;
+  }
+  return verdicts_.insert(it, std::move(v))->claude;
+}
+
 std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::string>& hidden) const {
   std::vector<LiveSession> out;
-  for (std::int32_t pid : inspector_.allPIDs()) {
-    if (!isInteractiveClaude(inspector_.processArgs(pid))) continue;
+  const std::vector<std::int32_t> pids = inspector_.allPIDs();
+  // Forget the programs that are gone.
+  std::erase_if(verdicts_, [&](const Verdict& v) { return !std::binary_search(pids.begin(), pids.end(), v.pid); });
+  for (std::int32_t pid : pids) {
+    if (stopped()) break;
+    if (!isInteractiveClaudePid(pid)) continue;
     auto cwd = inspector_.processCWD(pid);
     if (!cwd || cwd->empty() || hidden.count(*cwd)) continue;
     LiveSession s;
@@ -76,6 +125,8 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
 }
 
 std::vector<SessionRow> SessionDiscovery::fetchRows() {
+  files_.beginScan();
+  processes_.update(terminalsToReadAgain());
   const std::set<std::string> hidden = settings_.hiddenCwds();
   std::vector<LiveSession> live = discoverSessions(hidden);
 
@@ -90,32 +141,18 @@ std::vector<SessionRow> SessionDiscovery::fetchRows() {
     t.seqByShellPid[shellPids[i]] = static_cast<std::int64_t>(i + 1);
   }
 
+  if (stopped()) return {};
   // Only the live terminals' events matter; an empty name keys nothing.
+  std::set<std::string> liveTerminals;
   for (const LiveSession& s : live) {
-    if (!s.tty.empty()) t.eventsByTty.try_emplace(s.tty);
+    if (!s.tty.empty()) liveTerminals.insert(s.tty);
   }
-  if (!t.eventsByTty.empty()) {
-    t.events = events_.parse(paths_.eventsLog);
-    // Equal interned texts share a handle, so most events are matched by identity.
-    std::unordered_map<const void*, std::vector<const UsageEvent*>*> byHandle;
-    std::unordered_map<const void*, std::string*> modelSlot;
-    t.events.forEach([&](const UsageEvent& e) {
-      if (!e.hasTerminal()) return;
-      InternedText tty = e.ttyText();
-      auto [it, fresh] = byHandle.try_emplace(tty.identity(), nullptr);
-      if (fresh) {
-        auto found = t.eventsByTty.find(std::string(tty.view()));
-        if (found != t.eventsByTty.end()) it->second = &found->second;
-      }
-      if (!it->second) return;
-      it->second->push_back(&e);
-      if (e.isDone()) {
-        auto model = e.model();
-        if (model && model->rfind("claude-", 0) == 0) {
-          t.lastDoneModelByTty[std::string(tty.view())] = std::string(*model);
-        }
-      }
-    });
+  if (!liveTerminals.empty()) {
+    UsageEvents events = events_.parse(paths_.eventsLog);
+    if (stopped()) return {};
+    terminalEvents_.update(events, liveTerminals);
+  } else {
+    terminalEvents_.update(UsageEvents(), liveTerminals);
   }
 
   t.tokensByCwd = projects_.loadTokensByCwd();
@@ -125,9 +162,12 @@ std::vector<SessionRow> SessionDiscovery::fetchRows() {
 
   std::vector<SessionRow> rows;
   rows.reserve(live.size());
-  for (const LiveSession& s : live) rows.push_back(buildRow(s, t));
+  for (const LiveSession& s : live) {
+    if (stopped()) return rows;
+    rows.push_back(buildRow(s, t));
+  }
 
-  if (options_.desktop &&
+  if (options_.desktop && !stopped() &&
       !(hidden.count(std::string(desktopCwd)) && hidden.count(std::string(desktopDesignCwd)))) {
     for (SessionRow& row : options_.desktop->desktopRows()) {
       if (!hidden.count(row.cwd)) rows.push_back(std::move(row));
@@ -166,10 +206,7 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
   const double boundary =
       std::max(inspector_.processStartEpoch(s.claudePid).value_or(0), hooks_.clearBoundary(s.tty));
   const bool inFlight = row.status == SessionStatus::working || row.status == SessionStatus::needs;
-  static const std::vector<const UsageEvent*> kNoEvents;
-  auto events = s.tty.empty() ? t.eventsByTty.end() : t.eventsByTty.find(s.tty);
-  SessionUsageResult usage =
-      sessionUsage(events == t.eventsByTty.end() ? kNoEvents : events->second, boundary, inFlight, t.now);
+  SessionUsageResult usage = sessionUsage(terminalEvents_.eventsOf(s.tty), boundary, inFlight, t.now);
   row.workSec = usage.workSec;
   row.taskTitle = hooks_.sessionTitle(s.tty);
   if (usage.tokens > 0) {
@@ -187,8 +224,8 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
   std::string rawModel;
   if (info && info->model) {
     rawModel = *info->model;
-  } else if (auto m = t.lastDoneModelByTty.find(s.tty); !s.tty.empty() && m != t.lastDoneModelByTty.end()) {
-    rawModel = m->second;
+  } else if (const std::string* m = terminalEvents_.lastDoneModel(s.tty)) {
+    rawModel = *m;
   } else {
     rawModel = ProjectStats::modelKey(s.cwd, t.modelKeyByCwd);
   }

@@ -4,9 +4,21 @@
 // table, the hook files, Claude Code's session file, the tool shells, the
 // events log, ~/.claude.json and the transcript, and decides each session's
 // status. It runs on the scan queue, one call at a time; the caches it owns
-// (transcripts, ~/.claude.json) are touched only there. Nothing fails: each
-// unreadable source gives its empty value and the scan goes on.
+// (processes, transcripts, ~/.claude.json) are touched only there. Nothing
+// fails: each unreadable source gives its empty value and the scan goes on.
+//
+// The process table is read through a ProcessCache that fetchRows() brings up
+// to date first, so a scan re-reads only the processes that may have changed,
+// and the argument test of a process is remembered for as long as its start
+// time and command name stay the same. The hook files and Claude Code's
+// session files are read through a WatchedFiles over a private change stream
+// (when the options give one), so a scan reads only the files that changed,
+// and the live terminals' events through a TerminalEvents, so a scan looks
+// only at the events appended since the last one.
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +31,10 @@
 #include "app/core/discovery/ProcessInspector.h"
 #include "app/core/discovery/ProjectStats.h"
 #include "app/core/model/SessionRow.h"
+#include "app/core/discovery/TerminalEvents.h"
 #include "app/core/discovery/TranscriptReader.h"
+#include "app/core/discovery/WatchedFiles.h"
+#include "platform/system/ProcessCache.h"
 
 namespace gp {
 
@@ -36,6 +51,11 @@ class SessionDiscovery {
     HostAppRegistry hosts = HostAppRegistry::linuxDefaults();
     int maxHostSteps = HostAppResolver::kMaxSteps;
     DesktopRowSource* desktop = nullptr;  // none: no desktop rows
+    // A change stream of discovery's own over the data and sessions folders;
+    // none (or a stream that cannot be made): every scan reads every file.
+    std::function<std::unique_ptr<FileEvents>()> makeFileEvents;
+    // When set, a scan gives up (with the rows built so far) once it reads true.
+    const std::atomic<bool>* stop = nullptr;
   };
 
   // Every reference must outlive the discovery. `settings` gives the hidden
@@ -45,7 +65,8 @@ class SessionDiscovery {
                    Options options);
 
   std::vector<SessionRow> fetchRows();
-  // The live interactive sessions outside the hidden folders, in process-table order.
+  // The live interactive sessions outside the hidden folders, in process-table
+  // order, as of the process cache's last update.
   std::vector<LiveSession> discoverSessions(const std::set<std::string>& hidden) const;
 
   // The argument test: the program's last path component is "claude" and no
@@ -56,25 +77,45 @@ class SessionDiscovery {
   HookFiles& hookFiles() { return hooks_; }
   TranscriptReader& transcripts() { return transcripts_; }
   const ProcessInspector& inspector() const { return inspector_; }
+  const ProcessCache& processCache() const { return processes_; }
+  const WatchedFiles& watchedFiles() const { return files_; }
   const HostAppResolver& hostResolver() const { return hosts_; }
   ProjectStats& projectStats() { return projects_; }
   const CliSessionFile& cliSessions() const { return cli_; }
+  const TerminalEvents& terminalEvents() const { return terminalEvents_; }
 
  private:
   struct ScanTables;
   SessionRow buildRow(const LiveSession& s, const ScanTables& t);
+  // The argument test of `pid`, remembered per program (start time and
+  // command name). Keeps the verdicts of the pids listed, in ascending order.
+  bool isInteractiveClaudePid(pid_t pid) const;
+  ProcessCache::Selector terminalsToReadAgain() const;
+  bool stopped() const { return options_.stop && options_.stop->load(std::memory_order_relaxed); }
+
+  // What the argument test said of one program.
+  struct Verdict {
+    pid_t pid = 0;
+    double startTime = 0;
+    std::string command;
+    bool claude = false;
+  };
 
   const WallClock& clock_;
   const AppSettings& settings_;
   EventsLog& events_;
   DiscoveryPaths paths_;
   Options options_;
+  ProcessCache processes_;
+  mutable std::vector<Verdict> verdicts_;  // ascending pid
   ProcessInspector inspector_;
   HostAppResolver hosts_;
+  WatchedFiles files_;
   TranscriptReader transcripts_;
   HookFiles hooks_;
   ProjectStats projects_;
   CliSessionFile cli_;
+  TerminalEvents terminalEvents_;
 };
 
 }  // namespace gp

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/discovery/FileValues.h"
+#include "app/core/discovery/WatchedFiles.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/HotJson.h"
 #include "platform/foundation/Text.h"
@@ -64,7 +65,13 @@ std::string stampOf(const files::FileInfo& info, std::string_view path) {
 
 }  // namespace
 
-TranscriptReader::TranscriptReader(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+TranscriptReader::TranscriptReader(std::string dataDir, WatchedFiles* files)
+    : dataDir_(std::move(dataDir)),
+      ownFiles_(files ? nullptr
+                      : std::make_unique<WatchedFiles>(std::vector<WatchedFiles::Folder>{{dataDir_}}, nullptr)),
+      files_(files ? *files : *ownFiles_) {}
+
+TranscriptReader::~TranscriptReader() = default;
 
 std::optional<LiveInfo> TranscriptReader::lastAssistantInfo(const std::string& path,
                                                             std::uint64_t size,
@@ -96,7 +103,8 @@ std::optional<LiveInfo> TranscriptReader::lastAssistantInfo(const std::string& p
 
 std::optional<LiveInfo> TranscriptReader::liveInfo(const std::string& tty) {
   if (tty.empty()) return std::nullopt;
-  std::string path = filevalues::readTrimmed(files::joinPath(dataDir_, hookfiles::terminalFile(hookfiles::kTranscript, tty)));
+  const auto& tp = files_.get(files::joinPath(dataDir_, hookfiles::terminalFile(hookfiles::kTranscript, tty))).text;
+  std::string path = tp ? text::trim(*tp) : std::string();
   if (path.empty()) return std::nullopt;
   auto info = files::stat(path);
   if (!info || info->kind != files::FileInfo::Kind::Regular) return std::nullopt;

@@ -6,6 +6,7 @@
 // file's size and modification time, so an unchanged transcript costs one
 // stat per scan. Used by one scan at a time (the scan queue); not thread-safe.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -14,12 +15,17 @@
 
 namespace gp {
 
+class WatchedFiles;
+
 class TranscriptReader {
  public:
   static constexpr std::uint64_t kTailBytes = 262144;
   static constexpr std::size_t kAgentCacheLimit = 512;
 
-  explicit TranscriptReader(std::string dataDir);
+  // `files` (none: a reader of its own that keeps nothing) reads the "tp-"
+  // files of the data folder; it must outlive this object.
+  explicit TranscriptReader(std::string dataDir, WatchedFiles* files = nullptr);
+  ~TranscriptReader();
 
   // The newest assistant record with usage whose context total is above 0,
   // within the last kTailBytes of a file of `size` bytes. With skipSidechain,
@@ -55,6 +61,8 @@ class TranscriptReader {
   };
 
   std::string dataDir_;
+  std::unique_ptr<WatchedFiles> ownFiles_;
+  WatchedFiles& files_;
   std::unordered_map<std::string, LiveEntry> liveModelCache_;
   std::unordered_map<std::string, AgentEntry> agentCtxCache_;
   std::uint64_t tailReads_ = 0;

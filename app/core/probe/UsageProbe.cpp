@@ -72,9 +72,10 @@ UsageProbe::Outcome UsageProbe::request(double minAge) {
   const double mediaNow = media_.now();
   if (lastAttempt_ && mediaNow - *lastAttempt_ < minAge) return Outcome::TooRecent;
 
+  if (!files::makePrivateDir(options_.dataDir)) return Outcome::NoDataFolder;
   lastAttempt_ = mediaNow;
   // Fails when there is no snapshot yet; the last attempt then keeps the pace.
-  (void)files::setModificationTime(snapshot_, now);
+  (void)files::setModificationTime(snapshot_, now, files::Links::refuse);
   return start();
 }
 

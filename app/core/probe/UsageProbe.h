@@ -55,6 +55,7 @@ class UsageProbe {
     InFlight,     // a probe is still running
     NoClaude,     // no candidate is an executable file
     NoScript,     // the usage script is not a readable file
+    NoDataFolder, // the data folder is a link or someone else's: the probe writes there
     LaunchFailed,
   };
 

@@ -43,7 +43,7 @@ std::optional<UsageSnapshot> parseUsageSnapshot(std::string_view text) {
 }
 
 std::optional<UsageSnapshot> readUsageSnapshot(const std::string& path) {
-  auto text = files::readFile(path, kUsageSnapshotMaxBytes);
+  auto text = files::readFile(path, kUsageSnapshotMaxBytes, files::Links::refuse);
   if (!text) return std::nullopt;
   return parseUsageSnapshot(*text);
 }
