@@ -16,9 +16,11 @@ class FocusRingLink final : public FocusRingService {
   explicit FocusRingLink(std::shared_ptr<TerminalFocusRing> ring) : ring_(std::move(ring)) {}
 
   void prewarm() override { ring_->prewarm(); }
-  // Each publish: the live caption follows the rows (the always-on rings,
-  // which come first, are not built yet).
-  void published(const std::vector<SessionRow>& rows) override { ring_->refreshLiveCaption(rows); }
+  // Each publish: the always-on rings, then the live caption, follow the rows.
+  void published(const std::vector<SessionRow>& rows) override {
+    ring_->updateAlwaysOn(rows);
+    ring_->refreshLiveCaption(rows);
+  }
 
   TerminalFocusRing& ring() { return *ring_; }
 

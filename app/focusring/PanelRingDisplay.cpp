@@ -18,7 +18,8 @@ bool sameSize(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-PanelRingDisplay::PanelRingDisplay(Application& app, WidgetContext& widgets) : app_(app), widgets_(widgets) {}
+PanelRingDisplay::PanelRingDisplay(Application& app, WidgetContext& widgets)
+    : app_(app), widgets_(widgets), overlays_(app, widgets) {}
 
 PanelRingDisplay::~PanelRingDisplay() {
   *alive_ = false;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/focusring/OverlayPanels.h"
 #include "app/focusring/RingDisplay.h"
 #include "platform/graphics/Geometry.h"
 
@@ -44,8 +45,17 @@ class PanelRingDisplay final : public RingDisplay {
   void moveTo(const ScreenRect& ringRect) override;
   void redraw(const RingPresentation& ring) override;
   void setVisible(bool visible) override;
-  // The always-on rings are not drawn by this display.
-  void emphasize(std::int32_t) override {}
+  void addOverlay(std::int32_t shell, const ScreenRect& ringRect, const RingLook& look, bool visible) override {
+    overlays_.add(shell, ringRect, look, visible);
+  }
+  void frameOverlay(std::int32_t shell, const ScreenRect& ringRect, const std::optional<RingLook>& look) override {
+    overlays_.frame(shell, ringRect, look);
+  }
+  void redrawOverlay(std::int32_t shell, const RingLook& look) override { overlays_.redraw(shell, look); }
+  void removeOverlay(std::int32_t shell) override { overlays_.remove(shell); }
+  void setOverlayVisible(std::int32_t shell, bool visible) override { overlays_.setVisible(shell, visible); }
+  // The always-on rings' panels.
+  const OverlayPanels& overlayPanels() const { return overlays_; }
 
   // The panels shown now, for tests and pictures.
   RingPanel* ringPanel() const { return panel_.get(); }
@@ -69,6 +79,7 @@ class PanelRingDisplay final : public RingDisplay {
   std::shared_ptr<RingPanel> panel_;
   std::shared_ptr<RingCloseButtonPanel> close_;
   std::vector<std::shared_ptr<RingPanel>> fading_;
+  OverlayPanels overlays_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -63,9 +63,38 @@ void RecordingRingDisplay::setVisible(bool visible) {
   if (current_) visible_ = visible;
 }
 
-void RecordingRingDisplay::emphasize(std::int32_t shellPid) {
-  emphasized_.push_back(shellPid);
-  if (log_) log_->log("GP ring:", "would pulse the always-on ring of shell " + std::to_string(shellPid));
+void RecordingRingDisplay::addOverlay(std::int32_t shell, const ScreenRect& ringRect,
+                                      const RingLook& look, bool visible) {
+  overlays_[shell] = Overlay{.ringRect = ringRect, .look = look, .visible = visible};
+}
+
+void RecordingRingDisplay::frameOverlay(std::int32_t shell, const ScreenRect& ringRect,
+                                        const std::optional<RingLook>& look) {
+  auto it = overlays_.find(shell);
+  if (it == overlays_.end()) return;
+  it->second.ringRect = ringRect;
+  if (look) {
+    it->second.look = *look;
+    ++it->second.builds;
+  } else {
+    ++it->second.moves;
+  }
+}
+
+void RecordingRingDisplay::redrawOverlay(std::int32_t shell, const RingLook& look) {
+  auto it = overlays_.find(shell);
+  if (it == overlays_.end()) return;
+  it->second.look = look;
+  ++it->second.builds;
+}
+
+void RecordingRingDisplay::removeOverlay(std::int32_t shell) {
+  if (overlays_.erase(shell) > 0) removedOverlays_.push_back(shell);
+}
+
+void RecordingRingDisplay::setOverlayVisible(std::int32_t shell, bool visible) {
+  auto it = overlays_.find(shell);
+  if (it != overlays_.end()) it->second.visible = visible;
 }
 
 }  // namespace gp

@@ -5,6 +5,7 @@
 // service decided. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -28,7 +29,13 @@ class RecordingRingDisplay final : public RingDisplay {
   void moveTo(const ScreenRect& ringRect) override;
   void redraw(const RingPresentation& ring) override;
   void setVisible(bool visible) override;
-  void emphasize(std::int32_t shellPid) override;
+  void addOverlay(std::int32_t shell, const ScreenRect& ringRect, const RingLook& look,
+                  bool visible) override;
+  void frameOverlay(std::int32_t shell, const ScreenRect& ringRect,
+                    const std::optional<RingLook>& look) override;
+  void redrawOverlay(std::int32_t shell, const RingLook& look) override;
+  void removeOverlay(std::int32_t shell) override;
+  void setOverlayVisible(std::int32_t shell, bool visible) override;
 
   // The ring shown now, if any, as last moved or redrawn.
   const std::optional<RingPresentation>& current() const { return current_; }
@@ -44,7 +51,17 @@ class RecordingRingDisplay final : public RingDisplay {
   std::size_t settles() const { return settles_; }
   // The window of every re-ordering, in order.
   const std::vector<std::uint32_t>& orderings() const { return orderings_; }
-  const std::vector<std::int32_t>& emphasized() const { return emphasized_; }
+  // The always-on rings up now, by shell.
+  struct Overlay {
+    ScreenRect ringRect;
+    RingLook look;
+    bool visible = false;
+    int builds = 1;  // content built: at creation, then at every redraw or re-frame with a look
+    int moves = 0;   // re-framed without new content
+  };
+  const std::map<std::int32_t, Overlay>& overlays() const { return overlays_; }
+  // Every always-on ring taken away, in order.
+  const std::vector<std::int32_t>& removedOverlays() const { return removedOverlays_; }
   // A click on the shown ring's close button.
   void clickClose() {
     if (current_ && current_->closeButton && onClose_) onClose_();
@@ -61,7 +78,8 @@ class RecordingRingDisplay final : public RingDisplay {
   std::size_t settles_ = 0;
   bool visible_ = false;
   std::vector<std::uint32_t> orderings_;
-  std::vector<std::int32_t> emphasized_;
+  std::map<std::int32_t, Overlay> overlays_;
+  std::vector<std::int32_t> removedOverlays_;
 };
 
 }  // namespace gp

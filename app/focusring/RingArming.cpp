@@ -134,10 +134,4 @@ void TerminalFocusRing::arm(const Arming& a) {
   }
 }
 
-void TerminalFocusRing::emphasize(std::int32_t shellPid) {
-  armed_.target = shellPid;
-  armed_.at = services_.wall.now();
-  display_->emphasize(shellPid);
-}
-
 }  // namespace gp

@@ -68,9 +68,26 @@ class RingDisplay {
   // Shows or hides the shown ring at once, its close button with it (an
   // invisible button lets clicks through).
   virtual void setVisible(bool visible) = 0;
-  // Pulses the always-on ring around that shell's pane, in place of a
-  // one-shot ring.
-  virtual void emphasize(std::int32_t shellPid) = 0;
+
+  // The always-on rings: one per shell, around its pane (`ringRect`, the
+  // pane grown by the pane pads, screen coordinates). They float, stay up
+  // (steady base, endless animation), never show a caption and let every
+  // click through.
+  // A new one, ordered in transparent, then fading in over 0.15 s unless
+  // `visible` is false (it then stays transparent).
+  virtual void addOverlay(std::int32_t shell, const ScreenRect& ringRect, const RingLook& look,
+                          bool visible) = 0;
+  // Moves or re-frames it. With `look`, its content is built anew at the new
+  // size; without, the content is kept (a pure move, or a ring drawn off).
+  virtual void frameOverlay(std::int32_t shell, const ScreenRect& ringRect,
+                            const std::optional<RingLook>& look) = 0;
+  // New content at its current size, the animations starting over (a pulse,
+  // a new status or colour).
+  virtual void redrawOverlay(std::int32_t shell, const RingLook& look) = 0;
+  // Fades it out over 0.2 s, then orders it out.
+  virtual void removeOverlay(std::int32_t shell) = 0;
+  // Shows or hides it at once.
+  virtual void setOverlayVisible(std::int32_t shell, bool visible) = 0;
 };
 
 }  // namespace gp

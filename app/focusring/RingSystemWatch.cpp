@@ -23,7 +23,7 @@ void TerminalFocusRing::systemWatchTick() {
   std::uint32_t anchor = 0;
   if (display_->isShown()) {
     anchor = shown_.anchorWindowNumber;
-  } else if (!systemParked_) {
+  } else if (!systemParked_ && overlays_.empty()) {
     // Nothing to hide and nothing hidden: the watch stops until the next ring.
     systemWatch_.invalidate();
     return;
@@ -46,7 +46,12 @@ void TerminalFocusRing::systemWatchTick() {
 
 void TerminalFocusRing::applySystemScan(bool parked, bool offScreen) {
   if (parked == systemParked_ && offScreen == shown_.targetOffScreen) return;
+  const bool parkChanged = parked != systemParked_;
   systemParked_ = parked;
+  // The always-on rings share the parking (not the anchor's absence).
+  if (parkChanged && !overlaysHidden_) {
+    for (const auto& [pid, overlay] : overlays_) display_->setOverlayVisible(pid, !parked);
+  }
   // A scan for a ring since dismissed says nothing about the next one.
   if (display_->isShown()) shown_.targetOffScreen = offScreen;
   syncOneShotAlpha();

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -193,6 +194,61 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   // session's row (status, look, texts, badge) and goes when the row does.
   void refreshLiveCaption(const std::vector<SessionRow>& rows);
 
+  // The always-on rings ------------------------------------------------------
+  // Shell pid -> status of the rows that may have an always-on ring.
+  using StatusMap = std::map<std::int32_t, SessionStatus>;
+  // Shell pid -> its pane, in accessibility coordinates.
+  using PaneMap = std::map<std::int32_t, ScreenRect>;
+  // One always-on ring, as last placed.
+  struct Overlay {
+    SessionStatus status = SessionStatus::working;  // what its content was built for
+    ScreenRect axRect;    // the pane at the last placement, accessibility coordinates
+    ScreenRect ringRect;  // the pane grown by the pads, screen coordinates
+    DynamicColor accent;  // the accent its content was built with
+  };
+  // The focused pane and the shell the extension reported, as the previous
+  // pane scan saw them; a report counts once two scans in a row agree.
+  struct FocusObservation {
+    std::uint32_t window = 0;
+    std::int64_t index = 0;
+    std::int32_t pid = 0;
+    bool operator==(const FocusObservation&) const = default;
+  };
+  // What one pane scan found.
+  struct PaneScan {
+    enum class Outcome { NoEditor, NotInTerminal, Panes };
+    Outcome outcome = Outcome::NotInTerminal;
+    PaneMap panes;  // with Panes: the owner of each pane that may show a ring
+  };
+  static constexpr double kScanSpacing = 2.0;     // between scans a refresh asks for
+  static constexpr double kLayoutSettle = 0.35;   // after the last window event
+  static constexpr double kLearnAgain = 1.0;      // the second learning step after a pulse
+  static constexpr double kEmphasisExpiry = 8.0;  // a pulse waits this long for its ring
+  static constexpr double kGeometrySlack = 0.5;   // points
+
+  // Every publish, before the live caption: with highlights and the
+  // always-on ring enabled, keeps a ring around the editor pane of every row
+  // that has one, and takes away those of rows gone; else takes them all
+  // away with their observers.
+  void updateAlwaysOn(const std::vector<SessionRow>& rows);
+  // The rows' shells and statuses (desktop rows and shells <= 0 left out; a
+  // later row wins).
+  static StatusMap statusMap(const std::vector<SessionRow>& rows);
+  // Ring queue only: where the always-on rings go now. Reads the editor
+  // whose focus is in a terminal, updates the focus observation and learns
+  // confirmed owners.
+  PaneScan scanPanes(const StatusMap& statusByPid);
+
+  const std::map<std::int32_t, Overlay>& overlays() const { return overlays_; }
+  bool overlaysHidden() const { return overlaysHidden_; }
+  std::int32_t pendingEmphasis() const { return pendingEmphasis_; }
+  // The editor process and window whose changes the always-on rings follow.
+  pid_t observedEditor() const { return observerPid_; }
+  bool observingWindow() const { return !windowObservers_.empty(); }
+  bool alwaysOnObserving() const { return !alwaysOnObservers_.empty(); }
+  // Ring queue only.
+  const std::optional<FocusObservation>& lastFocusObservation() const { return lastFocusObservation_; }
+
   // State, for the display and the tests -------------------------------------
   std::int64_t generation() const { return generation_; }
   const Armed& armed() const { return armed_; }
@@ -306,6 +362,29 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   void applyCaptionFocus(bool paneFocused, pid_t app);
   void syncOneShotAlpha();
 
+  // The always-on rings (AlwaysOnOverlays.cpp, AlwaysOnObservers.cpp), main thread.
+  void installAlwaysOnObservers();
+  void observeEditor();
+  void refreshObservedWindow();
+  void removeResizeObserver();
+  void onEditorNotification(const std::string& notification);
+  void onLayoutEvent();
+  void settleLayout();
+  void kickRescan();
+  void requestScan(const StatusMap& statusByPid);
+  void applyDesired(const PaneMap& desired, const StatusMap& statusByPid);
+  void placeOverlay(std::int32_t pid, const ScreenRect& axRect, SessionStatus status);
+  void createOverlay(std::int32_t pid, const ScreenRect& axRect, SessionStatus status);
+  void rebuildOverlayContent(std::int32_t pid);
+  void removeOverlay(std::int32_t pid);
+  void hideAllOverlays();
+  void teardownAlwaysOn();
+  bool alwaysOnEnabled() const;
+  ScreenRect overlayRingRect(const ScreenRect& axRect) const;
+  // The pane scan (AlwaysOnScan.cpp), ring queue.
+  void rescanAlwaysOn(const StatusMap& statusByPid);
+  void learnPulsedPane(std::int32_t pid, const StatusMap& statusByPid);
+
   // The system watch (RingSystemWatch.cpp).
   void ensureSystemWatch();
   void systemWatchTick();
@@ -325,6 +404,22 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   LoopHandle timeout_;
   LoopHandle systemWatch_;
   bool systemParked_ = false;
+
+  // The always-on rings; main thread.
+  std::map<std::int32_t, Overlay> overlays_;
+  double lastAXScan_ = kDistantPast;
+  StatusMap lastStatusByPid_;
+  Subscription axObserver_;  // the editor's focused-window changes
+  std::vector<Subscription> windowObservers_;  // the observed window's moves and resizes
+  AXElement observedWindow_;
+  pid_t observerPid_ = 0;
+  LoopHandle layoutDebounce_;
+  bool overlaysHidden_ = false;
+  std::vector<Subscription> alwaysOnObservers_;
+  std::int32_t pendingEmphasis_ = 0;
+  double pendingEmphasisAt_ = kDistantPast;
+  // Ring queue.
+  std::optional<FocusObservation> lastFocusObservation_;
 };
 
 }  // namespace gp

@@ -142,7 +142,7 @@ TEST_F(RingArmingTest, AlwaysOnRingsArePulsedInsteadOfAOneShotRing) {
 
   sched.advance(20);
   ring->highlight(paneRing(100));
-  EXPECT_EQ(display->emphasized(), std::vector<std::int32_t>{100});
+  EXPECT_EQ(ring->pendingEmphasis(), 100) << "the pulse waits for its always-on ring";
   EXPECT_EQ(ring->generation(), generation) << "the one-shot ring is left alone";
   EXPECT_TRUE(ring->isShown());
   EXPECT_DOUBLE_EQ(ring->armed().at, sched.wallNow()) << "a pulse counts as an arming";
@@ -150,7 +150,8 @@ TEST_F(RingArmingTest, AlwaysOnRingsArePulsedInsteadOfAOneShotRing) {
   sched.advance(20);
   report("100:1");
   ring->highlight(captioned(100));
-  EXPECT_EQ(display->emphasized(), (std::vector<std::int32_t>{100, 100}));
+  EXPECT_EQ(ring->pendingEmphasis(), 100);
+  EXPECT_TRUE(display->overlays().empty());
   sched.runUntilIdle();
   ASSERT_TRUE(display->current());
   EXPECT_FALSE(display->current()->drawsRing) << "the caption shows alone";
@@ -166,7 +167,7 @@ TEST_F(RingArmingTest, AlwaysOnRingsArePulsedInsteadOfAOneShotRing) {
   sched.runUntilIdle();
   ASSERT_TRUE(display->current());
   EXPECT_TRUE(display->current()->drawsRing);
-  EXPECT_EQ(display->emphasized().size(), 2u);
+  EXPECT_EQ(ring->pendingEmphasis(), 100) << "no pulse for a shell of 0 or a window";
 }
 
 TEST_F(RingArmingTest, FlashesKeepQuietAfterTheSameTargetAndAfterAJump) {

@@ -1,0 +1,100 @@
+// What the always-on rings watch while they are on: the activation of
+// applications and Space changes (the workspace), and the focused window of
+// the front editor, whose moves, resizes and miniaturisation hide the rings
+// until the layout settles 0.35 s after the last event. Main thread.
+#include "app/core/model/EditorApp.h"
+#include "app/focusring/TerminalFocusRing.h"
+#include "platform/foundation/WeakCallback.h"
+#include "platform/system/AXNames.h"
+#include "platform/system/Accessibility.h"
+#include "platform/system/Workspace.h"
+
+namespace gp {
+
+namespace {
+
+// The window notifications, in the order they are registered.
+constexpr const char* kWindowNotifications[] = {ax::ResizedNotification, ax::MovedNotification,
+                                                ax::WindowMiniaturizedNotification,
+                                                ax::WindowDeminiaturizedNotification};
+
+}  // namespace
+
+void TerminalFocusRing::installAlwaysOnObservers() {
+  auto weak = weak_from_this();
+  alwaysOnObservers_.push_back(services_.workspace.observe(
+      WorkspaceNotification::Kind::DidActivateApplication,
+      weakCallback(weak, [](TerminalFocusRing& ring, const WorkspaceNotification& n) {
+        const bool editor = n.application && !n.application->bundleIdentifier.empty() &&
+                            editorAppFromRawValue(n.application->bundleIdentifier).has_value();
+        if (editor) {
+          ring.kickRescan();
+        } else {
+          ring.hideAllOverlays();
+        }
+      })));
+  alwaysOnObservers_.push_back(services_.workspace.observe(
+      WorkspaceNotification::Kind::ActiveSpaceDidChange,
+      weakCallback(weak, [](TerminalFocusRing& ring, const WorkspaceNotification&) { ring.kickRescan(); })));
+}
+
+void TerminalFocusRing::observeEditor() {
+  const std::optional<RunningApplication> editor = locator_.activeEditorApp();
+  if (!editor) return;
+  if (editor->pid == observerPid_ && axObserver_.isActive()) {
+    refreshObservedWindow();
+    return;
+  }
+  removeResizeObserver();
+  const AXElement app = services_.accessibility.applicationElement(editor->pid);
+  auto observer = services_.accessibility.observe(
+      app, ax::FocusedWindowChangedNotification,
+      [weak = weak_from_this()](const AXElement&, const std::string& notification) {
+        if (auto ring = weak.lock()) ring->onEditorNotification(notification);
+      });
+  // Without an observer the rings follow windows at the refreshes' scans;
+  // the next refresh tries again.
+  if (!observer.ok()) return;
+  axObserver_ = std::move(*observer);
+  observerPid_ = editor->pid;
+  refreshObservedWindow();
+}
+
+void TerminalFocusRing::refreshObservedWindow() {
+  if (!axObserver_.isActive() || observerPid_ <= 0) return;
+  const AXElement app = services_.accessibility.applicationElement(observerPid_);
+  (void)services_.accessibility.setMessagingTimeout(app, PaneLocator::kQuickTimeout);
+  auto window = services_.accessibility.elementAttribute(app, ax::FocusedWindow);
+  if (!window.ok() || window->isNull() || *window == observedWindow_) return;
+  windowObservers_.clear();
+  for (const char* notification : kWindowNotifications) {
+    auto sub = services_.accessibility.observe(
+        *window, notification, [weak = weak_from_this()](const AXElement&, const std::string& name) {
+          if (auto ring = weak.lock()) ring->onEditorNotification(name);
+        });
+    if (sub.ok()) windowObservers_.push_back(std::move(*sub));
+  }
+  observedWindow_ = *window;
+}
+
+void TerminalFocusRing::removeResizeObserver() {
+  axObserver_.cancel();
+  windowObservers_.clear();
+  observedWindow_ = AXElement();
+  observerPid_ = 0;
+  layoutDebounce_.invalidate();
+}
+
+void TerminalFocusRing::onEditorNotification(const std::string& notification) {
+  if (!alwaysOnEnabled()) return;
+  if (notification == ax::WindowMiniaturizedNotification) {
+    hideAllOverlays();
+  } else if (notification == ax::FocusedWindowChangedNotification) {
+    refreshObservedWindow();
+    onLayoutEvent();
+  } else {
+    onLayoutEvent();
+  }
+}
+
+}  // namespace gp

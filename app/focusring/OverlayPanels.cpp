@@ -1,0 +1,87 @@
+#include "app/focusring/OverlayPanels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/focusring/PanelRingDisplay.h"
+#include "app/focusring/RingPanel.h"
+#include "app/focusring/RingView.h"
+#include "platform/ui/Application.h"
+
+namespace gp {
+
+OverlayPanels::OverlayPanels(Application& app, WidgetContext& widgets) : app_(app), widgets_(widgets) {}
+
+OverlayPanels::~OverlayPanels() {
+  *alive_ = false;
+  for (const auto& [shell, p] : panels_) p->orderOut();
+  for (const auto& p : fading_) p->orderOut();
+}
+
+std::shared_ptr<RingView> OverlayPanels::makeView(const RingLook& look, double width, double height) const {
+  return std::make_shared<RingView>(widgets_, RingView::Spec{.frame = Rect::make(0, 0, width, height),
+                                                             .margin = PanelRingDisplay::kMargin,
+                                                             .accent = look.accent,
+                                                             .style = look.style,
+                                                             .persistent = true,
+                                                             .suppressCaption = true});
+}
+
+RingPanel* OverlayPanels::panel(std::int32_t shell) const {
+  auto it = panels_.find(shell);
+  return it == panels_.end() ? nullptr : it->second.get();
+}
+
+void OverlayPanels::add(std::int32_t shell, const ScreenRect& ringRect, const RingLook& look, bool visible) {
+  remove(shell);
+  const Rect frame = PanelRingDisplay::panelFrame(ringRect);
+  auto p = std::make_shared<RingPanel>(app_, frame, false);
+  // Beside full-screen windows and outside the window cycle, on its own Space.
+  p->setCollectionBehavior(collection::kFullScreenAuxiliary | collection::kIgnoresCycle);
+  p->setContentView(makeView(look, frame.width(), frame.height()));
+  p->setAlphaValue(0);
+  p->orderFrontRegardless();
+  if (visible) p->animateAlpha(1, {kFadeIn});
+  panels_[shell] = std::move(p);
+}
+
+void OverlayPanels::frame(std::int32_t shell, const ScreenRect& ringRect, const std::optional<RingLook>& look) {
+  RingPanel* p = panel(shell);
+  if (!p) return;
+  const Rect frame = PanelRingDisplay::panelFrame(ringRect);
+  if (std::abs(frame.width() - p->frame().width()) < 0.5 && std::abs(frame.height() - p->frame().height()) < 0.5) {
+    p->setFrameOrigin(frame.origin);
+  } else {
+    p->setFrame(frame);
+  }
+  if (look) p->setContentView(makeView(*look, frame.width(), frame.height()));
+}
+
+void OverlayPanels::redraw(std::int32_t shell, const RingLook& look) {
+  if (RingPanel* p = panel(shell)) p->setContentView(makeView(look, p->frame().width(), p->frame().height()));
+}
+
+void OverlayPanels::setVisible(std::int32_t shell, bool visible) {
+  if (RingPanel* p = panel(shell)) p->setAlphaValue(visible ? 1 : 0);
+}
+
+void OverlayPanels::remove(std::int32_t shell) {
+  auto it = panels_.find(shell);
+  if (it == panels_.end()) return;
+  std::shared_ptr<RingPanel> leaving = std::move(it->second);
+  panels_.erase(it);
+  fading_.push_back(leaving);
+  RingPanel* raw = leaving.get();
+  leaving->animateAlpha(0, {kFadeOut}, [this, raw, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.lock()) return;
+    auto f = std::find_if(fading_.begin(), fading_.end(), [raw](const auto& q) { return q.get() == raw; });
+    if (f == fading_.end()) return;
+    std::shared_ptr<RingPanel> done = std::move(*f);
+    fading_.erase(f);
+    done->orderOut();
+    // The panel goes on a later turn: this runs inside its own animation.
+    app_.loop().async([done] {});
+  });
+}
+
+}  // namespace gp

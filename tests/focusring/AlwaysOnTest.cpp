@@ -1,0 +1,293 @@
+// The always-on rings over a desktop with two editor windows: the front one
+// shows two terminals that host sessions (shells 100 and 200) and holds the
+// keyboard focus in the first; the other window's terminal (shell 300) hosts
+// none. Virtual time: scans on the ring queue, placements on the main loop.
+#include <gtest/gtest.h>
+
+#include "FocusRingFixture.h"
+#include "app/core/model/SessionRow.h"
+#include "app/settings/Status.h"
+#include "platform/system/AXNames.h"
+
+namespace gp {
+namespace {
+
+using test::FocusRingFixture;
+
+constexpr ScreenRect kPaneOne{728, 610, 340, 280};
+constexpr ScreenRect kPaneTwo{1084, 610, 340, 280};
+constexpr std::uint32_t kFrontWindow = 32;
+
+class AlwaysOnTest : public FocusRingFixture {
+ protected:
+  void SetUp() override {
+    display = std::make_shared<RecordingRingDisplay>();
+    loadScene("always-on.json");
+    manifest(R"([{"pid": 100, "name": "zsh"}, {"pid": 200, "name": "node"}, {"pid": 300, "name": "bash"}])");
+    settings.setRingAlwaysOn(true);
+  }
+
+  static SessionRow row(std::int32_t shell, SessionStatus status) {
+    SessionRow r;
+    r.shellPid = shell;
+    r.status = status;
+    r.cwd = "/p/" + std::to_string(shell);
+    return r;
+  }
+  // A publish, then time for its scan and placement.
+  void publish(const std::vector<SessionRow>& rows) {
+    ring->updateAlwaysOn(rows);
+    sched.advance(0.01);
+  }
+  std::vector<std::int32_t> ringed() const {
+    std::vector<std::int32_t> out;
+    for (const auto& [pid, o] : display->overlays()) out.push_back(pid);
+    return out;
+  }
+  // Moves the front window and, as the editor would lay it out, its panes.
+  void moveFrontWindow(double dx) {
+    ASSERT_TRUE(desktop->setWindowBounds(kFrontWindow, {720 + dx, 25, 720, 875}).ok());
+    for (const auto& [tag, pane] : {std::pair{"one", kPaneOne}, std::pair{"two", kPaneTwo}}) {
+      for (const std::string part : {"-pane", "-xterm"}) {
+        ASSERT_TRUE(desktop->setElementAttribute(desktop->taggedElement(tag + part), ax::Position,
+                                                 ScreenPoint{pane.x + dx, pane.y})
+                        .ok());
+      }
+    }
+  }
+};
+
+TEST_F(AlwaysOnTest, RingsSurroundExactlyThePanesThatHostSessions) {
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working), row(999, SessionStatus::needs)});
+  ASSERT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}))
+      << "shell 300's window has no focused terminal; shell 999 has no pane";
+  EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(kPaneOne));
+  EXPECT_EQ(display->overlays().at(200).ringRect, paneRingRect(kPaneTwo));
+  EXPECT_EQ(display->overlays().at(100).look, ringLook(settings, SessionStatus::needs));
+  EXPECT_EQ(display->overlays().at(200).look, ringLook(settings, SessionStatus::working));
+  EXPECT_TRUE(display->overlays().at(100).visible);
+  EXPECT_TRUE(ring->watchingSystem()) << "the system watch runs while rings are up";
+  EXPECT_EQ(ring->observedEditor(), kEditor);
+  EXPECT_TRUE(ring->observingWindow());
+
+  // Nothing changes: a refresh within 2 s queues no scan, one later scans
+  // and leaves every panel alone.
+  ring->updateAlwaysOn({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  EXPECT_EQ(sched.pendingQueueTasks(), 0u) << "the same rows within 2 s: no scan";
+  sched.advance(2.5);
+  ring->updateAlwaysOn({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  EXPECT_EQ(sched.pendingQueueTasks(), 1u);
+  sched.advance(0.01);
+  for (const auto& [pid, o] : display->overlays()) {
+    EXPECT_EQ(o.builds, 1) << pid;
+    EXPECT_EQ(o.moves, 0) << pid;
+  }
+}
+
+TEST_F(AlwaysOnTest, RingsFollowTheRowsStatusesAndColours) {
+  struct Case {
+    const char* what;
+    std::vector<SessionRow> rows;
+    std::vector<std::int32_t> ringed;
+    int buildsOf100;
+  };
+  const std::vector<Case> cases = {
+      {"a new status rebuilds the ring", {row(100, SessionStatus::working), row(200, SessionStatus::working)},
+       {100, 200}, 2},
+      {"a status without ring takes it away", {row(100, SessionStatus::idle), row(200, SessionStatus::working)},
+       {200}, 0},
+      {"a row gone takes its ring away", {row(200, SessionStatus::working)}, {200}, 0},
+      {"the later of two rows counts", {row(100, SessionStatus::needs), row(100, SessionStatus::working),
+                                        row(200, SessionStatus::working)}, {100, 200}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+    ASSERT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
+    publish(c.rows);
+    EXPECT_EQ(ringed(), c.ringed);
+    if (c.buildsOf100 > 0) {
+      EXPECT_EQ(display->overlays().at(100).builds, c.buildsOf100);
+    }
+  }
+
+  // A new colour for "working" rebuilds the working ring at the next refresh.
+  SetUp();
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  settings.setUserColor(Color::rgb(0.1, 0.8, 0.2), SessionStatus::working);
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  EXPECT_EQ(display->overlays().at(200).builds, 2);
+  EXPECT_EQ(display->overlays().at(200).look.accent, Status::accent(SessionStatus::working, settings));
+  EXPECT_EQ(display->overlays().at(100).builds, 1);
+}
+
+TEST_F(AlwaysOnTest, RingsHideWhileTheWindowMovesAndFollowItAfterTheSettle) {
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  ASSERT_EQ(ringed().size(), 2u);
+
+  const double start = sched.now();
+  moveFrontWindow(-100);
+  sched.advance(0.01);
+  EXPECT_FALSE(display->overlays().at(100).visible) << "hidden at the first move";
+  EXPECT_TRUE(ring->overlaysHidden());
+  sched.advance(0.2 - (sched.now() - start));
+  moveFrontWindow(-200);  // the burst goes on: the settle waits for its end
+  sched.advance(0.3);
+  EXPECT_FALSE(display->overlays().at(100).visible);
+  EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(kPaneOne)) << "not chasing the window";
+  sched.advance(0.1);
+  const auto& one = display->overlays().at(100);
+  EXPECT_TRUE(one.visible) << "back 0.35 s after the last move";
+  ScreenRect moved = kPaneOne;
+  moved.x -= 200;
+  EXPECT_EQ(one.ringRect, paneRingRect(moved));
+  EXPECT_EQ(one.moves, 1) << "a pure move keeps the content";
+  EXPECT_EQ(one.builds, 1);
+  EXPECT_EQ(ring->overlays().at(100).axRect, moved);
+}
+
+TEST_F(AlwaysOnTest, RingsGoWhenFocusLeavesTheEditorAndComeBackWithIt) {
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  ASSERT_EQ(ringed().size(), 2u);
+
+  // Another application comes to the front.
+  ASSERT_TRUE(desktop->activate(601, 0).ok());
+  sched.advance(0.01);
+  for (const auto& [pid, o] : display->overlays()) EXPECT_FALSE(o.visible) << pid;
+
+  // The editor again: it is scanned at once and its rings show.
+  ASSERT_TRUE(desktop->activate(kEditor, 0).ok());
+  sched.advance(0.01);
+  for (const auto& [pid, o] : display->overlays()) EXPECT_TRUE(o.visible) << pid;
+
+  // The editor's focus in the other window's terminal: the rings follow the
+  // panes that window shows (none hosts a watched session).
+  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("three-terminal")).ok());
+  ASSERT_TRUE(desktop->raiseWindow(31).ok());
+  sched.advance(0.5);
+  EXPECT_TRUE(ringed().empty());
+  EXPECT_EQ(display->removedOverlays(), (std::vector<std::int32_t>{100, 200}));
+
+  // No editor at all: everything is taken down.
+  publish({row(100, SessionStatus::needs), row(300, SessionStatus::needs)});
+  ASSERT_EQ(ringed(), std::vector<std::int32_t>{300});
+  ASSERT_TRUE(desktop->quitApplication(kEditor).ok());
+  sched.advance(2.5);
+  publish({row(100, SessionStatus::needs), row(300, SessionStatus::needs)});
+  EXPECT_TRUE(ringed().empty());
+  EXPECT_FALSE(ring->alwaysOnObserving());
+}
+
+TEST_F(AlwaysOnTest, NoScanRunsWhileTheSettingIsOff) {
+  settings.setRingAlwaysOn(false);
+  const std::size_t calls = desktop->accessibilityCalls();
+  for (int i = 0; i < 3; ++i) {
+    publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+    sched.advance(2.5);
+  }
+  EXPECT_EQ(desktop->accessibilityCalls(), calls);
+  EXPECT_EQ(sched.pendingQueueTasks(), 0u);
+  EXPECT_TRUE(ringed().empty());
+  EXPECT_FALSE(ring->alwaysOnObserving());
+
+  // On, then off again: the rings and every observer go at the next refresh.
+  settings.setRingAlwaysOn(true);
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  ASSERT_EQ(ringed().size(), 2u);
+  settings.setRingAlwaysOn(false);
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  EXPECT_TRUE(ringed().empty());
+  EXPECT_FALSE(ring->alwaysOnObserving());
+  EXPECT_FALSE(ring->observingWindow());
+  EXPECT_EQ(ring->observedEditor(), 0);
+  const std::size_t after = desktop->accessibilityCalls();
+  moveFrontWindow(-50);
+  sched.advance(1);
+  publish({row(100, SessionStatus::needs)});
+  sched.advance(3);
+  EXPECT_EQ(desktop->accessibilityCalls(), after) << "no scan and no observer while off";
+}
+
+// Both terminals' names stand for both shells: only the focus report,
+// confirmed by two scans, and what was learned from it decide.
+class AlwaysOnOwnersTest : public AlwaysOnTest {
+ protected:
+  void SetUp() override {
+    AlwaysOnTest::SetUp();
+    manifest(R"([{"pid": 100, "name": "zsh"}, {"pid": 200, "name": "zsh"},
+                 {"pid": 100, "name": "node"}, {"pid": 200, "name": "node"}])");
+  }
+  std::optional<std::int32_t> learned(std::int64_t index) {
+    return ring->locator().learnedPanes().owner(kFrontWindow, index);
+  }
+  void rescanLater(const std::vector<SessionRow>& rows) {
+    sched.advance(2.5);
+    publish(rows);
+  }
+};
+
+TEST_F(AlwaysOnOwnersTest, AConfirmedReportDecidesAPaneAndIsLearned) {
+  const std::vector<SessionRow> rows = {row(100, SessionStatus::needs), row(200, SessionStatus::working)};
+  report("200:1");
+  publish(rows);
+  EXPECT_TRUE(ringed().empty()) << "one report is not trusted yet";
+  ASSERT_TRUE(ring->lastFocusObservation().has_value());
+  EXPECT_EQ(*ring->lastFocusObservation(), (TerminalFocusRing::FocusObservation{kFrontWindow, 1, 200}));
+  EXPECT_FALSE(learned(1));
+
+  rescanLater(rows);
+  EXPECT_EQ(ringed(), std::vector<std::int32_t>{200});
+  EXPECT_EQ(display->overlays().at(200).ringRect, paneRingRect(kPaneOne));
+  EXPECT_EQ(learned(1), 200);
+
+  // The report changes with the focus: not trusted before the next scan.
+  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("two-terminal")).ok());
+  report("100:1");
+  rescanLater(rows);
+  EXPECT_EQ(ringed(), std::vector<std::int32_t>{200}) << "pane 1 keeps its learned owner";
+  rescanLater(rows);
+  EXPECT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
+  EXPECT_EQ(learned(2), 100);
+
+  // In the background the observation is forgotten; the learned panes decide.
+  ASSERT_TRUE(desktop->setFrontmost(601).ok());
+  report("200:1");
+  rescanLater(rows);
+  EXPECT_FALSE(ring->lastFocusObservation().has_value());
+  EXPECT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
+}
+
+TEST_F(AlwaysOnOwnersTest, APulseLearnsTheFocusedPaneAndPulsesItsNewRing) {
+  const std::vector<SessionRow> rows = {row(100, SessionStatus::needs), row(200, SessionStatus::working)};
+  publish(rows);
+  ASSERT_TRUE(ringed().empty());
+
+  // The one-shot ring of shell 100, as the always-on setting turns it: a pulse.
+  ring->flashFocused(paneRing(100));
+  EXPECT_EQ(ring->pendingEmphasis(), 100);
+  sched.advance(0.34);
+  EXPECT_TRUE(ringed().empty());
+  sched.advance(0.02);
+  EXPECT_EQ(learned(1), 100) << "the learning step 0.35 s after the pulse";
+  ASSERT_EQ(ringed(), std::vector<std::int32_t>{100});
+  EXPECT_EQ(display->overlays().at(100).builds, 2) << "created, then pulsed";
+  EXPECT_EQ(ring->pendingEmphasis(), 0);
+
+  // A pulse of a ring that is up rebuilds it at once.
+  sched.advance(20);
+  ring->flashFocused(paneRing(100));
+  EXPECT_EQ(display->overlays().at(100).builds, 3);
+
+  // A shell the focused pane's name does not list is not learned, and its
+  // pulse lapses after 8 s.
+  sched.advance(20);
+  ring->flashFocused(paneRing(777));
+  sched.advance(9);
+  rescanLater(rows);
+  EXPECT_EQ(ring->pendingEmphasis(), 0);
+  EXPECT_EQ(learned(1), 100);
+}
+
+}  // namespace
+}  // namespace gp
