@@ -7,13 +7,18 @@
 // appearance; OUT-dark.png the same in the dark one. OUT-captions.png: every
 // caption style with a badge, project and task, with long texts cut short,
 // with a task alone and on a narrow target, light on the left and dark on the
-// right, the title bar with its close button hovered.
+// right, the title bar with its close button hovered. OUT-always-on.png: the
+// always-on rings' panels around two terminal panes of an editor (a session
+// that needs the user and one at work), at two media times, light and dark.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/focusring/OverlayPanels.h"
 #include "app/focusring/RingCloseButtonView.h"
+#include "app/focusring/RingLook.h"
+#include "app/focusring/RingPanel.h"
 #include "app/focusring/RingView.h"
 #include "app/settings/AppSettings.h"
 #include "app/settings/Status.h"
@@ -198,6 +203,38 @@ Image captionsSheet(Sheet& s) {
   return compose(size, Appearance::Light, cells, labels);
 }
 
+// Two panes side by side with their always-on rings, as OverlayPanels builds
+// them, at 0.6 s and 2.0 s, light above and dark below.
+Image alwaysOnSheet(Sheet& s, Application& app) {
+  const double paneW = 320, paneH = 130, gap = 16;
+  const std::vector<std::pair<std::int32_t, SessionStatus>> panes{{100, SessionStatus::needs},
+                                                                  {200, SessionStatus::working}};
+  const double rowW = 2 * (paneW + 28 + 2 * kMargin) + gap, rowH = paneH + 10 + 2 * kMargin;
+  std::vector<Cell> cells;
+  double y = 0;
+  for (Appearance a : {Appearance::Light, Appearance::Dark}) {
+    for (double t : {0.6, 2.0}) {
+      OverlayPanels panels(app, s.ctx);
+      for (std::size_t i = 0; i < panes.size(); ++i) {
+        const ScreenRect ring{i * (paneW + 28 + 2 * kMargin + gap) + kMargin, 0, paneW + 28, paneH + 10};
+        panels.add(panes[i].first, ring, ringLook(s.settings, panes[i].second), true);
+        auto* view = dynamic_cast<RingView*>(panels.panel(panes[i].first)->contentView());
+        view->setAppearance(a);
+        const Image picture = view->snapshot(s.ctx.mediaNow() + t, kScale);
+        const Size size{paneW + 28 + 2 * kMargin, rowH};
+        cells.push_back({Rect::make(i * (size.width + gap), y, size.width, size.height),
+                         Image::drawn(size, kScale, [&](Painter& p) {
+                           p.fillRect(Rect::ofSize(size), deskColor(a));
+                           p.fillRect(Rect::make(kMargin + 14, kMargin + 5, paneW, paneH), paneColor(a));
+                           p.drawImage(picture, Rect::ofSize(size));
+                         })});
+      }
+      y += rowH;
+    }
+  }
+  return compose(Size{rowW, y}, Appearance::Light, cells, {});
+}
+
 bool write(const Image& image, const std::string& path) {
   if (auto written = image.writePng(path); !written) {
     std::fprintf(stderr, "ring-gallery: cannot write %s\n", path.c_str());
@@ -222,5 +259,6 @@ int main(int argc, char** argv) {
   bool ok = write(stylesSheet(sheet, Appearance::Light), out);
   ok = write(stylesSheet(sheet, Appearance::Dark), beside(out, "-dark")) && ok;
   ok = write(captionsSheet(sheet), beside(out, "-captions")) && ok;
+  ok = write(alwaysOnSheet(sheet, app), beside(out, "-always-on")) && ok;
   return ok ? 0 : 1;
 }

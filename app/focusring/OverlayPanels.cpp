@@ -1,6 +1,5 @@
 #include "app/focusring/OverlayPanels.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/focusring/PanelRingDisplay.h"
@@ -10,12 +9,11 @@
 
 namespace gp {
 
-OverlayPanels::OverlayPanels(Application& app, WidgetContext& widgets) : app_(app), widgets_(widgets) {}
+OverlayPanels::OverlayPanels(Application& app, WidgetContext& widgets)
+    : app_(app), widgets_(widgets), fading_(app) {}
 
 OverlayPanels::~OverlayPanels() {
-  *alive_ = false;
   for (const auto& [shell, p] : panels_) p->orderOut();
-  for (const auto& p : fading_) p->orderOut();
 }
 
 std::shared_ptr<RingView> OverlayPanels::makeView(const RingLook& look, double width, double height) const {
@@ -70,18 +68,7 @@ void OverlayPanels::remove(std::int32_t shell) {
   if (it == panels_.end()) return;
   std::shared_ptr<RingPanel> leaving = std::move(it->second);
   panels_.erase(it);
-  fading_.push_back(leaving);
-  RingPanel* raw = leaving.get();
-  leaving->animateAlpha(0, {kFadeOut}, [this, raw, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.lock()) return;
-    auto f = std::find_if(fading_.begin(), fading_.end(), [raw](const auto& q) { return q.get() == raw; });
-    if (f == fading_.end()) return;
-    std::shared_ptr<RingPanel> done = std::move(*f);
-    fading_.erase(f);
-    done->orderOut();
-    // The panel goes on a later turn: this runs inside its own animation.
-    app_.loop().async([done] {});
-  });
+  fading_.fadeOut(std::move(leaving), kFadeOut);
 }
 
 }  // namespace gp

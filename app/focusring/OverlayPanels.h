@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <vector>
 
+#include "app/focusring/FadingPanels.h"
 #include "app/focusring/RingLook.h"
 #include "platform/system/ScreenGeometry.h"
 
@@ -46,8 +46,7 @@ class OverlayPanels {
   Application& app_;
   WidgetContext& widgets_;
   std::map<std::int32_t, std::shared_ptr<RingPanel>> panels_;
-  std::vector<std::shared_ptr<RingPanel>> fading_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  FadingPanels fading_;
 };
 
 }  // namespace gp

@@ -19,13 +19,12 @@ bool sameSize(const Rect& a, const Rect& b) {
 }  // namespace
 
 PanelRingDisplay::PanelRingDisplay(Application& app, WidgetContext& widgets)
-    : app_(app), widgets_(widgets), overlays_(app, widgets) {}
+    : app_(app), widgets_(widgets), fading_(app), overlays_(app, widgets) {}
 
 PanelRingDisplay::~PanelRingDisplay() {
   *alive_ = false;
   if (close_) close_->orderOut();
   if (panel_) panel_->orderOut();
-  for (const auto& p : fading_) p->orderOut();
 }
 
 Rect PanelRingDisplay::panelFrame(const ScreenRect& r) {
@@ -106,20 +105,8 @@ void PanelRingDisplay::dropClosePanel() {
 void PanelRingDisplay::hide() {
   dropClosePanel();
   if (!panel_) return;
-  std::shared_ptr<RingPanel> leaving = std::move(panel_);
+  fading_.fadeOut(std::move(panel_), kFadeOut);
   panel_.reset();
-  fading_.push_back(leaving);
-  RingPanel* raw = leaving.get();
-  leaving->animateAlpha(0, {kFadeOut}, [this, raw, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.lock()) return;
-    auto it = std::find_if(fading_.begin(), fading_.end(), [raw](const auto& p) { return p.get() == raw; });
-    if (it == fading_.end()) return;
-    std::shared_ptr<RingPanel> done = std::move(*it);
-    fading_.erase(it);
-    done->orderOut();
-    // The panel goes on a later turn: this runs inside its own animation.
-    app_.loop().async([done] {});
-  });
 }
 
 void PanelRingDisplay::orderAbove(std::uint32_t windowNumber) {

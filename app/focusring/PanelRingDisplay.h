@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/focusring/FadingPanels.h"
 #include "app/focusring/OverlayPanels.h"
 #include "app/focusring/RingDisplay.h"
 #include "platform/graphics/Geometry.h"
@@ -78,7 +79,7 @@ class PanelRingDisplay final : public RingDisplay {
   std::function<void()> onClose_;
   std::shared_ptr<RingPanel> panel_;
   std::shared_ptr<RingCloseButtonPanel> close_;
-  std::vector<std::shared_ptr<RingPanel>> fading_;
+  FadingPanels fading_;
   OverlayPanels overlays_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

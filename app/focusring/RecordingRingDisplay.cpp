@@ -66,6 +66,7 @@ void RecordingRingDisplay::setVisible(bool visible) {
 void RecordingRingDisplay::addOverlay(std::int32_t shell, const ScreenRect& ringRect,
                                       const RingLook& look, bool visible) {
   overlays_[shell] = Overlay{.ringRect = ringRect, .look = look, .visible = visible};
+  if (log_) log_->log("GP ring:", "would ring the pane of shell " + std::to_string(shell) + " for good");
 }
 
 void RecordingRingDisplay::frameOverlay(std::int32_t shell, const ScreenRect& ringRect,
@@ -89,7 +90,9 @@ void RecordingRingDisplay::redrawOverlay(std::int32_t shell, const RingLook& loo
 }
 
 void RecordingRingDisplay::removeOverlay(std::int32_t shell) {
-  if (overlays_.erase(shell) > 0) removedOverlays_.push_back(shell);
+  if (overlays_.erase(shell) == 0) return;
+  removedOverlays_.push_back(shell);
+  if (log_) log_->log("GP ring:", "would take away the ring of shell " + std::to_string(shell));
 }
 
 void RecordingRingDisplay::setOverlayVisible(std::int32_t shell, bool visible) {
