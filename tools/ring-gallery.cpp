@@ -259,6 +259,6 @@ int main(int argc, char** argv) {
   bool ok = write(stylesSheet(sheet, Appearance::Light), out);
   ok = write(stylesSheet(sheet, Appearance::Dark), beside(out, "-dark")) && ok;
   ok = write(captionsSheet(sheet), beside(out, "-captions")) && ok;
-  ok = write(alwaysOnSheet(sheet, app), beside(out, "-always-on")) && ok;
+  ok = write(alwaysOnSheet(sheet, world.app), beside(out, "-always-on")) && ok;
   return ok ? 0 : 1;
 }
