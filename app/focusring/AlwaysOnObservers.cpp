@@ -1,7 +1,10 @@
 // What the always-on rings watch while they are on: the activation of
-// applications and Space changes (the workspace), and the focused window of
-// the front editor, whose moves, resizes and miniaturisation hide the rings
-// until the layout settles 0.35 s after the last event. Main thread.
+// applications and Space changes (the workspace), the front editor's keyboard
+// focus, and its focused window, whose moves, resizes and miniaturisation
+// hide the rings until the layout settles 0.35 s after the last event. A
+// focus change settles the same way without hiding first: the scan then
+// hides the rings if the focus left the terminals, and the extension has had
+// time to report the newly focused terminal. Main thread.
 #include "app/core/model/EditorApp.h"
 #include "app/focusring/TerminalFocusRing.h"
 #include "platform/foundation/WeakCallback.h"
@@ -57,6 +60,13 @@ void TerminalFocusRing::observeEditor() {
   if (!observer.ok()) return;
   axObserver_ = std::move(*observer);
   observerPid_ = editor->pid;
+  // Without it, focus leaving the terminals is seen at the next refresh scan.
+  auto focus = services_.accessibility.observe(
+      app, ax::FocusedUIElementChangedNotification,
+      [weak = weak_from_this()](const AXElement&, const std::string& notification) {
+        if (auto ring = weak.lock()) ring->onEditorNotification(notification);
+      });
+  if (focus.ok()) focusObserver_ = std::move(*focus);
   refreshObservedWindow();
 }
 
@@ -79,6 +89,7 @@ void TerminalFocusRing::refreshObservedWindow() {
 
 void TerminalFocusRing::removeResizeObserver() {
   axObserver_.cancel();
+  focusObserver_.cancel();
   windowObservers_.clear();
   observedWindow_ = AXElement();
   observerPid_ = 0;
@@ -92,6 +103,8 @@ void TerminalFocusRing::onEditorNotification(const std::string& notification) {
   } else if (notification == ax::FocusedWindowChangedNotification) {
     refreshObservedWindow();
     onLayoutEvent();
+  } else if (notification == ax::FocusedUIElementChangedNotification) {
+    restartSettle();
   } else {
     onLayoutEvent();
   }

@@ -98,6 +98,10 @@ void TerminalFocusRing::kickRescan() {
 
 void TerminalFocusRing::onLayoutEvent() {
   hideAllOverlays();
+  restartSettle();
+}
+
+void TerminalFocusRing::restartSettle() {
   layoutDebounce_.invalidate();
   layoutDebounce_ = services_.loop.addTimer(
       kLayoutSettle, false, [weak = weak_from_this()] {

@@ -1,6 +1,7 @@
 // The pane scan of the always-on rings, on the ring queue: which terminal
 // pane of the editor whose focus is in a terminal belongs to which watched
-// shell. A terminal's name may stand for several shells, so a pane with more
+// shell. Rings are shown only while that focus is in a terminal: a scan that
+// finds it elsewhere hides them until a later scan places them again. A terminal's name may stand for several shells, so a pane with more
 // than one candidate is decided by the extension's focus report, trusted
 // once two scans in a row saw the same focused pane with the same report,
 // and by the owners learned that way before.
@@ -20,7 +21,10 @@ TerminalFocusRing::PaneScan TerminalFocusRing::scanPanes(const StatusMap& status
   if (!editor) return PaneScan{.outcome = PaneScan::Outcome::NoEditor};
   const AXElement app = locator_.openApplication(editor->pid, PaneLocator::kScanTimeout);
   const auto panel = locator_.focusedTerminalGroupsContainer(app);
-  if (!panel) return PaneScan{.outcome = PaneScan::Outcome::NotInTerminal};
+  if (!panel) {
+    return PaneScan{.outcome = locator_.focusOutsideTerminals(app) ? PaneScan::Outcome::FocusElsewhere
+                                                                   : PaneScan::Outcome::NotInTerminal};
+  }
 
   std::vector<AXElement> textareas;
   locator_.collectXtermTextareas(panel->container, textareas);
@@ -95,6 +99,11 @@ void TerminalFocusRing::rescanAlwaysOn(const StatusMap& statusByPid) {
   auto weak = weak_from_this();
   switch (scan.outcome) {
     case PaneScan::Outcome::NotInTerminal:
+      return;
+    case PaneScan::Outcome::FocusElsewhere:
+      services_.loop.async([weak] {
+        if (auto ring = weak.lock()) ring->hideAllOverlays();
+      });
       return;
     case PaneScan::Outcome::NoEditor:
       services_.loop.async([weak] {

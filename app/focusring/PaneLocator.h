@@ -97,6 +97,10 @@ class PaneLocator {
   // The panel around the focused terminal: the focused element or one of its
   // 39 nearest ancestors whose classes hold "terminal-groups-container".
   std::optional<FocusedPanel> focusedTerminalGroupsContainer(const AXElement& app) const;
+  // The application's keyboard focus is known to be on something other than
+  // a terminal: its focused element was read and is not a terminal text
+  // area. A read that fails, or finds no focused element, proves nothing.
+  bool focusOutsideTerminals(const AXElement& app) const;
   // Appends the terminal text areas at and below `element`, depth first, in
   // tree order, down to depth 44.
   void collectXtermTextareas(const AXElement& element, std::vector<AXElement>& into,

@@ -9,6 +9,13 @@ namespace gp {
 namespace {
 constexpr const char* kTerminalClass = "xterm-helper-textarea";
 constexpr const char* kPanelClass = "terminal-groups-container";
+
+bool anyHolds(const std::vector<std::string>& classes, const char* word) {
+  for (const std::string& c : classes) {
+    if (c.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
 }  // namespace
 
 AXElement PaneLocator::openApplication(pid_t pid, double timeout) const {
@@ -23,11 +30,7 @@ AXElement PaneLocator::openApplication(pid_t pid, double timeout) const {
 
 bool PaneLocator::hasClass(const AXElement& element, const char* word) const {
   auto classes = services_.accessibility.stringsAttribute(element, ax::DOMClassList);
-  if (!classes) return false;
-  for (const std::string& c : *classes) {
-    if (c.find(word) != std::string::npos) return true;
-  }
-  return false;
+  return classes && anyHolds(*classes, word);
 }
 
 std::optional<ScreenRect> PaneLocator::axFrame(const AXElement& element) const {
@@ -69,6 +72,14 @@ std::optional<PaneLocator::FocusedPanel> PaneLocator::focusedTerminalGroupsConta
     current = *parent;
   }
   return std::nullopt;
+}
+
+bool PaneLocator::focusOutsideTerminals(const AXElement& app) const {
+  auto focused = services_.accessibility.elementAttribute(app, ax::FocusedUIElement);
+  if (!focused || focused->isNull()) return false;
+  // Classes that cannot be read (a slow editor) prove nothing either.
+  auto classes = services_.accessibility.stringsAttribute(*focused, ax::DOMClassList);
+  return classes && !anyHolds(*classes, kTerminalClass);
 }
 
 void PaneLocator::collectXtermTextareas(const AXElement& element, std::vector<AXElement>& into,

@@ -214,9 +214,11 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     std::int32_t pid = 0;
     bool operator==(const FocusObservation&) const = default;
   };
-  // What one pane scan found.
+  // What one pane scan found. NotInTerminal: no terminal panel could be
+  // read (the rings stay as they are); FocusElsewhere: the editor's focus is
+  // known to be outside its terminals (the rings hide until it is back).
   struct PaneScan {
-    enum class Outcome { NoEditor, NotInTerminal, Panes };
+    enum class Outcome { NoEditor, NotInTerminal, FocusElsewhere, Panes };
     Outcome outcome = Outcome::NotInTerminal;
     PaneMap panes;  // with Panes: the owner of each pane that may show a ring
   };
@@ -369,6 +371,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   void removeResizeObserver();
   void onEditorNotification(const std::string& notification);
   void onLayoutEvent();
+  void restartSettle();
   void settleLayout();
   void kickRescan();
   void requestScan(const StatusMap& statusByPid);
@@ -409,7 +412,8 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   std::map<std::int32_t, Overlay> overlays_;
   double lastAXScan_ = kDistantPast;
   StatusMap lastStatusByPid_;
-  Subscription axObserver_;  // the editor's focused-window changes
+  Subscription axObserver_;     // the editor's focused-window changes
+  Subscription focusObserver_;  // the editor's keyboard-focus changes
   std::vector<Subscription> windowObservers_;  // the observed window's moves and resizes
   AXElement observedWindow_;
   pid_t observerPid_ = 0;

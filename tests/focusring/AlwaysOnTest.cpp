@@ -1,7 +1,7 @@
 // The always-on rings over a desktop with two editor windows: the front one
 // shows two terminals that host sessions (shells 100 and 200) and holds the
-// keyboard focus in the first; the other window's terminal (shell 300) hosts
-// none. Virtual time: scans on the ring queue, placements on the main loop.
+// keyboard focus in the first, beside its code; the other window's terminal
+// (shell 300) hosts none. Virtual time: scans on the ring queue, placements on the main loop.
 #include <gtest/gtest.h>
 
 #include "FocusRingFixture.h"
@@ -179,6 +179,54 @@ TEST_F(AlwaysOnTest, RingsGoWhenFocusLeavesTheEditorAndComeBackWithIt) {
   EXPECT_FALSE(ring->alwaysOnObserving());
 }
 
+TEST_F(AlwaysOnTest, RingsGoWhenTheEditorsFocusLeavesItsTerminalsAndComeBackWithIt) {
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  ASSERT_EQ(ringed().size(), 2u);
+  const auto visible = [&] {
+    std::vector<std::int32_t> out;
+    for (const auto& [pid, o] : display->overlays()) {
+      if (o.visible) out.push_back(pid);
+    }
+    return out;
+  };
+
+  // Into the code: the rings go once the focus has settled there, and stay
+  // away at the refreshes that follow.
+  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("right-editor")).ok());
+  sched.advance(0.2);
+  EXPECT_EQ(visible().size(), 2u) << "the focus settles first";
+  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("one-terminal")).ok());
+  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("right-editor")).ok());
+  sched.advance(0.3);
+  EXPECT_EQ(visible().size(), 2u) << "every focus change restarts the settle";
+  sched.advance(0.1);
+  EXPECT_TRUE(visible().empty());
+  EXPECT_TRUE(ring->overlaysHidden());
+  EXPECT_EQ(ringed().size(), 2u) << "hidden, not taken away";
+  sched.advance(2.5);
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  EXPECT_TRUE(visible().empty());
+
+  // Back into a terminal: the rings return where they were.
+  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("two-terminal")).ok());
+  sched.advance(0.4);
+  EXPECT_EQ(visible(), (std::vector<std::int32_t>{100, 200}));
+  EXPECT_EQ(display->overlays().at(100).builds, 1);
+  EXPECT_EQ(display->overlays().at(100).moves, 0);
+
+  // A focus that cannot be read proves nothing: the rings stay until the
+  // editor answers again.
+  desktop->setTrusted(false);
+  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("right-editor")).ok());
+  sched.advance(2.5);
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  EXPECT_EQ(visible().size(), 2u);
+  desktop->setTrusted(true);
+  sched.advance(2.5);
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  EXPECT_TRUE(visible().empty());
+}
+
 TEST_F(AlwaysOnTest, NoScanRunsWhileTheSettingIsOff) {
   settings.setRingAlwaysOn(false);
   const std::size_t calls = desktop->accessibilityCalls();
@@ -241,11 +289,14 @@ TEST_F(AlwaysOnOwnersTest, AConfirmedReportDecidesAPaneAndIsLearned) {
   EXPECT_EQ(display->overlays().at(200).ringRect, paneRingRect(kPaneOne));
   EXPECT_EQ(learned(1), 200);
 
-  // The report changes with the focus: not trusted before the next scan.
+  // The report changes with the focus: the scan once the focus has settled
+  // only records it; the next one trusts it.
   ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("two-terminal")).ok());
   report("100:1");
-  rescanLater(rows);
+  sched.advance(TerminalFocusRing::kLayoutSettle + 0.01);
   EXPECT_EQ(ringed(), std::vector<std::int32_t>{200}) << "pane 1 keeps its learned owner";
+  EXPECT_EQ(*ring->lastFocusObservation(), (TerminalFocusRing::FocusObservation{kFrontWindow, 2, 100}));
+  EXPECT_FALSE(learned(2));
   rescanLater(rows);
   EXPECT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
   EXPECT_EQ(learned(2), 100);
