@@ -147,6 +147,44 @@ TEST_F(AlwaysOnTest, RingsHideWhileTheWindowMovesAndFollowItAfterTheSettle) {
   EXPECT_EQ(ring->overlays().at(100).axRect, moved);
 }
 
+TEST_F(AlwaysOnTest, RingsHideWhileTheScreenIsParkedAndWhenTheirWindowIsMiniaturised) {
+  publish({row(100, SessionStatus::needs)});
+  ASSERT_EQ(ringed(), std::vector<std::int32_t>{100});
+
+  // A full-screen cover parks the rings; one made meanwhile starts hidden.
+  sim::Application dock{.pid = 90, .bundleIdentifier = "com.apple.dock"};
+  dock.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20});
+  ASSERT_TRUE(desktop->addApplication(dock).ok());
+  sched.advance(TerminalFocusRing::kWatchPeriod);
+  ASSERT_TRUE(ring->systemParked());
+  EXPECT_FALSE(display->overlays().at(100).visible);
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  ASSERT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
+  EXPECT_FALSE(display->overlays().at(200).visible);
+  ASSERT_TRUE(desktop->closeWindow(90).ok());
+  sched.advance(TerminalFocusRing::kWatchPeriod);
+  EXPECT_TRUE(display->overlays().at(100).visible);
+  EXPECT_TRUE(display->overlays().at(200).visible);
+
+  // Miniaturised: hidden at once. The editor's keyboard focus moves to its
+  // other window, whose terminal hosts no ringed session.
+  ASSERT_TRUE(desktop->setWindowMinimized(kFrontWindow, true).ok());
+  sched.advance(0.01);
+  EXPECT_FALSE(display->overlays().at(100).visible);
+  EXPECT_TRUE(ring->overlaysHidden());
+  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("three-terminal")).ok());
+  sched.advance(TerminalFocusRing::kLayoutSettle + 0.01);
+  EXPECT_TRUE(ringed().empty());
+
+  // Back, with the focus in its terminal: the settle places the rings again.
+  ASSERT_TRUE(desktop->setWindowMinimized(kFrontWindow, false).ok());
+  ASSERT_TRUE(desktop->raiseWindow(kFrontWindow).ok());
+  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("one-terminal")).ok());
+  sched.advance(TerminalFocusRing::kLayoutSettle + 0.01);
+  EXPECT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
+  EXPECT_TRUE(display->overlays().at(100).visible);
+}
+
 TEST_F(AlwaysOnTest, RingsGoWhenFocusLeavesTheEditorAndComeBackWithIt) {
   publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
   ASSERT_EQ(ringed().size(), 2u);
