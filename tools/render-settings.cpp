@@ -2,17 +2,25 @@
 // look at it.
 //
 //   render-settings [--dark] [--lang en|zh] [--theme ID] [--size WxH] [--full]
-//                   [--highlights-off] [--section N] [--trusted] OUT.png
+//                   [--highlights-off] [--section N] [--trusted]
+//                   [--ring STATUS[=STYLE]] [--at SECONDS] [--card ID] OUT.png
 //
 // --full makes the window as tall as the whole page (plus the pill bar);
 // --section clicks pill N and waits for the scroll to end; --trusted shows
-// the accessibility permission as granted. The settings start at their
+// the accessibility permission as granted. --ring picks STATUS in the ring
+// styles card (and first stores STYLE for it, a raw style such as "ripple"),
+// so its ring plays in the preview; --at draws the tab that many seconds
+// after it came into view (the preview's ring at that moment); --card draws
+// the whole page and keeps only the view with that identifier ("ringStyles", "livePreview",
+// "caption", "statusColors" …) instead of the window. The settings start at their
 // defaults, in memory, the hot keys at theirs; no sound plays.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/settings/AppSettings.h"
+#include "app/settingswindow/RingStylesCard.h"
 #include "app/settingswindow/SettingsDeepLink.h"
 #include "app/settingswindow/SettingsPane.h"
 #include "app/widgets/WidgetContext.h"
@@ -33,15 +41,16 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: render-settings [--dark] [--lang en|zh] [--theme ID] [--size WxH] [--full]\n"
-               "                       [--highlights-off] [--section N] [--trusted] OUT.png\n");
+               "                       [--highlights-off] [--section N] [--trusted]\n"
+               "                       [--ring STATUS[=STYLE]] [--at SECONDS] [--card ID] OUT.png\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string lang = "en", theme = "default", out;
-  double width = 560, height = 760;
+  std::string lang = "en", theme = "default", out, ring, card;
+  double width = 560, height = 760, at = 0;
   bool dark = false, full = false, highlightsOff = false, trusted = false;
   int section = -1;
   for (int i = 1; i < argc; ++i) {
@@ -59,6 +68,12 @@ int main(int argc, char** argv) {
       highlightsOff = true;
     } else if (a == "--trusted") {
       trusted = true;
+    } else if (a == "--ring") {
+      ring = next();
+    } else if (a == "--card") {
+      card = next();
+    } else if (a == "--at") {
+      if (std::sscanf(next().c_str(), "%lf", &at) != 1 || at < 0) return usage();
     } else if (a == "--section") {
       if (std::sscanf(next().c_str(), "%d", &section) != 1) return usage();
     } else if (a == "--size") {
@@ -83,6 +98,17 @@ int main(int argc, char** argv) {
   settings.setLanguage(lang == "zh" ? prefs::Language::zh : prefs::Language::en);
   settings.applyTheme(theme);
   if (highlightsOff) settings.setHighlightsEnabled(false);
+  std::optional<SessionStatus> ringStatus;
+  if (!ring.empty()) {
+    const std::size_t eq = ring.find('=');
+    ringStatus = statusNamed(ring.substr(0, eq));
+    if (!ringStatus) return usage();
+    if (eq != std::string::npos) {
+      const auto style = prefs::fromRawValue<AppSettings::RingStyle>(ring.substr(eq + 1));
+      if (!style) return usage();
+      settings.setRingStyle(*style, *ringStatus);
+    }
+  }
   MemoryWindowServer server;
   Application app({&loop, &loop.mediaClock(), &server});
   app.setAppearance(dark ? Appearance::Dark : Appearance::Light);
@@ -97,18 +123,39 @@ int main(int argc, char** argv) {
         ctx, SettingsPaneServices{app, deepLink, nullptr, services.accessibility.get(), services.workspace.get()});
     // The default combinations, as the hot-key store gives them when nothing is stored.
     for (HotKeyAction action : allHotKeyActions) pane->setCombo(action, defaultCombo(action));
-    if (full) height = SettingsSectionBar::kHeight + pane->page().contentHeight(width);
+    if (full || !card.empty()) height = SettingsSectionBar::kHeight + pane->page().contentHeight(width);
     Window window(app, Rect::make(0, 0, width, height), windowstyle::kBorderless);
     window.setContentView(pane);
     window.makeKeyAndOrderFront();
     pane->paneDidAppear();
     loop.runUntilIdle();
+    if (ringStatus) {
+      static_cast<RingStylesCard&>(*pane->slot(SettingsSlot::ringStyles).card()).pickStatus(*ringStatus);
+    }
     if (section >= 0) {
       pane->sectionBar().pillClicked(section);
       loop.advance(1.0);
+      if (ringStatus) static_cast<RingStylesCard&>(*pane->slot(SettingsSlot::ringStyles).card()).replayPreview();
     }
+    if (at > 0) loop.advance(at);
+    loop.runUntilIdle();
     Presenter presenter(app);
-    if (auto written = presenter.writeWindowPng(window, out); !written) {
+    Expected<void> written;
+    if (card.empty()) {
+      written = presenter.writeWindowPng(window, out);
+    } else if (View* v = pane->viewWithIdentifier(card)) {
+      // The pane is flipped and fills the window: its points are the picture's, top down.
+      constexpr double kScale = 2;
+      const Rect r = v->convertRectTo(v->bounds(), pane.get());
+      written = presenter.renderWindow(window, std::nullopt, kScale)
+                    .cropped(static_cast<int>(r.minX() * kScale), static_cast<int>(r.minY() * kScale),
+                             static_cast<int>(r.width() * kScale), static_cast<int>(r.height() * kScale))
+                    .writePng(out);
+    } else {
+      std::fprintf(stderr, "render-settings: no view \"%s\"\n", card.c_str());
+      status = 1;
+    }
+    if (!written) {
       std::fprintf(stderr, "render-settings: %s\n", written.error().message.c_str());
       status = 1;
     }

@@ -9,6 +9,8 @@
 #include "app/settingswindow/EnumChoices.h"
 #include "app/settingswindow/HiddenSessionsCard.h"
 #include "app/settingswindow/JumpPriorityCard.h"
+#include "app/settingswindow/LivePreviewCard.h"
+#include "app/settingswindow/RingStylesCard.h"
 #include "app/settingswindow/SettingsPane.h"
 #include "app/settingswindow/SettingsRowFactory.h"
 #include "app/settingswindow/StatusColorsCard.h"
@@ -256,7 +258,17 @@ void SettingsPane::buildUI() {
   fillSlot(SettingsSlot::themeChooser, chooser);
   fillSlot(SettingsSlot::jumpPriority, std::make_shared<JumpPriorityCard>(ctx_));
   fillSlot(SettingsSlot::statusColors, statusColors_);
-  fillSlot(SettingsSlot::caption, std::make_shared<CaptionCard>(ctx_));
+  fillSlot(SettingsSlot::livePreview, std::make_shared<LivePreviewCard>(ctx_));
+
+  // The caption's look shows in the ring preview: a caption style pick
+  // restarts it.
+  auto captionCard = std::make_shared<CaptionCard>(ctx_);
+  auto styles = std::make_shared<RingStylesCard>(ctx_);
+  captionCard->onStylePicked = [weak = std::weak_ptr<RingStylesCard>(styles)] {
+    if (auto card = weak.lock()) card->replayPreview();
+  };
+  fillSlot(SettingsSlot::caption, captionCard);
+  fillSlot(SettingsSlot::ringStyles, styles);
 
   applyHighlightGate(s.highlightsEnabled());
 }

@@ -16,6 +16,9 @@ class PaneLifecycle : public SettingsFixture {
 };
 
 TEST_F(PaneLifecycle, ThePermissionProbeRunsOnlyWhileTheTabShowsOnOneTimer) {
+  // No ring style for the status the ring preview starts on: its replay
+  // timer stays out of the count.
+  settings.setRingStyle(AppSettings::RingStyle::off, SessionStatus::working);
   open({560, 700}, false);
   const auto idle = loop.activeTimers();
   pane->paneDidAppear();
@@ -83,6 +86,8 @@ TEST_F(PaneLifecycle, CardsHearTheTabAndTheSettingsOnlyWhileItShows) {
 
 TEST_F(PaneLifecycle, AnEmptySlotTakesNoRoomAndAFilledOneFollowsItsCardsHeight) {
   open({560, 700});
+  pane->fillSlot(SettingsSlot::livePreview, nullptr);  // emptied
+  settle();
   const double before = pane->page().frame().size.height;
   const double hintToJump = row("showStatusLabels").frame().minY();
   EXPECT_EQ(pane->slot(SettingsSlot::livePreview).frame().size.height, 0);

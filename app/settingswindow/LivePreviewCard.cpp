@@ -1,0 +1,117 @@
+#include "app/settingswindow/LivePreviewCard.h"
+
+#include <algorithm>
+
+#include "app/settings/Localization.h"
+#include "app/settings/Status.h"
+#include "app/settings/Theme.h"
+#include "app/settingswindow/PreviewSessions.h"
+#include "platform/ui/SystemColors.h"
+
+namespace gp {
+namespace {
+
+constexpr double kSide = 12;
+constexpr double kRowsSide = 4;
+
+std::shared_ptr<Label> label(const std::string& text, const FontDescriptor& font, const DynamicColor& color,
+                             const char* name) {
+  auto l = std::make_shared<Label>(text);
+  l->setFont(font);
+  l->setTextColor(color);
+  l->setTruncation(TruncationMode::Tail);
+  l->layer()->name = name;
+  return l;
+}
+
+}  // namespace
+
+LivePreviewCard::LivePreviewCard(WidgetContext& ctx)
+    : ctx_(ctx), card_(std::make_shared<GlassCard>(ctx, Theme::card(ctx.settings()), false)),
+      rowsBox_(std::make_shared<View>()), overlay_(std::make_shared<PreviewFlashOverlay>(ctx)) {
+  const AppSettings& s = ctx.settings();
+  setFlipped(true);
+  setIdentifier("livePreview");
+  layer()->name = "livePreviewCard";
+  title_ = label(L(s, "预览 · 你的列表会长这样", "Preview · how your list will look"),
+                 Theme::rounded(11.5, FontWeight::Semibold), colors::kSecondaryLabel, "title");
+  hint_ = label(L(s, "改下面任意一项，这里实时变", "Change anything below — this updates live"), Theme::font(10.5),
+                colors::kTertiaryLabel, "hint");
+  rowsBox_->setFlipped(true);
+  rowsBox_->layer()->name = "previewRows";
+  for (int i = 0; i < 3; ++i) {
+    auto cell = std::make_shared<ChildCell>(ctx, "preview-child");
+    cells_.push_back(cell);
+    rowsBox_->addSubview(cell);
+  }
+  addSubview(card_);
+  addSubview(title_);
+  addSubview(hint_);
+  addSubview(rowsBox_);
+  addSubview(overlay_);
+  render(std::nullopt);
+}
+
+void LivePreviewCard::startObserving() {
+  render(std::nullopt);
+  if (observer_.isActive()) return;
+  auto weak = weak_from_this();
+  observer_ = ctx_.settings().notificationCenter().observe(
+      std::string(AppSettings::didChange), [weak](const Notification& n) {
+        auto self = weak.lock();
+        if (!self) return;
+        std::optional<AppSettings::DisplayKey> key;
+        if (const auto* k = n.objectAs<AppSettings::DisplayKey>()) key = *k;
+        static_cast<LivePreviewCard&>(*self).render(key);
+      });
+}
+
+void LivePreviewCard::stopObserving() { observer_.remove(); }
+
+std::vector<SessionRow> LivePreviewCard::ordered() const {
+  const AppSettings& s = ctx_.settings();
+  std::vector<SessionRow> rows = previewsessions::all(s);
+  if (s.sortMode() != AppSettings::SortMode::status) return rows;
+  const std::vector<SessionStatus> order = s.statusDisplayOrder();
+  auto rank = [&order](const SessionRow& r) {
+    const auto it = std::find(order.begin(), order.end(), Status::bucket(r.status));
+    return static_cast<std::size_t>(it - order.begin());  // unlisted statuses after every listed one
+  };
+  std::stable_sort(rows.begin(), rows.end(), [&](const SessionRow& a, const SessionRow& b) { return rank(a) < rank(b); });
+  return rows;
+}
+
+void LivePreviewCard::render(std::optional<AppSettings::DisplayKey> changed) {
+  const std::vector<SessionRow> rows = ordered();
+  for (std::size_t i = 0; i < cells_.size() && i < rows.size(); ++i) {
+    cells_[i]->configure(rows[i], i == 0, i + 1 == rows.size(), false, true);
+  }
+  if (!changed) return;
+  layoutSubtreeIfNeeded();
+  for (const auto& cell : cells_) {
+    View* part = cell->previewFlashTarget(*changed);
+    if (part && part->bounds().width() > 1 && part->bounds().height() > 1) {
+      overlay_->flash(*part, kFlashRadius);
+      return;
+    }
+  }
+  overlay_->flash(*rowsBox_, Theme::group(ctx_.settings()));
+}
+
+void LivePreviewCard::layout() {
+  View::layout();
+  const double w = bounds().size.width;
+  card_->setFrame(bounds());
+  const Size t = title_->intrinsicContentSize();
+  const Size h = hint_->intrinsicContentSize();
+  const double hintW = std::max(0.0, std::min(h.width, w - 2 * kSide - t.width - 8));
+  title_->setFrame(Rect::make(kSide, 10, std::max(0.0, std::min(t.width, w - 2 * kSide)), t.height));
+  hint_->setFrame(Rect::make(w - kSide - hintW, title_->frame().midY() - h.height / 2, hintW, h.height));
+  rowsBox_->setFrame(Rect::make(kRowsSide, kRowsTop, std::max(0.0, w - 2 * kRowsSide), 3 * kRowHeight));
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    cells_[i]->setFrame(Rect::make(0, static_cast<double>(i) * kRowHeight, rowsBox_->frame().width(), kRowHeight));
+  }
+  overlay_->setFrame(bounds());
+}
+
+}  // namespace gp

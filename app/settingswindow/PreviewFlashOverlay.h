@@ -1,0 +1,34 @@
+#pragma once
+// A clear view over the list preview that draws one short expanding ring
+// around a part of a row, to show where the last setting change landed. It
+// never takes mouse events. Between flashes its ring is invisible; a new
+// flash cancels a running one and starts over.
+#include <memory>
+
+#include "app/widgets/WidgetContext.h"
+#include "platform/graphics/ShapeLayer.h"
+#include "platform/ui/View.h"
+
+namespace gp {
+
+class PreviewFlashOverlay : public View {
+ public:
+  static constexpr double kDuration = 0.55;
+  static constexpr double kSpread = 7;
+  static constexpr double kGrow = 3.5;  // the ring's path around the target
+
+  explicit PreviewFlashOverlay(WidgetContext& ctx);
+
+  // Plays one ring around `target`; nothing while the target is in no
+  // window or has no size.
+  void flash(View& target, double radius);
+
+  const std::shared_ptr<ShapeLayer>& ring() const { return ring_; }
+  View* hitTest(Point) override { return nullptr; }
+
+ private:
+  WidgetContext& ctx_;
+  std::shared_ptr<ShapeLayer> ring_;
+};
+
+}  // namespace gp
