@@ -89,8 +89,10 @@ void LivePreviewCard::render(std::optional<AppSettings::DisplayKey> changed) {
   if (!changed) return;
   layoutSubtreeIfNeeded();
   for (const auto& cell : cells_) {
+    // A hidden part (a row without a step keeps its empty, hidden label)
+    // shows nothing to flash around.
     View* part = cell->previewFlashTarget(*changed);
-    if (part && part->bounds().width() > 1 && part->bounds().height() > 1) {
+    if (part && !part->isHiddenOrHasHiddenAncestor() && part->bounds().width() > 1 && part->bounds().height() > 1) {
       overlay_->flash(*part, kFlashRadius);
       return;
     }
