@@ -4,6 +4,7 @@
 
 #include "app/settings/Localization.h"
 #include "app/settings/Theme.h"
+#include "app/settingswindow/CardLabel.h"
 #include "app/settingswindow/CaptionMini.h"
 #include "app/settingswindow/EnumChoices.h"
 #include "platform/ui/SystemColors.h"
@@ -17,14 +18,6 @@ using Duration = AppSettings::CaptionDuration;
 constexpr auto kStyles = prefs::allCases<Style>();
 constexpr auto kDurations = prefs::allCases<Duration>();
 
-std::shared_ptr<Label> label(const std::string& text, const FontDescriptor& font, const DynamicColor& color) {
-  auto l = std::make_shared<Label>(text);
-  l->setFont(font);
-  l->setTextColor(color);
-  l->setTruncation(TruncationMode::Tail);
-  return l;
-}
-
 }  // namespace
 
 CaptionCard::CaptionCard(WidgetContext& ctx)
@@ -35,15 +28,15 @@ CaptionCard::CaptionCard(WidgetContext& ctx)
   layer()->name = "captionCard";
   setIdentifier("caption");
   setFlipped(true);
-  title_ = label(L(s, "标签", "Caption"), Theme::rounded(14, FontWeight::Semibold), colors::kLabel);
-  subtitle_ = label(L(s, "跳转 / 点击终端时在落点弹出的会话标签", "The session label that pops at the jump target"),
+  title_ = cardLabel(L(s, "标签", "Caption"), Theme::rounded(14, FontWeight::Semibold), colors::kLabel);
+  subtitle_ = cardLabel(L(s, "跳转 / 点击终端时在落点弹出的会话标签", "The session label that pops at the jump target"),
                     Theme::font(11.5), colors::kSecondaryLabel);
-  durationTitle_ = label(L(s, "停留时间", "Caption duration"), Theme::rounded(13, FontWeight::Medium), colors::kLabel);
-  durationNote_ = label(L(s, "标签多久后自动消失（与高亮圈独立）", "How long the caption stays (independent of the ring)"),
+  durationTitle_ = cardLabel(L(s, "停留时间", "Caption duration"), Theme::rounded(13, FontWeight::Medium), colors::kLabel);
+  durationNote_ = cardLabel(L(s, "标签多久后自动消失（与高亮圈独立）", "How long the caption stays (independent of the ring)"),
                         Theme::font(11), colors::kTertiaryLabel);
-  clickTitle_ = label(L(s, "点击终端时也显示", "Also show on terminal click"), Theme::rounded(13, FontWeight::Medium),
+  clickTitle_ = cardLabel(L(s, "点击终端时也显示", "Also show on terminal click"), Theme::rounded(13, FontWeight::Medium),
                       colors::kLabel);
-  clickNote_ = label(L(s, "手动点进某个 terminal 时弹出标签（与高亮圈独立）",
+  clickNote_ = cardLabel(L(s, "手动点进某个 terminal 时弹出标签（与高亮圈独立）",
                        "Pop the caption when you click into a terminal (independent of the ring)"),
                      Theme::font(11), colors::kTertiaryLabel);
   styleBar_->setIdentifier("captionStyle");

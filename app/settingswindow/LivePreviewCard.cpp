@@ -5,6 +5,7 @@
 #include "app/settings/Localization.h"
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
+#include "app/settingswindow/CardLabel.h"
 #include "app/settingswindow/PreviewSessions.h"
 #include "platform/ui/SystemColors.h"
 
@@ -13,16 +14,6 @@ namespace {
 
 constexpr double kSide = 12;
 constexpr double kRowsSide = 4;
-
-std::shared_ptr<Label> label(const std::string& text, const FontDescriptor& font, const DynamicColor& color,
-                             const char* name) {
-  auto l = std::make_shared<Label>(text);
-  l->setFont(font);
-  l->setTextColor(color);
-  l->setTruncation(TruncationMode::Tail);
-  l->layer()->name = name;
-  return l;
-}
 
 }  // namespace
 
@@ -33,9 +24,9 @@ LivePreviewCard::LivePreviewCard(WidgetContext& ctx)
   setFlipped(true);
   setIdentifier("livePreview");
   layer()->name = "livePreviewCard";
-  title_ = label(L(s, "预览 · 你的列表会长这样", "Preview · how your list will look"),
+  title_ = cardLabel(L(s, "预览 · 你的列表会长这样", "Preview · how your list will look"),
                  Theme::rounded(11.5, FontWeight::Semibold), colors::kSecondaryLabel, "title");
-  hint_ = label(L(s, "改下面任意一项，这里实时变", "Change anything below — this updates live"), Theme::font(10.5),
+  hint_ = cardLabel(L(s, "改下面任意一项，这里实时变", "Change anything below — this updates live"), Theme::font(10.5),
                 colors::kTertiaryLabel, "hint");
   rowsBox_->setFlipped(true);
   rowsBox_->layer()->name = "previewRows";

@@ -4,6 +4,7 @@
 
 #include "app/settings/Localization.h"
 #include "app/settings/Theme.h"
+#include "app/settingswindow/CardLabel.h"
 #include "app/settingswindow/EnumChoices.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/SystemColors.h"
@@ -14,16 +15,6 @@ namespace {
 constexpr double kInset = Theme::inset;
 constexpr double kRowSide = 8;
 constexpr double kRowsEndGap = 10;
-
-std::shared_ptr<Label> label(const std::string& text, const FontDescriptor& font, const DynamicColor& color,
-                             const char* name) {
-  auto l = std::make_shared<Label>(text);
-  l->setFont(font);
-  l->setTextColor(color);
-  l->setTruncation(TruncationMode::Tail);
-  l->layer()->name = name;
-  return l;
-}
 
 const char* chevronFor(bool expanded) { return expanded ? "▾" : "▸"; }
 
@@ -47,11 +38,11 @@ RingStylesCard::RingStylesCard(WidgetContext& ctx)
   header_->layer()->name = "stylesHeader";
   header_->addGestureRecognizer(
       std::make_shared<ClickGestureRecognizer>([this](GestureRecognizer&) { toggleExpand(); }));
-  title_ = label(L(s, "各状态样式", "Per-status styles"), Theme::rounded(14, FontWeight::Semibold), colors::kLabel,
+  title_ = cardLabel(L(s, "各状态样式", "Per-status styles"), Theme::rounded(14, FontWeight::Semibold), colors::kLabel,
                  "title");
-  subtitle_ = label(L(s, "每个状态各选一种高亮样式；点状态看预览", "Pick a style per status; click one to preview"),
+  subtitle_ = cardLabel(L(s, "每个状态各选一种高亮样式；点状态看预览", "Pick a style per status; click one to preview"),
                     Theme::font(11.5), colors::kSecondaryLabel, "subtitle");
-  chevron_ = label(chevronFor(expanded_), Theme::font(12), colors::kTertiaryLabel, "chevron");
+  chevron_ = cardLabel(chevronFor(expanded_), Theme::font(12), colors::kTertiaryLabel, "chevron");
   header_->addSubview(title_);
   header_->addSubview(subtitle_);
   header_->addSubview(chevron_);

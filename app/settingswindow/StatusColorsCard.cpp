@@ -7,6 +7,7 @@
 #include "app/settings/Localization.h"
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
+#include "app/settingswindow/CardLabel.h"
 #include "app/settingswindow/ChoiceTileLook.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ColorPanel.h"
@@ -21,16 +22,6 @@ constexpr double kBottom = 12;
 constexpr double kStripDot = 14;
 constexpr double kEditorTop = 126;
 constexpr double kEditorHeight = 68;
-
-std::shared_ptr<Label> label(const std::string& text, const FontDescriptor& font, const DynamicColor& color,
-                             const char* name) {
-  auto l = std::make_shared<Label>(text);
-  l->setFont(font);
-  l->setTextColor(color);
-  l->setTruncation(TruncationMode::Tail);
-  l->layer()->name = name;
-  return l;
-}
 
 std::shared_ptr<View> dotView(double size, const char* name) {
   auto v = std::make_shared<View>();
@@ -58,8 +49,8 @@ StatusColorsCard::StatusColorsCard(WidgetContext& ctx, Application& app)
   setIdentifier("statusColors");
   setFlipped(true);
   addSubview(card_);
-  title_ = label(L(s, "状态颜色", "Status colors"), Theme::rounded(14, FontWeight::Semibold), colors::kLabel, "title");
-  subtitle_ = label(L(s, "选一套配色，或点「自定义」逐状态调色；与主题相互独立，任意组合都行",
+  title_ = cardLabel(L(s, "状态颜色", "Status colors"), Theme::rounded(14, FontWeight::Semibold), colors::kLabel, "title");
+  subtitle_ = cardLabel(L(s, "选一套配色，或点「自定义」逐状态调色；与主题相互独立，任意组合都行",
                       "Pick a palette, or open Custom to tune each status; independent of the theme"),
                     Theme::font(11.5), colors::kSecondaryLabel, "subtitle");
   addSubview(title_);
@@ -82,9 +73,9 @@ StatusColorsCard::StatusColorsCard(WidgetContext& ctx, Application& app)
   custom_->layer()->cornerRadius = 10;
   custom_->layer()->masksToBounds = true;
   addSubview(custom_);
-  customTitle_ = label(L(s, "自定义", "Custom"), Theme::rounded(12, FontWeight::Semibold), colors::kLabel, "customTitle");
-  customCheck_ = label(inUse, Theme::font(10, FontWeight::Medium), colors::kControlAccent, "inUse");
-  chevron_ = label("▸", Theme::font(10), colors::kTertiaryLabel, "chevron");
+  customTitle_ = cardLabel(L(s, "自定义", "Custom"), Theme::rounded(12, FontWeight::Semibold), colors::kLabel, "customTitle");
+  customCheck_ = cardLabel(inUse, Theme::font(10, FontWeight::Medium), colors::kControlAccent, "inUse");
+  chevron_ = cardLabel("▸", Theme::font(10), colors::kTertiaryLabel, "chevron");
   custom_->addSubview(customTitle_);
   custom_->addSubview(customCheck_);
   for (std::size_t k = 0; k < AppSettings::statusColorStatuses().size(); ++k) {
@@ -108,7 +99,7 @@ StatusColorsCard::StatusColorsCard(WidgetContext& ctx, Application& app)
   editor_->layer()->name = "colorEditor";
   editor_->layer()->cornerRadius = 10;
   editor_->layer()->borderWidth = 1;
-  editorTitle_ = label("", Theme::font(11), colors::kSecondaryLabel, "editorTitle");
+  editorTitle_ = cardLabel("", Theme::font(11), colors::kSecondaryLabel, "editorTitle");
   swatchRow_ = std::make_shared<View>();
   swatchRow_->setFlipped(true);
   swatchRow_->layer()->name = "swatchRow";

@@ -1,0 +1,15 @@
+#include "app/settingswindow/CardLabel.h"
+
+namespace gp {
+
+std::shared_ptr<Label> cardLabel(const std::string& text, const FontDescriptor& font, const DynamicColor& color,
+                                 const char* name) {
+  auto l = std::make_shared<Label>(text);
+  l->setFont(font);
+  l->setTextColor(color);
+  l->setTruncation(TruncationMode::Tail);
+  if (name) l->layer()->name = name;
+  return l;
+}
+
+}  // namespace gp
