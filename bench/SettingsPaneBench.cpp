@@ -1,10 +1,13 @@
 // The Settings tab in a 560 x 760 window: building the page and opening the
 // tab up to its first frame (layout and the picture), coming back into view
-// from another tab, and a scroll step of 40 points up to the next frame.
+// from another tab, a scroll step of 40 points up to the next frame, a
+// display setting flipped with the list preview in view (its rows drawn
+// again and flashed) and a restart of the ring styles card's preview.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "app/settingswindow/RingStylesCard.h"
 #include "app/settingswindow/SettingsDeepLink.h"
 #include "app/settingswindow/SettingsPane.h"
 #include "bench/WidgetDesk.h"
@@ -92,6 +95,40 @@ void BM_ScrollStepToNextFrame(benchmark::State& state) {
   state.counters["pageHeight"] = tab.pane->page().frame().size.height;
 }
 BENCHMARK(BM_ScrollStepToNextFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DisplaySettingFlipToNextFrame(benchmark::State& state) {
+  Desk desk;
+  OpenTab tab(desk);
+  tab.pane->scrollToSection(2);  // the list preview in view
+  desk.loop.advance(1);
+  tab.window.updateIfNeeded();
+  bool on = desk.settings.showModelLabel();
+  for (auto _ : state) {
+    on = !on;
+    desk.settings.setShowModelLabel(on);  // heard by the preview, drawn and flashed
+    desk.loop.runUntilIdle();
+    tab.window.updateIfNeeded();
+    benchmark::DoNotOptimize(tab.window.render());
+  }
+}
+BENCHMARK(BM_DisplaySettingFlipToNextFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RingPreviewRestartToNextFrame(benchmark::State& state) {
+  Desk desk;
+  OpenTab tab(desk);
+  tab.pane->scrollToSection(3);  // the ring styles card in view
+  desk.loop.advance(1);
+  tab.window.updateIfNeeded();
+  auto& card = static_cast<RingStylesCard&>(*tab.pane->slot(SettingsSlot::ringStyles).card());
+  const std::vector<SessionStatus> statuses{SessionStatus::working, SessionStatus::needs, SessionStatus::paused};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    card.pickStatus(statuses[i++ % statuses.size()]);  // a new ring view in place of the old
+    tab.window.updateIfNeeded();
+    benchmark::DoNotOptimize(tab.window.render());
+  }
+}
+BENCHMARK(BM_RingPreviewRestartToNextFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gp
