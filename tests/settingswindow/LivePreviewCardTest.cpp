@@ -185,7 +185,9 @@ TEST_F(LivePreview, ChangesWithoutADisplayKeyRedrawWithoutAFlashAndOnlyWhileShow
   EXPECT_EQ(shownTitles(), (std::vector<std::string>{l, d, g}));
   EXPECT_FALSE(flashing()) << "the priority names no display setting";
 
+  const std::size_t observers = center.observerCount();
   card().startObserving();  // a second start keeps one observation
+  EXPECT_EQ(center.observerCount(), observers);
   settings.setShowModelLabel(false);
   settle();
   EXPECT_TRUE(flashing());
@@ -197,7 +199,10 @@ TEST_F(LivePreview, ChangesWithoutADisplayKeyRedrawWithoutAFlashAndOnlyWhileShow
 
   pane->paneDidDisappear();
   EXPECT_FALSE(card().isObserving());
+  const std::size_t left = center.observerCount();
+  EXPECT_LT(left, observers);
   card().stopObserving();  // stopping again does nothing
+  EXPECT_EQ(center.observerCount(), left);
   settings.setJumpPriority({SessionStatus::needs, SessionStatus::paused, SessionStatus::done});
   settle();
   EXPECT_EQ(shownTitles(), (std::vector<std::string>{l, d, g})) << "not heard while the tab is left";
