@@ -8,6 +8,7 @@
 
 #include "app/shell/MainWindowPanes.h"
 #include "app/shell/MainWindowPort.h"
+#include "app/shell/SessionListLinks.h"
 #include "platform/foundation/Calendar.h"
 
 namespace gp {
@@ -29,6 +30,8 @@ struct MainWindowWiring {
   std::string eventsLogPath;
   // The Settings tab's pane; none gives its placeholder.
   PaneFactory settings;
+  // The picker and beep the Sessions tab's list shares with the popover's.
+  SessionListLinks lists = {};
 };
 
 MainWindowFactory makeMainWindowFactory(MainWindowWiring wiring);

@@ -9,11 +9,13 @@ namespace gp {
 PaneFactory makeSettingsPaneFactory(SettingsPaneWiring wiring) {
   return [w = std::move(wiring)](const PaneLinks& links) -> std::shared_ptr<TabPane> {
     GlobalHotKeys* hotKeys = w.hotKeys ? w.hotKeys() : nullptr;
-    // No beep service exists on this desktop: a key without a modifier is
-    // refused with the recorder's hint alone.
+    // A key without a modifier is refused with the desktop's alert sound.
+    std::function<void()> beep;
+    if (w.desktop.beeper) beep = [beeper = w.desktop.beeper] { beeper->beep(); };
     auto pane = std::make_shared<SettingsPane>(
         w.widgets, SettingsPaneServices{w.app, w.deepLink, w.desktop.sounds.get(), w.desktop.accessibility.get(),
-                                        w.desktop.workspace.get(), hotKeys, {}, w.refreshToastHighlights, w.home});
+                                        w.desktop.workspace.get(), hotKeys, std::move(beep), w.refreshToastHighlights,
+                                        w.home});
     if (!hotKeys) {
       pane->onRebind = links.rebindHotKey;
       const HotKeyStore store(w.defaults);

@@ -11,6 +11,7 @@
 #include "app/core/ShellServices.h"
 #include "app/core/HotKeyAction.h"
 #include "app/shell/MainWindowPort.h"
+#include "app/shell/SessionListLinks.h"
 #include "platform/foundation/Calendar.h"
 
 namespace gp {
@@ -31,6 +32,8 @@ struct ShellEnvironment {
   MainWindowFactory mainWindow;  // none until the main window exists
   // Stores and binds a hot key the user recorded (the entry's GlobalHotKeys).
   std::function<void(HotKeyAction, const std::optional<HotKeyCombo>&)> rebindHotKey;
+  // The picker and beep the popover's list shares with the main window's.
+  SessionListLinks lists = {};
 };
 
 // Called from the controller's wiring, once.

@@ -39,6 +39,7 @@ Expected<std::unique_ptr<X11SystemServices>> useX11DesktopServices(LinuxAppServi
   desktop.hotKeys = (*connected)->hotKeys();
   desktop.idleTime = (*connected)->idleTime();
   desktop.scriptRunner = (*connected)->scriptRunner();
+  desktop.beeper = (*connected)->beeper();
   return std::move(*connected);
 }
 

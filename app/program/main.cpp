@@ -27,6 +27,7 @@
 #include "app/program/FocusRingWiring.h"
 #include "app/program/LinuxAppServices.h"
 #include "app/program/MainWindowWiring.h"
+#include "app/program/SessionListWiring.h"
 #include "app/program/SettingsPaneWiring.h"
 #include "app/program/ShellWiring.h"
 #include "app/settings/AppSettings.h"
@@ -131,6 +132,9 @@ int main() {
   auto history = std::make_shared<gp::ProjectHistory>(paths.dataDir, paths.claudeJson, platform.wallClock());
   // Where the next Settings tab opens; it outlives the windows a theme pick rebuilds.
   gp::SettingsDeepLink settingsLink;
+  // One emoji picker for the popover's list and the main window's, and the
+  // desktop's alert sound for what a list refuses.
+  const gp::SessionListLinks lists = gp::makeSessionListLinks(widgets, services.desktop);
   // The main window is first asked for once the launch has finished, when
   // the controller (and the events log its scans read) exists.
   gp::MainWindowWiring mainWindow{widgets, application, *history, calendar, platform.home(),
@@ -142,7 +146,8 @@ int main() {
                                                                platform.defaults(), settingsLink,
                                                                [&hotKeys] { return hotKeys.get(); },
                                                                [toasts] { toasts->refreshHighlights(); },
-                                                               platform.home()})};
+                                                               platform.home()}),
+                                  lists};
   const gp::ShellEnvironment shellEnv{application,
                                       widgets,
                                       platform.wallClock(),
@@ -152,7 +157,8 @@ int main() {
                                       gp::makeMainWindowFactory(std::move(mainWindow)),
                                       [&hotKeys](gp::HotKeyAction action, const std::optional<gp::HotKeyCombo>& combo) {
                                         if (hotKeys) hotKeys->rebind(action, combo);
-                                      }};
+                                      },
+                                      lists};
 
   gp::AppController::Wiring wiring;
   wiring.shell = [&shellEnv](const gp::ShellLinks& links) { return gp::makeShell(links, shellEnv); };

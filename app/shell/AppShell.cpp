@@ -27,7 +27,7 @@ StatusPopover::Hooks popoverHooks(const AppShell::Parts& parts, std::function<vo
 
 AppShell::AppShell(Parts parts)
     : app_(parts.app), widgets_(parts.widgets), model_(parts.model), accessibility_(parts.accessibility),
-      log_(parts.dataDir, parts.wall, parts.calendar),
+      lists_(parts.lists), log_(parts.dataDir, parts.wall, parts.calendar),
       popover_(parts.app, log_, popoverHooks(parts, [this] { routing_.quit(); })),
       routing_(parts.app, parts.model, popover_, parts.actions, parts.core, [this] { return makeContent(); },
                std::move(parts.mainWindow)),
@@ -36,7 +36,7 @@ AppShell::AppShell(Parts parts)
 AppShell::~AppShell() = default;
 
 std::shared_ptr<MenuPopoverController> AppShell::makeContent() {
-  return MenuPopoverController::create(widgets_, app_, model_, accessibility_);
+  return MenuPopoverController::create(widgets_, app_, model_, accessibility_, lists_);
 }
 
 void AppShell::install() {

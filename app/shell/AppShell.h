@@ -15,6 +15,7 @@
 #include "app/shell/CapsuleButton.h"
 #include "app/shell/MainWindowPort.h"
 #include "app/shell/PopoverLog.h"
+#include "app/shell/SessionListLinks.h"
 #include "app/shell/ShellActions.h"
 #include "app/shell/StatusPopover.h"
 #include "app/shell/WindowRouting.h"
@@ -45,6 +46,8 @@ class AppShell final : public ShellServices {
     // None: no main window yet; showing it only remembers the tab.
     MainWindowFactory mainWindow;
     Calendar calendar = Calendar();  // in the local zone
+    // What the popover's list shares with the main window's.
+    SessionListLinks lists = {};
   };
 
   explicit AppShell(Parts parts);
@@ -79,6 +82,7 @@ class AppShell final : public ShellServices {
   WidgetContext& widgets_;
   ListModel& model_;
   Accessibility& accessibility_;
+  SessionListLinks lists_;
   PopoverLog log_;
   StatusPopover popover_;
   WindowRouting routing_;

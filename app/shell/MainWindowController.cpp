@@ -41,6 +41,7 @@ MainWindowController::MainWindowController(Parts parts)
       tabBar_(std::make_shared<BottomTabBar>(parts.ctx)),
       recentPane_(std::make_shared<RecentProjectsPane>(parts.ctx, parts.app, parts.history, std::move(parts.calendar),
                                                        std::move(parts.home))) {
+  parts.lists.applyTo(*listView_);
   listView_->layer()->name = "list";
   hiddenBar_->layer()->name = "hiddenBar";
   statsHeader_->layer()->name = "header";

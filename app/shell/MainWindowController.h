@@ -24,6 +24,7 @@
 #include "app/shell/MainWindowPanes.h"
 #include "app/shell/MainWindowPort.h"
 #include "app/shell/ProjectHistory.h"
+#include "app/shell/SessionListLinks.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/WindowDelegate.h"
 
@@ -52,6 +53,7 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
     MainWindowPanes panes;
     Calendar calendar = Calendar();  // the Recent tab's dates
     std::string home;                // shown as "~" in the Recent tab
+    SessionListLinks lists = {};     // the picker and beep its list shares
   };
 
   explicit MainWindowController(Parts parts);

@@ -17,8 +17,10 @@
 namespace gp {
 
 std::shared_ptr<MenuPopoverController> MenuPopoverController::create(WidgetContext& ctx, Application& app,
-                                                                     ListModel& model, Accessibility& accessibility) {
+                                                                     ListModel& model, Accessibility& accessibility,
+                                                                     const SessionListLinks& lists) {
   auto controller = std::make_shared<MenuPopoverController>(ctx, app, model, accessibility);
+  lists.applyTo(*controller->listView_);
   controller->wire();
   return controller;
 }

@@ -17,6 +17,7 @@
 
 #include "app/core/model/SessionRow.h"
 #include "app/core/model/UsageSnapshot.h"
+#include "app/shell/SessionListLinks.h"
 #include "app/shell/SessionListView.h"
 #include "platform/ui/ViewController.h"
 
@@ -41,7 +42,8 @@ class MenuPopoverController : public ViewController, public std::enable_shared_f
   static constexpr double kScreenMargin = 12;
 
   static std::shared_ptr<MenuPopoverController> create(WidgetContext& ctx, Application& app, ListModel& model,
-                                                       Accessibility& accessibility);
+                                                       Accessibility& accessibility,
+                                                       const SessionListLinks& lists = {});
 
   std::function<void(const SessionRow&)> onJump;
   std::function<void()> onOpenWindow, onOpenStats, onOpenRecent, onOpenSettings, onFixPermission;

@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopServices.h"
 
 #include "platform/desktop/SimulatedAccessibility.h"
+#include "platform/desktop/SimulatedBeeper.h"
 #include "platform/desktop/SimulatedHotKeys.h"
 #include "platform/desktop/SimulatedIdleTime.h"
 #include "platform/desktop/SimulatedPasteboard.h"
@@ -24,6 +25,7 @@ DesktopServices makeSimulatedServices(std::shared_ptr<SimulatedDesktop> desktop,
   s.scriptRunner = std::make_shared<SimulatedScriptRunner>(desktop);
   s.sounds = std::make_shared<SimulatedSounds>(desktop);
   s.pasteboard = std::make_shared<SimulatedPasteboard>(desktop);
+  s.beeper = std::make_shared<SimulatedBeeper>(desktop);
   s.screens = std::make_shared<SimulatedScreens>(std::move(desktop));
   return s;
 }

@@ -6,6 +6,7 @@
 #include "platform/desktop/SimulatedDesktop.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/system/Accessibility.h"
+#include "platform/system/Beeper.h"
 #include "platform/system/HotKeys.h"
 #include "platform/system/IdleTime.h"
 #include "platform/system/Pasteboard.h"
@@ -29,6 +30,7 @@ struct DesktopServices {
   std::shared_ptr<Sounds> sounds;
   std::shared_ptr<Pasteboard> pasteboard;  // the general pasteboard
   std::shared_ptr<Screens> screens;
+  std::shared_ptr<Beeper> beeper;  // the alert sound
 };
 
 // Every service over one desktop. Notifications, observers and hot-key

@@ -224,6 +224,9 @@ class SimulatedDesktop {
   std::vector<std::string> soundNames() const;
   Expected<void> playSound(const std::string& name, double volume);
   std::vector<PlayedSound> playedSounds() const;
+  // The alert sound; beeps() counts them.
+  void beep();
+  int beeps() const;
 
   std::int64_t clearPasteboard(const std::string& pasteboard);
   Expected<void> setPasteboardData(const std::string& pasteboard, const std::string& type,

@@ -195,6 +195,14 @@ std::vector<SimulatedDesktop::PlayedSound> SimulatedDesktop::playedSounds() cons
   return read([](const State& s) { return s.played; });
 }
 
+void SimulatedDesktop::beep() {
+  change([](State& s, Events&) { ++s.beeps; });
+}
+
+int SimulatedDesktop::beeps() const {
+  return read([](const State& s) { return s.beeps; });
+}
+
 // Pasteboards -------------------------------------------------------------------
 
 std::int64_t SimulatedDesktop::clearPasteboard(const std::string& pasteboard) {

@@ -99,6 +99,7 @@ struct SimulatedDesktop::State {
   std::vector<OpenRequest> opens;
   std::vector<std::string> soundNames;
   std::vector<PlayedSound> played;
+  int beeps = 0;
   std::map<std::string, Board> pasteboards;
 
   // Displays and Spaces (SimulatedDesktop.cpp).

@@ -3,6 +3,7 @@
 #include "platform/system/CommandRunner.h"
 #include "platform/system/TerminalScriptRunner.h"
 #include "platform/x11/xcb/DesktopSpaces.h"
+#include "platform/x11/xcb/DisplayBell.h"
 #include "platform/x11/xcb/DesktopWorkspace.h"
 #include "platform/x11/xcb/DisplayWindowList.h"
 #include "platform/x11/xcb/KeyGrabs.h"
@@ -39,6 +40,7 @@ struct X11SystemServices::Impl {
   std::shared_ptr<HotKeys> hotKeys;
   std::shared_ptr<x11::ScreenSaverIdle> idle;
   std::shared_ptr<ScriptRunner> scripts;
+  std::shared_ptr<Beeper> bell;
 };
 
 X11SystemServices::X11SystemServices(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -60,6 +62,7 @@ Expected<std::unique_ptr<X11SystemServices>> X11SystemServices::connect(MainLoop
       impl->display, impl->events, x11::WorkspaceHooks{std::move(options.identify), std::move(options.launcher)});
   impl->hotKeys = std::make_shared<x11::KeyGrabs>(impl->events);
   impl->idle = std::make_shared<x11::ScreenSaverIdle>(impl->display);
+  impl->bell = std::make_shared<x11::DisplayBell>(impl->display);
   auto commands = options.commands ? options.commands : std::make_shared<ProcessCommandRunner>();
   impl->scripts = std::make_shared<OwningScriptRunner>(processes, impl->windowList, impl->workspace, impl->spaces,
                                                        std::move(commands));
@@ -72,6 +75,7 @@ std::shared_ptr<Workspace> X11SystemServices::workspace() const { return impl_->
 std::shared_ptr<HotKeys> X11SystemServices::hotKeys() const { return impl_->hotKeys; }
 std::shared_ptr<IdleTime> X11SystemServices::idleTime() const { return impl_->idle; }
 std::shared_ptr<ScriptRunner> X11SystemServices::scriptRunner() const { return impl_->scripts; }
+std::shared_ptr<Beeper> X11SystemServices::beeper() const { return impl_->bell; }
 bool X11SystemServices::hasIdleTime() const { return impl_->idle->available(); }
 
 }  // namespace gp

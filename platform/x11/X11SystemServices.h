@@ -2,11 +2,11 @@
 // The system floor's desktop services on an X11 display, for the program
 // entry: the window list, desktops as Spaces, the workspace (running and
 // front applications, activation, raising one window, opening), hot keys,
-// idle time, and a script runner that carries out the terminal jump. They
-// use two connections of their own (one for questions from any thread, one
-// on the main loop for root changes and key grabs), so they work with or
-// without our windows on the display. Made on the main thread; the loop and
-// the process table must outlive every service handed out.
+// idle time, the bell, and a script runner that carries out the terminal
+// jump. They use two connections of their own (one for questions from any
+// thread, one on the main loop for root changes and key grabs), so they
+// work with or without our windows on the display. Made on the main thread;
+// the loop and the process table must outlive every service handed out.
 #include <sys/types.h>
 
 #include <functional>
@@ -17,6 +17,7 @@
 
 #include "platform/foundation/Expected.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/system/Beeper.h"
 #include "platform/system/HotKeys.h"
 #include "platform/system/IdleTime.h"
 #include "platform/system/ProcessTable.h"
@@ -55,6 +56,8 @@ class X11SystemServices {
   std::shared_ptr<HotKeys> hotKeys() const;
   std::shared_ptr<IdleTime> idleTime() const;
   std::shared_ptr<ScriptRunner> scriptRunner() const;
+  // The display's bell.
+  std::shared_ptr<Beeper> beeper() const;
   // Whether the server reports idle time (MIT-SCREEN-SAVER).
   bool hasIdleTime() const;
 

@@ -131,7 +131,16 @@ void DisplayProbe::moveTo(int x, int y) {
 
 void DisplayProbe::click(int x, int y, int button) {
   moveTo(x, y);
+  press(button);
+  release(button);
+}
+
+void DisplayProbe::press(int button) {
   xcb_test_fake_input(c_, XCB_BUTTON_PRESS, static_cast<uint8_t>(button), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  sync();
+}
+
+void DisplayProbe::release(int button) {
   xcb_test_fake_input(c_, XCB_BUTTON_RELEASE, static_cast<uint8_t>(button), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   sync();
 }

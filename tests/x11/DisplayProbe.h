@@ -47,6 +47,9 @@ class DisplayProbe {
   // Input as from the user, in root pixels.
   void moveTo(int x, int y);
   void click(int x, int y, int button = 1);
+  // A button held down, and let go, where the pointer is (a drag between).
+  void press(int button = 1);
+  void release(int button = 1);
   void key(uint8_t xKeycode);
   // Presses the keys in order and lets go of them in reverse (a combination).
   void chord(const std::vector<uint8_t>& xKeycodes);

@@ -1,0 +1,179 @@
+// The session lists as the program's entry wires them: the popover's list
+// and the main window's open one emoji picker between them (one open at a
+// time, the recent emoji the same from either), and an action a list
+// refuses sounds the desktop's alert.
+#include "app/program/SessionListWiring.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "app/core/CoreRequests.h"
+#include "app/core/GlobalHotKeyCenter.h"
+#include "app/core/PublishedSessions.h"
+#include "app/program/MainWindowWiring.h"
+#include "app/program/ShellWiring.h"
+#include "app/shell/EmojiCell.h"
+#include "app/shell/EmojiGridView.h"
+#include "app/shell/EmojiIconPicker.h"
+#include "app/shell/EmojiPicker.h"
+#include "app/shell/HeaderCell.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/foundation/Files.h"
+#include "platform/ui/Panel.h"
+#include "tests/shell/MainWindowFixture.h"
+
+namespace gp {
+namespace {
+
+class Published final : public PublishedSessions {
+ public:
+  const std::vector<SessionRow>& rows() const override { return rows_; }
+  std::vector<SessionRow> displayRows() const override { return rows_; }
+  const std::optional<UsageSnapshot>& usage() const override { return usage_; }
+  std::vector<SessionRow> rows_;
+  std::optional<UsageSnapshot> usage_;
+};
+
+class NoRequests final : public CoreRequests {
+ public:
+  void refresh() override {}
+  void renderRows() override {}
+  void windowWillShow() override {}
+  void presentAccessibilityPrompt() override {}
+};
+
+class SessionListWiringTest : public shelltest::MainWindowFixture {
+ protected:
+  SessionListWiringTest()
+      : services(makeSimulatedServices(desktop, loop)), hotKeyCenter(*services.hotKeys), dataPath(dataDir()) {
+    published.rows_ = {row("alpha", "needs", 101), row("beta", "working", 102)};
+    const SessionListLinks lists = makeSessionListLinks(ctx, services);
+    MainWindowWiring mainWiring{ctx, app, history, Calendar("UTC0"), "/home/ada", {}, "", {}, lists};
+    const ShellEnvironment env{app,      ctx, loop.wallClock(), accessibility, actions, Calendar("UTC0"),
+                               makeMainWindowFactory(std::move(mainWiring)), {},     lists};
+    wired = gp::makeShell(ShellLinks{published, requests, dataPath, model, hotKeyCenter}, env);
+    wired->install();
+    settle();
+  }
+  ~SessionListWiringTest() override { wired.reset(); }
+
+  AppShell& appShell() { return dynamic_cast<AppShell&>(*wired); }
+  SessionListView& popoverList() {
+    if (!wired->isPopoverShown()) wired->togglePopover();
+    wired->renderRows(published.rows_, std::nullopt);
+    settle();
+    return appShell().popover().controller().listView();
+  }
+  SessionListView& mainList() {
+    wired->showMainWindow(MainTab::sessions);
+    wired->renderRows(published.rows_, std::nullopt);
+    settle();
+    auto* main = dynamic_cast<MainWindowController*>(appShell().routing().mainWindow());
+    EXPECT_NE(main, nullptr);
+    return main->listView();
+  }
+  // The badge of the project whose header is `row`, on screen.
+  Rect badgeOnScreen(SessionListView& list, int row) {
+    auto* header = dynamic_cast<HeaderCell*>(list.tableView().viewAtRow(row, false));
+    EXPECT_NE(header, nullptr) << "row " << row << " is no project header";
+    if (!header) return {};
+    View& badge = header->iconAnchor();
+    return badge.convertRectToScreen(badge.bounds());
+  }
+  // Chooses `title` in the icon menu of the project whose header is `row`.
+  void chooseIconItem(SessionListView& list, int row, const std::string& title) {
+    const Rect badge = badgeOnScreen(list, row);
+    ASSERT_GT(badge.size.width, 0);
+    user.willChooseMenuItem(title);
+    presenter.click(badge.center(), MouseButton::Right);
+    settle();
+    ASSERT_FALSE(user.menus.empty());
+    ASSERT_EQ(user.menus.back().chosen, title);
+  }
+  // The emoji the open picker's grid shows first, and a click on it.
+  std::string firstShown() {
+    for (const auto& v : picker().activeController()->grid().subviews())
+      if (auto* cell = dynamic_cast<EmojiCell*>(v.get())) return cell->emoji();
+    return "";
+  }
+  void clickFirstEmoji() {
+    for (const auto& v : picker().activeController()->grid().subviews())
+      if (auto* cell = dynamic_cast<EmojiCell*>(v.get())) {
+        presenter.click(cell->convertRectToScreen(cell->bounds()).center());
+        settle();
+        return;
+      }
+    FAIL() << "the picker shows no emoji";
+  }
+  EmojiPicker& picker() { return popoverList().iconPicker(); }
+  bool pickerOpen() { return picker().activePanel() && picker().activePanel()->isVisible(); }
+
+  DesktopServices services;
+  GlobalHotKeyCenter hotKeyCenter;
+  Published published;
+  NoRequests requests;
+  const std::string dataPath;
+  std::unique_ptr<ShellServices> wired;
+};
+
+TEST_F(SessionListWiringTest, BothListsOpenOnePickerWithTheSameRecentEmoji) {
+  SessionListView& fromPopover = popoverList();
+  SessionListView& fromMain = mainList();
+  ASSERT_EQ(&fromPopover.iconPicker(), &fromMain.iconPicker()) << "one picker for both lists";
+
+  // Rows in either list: 0 alpha, 1 its session, 2 beta, 3 its session.
+  chooseIconItem(fromMain, 0, "Edit Icon…");
+  ASSERT_TRUE(pickerOpen());
+  EXPECT_DOUBLE_EQ(picker().activePanel()->frame().minX(), badgeOnScreen(fromMain, 0).minX());
+  // The popover's Edit Icon takes the same picker over for its own project:
+  // the one the main window opened closes without a callback.
+  chooseIconItem(popoverList(), 2, "Edit Icon…");
+  ASSERT_TRUE(pickerOpen());
+  EXPECT_DOUBLE_EQ(picker().activePanel()->frame().minX(), badgeOnScreen(popoverList(), 2).minX());
+  clickFirstEmoji();
+  EXPECT_EQ(settings.customIcon("/work/beta"), CustomIcon::emoji("😀"));
+  EXPECT_FALSE(settings.customIcon("/work/alpha")) << "the closed opening picked nothing";
+  EXPECT_FALSE(pickerOpen());
+
+  // The main window's list opens it again with that pick among the recent emoji.
+  chooseIconItem(mainList(), 0, "Random Emoji");
+  const std::optional<CustomIcon> random = settings.customIcon("/work/alpha");
+  ASSERT_TRUE(random);
+  chooseIconItem(mainList(), 0, "Edit Icon…");
+  ASSERT_TRUE(pickerOpen());
+  const EmojiGridView& grid = picker().activeController()->grid();
+  ASSERT_TRUE(grid.sectionOffsets().contains("Recent"));
+  EXPECT_EQ(grid.sectionOffsets().at("Recent"), EmojiGridView::kPad);
+  EXPECT_EQ(CustomIcon::emoji(firstShown()), random) << "the random pick leads the recent emoji";
+  const std::vector<std::string> recent = settings.recentEmojis();
+  EXPECT_EQ(CustomIcon::emoji(recent.front()), random);
+  EXPECT_NE(std::find(recent.begin(), recent.end(), "😀"), recent.end()) << "the popover's pick is kept";
+  picker().dismiss();
+}
+
+TEST_F(SessionListWiringTest, APictureThatIsNoImageSoundsTheDesktopsAlert) {
+  const std::string notImage = data.file("not-a-picture.png");
+  ASSERT_TRUE(files::writeAtomic(notImage, "not a picture").ok());
+  struct Case {
+    const char* what;
+    std::function<SessionListView&()> list;
+  };
+  const std::vector<Case> cases{{"the popover's list", [this]() -> SessionListView& { return popoverList(); }},
+                                {"the main window's list", [this]() -> SessionListView& { return mainList(); }}};
+  int expected = 0;
+  for (const Case& c : cases) {
+    user.willChooseFiles({notImage});
+    chooseIconItem(c.list(), 0, "Upload Image…");
+    EXPECT_EQ(desktop->beeps(), ++expected) << c.what;
+    EXPECT_FALSE(settings.customIcon("/work/alpha")) << c.what;
+    // A cancelled panel is no refusal.
+    user.willCancelOpenPanel();
+    chooseIconItem(c.list(), 0, "Upload Image…");
+    EXPECT_EQ(desktop->beeps(), expected) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace gp
