@@ -40,11 +40,14 @@ SearchField::SearchField()
       caretLayer_(Layer::create()),
       glass_(ShapeLayer::create()),
       cancel_(ShapeLayer::create()),
+      cancelMark_(ShapeLayer::create()),
       text_layer_(TextLayer::create()) {
   field_->name = "field";
   glass_->name = "glass";
   text_layer_->name = "text";
   cancel_->name = "cancel";
+  cancelMark_->name = "cancelMark";
+  cancel_->addSublayer(cancelMark_);
   caretLayer_->name = "caret";
   for (auto l : {field_, std::static_pointer_cast<Layer>(glass_), std::static_pointer_cast<Layer>(text_layer_),
                  std::static_pointer_cast<Layer>(cancel_), caretLayer_})
@@ -205,6 +208,17 @@ void SearchField::restyle() {
   cancel_->setFrame(b);
   cancel_->path = Path::ellipse(c);
   cancel_->fillColor = resolve(colors::kTertiaryLabel);
+  // The cross cut out of the disc in the field's own colour.
+  const double arm = c.size.width * 0.2;
+  const Point mid = c.center();
+  cancelMark_->setFrame(Rect::ofSize(b.size));
+  cancelMark_->path = Path()
+                          .addPolyline({{mid.x - arm, mid.y - arm}, {mid.x + arm, mid.y + arm}})
+                          .addPolyline({{mid.x - arm, mid.y + arm}, {mid.x + arm, mid.y - arm}});
+  cancelMark_->fillColor = Color::clear();
+  cancelMark_->strokeColor = resolve(colors::kTextBackground);
+  cancelMark_->lineWidth = 1.4;
+  cancelMark_->lineCap = LineCap::Round;
   double caretX = b.minX() + kTextStart + measureText(std::string_view(text_).substr(0, caret_), font()).size.width;
   caretLayer_->hidden = !editing_;
   caretLayer_->setFrame(Rect::make(std::min(caretX, right), b.midY() - lineHeight / 2, 1, lineHeight));

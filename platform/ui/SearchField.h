@@ -65,7 +65,7 @@ class SearchField : public Control {
   bool editing_ = false;
   bool showsFocusRing_ = true;
   std::shared_ptr<Layer> field_, caretLayer_;
-  std::shared_ptr<ShapeLayer> glass_, cancel_;
+  std::shared_ptr<ShapeLayer> glass_, cancel_, cancelMark_;
   std::shared_ptr<TextLayer> text_layer_;
 };
 
