@@ -1,6 +1,7 @@
 #include "app/shell/EmojiIconPicker.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "app/settings/Localization.h"
@@ -26,6 +27,19 @@ std::string trimmed(const std::string& s) {
   return b < e ? std::string(b, e) : std::string();
 }
 
+// The picker's flipped root. It is not a window's content (the panel's
+// backdrop is), so no window tells the controller of its layout passes: the
+// root does, after placing its subviews.
+class PickerRoot : public View {
+ public:
+  explicit PickerRoot(const Rect& frame) : View(frame) { setFlipped(true); }
+  void layout() override {
+    View::layout();
+    if (didLayout) didLayout();
+  }
+  std::function<void()> didLayout;
+};
+
 }  // namespace
 
 EmojiIconPicker::EmojiIconPicker(WidgetContext& ctx) : ctx_(ctx) {}
@@ -45,10 +59,12 @@ std::shared_ptr<Button> EmojiIconPicker::makeFooterButton(std::string title, voi
 
 void EmojiIconPicker::loadView() {
   const AppSettings& s = ctx_.settings();
-  auto root = std::make_shared<View>(Rect::ofSize(kContentSize));
-  root->setFlipped(true);
+  auto root = std::make_shared<PickerRoot>(Rect::ofSize(kContentSize));
   root->setIdentifier("emojiPicker");
   std::weak_ptr<EmojiIconPicker> weak = weak_from_this();
+  root->didLayout = [weak] {
+    if (auto self = weak.lock()) self->viewDidLayout();
+  };
 
   search_ = std::make_shared<SearchField>();
   search_->setFrame(Rect::make(10, 10, 280, 26));
@@ -139,6 +155,8 @@ void EmojiIconPicker::viewDidAppear() {
 }
 
 void EmojiIconPicker::viewDidLayout() {
+  // The scroll view sizes its content area in its own pass, after the root's.
+  scroll_->layoutSubtreeIfNeeded();
   // Rebuilding marks the grid for layout again: only a new width, which
   // moves every cell, rebuilds here.
   if (scroll_->contentSize().width == gridWidth_) return;

@@ -121,6 +121,34 @@ TEST_F(EmojiPickerTest, OpensUnderTheAnchorAsAKeyFloatingPanelWithTheSearchField
   EXPECT_EQ(controller().categoryBar().arrangedSubviews().size(), 10u);
 }
 
+TEST_F(EmojiPickerTest, AGrownPickerKeepsEachPartOnItsEdges) {
+  open();
+  View& root = controller().view();
+  root.setFrameSize({360, 444});  // 60 wider, 60 higher
+  settle();
+  struct Part {
+    const char* what;
+    View& view;
+    Rect frame;
+  };
+  const std::vector<Part> parts{
+      {"search stays on top and stretches", controller().search(), Rect::make(10, 10, 340, 26)},
+      {"categories stay on top and stretch", controller().categoryBar(), Rect::make(8, 44, 344, 28)},
+      {"the grid's scroll view takes the growth", controller().scroll(), Rect::make(4, 82, 352, 314)},
+      {"random stays at the bottom left", controller().randomButton(), Rect::make(10, 406, 84, 28)},
+      {"upload stays at the bottom left", controller().uploadButton(), Rect::make(100, 406, 84, 28)},
+  };
+  for (const Part& p : parts) EXPECT_EQ(p.view.frame(), p.frame) << p.what;
+  EXPECT_DOUBLE_EQ(controller().removeButton().frame().maxX(), 350) << "remove stays at the bottom right";
+  EXPECT_DOUBLE_EQ(controller().removeButton().frame().minY(), 406);
+  // The grid is laid out again for the wider content: seven wider columns.
+  EmojiCell* first = nullptr;
+  for (const auto& v : grid().subviews())
+    if ((first = dynamic_cast<EmojiCell*>(v.get()))) break;
+  ASSERT_NE(first, nullptr);
+  EXPECT_DOUBLE_EQ(first->frame().size.width, std::floor((352 - 16) / 7.0));
+}
+
 TEST_F(EmojiPickerTest, TheGridLaysSectionsOfSevenColumns) {
   open();
   // No recent emoji yet: the categories alone, Smileys first.
