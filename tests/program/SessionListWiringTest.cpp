@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/core/CoreRequests.h"
 #include "app/core/GlobalHotKeyCenter.h"
-#include "app/core/PublishedSessions.h"
 #include "app/program/MainWindowWiring.h"
 #include "app/program/ShellWiring.h"
 #include "app/shell/EmojiCell.h"
@@ -22,27 +20,11 @@
 #include "platform/desktop/DesktopServices.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/Panel.h"
+#include "tests/core/CoreFakes.h"
 #include "tests/shell/MainWindowFixture.h"
 
 namespace gp {
 namespace {
-
-class Published final : public PublishedSessions {
- public:
-  const std::vector<SessionRow>& rows() const override { return rows_; }
-  std::vector<SessionRow> displayRows() const override { return rows_; }
-  const std::optional<UsageSnapshot>& usage() const override { return usage_; }
-  std::vector<SessionRow> rows_;
-  std::optional<UsageSnapshot> usage_;
-};
-
-class NoRequests final : public CoreRequests {
- public:
-  void refresh() override {}
-  void renderRows() override {}
-  void windowWillShow() override {}
-  void presentAccessibilityPrompt() override {}
-};
 
 class SessionListWiringTest : public shelltest::MainWindowFixture {
  protected:
@@ -112,8 +94,8 @@ class SessionListWiringTest : public shelltest::MainWindowFixture {
 
   DesktopServices services;
   GlobalHotKeyCenter hotKeyCenter;
-  Published published;
-  NoRequests requests;
+  test::FakeSessions published;
+  test::CountingRequests requests;
   const std::string dataPath;
   std::unique_ptr<ShellServices> wired;
 };

@@ -18,6 +18,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/DraggingSession.h"
 #include "platform/ui/TableRowView.h"
+#include "tests/shell/ListFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/x11/X11TestDesktop.h"
 
@@ -42,8 +43,20 @@ class X11ListDragTest : public x11test::X11Test {
     window->setContentView(list);
     window->makeKeyAndOrderFront();
     app->activate();
+    // The manager maps, places and focuses it before the pointer comes.
+    const uint32_t number = window->windowNumber();
+    ASSERT_TRUE(pumpUntil([&] { return probe->viewable(number) && window->isKeyWindow(); }));
+    // The window knows where the display shows it, whenever the manager's
+    // frame got there: the pointer's points land on the right views.
+    ASSERT_TRUE(pumpUntil([&] {
+      const auto shown = probe->frame(number);
+      const auto ours = server().pixelFrame(number);
+      return shown && ours && shown->x == ours->x && shown->y == ours->y;
+    }));
     // Rows: 0 alpha, 1-3 its sessions, 4 beta, 5 its session.
-    list->reload({row("alpha", 1), row("alpha", 2), row("alpha", 3), row("beta", 4)});
+    using test::ListFixture;
+    list->reload({ListFixture::row("alpha", "working", 1), ListFixture::row("alpha", "working", 2),
+                  ListFixture::row("alpha", "working", 3), ListFixture::row("beta", "working", 4)});
     settle();
     ASSERT_EQ(list->items().size(), 6u);
   }
@@ -56,20 +69,6 @@ class X11ListDragTest : public x11test::X11Test {
     settings.reset();
     X11Test::TearDown();
     bus.reset();
-  }
-
-  static SessionRow row(const std::string& project, int n) {
-    SessionRow r;
-    r.cwd = "/work/" + project;
-    r.folder = project;
-    r.title = project;
-    r.tty = "pts" + std::to_string(n);
-    r.shellPid = 1000 + n;
-    r.seq = n;
-    r.status = SessionStatus::working;
-    r.taskTitle = "Fix the build";
-    r.terminalApp = TerminalApp::terminal;
-    return r;
   }
 
   // A point of a row in window coordinates: fractions of its width and height.

@@ -15,11 +15,9 @@
 namespace gp::test {
 
 class ListFixture : public WidgetFixture {
- protected:
-  ListFixture() : model(settings, loop.wallClock()), presenter(app) { loop.setWallTime(1'750'000'000); }
-
+ public:
   // A terminal session of /work/<project>; `n` gives its terminal, shell pid
-  // and number.
+  // and number. Lists on other desktops are filled with it too.
   static SessionRow row(const std::string& project, const std::string& status, int n,
                         const std::string& title = "Fix the build") {
     SessionRow r;
@@ -47,6 +45,9 @@ class ListFixture : public WidgetFixture {
     a.tokens = 5'000;
     return a;
   }
+
+ protected:
+  ListFixture() : model(settings, loop.wallClock()), presenter(app) { loop.setWallTime(1'750'000'000); }
 
   // The list in a titled window of `size`, reloaded with `rows`.
   SessionListView& showList(const std::vector<SessionRow>& rows, Size size = {384, 460}) {

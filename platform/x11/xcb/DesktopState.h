@@ -17,6 +17,10 @@ struct X11Desktop::Impl {
 
   void handle(const xcb_generic_event_t& e);
   void configured(const xcb_configure_notify_event_t& e);
+  // One of our windows shown: its frame read again from the display.
+  void mapped(xcb_window_t window);
+  // A frame the display reports for one of our windows, as of `sequence`.
+  void placed(xcb_window_t window, const PixelRect& frame, uint16_t sequence);
   void clientMessage(const xcb_client_message_event_t& e);
   void focusIn(const xcb_focus_in_event_t& e);
   void checkFocusLeft();
