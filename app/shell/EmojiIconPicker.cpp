@@ -150,11 +150,13 @@ Button& EmojiIconPicker::uploadButton() { return (void)view(), *upload_; }
 Button& EmojiIconPicker::removeButton() { return (void)view(), *remove_; }
 
 void EmojiIconPicker::viewDidAppear() {
+  appeared_ = true;
   if (ViewHost* host = view().host()) host->makeFirstResponder(search_.get());
   reloadGrid(search_->stringValue());
 }
 
 void EmojiIconPicker::viewDidLayout() {
+  if (!appeared_) return;
   // The scroll view sizes its content area in its own pass, after the root's.
   scroll_->layoutSubtreeIfNeeded();
   // Rebuilding marks the grid for layout again: only a new width, which

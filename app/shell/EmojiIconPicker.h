@@ -65,6 +65,7 @@ class EmojiIconPicker : public ViewController, public std::enable_shared_from_th
   std::shared_ptr<EmojiGridView> grid_;
   std::shared_ptr<Button> random_, upload_, remove_;
   double gridWidth_ = 0;  // the width the grid was last built for
+  bool appeared_ = false;  // layout passes before that build nothing
 };
 
 }  // namespace gp
