@@ -1,8 +1,9 @@
-// The session lists as the program's entry wires them: the popover's list
-// and the main window's open one emoji picker between them (one open at a
-// time, the recent emoji the same from either), and an action a list
-// refuses sounds the desktop's alert.
-#include "app/program/SessionListWiring.h"
+// The shell's windows as the program's entry wires them: the popover's
+// session list and the main window's open one emoji picker between them
+// (one open at a time, the recent emoji the same from either), and what a
+// list or the Settings tab's hot-key recorder refuses sounds the desktop's
+// alert.
+#include "app/program/ShellWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@
 
 #include "app/core/GlobalHotKeyCenter.h"
 #include "app/program/MainWindowWiring.h"
-#include "app/program/ShellWiring.h"
+#include "app/program/SessionListWiring.h"
+#include "app/program/SettingsPaneWiring.h"
+#include "app/settingswindow/SettingsDeepLink.h"
+#include "app/settingswindow/SettingsPane.h"
 #include "app/shell/EmojiCell.h"
 #include "app/shell/EmojiGridView.h"
 #include "app/shell/EmojiIconPicker.h"
@@ -26,20 +30,22 @@
 namespace gp {
 namespace {
 
-class SessionListWiringTest : public shelltest::MainWindowFixture {
+class ShellWiringTest : public shelltest::MainWindowFixture {
  protected:
-  SessionListWiringTest()
+  ShellWiringTest()
       : services(makeSimulatedServices(desktop, loop)), hotKeyCenter(*services.hotKeys), dataPath(dataDir()) {
     published.rows_ = {row("alpha", "needs", 101), row("beta", "working", 102)};
     const SessionListLinks lists = makeSessionListLinks(ctx, services);
-    MainWindowWiring mainWiring{ctx, app, history, Calendar("UTC0"), "/home/ada", {}, "", {}, lists};
+    PaneFactory settingsPane = makeSettingsPaneFactory(
+        {ctx, app, services, defaults, deepLink, [] { return nullptr; }, {}, "/home/ada"});
+    MainWindowWiring mainWiring{ctx, app, history, Calendar("UTC0"), "/home/ada", {}, "", settingsPane, lists};
     const ShellEnvironment env{app,      ctx, loop.wallClock(), accessibility, actions, Calendar("UTC0"),
                                makeMainWindowFactory(std::move(mainWiring)), {},     lists};
     wired = gp::makeShell(ShellLinks{published, requests, dataPath, model, hotKeyCenter}, env);
     wired->install();
     settle();
   }
-  ~SessionListWiringTest() override { wired.reset(); }
+  ~ShellWiringTest() override { wired.reset(); }
 
   AppShell& appShell() { return dynamic_cast<AppShell&>(*wired); }
   SessionListView& popoverList() {
@@ -48,14 +54,15 @@ class SessionListWiringTest : public shelltest::MainWindowFixture {
     settle();
     return appShell().popover().controller().listView();
   }
-  SessionListView& mainList() {
-    wired->showMainWindow(MainTab::sessions);
+  MainWindowController& mainWindow(MainTab tab) {
+    wired->showMainWindow(tab);
     wired->renderRows(published.rows_, std::nullopt);
     settle();
     auto* main = dynamic_cast<MainWindowController*>(appShell().routing().mainWindow());
     EXPECT_NE(main, nullptr);
-    return main->listView();
+    return *main;
   }
+  SessionListView& mainList() { return mainWindow(MainTab::sessions).listView(); }
   // The badge of the project whose header is `row`, on screen.
   Rect badgeOnScreen(SessionListView& list, int row) {
     auto* header = dynamic_cast<HeaderCell*>(list.tableView().viewAtRow(row, false));
@@ -93,6 +100,7 @@ class SessionListWiringTest : public shelltest::MainWindowFixture {
   bool pickerOpen() { return picker().activePanel() && picker().activePanel()->isVisible(); }
 
   DesktopServices services;
+  SettingsDeepLink deepLink;
   GlobalHotKeyCenter hotKeyCenter;
   test::FakeSessions published;
   test::CountingRequests requests;
@@ -100,7 +108,7 @@ class SessionListWiringTest : public shelltest::MainWindowFixture {
   std::unique_ptr<ShellServices> wired;
 };
 
-TEST_F(SessionListWiringTest, BothListsOpenOnePickerWithTheSameRecentEmoji) {
+TEST_F(ShellWiringTest, BothListsOpenOnePickerWithTheSameRecentEmoji) {
   SessionListView& fromPopover = popoverList();
   SessionListView& fromMain = mainList();
   ASSERT_EQ(&fromPopover.iconPicker(), &fromMain.iconPicker()) << "one picker for both lists";
@@ -135,7 +143,7 @@ TEST_F(SessionListWiringTest, BothListsOpenOnePickerWithTheSameRecentEmoji) {
   picker().dismiss();
 }
 
-TEST_F(SessionListWiringTest, APictureThatIsNoImageSoundsTheDesktopsAlert) {
+TEST_F(ShellWiringTest, APictureThatIsNoImageSoundsTheDesktopsAlert) {
   const std::string notImage = data.file("not-a-picture.png");
   ASSERT_TRUE(files::writeAtomic(notImage, "not a picture").ok());
   struct Case {
@@ -155,6 +163,21 @@ TEST_F(SessionListWiringTest, APictureThatIsNoImageSoundsTheDesktopsAlert) {
     chooseIconItem(c.list(), 0, "Upload Image…");
     EXPECT_EQ(desktop->beeps(), expected) << c.what;
   }
+}
+
+TEST_F(ShellWiringTest, AKeyTheHotKeyRecorderRefusesSoundsTheSameAlert) {
+  auto& pane = dynamic_cast<SettingsPane&>(mainWindow(MainTab::settings).settingsPane());
+  HotKeyRecorderView* recorder = pane.recorder(HotKeyAction::open);
+  ASSERT_NE(recorder, nullptr);
+  presenter.click(recorder->convertRectToScreen(recorder->bounds()).center());
+  settle();
+  ASSERT_TRUE(recorder->isRecording());
+  presenter.pressKey(45, "n");  // no modifier
+  settle();
+  EXPECT_EQ(desktop->beeps(), 1);
+  presenter.pressKey(45, "n", modifier::kCommand | modifier::kOption);
+  settle();
+  EXPECT_EQ(desktop->beeps(), 1) << "a combination is taken without a sound";
 }
 
 }  // namespace
