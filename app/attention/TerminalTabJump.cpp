@@ -53,6 +53,7 @@ void TerminalTabJump::finish(const SessionRow& row, std::int64_t seq, bool ring)
       window.bundleId = bundleId;
       window.status = row.status;
       window.pad = TerminalFocusRing::kTermWinPad;
+      window.terminal = row.tty;
       window.project = row.folder;
       window.task = row.taskTitle;
       window.icon = row.badgeMode(p_.settings);

@@ -50,6 +50,7 @@ void TerminalFocusRing::highlightWindow(const WindowRing& ring) {
              .padX = ring.pad,
              .padY = ring.pad,
              .windowId = ring.windowId,
+             .terminal = ring.terminal,
              .rowId = ring.rowId});
 }
 
@@ -121,7 +122,7 @@ void TerminalFocusRing::arm(const Arming& a) {
   armDismissListeners();
 
   if (a.kind == Arming::Kind::Window) {
-    const WindowWait wait{.app = a.appPid, .windowId = a.windowId, .gen = gen, .look = look};
+    const WindowWait wait{.app = a.appPid, .windowId = a.windowId, .terminal = a.terminal, .gen = gen, .look = look};
     queueOnRing(0, [wait](TerminalFocusRing& ring) { ring.pollWindow(wait); });
   } else {
     const PaneWait wait{.app = a.appPid,

@@ -55,12 +55,12 @@ void TerminalFocusRing::followTick(const Follow& f) {
     }
   }
 
-  const AXElement app = locator_.openApplication(f.app, PaneLocator::kQuickTimeout);
   std::optional<ScreenRect> found;
   bool focused = true;
   if (!f.isPane) {
-    found = locator_.focusedWindowFrame(app);
+    found = windows_->follow(RingWindow{{}, f.app, f.window});
   } else {
+    const AXElement app = locator_.openApplication(f.app, PaneLocator::kQuickTimeout);
     const auto report = f.strictToken ? locator_.freshFocusReport(f.armedAt) : locator_.anyFocusReport();
     if (auto pane = locator_.readyPane(app, f.target, report)) {
       found = pane->frame;
@@ -74,7 +74,8 @@ void TerminalFocusRing::followTick(const Follow& f) {
     services_.loop.async([weak = weak_from_this(), gen = f.gen, target] {
       if (auto ring = weak.lock()) ring->move(gen, target);
     });
-    if (services_.wall.now() - now->anchorResolvedAt > kAnchorRefresh) {
+    // A window known by its number is its own anchor; others are looked up again.
+    if (f.window == 0 && services_.wall.now() - now->anchorResolvedAt > kAnchorRefresh) {
       const std::uint32_t number = locator_.editorWindowNumber(f.app, *found);
       services_.loop.async([weak = weak_from_this(), gen = f.gen, number] {
         auto ring = weak.lock();

@@ -11,8 +11,9 @@ namespace gp {
 
 void TerminalFocusRing::present(const Found& found, const RingLook& look, std::int64_t gen) {
   const ScreenRect target = locator_.cocoaRect(found.axRect);
-  const std::uint32_t anchor = locator_.editorWindowNumber(found.app, found.axRect);
-  const Follow follow{found.app, found.target, look, gen, found.isPane, found.strictToken, found.armedAt};
+  const std::uint32_t anchor = found.window ? found.window : locator_.editorWindowNumber(found.app, found.axRect);
+  const Follow follow{found.app,    found.target,      look,          gen,
+                      found.isPane, found.strictToken, found.armedAt, found.window};
   services_.loop.async([weak = weak_from_this(), target, anchor, follow] {
     auto ring = weak.lock();
     if (!ring || ring->generation_ != follow.gen) return;

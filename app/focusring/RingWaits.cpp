@@ -90,12 +90,9 @@ void TerminalFocusRing::poll(const PaneWait& wait) {
 
 void TerminalFocusRing::pollWindow(const WindowWait& wait) {
   if (currentGeneration() != wait.gen) return;
-  const AXElement app = locator_.openApplication(wait.app, PaneLocator::kQuickTimeout);
-  std::optional<ScreenRect> frame;
-  if (wait.windowId) frame = locator_.windowFrame(app, *wait.windowId);
-  if (!frame) frame = locator_.focusedWindowFrame(app);
-  if (frame) {
-    present(Found{*frame, wait.app, 0, false, true}, wait.look, wait.gen);
+  if (auto window = windows_->find(RingWindowTarget{wait.app, wait.windowId, wait.terminal})) {
+    present(Found{.axRect = window->axRect, .app = window->app, .target = 0, .isPane = false, .window = window->number},
+            wait.look, wait.gen);
     return;
   }
   if (wait.attempt >= kLastWindowAttempt) return;

@@ -7,20 +7,24 @@
 namespace gp {
 
 std::shared_ptr<TerminalFocusRing> TerminalFocusRing::create(Services services,
-                                                             std::shared_ptr<RingDisplay> display) {
-  auto ring = std::shared_ptr<TerminalFocusRing>(new TerminalFocusRing(std::move(services), std::move(display)));
+                                                             std::shared_ptr<RingDisplay> display,
+                                                             std::shared_ptr<const RingWindows> windows) {
+  auto ring = std::shared_ptr<TerminalFocusRing>(
+      new TerminalFocusRing(std::move(services), std::move(display), std::move(windows)));
   ring->display_->setCloseHandler(weakCallback(std::weak_ptr<TerminalFocusRing>(ring),
                                                [](TerminalFocusRing& r) { r.dismiss(); }));
   return ring;
 }
 
-TerminalFocusRing::TerminalFocusRing(Services services, std::shared_ptr<RingDisplay> display)
+TerminalFocusRing::TerminalFocusRing(Services services, std::shared_ptr<RingDisplay> display,
+                                     std::shared_ptr<const RingWindows> windows)
     : services_(std::move(services)),
       display_(std::move(display)),
       queue_(services_.queues.makeSerial(kQueueLabel)),
       locator_(PaneLocator::Services{services_.accessibility, services_.windows, services_.screens,
                                      services_.workspace},
-               services_.dataDir) {}
+               services_.dataDir),
+      windows_(windows ? std::move(windows) : std::make_shared<AccessibilityRingWindows>(locator_)) {}
 
 // The queue goes first and drops the work not yet started. No ring task runs
 // now: each holds the ring while it runs and lets it go on the main thread,

@@ -37,6 +37,7 @@
 #include "app/focusring/PaneLocator.h"
 #include "app/focusring/RingDisplay.h"
 #include "app/focusring/RingLook.h"
+#include "app/focusring/RingWindows.h"
 #include "app/settings/SessionStatus.h"
 #include "platform/foundation/LoopHandle.h"
 #include "platform/system/ScreenGeometry.h"
@@ -122,6 +123,9 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     SessionStatus status = SessionStatus::needs;
     double pad = kWinPad;
     std::optional<std::uint32_t> windowId;  // none: the application's focused window
+    // The session's terminal ("pts3"), for a desktop that finds a terminal's
+    // window from the window list; empty for none.
+    std::string terminal;
     std::string project;
     std::string task;
     std::optional<BadgeMode> icon;
@@ -160,9 +164,11 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     bool targetOffScreen = false;
   };
 
-  // The services must outlive the ring.
+  // The services must outlive the ring. `windows` finds the windows of
+  // window rings; none: through the accessibility tree.
   static std::shared_ptr<TerminalFocusRing> create(Services services,
-                                                   std::shared_ptr<RingDisplay> display);
+                                                   std::shared_ptr<RingDisplay> display,
+                                                   std::shared_ptr<const RingWindows> windows = nullptr);
   ~TerminalFocusRing();
   TerminalFocusRing(const TerminalFocusRing&) = delete;
   TerminalFocusRing& operator=(const TerminalFocusRing&) = delete;
@@ -287,6 +293,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     bool captionEligible = true;
     double padX = kPanePadX, padY = kPanePadY;
     std::optional<std::uint32_t> windowId;
+    std::string terminal;
     std::string rowId;
   };
   // What a wait carries from its arming: it reads nothing else of the ring.
@@ -302,6 +309,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   struct WindowWait {
     pid_t app = 0;
     std::optional<std::uint32_t> windowId;
+    std::string terminal;
     std::int64_t gen = 0;
     int attempt = 0;
     RingLook look;
@@ -314,6 +322,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     bool isPane = true;
     bool strictToken = true;
     double armedAt = kDistantPast;
+    std::uint32_t window = 0;  // a window ring's window, when its number is known
   };
   // What the follow loop carries from its presentation.
   struct Follow {
@@ -324,9 +333,11 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
     bool isPane = true;
     bool strictToken = true;
     double armedAt = kDistantPast;
+    std::uint32_t window = 0;
   };
 
-  TerminalFocusRing(Services services, std::shared_ptr<RingDisplay> display);
+  TerminalFocusRing(Services services, std::shared_ptr<RingDisplay> display,
+                    std::shared_ptr<const RingWindows> windows);
 
   // Arming (RingArming.cpp), main thread.
   static Arming paneArming(const PaneRing& ring, bool strictToken, bool fromJump);
@@ -397,6 +408,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   std::shared_ptr<RingDisplay> display_;
   std::shared_ptr<SerialQueue> queue_;
   PaneLocator locator_;
+  std::shared_ptr<const RingWindows> windows_;  // ring queue
 
   std::int64_t generation_ = 0;
   Armed armed_;

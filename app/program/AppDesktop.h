@@ -29,6 +29,8 @@ class AppDesktop {
 
   Application& application() { return *application_; }
   DesktopKind kind() const { return kind_; }
+  // The display's own window list, workspace and terminal jump are in use.
+  bool usesDisplayServices() const { return services_ != nullptr; }
   // What the log should say about the choice, one line each.
   const std::vector<std::string>& notes() const { return notes_; }
 

@@ -17,11 +17,20 @@ class AppSettings;
 class EventMonitors;
 class WidgetContext;
 
-// Everything passed must outlive the ring.
+// Everything passed must outlive the ring. `windows` finds the windows of
+// window rings; none: through the desktop's accessibility.
 std::shared_ptr<TerminalFocusRing> makeFocusRing(const AppServices& services,
                                                  const AppSettings& settings,
                                                  EventMonitors& monitors, std::string dataDir,
-                                                 std::shared_ptr<RingDisplay> display);
+                                                 std::shared_ptr<RingDisplay> display,
+                                                 std::shared_ptr<const RingWindows> windows = nullptr);
+
+// A window ring's window from the desktop's window list, for a desktop whose
+// terminals have no accessibility tree: the window showing the session's
+// terminal, found as the terminal jump finds it (a tmux client's window, else
+// the terminal program's above the shell) without changing anything. The
+// services must outlive it.
+std::shared_ptr<const RingWindows> makeWindowListRingWindows(const AppServices& services);
 
 // The rings around the toasts' tiles: the focus ring's ring view, without a
 // caption. The context must outlive the rings.

@@ -171,7 +171,12 @@ int main() {
     } else {
       display = std::make_shared<gp::PanelRingDisplay>(application, widgets);
     }
-    ring = gp::makeFocusRing(services, settings, application.monitors(), links.dataDir, std::move(display));
+    // On a display, a terminal's window is found from the window list: its
+    // terminals have no accessibility tree.
+    std::shared_ptr<const gp::RingWindows> windows;
+    if (desktop.usesDisplayServices()) windows = gp::makeWindowListRingWindows(services);
+    ring = gp::makeFocusRing(services, settings, application.monitors(), links.dataDir, std::move(display),
+                             std::move(windows));
     return std::make_unique<gp::FocusRingLink>(ring);
   };
   // Attention: toasts, ring flashes, the automatic jumps and the jump road,

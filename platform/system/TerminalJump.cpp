@@ -25,6 +25,14 @@ std::optional<std::string> output(CommandRunner& commands, const std::vector<std
 }  // namespace
 
 Expected<TerminalJumpResult> TerminalJump::jump(std::string_view terminalName) {
+  return reach(terminalName, true);
+}
+
+Expected<TerminalJumpResult> TerminalJump::locate(std::string_view terminalName) {
+  return reach(terminalName, false);
+}
+
+Expected<TerminalJumpResult> TerminalJump::reach(std::string_view terminalName, bool bringForward) {
   auto device = terminalDevicePath(terminalName);
   if (!device) return makeError("not a plain terminal name: \"" + std::string(terminalName) + "\"", EINVAL);
   const std::string name(terminalName);
@@ -32,8 +40,9 @@ Expected<TerminalJumpResult> TerminalJump::jump(std::string_view terminalName) {
 
   TerminalJumpResult result;
   if (auto variable = terminalhost::environmentValue(s_.processes, onTerminal, "TMUX")) {
-    if (auto socket = tmux::socketFromVariable(*variable); socket && tryTmux(*device, *socket, result)) {
-      if (result.window) (void)raise(result.window);
+    if (auto socket = tmux::socketFromVariable(*variable);
+        socket && tryTmux(*device, *socket, bringForward, result)) {
+      if (bringForward && result.window) (void)raise(result.window);
       return result;
     }
   }
@@ -44,6 +53,7 @@ Expected<TerminalJumpResult> TerminalJump::jump(std::string_view terminalName) {
   if (!host) return makeError("no window shows " + *device, ESRCH);
   result.window = host->window.number;
   result.terminalPid = host->pid;
+  if (!bringForward) return result;
   auto listenOn = terminalhost::environmentValue(s_.processes, onTerminal, "KITTY_LISTEN_ON");
   if (tryRemote(host->program, *device, onTerminal.front(), listenOn.value_or("")))
     result.via = TerminalJumpResult::Via::RemoteControl;
@@ -51,7 +61,8 @@ Expected<TerminalJumpResult> TerminalJump::jump(std::string_view terminalName) {
   return result;
 }
 
-bool TerminalJump::tryTmux(const std::string& device, const std::string& socket, TerminalJumpResult& result) {
+bool TerminalJump::tryTmux(const std::string& device, const std::string& socket, bool bringForward,
+                           TerminalJumpResult& result) {
   auto listed = output(s_.commands, tmux::listCommand(socket));
   if (!listed) return false;
   auto panes = tmux::parsePanes(*listed);
@@ -61,8 +72,10 @@ bool TerminalJump::tryTmux(const std::string& device, const std::string& socket,
   result.via = TerminalJumpResult::Via::TmuxPane;
   result.pane = pane->pane;
   if (!client) return true;  // a detached session: nothing shows it
-  auto select = tmux::selectCommand(socket, *pane, *client);
-  if (!select || !output(s_.commands, *select)) return true;
+  if (bringForward) {
+    auto select = tmux::selectCommand(socket, *pane, *client);
+    if (!select || !output(s_.commands, *select)) return true;
+  }
   auto host = terminalhost::hostWindow(s_.processes, s_.windows.windows(WindowList::Option::All), client->pid);
   if (host) {
     result.window = host->window.number;

@@ -56,9 +56,15 @@ class TerminalJump {
   // Fails (EINVAL) for a name that is not plain, and when neither a pane nor
   // a window belongs to the terminal.
   Expected<TerminalJumpResult> jump(std::string_view terminalName);
+  // The window showing the terminal now, found as jump() finds it but
+  // changing nothing: no pane selected, no tab picked, nothing raised. Fails
+  // as jump() does.
+  Expected<TerminalJumpResult> locate(std::string_view terminalName);
 
  private:
-  bool tryTmux(const std::string& device, const std::string& socket, TerminalJumpResult& result);
+  Expected<TerminalJumpResult> reach(std::string_view terminalName, bool bringForward);
+  bool tryTmux(const std::string& device, const std::string& socket, bool bringForward,
+               TerminalJumpResult& result);
   bool tryRemote(const std::string& program, const std::string& device, pid_t shell, const std::string& listenOn);
   Expected<void> raise(std::uint32_t window);
 
