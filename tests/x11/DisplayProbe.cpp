@@ -86,6 +86,27 @@ Rgba8 DisplayProbe::pixel(xcb_window_t w, int x, int y) {
   return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255};
 }
 
+std::optional<Image> DisplayProbe::capture(int x, int y, int width, int height) {
+  Freed<xcb_get_image_reply_t> img(xcb_get_image_reply(
+      c_,
+      xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                    static_cast<uint16_t>(width), static_cast<uint16_t>(height), ~0u),
+      nullptr));
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (!img || img.p->depth != 24 || static_cast<size_t>(xcb_get_image_data_length(img.p)) < count * 4) return {};
+  const uint8_t* data = xcb_get_image_data(img.p);
+  std::vector<uint8_t> rgba(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t p;
+    std::memcpy(&p, data + i * 4, 4);
+    rgba[i * 4] = static_cast<uint8_t>(p >> 16);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+    rgba[i * 4 + 3] = 255;
+  }
+  return Image::fromRgba(width, height, rgba);
+}
+
 std::vector<xcb_window_t> DisplayProbe::viewableTopLevels() {
   std::vector<xcb_window_t> out;
   Freed<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));

@@ -37,6 +37,9 @@ class DisplayProbe {
   std::string text(xcb_window_t w, const std::string& property);
   // One pixel of the window as the screen shows it (straight RGBA).
   Rgba8 pixel(xcb_window_t w, int x, int y);
+  // A region of the screen as it shows (root pixels), opaque; none when it
+  // cannot be read.
+  std::optional<Image> capture(int x, int y, int width, int height);
   // The windows at the top of the stack, front first.
   std::vector<xcb_window_t> viewableTopLevels();
 

@@ -36,18 +36,30 @@ std::vector<std::string> TerminalClients::environment() const {
 }
 
 std::optional<Xterm> TerminalClients::xterm(const std::string& title, int x, int y,
-                                            std::vector<std::string> command) {
+                                            std::vector<std::string> command, bool detached) {
   std::vector<std::string> argv = {"xterm", "-geometry", "60x12+" + std::to_string(x) + "+" + std::to_string(y),
                                    "-T", title, "-e"};
   argv.insert(argv.end(), command.begin(), command.end());
   auto env = environment();
-  SpawnOptions options;
-  options.input = StdStream::Null;
-  options.output = StdStream::Null;
-  options.error = StdStream::Null;
-  options.newProcessGroup = true;
-  auto pid = spawn(argv, &env, options);
-  if (!pid) return std::nullopt;
+  std::optional<pid_t> pid;
+  if (detached) {
+    // A session of its own (its group is its pid, as with the others), its
+    // starter gone at once; the starter says which pid it got.
+    argv.insert(argv.begin(), {"/bin/sh", "-c", "setsid \"$@\" </dev/null >/dev/null 2>&1 & echo $!", "sh"});
+    auto ran = run(argv, &env, 5);
+    if (!ran || ran->exitCode != 0) return std::nullopt;
+    pid = static_cast<pid_t>(std::atoi(ran->out.c_str()));
+    if (*pid <= 0) return std::nullopt;
+  } else {
+    SpawnOptions options;
+    options.input = StdStream::Null;
+    options.output = StdStream::Null;
+    options.error = StdStream::Null;
+    options.newProcessGroup = true;
+    auto spawned = spawn(argv, &env, options);
+    if (!spawned) return std::nullopt;
+    pid = *spawned;
+  }
   started_.push_back(*pid);
   Xterm t;
   t.pid = *pid;

@@ -29,8 +29,11 @@ class TerminalClients {
   ~TerminalClients();
 
   // An xterm at (x, y) titled `title` running `command`; none when it does
-  // not come up managed within a few seconds.
-  std::optional<Xterm> xterm(const std::string& title, int x, int y, std::vector<std::string> command);
+  // not come up managed within a few seconds. A `detached` one is left to
+  // the system's first process, as one started from a desktop's launcher:
+  // the app finds a session's host application by walking up to there.
+  std::optional<Xterm> xterm(const std::string& title, int x, int y, std::vector<std::string> command,
+                             bool detached = false);
   // The private tmux server's socket; made with a session "gp" running `sleep`.
   const std::string& tmuxSocket() const { return socket_; }
   bool startTmux();

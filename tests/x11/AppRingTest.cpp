@@ -1,0 +1,182 @@
+// The built program on a desktop with a window manager and a session bus:
+// two made-up sessions wait, one of them in an xterm while another xterm is
+// in front. When the user answers the first (it goes back to work), the
+// program jumps to the other's xterm and rings that window: a click-through
+// window of ours directly above the xterm's frame, around it by the
+// terminal pad and the ring's margin, drawn in the ring's colour, gone again
+// after the caption's five seconds.
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <xcb/shape.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Process.h"
+#include "platform/system/ProcStat.h"
+#include "tests/core/PtyProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/x11/DesktopServicesFixture.h"
+
+namespace gp::x11test {
+namespace {
+
+std::string realPath(const std::string& p) {
+  char buf[PATH_MAX];
+  return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+class AppRingTest : public DesktopServicesTest {
+ protected:
+  void TearDown() override {
+    if (app) {
+      ::kill(*app, SIGKILL);
+      (void)waitFor(*app, 5);
+    }
+    bus.reset();
+    DesktopServicesTest::TearDown();
+  }
+
+  // A viewable top-level window with exactly this frame.
+  std::optional<xcb_window_t> windowAt(const DisplayProbe::Frame& frame) {
+    for (xcb_window_t w : probe->viewableTopLevels())
+      if (probe->frame(w) == frame) return w;
+    return std::nullopt;
+  }
+
+  // Some pixel of the region (root pixels) in the ring's needs colour, a warm one.
+  bool warmPixelIn(int x, int y, int width, int height) {
+    for (int dy = 0; dy < height; dy += 2)
+      for (int dx = 0; dx < width; dx += 2) {
+        Rgba8 p = probe->pixel(probe->root(), x + dx, y + dy);
+        if (p.r > 180 && p.b < 120) return true;
+      }
+    return false;
+  }
+
+  std::string programLog() const { return home.read("glimmerpod.log"); }
+
+  test::TempDir home;
+  std::unique_ptr<PrivateBus> bus;
+  std::optional<pid_t> app;
+};
+
+TEST_F(AppRingTest, AJumpToASessionRingsItsTerminalWindowUntilTheTimeout) {
+  bus = PrivateBus::start();
+  ASSERT_TRUE(bus) << "dbus-daemon did not start (scripts/setup installs it)";
+
+  // `claude` waiting in two projects, as the status hook leaves their
+  // files: one on a terminal of its own, one inside an xterm; automatic
+  // jumps on, the idle one off, captions for 5 s.
+  ASSERT_TRUE(files::makeDirs(home.file("bin")).ok());
+  ASSERT_TRUE(files::makeDirs(home.file("work/answered")).ok());
+  ASSERT_TRUE(files::makeDirs(home.file("work/ring-e2e")).ok());
+  ASSERT_TRUE(files::makeDirs(home.file(".config/glimmerpod")).ok());
+  const std::string claude = home.file("bin/claude");
+  ASSERT_EQ(::symlink("/bin/sh", claude.c_str()), 0);
+  ASSERT_TRUE(files::writeAtomic(home.file(".config/glimmerpod/com.glimmerpod.app.json"),
+                                 R"({"captionDuration":"s5","idleAutoJump":false})")
+                  .ok());
+  const std::string dataDir = home.file(".claude/glimmerpod");
+  ASSERT_TRUE(files::makeDirs(dataDir).ok());
+  auto waiting = [&](const std::string& tty, const std::string& title) {
+    ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + tty), "needs\n").ok());
+    ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "title-" + tty), title + "\n").ok());
+  };
+
+  test::PtyProcess answered(claude, {claude, "-c", "sleep 600 & wait"}, realPath(home.file("work/answered")),
+                            {"HOME=" + home.path(), "PATH=/usr/bin:/bin"});
+  ASSERT_TRUE(answered.started());
+  const std::string answeredTty = terminalNameFromPath(answered.terminalPath());
+  waiting(answeredTty, "Answered first");
+  // The other xterm is the older one: the terminal program's first window
+  // is not the session's.
+  auto other = clients->xterm("other", 640, 360, {"sleep", "600"});
+  ASSERT_TRUE(other) << "xterm did not come up (scripts/setup installs it)";
+  const std::string project = realPath(home.file("work/ring-e2e"));
+  auto session = clients->xterm(
+      "session", 40, 60,
+      {"/bin/sh", "-c", "cd " + quoted(project) + " && exec " + quoted(claude) + " -c 'sleep 600 & wait'"}, true);
+  ASSERT_TRUE(session);
+  waiting(session->tty, "Ring end to end");
+  ASSERT_TRUE(services->workspace()->raiseWindow(other->window));
+  ASSERT_TRUE(waitActive(other->window));
+
+  const std::string program = std::string(GP_BINARY_DIR) + "/bin/glimmerpod";
+  std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
+                                  "XDG_CONFIG_HOME=" + home.file(".config"), "DISPLAY=" + display->name,
+                                  "DBUS_SESSION_BUS_ADDRESS=" + bus->address};
+  SpawnOptions options;
+  options.input = StdStream::Null;
+  options.output = StdStream::Null;
+  auto child = spawn({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", program, home.file("glimmerpod.log")}, &env, options);
+  ASSERT_TRUE(child.ok()) << child.error().message;
+  app = *child;
+
+  // Both published (the change log names each session's terminal); then
+  // the user answers the first one.
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        const std::string log = programLog();
+        return log.find("(" + session->tty + ") needs") != std::string::npos &&
+               log.find("(" + answeredTty + ") needs") != std::string::npos;
+      },
+      15))
+      << "the sessions were never published\n"
+      << programLog();
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + answeredTty), "working\n").ok());
+
+  // The jump brings the session's xterm forward, and the ring goes around
+  // its frame: 4 points of terminal pad and the 24-point margin.
+  ASSERT_TRUE(waitActive(session->window, 10)) << programLog();
+  const DisplayProbe::Frame frame = managedFrame(session->window);
+  const int grow = 4 + 24;
+  const DisplayProbe::Frame ringFrame{frame.x - grow, frame.y - grow, frame.width + 2 * grow,
+                                      frame.height + 2 * grow};
+  std::optional<xcb_window_t> ring;
+  ASSERT_TRUE(pumpUntil([&] { return (ring = windowAt(ringFrame)).has_value(); }, 10))
+      << "no window around the xterm's frame\n"
+      << programLog();
+  EXPECT_TRUE(probe->overrideRedirect(*ring));
+  auto* input = xcb_shape_get_rectangles_reply(
+      probe->c(), xcb_shape_get_rectangles(probe->c(), *ring, XCB_SHAPE_SK_INPUT), nullptr);
+  ASSERT_TRUE(input);
+  EXPECT_EQ(input->rectangles_len, 0) << "the ring takes clicks";
+  free(input);
+  // Directly above the xterm's frame in the stacking order.
+  auto tops = probe->viewableTopLevels();
+  auto at = std::find(tops.begin(), tops.end(), *ring);
+  ASSERT_NE(at, tops.end());
+  ASSERT_NE(at + 1, tops.end());
+  auto below = probe->frame(*(at + 1));
+  ASSERT_TRUE(below);
+  EXPECT_EQ(*below, frame);
+  // The needs style's corner brackets, in the needs colour, at the ring
+  // rectangle's top-left corner; the xterm's own text area shows through.
+  EXPECT_TRUE(pumpUntil([&] { return warmPixelIn(frame.x - 8, frame.y - 8, 24, 24); }, 3))
+      << "no ring drawn at the corner";
+  DisplayProbe::Frame client = *probe->frame(session->window);
+  Rgba8 inside = probe->pixel(probe->root(), client.x + int(client.width) - 12, client.y + int(client.height) - 8);
+  EXPECT_EQ(inside, (Rgba8{255, 255, 255, 255}));
+  if (const char* shots = std::getenv("GP_X11_SHOTS")) {
+    settle();
+    auto shot = probe->capture(0, 0, 1280, 800);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(shot->writePng(std::string(shots) + "/app-ring.png").ok());
+  }
+
+  // The caption's five seconds, then a short fade: the ring is gone and
+  // the program runs on.
+  EXPECT_TRUE(pumpUntil([&] { return !probe->viewable(*ring); }, 12)) << programLog();
+  EXPECT_EQ(::kill(*app, 0), 0);
+}
+
+}  // namespace
+}  // namespace gp::x11test
