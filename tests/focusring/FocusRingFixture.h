@@ -42,12 +42,17 @@ class FocusRingFixture : public ::testing::Test {
     // The shells the tests ring run; a ring goes when its shell exits.
     processes.clear();
     for (pid_t shell : {100, 200, 300}) processes.put(shell, 1, {"zsh"});
+    makeRing();
+  }
+  // A new ring over the loaded desktop; `windows` finds window rings'
+  // windows (none: through the accessibility tree).
+  void makeRing(std::shared_ptr<const RingWindows> windows = nullptr) {
     ring = TerminalFocusRing::create(
         TerminalFocusRing::Services{sched, sched, sched.wallClock(), settings, log,
                                     *services.accessibility, *services.windowList,
                                     *services.screens, *services.workspace, processes, monitors, data->path(),
                                     kOwnBundleId},
-        display);
+        display, std::move(windows));
   }
 
   // The extension reports `text`, written `age` seconds ago (virtual wall time).

@@ -192,6 +192,49 @@ TEST_F(TerminalJumpTest, RemoteControlPicksTheTabWhereItAnswers) {
   }
 }
 
+TEST_F(TerminalJumpTest, LocateFindsTheWindowAJumpWouldRaiseAndChangesNothing) {
+  // A tmux pane shown by a client in xterm 299, a kitty tab with remote
+  // control, and a plain xterm on a desktop not shown.
+  const std::string socket = "/tmp/tmux-1000/private";
+  putOnTerminal(table, 200, 150, 200, "/bin/bash", "pts5", {"TMUX=" + socket + ",150,0"});
+  table.put(150, 1, {"/usr/bin/tmux"});
+  table.put(299, 1, {"/usr/bin/xterm"});
+  putOnTerminal(table, 300, 299, 300, "/usr/bin/tmux", "pts9");
+  table.put(600, 1, {"/usr/bin/kitty"});
+  putOnTerminal(table, 601, 600, 601, "/bin/zsh", "pts3", {"KITTY_LISTEN_ON=unix:/tmp/kitty-600"});
+  table.put(499, 1, {"/usr/bin/xterm"});
+  putOnTerminal(table, 500, 499, 500, "/bin/bash", "pts7");
+  windows.list = {window(0x600001, 299), window(0x800001, 600), window(0x700001, 499)};
+  desktops.desktopOf[0x700001] = 2;
+  commands.rules = {{{"list-panes"}, 0, "pane\t/dev/pts/5\t$1\t@2\t%3\nclient\t/dev/pts/9\t300\t$1\t1700000000\n"},
+                    {{"select-window"}, 0, ""},
+                    {{"focus-window"}, 0, ""}};
+  struct Case {
+    const char* name;
+    Via via;
+    std::uint32_t window;
+    pid_t owner;
+  } cases[] = {{"pts5", Via::TmuxPane, 0x600001, 299},
+               {"pts3", Via::WindowOnly, 0x800001, 600},
+               {"pts7", Via::WindowOnly, 0x700001, 499}};
+  for (const Case& c : cases) {
+    commands.ran.clear();
+    auto found = TerminalJump(services()).locate(c.name);
+    ASSERT_TRUE(found) << c.name << ": " << found.error().message;
+    EXPECT_EQ(found->via, c.via) << c.name;
+    EXPECT_EQ(found->window, c.window) << c.name;
+    EXPECT_EQ(found->terminalPid, c.owner) << c.name;
+    // At most the read-only listing of tmux ran.
+    for (const auto& argv : commands.ran) EXPECT_NE(std::find(argv.begin(), argv.end(), "list-panes"), argv.end());
+  }
+  EXPECT_TRUE(workspace.raised.empty());
+  EXPECT_TRUE(desktops.switches.empty());
+  auto none = TerminalJump(services()).locate("pts8");
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().code, ESRCH);
+  EXPECT_FALSE(TerminalJump(services()).locate("pts8; id"));
+}
+
 TEST_F(TerminalJumpTest, NothingToJumpTo) {
   auto none = jump("pts8");
   ASSERT_FALSE(none);

@@ -1,0 +1,106 @@
+// Window rings on a desktop whose terminals have no accessibility tree: the
+// window is found from the window list (the one showing the session's
+// terminal, else by id, else the application's front one) and followed by
+// its number, whichever window has the focus.
+#include <gtest/gtest.h>
+
+#include "FocusRingFixture.h"
+#include "app/focusring/RingWindows.h"
+
+namespace gp {
+namespace {
+
+using test::FocusRingFixture;
+
+class RingWindowsTest : public FocusRingFixture {
+ protected:
+  void SetUp() override { loadScene("window-apps.json"); }
+  // pts5 shows in the Terminal's back window 51, pts6 in a window that is
+  // gone; no other terminal has a window.
+  std::shared_ptr<WindowListRingWindows> listWindows() {
+    return std::make_shared<WindowListRingWindows>(*services.windowList, [this](const std::string& terminal) {
+      looked.push_back(terminal);
+      if (terminal == "pts5") return std::uint32_t{51};
+      if (terminal == "pts6") return std::uint32_t{99};
+      return std::uint32_t{0};
+    });
+  }
+  std::vector<std::string> looked;
+};
+
+TEST_F(RingWindowsTest, TheWindowIsTheTerminalsElseTheOneNamedElseTheApplicationsFront) {
+  const ScreenRect front{100, 100, 800, 500}, back{200, 150, 800, 500};
+  struct Case {
+    const char* what;
+    RingWindowTarget target;
+    std::optional<RingWindow> found;
+  } cases[] = {
+      {"the window showing the terminal, not the front one", {700, std::nullopt, "pts5"}, RingWindow{back, 700, 51}},
+      {"the terminal wins over a window named", {700, 50u, "pts5"}, RingWindow{back, 700, 51}},
+      {"a terminal no window shows: none rather than another window", {700, std::nullopt, "pts9"}, std::nullopt},
+      {"a terminal whose window just went", {700, std::nullopt, "pts6"}, std::nullopt},
+      {"no terminal: the window named", {700, 51u, ""}, RingWindow{back, 700, 51}},
+      {"no terminal, a window gone: the front one", {700, 99u, ""}, RingWindow{front, 700, 50}},
+      {"an application without windows", {800, std::nullopt, ""}, std::nullopt},
+  };
+  auto windows = listWindows();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto found = windows->find(c.target);
+    ASSERT_EQ(found.has_value(), c.found.has_value());
+    if (!found) continue;
+    EXPECT_EQ(found->axRect, c.found->axRect);
+    EXPECT_EQ(found->app, c.found->app);
+    EXPECT_EQ(found->number, c.found->number);
+  }
+  // The front window minimised: the one still on screen.
+  ASSERT_TRUE(desktop->setWindowMinimized(50, true).ok());
+  auto onScreen = windows->find({700, std::nullopt, ""});
+  ASSERT_TRUE(onScreen);
+  EXPECT_EQ(onScreen->number, 51u);
+
+  // Followed by its number: where it is now, none once it is gone.
+  ASSERT_TRUE(desktop->setWindowBounds(51, {240, 170, 700, 400}).ok());
+  EXPECT_EQ(windows->follow({back, 700, 51}), (ScreenRect{240, 170, 700, 400}));
+  EXPECT_EQ(windows->follow({back, 700, 99}), std::nullopt);
+  EXPECT_EQ(windows->follow({back, 700, 0}), std::nullopt);
+}
+
+TEST_F(RingWindowsTest, ARingAroundATerminalsWindowStaysAboveItAndFollowsIt) {
+  makeRing(listWindows());
+  TerminalFocusRing::WindowRing r{.appPid = 700, .bundleId = "com.apple.Terminal", .status = SessionStatus::needs,
+                                  .pad = TerminalFocusRing::kTermWinPad};
+  r.terminal = "pts5";
+  ring->highlightWindow(r);
+  sched.runUntilIdle();
+  ASSERT_TRUE(ring->isShown());
+  EXPECT_EQ(looked, (std::vector<std::string>{"pts5"}));
+  // Window 51 at (200, 150) on the 900-point display, grown by 4 points.
+  EXPECT_EQ(display->current()->ringRect, (ScreenRect{196, 246, 808, 508}));
+  EXPECT_EQ(display->current()->anchorWindowNumber, 51u);
+  EXPECT_EQ(ring->shown().anchorWindowNumber, 51u);
+
+  // The focused window (50) moves: nothing; the ringed one moves: the ring
+  // goes with it at the next tick, still above it.
+  const double start = sched.now();
+  ASSERT_TRUE(desktop->setWindowBounds(50, {120, 100, 800, 500}).ok());
+  runTo(start, 0.2);
+  EXPECT_TRUE(display->moves().empty());
+  ASSERT_TRUE(desktop->setWindowBounds(51, {260, 150, 800, 500}).ok());
+  runTo(start, 0.4);
+  ASSERT_EQ(display->moves().size(), 1u);
+  EXPECT_EQ(display->moves().back(), (ScreenRect{256, 246, 808, 508}));
+  EXPECT_EQ(ring->shown().anchorWindowNumber, 51u);
+  EXPECT_EQ(looked.size(), 1u) << "the terminal is looked up once, by the wait";
+
+  // A terminal no window shows gets no ring: the wait gives up.
+  looked.clear();
+  r.terminal = "pts9";
+  ring->highlightWindow(r);
+  sched.advance(2);
+  EXPECT_FALSE(ring->isShown());
+  EXPECT_EQ(looked.size(), 4u) << "four tries";
+}
+
+}  // namespace
+}  // namespace gp
