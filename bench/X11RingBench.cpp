@@ -1,0 +1,155 @@
+// The focus ring of the built program on an X display (Xvfb with openbox,
+// started here), after a jump to a session's xterm: two sessions wait, the
+// first is answered (it goes back to work), the program jumps to the other's
+// xterm and rings it, with a 20 s caption. The program's windows are closed
+// first, so what it draws is the ring (and the capsule, which pulses while a
+// session works). CPU as a share of one core, of the program and of the X
+// server, over three windows:
+// - "animating": the ring's first 3.4 s, its animation drawn at up to 60
+//   frames a second (goal under 15 %);
+// - "steady": the next GP_BENCH_WINDOW seconds (default 10), the ring still,
+//   its follow loop and system watch reading the window list (goal under
+//   1 % above the baseline);
+// - "baseline": as long again once the ring has gone.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "bench/AppBenchSupport.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SystemClock.h"
+#include "tests/x11/DisplayProbe.h"
+#include "tests/x11/TerminalClients.h"
+#include "tests/x11/TestServers.h"
+
+namespace {
+
+using namespace gp;
+using Frame = x11test::DisplayProbe::Frame;
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// The manager's frame around a client.
+Frame managedFrame(x11test::DisplayProbe& probe, uint32_t w) {
+  Frame client = probe.frame(w).value_or(Frame{});
+  auto e = probe.cardinals(w, "_NET_FRAME_EXTENTS");
+  if (e.size() != 4) return client;
+  return {client.x - static_cast<int>(e[0]), client.y - static_cast<int>(e[2]), client.width + e[0] + e[1],
+          client.height + e[2] + e[3]};
+}
+
+// Polls every 10 ms for up to `seconds`.
+bool waitUntil(const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// CPU shares of the program and the server over `seconds` from now.
+std::pair<double, double> shares(pid_t app, pid_t server, double seconds) {
+  const double a = bench::cpuSeconds(app), s = bench::cpuSeconds(server);
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {(bench::cpuSeconds(app) - a) / elapsed * 100, (bench::cpuSeconds(server) - s) / elapsed * 100};
+}
+
+void BM_X11AppRingAfterJump(benchmark::State& state) {
+  const std::string program = bench::programPath();
+  auto display = x11test::VirtualDisplay::start();
+  auto manager = display ? x11test::WindowManager::start(display->name) : nullptr;
+  if (::access(program.c_str(), X_OK) != 0 || !display || !manager) {
+    state.SkipWithError("glimmerpod, Xvfb or openbox is missing");
+    return;
+  }
+  x11test::DisplayProbe probe(display->name);
+  // The manager is up once it names its check window on the root.
+  if (!waitUntil([&] { return !probe.cardinals(probe.root(), "_NET_SUPPORTING_WM_CHECK").empty(); }, 10)) {
+    state.SkipWithError("openbox did not come up");
+    return;
+  }
+  SystemClock clock;
+  RunLoop loop{clock.media()};
+  x11test::TerminalClients clients(display->name, probe, [&loop] { loop.runFor(0.01); });
+
+  bench::TempHome home;
+  (void)files::makeDirs(home.file(".config/glimmerpod"));
+  (void)files::writeAtomic(home.file(".config/glimmerpod/com.glimmerpod.app.json"),
+                           R"({"captionDuration":"s20","idleAutoJump":false})");
+  bench::FakeSession answered(home, "work/answered");
+  const std::string project = home.file("work/ringed");
+  (void)files::makeDirs(project);
+  // The xterm is left to the first process, so its session's host is found.
+  auto session = clients.xterm(
+      "session", 40, 60,
+      {"/bin/sh", "-c", "cd " + quoted(project) + " && exec " + quoted(home.claude()) + " -c 'sleep 600 & wait'"},
+      true);
+  auto other = clients.xterm("other", 640, 360, {"sleep", "600"});
+  if (!answered.started() || !session || !other) {
+    state.SkipWithError(!answered.started() ? "the session did not start" : !session ? "the session's xterm did not come up" : "the other xterm did not come up");
+    return;
+  }
+  answered.writeHookFiles(home.dataDir(), "needs", "Answered first");
+  (void)files::writeAtomic(files::joinPath(home.dataDir(), "state-" + session->tty), "needs\n");
+  (void)files::writeAtomic(files::joinPath(home.dataDir(), "title-" + session->tty), "Ringed\n");
+
+  std::vector<std::string> env = bench::appEnvironment(home);
+  env.push_back("DISPLAY=" + display->name);
+  auto pid = bench::spawnQuietly(program, env);
+  if (!pid) {
+    state.SkipWithError("glimmerpod did not start");
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // started, first refreshes done
+  for (uint32_t w : probe.cardinals(probe.root(), "_NET_CLIENT_LIST")) {
+    auto owner = probe.cardinals(w, "_NET_WM_PID");
+    if (!owner.empty() && static_cast<pid_t>(owner[0]) == *pid) probe.sendDeleteRequest(w);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+
+  const double window = bench::windowSeconds(10);
+  const Frame f = managedFrame(probe, session->window);
+  const Frame ringFrame{f.x - 28, f.y - 28, f.width + 56, f.height + 56};
+  std::optional<xcb_window_t> ring;
+  auto findRing = [&] {
+    for (xcb_window_t w : probe.viewableTopLevels())
+      if (probe.frame(w) == ringFrame) ring = w;
+    return ring.has_value();
+  };
+  std::pair<double, double> animating, steady, baseline;
+  for (auto _ : state) {
+    answered.writeState(home.dataDir(), "working");
+    if (!waitUntil(findRing, 10)) {
+      state.SkipWithError("no ring around the xterm");
+      break;
+    }
+    animating = shares(*pid, display->process->pid(), 3.4);
+    steady = shares(*pid, display->process->pid(), window);
+    if (!waitUntil([&] { return !probe.viewable(*ring); }, 30)) {
+      state.SkipWithError("the ring did not go");
+      break;
+    }
+    baseline = shares(*pid, display->process->pid(), window);
+    state.SetIterationTime(3.4 + 2 * window);
+  }
+  state.counters["animating_app_percent"] = animating.first;
+  state.counters["animating_xvfb_percent"] = animating.second;
+  state.counters["steady_app_percent"] = steady.first;
+  state.counters["steady_xvfb_percent"] = steady.second;
+  state.counters["baseline_app_percent"] = baseline.first;
+  state.counters["baseline_xvfb_percent"] = baseline.second;
+  ::kill(*pid, SIGTERM);
+  (void)waitFor(*pid, 10);
+}
+BENCHMARK(BM_X11AppRingAfterJump)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
