@@ -5,7 +5,6 @@
 // window of ours directly above the xterm's frame, around it by the
 // terminal pad and the ring's margin, drawn in the ring's colour, gone again
 // after the caption's five seconds.
-#include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -21,25 +20,18 @@
 #include "platform/system/ProcStat.h"
 #include "tests/core/PtyProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/x11/BuiltProgram.h"
 #include "tests/x11/DesktopServicesFixture.h"
 
 namespace gp::x11test {
 namespace {
-
-std::string realPath(const std::string& p) {
-  char buf[PATH_MAX];
-  return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
-}
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 class AppRingTest : public DesktopServicesTest {
  protected:
   void TearDown() override {
-    if (app) {
-      ::kill(*app, SIGKILL);
-      (void)waitFor(*app, 5);
-    }
+    program.stop();
     bus.reset();
     DesktopServicesTest::TearDown();
   }
@@ -65,7 +57,7 @@ class AppRingTest : public DesktopServicesTest {
 
   test::TempDir home;
   std::unique_ptr<PrivateBus> bus;
-  std::optional<pid_t> app;
+  BuiltProgram program;  // the fixture's `app` is its own application
 };
 
 TEST_F(AppRingTest, AJumpToASessionRingsItsTerminalWindowUntilTheTimeout) {
@@ -109,16 +101,8 @@ TEST_F(AppRingTest, AJumpToASessionRingsItsTerminalWindowUntilTheTimeout) {
   ASSERT_TRUE(services->workspace()->raiseWindow(other->window));
   ASSERT_TRUE(waitActive(other->window));
 
-  const std::string program = std::string(GP_BINARY_DIR) + "/bin/glimmerpod";
-  std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
-                                  "XDG_CONFIG_HOME=" + home.file(".config"), "DISPLAY=" + display->name,
-                                  "DBUS_SESSION_BUS_ADDRESS=" + bus->address};
-  SpawnOptions options;
-  options.input = StdStream::Null;
-  options.output = StdStream::Null;
-  auto child = spawn({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", program, home.file("glimmerpod.log")}, &env, options);
+  auto child = program.start(home.path(), display->name, bus->address, home.file("glimmerpod.log"));
   ASSERT_TRUE(child.ok()) << child.error().message;
-  app = *child;
 
   // Both published (the change log names each session's terminal); then
   // the user answers the first one.
@@ -175,7 +159,7 @@ TEST_F(AppRingTest, AJumpToASessionRingsItsTerminalWindowUntilTheTimeout) {
   // The caption's five seconds, then a short fade: the ring is gone and
   // the program runs on.
   EXPECT_TRUE(pumpUntil([&] { return !probe->viewable(*ring); }, 12)) << programLog();
-  EXPECT_EQ(::kill(*app, 0), 0);
+  EXPECT_EQ(::kill(*program.pid(), 0), 0);
 }
 
 }  // namespace

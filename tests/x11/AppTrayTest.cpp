@@ -18,6 +18,7 @@
 #include "platform/system/ProcStat.h"
 #include "tests/core/PtyProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/x11/BuiltProgram.h"
 #include "tests/x11/DisplayProbe.h"
 #include "tests/x11/TestServers.h"
 #include "tests/x11/TrayWatcher.h"
@@ -25,18 +26,10 @@
 namespace gp::x11test {
 namespace {
 
-std::string realPath(const std::string& p) {
-  char buf[PATH_MAX];
-  return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
-}
-
 class AppTrayTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (app) {
-      ::kill(*app, SIGKILL);
-      (void)waitFor(*app, 5);
-    }
+    app.stop();
     watcher.reset();
     bus.reset();
     probe.reset();
@@ -59,7 +52,7 @@ class AppTrayTest : public ::testing::Test {
   std::unique_ptr<DisplayProbe> probe;
   std::unique_ptr<PrivateBus> bus;
   std::unique_ptr<TrayWatcher> watcher;
-  std::optional<pid_t> app;
+  BuiltProgram app;
 };
 
 TEST_F(AppTrayTest, TheTraysActivateOpensThePopoverWithTheSessionUnderTheClick) {
@@ -88,17 +81,8 @@ TEST_F(AppTrayTest, TheTraysActivateOpensThePopoverWithTheSessionUnderTheClick) 
   ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + tty), "needs\n").ok());
   ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "title-" + tty), "Tray end to end\n").ok());
 
-  const std::string program = std::string(GP_BINARY_DIR) + "/bin/glimmerpod";
-  std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
-                                  "XDG_CONFIG_HOME=" + home.file(".config"), "DISPLAY=" + display->name,
-                                  "DBUS_SESSION_BUS_ADDRESS=" + bus->address};
-  SpawnOptions options;
-  options.input = StdStream::Null;
-  options.output = StdStream::Null;
-  options.error = StdStream::Null;
-  auto child = spawn({program}, &env, options);
+  auto child = app.start(home.path(), display->name, bus->address);
   ASSERT_TRUE(child.ok()) << child.error().message;
-  app = *child;
 
   // The item reaches the tray, and the app has published the session.
   ASSERT_TRUE(pumpUntil([&] { return !watcher->registered.empty(); })) << "no item on the bus";
@@ -137,9 +121,9 @@ TEST_F(AppTrayTest, TheTraysActivateOpensThePopoverWithTheSessionUnderTheClick) 
   watcher->call(watcher->registered.front(), "Activate", 700, 12);
   ASSERT_TRUE(pumpUntil([&] { return log().find("didClose") != std::string::npos; })) << log();
 
-  ASSERT_EQ(::kill(*app, SIGTERM), 0);
-  auto code = waitFor(*app, 10);
-  app.reset();
+  ASSERT_EQ(::kill(*app.pid(), SIGTERM), 0);
+  auto code = waitFor(*app.pid(), 10);
+  app.forget();
   ASSERT_TRUE(code.ok()) << code.error().message;
   EXPECT_EQ(*code, 0);
 }
