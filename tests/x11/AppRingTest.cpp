@@ -128,6 +128,7 @@ TEST_F(AppRingTest, AJumpToASessionRingsItsTerminalWindowUntilTheTimeout) {
   ASSERT_TRUE(pumpUntil([&] { return (ring = windowAt(ringFrame)).has_value(); }, 10))
       << "no window around the xterm's frame\n"
       << programLog();
+  const double seen = clock.media().now();
   EXPECT_TRUE(probe->overrideRedirect(*ring));
   auto* input = xcb_shape_get_rectangles_reply(
       probe->c(), xcb_shape_get_rectangles(probe->c(), *ring, XCB_SHAPE_SK_INPUT), nullptr);
@@ -156,9 +157,10 @@ TEST_F(AppRingTest, AJumpToASessionRingsItsTerminalWindowUntilTheTimeout) {
     EXPECT_TRUE(shot->writePng(std::string(shots) + "/app-ring.png").ok());
   }
 
-  // The caption's five seconds, then a short fade: the ring is gone and
-  // the program runs on.
+  // The caption's five seconds (not the ring style's 3.4), then a short
+  // fade: the ring is gone and the program runs on.
   EXPECT_TRUE(pumpUntil([&] { return !probe->viewable(*ring); }, 12)) << programLog();
+  EXPECT_GT(clock.media().now() - seen, 4.0) << "gone before the caption's time";
   EXPECT_EQ(::kill(*program.pid(), 0), 0);
 }
 
