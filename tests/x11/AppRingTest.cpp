@@ -55,79 +55,100 @@ class AppRingTest : public DesktopServicesTest {
 
   std::string programLog() const { return home.read("glimmerpod.log"); }
 
+  // With GP_X11_SHOTS set, the display as it shows now, into that folder.
+  void saveShot(const std::string& name) {
+    const char* shots = std::getenv("GP_X11_SHOTS");
+    if (!shots) return;
+    settle();
+    auto shot = probe->capture(0, 0, 1280, 800);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(shot->writePng(std::string(shots) + "/" + name).ok());
+  }
+
+  // The program started over two waiting sessions with these settings
+  // (JSON); the first is answered and the ring goes up around the other's
+  // xterm: `ring` is its window, `frame` the xterm's managed frame.
+  void jumpToTheSecondSession(const std::string& settings) {
+    bus = PrivateBus::start();
+    ASSERT_TRUE(bus) << "dbus-daemon did not start (scripts/setup installs it)";
+
+    // `claude` waiting in two projects, as the status hook leaves their
+    // files: one on a terminal of its own, one inside an xterm; automatic
+    // jumps on, the idle one off.
+    ASSERT_TRUE(files::makeDirs(home.file("bin")).ok());
+    ASSERT_TRUE(files::makeDirs(home.file("work/answered")).ok());
+    ASSERT_TRUE(files::makeDirs(home.file("work/ring-e2e")).ok());
+    ASSERT_TRUE(files::makeDirs(home.file(".config/glimmerpod")).ok());
+    const std::string claude = home.file("bin/claude");
+    ASSERT_EQ(::symlink("/bin/sh", claude.c_str()), 0);
+    ASSERT_TRUE(files::writeAtomic(home.file(".config/glimmerpod/com.glimmerpod.app.json"), settings).ok());
+    const std::string dataDir = home.file(".claude/glimmerpod");
+    ASSERT_TRUE(files::makeDirs(dataDir).ok());
+    auto waiting = [&](const std::string& tty, const std::string& title) {
+      ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + tty), "needs\n").ok());
+      ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "title-" + tty), title + "\n").ok());
+    };
+
+    answered = std::make_unique<test::PtyProcess>(claude, std::vector<std::string>{claude, "-c", "sleep 600 & wait"},
+                                                  realPath(home.file("work/answered")),
+                                                  std::vector<std::string>{"HOME=" + home.path(), "PATH=/usr/bin:/bin"});
+    ASSERT_TRUE(answered->started());
+    const std::string answeredTty = terminalNameFromPath(answered->terminalPath());
+    waiting(answeredTty, "Answered first");
+    // The other xterm is the older one: the terminal program's first window
+    // is not the session's.
+    auto other = clients->xterm("other", 640, 360, {"sleep", "600"});
+    ASSERT_TRUE(other) << "xterm did not come up (scripts/setup installs it)";
+    const std::string project = realPath(home.file("work/ring-e2e"));
+    session = clients->xterm(
+        "session", 40, 60,
+        {"/bin/sh", "-c", "cd " + quoted(project) + " && exec " + quoted(claude) + " -c 'sleep 600 & wait'"}, true);
+    ASSERT_TRUE(session);
+    waiting(session->tty, "Ring end to end");
+    ASSERT_TRUE(services->workspace()->raiseWindow(other->window));
+    ASSERT_TRUE(waitActive(other->window));
+
+    auto child = program.start(home.path(), display->name, bus->address, home.file("glimmerpod.log"));
+    ASSERT_TRUE(child.ok()) << child.error().message;
+
+    // Both published (the change log names each session's terminal); then
+    // the user answers the first one.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+          const std::string log = programLog();
+          return log.find("(" + session->tty + ") needs") != std::string::npos &&
+                 log.find("(" + answeredTty + ") needs") != std::string::npos;
+        },
+        15))
+        << "the sessions were never published\n"
+        << programLog();
+    ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + answeredTty), "working\n").ok());
+
+    // The jump brings the session's xterm forward, and the ring goes around
+    // its frame: 4 points of terminal pad and the 24-point margin.
+    ASSERT_TRUE(waitActive(session->window, 10)) << programLog();
+    frame = managedFrame(session->window);
+    const int grow = 4 + 24;
+    const DisplayProbe::Frame ringFrame{frame.x - grow, frame.y - grow, frame.width + 2 * grow,
+                                        frame.height + 2 * grow};
+    ASSERT_TRUE(pumpUntil([&] { return (ring = windowAt(ringFrame)).has_value(); }, 10))
+        << "no window around the xterm's frame\n"
+        << programLog();
+  }
+
   test::TempDir home;
   std::unique_ptr<PrivateBus> bus;
+  std::unique_ptr<test::PtyProcess> answered;
+  std::optional<Xterm> session;
+  DisplayProbe::Frame frame;
+  std::optional<xcb_window_t> ring;
   BuiltProgram program;  // the fixture's `app` is its own application
 };
 
 TEST_F(AppRingTest, AJumpToASessionRingsItsTerminalWindowUntilTheTimeout) {
-  bus = PrivateBus::start();
-  ASSERT_TRUE(bus) << "dbus-daemon did not start (scripts/setup installs it)";
-
-  // `claude` waiting in two projects, as the status hook leaves their
-  // files: one on a terminal of its own, one inside an xterm; automatic
-  // jumps on, the idle one off, captions for 5 s.
-  ASSERT_TRUE(files::makeDirs(home.file("bin")).ok());
-  ASSERT_TRUE(files::makeDirs(home.file("work/answered")).ok());
-  ASSERT_TRUE(files::makeDirs(home.file("work/ring-e2e")).ok());
-  ASSERT_TRUE(files::makeDirs(home.file(".config/glimmerpod")).ok());
-  const std::string claude = home.file("bin/claude");
-  ASSERT_EQ(::symlink("/bin/sh", claude.c_str()), 0);
-  ASSERT_TRUE(files::writeAtomic(home.file(".config/glimmerpod/com.glimmerpod.app.json"),
-                                 R"({"captionDuration":"s5","idleAutoJump":false})")
-                  .ok());
-  const std::string dataDir = home.file(".claude/glimmerpod");
-  ASSERT_TRUE(files::makeDirs(dataDir).ok());
-  auto waiting = [&](const std::string& tty, const std::string& title) {
-    ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + tty), "needs\n").ok());
-    ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "title-" + tty), title + "\n").ok());
-  };
-
-  test::PtyProcess answered(claude, {claude, "-c", "sleep 600 & wait"}, realPath(home.file("work/answered")),
-                            {"HOME=" + home.path(), "PATH=/usr/bin:/bin"});
-  ASSERT_TRUE(answered.started());
-  const std::string answeredTty = terminalNameFromPath(answered.terminalPath());
-  waiting(answeredTty, "Answered first");
-  // The other xterm is the older one: the terminal program's first window
-  // is not the session's.
-  auto other = clients->xterm("other", 640, 360, {"sleep", "600"});
-  ASSERT_TRUE(other) << "xterm did not come up (scripts/setup installs it)";
-  const std::string project = realPath(home.file("work/ring-e2e"));
-  auto session = clients->xterm(
-      "session", 40, 60,
-      {"/bin/sh", "-c", "cd " + quoted(project) + " && exec " + quoted(claude) + " -c 'sleep 600 & wait'"}, true);
-  ASSERT_TRUE(session);
-  waiting(session->tty, "Ring end to end");
-  ASSERT_TRUE(services->workspace()->raiseWindow(other->window));
-  ASSERT_TRUE(waitActive(other->window));
-
-  auto child = program.start(home.path(), display->name, bus->address, home.file("glimmerpod.log"));
-  ASSERT_TRUE(child.ok()) << child.error().message;
-
-  // Both published (the change log names each session's terminal); then
-  // the user answers the first one.
-  ASSERT_TRUE(pumpUntil(
-      [&] {
-        const std::string log = programLog();
-        return log.find("(" + session->tty + ") needs") != std::string::npos &&
-               log.find("(" + answeredTty + ") needs") != std::string::npos;
-      },
-      15))
-      << "the sessions were never published\n"
-      << programLog();
-  ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + answeredTty), "working\n").ok());
-
-  // The jump brings the session's xterm forward, and the ring goes around
-  // its frame: 4 points of terminal pad and the 24-point margin.
-  ASSERT_TRUE(waitActive(session->window, 10)) << programLog();
-  const DisplayProbe::Frame frame = managedFrame(session->window);
-  const int grow = 4 + 24;
-  const DisplayProbe::Frame ringFrame{frame.x - grow, frame.y - grow, frame.width + 2 * grow,
-                                      frame.height + 2 * grow};
-  std::optional<xcb_window_t> ring;
-  ASSERT_TRUE(pumpUntil([&] { return (ring = windowAt(ringFrame)).has_value(); }, 10))
-      << "no window around the xterm's frame\n"
-      << programLog();
+  // Captions for 5 s.
+  jumpToTheSecondSession(R"({"captionDuration":"s5","idleAutoJump":false})");
+  if (HasFatalFailure()) return;
   const double seen = clock.media().now();
   EXPECT_TRUE(probe->overrideRedirect(*ring));
   auto* input = xcb_shape_get_rectangles_reply(
@@ -150,17 +171,33 @@ TEST_F(AppRingTest, AJumpToASessionRingsItsTerminalWindowUntilTheTimeout) {
   DisplayProbe::Frame client = *probe->frame(session->window);
   Rgba8 inside = probe->pixel(probe->root(), client.x + int(client.width) - 12, client.y + int(client.height) - 8);
   EXPECT_EQ(inside, (Rgba8{255, 255, 255, 255}));
-  if (const char* shots = std::getenv("GP_X11_SHOTS")) {
-    settle();
-    auto shot = probe->capture(0, 0, 1280, 800);
-    ASSERT_TRUE(shot);
-    EXPECT_TRUE(shot->writePng(std::string(shots) + "/app-ring.png").ok());
-  }
+  saveShot("app-ring.png");
 
   // The caption's five seconds (not the ring style's 3.4), then a short
   // fade: the ring is gone and the program runs on.
   EXPECT_TRUE(pumpUntil([&] { return !probe->viewable(*ring); }, 12)) << programLog();
   EXPECT_GT(clock.media().now() - seen, 4.0) << "gone before the caption's time";
+  EXPECT_EQ(::kill(*program.pid(), 0), 0);
+}
+
+TEST_F(AppRingTest, TheTitleBarCaptionsCloseButtonTakesTheRingAway) {
+  // A title-bar caption that stays up for ever.
+  jumpToTheSecondSession(R"({"captionStyle":"titlebar","captionDuration":"forever","idleAutoJump":false})");
+  if (HasFatalFailure()) return;
+  // The button: 22 pixels, 5 in from the ring rectangle's right edge,
+  // centred in the 32-pixel bar along its top.
+  const int ringRight = frame.x + static_cast<int>(frame.width) + 4, ringTop = frame.y - 4;
+  const DisplayProbe::Frame button{ringRight - 27, ringTop + 5, 22, 22};
+  std::optional<xcb_window_t> close;
+  ASSERT_TRUE(pumpUntil([&] { return (close = windowAt(button)).has_value(); }, 5)) << programLog();
+  EXPECT_TRUE(probe->overrideRedirect(*close));
+  // It stays; a click on the button (the ring itself lets clicks through)
+  // takes both away, and the program runs on.
+  pumpUntil([] { return false; }, 1);
+  ASSERT_TRUE(probe->viewable(*ring));
+  saveShot("app-ring-titlebar.png");
+  probe->click(ringRight - 16, ringTop + 16);
+  EXPECT_TRUE(pumpUntil([&] { return !probe->viewable(*ring) && !probe->viewable(*close); }, 3)) << programLog();
   EXPECT_EQ(::kill(*program.pid(), 0), 0);
 }
 
