@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include "app/program/AppearanceWiring.h"
 #include "app/program/LinuxAppServices.h"
 #include "app/program/X11DesktopWiring.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopWindowServer.h"
 #include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11DesktopAppearance.h"
 #include "platform/x11/X11Tray.h"
 #include "platform/x11/X11WindowServer.h"
 
@@ -41,6 +43,10 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
     auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
     tray_ = X11Tray::start(*x11_, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
     if (tray_->problem()) notes_.push_back("no tray: " + *tray_->problem() + "; the capsule shows in its own window");
+    appearance_ = X11DesktopAppearance::start(platform.loop(), {choice.display, bus.value_or("")});
+    for (const std::string& problem : appearance_->problems())
+      notes_.push_back("the desktop's dark mode is not followed fully: " + problem);
+    followSystemAppearance(*application_, *appearance_);
     return;
   }
   simulated_ = std::make_unique<DesktopWindowServer>(platform.simulatedDesktop(), ::getpid(), "Glimmerpod",

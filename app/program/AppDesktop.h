@@ -17,6 +17,7 @@ class DesktopWindowServer;
 class LinuxAppServices;
 class X11Desktop;
 class X11SystemServices;
+class X11DesktopAppearance;
 class X11Tray;
 
 class AppDesktop {
@@ -42,6 +43,7 @@ class AppDesktop {
   std::unique_ptr<DesktopWindowServer> simulated_;
   std::unique_ptr<Application> application_;  // goes before the server it reports to
   std::unique_ptr<X11Tray> tray_;             // goes before the application
+  std::unique_ptr<X11DesktopAppearance> appearance_;  // the desktop's light or dark; tells the application
 };
 
 }  // namespace gp

@@ -1,0 +1,66 @@
+#include "platform/x11/X11DesktopAppearance.h"
+
+#include "platform/foundation/Text.h"
+#include "platform/x11/dbus/PortalColorScheme.h"
+#include "platform/x11/xcb/XSettingsWatch.h"
+
+namespace gp {
+
+Appearance desktopAppearance(std::optional<uint32_t> portalColorScheme, const std::optional<std::string>& themeName) {
+  if (portalColorScheme == 1u) return Appearance::Dark;
+  if (portalColorScheme == 2u) return Appearance::Light;
+  if (themeName && text::toLower(*themeName).find("dark") != std::string::npos) return Appearance::Dark;
+  return Appearance::Light;
+}
+
+struct X11DesktopAppearance::Impl {
+  void update() {
+    const Appearance now = desktopAppearance(scheme, theme);
+    if (now == current) return;
+    current = now;
+    if (onChange) onChange(now);
+  }
+
+  Appearance current = Appearance::Light;
+  std::optional<uint32_t> scheme;
+  std::optional<std::string> theme;
+  ChangeHandler onChange;
+  std::vector<std::string> problems;
+  std::unique_ptr<x11::XSettingsWatch> xsettings;
+  std::unique_ptr<dbus::PortalColorScheme> portal;
+};
+
+std::unique_ptr<X11DesktopAppearance> X11DesktopAppearance::start(MainLoop& loop, DesktopAppearanceOptions options) {
+  auto impl = std::make_unique<Impl>();
+  Impl* raw = impl.get();
+  if (auto watch = x11::XSettingsWatch::start(loop, options.display, [raw](std::optional<std::string> theme) {
+        raw->theme = std::move(theme);
+        raw->update();
+      }))
+    impl->xsettings = std::move(*watch);
+  else
+    impl->problems.push_back("no X settings: " + watch.error().message);
+  if (auto portal = dbus::PortalColorScheme::start(loop, options.busAddress, [raw](std::optional<uint32_t> scheme) {
+        raw->scheme = scheme;
+        raw->update();
+      }))
+    impl->portal = std::move(*portal);
+  else
+    impl->problems.push_back("no desktop portal: " + portal.error().message);
+  return std::unique_ptr<X11DesktopAppearance>(new X11DesktopAppearance(std::move(impl)));
+}
+
+X11DesktopAppearance::X11DesktopAppearance(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+X11DesktopAppearance::~X11DesktopAppearance() {
+  impl_->portal.reset();
+  impl_->xsettings.reset();
+}
+
+Appearance X11DesktopAppearance::current() const { return impl_->current; }
+
+void X11DesktopAppearance::setOnChange(ChangeHandler handler) { impl_->onChange = std::move(handler); }
+
+const std::vector<std::string>& X11DesktopAppearance::problems() const { return impl_->problems; }
+
+}  // namespace gp

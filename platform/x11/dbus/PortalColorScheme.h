@@ -1,0 +1,38 @@
+#pragma once
+// The desktop portal's `color-scheme` (namespace org.freedesktop.appearance)
+// read once through Settings.ReadOne (Read on portals older than it) and
+// followed through the SettingChanged signal. Asynchronous throughout; the
+// sink hears the value each time it is known, none when no portal answers.
+// Private to this floor.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Expected.h"
+#include "platform/x11/dbus/SessionBus.h"
+
+namespace gp::dbus {
+
+class PortalColorScheme {
+ public:
+  using Sink = std::function<void(std::optional<uint32_t>)>;
+  static Expected<std::unique_ptr<PortalColorScheme>> start(MainLoop& loop, const std::string& address, Sink sink);
+  ~PortalColorScheme();
+  PortalColorScheme(const PortalColorScheme&) = delete;
+  PortalColorScheme& operator=(const PortalColorScheme&) = delete;
+
+ private:
+  PortalColorScheme(std::unique_ptr<SessionBus> bus, Sink sink);
+  void read(const char* method);
+  static int onReply(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onChanged(sd_bus_message* m, void* self, sd_bus_error*);
+
+  std::unique_ptr<SessionBus> bus_;
+  Sink sink_;
+  Slot match_, call_;
+  bool triedOldRead_ = false;
+};
+
+}  // namespace gp::dbus
