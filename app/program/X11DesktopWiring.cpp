@@ -6,6 +6,7 @@
 #include "app/core/discovery/HostAppRegistry.h"
 #include "app/core/model/EditorApp.h"
 #include "app/program/LinuxAppServices.h"
+#include "platform/system/PlayerSounds.h"
 
 namespace gp {
 
@@ -40,6 +41,8 @@ Expected<std::unique_ptr<X11SystemServices>> useX11DesktopServices(LinuxAppServi
   desktop.idleTime = (*connected)->idleTime();
   desktop.scriptRunner = (*connected)->scriptRunner();
   desktop.beeper = (*connected)->beeper();
+  desktop.sounds = std::make_shared<PlayerSounds>(platform.loop(), platform.log(),
+                                                  PlayerSoundsOptions::fromEnvironment(platform.environment()));
   return std::move(*connected);
 }
 

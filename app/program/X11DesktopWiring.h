@@ -1,8 +1,9 @@
 #pragma once
 // On an X11 display the app's desktop services are the display's own: the
-// window list, desktops, workspace, hot keys, idle time and the terminal
-// jump replace the simulated desktop's (accessibility, sounds and the
-// pasteboard stay simulated). Applications are named by the same registry
+// window list, desktops, workspace, hot keys, idle time, the bell and the
+// terminal jump replace the simulated desktop's, and the alert sounds play
+// through the desktop's sound player (accessibility and the pasteboard stay
+// simulated). Applications are named by the same registry
 // discovery uses, so a terminal's windows belong to the host a row names.
 #include <memory>
 #include <string>

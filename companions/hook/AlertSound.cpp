@@ -18,10 +18,6 @@ extern char** environ;
 namespace gp::hook {
 namespace {
 
-constexpr std::string_view kThemeDir = "/usr/share/sounds/freedesktop/stereo/";
-constexpr std::array<std::string_view, 2> kPulsePlayers = {"/usr/bin/paplay", "/bin/paplay"};
-constexpr std::array<std::string_view, 2> kAlsaPlayers = {"/usr/bin/aplay", "/bin/aplay"};
-
 bool pathExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
@@ -78,54 +74,12 @@ double chosenVolume(const std::optional<std::string>& fileText) {
   return v < 0 ? 0 : v > 1 ? 1 : v;
 }
 
-std::string_view themeSoundFor(std::string_view name) {
-  struct Pair {
-    std::string_view name, file;
-  };
-  static constexpr std::array<Pair, 14> kMap = {{{"Basso", "dialog-error"},
-                                                 {"Blow", "service-logout"},
-                                                 {"Bottle", "message-new-instant"},
-                                                 {"Frog", "device-removed"},
-                                                 {"Funk", "dialog-warning"},
-                                                 {"Glass", "complete"},
-                                                 {"Hero", "service-login"},
-                                                 {"Morse", "phone-outgoing-calling"},
-                                                 {"Ping", "bell"},
-                                                 {"Pop", "message"},
-                                                 {"Purr", "power-plug"},
-                                                 {"Sosumi", "suspend-error"},
-                                                 {"Submarine", "device-added"},
-                                                 {"Tink", "audio-volume-change"}}};
-  for (const auto& p : kMap) {
-    if (p.name == name) return p.file;
-  }
-  return {};
-}
-
 std::optional<std::vector<std::string>> playerCommand(std::string_view name, double volume,
                                                       const std::function<bool(const std::string&)>& exists) {
-  std::string_view base = themeSoundFor(name);
-  if (base.empty() || !(volume > 0)) return std::nullopt;
-  std::string stem = std::string(kThemeDir) + std::string(base);
-  for (std::string_view player : kPulsePlayers) {
-    if (!exists(std::string(player))) continue;
-    for (std::string_view ext : {".oga", ".ogg", ".wav"}) {
-      std::string file = stem + std::string(ext);
-      if (!exists(file)) continue;
-      // The sound server's scale: 65536 is full volume.
-      long level = std::lround(volume * 65536.0);
-      return std::vector<std::string>{std::string(player), "--volume=" + std::to_string(level), file};
-    }
-    return std::nullopt;
-  }
-  // The plain player reads only WAV files and has no volume of its own.
-  for (std::string_view player : kAlsaPlayers) {
-    if (!exists(std::string(player))) continue;
-    std::string file = stem + ".wav";
-    if (!exists(file)) return std::nullopt;
-    return std::vector<std::string>{std::string(player), "-q", file};
-  }
-  return std::nullopt;
+  static const SoundPlayerPlaces kPlaces{{"/usr/bin/paplay", "/bin/paplay"},
+                                         {"/usr/bin/aplay", "/bin/aplay"},
+                                         {std::string(kThemeSoundDir)}};
+  return soundPlayerCommand(name, volume, kPlaces, exists);
 }
 
 void SystemSoundPlayer::play(AlertKind kind) {

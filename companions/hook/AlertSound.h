@@ -3,14 +3,15 @@
 // The app's settings name them in the data directory ("sound-done",
 // "sound-needs", "sound-volume"). A name is only ever looked up in a fixed
 // list and mapped to a file of the desktop's sound theme, never used as a
-// path or a command. A player (paplay, else aplay) is started detached and
-// never waited for; without one, nothing plays.
-#include <array>
+// path or a command. A player (paplay, else aplay, at their fixed places) is
+// started detached and never waited for; without one, nothing plays.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/system/SoundPlayerCommand.h"
 
 namespace gp::hook {
 
@@ -18,9 +19,6 @@ class HookFileStore;
 
 enum class AlertKind { Done, Needs };
 
-inline constexpr std::array<std::string_view, 14> kSoundNames = {
-    "Basso", "Blow", "Bottle", "Frog", "Funk", "Glass", "Hero",
-    "Morse", "Ping", "Pop", "Purr", "Sosumi", "Submarine", "Tink"};
 inline constexpr std::string_view kSoundOff = "off";
 
 // The sound a sound file asks for: `fallback` when the file is missing or
@@ -30,9 +28,6 @@ std::optional<std::string_view> chosenSound(const std::optional<std::string>& fi
 // The volume file as a number in 0...1: 1 when missing, blank or not wholly a
 // decimal number; clamped otherwise; 0 for a value that is not a number.
 double chosenVolume(const std::optional<std::string>& fileText);
-
-// The sound-theme file (without folder or extension) that stands for a name.
-std::string_view themeSoundFor(std::string_view name);
 
 // The player's argument list for a sound at a volume; nullopt when the volume
 // is 0, or no player or sound file is there. `exists` tells whether a path is

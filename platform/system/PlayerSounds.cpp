@@ -1,0 +1,101 @@
+#include "platform/system/PlayerSounds.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/ChildReaper.h"
+#include "platform/foundation/Environment.h"
+#include "platform/system/SoundPlayerCommand.h"
+
+namespace gp {
+namespace {
+
+// How often ended players are looked for while any runs.
+constexpr double kReapInterval = 0.5;
+
+bool readable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+}  // namespace
+
+struct PlayerSounds::State {
+  ChildReaper reaper;
+  bool reapPending = false;  // main loop only
+};
+
+PlayerSoundsOptions PlayerSoundsOptions::fromEnvironment(const Environment& environment) {
+  PlayerSoundsOptions options;
+  options.searchPath = environment.get("PATH").value_or("/usr/bin:/bin");
+  const std::string tail = "/sounds/freedesktop/stereo";
+  std::string dataHome = environment.get("XDG_DATA_HOME").value_or("");
+  if (dataHome.empty()) {
+    const std::string home = environment.get("HOME").value_or("");
+    if (!home.empty()) dataHome = home + "/.local/share";
+  }
+  if (!dataHome.empty()) options.soundDirs.push_back(dataHome + tail);
+  std::string dataDirs = environment.get("XDG_DATA_DIRS").value_or("");
+  if (dataDirs.empty()) dataDirs = "/usr/local/share:/usr/share";
+  size_t start = 0;
+  while (start <= dataDirs.size()) {
+    const size_t colon = std::min(dataDirs.find(':', start), dataDirs.size());
+    // Only absolute folders: a relative one would depend on where the app was started.
+    if (colon > start && dataDirs[start] == '/') options.soundDirs.push_back(dataDirs.substr(start, colon - start) + tail);
+    start = colon + 1;
+  }
+  return options;
+}
+
+PlayerSounds::PlayerSounds(MainLoop& loop, SystemLog& log, PlayerSoundsOptions options)
+    : loop_(loop), log_(log), options_(std::move(options)), state_(std::make_shared<State>()) {}
+
+PlayerSounds::~PlayerSounds() = default;
+
+std::vector<std::string> PlayerSounds::names() const { return {kSoundNames.begin(), kSoundNames.end()}; }
+
+size_t PlayerSounds::playing() const { return state_->reaper.trackedCount(); }
+
+Expected<void> PlayerSounds::play(const std::string& name, double volume) {
+  if (themeSoundFor(name).empty()) return makeError("no sound named \"" + name + "\"");
+  if (std::isnan(volume)) return makeError("the volume is not a number");
+  volume = std::clamp(volume, 0.0, 1.0);
+  if (volume == 0) return {};
+  const SoundPlayerPlaces places = soundPlayersOnPath(options_.searchPath, options_.soundDirs);
+  auto command = soundPlayerCommand(name, volume, places, readable);
+  if (!command) {
+    log_.log("GP sounds:", "cannot play " + name + ": no paplay or aplay on the path, or no sound-theme file for it");
+    return {};
+  }
+  SpawnOptions spawnOptions;
+  spawnOptions.input = StdStream::Null;
+  spawnOptions.output = StdStream::Null;
+  spawnOptions.error = StdStream::Null;
+  const std::string player = command->front();
+  auto started = state_->reaper.spawn(*command, nullptr, spawnOptions, [this, player](pid_t, int code) {
+    if (code != 0) log_.log("GP sounds:", player + " ended with " + std::to_string(code));
+  });
+  if (!started) {
+    log_.log("GP sounds:", "cannot start " + player + ": " + started.error().message);
+    return {};
+  }
+  reapLater();
+  return {};
+}
+
+void PlayerSounds::reapLater() {
+  std::weak_ptr<State> weak = state_;
+  loop_.async([this, weak] {
+    auto state = weak.lock();
+    if (!state || state->reapPending) return;
+    state->reapPending = true;
+    loop_.after(kReapInterval, [this, weak] {
+      auto s = weak.lock();
+      if (!s) return;
+      s->reapPending = false;
+      s->reaper.reapFinished();
+      if (s->reaper.trackedCount() > 0) reapLater();
+    });
+  });
+}
+
+}  // namespace gp

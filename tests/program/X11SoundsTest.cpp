@@ -1,0 +1,70 @@
+// The alert sounds on an X11 display: the program's desktop services play
+// through the sound player found on the user's path, with the theme's file
+// from the user's data folders and the chosen volume.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "app/program/LinuxAppServices.h"
+#include "app/program/X11DesktopWiring.h"
+#include "platform/foundation/Files.h"
+#include "platform/system/PlayerSounds.h"
+#include "tests/support/TempDir.h"
+#include "tests/x11/TestServers.h"
+
+namespace gp {
+namespace {
+
+// Sets the variables for this test's process and puts the old ones back.
+class ScopedEnv {
+ public:
+  void set(const char* name, const std::string& value) {
+    const char* old = ::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second)
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        ::unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(X11Sounds, PickingASoundStartsTheUsersPlayerWithTheThemeFileAndVolume) {
+  auto display = x11test::VirtualDisplay::start();
+  ASSERT_TRUE(display) << "Xvfb did not start (scripts/setup installs it)";
+  test::TempDir home;
+  ASSERT_TRUE(files::makeDirs(home.file("bin")).ok());
+  ASSERT_TRUE(files::makeDirs(home.file("share/sounds/freedesktop/stereo")).ok());
+  home.write("share/sounds/freedesktop/stereo/dialog-warning.oga", "not really sound");
+  const std::string player = home.write("bin/paplay", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+  ASSERT_EQ(::chmod(player.c_str(), 0755), 0);
+
+  ScopedEnv env;
+  env.set("HOME", home.path());
+  env.set("XDG_CONFIG_HOME", home.file(".config"));
+  env.set("XDG_DATA_HOME", home.file("none"));
+  env.set("XDG_DATA_DIRS", home.file("share"));
+  env.set("PATH", home.file("bin") + ":/usr/bin:/bin");
+  LinuxAppServices platform;
+  auto x11 = useX11DesktopServices(platform, display->name, 1);
+  ASSERT_TRUE(x11) << x11.error().message;
+  auto sounds = std::dynamic_pointer_cast<PlayerSounds>(platform.services().desktop.sounds);
+  ASSERT_TRUE(sounds) << "the X11 services kept another sound player";
+
+  // What the Settings rows do when a sound is picked or the volume let go.
+  ASSERT_TRUE(sounds->play("Funk", 0.75).ok());
+  for (int i = 0; i < 500 && sounds->playing() > 0; ++i) platform.loop().runFor(0.01);
+  EXPECT_EQ(sounds->playing(), 0u) << "the player was never reaped";
+  EXPECT_EQ(home.read("bin/paplay.args"),
+            "--volume=49152\n" + home.file("share/sounds/freedesktop/stereo/dialog-warning.oga") + "\n");
+}
+
+}  // namespace
+}  // namespace gp
