@@ -26,37 +26,6 @@ namespace {
 constexpr const char* kVSCode = "com.microsoft.VSCode";
 constexpr const char* kCursor = "com.todesktop.230313mzl4w4u92";
 
-// Applications a test sets; what was raised, activated and opened, as lines.
-class DeskWorkspace final : public Workspace {
- public:
-  std::vector<RunningApplication> runningApplications() const override { return apps; }
-  std::optional<RunningApplication> application(pid_t pid) const override {
-    for (const auto& a : apps)
-      if (a.pid == pid) return a;
-    return std::nullopt;
-  }
-  std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
-  Expected<void> activate(pid_t pid, std::uint32_t) override {
-    did.push_back("activate " + std::to_string(pid));
-    return {};
-  }
-  Expected<void> raiseWindow(std::uint32_t window) override {
-    if (refuseRaise) return makeError("no window " + std::to_string(window));
-    did.push_back("raise " + std::to_string(window));
-    return {};
-  }
-  Expected<void> openURL(const std::string&) override { return {}; }
-  Expected<void> open(const std::string& target, const std::string& bundleId) override {
-    did.push_back("open " + target + " " + bundleId);
-    return {};
-  }
-  Subscription observe(WorkspaceNotification::Kind, Observer) override { return {}; }
-
-  std::vector<RunningApplication> apps;
-  bool refuseRaise = false;
-  std::vector<std::string> did;
-};
-
 WindowInfo window(std::uint32_t number, pid_t owner, std::string title, int layer = 0) {
   WindowInfo w;
   w.number = number;
@@ -91,7 +60,7 @@ class ListedEditorWindowsTest : public ::testing::Test {
 
   SettingsHarness harness;
   ManualScheduler& sched = harness.loop;
-  DeskWorkspace workspace;
+  FakeWorkspace workspace;
   FakeWindowList windows;
   FakeAccessibility ax;  // knows no window
   MemoryDefaults defaults;
