@@ -62,6 +62,15 @@ void EditorWindowRaiser::raise(const std::string& cwd, EditorApp editor) {
     }
     p_.log.log("GP jump:", "wid=" + number + " cached AX element is STALE → evict + fallback");
     p_.cache.evictElement(*wid);
+  } else if (p_.cache.listedOnly(*wid)) {
+    // A title from the window list: the window server raises the window.
+    auto raised = p_.workspace.raiseWindow(*wid);
+    if (raised) {
+      p_.log.log("GP jump:", "matched wid=" + number + " → window raise");
+      return;
+    }
+    p_.log.log("GP jump:", "matched wid=" + number + " window raise failed (" + raised.error().message +
+                               ") → open fallback");
   } else {
     p_.log.log("GP jump:", "matched wid=" + number + " but no cached AX element → open fallback");
   }

@@ -3,8 +3,10 @@
 // whose title names the project (EditorWindowMatch over the editor-window
 // cache, windows taken in ascending id so one state always picks one
 // window) is raised through its cached accessibility element on the jump
-// queue. A window without a usable element, or an editor that does not run,
-// is asked to open the folder instead; an editor without a matching window
+// queue; a window whose title came from the window list (no accessibility
+// there) is raised by its number through the workspace. A window without a
+// usable element, or an editor that does not run, is asked to open the
+// folder instead; an editor without a matching window
 // is only activated. Main thread only; the one accessibility call made here
 // is the window-number check of a cached element.
 #include <string>

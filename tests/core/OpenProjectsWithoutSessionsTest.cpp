@@ -2,27 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/ProjectHistoryStore.h"
+#include "tests/core/CoreFakes.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace gp {
 namespace {
 
-class FixedHistory : public ProjectHistoryStore {
- public:
-  explicit FixedHistory(std::vector<std::string> paths) {
-    for (auto& p : paths) entries_.push_back({std::move(p), 1'800'000'000.0, false});
-  }
-  void record(const std::vector<std::string>&) override {}
-  std::vector<ProjectHistoryEntry> all() override {
-    ++reads;
-    return entries_;
-  }
-  int reads = 0;
-
- private:
-  std::vector<ProjectHistoryEntry> entries_;
-};
+using test::FixedHistory;
 
 using Titles = std::map<std::uint32_t, std::string>;
 using Paths = std::vector<std::string>;

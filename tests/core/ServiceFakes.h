@@ -1,6 +1,6 @@
 #pragma once
 // Small stand-ins for the desktop services the attention helpers read: a
-// workspace with a settable list of applications, a window list, an
+// workspace with a settable list of applications that notes what it is asked, a window list, an
 // accessibility tree of windows with titles and numbers, and hot keys that a
 // test can press.
 #include <map>
@@ -33,12 +33,25 @@ class FakeWorkspace final : public Workspace {
     }
     return std::nullopt;
   }
-  Expected<void> activate(pid_t, std::uint32_t) override { return {}; }
+  Expected<void> activate(pid_t pid, std::uint32_t) override {
+    did.push_back("activate " + std::to_string(pid));
+    return {};
+  }
+  Expected<void> raiseWindow(std::uint32_t window) override {
+    if (refuseRaise) return makeError("no window " + std::to_string(window));
+    did.push_back("raise " + std::to_string(window));
+    return {};
+  }
   Expected<void> openURL(const std::string&) override { return {}; }
-  Expected<void> open(const std::string&, const std::string&) override { return {}; }
+  Expected<void> open(const std::string& target, const std::string& bundleId) override {
+    did.push_back("open " + target + " " + bundleId);
+    return {};
+  }
   Subscription observe(WorkspaceNotification::Kind, Observer) override { return {}; }
 
   std::vector<RunningApplication> apps;
+  bool refuseRaise = false;
+  std::vector<std::string> did;  // activations, raises and opens, as lines
 };
 
 class FakeWindowList final : public WindowList {

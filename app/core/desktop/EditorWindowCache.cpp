@@ -39,10 +39,17 @@ void EditorWindowCache::update(const std::vector<ScannedWindow>& seen,
   std::erase_if(titles_, gone);
   std::erase_if(elements_, gone);
   std::erase_if(editors_, gone);
+  std::erase_if(listedOnly_, [&](std::uint32_t wid) { return !live.contains(wid); });
   for (const ScannedWindow& w : seen) {
     titles_[w.wid] = w.title;
-    elements_[w.wid] = w.element;
     editors_[w.wid] = w.editor;
+    if (w.element) {
+      elements_[w.wid] = w.element;
+      listedOnly_.erase(w.wid);
+    } else {
+      elements_.erase(w.wid);
+      listedOnly_.insert(w.wid);
+    }
   }
   persist();
 }

@@ -33,9 +33,13 @@ class EditorWindowCache {
 
   const std::map<std::uint32_t, std::string>& titles() const { return titles_; }
   // The window's element from the last scan that saw it; none for a title
-  // restored from the defaults or an element evicted as stale.
+  // restored from the defaults or read from the window list, or an element
+  // evicted as stale.
   std::optional<AXElement> element(std::uint32_t wid) const;
   void evictElement(std::uint32_t wid) { elements_.erase(wid); }
+  // Whether the last scan that saw the window read its title from the
+  // window list: accessibility cannot raise it, its number can.
+  bool listedOnly(std::uint32_t wid) const { return listedOnly_.contains(wid); }
   // The window's editor; VS Code when unknown.
   EditorApp editor(std::uint32_t wid) const;
 
@@ -46,6 +50,7 @@ class EditorWindowCache {
   std::map<std::uint32_t, std::string> titles_;
   std::map<std::uint32_t, AXElement> elements_;
   std::map<std::uint32_t, EditorApp> editors_;
+  std::set<std::uint32_t> listedOnly_;
   std::map<std::uint32_t, std::string> persisted_;  // what the defaults hold
 };
 

@@ -44,30 +44,45 @@ std::vector<EditorWindowScanner::Editor> EditorWindowScanner::runningEditors() c
 EditorWindowScanner::Result EditorWindowScanner::scan() {
   Result result;
   const std::vector<Editor> editors = runningEditors();
-  for (const WindowInfo& w : windows_.windows(WindowList::Option::All)) {
+  std::vector<WindowInfo> editorWindows;
+  for (WindowInfo& w : windows_.windows(WindowList::Option::All)) {
     if (w.layer != 0) continue;
     for (const Editor& e : editors) {
-      if (w.ownerPid == e.pid) result.live.insert(w.number);
+      if (w.ownerPid != e.pid) continue;
+      result.live.insert(w.number);
+      editorWindows.push_back(std::move(w));
+      break;
     }
   }
   const bool forced = takeForceScan();
-  if (decide(result.live, forced, clock_.now())) result.seen = readWindows(editors);
+  if (decide(result.live, forced, clock_.now())) result.seen = readWindows(editors, editorWindows);
   return result;
 }
 
-std::vector<ScannedWindow> EditorWindowScanner::readWindows(const std::vector<Editor>& editors) const {
+std::vector<ScannedWindow> EditorWindowScanner::readWindows(const std::vector<Editor>& editors,
+                                                            const std::vector<WindowInfo>& listed) const {
   std::vector<ScannedWindow> seen;
   for (const Editor& e : editors) {
+    const std::size_t before = seen.size();
     AXElement app = accessibility_.applicationElement(e.pid);
     (void)accessibility_.setMessagingTimeout(app, kMessagingTimeout);
-    auto windows = accessibility_.elementsAttribute(app, ax::Windows);
-    if (!windows) continue;  // no permission, busy or gone: skip this editor
-    for (const AXElement& window : *windows) {
-      auto title = accessibility_.stringAttribute(window, ax::Title);
-      if (!title || title->empty()) continue;
-      auto wid = accessibility_.windowNumber(window);
-      if (!wid || *wid == 0) continue;
-      seen.push_back({*wid, *title, window, e.app});
+    // No permission, busy or gone: this editor's accessibility gives nothing.
+    if (auto windows = accessibility_.elementsAttribute(app, ax::Windows)) {
+      for (const AXElement& window : *windows) {
+        auto title = accessibility_.stringAttribute(window, ax::Title);
+        if (!title || title->empty()) continue;
+        auto wid = accessibility_.windowNumber(window);
+        if (!wid || *wid == 0) continue;
+        seen.push_back({*wid, *title, window, e.app});
+      }
+    }
+    if (seen.size() != before) continue;
+    // Where accessibility has no window of the editor (a desktop without
+    // it), the window server's own titles stand in; such a window has no
+    // element and is raised by its number.
+    for (const WindowInfo& w : listed) {
+      if (w.ownerPid != e.pid || w.number == 0 || w.name.empty()) continue;
+      seen.push_back({w.number, w.name, AXElement(), e.app});
     }
   }
   return seen;

@@ -3,7 +3,9 @@
 // read at every scan; the accessibility interface is slow and is asked only
 // when the set of live editor windows changed, when a full scan was forced
 // (an application was activated or the Space changed), or when the last full
-// scan is at least 10 s old.
+// scan is at least 10 s old. An editor whose windows accessibility cannot
+// read (a desktop without it) is described by the window list's titles,
+// read at the same moments.
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -17,6 +19,7 @@ class Accessibility;
 class WallClock;
 class WindowList;
 class Workspace;
+struct WindowInfo;
 
 class EditorWindowScanner {
  public:
@@ -50,7 +53,10 @@ class EditorWindowScanner {
     int pid;
   };
   std::vector<Editor> runningEditors() const;
-  std::vector<ScannedWindow> readWindows(const std::vector<Editor>& editors) const;
+  // Through accessibility; an editor it gives no window of takes the titles
+  // of its windows in `listed` (the live ones, from the window list).
+  std::vector<ScannedWindow> readWindows(const std::vector<Editor>& editors,
+                                         const std::vector<WindowInfo>& listed) const;
 
   const WindowList& windows_;
   const Workspace& workspace_;

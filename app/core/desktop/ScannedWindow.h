@@ -1,5 +1,6 @@
 #pragma once
-// One editor window found through the accessibility interface.
+// One editor window found by the scan: through the accessibility interface,
+// or, where that has none, from the window list (then without an element).
 #include <cstdint>
 #include <string>
 
@@ -11,7 +12,7 @@ namespace gp {
 struct ScannedWindow {
   std::uint32_t wid = 0;
   std::string title;
-  AXElement element;
+  AXElement element;  // none when the title came from the window list
   EditorApp editor = EditorApp::vscode;
 };
 
