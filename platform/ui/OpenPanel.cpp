@@ -4,20 +4,31 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/foundation/Files.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/OpenPanelView.h"
+#include "platform/ui/FolderEntries.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/ScriptedUser.h"
+#include "platform/ui/SearchField.h"
 
 namespace gp {
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
+// The chooser's window: it can take the keys, and Escape cancels the panel.
+class OpenPanelWindow : public Panel {
+ public:
+  OpenPanelWindow(Application& app, OpenPanel& panel)
+      : Panel(app, Rect::make(0, 0, OpenPanelView::kWidth, OpenPanelView::kHeight), windowstyle::kTitled),
+        panel_(panel) {}
+  bool canBecomeKey() const override { return true; }
+  void cancelOperation() override { panel_.cancel(); }
+
+ private:
+  OpenPanel& panel_;
+};
 }  // namespace
 
 OpenPanel::OpenPanel(Application& app) : app_(app) {}
@@ -28,6 +39,7 @@ Window* OpenPanel::window() const { return window_.get(); }
 
 std::vector<std::string> OpenPanel::acceptable(const std::vector<std::string>& paths) const {
   std::vector<std::string> out;
+  const ChooserRules rules{canChooseFiles, canChooseDirectories, allowedFileTypes};
   for (const auto& raw : paths) {
     fs::path p(raw);
     // A relative path would depend on the working directory: never taken.
@@ -38,18 +50,8 @@ std::vector<std::string> OpenPanel::acceptable(const std::vector<std::string>& p
     if (ec || !fs::exists(st)) continue;
     if (fs::is_directory(st)) {
       if (!canChooseDirectories) continue;
-    } else {
-      if (!canChooseFiles) continue;
-      if (!allowedFileTypes.empty()) {
-        std::string ext = p.extension().string();
-        if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
-        ext = lower(ext);
-        bool allowed = std::any_of(allowedFileTypes.begin(), allowedFileTypes.end(), [&](std::string t) {
-          if (!t.empty() && t.front() == '.') t.erase(0, 1);
-          return lower(t) == ext;
-        });
-        if (!allowed) continue;
-      }
+    } else if (!rules.allowsFileNamed(p.filename().string())) {
+      continue;
     }
     std::string s = p.string();
     if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
@@ -93,12 +95,7 @@ ModalResponse OpenPanel::runModal() {
   if (auto scripted = answerFromScript()) return *scripted;
   running_ = true;
   modal_ = true;
-  window_ = std::make_unique<Panel>(app_, Rect::make(0, 0, 420, 160), windowstyle::kTitled);
-  window_->setTitle(title.empty() ? prompt : title);
-  window_->setHidesOnDeactivate(false);
-  window_->setLevel(windowlevel::kModalPanel);
-  window_->setContentView(std::make_shared<OpenPanelView>(*this));
-  window_->center();
+  showWindow();
   ModalResponse response = app_.runModal(*window_);
   modal_ = false;
   running_ = false;
@@ -119,6 +116,19 @@ void OpenPanel::begin(std::function<void(ModalResponse)> completion) {
   }
   running_ = true;
   completion_ = std::move(completion);
+  showWindow();
+  window_->makeKeyAndOrderFront();
+}
+
+void OpenPanel::showWindow() {
+  window_ = std::make_unique<OpenPanelWindow>(app_, *this);
+  window_->setTitle(title.empty() ? prompt : title);
+  window_->setHidesOnDeactivate(false);
+  window_->setLevel(windowlevel::kModalPanel);
+  auto view = std::make_shared<OpenPanelView>(*this, home.empty() ? files::homeDir() : home);
+  window_->setContentView(view);
+  (void)window_->makeFirstResponder(&view->pathField());
+  window_->center();
 }
 
 bool OpenPanel::choose(const std::vector<std::string>& paths) {
@@ -146,6 +156,13 @@ void OpenPanel::finish(ModalResponse response) {
     return;
   }
   running_ = false;
+  // The window may be the one whose button is answering: it goes away after
+  // this turn, not under its own feet.
+  if (window_) {
+    window_->orderOut();
+    std::shared_ptr<Panel> done(std::move(window_));
+    app_.loop().async([done] {});
+  }
   auto completion = std::move(completion_);
   completion_ = nullptr;
   if (completion) completion(response);

@@ -1,12 +1,12 @@
 #pragma once
 // Lets the user pick files or folders: which kinds may be chosen, whether
-// several, which file types, and the panel's prompt and message. There is no
-// file browser here: a scripted user answers at once, and otherwise the
-// panel shows a small window and waits until choose() or cancel() is called
-// (a test's nested-run handler, a tool) or its Cancel button is pressed.
-// Whatever is offered is checked as a browser would only allow it: absolute
-// paths of things that exist, of an allowed kind and type, one unless
-// several are allowed. Main thread only.
+// several, which file types, and the panel's prompt and message. A scripted
+// user answers at once; otherwise the panel shows its chooser window (see
+// OpenPanelView) and waits until the user picks or cancels there, or until
+// choose() or cancel() is called (a test's nested-run handler, a tool).
+// Whatever is offered is checked as the chooser would only allow it:
+// absolute paths of things that exist, of an allowed kind and type, one
+// unless several are allowed. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,7 +36,8 @@ class OpenPanel {
   std::string prompt = "Open";
   std::string message;
   std::string title;
-  std::string directory;  // where browsing would start
+  std::string directory;  // where browsing starts (else home)
+  std::string home;       // what "~" means in the path field; empty: the user's home
 
   // kOK with paths() set, or kCancel.
   ModalResponse runModal();
@@ -58,6 +59,7 @@ class OpenPanel {
 
  private:
   void finish(ModalResponse response);
+  void showWindow();
   std::optional<ModalResponse> answerFromScript();
 
   Application& app_;

@@ -9,6 +9,7 @@ namespace gp {
 
 namespace {
 constexpr double kTextStart = 24;  // after the magnifying glass
+constexpr double kPlainTextStart = 6;
 constexpr double kCancel = 14;     // the cancel button's diameter
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -178,6 +179,12 @@ void SearchField::setShowsFocusRing(bool on) {
   restyle();
 }
 
+void SearchField::setShowsSearchIcon(bool on) {
+  if (showsSearchIcon_ == on) return;
+  showsSearchIcon_ = on;
+  restyle();
+}
+
 void SearchField::restyle() {
   Rect b = bounds();
   field_->setFrame(b);
@@ -194,15 +201,17 @@ void SearchField::restyle() {
   glass_->strokeColor = secondary;
   glass_->lineWidth = 1.4;
   glass_->lineCap = LineCap::Round;
+  glass_->hidden = !showsSearchIcon_;
+  const double textStart = showsSearchIcon_ ? kTextStart : kPlainTextStart;
   bool empty = text_.empty();
   text_layer_->string = empty ? placeholder_ : text_;
   text_layer_->font = font();
-  text_layer_->truncationMode = TruncationMode::Tail;
+  text_layer_->truncationMode = showsSearchIcon_ ? TruncationMode::Tail : TruncationMode::Head;
   text_layer_->foregroundColor = resolve(empty ? colors::kPlaceholderText : isEnabled() ? colors::kLabel : colors::kDisabledControlText);
   double lineHeight = measureText("", font()).size.height;
   double right = empty ? b.maxX() - 6 : cancelButtonRect().minX() - 4;
-  text_layer_->setFrame(Rect::make(b.minX() + kTextStart, b.midY() - lineHeight / 2,
-                                   std::max(0.0, right - b.minX() - kTextStart), lineHeight));
+  text_layer_->setFrame(Rect::make(b.minX() + textStart, b.midY() - lineHeight / 2,
+                                   std::max(0.0, right - b.minX() - textStart), lineHeight));
   Rect c = cancelButtonRect();
   cancel_->hidden = empty;
   cancel_->setFrame(b);
@@ -219,7 +228,7 @@ void SearchField::restyle() {
   cancelMark_->strokeColor = resolve(colors::kTextBackground);
   cancelMark_->lineWidth = 1.4;
   cancelMark_->lineCap = LineCap::Round;
-  double caretX = b.minX() + kTextStart + measureText(std::string_view(text_).substr(0, caret_), font()).size.width;
+  double caretX = b.minX() + textStart + measureText(std::string_view(text_).substr(0, caret_), font()).size.width;
   caretLayer_->hidden = !editing_;
   caretLayer_->setFrame(Rect::make(std::min(caretX, right), b.midY() - lineHeight / 2, 1, lineHeight));
   caretLayer_->backgroundColor = resolve(colors::kLabel);

@@ -25,6 +25,10 @@ class SearchField : public Control {
   // unless this is off.
   bool showsFocusRing() const { return showsFocusRing_; }
   void setShowsFocusRing(bool on);
+  // Without the magnifying glass the field is a plain text field (a path,
+  // say) and a long text loses its beginning rather than its end.
+  bool showsSearchIcon() const { return showsSearchIcon_; }
+  void setShowsSearchIcon(bool on);
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(std::string text);
 
@@ -64,6 +68,7 @@ class SearchField : public Control {
   size_t caret_ = 0;
   bool editing_ = false;
   bool showsFocusRing_ = true;
+  bool showsSearchIcon_ = true;
   std::shared_ptr<Layer> field_, caretLayer_;
   std::shared_ptr<ShapeLayer> glass_, cancel_, cancelMark_;
   std::shared_ptr<TextLayer> text_layer_;

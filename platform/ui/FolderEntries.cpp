@@ -1,0 +1,53 @@
+#include "platform/ui/FolderEntries.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
+
+namespace gp {
+
+bool ChooserRules::allowsFileNamed(std::string_view name) const {
+  if (!files) return false;
+  if (fileTypes.empty()) return true;
+  size_t dot = name.rfind('.');
+  // "png" alone or ".png" is a name without an extension.
+  if (dot == std::string_view::npos || dot == 0) return false;
+  std::string ext = text::toLower(std::string(name.substr(dot + 1)));
+  return std::any_of(fileTypes.begin(), fileTypes.end(), [&](std::string_view type) {
+    if (!type.empty() && type.front() == '.') type.remove_prefix(1);
+    return text::toLower(std::string(type)) == ext;
+  });
+}
+
+Expected<std::vector<FolderEntry>> readFolderEntries(const std::string& folder, const ChooserRules& rules) {
+  auto names = files::listDir(folder);
+  if (!names) return names.error();
+  std::vector<FolderEntry> out;
+  out.reserve(names->size());
+  for (std::string& name : *names) {
+    if (name.empty() || name.front() == '.') continue;
+    FolderEntry e;
+    e.path = files::joinPath(folder, name);
+    auto own = files::lstat(e.path);
+    if (!own) continue;  // gone since the listing
+    e.link = own->kind == files::FileInfo::Kind::Symlink;
+    auto info = e.link ? files::stat(e.path) : own;
+    e.folder = info && info->kind == files::FileInfo::Kind::Directory;
+    // A dangling link is shown but can be neither entered nor chosen.
+    if (e.folder)
+      e.choosable = rules.folders;
+    else
+      e.choosable = info && info->kind == files::FileInfo::Kind::Regular && rules.allowsFileNamed(name);
+    e.name = std::move(name);
+    out.push_back(std::move(e));
+  }
+  std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    if (a.folder != b.folder) return a.folder;
+    std::string la = text::toLower(a.name), lb = text::toLower(b.name);
+    return la != lb ? la < lb : a.name < b.name;
+  });
+  return out;
+}
+
+}  // namespace gp
