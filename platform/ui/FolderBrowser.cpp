@@ -17,8 +17,8 @@ std::string normal(const std::string& path) {
 std::string reason(const Error& e) { return e.code != 0 ? std::strerror(e.code) : e.message; }
 }  // namespace
 
-FolderBrowser::FolderBrowser(ChooserRules rules, std::string home)
-    : rules_(std::move(rules)), home_(std::move(home)) {}
+FolderBrowser::FolderBrowser(ChooserRules rules, std::string home, FolderReader reader)
+    : rules_(std::move(rules)), home_(std::move(home)), reader_(reader ? std::move(reader) : readFolderEntries) {}
 
 bool FolderBrowser::open(const std::string& given) {
   if (given.empty() || given.front() != '/') return false;
@@ -29,7 +29,7 @@ bool FolderBrowser::open(const std::string& given) {
   selection_.reset();
   folderError_.clear();
   notice_.clear();
-  auto read = readFolderEntries(path, rules_);
+  auto read = reader_(path, rules_);
   if (read) {
     entries_ = std::move(*read);
   } else {

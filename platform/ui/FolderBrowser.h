@@ -13,8 +13,9 @@ namespace gp {
 
 class FolderBrowser {
  public:
-  // `home` is what "~" stands for.
-  FolderBrowser(ChooserRules rules, std::string home);
+  // `home` is what "~" stands for; folders are read with `reader` (the
+  // disk when empty).
+  FolderBrowser(ChooserRules rules, std::string home, FolderReader reader = {});
 
   // Shows an absolute folder (normalised). An unreadable one is shown empty
   // with an error line; a path that is no folder leaves everything as it was
@@ -61,6 +62,7 @@ class FolderBrowser {
  private:
   ChooserRules rules_;
   std::string home_;
+  FolderReader reader_;
   std::string folder_;
   std::vector<FolderEntry> entries_;
   std::optional<size_t> selection_;

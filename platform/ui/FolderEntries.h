@@ -3,6 +3,7 @@
 // ones, folders first, then by name without regard to case, each marked with
 // whether the chooser's rules let the user choose it. Links are shown as
 // links; their targets are only looked at to tell a folder from a file.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,8 @@ struct FolderEntry {
 };
 
 Expected<std::vector<FolderEntry>> readFolderEntries(const std::string& folder, const ChooserRules& rules);
+
+// How a chooser reads a folder: readFolderEntries, or a stand-in in tests.
+using FolderReader = std::function<Expected<std::vector<FolderEntry>>(const std::string&, const ChooserRules&)>;
 
 }  // namespace gp

@@ -119,6 +119,7 @@ void FolderListView::scrollWheel(const Event& e) {
 void FolderListView::draw(Painter& painter, const Rect&) {
   const Size size = bounds().size;
   painter.fillRect(Rect::ofSize(size), resolve(colors::kTextBackground));
+  painter.stroke(Path::rect(Rect::ofSize(size).insetBy(0.5, 0.5)), resolve(colors::kControlBorder), StrokeStyle{});
   const auto& entries = browser_.entries();
   if (entries.empty()) return;
   const size_t first = static_cast<size_t>(std::max(0.0, std::floor(offset_ / kRowHeight)));

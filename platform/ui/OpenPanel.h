@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/FolderEntries.h"
 #include "platform/ui/WindowStyle.h"
 
 namespace gp {
@@ -38,6 +39,7 @@ class OpenPanel {
   std::string title;
   std::string directory;  // where browsing starts (else home)
   std::string home;       // what "~" means in the path field; empty: the user's home
+  FolderReader folderReader;  // how the chooser reads folders; empty: the disk
 
   // kOK with paths() set, or kCancel.
   ModalResponse runModal();

@@ -35,7 +35,7 @@ ChooserRules rulesOf(const OpenPanel& panel) {
 
 OpenPanelView::OpenPanelView(OpenPanel& panel, std::string home)
     : panel_(panel),
-      browser_(rulesOf(panel), home),
+      browser_(rulesOf(panel), home, panel.folderReader),
       message_(std::make_shared<Label>()),
       error_(std::make_shared<Label>()),
       up_(std::make_shared<Button>("↑")),
@@ -78,8 +78,6 @@ OpenPanelView::OpenPanelView(OpenPanel& panel, std::string home)
   up_->layer()->name = "parent";
   cancel_->setAction([this](Control&) { panel_.cancel(); });
   cancel_->layer()->name = "cancel";
-  choose_->setBezelColor(colors::kControlAccent);
-  choose_->setContentTintColor(DynamicColor::fixed(Color::white(1)));
   choose_->setAction([this](Control&) { chooseNow(); });
   choose_->layer()->name = "choose";
 
@@ -125,7 +123,11 @@ void OpenPanelView::folderChanged() {
 
 void OpenPanelView::refresh() {
   error_->setText(browser_.error());
-  choose_->setEnabled(browser_.choice().has_value());
+  const bool canChoose = browser_.choice().has_value();
+  choose_->setEnabled(canChoose);
+  // The default button in the accent colour while it can be pressed; plain when not.
+  choose_->setBezelColor(canChoose ? std::optional<DynamicColor>(colors::kControlAccent) : std::nullopt);
+  choose_->setContentTintColor(canChoose ? std::optional<DynamicColor>(DynamicColor::fixed(Color::white(1))) : std::nullopt);
   up_->setEnabled(browser_.folder() != "/");
   list_->setNeedsDisplay();
 }
