@@ -151,11 +151,12 @@ void OpenPanel::finish(ModalResponse response) {
     user->openPanels[logIndex_].accepted = paths_;
     user->openPanels[logIndex_].cancelled = response != modalresponse::kOK;
   }
+  // Answered once: a later choose() or cancel() in the same run changes nothing.
+  running_ = false;
   if (modal_) {
     app_.stopModal(response);
     return;
   }
-  running_ = false;
   // The window may be the one whose button is answering: it goes away after
   // this turn, not under its own feet.
   if (window_) {
