@@ -67,7 +67,11 @@ OpenPanelView::OpenPanelView(OpenPanel& panel, std::string home)
     }
   };
   path->setAction([this](Control&) {
-    if (!path_->stringValue().empty()) show(browser_.typed(path_->stringValue()));
+    const std::string& text = path_->stringValue();
+    if (text.empty()) return;
+    // Return on the folder already shown is the choose button's Return.
+    if (browser_.resolveTyped(text) == browser_.folder() && browser_.choice()) return chooseNow();
+    show(browser_.typed(text));
   });
   path->layer()->name = "path";
   path_ = path;

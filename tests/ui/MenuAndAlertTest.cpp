@@ -247,6 +247,8 @@ TEST_F(OpenPanelTest, UnscriptedPanelWaitsForAChoiceAndBeginAnswersLater) {
   loop.setNestedRunHandler([&](LoopMode) {
     EXPECT_FALSE(panel.choose({p("folder")})) << "a folder cannot be chosen here; the panel stays";
     EXPECT_TRUE(panel.choose({p("a.png")}));
+    panel.cancel();
+    EXPECT_FALSE(panel.choose({p("b.JPG")})) << "answered once";
   });
   EXPECT_EQ(panel.runModal(), modalresponse::kOK);
   EXPECT_EQ(panel.paths(), (std::vector<std::string>{p("a.png")}));

@@ -171,6 +171,18 @@ TEST_F(OpenPanelChooserTest, FoldersOnlyNavigateIntoAFolderAndChooseOne) {
   EXPECT_EQ(answer, modalresponse::kOK);
   EXPECT_EQ(panel.paths(), (std::vector<std::string>{p("Projects/alpha/inner")}));
   EXPECT_FALSE(panel.window() && panel.window()->isVisible());
+
+  // Typed, then Return again on the folder now shown: that folder is the answer.
+  OpenPanel typed(app);
+  answer.reset();
+  begin(typed, true);
+  typePath(typed, "~/Projects/Beta");
+  EXPECT_EQ(view(typed).browser().folder(), p("Projects/Beta"));
+  EXPECT_FALSE(answer);
+  presenter.pressKey(keycode::kReturn, "\r");
+  loop.runUntilIdle();
+  EXPECT_EQ(answer, modalresponse::kOK);
+  EXPECT_EQ(typed.paths(), (std::vector<std::string>{p("Projects/Beta")}));
 }
 
 TEST_F(OpenPanelChooserTest, APictureIsChosenAmongOtherFilesInAModalRun) {
