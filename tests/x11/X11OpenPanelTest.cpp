@@ -58,11 +58,19 @@ TEST_F(X11OpenPanelTest, AFolderIsOpenedAndOneInItChosenThenEscapeCancels) {
   ASSERT_EQ(v.browser().entries().size(), 3u);
   ASSERT_EQ(v.browser().entries()[0].name, "alpha");
 
-  clickRow(panel, 0);
-  ASSERT_TRUE(pumpUntil([&] { return v.browser().selection() == 0u; }));
+  // Return opens the selected folder, and so does a double click.
+  clickRow(panel, 1);
+  ASSERT_TRUE(pumpUntil([&] { return v.browser().selection() == 1u; }));
   probe->key(static_cast<uint8_t>(xKeycodeFor(keycode::kReturn)));
+  ASSERT_TRUE(pumpUntil([&] { return v.browser().folder() == (root / "beta").string(); }));
+  clickAt(panel, v.parentButton(), v.parentButton().bounds().center());
+  ASSERT_TRUE(pumpUntil([&] { return v.browser().folder() == root.string(); }));
+  settle();
+  clickRow(panel, 0);
+  clickRow(panel, 0);
   ASSERT_TRUE(pumpUntil([&] { return v.browser().folder() == (root / "alpha").string(); }));
   settle();
+  loop.runFor(0.6);  // past the double-click time: the next click is a single one
   clickRow(panel, 0);
   ASSERT_TRUE(pumpUntil([&] { return v.browser().selection() == 0u; }));
   clickAt(panel, v.chooseButton(), v.chooseButton().bounds().center());
