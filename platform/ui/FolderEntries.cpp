@@ -42,12 +42,19 @@ Expected<std::vector<FolderEntry>> readFolderEntries(const std::string& folder, 
     e.name = std::move(name);
     out.push_back(std::move(e));
   }
-  std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) {
-    if (a.folder != b.folder) return a.folder;
-    std::string la = text::toLower(a.name), lb = text::toLower(b.name);
-    return la != lb ? la < lb : a.name < b.name;
+  // Lower-cased once per entry, not once per comparison.
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(out.size());
+  for (size_t i = 0; i < out.size(); ++i) keys.emplace_back(text::toLower(out[i].name), i);
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    const FolderEntry &ea = out[a.second], &eb = out[b.second];
+    if (ea.folder != eb.folder) return ea.folder;
+    return a.first != b.first ? a.first < b.first : ea.name < eb.name;
   });
-  return out;
+  std::vector<FolderEntry> sorted;
+  sorted.reserve(out.size());
+  for (const auto& key : keys) sorted.push_back(std::move(out[key.second]));
+  return sorted;
 }
 
 }  // namespace gp
