@@ -69,7 +69,9 @@ void SessionListView::reload(const std::vector<SessionRow>& rows) {
   model_.update(rows);
   std::vector<DisplayItem> items = model_.items();
   std::vector<std::string> key = SessionListRenderKey::make(items, model_, ctx_.settings(), ctx_.wallNow());
-  if (key == lastRenderKey_) {
+  // The first reload always renders: an empty first key equals the initial
+  // one, and the empty label must still come up.
+  if (rendered_ && key == lastRenderKey_) {
     applyPin(false);
     return;
   }
@@ -86,6 +88,7 @@ void SessionListView::refreshItems() {
 void SessionListView::show(std::vector<DisplayItem> items, std::vector<std::string> key) {
   items_ = std::move(items);
   lastRenderKey_ = std::move(key);
+  rendered_ = true;
   emptyLabel_->setHidden(!items_.empty());
   table_->reloadData();
   table_->hoverDidReload();

@@ -172,6 +172,7 @@ class SessionListView : public View,
   ListModel& model_;
   std::vector<DisplayItem> items_;
   std::vector<std::string> lastRenderKey_;
+  bool rendered_ = false;  // no reload has shown anything yet
   std::shared_ptr<ScrollView> scroll_;
   std::shared_ptr<ReorderTableView> table_;
   std::shared_ptr<Label> emptyLabel_;

@@ -70,7 +70,12 @@ TEST_F(SessionListViewTest, AReloadWithOneChangedValueReusesEveryCell) {
 
 TEST_F(SessionListViewTest, TheEmptyLabelShowsOnlyWithoutItems) {
   showList({});
-  EXPECT_TRUE(list->emptyLabel().isHidden());  // nothing shown before the first rows came
+  // The very first reload, with nothing running, already shows the label.
+  EXPECT_FALSE(list->emptyLabel().isHidden());
+  EXPECT_EQ(list->emptyLabel().text(), "No Claude sessions running");
+  EXPECT_EQ(table().numberOfRows(), 0);
+  list->reload({});
+  EXPECT_FALSE(list->emptyLabel().isHidden());
   list->reload({row("alpha", "idle", 1)});
   EXPECT_TRUE(list->emptyLabel().isHidden());
   list->reload({});
