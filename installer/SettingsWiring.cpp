@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "installer/HookMerge.h"
+#include "installer/SettingsBackup.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/SystemClock.h"
 
 namespace gp::installer {
 
@@ -94,7 +96,11 @@ SettingsWiring::Loaded SettingsWiring::load(const std::string& settingsPath) con
   }
   if (blank(*text)) return loaded;
   auto parsed = json::parse(*text);
-  if (parsed && hasInexactInteger(*text)) {
+  // Not JSON, or not an object at the top: nothing in it can be kept, so the
+  // wiring keeps the bytes in a backup and starts over.
+  loaded.rebuildable = !parsed || !parsed->is_object();
+  if (loaded.rebuildable) loaded.text = *text;
+  if (parsed && parsed->is_object() && hasInexactInteger(*text)) {
     parsed = makeError("a whole number is too long to keep exactly");
   }
   if (!parsed) {
@@ -115,9 +121,27 @@ SettingsWiring::Loaded SettingsWiring::load(const std::string& settingsPath) con
   return loaded;
 }
 
+double SettingsWiring::now() const {
+  if (clock_) return clock_->now();
+  return SystemClock().wallNow();
+}
+
 WireOutcome SettingsWiring::wire(const std::string& settingsPath, const std::string& claudeDir) const {
   Loaded loaded = load(settingsPath);
-  if (loaded.problem) return {false, *loaded.problem};
+  std::optional<std::string> backup;
+  if (loaded.problem && !loaded.rebuildable) return {false, *loaded.problem};
+  if (loaded.problem) {
+    // The user's only copy: it is replaced only once a checked backup exists.
+    auto made = backUpSettings(settingsPath, loaded.text, now());
+    if (!made) {
+      const std::string& why = made.error().message;
+      return {false, lang_.L("~/.claude/settings.json 无法解析，且无法备份（" + why + "），未作任何改动：请修正或移走它后再试",
+                             "~/.claude/settings.json is unreadable and could not be backed up (" + why +
+                                 ") — left unchanged; fix or move it, then try again")};
+    }
+    backup = *made;
+    loaded.settings = nlohmann::json::object();
+  }
   if (auto problem = hookmerge::wire(loaded.settings)) {
     std::string where = problem->event.empty() ? "\"hooks\"" : "\"hooks\" → \"" + problem->event + "\"";
     std::string expected = problem->event.empty() ? "对象" : "列表";
@@ -130,8 +154,15 @@ WireOutcome SettingsWiring::wire(const std::string& settingsPath, const std::str
   auto written = files::makeDirs(claudeDir);
   if (written) written = files::writeAtomic(settingsPath, serialize(loaded.settings));
   if (!written) {
+    // The old file is still there whole, so its copy would only be clutter.
+    if (backup) (void)files::remove(*backup);
     return {false, lang_.L("写入 settings.json 失败：", "Writing settings.json failed: ") +
                        written.error().message};
+  }
+  if (backup) {
+    const std::string name(files::baseName(*backup));
+    return {true, lang_.L("原 settings.json 无法解析，已备份为 " + name + " 后重建",
+                          "settings.json was unreadable — backed up as " + name + ", rebuilt")};
   }
   return {true, lang_.L("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json")};
 }

@@ -76,6 +76,11 @@ struct WriteOptions {
 };
 Expected<void> writeAtomic(const std::string& path, std::string_view data, const WriteOptions& options);
 
+// Creates `path`, which must not exist yet (EEXIST, also for a link there:
+// nothing is ever written through one), with `mode`, writes `data` and flushes
+// the file and its folder to disk. On failure the partial file is removed.
+Expected<void> writeNew(const std::string& path, std::string_view data, unsigned mode = 0600);
+
 // A folder only we may use: made with mode 0700 when missing (missing parents
 // get the usual permissions), tightened to 0700 when it is more open.
 // Refused (EPERM, nothing changed or made) when `path` is a symbolic link, is

@@ -151,6 +151,32 @@ Expected<void> writeAtomic(const std::string& path, std::string_view data, const
   return {};
 }
 
+Expected<void> writeNew(const std::string& path, std::string_view data, unsigned mode) {
+  if (path.empty()) return makeError("cannot write an empty path", EINVAL);
+  // O_EXCL with O_CREAT fails on any existing name, a symbolic link included.
+  int raw = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
+  if (raw < 0) return errnoError("cannot create", path, errno);
+  UniqueFd fd(raw);
+  auto fail = [&path](Error e) -> Expected<void> {
+    ::unlink(path.c_str());
+    return e;
+  };
+  // The umask may have taken bits away; the caller asked for these.
+  if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) {
+    return fail(errnoError("cannot set the permissions of", path, errno));
+  }
+  if (auto w = writeAll(fd.get(), data, path); !w) return fail(w.error());
+  if (::fsync(fd.get()) != 0) return fail(errnoError("cannot flush", path, errno));
+  if (fd.closeChecked() != 0) return fail(errnoError("cannot write", path, errno));
+  int dirFd = ::open(dirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return fail(errnoError("cannot flush the folder of", path, errno));
+  const bool synced = ::fsync(dirFd) == 0;
+  const int err = errno;
+  ::close(dirFd);
+  if (!synced) return fail(errnoError("cannot flush the folder of", path, err));
+  return {};
+}
+
 Expected<void> makePrivateDir(const std::string& path, const std::string& root) {
   if (path.empty()) return makeError("cannot create a folder with an empty path", EINVAL);
   const std::string parent = dirName(path);

@@ -303,6 +303,25 @@ TEST_F(AtomicWriteTest, NothingIsWrittenIntoAFolderThatIsNotOurs) {
   EXPECT_TRUE(listDir(dir.file("elsewhere/icons")).valueOr({"?"}).empty());
 }
 
+TEST_F(AtomicWriteTest, WriteNewCreatesOnlyAndNeverWritesThroughALink) {
+  std::string path = dir.file("copy");
+  const std::string bytes("bytes\0kept", 10);
+  ASSERT_TRUE(writeNew(path, bytes, 0640));
+  EXPECT_EQ(readFile(path, 64).valueOr(""), bytes);
+  EXPECT_EQ(stat(path)->mode, 0640u);  // as asked, whatever the umask
+
+  // An existing file or a link at the name: refused, nothing changed.
+  auto again = writeNew(path, "other");
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().code, EEXIST);
+  EXPECT_EQ(readFile(path, 64).valueOr("").size(), 10u);
+  std::string link = dir.file("link");
+  ASSERT_EQ(::symlink(dir.file("target").c_str(), link.c_str()), 0);
+  EXPECT_EQ(writeNew(link, "x").error().code, EEXIST);
+  EXPECT_FALSE(exists(dir.file("target")));
+  expectOnly({"copy", "link"});
+}
+
 TEST_F(FilesTest, MakePrivateDirMakesTightensOrRefuses) {
   ASSERT_TRUE(makeDirs(dir.file("open")));
   ASSERT_EQ(::chmod(dir.file("open").c_str(), 0777), 0);

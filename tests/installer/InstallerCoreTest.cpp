@@ -186,13 +186,24 @@ TEST_F(InstallerCoreTest, HookStepFailuresAreReportedWithTheReason) {
   EXPECT_FALSE(present(paths_.settings()));
   ASSERT_TRUE(files::remove(paths_.hooksDir()).ok());
 
-  // A settings file that cannot be understood: scripts go in, the step fails, the file stays.
-  writeText(paths_.settings(), "{ not json");
-  auto corrupt = install();
-  EXPECT_FALSE(corrupt[1].ok);
-  EXPECT_NE(corrupt[1].detail.find("is not valid JSON"), std::string::npos) << corrupt[1].detail;
-  EXPECT_EQ(readText(paths_.settings()), "{ not json");
+  // A settings object that cannot be kept whole: scripts go in, the step fails, the file stays.
+  const std::string tooLong = R"({"n": 123456789012345678901234567890})";
+  writeText(paths_.settings(), tooLong);
+  auto refused = install();
+  EXPECT_FALSE(refused[1].ok);
+  EXPECT_NE(refused[1].detail.find("is not valid JSON"), std::string::npos) << refused[1].detail;
+  EXPECT_EQ(readText(paths_.settings()), tooLong);
   EXPECT_TRUE(present(paths_.hooksDir() + "/glimmerpod-status.sh"));
+
+  // Not JSON at all: backed up beside it and rebuilt; the step succeeds and says so.
+  writeText(paths_.settings(), "{ not json");
+  auto rebuilt = install();
+  EXPECT_TRUE(rebuilt[1].ok) << rebuilt[1].detail;
+  const std::string prefix = "settings.json was unreadable — backed up as settings.json.bak-";
+  ASSERT_EQ(rebuilt[1].detail.rfind(prefix, 0), 0u) << rebuilt[1].detail;
+  const std::string name = rebuilt[1].detail.substr(prefix.size() - 18, rebuilt[1].detail.size() - prefix.size() + 18 - 9);
+  EXPECT_EQ(readText(paths_.claudeDir() + "/" + name), "{ not json");
+  EXPECT_NE(readText(paths_.settings()).find("glimmerpod-status.sh"), std::string::npos);
 }
 
 TEST_F(InstallerCoreTest, ExtensionStepNamesTheEditorsThatReceivedIt) {

@@ -127,8 +127,8 @@ TEST_F(InstallerWindowTest, ProgressAndSpinnersFollowEachStep) {
   EXPECT_EQ(text("headline"), "All set") << "a skipped step is a success";
 }
 
-TEST_F(InstallerWindowTest, AnUnreadableSettingsFileIsShownWithItsReasonAndLeftAlone) {
-  const std::string broken = "{\"hooks\": {\"Stop\": [ oops";
+TEST_F(InstallerWindowTest, ASettingsFileThatCannotBeKeptIsShownWithItsReasonAndLeftAlone) {
+  const std::string broken = "{\"hooks\": {}, \"n\": 123456789012345678901234567890}";
   writeText(home(".claude/settings.json"), broken);
   open();
   click("primary");
@@ -138,8 +138,8 @@ TEST_F(InstallerWindowTest, AnUnreadableSettingsFileIsShownWithItsReasonAndLeftA
   EXPECT_EQ(statuses(), (std::vector<std::string>{"Applications", "Failed", "Skipped"}));
   EXPECT_EQ(text("headline"), "Install incomplete");
   const std::string reason = text("subhead");
-  EXPECT_EQ(reason, "~/.claude/settings.json is not valid JSON (line 1, column 22) — left unchanged; fix or move "
-                    "it, then try again");
+  EXPECT_EQ(reason, "~/.claude/settings.json is not valid JSON (a whole number is too long to keep exactly) — left "
+                    "unchanged; fix or move it, then try again");
   EXPECT_EQ(view("subhead").toolTip(), reason) << "the whole reason, however the subhead cuts it";
   EXPECT_EQ(primary().title(), "Try again");
   EXPECT_EQ(primary().fill(), icolor::kWorking);

@@ -1,5 +1,6 @@
 // The user's settings file may hold anything: every wiring or unwiring either
-// succeeds with all the user's other values kept, or fails and leaves the file
+// succeeds with all the user's other values kept, rebuilds a file with nothing
+// to keep after copying its bytes to a backup, or fails and leaves the file
 // byte for byte as it was.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,18 @@ using testing::present;
 using testing::readText;
 using testing::TempDir;
 using testing::writeText;
+
+// The settings backups in `folder`, read and removed: the bytes of each.
+std::vector<std::string> takeBackups(const std::string& folder) {
+  std::vector<std::string> out;
+  const std::vector<std::string> names = files::listDir(folder).valueOr({});
+  for (const std::string& name : names) {
+    if (name.rfind("settings.json.bak-", 0) != 0) continue;
+    out.push_back(readText(folder + "/" + name));
+    EXPECT_TRUE(files::remove(folder + "/" + name).ok());
+  }
+  return out;
+}
 
 const std::string kSample = R"json({
   "model": "opus",
@@ -61,6 +74,7 @@ TEST(SettingsRobustness, WireAndUnwireKeepTheUsersValuesOrTheWholeFile) {
   test::ByteMutator m(700);
   int wired = 0;
   int refused = 0;
+  int rebuilt = 0;
   for (int i = 0; i < 400; ++i) {
     const std::string before = m.mutateJson(kSample);
     writeText(path, before, 0600);
@@ -70,16 +84,25 @@ TEST(SettingsRobustness, WireAndUnwireKeepTheUsersValuesOrTheWholeFile) {
 
     WireOutcome outcome = wiring.wire(path, claudeDir);
     const std::string afterWire = readText(path);
+    const std::vector<std::string> backups = takeBackups(claudeDir);
     if (!outcome.ok) {
       ++refused;
       EXPECT_EQ(afterWire, before);
       EXPECT_FALSE(outcome.note.empty());
+      EXPECT_TRUE(backups.empty());
     } else {
       ++wired;
-      ASSERT_TRUE(original) << "a file that does not parse was rewritten";
       auto after = gp::json::parse(afterWire);
       ASSERT_TRUE(after);
-      EXPECT_EQ(userValues(*after), userValues(*original));
+      if (original) {
+        EXPECT_EQ(userValues(*after), userValues(*original));
+        EXPECT_TRUE(backups.empty());
+      } else {
+        // Nothing could be kept: the old bytes are in the backup, the file holds the wiring alone.
+        ++rebuilt;
+        EXPECT_EQ(backups, std::vector<std::string>{before});
+        EXPECT_EQ(userValues(*after), json::object());
+      }
       // Wired: every event has our group at its end.
       for (const auto& row : hookmerge::kWiring) {
         const json& list = (*after)["hooks"][std::string(row.event)];
@@ -109,39 +132,51 @@ TEST(SettingsRobustness, WireAndUnwireKeepTheUsersValuesOrTheWholeFile) {
         break;
     }
   }
-  EXPECT_GT(wired, 0);
+  EXPECT_GT(wired, rebuilt);
   EXPECT_GT(refused, 0);
+  EXPECT_GT(rebuilt, 0);
 }
 
-TEST(SettingsRobustness, HostileFilesAreLeftAsTheyAre) {
+TEST(SettingsRobustness, HostileFilesAreLeftAsTheyAreOrBackedUpWhole) {
   TempDir tmp;
   const std::string claudeDir = tmp / "home/.claude";
   const std::string path = claudeDir + "/settings.json";
   const SettingsWiring wiring{ILang(false)};
   const std::string deep = "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}";
-  const std::vector<std::string> cases = {
-      "{\"n\": 1e400}",
+  // An object whose values would not survive a rewrite is refused.
+  const std::vector<std::string> refusedCases = {
       "{\"n\": 99999999999999999999}",
       "{\"n\": -99999999999999999999}",
-      "{\"hooks\": 1e400}",
       "{\"hooks\": {\"Stop\": 99999999999999999999}}",
+      "{\"hooks\": []}",
+      "{\"hooks\": {\"Stop\": {}}}",
+  };
+  for (const std::string& text : refusedCases) {
+    writeText(path, text, 0600);
+    EXPECT_FALSE(wiring.wire(path, claudeDir).ok) << text;
+    EXPECT_EQ(readText(path), text);
+    EXPECT_TRUE(takeBackups(claudeDir).empty()) << text;
+    const UnwireOutcome::Kind kind = wiring.unwire(path).kind;
+    EXPECT_TRUE(kind == UnwireOutcome::Kind::Unreadable || kind == UnwireOutcome::Kind::NothingFound) << text;
+    EXPECT_EQ(readText(path), text);
+  }
+  // Anything that is not a JSON object is kept whole in a backup and rebuilt.
+  const std::vector<std::string> rebuiltCases = {
+      "{\"n\": 1e400}",
+      "{\"hooks\": 1e400}",
       "{\"a\": \"\xff\"}",
       "{\"a\": \"\\ud800\"}",
       "{\"a\": 1,}",
       "[1, 2]",
-      "{\"hooks\": []}",
-      "{\"hooks\": {\"Stop\": {}}}",
       deep,
       std::string("{\"a\":\0}", 7),
   };
-  for (const std::string& text : cases) {
+  for (const std::string& text : rebuiltCases) {
     writeText(path, text, 0600);
-    EXPECT_FALSE(wiring.wire(path, claudeDir).ok) << text.substr(0, 60);
+    EXPECT_EQ(wiring.unwire(path).kind, UnwireOutcome::Kind::Unreadable) << text.substr(0, 60);
     EXPECT_EQ(readText(path), text);
-    const UnwireOutcome::Kind kind = wiring.unwire(path).kind;
-    EXPECT_TRUE(kind == UnwireOutcome::Kind::Unreadable || kind == UnwireOutcome::Kind::NothingFound)
-        << text.substr(0, 60);
-    EXPECT_EQ(readText(path), text);
+    EXPECT_TRUE(wiring.wire(path, claudeDir).ok) << text.substr(0, 60);
+    EXPECT_EQ(takeBackups(claudeDir), std::vector<std::string>{text}) << text.substr(0, 60);
   }
   // Repeated keys: whichever value is read, the file is wired whole.
   writeText(path, "{\"model\": \"a\", \"model\": \"b\"}", 0600);

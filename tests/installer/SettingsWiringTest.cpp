@@ -39,6 +39,18 @@ json sevenEvents() {
   return hooks;
 }
 
+class FixedClock final : public WallClock {
+ public:
+  explicit FixedClock(double t) : t_(t) {}
+  double now() const override { return t_; }
+
+ private:
+  double t_;
+};
+
+constexpr double kBackupMoment = 1797253509.75;  // 2026-12-14T13:05:09.75Z
+constexpr const char* kBackupName = "settings.json.bak-2026-12-14T13-05-09Z";
+
 json parsed(const std::string& text) {
   auto value = json::parse(text, nullptr, false);
   EXPECT_FALSE(value.is_discarded()) << text;
@@ -125,7 +137,7 @@ TEST_F(SettingsWiringTest, WritesSortedIndentedEscapedJson) {
   EXPECT_EQ(text.substr(text.size() - 3), "\n}\n");
 }
 
-TEST_F(SettingsWiringTest, FileThatCannotBeUnderstoodIsLeftByteForByteAndTheStepFails) {
+TEST_F(SettingsWiringTest, AnObjectThatCannotBeKeptWholeIsLeftByteForByteAndTheStepFails) {
   struct Case {
     const char* name;
     std::string content;
@@ -133,10 +145,6 @@ TEST_F(SettingsWiringTest, FileThatCannotBeUnderstoodIsLeftByteForByteAndTheStep
     UnwireOutcome::Kind unwired = UnwireOutcome::Kind::Unreadable;
   };
   const Case cases[] = {
-      {"invalid JSON", R"({"hooks": {)", "is not valid JSON"},
-      {"top-level list", "[1, 2]", "does not hold a JSON object"},
-      {"top-level text", "\"x\"", "does not hold a JSON object"},
-      {"invalid UTF-8", "{\"a\": \"\xff\"}", "is not valid JSON"},
       {"integer beyond 64 bits", R"({"n": 123456789012345678901234567890})", "is not valid JSON"},
       {"hooks is a list", R"({"hooks": [{"Stop": []}]})", "\"hooks\" is not an object",
        UnwireOutcome::Kind::NothingFound},
@@ -158,6 +166,90 @@ TEST_F(SettingsWiringTest, FileThatCannotBeUnderstoodIsLeftByteForByteAndTheStep
   }
 }
 
+// A file with nothing that can be kept is copied whole beside it, then
+// rebuilt with the wiring alone.
+TEST_F(SettingsWiringTest, AFileThatIsNotAJsonObjectIsBackedUpAndRebuilt) {
+  const FixedClock clock(kBackupMoment);
+  const std::string backup = claudeDir() + "/" + kBackupName;
+  const std::pair<const char*, std::string> cases[] = {
+      {"invalid JSON", R"({"hooks": {)"},
+      {"list at the top", "[1, 2]"},
+      {"text at the top", "\"x\""},
+      {"invalid UTF-8", "{\"a\": \"\xff\"}"},
+      {"list with an integer beyond 64 bits", "[123456789012345678901234567890]"},
+      {"nothing but a NUL", std::string(1, '\0')},
+  };
+  for (const auto& [name, content] : cases) {
+    SCOPED_TRACE(name);
+    writeText(settings(), content, 0644);
+    WireOutcome outcome = SettingsWiring(kEnglish, &clock).wire(settings(), claudeDir());
+    EXPECT_TRUE(outcome.ok) << outcome.note;
+    EXPECT_EQ(outcome.note, std::string("settings.json was unreadable — backed up as ") + kBackupName + ", rebuilt");
+    EXPECT_EQ(readText(backup), content);
+    EXPECT_EQ(testing::modeOf(backup), 0600u) << "the copy is the user's alone";
+    EXPECT_EQ(parsed(readText(settings())), json({{"hooks", sevenEvents()}}));
+    EXPECT_EQ(testing::modeOf(settings()), 0644u);
+    EXPECT_EQ(*files::listDir(claudeDir()), (std::vector<std::string>{"settings.json", kBackupName}));
+    ASSERT_TRUE(files::remove(backup).ok());
+  }
+
+  writeText(settings(), "{ not json");
+  WireOutcome chinese = SettingsWiring(kChinese, &clock).wire(settings(), claudeDir());
+  EXPECT_TRUE(chinese.ok);
+  EXPECT_EQ(chinese.note, std::string("原 settings.json 无法解析，已备份为 ") + kBackupName + " 后重建");
+}
+
+TEST_F(SettingsWiringTest, WithoutABackupTheUnreadableFileIsNotReplaced) {
+  const FixedClock clock(kBackupMoment);
+  const std::string backup = claudeDir() + "/" + kBackupName;
+  const std::string elsewhere = tmp_ / "elsewhere.json";
+  auto wireAt = [&] { return SettingsWiring(kEnglish, &clock).wire(settings(), claudeDir()); };
+  auto expectUntouched = [&](const WireOutcome& outcome) {
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.note.rfind("~/.claude/settings.json is unreadable and could not be backed up (", 0), 0u)
+        << outcome.note;
+    EXPECT_EQ(readText(settings()), "[1]");
+  };
+
+  // A backup of the same second is already there: it is not overwritten.
+  writeText(settings(), "[1]");
+  writeText(backup, "an earlier backup");
+  expectUntouched(wireAt());
+  EXPECT_EQ(readText(backup), "an earlier backup");
+  ASSERT_TRUE(files::remove(backup).ok());
+
+  // A link at the backup's name is never written through.
+  ASSERT_EQ(::symlink(elsewhere.c_str(), backup.c_str()), 0);
+  expectUntouched(wireAt());
+  EXPECT_FALSE(present(elsewhere));
+  ASSERT_TRUE(files::remove(backup).ok());
+
+  // A folder that takes no new file.
+  {
+    testing::Unchangeable locked(claudeDir());
+    if (!locked.active()) GTEST_SKIP() << "cannot make a folder unchangeable here";
+    expectUntouched(wireAt());
+  }
+  EXPECT_EQ(*files::listDir(claudeDir()), std::vector<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsWiringTest, AFailedRebuildKeepsTheOldFileAndLeavesNoBackup) {
+  // The file lives behind a link, in a folder that takes no new file: the
+  // backup beside the link is made, the rebuild cannot be.
+  const FixedClock clock(kBackupMoment);
+  const std::string real = tmp_ / "dotfiles/settings.json";
+  writeText(real, "[1]");
+  ASSERT_TRUE(files::makeDirs(claudeDir()).ok());
+  ASSERT_EQ(::symlink(real.c_str(), settings().c_str()), 0);
+  testing::Unchangeable locked(tmp_ / "dotfiles");
+  if (!locked.active()) GTEST_SKIP() << "cannot make a folder unchangeable here";
+  WireOutcome outcome = SettingsWiring(kEnglish, &clock).wire(settings(), claudeDir());
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.note.rfind("Writing settings.json failed: ", 0), 0u) << outcome.note;
+  EXPECT_EQ(readText(real), "[1]");
+  EXPECT_EQ(*files::listDir(claudeDir()), std::vector<std::string>{"settings.json"});
+}
+
 TEST_F(SettingsWiringTest, SomethingThatIsNotAFileIsNotReadOrReplaced) {
   ASSERT_TRUE(files::makeDirs(settings()).ok());  // a folder where the file belongs
   WireOutcome outcome = wire();
@@ -171,10 +263,10 @@ TEST_F(SettingsWiringTest, SomethingThatIsNotAFileIsNotReadOrReplaced) {
 }
 
 TEST_F(SettingsWiringTest, ProblemsAreExplainedInChinese) {
-  writeText(settings(), "[]");
+  writeText(settings(), R"({"hooks": []})");
   WireOutcome outcome = wire(kChinese);
   EXPECT_FALSE(outcome.ok);
-  EXPECT_NE(outcome.note.find("顶层不是 JSON 对象，未作任何改动"), std::string::npos) << outcome.note;
+  EXPECT_NE(outcome.note.find("不是对象，未作任何改动"), std::string::npos) << outcome.note;
   ASSERT_TRUE(files::remove(settings()).ok());
   EXPECT_EQ(wire(kChinese).note, "已接线 ~/.claude/settings.json");
 }
