@@ -1,5 +1,6 @@
-// Entry of the menu-bar app. Reads no arguments: builds the services once,
-// the desktop and its one application object, installs the settings, starts
+// Entry of the menu-bar app. Reads no arguments: makes sure it is the only
+// copy of the user (a later start asks this one to open its window and
+// ends), builds the services once, the desktop and its one application object, installs the settings, starts
 // the controller with the real shell and runs the main loop until SIGINT,
 // SIGTERM or Quit. It ends within a second of a signal whatever a scan is
 // doing: the scan gives up at its stop flag, and a scan stuck in a read that
@@ -27,6 +28,7 @@
 #include "app/program/FocusRingWiring.h"
 #include "app/program/LinuxAppServices.h"
 #include "app/program/MainWindowWiring.h"
+#include "app/program/SingleInstance.h"
 #include "app/program/SessionListWiring.h"
 #include "app/program/SettingsPaneWiring.h"
 #include "app/program/ShellWiring.h"
@@ -34,10 +36,12 @@
 #include "app/settingswindow/SettingsDeepLink.h"
 #include "app/shell/BasicShellActions.h"
 #include "app/shell/ProjectHistory.h"
+#include "app/shell/WindowAlerts.h"
 #include "app/widgets/AppIcon.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/AllocatorTuning.h"
 #include "platform/foundation/ExitDeadline.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -101,6 +105,14 @@ int main() {
 
   gp::LinuxAppServices platform;
   for (const std::string& problem : platform.problems()) platform.log().log("GP app:", problem);
+  const gp::DiscoveryPaths paths = gp::DiscoveryPaths::underHome(platform.home());
+
+  // Before any window or tray icon: a second copy only asks the first to open again.
+  gp::SingleInstance instance(gp::files::joinPath(paths.dataDir, "run"), platform.log());
+  if (instance.anotherCopyRuns()) {
+    if (stopFd >= 0) close(stopFd);
+    return instance.handOver();
+  }
 
   // The desktop: the display's windows and tray when one is reachable.
   gp::AppDesktop desktop(platform, gp::chooseDesktop(platform.environment()));
@@ -110,7 +122,6 @@ int main() {
   ProgramDelegate delegate(platform.loop());
   application.setDelegate(&delegate);
 
-  const gp::DiscoveryPaths paths = gp::DiscoveryPaths::underHome(platform.home());
   gp::AppSettings settings(platform.defaults(), platform.notifications(), paths.dataDir);
   gp::AppSettings::setShared(&settings);
   settings.setAppearanceApplier(
@@ -185,9 +196,15 @@ int main() {
     return gp::makeAttention(links, gp::AttentionEnvironment{services, settings, actions, toasts, ring});
   };
   wiring.history = history;
-  // Alerts go to the log until the shell shows them in windows; the hot keys
+  // Alerts show in alert windows on a display; headless, and on the simulated
+  // desktop where nobody could answer them, they go to the log. The hot keys
   // report a refused combination through the same presenter.
-  auto alerts = std::make_shared<gp::HeadlessAlerts>(platform.log());
+  std::shared_ptr<gp::AlertPresenter> alerts;
+  if (desktop.kind() == gp::DesktopKind::X11) {
+    alerts = std::make_shared<gp::WindowAlerts>(application);
+  } else {
+    alerts = std::make_shared<gp::HeadlessAlerts>(platform.log());
+  }
   wiring.alerts = alerts;
   controller = gp::AppController::create(services, settings, std::move(wiring));
   delegate.setController(controller);
@@ -197,6 +214,8 @@ int main() {
   controller->applicationDidFinishLaunching();
   hotKeys->logLaunchRefusals();
   platform.log().log("GP app:", "watching " + controller->dataDir() + " and " + controller->sessionsDir());
+  // A later start of the app opens the window again, as a click on the app would.
+  instance.listen(platform.loop(), [&application] { application.reopen(); });
 
   gp::LoopHandle stopSource;
   if (stopFd >= 0) {

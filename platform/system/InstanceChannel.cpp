@@ -1,0 +1,197 @@
+#include "platform/system/InstanceChannel.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/foundation/MainLoop.h"
+
+namespace gp {
+
+namespace {
+
+constexpr const char* kAnswer = "ok\n";
+
+Error failure(const std::string& what, const std::string& path, int err) {
+  return makeError(what + " " + path + ": " + std::strerror(err), err);
+}
+
+Expected<sockaddr_un> addressOf(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address.sun_path) {
+    return makeError("the socket path is too long: " + path, ENAMETOOLONG);
+  }
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return address;
+}
+
+bool sameUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+         peer.uid == ::geteuid();
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+// ---- Listener ---------------------------------------------------------------
+
+Expected<std::unique_ptr<InstanceListener>> InstanceListener::listen(MainLoop& loop, const std::string& socketPath,
+                                                                     Handler onMessage) {
+  auto address = addressOf(socketPath);
+  if (!address) return address.error();
+  // Only the lock holder listens, so a socket of ours already there is a
+  // leftover of a copy that ended without removing it.
+  struct stat st {};
+  if (::lstat(socketPath.c_str(), &st) == 0) {
+    if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) {
+      return makeError("not replacing " + socketPath + ": it is not a socket of ours", EEXIST);
+    }
+    if (::unlink(socketPath.c_str()) != 0) return failure("cannot remove the old socket", socketPath, errno);
+  }
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return failure("cannot make a socket for", socketPath, errno);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+      ::listen(fd, static_cast<int>(kMaxPeers)) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return failure("cannot listen on", socketPath, err);
+  }
+  return std::unique_ptr<InstanceListener>(new InstanceListener(loop, socketPath, fd, std::move(onMessage)));
+}
+
+InstanceListener::InstanceListener(MainLoop& loop, std::string path, int fd, Handler onMessage)
+    : loop_(loop), path_(std::move(path)), fd_(fd), onMessage_(std::move(onMessage)) {
+  source_ = loop_.addFdSource(fd_, [this] { acceptPeers(); });
+}
+
+InstanceListener::~InstanceListener() {
+  *alive_ = false;
+  source_.invalidate();
+  while (!peers_.empty()) dropPeer(peers_.begin()->first);
+  ::close(fd_);
+  ::unlink(path_.c_str());
+}
+
+void InstanceListener::acceptPeers() {
+  while (true) {
+    int peer = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (peer < 0) return;  // EAGAIN: all taken; anything else: try at the next wake
+    if (!sameUser(peer) || peers_.size() >= kMaxPeers) {
+      ::close(peer);
+      continue;
+    }
+    const std::uint64_t id = nextPeer_++;
+    Peer& p = peers_[id];
+    p.fd = peer;
+    p.source = loop_.addFdSource(peer, [this, id] { readPeer(id); });
+    loop_.after(kPeerSeconds, [this, id, alive = std::weak_ptr<bool>(alive_)] {
+      if (alive.lock()) dropPeer(id);
+    });
+  }
+}
+
+void InstanceListener::readPeer(std::uint64_t id) {
+  auto it = peers_.find(id);
+  if (it == peers_.end()) return;
+  Peer& p = it->second;
+  char buffer[kMaxMessage + 1];
+  const ssize_t n = ::recv(p.fd, buffer, sizeof buffer, 0);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+  if (n <= 0) return dropPeer(id);
+  p.received.append(buffer, static_cast<std::size_t>(n));
+  const std::size_t end = p.received.find('\n');
+  if (end == std::string::npos) {
+    if (p.received.size() > kMaxMessage) dropPeer(id);
+    return;
+  }
+  const std::string message = p.received.substr(0, end);
+  const int fd = p.fd;
+  if (onMessage_) onMessage_(message);
+  // The handler may have run a modal loop; the peer may be gone by now.
+  if (peers_.count(id) == 0) return;
+  (void)::send(fd, kAnswer, std::strlen(kAnswer), MSG_NOSIGNAL | MSG_DONTWAIT);
+  dropPeer(id);
+}
+
+void InstanceListener::dropPeer(std::uint64_t id) {
+  auto it = peers_.find(id);
+  if (it == peers_.end()) return;
+  it->second.source.invalidate();
+  ::close(it->second.fd);
+  peers_.erase(it);
+}
+
+// ---- Sender -----------------------------------------------------------------
+
+Expected<void> sendToInstance(const std::string& socketPath, const std::string& message, double timeoutSeconds) {
+  auto address = addressOf(socketPath);
+  if (!address) return address.error();
+  if (message.find('\n') != std::string::npos || message.size() > InstanceListener::kMaxMessage) {
+    return makeError("a message is one short line", EINVAL);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  int fd = -1;
+  Error last = makeError("nothing listens at " + socketPath, ECONNREFUSED);
+  while (fd < 0) {
+    // connect() would follow a link: only a socket of ours is talked to.
+    struct stat st {};
+    if (::lstat(socketPath.c_str(), &st) == 0) {
+      if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) {
+        return makeError("not talking to " + socketPath + ": it is not a socket of ours", EPERM);
+      }
+      int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (s < 0) return failure("cannot make a socket for", socketPath, errno);
+      if (::connect(s, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0) {
+        fd = s;
+        break;
+      }
+      last = failure("cannot connect to", socketPath, errno);
+      ::close(s);
+    }
+    if (secondsSince(start) >= timeoutSeconds) return last;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
+  auto fail = [fd](Error e) -> Expected<void> {
+    ::close(fd);
+    return e;
+  };
+  if (!sameUser(fd)) return fail(makeError("not talking to " + socketPath + ": another user listens there", EPERM));
+  const std::string line = message + "\n";
+  if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
+    return fail(failure("cannot send to", socketPath, errno));
+  }
+  std::string answer;
+  while (answer.find('\n') == std::string::npos) {
+    const double left = timeoutSeconds - secondsSince(start);
+    pollfd p{fd, POLLIN, 0};
+    const int ready = left > 0 ? ::poll(&p, 1, static_cast<int>(left * 1000) + 1) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return fail(makeError("no answer from " + socketPath + " in time", ETIMEDOUT));
+    char buffer[64];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(makeError("the running copy hung up without an answer", ECONNRESET));
+    answer.append(buffer, static_cast<std::size_t>(n));
+    if (answer.size() > 64) break;
+  }
+  ::close(fd);
+  if (answer != kAnswer) return makeError("an unexpected answer from " + socketPath, EPROTO);
+  return {};
+}
+
+}  // namespace gp

@@ -1,0 +1,62 @@
+#pragma once
+// One-line messages from a later start of a program to its running copy, over
+// a unix stream socket in a private folder. Each side checks that the other
+// runs as the same user; the sender never connects through a link. The
+// listener answers "ok" once it has handled a message, so the sender knows it
+// arrived. Main thread only.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Expected.h"
+#include "platform/foundation/LoopHandle.h"
+
+namespace gp {
+
+class MainLoop;
+
+class InstanceListener {
+ public:
+  using Handler = std::function<void(const std::string& message)>;
+  // Binds `socketPath` (a stale socket of ours there is replaced; anything
+  // else there is an error) and hands each message to `onMessage`.
+  static Expected<std::unique_ptr<InstanceListener>> listen(MainLoop& loop, const std::string& socketPath,
+                                                             Handler onMessage);
+  ~InstanceListener();  // stops, closes and removes the socket
+  InstanceListener(const InstanceListener&) = delete;
+  InstanceListener& operator=(const InstanceListener&) = delete;
+
+  // A message is one line of at most this many bytes; a peer that sends more,
+  // or nothing within kPeerSeconds, is dropped.
+  static constexpr std::size_t kMaxMessage = 256;
+  static constexpr double kPeerSeconds = 2;
+  static constexpr std::size_t kMaxPeers = 8;
+
+ private:
+  struct Peer {
+    int fd = -1;
+    std::string received;
+    LoopHandle source;
+  };
+  InstanceListener(MainLoop& loop, std::string path, int fd, Handler onMessage);
+  void acceptPeers();
+  void readPeer(std::uint64_t id);
+  void dropPeer(std::uint64_t id);
+
+  MainLoop& loop_;
+  std::string path_;
+  int fd_;
+  Handler onMessage_;
+  LoopHandle source_;
+  std::map<std::uint64_t, Peer> peers_;
+  std::uint64_t nextPeer_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Sends `message` (one line, without its line feed) to the listener at
+// `socketPath` and waits for its answer. While nothing listens there yet (the
+// running copy is still starting) it tries again until `timeoutSeconds`.
+Expected<void> sendToInstance(const std::string& socketPath, const std::string& message, double timeoutSeconds);
+
+}  // namespace gp
