@@ -2,7 +2,8 @@
 // `claude` on its own pseudo-terminal in a project folder with its hook files,
 // and the program started headless. The session's folder must reach the
 // recent projects on disk, the program must log the session and toast it
-// when it starts waiting, and SIGTERM must end it cleanly.
+// when it starts waiting, and SIGTERM must end it cleanly; SIGTERM and SIGINT
+// end it within a second even while a scan reads a long events log.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -10,7 +11,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <optional>
+#include <thread>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -41,6 +48,49 @@ std::vector<std::string> recentProjects(const std::string& file) {
     }
   }
   return out;
+}
+
+// CPU seconds the thread named `name` of process `pid` has run, or -1 while
+// it has none.
+double threadCpuSeconds(pid_t pid, const std::string& name) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  auto ids = files::listDir(tasks);
+  if (!ids) return -1;
+  for (const std::string& id : *ids) {
+    std::ifstream comm(tasks + "/" + id + "/comm");
+    std::string threadName;
+    if (!std::getline(comm, threadName) || threadName != name) continue;
+    std::ifstream statFile(tasks + "/" + id + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    // After the name: the state is the third field; user and system time the 14th and 15th.
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i >= 14) ticks += std::atof(field.c_str());
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }
+  return -1;
+}
+
+// An events log of `megabytes` of lines written by hand (spaces after the
+// colons), which take the general parser's path.
+void writeLongLog(const std::string& path, int megabytes) {
+  std::string block;
+  for (int i = 0; block.size() < (1 << 20); ++i) {
+    block += "{\"ts\": " + std::to_string(1'700'000'000 + i) +
+             ", \"date\": \"2023-11-14\", \"event\": \"done\", \"project\": \"/home/u/p" +
+             std::to_string(i % 37) + "\", \"title\": \"Task " + std::to_string(i) +
+             "\", \"tty\": \"pts" + std::to_string(i % 11) +
+             "\", \"tok_in\": 1200, \"tok_out\": 340, \"model\": \"claude-sonnet-4-5\"}\n";
+  }
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  for (int i = 0; i < megabytes; ++i) ASSERT_EQ(std::fwrite(block.data(), 1, block.size(), f), block.size());
+  ASSERT_EQ(std::fclose(f), 0);
 }
 
 std::string readAll(int fd) {
@@ -136,6 +186,50 @@ TEST_F(AppProgramTest, ASessionReachesTheRecentProjectsAndSigtermEndsTheProgram)
   EXPECT_TRUE(logged) << log;
   // The app keeps its settings under the XDG config folder, never in the project.
   EXPECT_FALSE(files::exists(files::joinPath(project, ".config")));
+}
+
+}  // namespace
+}  // namespace gp
+
+namespace gp {
+namespace {
+
+// A stop signal while the first scan is deep in a long events log: the
+// program ends within a second, and the scan stops by itself (the exit
+// deadline, which would end the process anyway, never has to step in).
+TEST_F(AppProgramTest, StopSignalsEndTheProgramWithinASecondDuringALongScan) {
+  // A live session makes the scan read the events log.
+  test::PtyProcess session(claude, {claude, "-c", "sleep 600 & wait"}, project,
+                           {"HOME=" + home.path(), "PATH=/usr/bin:/bin"});
+  ASSERT_TRUE(session.started());
+  const std::string tty = terminalNameFromPath(session.terminalPath());
+  const std::string dataDir = home.file(".claude/glimmerpod");
+  ASSERT_TRUE(files::makeDirs(dataDir).ok());
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + tty), "working\n").ok());
+  writeLongLog(files::joinPath(dataDir, "events.jsonl"), 160);
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+    startApp();
+    // The scan is under way once its thread has run a while and still runs.
+    bool scanning = test::waitFor(20, [&] { return threadCpuSeconds(*app, "glimmerpod.scan") >= 0.05; });
+    ASSERT_TRUE(scanning) << "the scan never got going";
+    const double before = threadCpuSeconds(*app, "glimmerpod.scan");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_GT(threadCpuSeconds(*app, "glimmerpod.scan"), before) << "the scan ended before the signal";
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(*app, sig), 0);
+    auto code = waitFor(*app, 10);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    app.reset();
+    ASSERT_TRUE(code.ok()) << code.error().message;
+    EXPECT_EQ(*code, 0);
+    EXPECT_LT(took, 1.0);
+    const std::string log = readAll(errFd);
+    EXPECT_EQ(log.find("did not stop in time"), std::string::npos) << log;
+    ::close(errFd);
+    errFd = -1;
+  }
 }
 
 }  // namespace
