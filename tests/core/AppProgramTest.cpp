@@ -9,6 +9,8 @@
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -76,22 +78,28 @@ double threadCpuSeconds(pid_t pid, const std::string& name) {
   return -1;
 }
 
-// An events log of `megabytes` of lines written by hand (spaces after the
-// colons), which take the general parser's path.
-void writeLongLog(const std::string& path, int megabytes) {
-  std::string block;
-  for (int i = 0; block.size() < (1 << 20); ++i) {
-    block += "{\"ts\": " + std::to_string(1'700'000'000 + i) +
-             ", \"date\": \"2023-11-14\", \"event\": \"done\", \"project\": \"/home/u/p" +
-             std::to_string(i % 37) + "\", \"title\": \"Task " + std::to_string(i) +
-             "\", \"tty\": \"pts" + std::to_string(i % 11) +
-             "\", \"tok_in\": 1200, \"tok_out\": 340, \"model\": \"claude-sonnet-4-5\"}\n";
+// A home folder on a memory file system, whose unwritten stretches of a
+// file cost neither memory nor disk; removed with its contents when it goes.
+class MemoryHome {
+ public:
+  MemoryHome() {
+    struct statfs fs {};
+    if (::statfs("/dev/shm", &fs) != 0 || fs.f_type != TMPFS_MAGIC) return;
+    std::string pattern = "/dev/shm/gp-core-XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern;
   }
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  for (int i = 0; i < megabytes; ++i) ASSERT_EQ(std::fwrite(block.data(), 1, block.size(), f), block.size());
-  ASSERT_EQ(std::fclose(f), 0);
-}
+  ~MemoryHome() {
+    if (!path_.empty()) (void)files::removeTree(path_);
+  }
+  MemoryHome(const MemoryHome&) = delete;
+  MemoryHome& operator=(const MemoryHome&) = delete;
+  bool ok() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return files::joinPath(path_, name); }
+
+ private:
+  std::string path_;
+};
 
 std::string readAll(int fd) {
   std::string out;
@@ -121,9 +129,10 @@ class AppProgramTest : public ::testing::Test {
     if (errFd >= 0) ::close(errFd);
   }
 
-  void startApp() {
-    std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
-                                    "XDG_CONFIG_HOME=" + home.file(".config")};
+  void startApp() { startApp(home.path()); }
+  void startApp(const std::string& homePath) {
+    std::vector<std::string> env = {"HOME=" + homePath, "PATH=/usr/bin:/bin",
+                                    "XDG_CONFIG_HOME=" + files::joinPath(homePath, ".config")};
     SpawnOptions options;
     options.input = StdStream::Null;
     options.output = StdStream::Null;
@@ -194,22 +203,29 @@ TEST_F(AppProgramTest, ASessionReachesTheRecentProjectsAndSigtermEndsTheProgram)
 namespace gp {
 namespace {
 
-// A stop signal while the first scan is deep in a long events log: the
-// program ends within a second, and the scan stops by itself (the exit
+// A stop signal while the first scan is deep in a long events log (64 GB
+// whose last line never ends, which the reader skips as it streams past):
+// the program ends within a second, and the scan stops by itself (the exit
 // deadline, which would end the process anyway, never has to step in).
 TEST_F(AppProgramTest, StopSignalsEndTheProgramWithinASecondDuringALongScan) {
+  MemoryHome memoryHome;
+  if (!memoryHome.ok()) GTEST_SKIP() << "no memory file system at /dev/shm";
   // A live session makes the scan read the events log.
   test::PtyProcess session(claude, {claude, "-c", "sleep 600 & wait"}, project,
-                           {"HOME=" + home.path(), "PATH=/usr/bin:/bin"});
+                           {"HOME=" + memoryHome.path(), "PATH=/usr/bin:/bin"});
   ASSERT_TRUE(session.started());
   const std::string tty = terminalNameFromPath(session.terminalPath());
-  const std::string dataDir = home.file(".claude/glimmerpod");
+  const std::string dataDir = memoryHome.file(".claude/glimmerpod");
   ASSERT_TRUE(files::makeDirs(dataDir).ok());
   ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + tty), "working\n").ok());
-  writeLongLog(files::joinPath(dataDir, "events.jsonl"), 160);
+  const std::string logFile = files::joinPath(dataDir, "events.jsonl");
+  int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, off_t{64} << 30), 0);
+  ::close(fd);
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
-    startApp();
+    startApp(memoryHome.path());
     // The scan is under way once its thread has run a while and still runs.
     bool scanning = test::waitFor(20, [&] { return threadCpuSeconds(*app, "glimmerpod.scan") >= 0.05; });
     ASSERT_TRUE(scanning) << "the scan never got going";
