@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 #include "tests/shell/ShellFixture.h"
@@ -78,6 +80,27 @@ TEST_F(CapsuleButtonTest, TicksPulseTheWorkingDotOnlyWhileASessionWorks) {
   capsule.tick();
   EXPECT_EQ(capsule.spinnerIndex(), 12);
   EXPECT_EQ(image(), still);
+}
+
+// Pictures kept from earlier pulse steps come back only for their own look:
+// each step shows exactly what drawing it afresh gives, through a change of
+// counts in the middle of a cycle and a second cycle over the kept ones.
+TEST_F(CapsuleButtonTest, KeptPulsePicturesMatchTheirLook) {
+  std::vector<SessionRow> rows = {row("pts1", "working")};
+  capsule.update(rows);
+  std::set<const Image*> pictures;
+  for (int step = 1; step <= 40; ++step) {
+    if (step == 17) rows.push_back(row("pts2", "working"));  // a second working session
+    if (step == 17) capsule.update(rows);
+    capsule.tick();
+    ASSERT_TRUE(image());
+    pictures.insert(image().get());
+    const Image fresh = renderCapsule(menuSegments(rows, settings), capsule.spinnerIndex(),
+                                      item->button()->effectiveAppearance(), item->button()->backingScale());
+    EXPECT_EQ(image()->rgba(), fresh.rgba()) << "step " << step;
+    EXPECT_EQ(image()->size(), fresh.size()) << "step " << step;
+  }
+  EXPECT_LT(pictures.size(), 20u) << "the cycle's pictures were drawn again";
 }
 
 TEST_F(CapsuleButtonTest, WithoutAButtonNothingIsDrawn) {
