@@ -19,7 +19,6 @@
 #include <fstream>
 #include <sstream>
 #include <optional>
-#include <thread>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -230,8 +229,9 @@ TEST_F(AppProgramTest, StopSignalsEndTheProgramWithinASecondDuringALongScan) {
     bool scanning = test::waitFor(20, [&] { return threadCpuSeconds(*app, "glimmerpod.scan") >= 0.05; });
     ASSERT_TRUE(scanning) << "the scan never got going";
     const double before = threadCpuSeconds(*app, "glimmerpod.scan");
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    ASSERT_GT(threadCpuSeconds(*app, "glimmerpod.scan"), before) << "the scan ended before the signal";
+    // Its time counts in 10 ms ticks, and a loaded machine may give it few.
+    const bool running = test::waitFor(3, [&] { return threadCpuSeconds(*app, "glimmerpod.scan") > before; });
+    ASSERT_TRUE(running) << "the scan ended before the signal";
 
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_EQ(::kill(*app, sig), 0);
