@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <vector>
 
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
@@ -84,23 +84,28 @@ TEST_F(CapsuleButtonTest, TicksPulseTheWorkingDotOnlyWhileASessionWorks) {
 
 // Pictures kept from earlier pulse steps come back only for their own look:
 // each step shows exactly what drawing it afresh gives, through a change of
-// counts in the middle of a cycle and a second cycle over the kept ones.
+// counts in the middle of a cycle, and a later cycle shows the very pictures
+// of the one before.
 TEST_F(CapsuleButtonTest, KeptPulsePicturesMatchTheirLook) {
   std::vector<SessionRow> rows = {row("pts1", "working")};
   capsule.update(rows);
-  std::set<const Image*> pictures;
-  for (int step = 1; step <= 40; ++step) {
-    if (step == 17) rows.push_back(row("pts2", "working"));  // a second working session
-    if (step == 17) capsule.update(rows);
+  std::vector<const Image*> shown;
+  for (int step = 1; step <= 42; ++step) {
+    if (step == 7) {
+      rows.push_back(row("pts2", "working"));  // a second working session
+      capsule.update(rows);
+    }
     capsule.tick();
     ASSERT_TRUE(image());
-    pictures.insert(image().get());
+    shown.push_back(image().get());
     const Image fresh = renderCapsule(menuSegments(rows, settings), capsule.spinnerIndex(),
                                       item->button()->effectiveAppearance(), item->button()->backingScale());
     EXPECT_EQ(image()->rgba(), fresh.rgba()) << "step " << step;
     EXPECT_EQ(image()->size(), fresh.size()) << "step " << step;
   }
-  EXPECT_LT(pictures.size(), 20u) << "the cycle's pictures were drawn again";
+  for (std::size_t i = 18; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i], shown[i - 12]) << "step " << i + 1 << " was drawn again";
+  }
 }
 
 TEST_F(CapsuleButtonTest, WithoutAButtonNothingIsDrawn) {
