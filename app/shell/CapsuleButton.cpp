@@ -21,9 +21,22 @@ void CapsuleButton::redraw() {
   if (!button_) return;
   CapsuleLook look = capsuleLook(segments_, spinnerIndex_, button_->effectiveAppearance(), button_->backingScale());
   if (shown_ && *shown_ == look && button_->image()) return;
-  button_->setImage(std::make_shared<const Image>(renderCapsule(look)));
+  button_->setImage(pictureOf(look));
   button_->setTitle("");
   shown_ = std::move(look);
+}
+
+std::shared_ptr<const Image> CapsuleButton::pictureOf(const CapsuleLook& look) {
+  auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const auto& p) { return p.first == look; });
+  if (kept != pictures_.end()) {
+    std::shared_ptr<const Image> image = kept->second;
+    std::rotate(kept, kept + 1, pictures_.end());  // now the newest
+    return image;
+  }
+  auto image = std::make_shared<const Image>(renderCapsule(look));
+  if (pictures_.size() >= kKeptPictures) pictures_.erase(pictures_.begin());
+  pictures_.emplace_back(look, image);
+  return image;
 }
 
 }  // namespace gp

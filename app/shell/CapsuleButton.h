@@ -4,10 +4,14 @@
 // moves the working dot's pulse on while a session works. A picture is drawn
 // only when what it shows changed (the segments, their colours, the pulse
 // value, the appearance or the scale); otherwise the button keeps the one it
-// has. Main thread only.
+// has. The pulse comes back to the same few values every 1.2 s, so the last
+// pictures drawn are kept by their look and shown again instead of being
+// drawn anew ten times a second. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/core/model/SessionRow.h"
@@ -33,12 +37,17 @@ class CapsuleButton {
 
  private:
   void redraw();
+  // The kept picture of `look`, drawn now when there is none.
+  std::shared_ptr<const Image> pictureOf(const CapsuleLook& look);
 
   const AppSettings& settings_;
   StatusBarButton* button_ = nullptr;
   std::int64_t spinnerIndex_ = 0;
   std::vector<MenuSeg> segments_;  // of the last rows counted
   std::optional<CapsuleLook> shown_;
+  // The pictures drawn last, newest at the back; a pulse cycle's worth and a few more.
+  static constexpr std::size_t kKeptPictures = 16;
+  std::vector<std::pair<CapsuleLook, std::shared_ptr<const Image>>> pictures_;
 };
 
 }  // namespace gp

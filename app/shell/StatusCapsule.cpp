@@ -60,7 +60,10 @@ double capsuleWidth(const std::vector<MenuSeg>& segs) {
 }
 
 double capsulePulse(int64_t spinnerIndex) {
-  return std::abs(std::sin(static_cast<double>(spinnerIndex) * std::numbers::pi / 12)) * 0.5 + 0.5;
+  // The step within its period, so every period gives the very same values
+  // (and the same looks) rather than ones a rounding apart.
+  const int64_t step = ((spinnerIndex % 12) + 12) % 12;
+  return std::abs(std::sin(static_cast<double>(step) * std::numbers::pi / 12)) * 0.5 + 0.5;
 }
 
 CapsuleLook capsuleLook(const std::vector<MenuSeg>& segs, int64_t spinnerIndex, Appearance appearance, double scale) {

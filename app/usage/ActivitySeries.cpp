@@ -108,13 +108,13 @@ std::vector<ActivityBar> ActivitySeries::monthDays(const EventTimeline::Span& ev
   return bars;
 }
 
-std::vector<ActivityBar> ActivitySeries::months(const UsageEvents& events, double now,
+std::vector<ActivityBar> ActivitySeries::months(const EventTimeline& timeline, double now,
                                                 const Calendar& calendar,
                                                 const TextPicker& texts) {
   std::vector<ActivityBar> bars;
+  const UsageEvents& events = timeline.events();
   if (events.empty()) return bars;
-  std::int64_t minTs = INT64_MAX;
-  events.forEach([&](const UsageEvent& e) { minTs = std::min(minTs, e.ts()); });
+  const std::int64_t minTs = timeline.earliestTs();
 
   // The newest months win: one stray old time stamp must not push the
   // current month off the chart.

@@ -28,8 +28,9 @@ class ActivitySeries {
                                             double now, const Calendar& calendar,
                                             const TextPicker& texts);
   // Every month from the first event's to the current one, the newest
-  // kMaxMonths of them when there are more.
-  static std::vector<ActivityBar> months(const UsageEvents& events, double now,
+  // kMaxMonths of them when there are more. The timeline's order gives the
+  // first event without a pass of its own.
+  static std::vector<ActivityBar> months(const EventTimeline& timeline, double now,
                                          const Calendar& calendar, const TextPicker& texts);
 
   // "2026-03" for any time in March 2026.

@@ -186,9 +186,7 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
         if (k == kTs) {
           out.ts_ = number;
         } else {
-          const int c = k - kTokIn;
-          out.counts_[c] = number;
-          out.present_ |= static_cast<std::uint8_t>(1u << c);
+          out.setCount(k - kTokIn, number, pool);
         }
         seen |= 1u << k;
         continue;
@@ -201,7 +199,7 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
       case kTitle: out.title_ = {}; break;
       case kTty: out.tty_ = {}; break;
       case kModel: out.model_ = {}; break;
-      default: out.present_ &= static_cast<std::uint8_t>(~(1u << (k - kTokIn))); break;
+      default: out.clearCount(k - kTokIn); break;
     }
     seen &= ~(1u << k);
   }
@@ -223,9 +221,7 @@ void EventLineDecoder::fillFromCompact(StringPool& pool, UsageEvent& out) {
   if (c.present & (1u << kModel)) out.model_ = intern(kModel, c.texts[kModel], pool);
   for (int k = kTokIn; k <= kApiCalls; ++k) {
     if (!(c.present & (1u << k))) continue;
-    const int slot = k - kTokIn;
-    out.counts_[slot] = c.numbers[k - kTs];
-    out.present_ |= static_cast<std::uint8_t>(1u << slot);
+    out.setCount(k - kTokIn, c.numbers[k - kTs], pool);
   }
 }
 

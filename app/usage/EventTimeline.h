@@ -57,6 +57,8 @@ class EventTimeline {
   Span between(std::int64_t lo, std::int64_t hi) const;
 
   bool inFileOrder() const { return !order_; }
+  // The earliest time stamp; 0 without events.
+  std::int64_t earliestTs() const { return events_.empty() ? 0 : tsAt(0); }
 
  private:
   std::int64_t tsAt(std::size_t position) const;

@@ -71,13 +71,6 @@ double cost(std::int64_t inp, std::int64_t out, std::int64_t cacheW, std::int64_
   return costWith(rate(model), inp, out, cacheW, cacheR);
 }
 
-double costWith(const Rate& r, std::int64_t inp, std::int64_t out, std::int64_t cacheW,
-                std::int64_t cacheR) {
-  return (static_cast<double>(inp) * r.inp + static_cast<double>(out) * r.out +
-          static_cast<double>(cacheW) * r.cacheW + static_cast<double>(cacheR) * r.cacheR) /
-         1'000'000.0;
-}
-
 std::optional<std::string> knownDisplayName(std::optional<std::string_view> model) {
   const std::string id = lowerAscii(model.value_or(""));
   const Family* family = nullptr;

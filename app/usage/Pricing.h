@@ -22,9 +22,14 @@ struct Rate {
 
 Rate rate(std::optional<std::string_view> model);
 
-// The cost formula with a rate already looked up.
-double costWith(const Rate& rate, std::int64_t inp, std::int64_t out, std::int64_t cacheW,
-                std::int64_t cacheR);
+// The cost formula with a rate already looked up (inline: the statistics
+// call it once per event).
+inline double costWith(const Rate& r, std::int64_t inp, std::int64_t out, std::int64_t cacheW,
+                       std::int64_t cacheR) {
+  return (static_cast<double>(inp) * r.inp + static_cast<double>(out) * r.out +
+          static_cast<double>(cacheW) * r.cacheW + static_cast<double>(cacheR) * r.cacheR) /
+         1'000'000.0;
+}
 
 double cost(std::int64_t inp, std::int64_t out, std::int64_t cacheW, std::int64_t cacheR,
             std::optional<std::string_view> model);

@@ -195,7 +195,7 @@ std::vector<ActivityBar> StatsStore::activity(TimeRange range) const {
     case TimeRange::all:
       break;
   }
-  return ActivitySeries::months(timeline_.events(), t, calendar_, texts_);
+  return ActivitySeries::months(timeline_, t, calendar_, texts_);
 }
 
 }  // namespace gp

@@ -48,7 +48,39 @@ std::vector<pid_t> ProcTable::allPids() const {
   return pids;
 }
 
+std::optional<std::uint64_t> ProcTable::taskSignature() const {
+  std::call_once(signatureOnce_, [this] {
+    // The last id in loadavg counts in this process's id space; a /proc of
+    // another space would change without it.
+    auto self = procfs::readLink(options_.procRoot + "/self");
+    signatureUsable_ = self && *self == std::to_string(::getpid());
+  });
+  if (!signatureUsable_) return std::nullopt;
+  // "0.52 0.41 0.30 3/1234 56789": running/total tasks, then the last id.
+  auto text = procfs::readBounded(options_.procRoot + "/loadavg", 256);
+  if (!text) return std::nullopt;
+  std::string_view s = text->data;
+  const std::size_t slash = s.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  std::uint64_t total = 0, last = 0;
+  const char* end = s.data() + s.size();
+  auto [p1, e1] = std::from_chars(s.data() + slash + 1, end, total);
+  if (e1 != std::errc() || p1 == end || *p1 != ' ') return std::nullopt;
+  auto [p2, e2] = std::from_chars(p1 + 1, end, last);
+  if (e2 != std::errc()) return std::nullopt;
+  return (total << 32) ^ last;
+}
+
 std::vector<ListedProcess> ProcTable::listProcesses() const {
+  std::lock_guard lock(listingLock_);
+  const std::optional<std::uint64_t> signature = taskSignature();
+  if (signature && signature == listingSignature_) return listing_;
+  listing_ = readListing();
+  listingSignature_ = listing_.empty() ? std::nullopt : signature;
+  return listing_;
+}
+
+std::vector<ListedProcess> ProcTable::readListing() const {
   std::vector<ListedProcess> out;
   DIR* d = ::opendir(options_.procRoot.c_str());
   if (!d) return out;

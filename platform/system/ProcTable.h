@@ -2,6 +2,7 @@
 // The process table read from the Linux /proc file system.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ class ProcTable : public ProcessTable {
   std::vector<pid_t> allPids() const override;
   // The tokens are the inode numbers of the /proc/<pid> folders: the kernel
   // keeps one for a process's whole life and gives a new process a new one.
+  // Listing /proc costs the kernel a lookup per process (about half a
+  // millisecond with a thousand), so the last listing is given again while
+  // the system's task count and last given id (/proc/loadavg) are unchanged:
+  // no task was made (that takes an id) and none went away since.
   std::vector<ListedProcess> listProcesses() const override;
   Expected<ProcessInfo> info(pid_t pid) const override;
   Expected<std::vector<std::string>> arguments(pid_t pid) const override;
@@ -45,6 +50,10 @@ class ProcTable : public ProcessTable {
   std::string pidPath(pid_t pid, const char* leaf) const;
   std::optional<std::vector<pid_t>> childrenFromTasks(pid_t pid) const;
   std::optional<double> bootTime() const;
+  // The task count and last id given, as one number; nullopt where /proc is
+  // not the one of this process's own id space or cannot tell.
+  std::optional<std::uint64_t> taskSignature() const;
+  std::vector<ListedProcess> readListing() const;
 
   Options options_;
   TerminalNames terminals_;
@@ -52,6 +61,11 @@ class ProcTable : public ProcessTable {
   mutable std::optional<double> bootTime_;
   static constexpr int kUnknownChildLists = 0, kHasChildLists = 1, kNoChildLists = 2;
   mutable std::atomic<int> childLists_{kUnknownChildLists};
+  mutable std::mutex listingLock_;
+  mutable std::once_flag signatureOnce_;
+  mutable bool signatureUsable_ = false;
+  mutable std::optional<std::uint64_t> listingSignature_;
+  mutable std::vector<ListedProcess> listing_;
 };
 
 }  // namespace gp

@@ -2,14 +2,22 @@
 // `claude` on its own pseudo-terminal in a project folder with its hook files,
 // and the program started headless. The session's folder must reach the
 // recent projects on disk, the program must log the session and toast it
-// when it starts waiting, and SIGTERM must end it cleanly.
+// when it starts waiting, and SIGTERM must end it cleanly; SIGTERM and SIGINT
+// end it within a second even while a scan reads a long events log.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <optional>
 
 #include "platform/foundation/Files.h"
@@ -43,6 +51,55 @@ std::vector<std::string> recentProjects(const std::string& file) {
   return out;
 }
 
+// CPU seconds the thread named `name` of process `pid` has run, or -1 while
+// it has none.
+double threadCpuSeconds(pid_t pid, const std::string& name) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  auto ids = files::listDir(tasks);
+  if (!ids) return -1;
+  for (const std::string& id : *ids) {
+    std::ifstream comm(tasks + "/" + id + "/comm");
+    std::string threadName;
+    if (!std::getline(comm, threadName) || threadName != name) continue;
+    std::ifstream statFile(tasks + "/" + id + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    // After the name: the state is the third field; user and system time the 14th and 15th.
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i >= 14) ticks += std::atof(field.c_str());
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }
+  return -1;
+}
+
+// A home folder on a memory file system, whose unwritten stretches of a
+// file cost neither memory nor disk; removed with its contents when it goes.
+class MemoryHome {
+ public:
+  MemoryHome() {
+    struct statfs fs {};
+    if (::statfs("/dev/shm", &fs) != 0 || fs.f_type != TMPFS_MAGIC) return;
+    std::string pattern = "/dev/shm/gp-core-XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~MemoryHome() {
+    if (!path_.empty()) (void)files::removeTree(path_);
+  }
+  MemoryHome(const MemoryHome&) = delete;
+  MemoryHome& operator=(const MemoryHome&) = delete;
+  bool ok() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return files::joinPath(path_, name); }
+
+ private:
+  std::string path_;
+};
+
 std::string readAll(int fd) {
   std::string out;
   char buf[4096];
@@ -71,9 +128,10 @@ class AppProgramTest : public ::testing::Test {
     if (errFd >= 0) ::close(errFd);
   }
 
-  void startApp() {
-    std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
-                                    "XDG_CONFIG_HOME=" + home.file(".config")};
+  void startApp() { startApp(home.path()); }
+  void startApp(const std::string& homePath) {
+    std::vector<std::string> env = {"HOME=" + homePath, "PATH=/usr/bin:/bin",
+                                    "XDG_CONFIG_HOME=" + files::joinPath(homePath, ".config")};
     SpawnOptions options;
     options.input = StdStream::Null;
     options.output = StdStream::Null;
@@ -136,6 +194,58 @@ TEST_F(AppProgramTest, ASessionReachesTheRecentProjectsAndSigtermEndsTheProgram)
   EXPECT_TRUE(logged) << log;
   // The app keeps its settings under the XDG config folder, never in the project.
   EXPECT_FALSE(files::exists(files::joinPath(project, ".config")));
+}
+
+}  // namespace
+}  // namespace gp
+
+namespace gp {
+namespace {
+
+// A stop signal while the first scan is deep in a long events log (64 GB
+// whose last line never ends, which the reader skips as it streams past):
+// the program ends within a second, and the scan stops by itself (the exit
+// deadline, which would end the process anyway, never has to step in).
+TEST_F(AppProgramTest, StopSignalsEndTheProgramWithinASecondDuringALongScan) {
+  MemoryHome memoryHome;
+  if (!memoryHome.ok()) GTEST_SKIP() << "no memory file system at /dev/shm";
+  // A live session makes the scan read the events log.
+  test::PtyProcess session(claude, {claude, "-c", "sleep 600 & wait"}, project,
+                           {"HOME=" + memoryHome.path(), "PATH=/usr/bin:/bin"});
+  ASSERT_TRUE(session.started());
+  const std::string tty = terminalNameFromPath(session.terminalPath());
+  const std::string dataDir = memoryHome.file(".claude/glimmerpod");
+  ASSERT_TRUE(files::makeDirs(dataDir).ok());
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + tty), "working\n").ok());
+  const std::string logFile = files::joinPath(dataDir, "events.jsonl");
+  int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, off_t{64} << 30), 0);
+  ::close(fd);
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+    startApp(memoryHome.path());
+    // The scan is under way once its thread has run a while and still runs.
+    bool scanning = test::waitFor(20, [&] { return threadCpuSeconds(*app, "glimmerpod.scan") >= 0.05; });
+    ASSERT_TRUE(scanning) << "the scan never got going";
+    const double before = threadCpuSeconds(*app, "glimmerpod.scan");
+    // Its time counts in 10 ms ticks, and a loaded machine may give it few.
+    const bool running = test::waitFor(3, [&] { return threadCpuSeconds(*app, "glimmerpod.scan") > before; });
+    ASSERT_TRUE(running) << "the scan ended before the signal";
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(*app, sig), 0);
+    auto code = waitFor(*app, 10);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    app.reset();
+    ASSERT_TRUE(code.ok()) << code.error().message;
+    EXPECT_EQ(*code, 0);
+    EXPECT_LT(took, 1.0);
+    const std::string log = readAll(errFd);
+    EXPECT_EQ(log.find("did not stop in time"), std::string::npos) << log;
+    ::close(errFd);
+    errFd = -1;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 #include "tests/shell/ShellFixture.h"
@@ -78,6 +80,32 @@ TEST_F(CapsuleButtonTest, TicksPulseTheWorkingDotOnlyWhileASessionWorks) {
   capsule.tick();
   EXPECT_EQ(capsule.spinnerIndex(), 12);
   EXPECT_EQ(image(), still);
+}
+
+// Pictures kept from earlier pulse steps come back only for their own look:
+// each step shows exactly what drawing it afresh gives, through a change of
+// counts in the middle of a cycle, and a later cycle shows the very pictures
+// of the one before.
+TEST_F(CapsuleButtonTest, KeptPulsePicturesMatchTheirLook) {
+  std::vector<SessionRow> rows = {row("pts1", "working")};
+  capsule.update(rows);
+  std::vector<const Image*> shown;
+  for (int step = 1; step <= 42; ++step) {
+    if (step == 7) {
+      rows.push_back(row("pts2", "working"));  // a second working session
+      capsule.update(rows);
+    }
+    capsule.tick();
+    ASSERT_TRUE(image());
+    shown.push_back(image().get());
+    const Image fresh = renderCapsule(menuSegments(rows, settings), capsule.spinnerIndex(),
+                                      item->button()->effectiveAppearance(), item->button()->backingScale());
+    EXPECT_EQ(image()->rgba(), fresh.rgba()) << "step " << step;
+    EXPECT_EQ(image()->size(), fresh.size()) << "step " << step;
+  }
+  for (std::size_t i = 18; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i], shown[i - 12]) << "step " << i + 1 << " was drawn again";
+  }
 }
 
 TEST_F(CapsuleButtonTest, WithoutAButtonNothingIsDrawn) {

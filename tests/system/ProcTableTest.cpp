@@ -139,6 +139,28 @@ TEST(ProcTable, GoneAndDyingProcessesGiveErrorsNotCrashes) {
   }
 }
 
+std::vector<pid_t> listedPids(const ProcessTable& table) {
+  std::vector<pid_t> out;
+  for (const ListedProcess& p : table.listProcesses()) out.push_back(p.pid);
+  return out;
+}
+
+// Listings one after another see a process come and go (the last listing is
+// given again only while nothing was made or ended).
+TEST(ProcTable, ConsecutiveListingsSeeProcessesComeAndGo) {
+  test::TempDir dir;
+  ProcTable table;
+  (void)listedPids(table);
+  test::Child child(sleeper(dir.path()));
+  EXPECT_THAT(listedPids(table), Contains(child.pid()));
+  EXPECT_THAT(listedPids(table), Contains(child.pid()));
+  child.killOnly();  // a zombie keeps its folder until reaped
+  EXPECT_THAT(listedPids(table), Contains(child.pid()));
+  const pid_t pid = child.pid();
+  child.kill();
+  EXPECT_THAT(listedPids(table), Not(Contains(pid)));
+}
+
 // A hand-made process folder tree, for what a live system cannot be made to show.
 class FakeProcRoot : public ::testing::Test {
  protected:
@@ -166,6 +188,36 @@ class FakeProcRoot : public ::testing::Test {
   }
   test::TempDir dir;
 };
+
+// The last listing is reused exactly while loadavg's task count and last id
+// stay the same, and only for a /proc of this process's own id space.
+TEST_F(FakeProcRoot, ReusesTheListingOnlyWhileNoTaskWasMadeOrEnded) {
+  ASSERT_EQ(::symlink(std::to_string(::getpid()).c_str(), (dir / "proc/self").c_str()), 0);
+  addProcess(10, "a", 1);
+  test::writeFile(dir / "proc/loadavg", "0.10 0.20 0.30 1/200 5000\n");
+  ProcTable t = table();
+  EXPECT_THAT(listedPids(t), ElementsAre(10));
+  addProcess(11, "b", 1);
+  EXPECT_THAT(listedPids(t), ElementsAre(10)) << "nothing told of a change";
+  test::writeFile(dir / "proc/loadavg", "0.90 0.20 0.30 4/201 5001\n");  // made: a new last id
+  EXPECT_THAT(listedPids(t), ElementsAre(10, 11));
+  ASSERT_EQ(::unlink(proc(10, "stat").c_str()), 0);
+  ASSERT_EQ(::rmdir((dir / "proc/10").c_str()), 0);
+  test::writeFile(dir / "proc/loadavg", "0.90 0.20 0.30 1/200 5001\n");  // ended: one task fewer
+  EXPECT_THAT(listedPids(t), ElementsAre(11));
+  test::writeFile(dir / "proc/loadavg", "garbled\n");
+  addProcess(12, "c", 1);
+  EXPECT_THAT(listedPids(t), ElementsAre(11, 12)) << "an unreadable loadavg tells nothing";
+
+  // A /proc whose "self" is another process's id: every listing reads afresh.
+  ASSERT_EQ(::unlink((dir / "proc/self").c_str()), 0);
+  ASSERT_EQ(::symlink("1", (dir / "proc/self").c_str()), 0);
+  test::writeFile(dir / "proc/loadavg", "0.10 0.20 0.30 1/200 5000\n");
+  ProcTable other = table();
+  EXPECT_THAT(listedPids(other), ElementsAre(11, 12));
+  addProcess(13, "d", 1);
+  EXPECT_THAT(listedPids(other), ElementsAre(11, 12, 13));
+}
 
 TEST_F(FakeProcRoot, ComputesStartTimeFromBootTimeAndTicks) {
   addProcess(10, "a (b) c", 1, 0, 12345);

@@ -2,6 +2,8 @@
 // events hold.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/usage/EventLineDecoder.h"
 #include "app/usage/StringPool.h"
 #include "app/usage/UsageEventList.h"
@@ -86,6 +88,54 @@ TEST(EventLineDecoder, FieldsAndKinds) {
   EXPECT_FALSE(bare->tok_in().has_value());
   EXPECT_EQ(bare->countOr0(UsageEvent::kTokIn), 0);
   EXPECT_FALSE(bare->model().has_value());
+}
+
+// Counts beyond 32 bits or below zero are kept exactly, on the hook's compact
+// lines, on lines in another form and on events built from fields, next to
+// ordinary counts and through a count that a later null takes away again.
+TEST(EventLineDecoder, KeepsEveryCountExactly) {
+  struct Case {
+    const char* name;
+    std::int64_t in, out, cacheW;
+  } cases[] = {
+      {"small", 10, 20, 0},
+      {"edge of 32 bits", 4294967295, 0, 1},
+      {"past 32 bits", 4294967296, 7, 3},
+      {"negative", -1, 5, 2},
+      {"extremes", INT64_MAX, INT64_MIN, 9},
+  };
+  EventLineDecoder decoder;
+  StringPool pool;
+  UsageEventList built;
+  for (const Case& c : cases) {
+    const std::string counts = "\"tok_in\":" + std::to_string(c.in) + ",\"tok_out\":" + std::to_string(c.out) +
+                               ",\"tok_cache_w\":" + std::to_string(c.cacheW);
+    const std::string compact = R"({"ts":1,"date":"d","event":"done","project":"p",)" + counts + R"(,"api_calls":null})";
+    const std::string other = R"({ "project": "p", "event": "done", "ts": 1, "date": "d", )" + counts +
+                              R"(, "api_calls": 3, "api_calls": null })";
+    UsageEventFields fields;
+    fields.ts = 1;
+    fields.date = "d";
+    fields.event = "done";
+    fields.project = "p";
+    fields.tok_in = c.in;
+    fields.tok_out = c.out;
+    fields.tok_cache_w = c.cacheW;
+    built.append(fields);
+    auto a = decoder.decodeLine(compact, pool);
+    auto b = decoder.decodeLine(other, pool);
+    ASSERT_TRUE(a && b) << c.name;
+    const UsageEvents events = built.snapshot();
+    for (const UsageEvent& e : {*a, *b, events[events.size() - 1]}) {
+      EXPECT_EQ(e.tok_in(), c.in) << c.name;
+      EXPECT_EQ(e.tok_out(), c.out) << c.name;
+      EXPECT_EQ(e.tok_cache_w(), c.cacheW) << c.name;
+      EXPECT_EQ(e.countOr0(UsageEvent::kTokCacheW), c.cacheW) << c.name;
+      EXPECT_FALSE(e.tok_cache_r().has_value()) << c.name;
+      EXPECT_FALSE(e.api_calls().has_value()) << c.name;
+      EXPECT_EQ(e.countOr0(UsageEvent::kApiCalls), 0) << c.name;
+    }
+  }
 }
 
 TEST(EventLineDecoder, RepairsInvalidUtf8) {
