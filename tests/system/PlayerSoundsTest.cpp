@@ -15,6 +15,7 @@
 #include "platform/system/PlayerSounds.h"
 #include "platform/system/SoundPlayerCommand.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/PumpLoop.h"
 
 namespace gp {
 namespace {
@@ -88,12 +89,7 @@ class PlayerSoundsPlayTest : public ::testing::Test {
     ASSERT_EQ(::chmod(p.c_str(), 0755), 0);
   }
   bool pumpUntil(const std::function<bool()>& done, double timeout = 5) {
-    const double deadline = clock.media().now() + timeout;
-    while (!done()) {
-      if (clock.media().now() > deadline) return false;
-      loop.runFor(0.01);
-    }
-    return true;
+    return test::pumpLoopUntil(loop, clock, done, timeout, 0.01);
   }
 
   test::TempDir dir;

@@ -17,6 +17,7 @@
 #include "platform/foundation/SystemClock.h"
 #include "platform/system/ProcStat.h"
 #include "tests/core/PtyProcess.h"
+#include "tests/support/PumpLoop.h"
 #include "tests/support/TempDir.h"
 #include "tests/x11/BuiltProgram.h"
 #include "tests/x11/DisplayProbe.h"
@@ -36,12 +37,7 @@ class AppTrayTest : public ::testing::Test {
     display.reset();
   }
   bool pumpUntil(const std::function<bool()>& done, double timeout = 10) {
-    const double deadline = clock.media().now() + timeout;
-    while (!done()) {
-      if (clock.media().now() > deadline) return false;
-      loop.runFor(0.01);
-    }
-    return true;
+    return test::pumpLoopUntil(loop, clock, done, timeout, 0.01);
   }
   std::string log() const { return home.read(".claude/glimmerpod/popover-debug.log"); }
 

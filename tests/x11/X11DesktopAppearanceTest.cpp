@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
 #include "platform/x11/X11DesktopAppearance.h"
+#include "tests/support/PumpLoop.h"
 #include "tests/x11/DisplayProbe.h"
 #include "tests/x11/FakePortal.h"
 #include "tests/x11/TestServers.h"
@@ -86,12 +87,7 @@ class X11DesktopAppearanceTest : public ::testing::Test {
     watch->setOnChange([this](Appearance a) { heard.push_back(a); });
   }
   bool pumpUntil(const std::function<bool()>& done, double timeout = 5) {
-    const double deadline = clock.media().now() + timeout;
-    while (!done()) {
-      if (clock.media().now() > deadline) return false;
-      loop.runFor(0.005);
-    }
-    return true;
+    return test::pumpLoopUntil(loop, clock, done, timeout, 0.005);
   }
   bool becomes(Appearance a) {
     return pumpUntil([&] { return watch->current() == a; });

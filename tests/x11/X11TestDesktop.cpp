@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/x11/X11Geometry.h"
+#include "tests/support/PumpLoop.h"
 
 namespace gp::x11test {
 
@@ -47,12 +48,7 @@ void X11Test::TearDown() {
 }
 
 bool X11Test::pumpUntil(const std::function<bool()>& done, double timeout) {
-  double deadline = clock.media().now() + timeout;
-  while (!done()) {
-    if (clock.media().now() > deadline) return false;
-    loop.runFor(0.005);
-  }
-  return true;
+  return test::pumpLoopUntil(loop, clock, done, timeout, 0.005);
 }
 
 void X11Test::settle() {
