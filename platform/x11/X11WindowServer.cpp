@@ -132,6 +132,9 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
   if (px != w->px) {
     bool resized = px.width != w->px.width || px.height != w->px.height;
     w->px = px;
+    // A manager holds a mapped window to the size hints it read: they must
+    // allow the new size before the request reaches it.
+    if (resized && w->mapRequested) impl_->writeSizeHints(*w);
     uint32_t values[] = {static_cast<uint32_t>(px.x), static_cast<uint32_t>(px.y), px.width, px.height};
     w->configureSeq = static_cast<uint16_t>(
         xcb_configure_window(c, w->id,
@@ -151,6 +154,7 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
 
   if (visible && !w->mapRequested) {
     impl_->writeSizeHints(*w);
+    impl_->writeFocusOnMap(*w, !applicationActive_ || applicationActive_());
     xcb_map_window(c, w->id);
     w->mapRequested = true;
     windowNeedsDisplay(number);
@@ -244,6 +248,11 @@ void X11WindowServer::noteMapped(uint32_t number, bool mapped) {
   if (!w) return;
   w->viewable = mapped;
   if (mapped) windowNeedsDisplay(number);
+}
+
+bool X11WindowServer::isReparented(uint32_t number) const {
+  const Impl::Win* w = impl_->find(number);
+  return w && w->parent != impl_->x.root();
 }
 
 std::optional<PixelRect> X11WindowServer::pixelFrame(uint32_t number) const {

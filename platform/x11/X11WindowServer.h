@@ -61,6 +61,9 @@ class X11WindowServer final : public WindowServer {
   // event of that sequence number; true when it differs from what we asked.
   bool noteConfigured(uint32_t number, const PixelRect& frame, uint16_t sequence);
   void noteReparented(uint32_t number, uint32_t parent);
+  // Whether the window sits in a manager's frame, as the events read so far
+  // say: its real ConfigureNotify events are then relative to that frame.
+  bool isReparented(uint32_t number) const;
   void noteExposed(uint32_t number);
   void noteMapped(uint32_t number, bool mapped);
   // The server is done reading a frame we shared with it.
@@ -99,6 +102,10 @@ class X11WindowServer final : public WindowServer {
   // Which of our windows takes the keyboard focus when we activate
   // (the key window); none: the frontmost one that can.
   void setFocusTarget(std::function<uint32_t()> target) { focusTarget_ = std::move(target); }
+  // Whether our application is active. A window mapped while it is not
+  // comes to the front without the focus, which the manager would otherwise
+  // give it (and with it, activate the application).
+  void setApplicationActive(std::function<bool()> active) { applicationActive_ = std::move(active); }
 
  private:
   bool drawWindow(uint32_t number, double t);
@@ -113,6 +120,7 @@ class X11WindowServer final : public WindowServer {
   ContentSource content_;
   StatusItemSink statusSink_;
   std::function<uint32_t()> focusTarget_;
+  std::function<bool()> applicationActive_;
 };
 
 }  // namespace gp

@@ -116,14 +116,26 @@ void X11WindowServer::Impl::writeSizeHints(Win& w) {
   xcb_icccm_size_hints_set_size(&hints, 1, static_cast<int32_t>(w.px.width), static_cast<int32_t>(w.px.height));
   double scale = screens ? screens->geometry.scale : 1;
   if (w.hints.resizable) {
-    int32_t minW = static_cast<int32_t>(std::ceil(w.state.minSize.width * scale));
-    int32_t minH = static_cast<int32_t>(std::ceil(w.state.minSize.height * scale));
+    // The minimum bounds what the user does; a smaller size the application
+    // sets holds, so the hint never exceeds the size it asked for.
+    int32_t minW = std::min(static_cast<int32_t>(std::ceil(w.state.minSize.width * scale)),
+                            static_cast<int32_t>(w.px.width));
+    int32_t minH = std::min(static_cast<int32_t>(std::ceil(w.state.minSize.height * scale)),
+                            static_cast<int32_t>(w.px.height));
     xcb_icccm_size_hints_set_min_size(&hints, std::max(1, minW), std::max(1, minH));
   } else {
     xcb_icccm_size_hints_set_min_size(&hints, static_cast<int32_t>(w.px.width), static_cast<int32_t>(w.px.height));
     xcb_icccm_size_hints_set_max_size(&hints, static_cast<int32_t>(w.px.width), static_cast<int32_t>(w.px.height));
   }
   xcb_icccm_set_wm_normal_hints(x.c(), w.id, &hints);
+}
+
+void X11WindowServer::Impl::writeFocusOnMap(Win& w, bool focus) {
+  // A user time of 0 asks the manager not to focus the window as it maps it.
+  if (focus)
+    xcb_delete_property(x.c(), w.id, x.ewmh()->_NET_WM_USER_TIME);
+  else
+    xcb_ewmh_set_wm_user_time(x.ewmh(), w.id, 0);
 }
 
 void X11WindowServer::Impl::applyOpacity(Win& w) {

@@ -40,8 +40,15 @@ class DisplayProbe {
   // A region of the screen as it shows (root pixels), opaque; none when it
   // cannot be read.
   std::optional<Image> capture(int x, int y, int width, int height);
+  // The window's parent (the manager's frame for a managed window); none
+  // for a window that is gone.
+  std::optional<xcb_window_t> parent(xcb_window_t w);
   // The windows at the top of the stack, front first.
   std::vector<xcb_window_t> viewableTopLevels();
+  // The first application window with this _NET_WM_NAME and window type
+  // ("_NET_WM_WINDOW_TYPE_NORMAL" …), mapped or not, from the manager's
+  // client list or, without a manager, the root's children; 0 when none.
+  xcb_window_t findClient(const std::string& name, const std::string& type);
 
   void setRootText(const std::string& property, const std::string& value);
   void configure(xcb_window_t w, int x, int y, unsigned width, unsigned height);

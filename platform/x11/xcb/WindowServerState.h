@@ -49,6 +49,8 @@ struct X11WindowServer::Impl {
   void setStates(Win& w, const X11WindowHints& hints);
   void applyOpacity(Win& w);
   void writeSizeHints(Win& w);
+  // Whether the manager may give the window the focus when it maps it.
+  void writeFocusOnMap(Win& w, bool focus);
   void setTitle(Win& w, const std::string& title);
   // The root's child that holds another client's window (its manager's
   // frame, or itself); XCB_NONE when the window is gone.

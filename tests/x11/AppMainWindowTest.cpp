@@ -1,0 +1,158 @@
+// The built program's main window on a virtual display with a window
+// manager: it opens at launch in the manager's frame, the popover's tab
+// buttons show it on their tab, closing or minimising parks it (unmapped on
+// a display without a compositor, still there), and it comes back on its tab
+// when the application becomes active again or is asked to show it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/x11/AppOnDisplay.h"
+
+namespace gp::x11test {
+namespace {
+
+// The screen is 1280 × 800 pixels at one pixel a point; the main window is
+// 460 points wide, centred when it has no remembered frame.
+constexpr int kMainX = (1280 - 460) / 2;
+constexpr int kMainTop = (800 - 560) / 2;
+// The Sessions tab fits its rows; the other tabs are at least this tall.
+constexpr unsigned kTallTab = 520;
+
+class AppMainWindowTest : public AppOnDisplay {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(startServers(true));
+    ASSERT_NO_FATAL_FAILURE(startSession("main-e2e", "Main window end to end"));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // The main window opens at launch on Sessions.
+    ASSERT_TRUE(pumpUntil([&] {
+      main = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL");
+      return main && probe->viewable(main);
+    })) << "no main window";
+  }
+
+  bool mainIsActive() {
+    return probe->cardinals(probe->root(), "_NET_ACTIVE_WINDOW") == std::vector<uint32_t>{main};
+  }
+  // The light window on screen, top and bottom, not the black screen
+  // behind it (the frame grows before the new size is drawn).
+  bool isDrawn() {
+    const unsigned h = mainFrame().height;
+    return h > 20 && probe->pixel(main, 230, 8).r > 200 && probe->pixel(main, 230, static_cast<int>(h) - 8).r > 200;
+  }
+  DisplayProbe::Frame mainFrame() { return probe->frame(main).value_or(DisplayProbe::Frame{}); }
+  bool mainHeightIs(bool tall) {
+    const DisplayProbe::Frame f = mainFrame();
+    return f.width == 460 && (tall ? f.height >= kTallTab : f.height > 0 && f.height < kTallTab);
+  }
+
+  // Opens the popover from the tray; its frame on screen.
+  DisplayProbe::Frame openPopover() {
+    const size_t shown = count(popoverLog(), " after show isShown=1 ");
+    trayCall("Activate", 700, 12);
+    std::optional<DisplayProbe::Frame> found;
+    bool ok = pumpUntil([&] {
+      if (count(popoverLog(), " after show isShown=1 ") <= shown) return false;
+      for (xcb_window_t w : probe->viewableTopLevels()) {
+        auto f = probe->frame(w);
+        if (f && f->x <= 700 && f->x + static_cast<int>(f->width) >= 700 && f->y == 12 && f->height > 200) {
+          found = f;
+          return true;
+        }
+      }
+      return false;
+    });
+    EXPECT_TRUE(ok) << "no popover below the click\n" << popoverLog();
+    return found.value_or(DisplayProbe::Frame{});
+  }
+
+  // A click on one of the popover footer's four tab buttons (0: Home,
+  // 1: Stats, 2: Recent, 3: Settings), along its bottom row.
+  void clickFooterButton(const DisplayProbe::Frame& popover, int index) {
+    const int x = popover.x + static_cast<int>(popover.width) * (2 * index + 1) / 8;
+    probe->click(x, popover.y + static_cast<int>(popover.height) - 23);
+  }
+
+  static size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+
+  xcb_window_t main = 0;
+};
+
+TEST_F(AppMainWindowTest, ClosingParksItAndActivationBringsItBackOnItsTab) {
+  // In the manager's frame, where the app put it, the height fitted to the
+  // one session.
+  ASSERT_TRUE(pumpUntil([&] { return mainHeightIs(false); })) << mainFrame().height;
+  EXPECT_NE(probe->parent(main), std::optional<xcb_window_t>(probe->root()));
+  EXPECT_EQ(mainFrame().x, kMainX);
+  EXPECT_EQ(mainFrame().y, kMainTop);
+  EXPECT_TRUE(pumpUntil([&] { return mainIsActive(); })) << "the main window did not take the focus";
+  ASSERT_TRUE(pumpUntil([&] { return isDrawn(); }));
+  screenshot("main-window-sessions");
+
+  // The popover's Stats button shows the Stats tab in the same window.
+  DisplayProbe::Frame popover = openPopover();
+  ASSERT_GT(popover.height, 0u);
+  clickFooterButton(popover, 1);
+  ASSERT_TRUE(pumpUntil([&] { return mainHeightIs(true); })) << mainFrame().height;
+  EXPECT_EQ(mainFrame().x, kMainX);
+  EXPECT_EQ(mainFrame().y, kMainTop);
+  EXPECT_TRUE(pumpUntil([&] { return isDrawn(); }));
+  screenshot("main-window-stats");
+
+  // Closing through the manager parks it: unmapped, yet the same window,
+  // and the app runs on.
+  probe->sendDeleteRequest(main);
+  ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(main); })) << "the main window stayed on screen";
+  EXPECT_TRUE(probe->frame(main)) << "the main window was destroyed";
+  EXPECT_EQ(::kill(*app.pid(), 0), 0);
+
+  // Opening the popover alone leaves it parked (the popover comes without
+  // the focus, so the application stays inactive); a click into the popover
+  // makes the application active, which brings it back on Stats.
+  popover = openPopover();
+  ASSERT_GT(popover.height, 0u);
+  pumpUntil([] { return false; }, 0.5);
+  EXPECT_FALSE(probe->viewable(main)) << "the popover's opening brought it back";
+  probe->click(popover.x + static_cast<int>(popover.width) / 2, popover.y + static_cast<int>(popover.height) / 2);
+  // The same window, managed again.
+  ASSERT_TRUE(pumpUntil([&] {
+    return probe->viewable(main) && probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL") == main;
+  })) << "activation left it parked";
+  EXPECT_TRUE(mainHeightIs(true)) << mainFrame().height;
+  EXPECT_EQ(mainFrame().x, kMainX);
+  EXPECT_TRUE(pumpUntil([&] { return mainIsActive(); })) << "the main window came back without the focus";
+  EXPECT_TRUE(pumpUntil([&] { return isDrawn(); }));
+  screenshot("main-window-back");
+
+  EXPECT_EQ(terminate(), std::optional<int>(0));
+}
+
+TEST_F(AppMainWindowTest, MinimisingParksItAndThePopoversButtonsShowItOnTheirTab) {
+  ASSERT_TRUE(pumpUntil([&] { return mainHeightIs(false) && isDrawn(); })) << mainFrame().height;
+  // The minimise light of the window's own title bar, beside the close one.
+  const DisplayProbe::Frame f = mainFrame();
+  probe->click(f.x + 38, f.y + 14);
+  ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(main); })) << "minimising left it on screen";
+  EXPECT_TRUE(probe->frame(main));
+
+  // The popover's Recent button brings the same window back on Recent.
+  DisplayProbe::Frame popover = openPopover();
+  ASSERT_GT(popover.height, 0u);
+  clickFooterButton(popover, 2);
+  ASSERT_TRUE(pumpUntil([&] {
+    return probe->viewable(main) && probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL") == main;
+  })) << "the Recent button left it parked";
+  EXPECT_TRUE(pumpUntil([&] { return mainHeightIs(true) && isDrawn(); })) << mainFrame().height;
+  EXPECT_EQ(mainFrame().x, kMainX);
+  screenshot("main-window-recent");
+}
+
+}  // namespace
+}  // namespace gp::x11test

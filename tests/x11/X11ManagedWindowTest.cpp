@@ -1,0 +1,110 @@
+// Our windows under a window manager: the frames the application sets hold
+// (below the minimum size, on windows the user cannot resize, right after
+// being made and shown in one go), and a window shown while the application
+// is inactive comes without the focus, so showing it does not activate us.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tests/x11/X11TestDesktop.h"
+
+namespace gp::x11test {
+namespace {
+
+constexpr WindowStyleMask kTitled = windowstyle::kTitled | windowstyle::kClosable | windowstyle::kResizable;
+
+// A borderless window that takes keys, as the popover's is.
+class KeyPanel : public Window {
+ public:
+  using Window::Window;
+  bool canBecomeKey() const override { return true; }
+};
+
+class X11ManagedWindowTest : public X11Test {
+ protected:
+  DisplayProbe::Frame pixelsOf(const Rect& frame) {
+    return {static_cast<int>(frame.origin.x), static_cast<int>(800 - frame.maxY()),
+            static_cast<unsigned>(frame.size.width), static_cast<unsigned>(frame.size.height)};
+  }
+  std::vector<uint32_t> activeWindow() { return probe->cardinals(probe->root(), "_NET_ACTIVE_WINDOW"); }
+};
+
+TEST_F(X11ManagedWindowTest, TheFramesTheApplicationSetsHold) {
+  startDesktop({}, true);
+  struct Case {
+    const char* name;
+    WindowStyleMask style;
+    Rect first;   // where it is made and shown
+    Rect second;  // what the application sets once it is managed
+  };
+  const Case cases[] = {
+      // The minimum size bounds the user, not the application.
+      {"titled, below its minimum", kTitled, Rect::make(100, 200, 460, 560), Rect::make(100, 472, 460, 288)},
+      // Its size hints pin the size the user sees; ours change with it.
+      {"borderless, grown", windowstyle::kBorderless, Rect::make(500, 300, 200, 100),
+       Rect::make(480, 100, 384, 558)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Made at 1 × 1, placed and shown in the same turn, as the popover is;
+    // a few at once, each a little lower than the one before.
+    std::vector<std::unique_ptr<KeyPanel>> windows;
+    auto lower = [](Rect r, size_t i) { return Rect::make(r.origin.x, r.origin.y - 20.0 * i, r.size.width, r.size.height); };
+    for (size_t i = 0; i < 3; ++i) {
+      auto w = std::make_unique<KeyPanel>(*app, Rect::make(0, 0, 1, 1), c.style);
+      w->setMinSize({384, 360});
+      w->setFrame(lower(c.first, i));
+      w->orderFront();
+      windows.push_back(std::move(w));
+    }
+    ASSERT_TRUE(pumpUntil([&] {
+      return std::all_of(windows.begin(), windows.end(), [&](const auto& w) { return probe->viewable(w->windowNumber()); });
+    }));
+    settle();
+    for (size_t i = 0; i < windows.size(); ++i) {
+      EXPECT_EQ(probe->frame(windows[i]->windowNumber()), pixelsOf(lower(c.first, i))) << i;
+      EXPECT_EQ(windows[i]->frame(), lower(c.first, i)) << i;
+    }
+
+    KeyPanel& w = *windows.front();
+    w.setFrame(c.second);
+    ASSERT_TRUE(pumpUntil([&] { return probe->frame(w.windowNumber()) == pixelsOf(c.second); }))
+        << probe->frame(w.windowNumber())->height;
+    settle();
+    EXPECT_EQ(probe->frame(w.windowNumber()), pixelsOf(c.second));
+    EXPECT_EQ(w.frame(), c.second) << "the manager's report moved our window";
+    for (auto& each : windows) each->orderOut();
+    settle();
+  }
+}
+
+TEST_F(X11ManagedWindowTest, AWindowShownWhileInactiveComesWithoutTheFocus) {
+  startDesktop({}, true);
+  // Shown while we are inactive, a panel that could take keys asks the
+  // manager not to focus it (a user time of 0), and we stay inactive.
+  ASSERT_FALSE(app->isActive());
+  auto panel = std::make_unique<KeyPanel>(*app, Rect::make(500, 300, 300, 200), windowstyle::kBorderless);
+  panel->setLevel(windowlevel::kFloating);
+  panel->orderFront();
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(panel->windowNumber()); }));
+  settle();
+  EXPECT_EQ(probe->cardinals(panel->windowNumber(), "_NET_WM_USER_TIME"), std::vector<uint32_t>{0});
+  EXPECT_NE(activeWindow(), std::vector<uint32_t>{panel->windowNumber()});
+  EXPECT_FALSE(app->isActive());
+
+  // Activating the application gives its key window the focus.
+  panel->makeKeyWindow();
+  app->activate();
+  EXPECT_TRUE(pumpUntil([&] { return activeWindow() == std::vector<uint32_t>{panel->windowNumber()}; }));
+  EXPECT_TRUE(app->isActive());
+
+  // While we are active, a window shown as key maps as any other and takes
+  // the focus.
+  auto titled = std::make_unique<Window>(*app, Rect::make(100, 300, 300, 200), kTitled);
+  titled->makeKeyAndOrderFront();
+  EXPECT_TRUE(pumpUntil([&] { return activeWindow() == std::vector<uint32_t>{titled->windowNumber()}; }));
+  EXPECT_TRUE(probe->cardinals(titled->windowNumber(), "_NET_WM_USER_TIME").empty());
+}
+
+}  // namespace
+}  // namespace gp::x11test
