@@ -21,6 +21,9 @@ class PopoverWindow : public Panel {
     setHasShadow(true);
   }
   bool canBecomeKey() const override { return true; }
+  // What pops up takes the press it is given, key or not: the press that
+  // activates the application may find another window made key first.
+  bool firstPressOnlyActivates() const override { return false; }
   void cancelOperation() override { popover_.performClose(); }
 
  private:

@@ -12,6 +12,8 @@
 namespace gp {
 
 namespace {
+// Our latest few frame requests per window, to know their reports.
+constexpr size_t kAskedKept = 8;
 constexpr uint32_t kWindowEvents =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
     XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
@@ -39,6 +41,12 @@ X11WindowServer::~X11WindowServer() {
 pid_t X11WindowServer::ownPid() const { return getpid(); }
 
 bool X11WindowServer::isOurs(uint32_t xWindow) const { return impl_->wins.count(xWindow) != 0; }
+
+bool X11WindowServer::holdsTopLevel(uint32_t xWindow) const {
+  if (isOurs(xWindow)) return true;
+  return std::any_of(impl_->wins.begin(), impl_->wins.end(),
+                     [xWindow](const auto& entry) { return entry.second.parent == xWindow; });
+}
 
 std::vector<WindowInfo> X11WindowServer::windows() const {
   std::vector<WindowInfo> out;
@@ -135,6 +143,8 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
     // A manager holds a mapped window to the size hints it read: they must
     // allow the new size before the request reaches it.
     if (resized && w->mapRequested) impl_->writeSizeHints(*w);
+    w->asked.push_back(px);
+    if (w->asked.size() > kAskedKept) w->asked.erase(w->asked.begin());
     uint32_t values[] = {static_cast<uint32_t>(px.x), static_cast<uint32_t>(px.y), px.width, px.height};
     w->configureSeq = static_cast<uint16_t>(
         xcb_configure_window(c, w->id,
@@ -233,6 +243,14 @@ bool X11WindowServer::noteConfigured(uint32_t number, const PixelRect& frame, ui
   if (!w || frame == w->px) return false;
   // Reported before the server saw our latest request: that one follows.
   if (static_cast<int16_t>(static_cast<uint16_t>(sequence - w->configureSeq)) < 0) return false;
+  // The report of a request of ours that a later one replaced (the
+  // sequence number does not tell once a manager acts on the window too).
+  // The report of the latest one holds: something else moved it meanwhile.
+  if (auto echo = std::find(w->asked.begin(), w->asked.end(), frame); echo != w->asked.end()) {
+    const bool latest = echo + 1 == w->asked.end();
+    w->asked.erase(w->asked.begin(), echo);
+    if (!latest) return false;
+  }
   bool resized = frame.width != w->px.width || frame.height != w->px.height;
   w->px = frame;
   if (resized) windowNeedsDisplay(number);

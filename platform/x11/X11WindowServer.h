@@ -57,6 +57,9 @@ class X11WindowServer final : public WindowServer {
 
   // ---- What the display reports (from the desktop's event handling) ----
   bool isOurs(uint32_t xWindow) const;
+  // Whether a child of the root is one of our windows or the manager's
+  // frame around one.
+  bool holdsTopLevel(uint32_t xWindow) const;
   // The window's frame (root pixels) as the window manager left it, in an
   // event of that sequence number; true when it differs from what we asked.
   bool noteConfigured(uint32_t number, const PixelRect& frame, uint16_t sequence);

@@ -6,6 +6,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 #include "platform/ui/ViewController.h"
+#include "tests/ui/UiTestViews.h"
 #include "tests/ui/WindowTestSupport.h"
 
 namespace gp::wintest {
@@ -113,6 +114,38 @@ TEST_F(PopoverTest, TransientPopoverClosesOnPressesOutsideButNotInside) {
   loop.runUntilIdle();
   EXPECT_FALSE(popover.isShown());
   EXPECT_EQ(didClose, 1);
+}
+
+TEST_F(PopoverTest, APressIntoThePopoverActsWhetherItIsKeyOrNot) {
+  // What it shows takes no first mouse of its own, as most controls.
+  auto content = std::make_shared<test::RecordingView>(Rect::make(0, 0, 400, 300));
+  controller->setView(content);
+  popover.setAnimates(false);
+  auto other = titled(Rect::make(100, 100, 300, 200));
+  struct Case {
+    const char* name;
+    bool appActive;
+    bool popoverKey;
+  };
+  const Case cases[] = {
+      {"key in the active application", true, true},
+      {"key in an inactive application", false, true},
+      // The application became active as the press came in and its other
+      // window took the key status first.
+      {"another window key", true, false},
+  };
+  for (const Case& c : cases) {
+    popover.show(anchor->contentView()->bounds(), *anchor->contentView(), RectEdge::MinY);
+    other->orderFront();
+    if (c.appActive) app.activate();
+    (c.popoverKey ? static_cast<Window*>(popover.window()) : other.get())->makeKeyWindow();
+    content->log.clear();
+    presenter.click(popover.window()->frame().center());
+    loop.runUntilIdle();
+    EXPECT_EQ(content->log, (std::vector<std::string>{"down1", "up"})) << c.name;
+    app.deactivate();
+    popover.close();
+  }
 }
 
 TEST_F(PopoverTest, ApplicationDefinedPopoverIgnoresOutsidePresses) {

@@ -59,6 +59,13 @@ void AppOnDisplay::launch() {
   ASSERT_TRUE(child.ok()) << child.error().message;
 
   ASSERT_TRUE(pumpUntil([&] { return !watcher->registered.empty(); })) << "no item on the bus";
+  // The item learns that the tray shows it, and puts away the window of
+  // its own that shows the capsule without one (a manager gives it back to
+  // the root, unmapped).
+  ASSERT_TRUE(pumpUntil([&] {
+    xcb_window_t own = probe->findNamed(probe->topLevels(), "", "_NET_WM_WINDOW_TYPE_DOCK");
+    return own && !probe->viewable(own);
+  })) << "the capsule stayed in a window of its own";
   // The recent projects are written at every publish ("/" escaped).
   std::string escaped;
   for (char ch : project) escaped += ch == '/' ? std::string("\\/") : std::string(1, ch);

@@ -113,31 +113,36 @@ std::optional<xcb_window_t> DisplayProbe::parent(xcb_window_t w) {
   return tree->parent;
 }
 
-std::vector<xcb_window_t> DisplayProbe::viewableTopLevels() {
+std::vector<xcb_window_t> DisplayProbe::topLevels() {
   std::vector<xcb_window_t> out;
   Freed<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
   if (!tree) return out;
   xcb_window_t* children = xcb_query_tree_children(tree.p);
-  for (int i = xcb_query_tree_children_length(tree.p) - 1; i >= 0; --i)
-    if (viewable(children[i])) out.push_back(children[i]);
+  for (int i = xcb_query_tree_children_length(tree.p) - 1; i >= 0; --i) out.push_back(children[i]);
   return out;
 }
 
-xcb_window_t DisplayProbe::findClient(const std::string& name, const std::string& type) {
-  std::vector<uint32_t> candidates = cardinals(root_, "_NET_CLIENT_LIST");
-  if (candidates.empty()) {
-    Freed<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
-    if (!tree) return 0;
-    xcb_window_t* children = xcb_query_tree_children(tree.p);
-    candidates.assign(children, children + xcb_query_tree_children_length(tree.p));
-  }
+std::vector<xcb_window_t> DisplayProbe::viewableTopLevels() {
+  std::vector<xcb_window_t> out = topLevels();
+  std::erase_if(out, [this](xcb_window_t w) { return !viewable(w); });
+  return out;
+}
+
+xcb_window_t DisplayProbe::findNamed(const std::vector<xcb_window_t>& windows, const std::string& name,
+                                     const std::string& type) {
   const xcb_atom_t wanted = atom(type);
-  for (uint32_t w : candidates) {
+  for (xcb_window_t w : windows) {
     if (text(w, "_NET_WM_NAME") != name) continue;
     std::vector<uint32_t> types = cardinals(w, "_NET_WM_WINDOW_TYPE");
     if (!types.empty() && types[0] == wanted) return w;
   }
   return 0;
+}
+
+xcb_window_t DisplayProbe::findClient(const std::string& name, const std::string& type) {
+  std::vector<uint32_t> clients = cardinals(root_, "_NET_CLIENT_LIST");
+  return findNamed(clients.empty() ? topLevels() : std::vector<xcb_window_t>(clients.begin(), clients.end()), name,
+                   type);
 }
 
 void DisplayProbe::setRootText(const std::string& property, const std::string& value) {

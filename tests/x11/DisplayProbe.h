@@ -43,11 +43,15 @@ class DisplayProbe {
   // The window's parent (the manager's frame for a managed window); none
   // for a window that is gone.
   std::optional<xcb_window_t> parent(xcb_window_t w);
+  // The root's children, mapped or not, front first.
+  std::vector<xcb_window_t> topLevels();
   // The windows at the top of the stack, front first.
   std::vector<xcb_window_t> viewableTopLevels();
-  // The first application window with this _NET_WM_NAME and window type
-  // ("_NET_WM_WINDOW_TYPE_NORMAL" …), mapped or not, from the manager's
-  // client list or, without a manager, the root's children; 0 when none.
+  // The first window with this _NET_WM_NAME and window type
+  // ("_NET_WM_WINDOW_TYPE_NORMAL" …) among `windows`; 0 when none.
+  xcb_window_t findNamed(const std::vector<xcb_window_t>& windows, const std::string& name, const std::string& type);
+  // The same among the application windows, mapped or not: the manager's
+  // client list or, without a manager, the root's children.
   xcb_window_t findClient(const std::string& name, const std::string& type);
 
   void setRootText(const std::string& property, const std::string& value);

@@ -29,6 +29,8 @@ struct X11WindowServer::Impl {
     bool viewable = false;  // the server mapped it (MapNotify)
     PixelRect px;           // the frame last asked for or reported
     uint16_t configureSeq = 0;  // the request that asked for it (low bits)
+    // Frames we asked for whose reports may still come, oldest first.
+    std::vector<PixelRect> asked;
     xcb_window_t parent = 0;
     Image canvas;           // the picture on the window now, drawn again each frame
     std::unique_ptr<x11::ShmImage> shm;
