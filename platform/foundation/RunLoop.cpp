@@ -86,10 +86,12 @@ struct RunLoop::Impl : std::enable_shared_from_this<Impl> {
   // The wake-up is written under the lock: the main thread cannot take the
   // work (and perhaps stop and destroy the loop) before the poster is done
   // touching the loop.
+  // Work posted by the loop's own thread needs no wake-up: that thread is
+  // not waiting, and it looks at the queues before it next waits.
   void post(std::function<void()> fn) {
     std::lock_guard lock(mutex);
     ready.push_back(std::move(fn));
-    wake();
+    if (!onOwner()) wake();
   }
 
   void postDelayed(double seconds, std::function<void()> fn) {
@@ -97,7 +99,7 @@ struct RunLoop::Impl : std::enable_shared_from_this<Impl> {
     std::lock_guard lock(mutex);
     delayed.push_back({due, ++seq, std::move(fn)});
     std::push_heap(delayed.begin(), delayed.end(), later);
-    wake();
+    if (!onOwner()) wake();
   }
 
   void markSourcesDirty() {
@@ -349,9 +351,9 @@ void RunLoop::after(double seconds, std::function<void()> fn) {
 LoopHandle RunLoop::addTimer(double interval, bool repeats, std::function<void()> fn, LoopMode modes) {
   std::weak_ptr<Impl> weak = impl_;
   auto handle = impl_->timers.add(impl_->clock.now(), interval, repeats, std::move(fn), modes, [weak] {
-    if (auto self = weak.lock()) self->wake();
+    if (auto self = weak.lock(); self && !self->onOwner()) self->wake();
   });
-  impl_->wake();
+  if (!impl_->onOwner()) impl_->wake();
   return handle;
 }
 
