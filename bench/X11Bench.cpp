@@ -1,6 +1,7 @@
 // The app on an X display (a virtual one, Xvfb, started here):
-// - the running program, its windows closed, sessions idle: CPU as a share
-//   of one core (goal under 0.3 %);
+// - the running program, its windows closed (the main window it opens at
+//   launch closed as a window manager would), sessions idle: CPU as a share
+//   of one core (goal under 0.3 %), and the same with the main window open;
 // - the same with a working session, so the capsule pulses ten times a second;
 // - an animating ring panel (endless animation), with and without its glow,
 //   drawn at up to 60 frames a second in this process (goal under 3 %);
@@ -33,6 +34,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11Tray.h"
 #include "platform/x11/X11WindowServer.h"
+#include "tests/x11/DisplayProbe.h"
 #include "tests/x11/TestServers.h"
 #include "tests/x11/TrayWatcher.h"
 
@@ -46,9 +48,31 @@ double processCpu() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// Where the program's main window is while it is measured.
+enum class MainWindow { Closed, Open };
+
+// Closes the main window the program opens at launch, as the window
+// manager's close button would; false when it never appeared.
+bool closeMainWindow(const std::string& display) {
+  x11test::DisplayProbe probe(display);
+  if (!probe.ok()) return false;
+  for (int tries = 0; tries < 100; ++tries) {
+    xcb_window_t w = probe.findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL");
+    if (w && probe.viewable(w)) {
+      probe.sendDeleteRequest(w);
+      for (int waits = 0; waits < 100 && probe.viewable(w); ++waits)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      return !probe.viewable(w);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 // The program with `sessions` sessions in `status`, on the display or, for
 // comparison, headless.
-void measureProgram(benchmark::State& state, int sessions, const std::string& status, bool onDisplay = true) {
+void measureProgram(benchmark::State& state, int sessions, const std::string& status, bool onDisplay = true,
+                    MainWindow main = MainWindow::Closed) {
   const std::string program = bench::programPath();
   auto display = x11test::VirtualDisplay::start();
   if (::access(program.c_str(), X_OK) != 0 || !display) {
@@ -63,6 +87,12 @@ void measureProgram(benchmark::State& state, int sessions, const std::string& st
   auto pid = bench::spawnQuietly(program, env);
   if (!pid) {
     state.SkipWithError("glimmerpod did not start");
+    return;
+  }
+  if (onDisplay && main == MainWindow::Closed && !closeMainWindow(display->name)) {
+    ::kill(*pid, SIGTERM);
+    (void)waitFor(*pid, 10);
+    state.SkipWithError("the main window did not open or close");
     return;
   }
   std::this_thread::sleep_for(std::chrono::seconds(3));  // started, first refreshes done
@@ -85,9 +115,11 @@ void measureProgram(benchmark::State& state, int sessions, const std::string& st
 
 void BM_HeadlessAppIdle(benchmark::State& state) { measureProgram(state, 3, "idle", false); }
 void BM_X11AppIdle(benchmark::State& state) { measureProgram(state, 3, "idle"); }
+void BM_X11AppIdleMainWindowOpen(benchmark::State& state) { measureProgram(state, 3, "idle", true, MainWindow::Open); }
 void BM_X11AppPulsingCapsule(benchmark::State& state) { measureProgram(state, 1, "working"); }
 BENCHMARK(BM_HeadlessAppIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_X11AppIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_X11AppIdleMainWindowOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_X11AppPulsingCapsule)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // Our application on a fresh display, in this process.
