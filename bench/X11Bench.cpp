@@ -52,21 +52,26 @@ double processCpu() {
 enum class MainWindow { Closed, Open };
 
 // Closes the main window the program opens at launch, as the window
-// manager's close button would; false when it never appeared.
+// manager's close button would; false when it never appeared or would not
+// stay closed. A request that comes while the program is still launching
+// may be undone by its launch, so it is sent again until the window stays
+// off the screen for a second.
 bool closeMainWindow(const std::string& display) {
   x11test::DisplayProbe probe(display);
   if (!probe.ok()) return false;
-  for (int tries = 0; tries < 100; ++tries) {
-    xcb_window_t w = probe.findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL");
+  xcb_window_t w = 0;
+  int closedFor = 0;  // tenths of a second off the screen
+  for (int tries = 0; tries < 150 && closedFor < 10; ++tries) {
+    if (!w) w = probe.findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL");
     if (w && probe.viewable(w)) {
       probe.sendDeleteRequest(w);
-      for (int waits = 0; waits < 100 && probe.viewable(w); ++waits)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      return !probe.viewable(w);
+      closedFor = 0;
+    } else if (w) {
+      ++closedFor;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  return false;
+  return closedFor >= 10;
 }
 
 // The program with `sessions` sessions in `status`, on the display or, for
@@ -113,9 +118,9 @@ void measureProgram(benchmark::State& state, int sessions, const std::string& st
   (void)waitFor(*pid, 10);
 }
 
-void BM_HeadlessAppIdle(benchmark::State& state) { measureProgram(state, 3, "idle", false); }
-void BM_X11AppIdle(benchmark::State& state) { measureProgram(state, 3, "idle"); }
-void BM_X11AppIdleMainWindowOpen(benchmark::State& state) { measureProgram(state, 3, "idle", true, MainWindow::Open); }
+void BM_HeadlessAppIdle(benchmark::State& state) { measureProgram(state, 10, "idle", false); }
+void BM_X11AppIdle(benchmark::State& state) { measureProgram(state, 10, "idle"); }
+void BM_X11AppIdleMainWindowOpen(benchmark::State& state) { measureProgram(state, 10, "idle", true, MainWindow::Open); }
 void BM_X11AppPulsingCapsule(benchmark::State& state) { measureProgram(state, 1, "working"); }
 BENCHMARK(BM_HeadlessAppIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_X11AppIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -66,6 +66,9 @@ TEST_F(EditorWindowScannerTest, ScansTheFirstInstanceOfEachRunningEditor) {
   ax.addWindow(20, "beta", 4);
 
   auto first = scanner.scan();
+  // One listing of the applications and one of the windows, however many
+  // kinds of editor there are to look for.
+  EXPECT_EQ(workspace.listings, 1);
   EXPECT_EQ(windows.options, std::vector<WindowList::Option>{WindowList::Option::All});
   EXPECT_EQ(first.live, (std::set<std::uint32_t>{1, 4})) << "layer 0 windows of noted editors only";
   ASSERT_EQ(first.seen.size(), 2u);

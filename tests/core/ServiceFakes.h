@@ -20,7 +20,10 @@ namespace gp::test {
 
 class FakeWorkspace final : public Workspace {
  public:
-  std::vector<RunningApplication> runningApplications() const override { return apps; }
+  std::vector<RunningApplication> runningApplications() const override {
+    ++listings;
+    return apps;
+  }
   std::optional<RunningApplication> application(pid_t pid) const override {
     for (const auto& a : apps) {
       if (a.pid == pid) return a;
@@ -52,6 +55,8 @@ class FakeWorkspace final : public Workspace {
   std::vector<RunningApplication> apps;
   bool refuseRaise = false;
   std::vector<std::string> did;  // activations, raises and opens, as lines
+  // Listings asked for: on a display each one reads every window.
+  mutable int listings = 0;
 };
 
 class FakeWindowList final : public WindowList {

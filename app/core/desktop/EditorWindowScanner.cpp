@@ -1,5 +1,7 @@
 #include "app/core/desktop/EditorWindowScanner.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Clock.h"
 #include "platform/system/AXNames.h"
 #include "platform/system/Accessibility.h"
@@ -33,10 +35,15 @@ bool EditorWindowScanner::decide(const std::set<std::uint32_t>& live, bool force
 }
 
 std::vector<EditorWindowScanner::Editor> EditorWindowScanner::runningEditors() const {
+  // One listing for every kind of editor: on a display each listing reads
+  // every window and the processes that own them.
+  const std::vector<RunningApplication> running = workspace_.runningApplications();
   std::vector<Editor> out;
   for (EditorApp app : allEditorApps) {
-    auto running = workspace_.runningApplications(std::string(rawValue(app)));
-    if (!running.empty()) out.push_back({app, running.front().pid});
+    auto first = std::find_if(running.begin(), running.end(), [&](const RunningApplication& r) {
+      return r.bundleIdentifier == rawValue(app);
+    });
+    if (first != running.end()) out.push_back({app, first->pid});
   }
   return out;
 }
