@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/CoverageMask.h"
 #include "platform/graphics/cairo/ShadowCache.h"
 
 namespace gp::cairo {
@@ -82,7 +83,26 @@ void blurSurface(cairo_surface_t* surface, double sigma) {
 }
 
 namespace {
-// Bilinear enlargement of an A8 surface by an integer factor, to w × h.
+// Where a mask is known to be clear: the middle of a ring's glow, which
+// painting through the mask can skip.
+const cairo_user_data_key_t kClearKey{};
+
+void noteClear(cairo_surface_t* mask, const PixelBox& clear) {
+  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+  // A small hole saves less than the cut into bands costs.
+  if (clear.isEmpty() || int64_t(clear.x1 - clear.x0) * (clear.y1 - clear.y0) < int64_t(w) * h / 4) return;
+  auto* kept = new PixelBox(clear);
+  if (cairo_surface_set_user_data(mask, &kClearKey, kept, [](void* p) { delete static_cast<PixelBox*>(p); }) !=
+      CAIRO_STATUS_SUCCESS)
+    delete kept;
+}
+
+const PixelBox* clearOf(cairo_surface_t* mask) {
+  return static_cast<const PixelBox*>(cairo_surface_get_user_data(mask, &kClearKey));
+}
+
+// Bilinear enlargement of an A8 surface by an integer factor, to w × h,
+// skipping what stays clear.
 cairo_surface_t* upscale(cairo_surface_t* small, int f, int w, int h) {
   cairo_surface_flush(small);
   const uint8_t* src = cairo_image_surface_get_data(small);
@@ -90,28 +110,12 @@ cairo_surface_t* upscale(cairo_surface_t* small, int f, int w, int h) {
   int sstride = cairo_image_surface_get_stride(small);
   cairo_surface_t* big = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
   uint8_t* dst = cairo_image_surface_get_data(big);
-  int dstride = cairo_image_surface_get_stride(big);
-  // Source coordinate of each destination column, in 1/256ths.
-  std::vector<int> x0(static_cast<size_t>(w)), fx(static_cast<size_t>(w));
-  for (int x = 0; x < w; ++x) {
-    int pos = std::max(0, ((2 * x + 1) * 256 / (2 * f)) - 128);
-    x0[x] = std::min(pos >> 8, sw - 1);
-    fx[x] = x0[x] + 1 < sw ? pos & 255 : 0;
-  }
-  for (int y = 0; y < h; ++y) {
-    int pos = std::max(0, ((2 * y + 1) * 256 / (2 * f)) - 128);
-    int y0 = std::min(pos >> 8, sh - 1), fy = y0 + 1 < sh ? pos & 255 : 0;
-    const uint8_t* r0 = src + static_cast<size_t>(y0) * sstride;
-    const uint8_t* r1 = fy ? r0 + sstride : r0;
-    uint8_t* out = dst + static_cast<size_t>(y) * dstride;
-    for (int x = 0; x < w; ++x) {
-      int a = x0[x], b = fx[x] ? a + 1 : a;
-      int top = r0[a] * (256 - fx[x]) + r0[b] * fx[x];
-      int bottom = r1[a] * (256 - fx[x]) + r1[b] * fx[x];
-      out[x] = static_cast<uint8_t>((top * (256 - fy) + bottom * fy + (1 << 15)) >> 16);
-    }
-  }
+  if (!src || !dst) return big;
+  // A new surface holds zeros, which is what the clear middle stays.
+  const PixelBox hole = clearAfterUpscale(clearMiddle(src, sw, sh, sstride), f);
+  upscaleMask(src, sw, sh, sstride, f, dst, w, h, cairo_image_surface_get_stride(big), hole);
   cairo_surface_mark_dirty(big);
+  noteClear(big, hole);
   return big;
 }
 }  // namespace
@@ -169,7 +173,13 @@ cairo_surface_t* makeMask(const cairo_matrix_t& ctm, const Region& r, const std:
   paint(m);
   cairo_destroy(m);
   blurSurface(mask, r.sigma / f);
-  if (f == 1) return mask;
+  if (f == 1) {
+    cairo_surface_flush(mask);
+    if (const uint8_t* data = cairo_image_surface_get_data(mask))
+      noteClear(mask, clearMiddle(data, cairo_image_surface_get_width(mask), cairo_image_surface_get_height(mask),
+                                  cairo_image_surface_get_stride(mask)));
+    return mask;
+  }
   cairo_surface_t* full = upscale(mask, f, r.w, r.h);
   cairo_surface_destroy(mask);
   return full;
@@ -180,7 +190,27 @@ void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) 
   cairo_save(cr);
   cairo_identity_matrix(cr);
   setColor(cr, color);
-  cairo_mask_surface(cr, mask, ox, oy);
+  const PixelBox* clear = clearOf(mask);
+  if (!clear) {
+    cairo_mask_surface(cr, mask, ox, oy);
+    cairo_restore(cr);
+    return;
+  }
+  // Only the bands around the clear middle have anything to paint, each
+  // under a clip of one box, which the compositor takes as it is.
+  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+  const PixelBox bands[] = {{0, 0, w, clear->y0},
+                            {0, clear->y1, w, h},
+                            {0, clear->y0, clear->x0, clear->y1},
+                            {clear->x1, clear->y0, w, clear->y1}};
+  for (const PixelBox& band : bands) {
+    if (band.isEmpty()) continue;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox + band.x0, oy + band.y0, band.x1 - band.x0, band.y1 - band.y0);
+    cairo_clip(cr);
+    cairo_mask_surface(cr, mask, ox, oy);
+    cairo_restore(cr);
+  }
   cairo_restore(cr);
 }
 
@@ -367,6 +397,8 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
   cairo_set_source_surface(c, mask->surface, 0, 0);
   cairo_paint(c);
   cairo_destroy(c);
+  // The dashes' glow lies within the solid line's, clear where it is.
+  if (const PixelBox* clear = clearOf(mask->surface)) noteClear(cut, *clear);
   composite(cr, cut, r.ox, r.oy, color);
   cairo_surface_destroy(cut);
   mask->release();
