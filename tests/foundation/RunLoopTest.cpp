@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -206,6 +207,36 @@ TEST_F(RunLoopTest, AnFdCanBeReusedAfterItsSourceIsInvalidated) {
   first->poke();
   runLoop();
   EXPECT_EQ(calls, 0);
+}
+
+TEST_F(RunLoopTest, WorkTheLoopGivesItselfRunsBeforeItWaitsAgain) {
+  // Posted, delayed and timed work added by a callback on the loop's own
+  // thread, while nothing else is due for longer than the test lasts: the
+  // loop must look at it before it waits, without a wake-up from outside.
+  Pipe pipe;
+  const double start = clock.media().now();
+  double finished = 0;
+  LoopHandle source = loop.addFdSource(pipe.fd[0], [&] {
+    pipe.drain();
+    loop.async([&] { log.push_back("posted"); });
+    loop.after(0.02, [&] {
+      log.push_back("delayed");
+      loop.addTimer(0.02, false, [&] {
+        log.push_back("timer");
+        finished = clock.media().now();
+        loop.stop();
+      });
+    });
+  });
+  std::thread poker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pipe.poke();
+  });
+  runLoop();
+  poker.join();
+  source.invalidate();
+  EXPECT_EQ(log, (std::vector<std::string>{"posted", "delayed", "timer"}));
+  EXPECT_LT(finished - start, 5.0) << "the loop waited for its watchdog";
 }
 
 TEST_F(RunLoopTest, StopFromAnotherThreadAndRunForReturn) {
