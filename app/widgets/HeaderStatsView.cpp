@@ -51,12 +51,13 @@ Size HeaderStatsView::intrinsicContentSize() const { return {kNoIntrinsicMetric,
 
 void HeaderStatsView::update(const std::vector<SessionRow>& rows, const std::optional<UsageSnapshot>& usage) {
   const AppSettings& s = ctx_.settings();
-  bool session = false, week = false;
+  bool session = false, week = false, changed = false;
   if (usage) {
     if (usage->sessionPct) {
       std::optional<std::string> reset;
       if (usage->sessionResetsAt) reset = ResetText::fmtResetIn(*usage->sessionResetsAt, ctx_.wallNow());
-      sessionCap_->configure(L(s, "会话", "Session"), static_cast<int>(*usage->sessionPct), reset, std::nullopt);
+      changed |= sessionCap_->configure(L(s, "会话", "Session"), static_cast<int>(*usage->sessionPct), reset,
+                                        std::nullopt);
       session = true;
     }
     if (usage->weekPct) {
@@ -66,12 +67,16 @@ void HeaderStatsView::update(const std::vector<SessionRow>& rows, const std::opt
         reset = w.shortText;
         detail = w.detail;
       }
-      weekCap_->configure(L(s, "本周", "Week"), static_cast<int>(*usage->weekPct), reset, detail);
+      changed |= weekCap_->configure(L(s, "本周", "Week"), static_cast<int>(*usage->weekPct), reset, detail);
       week = true;
     }
   }
+  changed |= session != switcher_.sessionAvailable() || week != switcher_.weekAvailable() || !updated_;
+  updated_ = true;
   switcher_.setAvailable(session, week);
-  setNeedsLayout();  // the capsules' visibility is settled there
+  // The capsules' visibility is settled in the layout, which a refresh that
+  // changes nothing leaves alone (each one would draw the window again).
+  if (changed) setNeedsLayout();
   if (compact_) return;
   countPill_->configure(rows.empty() ? emptyText : std::to_string(rows.size()), headerCounts(rows, s));
 }

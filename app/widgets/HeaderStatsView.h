@@ -61,6 +61,7 @@ class HeaderStatsView : public View {
   std::shared_ptr<QuotaCapsule> sessionCap_;
   std::shared_ptr<QuotaCapsule> weekCap_;
   std::shared_ptr<HairlineView> hairline_;
+  bool updated_ = false;  // update() has run once
 };
 
 }  // namespace gp

@@ -48,13 +48,20 @@ void HiddenBar::actionTapped() {
 
 void HiddenBar::render() {
   const Lang lang = ctx_.settings().effectiveLang();
-  setHidden(!model_->visible());
+  Shown shown{model_->visible(), {}, {}, Status::accent(SessionStatus::working, ctx_.settings())};
+  if (shown.visible) {
+    shown.label = model_->labelText(lang);
+    shown.button = model_->buttonTitle(lang);
+  }
+  // Every refresh updates the bar: the same texts leave it be.
+  if (shown_ == shown) return;
+  shown_ = shown;
+  setHidden(!shown.visible);
   invalidateIntrinsicContentSize();
-  if (model_->visible()) {
-    label_->setText(model_->labelText(lang));
+  if (shown.visible) {
+    label_->setText(shown.label);
     button_->setAttributedTitle(AttributedString(
-        model_->buttonTitle(lang),
-        TextStyle::dynamic(Theme::font(11.5, FontWeight::Semibold), Status::accent(SessionStatus::working, ctx_.settings()))));
+        shown.button, TextStyle::dynamic(Theme::font(11.5, FontWeight::Semibold), shown.accent)));
   }
   setNeedsLayout();
   setNeedsDisplay();

@@ -6,6 +6,7 @@
 // project, and relays itself out on onHeightChange.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/widgets/HiddenBarModel.h"
@@ -49,6 +50,13 @@ class HiddenBar : public View {
   std::shared_ptr<SymbolView> icon_;
   std::shared_ptr<Label> label_;
   std::shared_ptr<Button> button_;
+  struct Shown {
+    bool visible = false;
+    std::string label, button;
+    DynamicColor accent;
+    bool operator==(const Shown&) const = default;
+  };
+  std::optional<Shown> shown_;
 };
 
 }  // namespace gp

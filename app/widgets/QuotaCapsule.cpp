@@ -29,11 +29,15 @@ QuotaCapsule::QuotaCapsule(WidgetContext& ctx, const std::string& resetSymbol, c
   resetField_->setHidden(true);
 }
 
-void QuotaCapsule::configure(const std::string& label, int pct, const std::optional<std::string>& reset,
+bool QuotaCapsule::configure(const std::string& label, int pct, const std::optional<std::string>& reset,
                              const std::optional<std::string>& resetTooltip) {
+  // Every refresh configures the header: the same values leave the views be.
+  Shown shown{label, pct, Status::usageTint(pct, ctx_.settings()), reset, resetTooltip};
+  if (shown_ == shown) return false;
+  shown_ = shown;
   labelField_->setText(label);
   pctField_->setText(std::to_string(pct) + "%");
-  pctField_->setTextColor(Status::usageTint(pct, ctx_.settings()));
+  pctField_->setTextColor(shown.tint);
   bar_->configure(pct);
   resetIcon_->setHidden(!reset);
   resetField_->setHidden(!reset);
@@ -44,6 +48,7 @@ void QuotaCapsule::configure(const std::string& label, int pct, const std::optio
   }
   invalidateIntrinsicContentSize();
   setNeedsLayout();
+  return true;
 }
 
 void QuotaCapsule::setClickable(bool on) {

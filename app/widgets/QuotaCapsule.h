@@ -27,7 +27,8 @@ class QuotaCapsule : public View {
 
   QuotaCapsule(WidgetContext& ctx, const std::string& resetSymbol, const std::string& resetAccessibility);
 
-  void configure(const std::string& label, int pct, const std::optional<std::string>& reset,
+  // False when it shows these values already: nothing changes then.
+  bool configure(const std::string& label, int pct, const std::optional<std::string>& reset,
                  const std::optional<std::string>& resetTooltip);
 
   bool clickable() const { return clickable_; }
@@ -50,6 +51,14 @@ class QuotaCapsule : public View {
   std::shared_ptr<SymbolView> resetIcon_;
   std::shared_ptr<Label> resetField_;
   bool clickable_ = false;
+  struct Shown {
+    std::string label;
+    int pct = 0;
+    DynamicColor tint;
+    std::optional<std::string> reset, resetTooltip;
+    bool operator==(const Shown&) const = default;
+  };
+  std::optional<Shown> shown_;
 };
 
 }  // namespace gp

@@ -42,6 +42,14 @@ class MemoryWindowServer final : public WindowServer {
   void activateOwnApplication() override;
   void deactivateOwnApplication() override;
   void raiseForeignWindow(uint32_t number) override;
+  void windowNeedsDisplay(uint32_t number) override { ++displayRequests_[number]; }
+
+  // How often a window asked to be drawn again: a real desktop draws the
+  // whole window each time.
+  int displayRequests(uint32_t number) const {
+    auto it = displayRequests_.find(number);
+    return it == displayRequests_.end() ? 0 : it->second;
+  }
 
  private:
   struct Entry {
@@ -59,6 +67,7 @@ class MemoryWindowServer final : public WindowServer {
   uint32_t nextNumber_ = 100;
   std::optional<pid_t> frontmost_;
   std::optional<pid_t> previousFront_;
+  std::map<uint32_t, int> displayRequests_;
 };
 
 }  // namespace gp

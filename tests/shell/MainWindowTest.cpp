@@ -135,6 +135,51 @@ TEST_F(MainWindowTest, AReloadFeedsTheHeaderTheListAndTheCurrentTabOnly) {
   EXPECT_EQ(main->listView().pinnedShellPid(), 11);
 }
 
+TEST_F(MainWindowTest, AReloadOfWhatItShowsAlreadyLeavesTheWindowAlone) {
+  // Every refresh reloads the window; one that changes nothing on screen
+  // must not have it drawn again.
+  makeMain();
+  settings.hide("/work/gone");
+  UsageSnapshot snapshot;
+  snapshot.sessionPct = 42;
+  snapshot.sessionResetsAt = loop.wallNow() + 3 * 3600;
+  snapshot.weekPct = 61;
+  snapshot.weekResetsAt = loop.wallNow() + 2 * 86400;
+  std::vector<SessionRow> shown{row("pts1", "needs", 11), row("pts2", "idle", 12)};
+  const uint32_t number = main->window()->windowNumber();
+  auto reload = [&] {
+    main->reload(shown, snapshot.sessionPct ? std::optional(snapshot) : std::nullopt);
+    settle();
+  };
+  // The hidden-projects bar comes in with the first reload, and the window
+  // fits its height at the next.
+  reload();
+  reload();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool drawn;
+  };
+  const Step steps[] = {
+      {"the same again", [] {}, false},
+      {"the same once more", [] {}, false},
+      {"a new share", [&] { snapshot.sessionPct = 43; }, true},
+      {"the hidden project back", [&] { settings.unhide("/work/gone"); }, true},
+      {"the same after that", [] {}, false},
+      {"a session's new status", [&] { shown[1].status = SessionStatus::working; }, true},
+      {"a minute on, the countdown moves", [&] { loop.advance(60); }, true},
+      {"no usage at all", [&] { snapshot = {}; }, true},
+      {"still none", [] {}, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    settle();
+    const int before = server.displayRequests(number);
+    reload();
+    EXPECT_EQ(server.displayRequests(number) > before, step.drawn) << step.what;
+  }
+}
+
 TEST_F(MainWindowTest, TheListJumpsAndHidesThroughTheWindow) {
   makeMain();
   main->reload({row("pts1", "needs", 11)}, std::nullopt);
