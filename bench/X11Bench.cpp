@@ -7,7 +7,10 @@
 //   drawn at up to 60 frames a second in this process (goal under 3 %);
 // - the first frame of the shell's popover on screen after the tray's
 //   Activate call (goal under 30 ms), through the session bus, a watcher and
-//   our item.
+//   our item;
+// - the main window open on the Sessions tab with N rows at work (their dots
+//   wave, their long titles slide): CPU as a share of one core and frames
+//   drawn a second, with the share of the window each frame put on screen.
 // The windows are GP_BENCH_WINDOW seconds (default 10).
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -18,7 +21,9 @@
 #include <thread>
 
 #include "bench/AppBenchSupport.h"
+#include "app/shell/MainWindowController.h"
 #include "bench/ShellBenchSupport.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
@@ -198,6 +203,59 @@ void BM_X11AnimatingRing(benchmark::State& state) {
   state.counters["frames_per_second"] = static_cast<double>(frames) / window;
 }
 BENCHMARK(BM_X11AnimatingRing)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The main window on a fresh display with range(0) sessions at work, each
+// with a title too long for its row.
+void BM_X11MainWindowAnimatingRows(benchmark::State& state) {
+  Desktop d;
+  if (!d.app) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  bench::BenchShell shell(*d.app, d.loop, d.clock.wall(), count);
+  for (SessionRow& r : shell.rows) {
+    r.status = statusOrIdle("working");
+    r.title = "Refactor the parser of the configuration files and keep every comment in place, " + r.title;
+  }
+  shell.model.update(shell.rows);
+  shell.shell->published(shell.rows);
+  char dirTemplate[] = "/tmp/gp-bench-x11main-XXXXXX";
+  const std::string dir = ::mkdtemp(dirTemplate);
+  {
+    ProjectHistory history(dir, dir + "/none.json", d.clock.wall());
+    MainWindowController main(
+        MainWindowController::Parts{shell.ctx, *d.app, shell.model, history, {}, Calendar("UTC0"), "/home/me"});
+    main.reload(shell.rows, shell.usage);
+    main.showTab(MainTab::sessions);
+    main.showWindow();
+    d.loop.runFor(2);  // shown, first frames drawn, row animations under way
+    X11WindowServer& server = d.desktop->server();
+    const double window = bench::windowSeconds(10);
+    double share = 0;
+    uint64_t frames = 0, pixels = 0;
+    for (auto _ : state) {
+      double before = processCpu();
+      uint64_t framesBefore = server.framesDrawn(), pixelsBefore = server.pixelsPut();
+      auto start = std::chrono::steady_clock::now();
+      d.loop.runFor(window);
+      double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      share = (processCpu() - before) / elapsed;
+      frames = server.framesDrawn() - framesBefore;
+      pixels = server.pixelsPut() - pixelsBefore;
+      state.SetIterationTime(elapsed);
+    }
+    const Image* last = server.lastDrawn(main.window()->windowNumber());
+    double windowPixels = last ? double(last->width()) * last->height() : 0;
+    state.counters["cpu_percent_of_core"] = share * 100;
+    state.counters["frames_per_second"] = static_cast<double>(frames) / window;
+    state.counters["window_share_put_per_frame"] =
+        frames && windowPixels > 0 ? static_cast<double>(pixels) / static_cast<double>(frames) / windowPixels : 0;
+  }
+  (void)files::removeTree(dir);
+}
+BENCHMARK(BM_X11MainWindowAnimatingRows)->Arg(1)->Arg(5)->Arg(20)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kSecond);
 
 void BM_X11FirstPopoverFrameAfterActivate(benchmark::State& state) {
   Desktop d;

@@ -199,6 +199,16 @@ void Renderer::renderInto(Image& target, const Layer& root, double mediaTime, co
   render::Node tree = render::build(root, mediaTime, fonts_);
   cairo_surface_t* surface = cairo::wrap(target);
   cairo_t* cr = cairo_create(surface);
+  if (options.region) {
+    // Whole pixels in device space, so the clip has no soft edge.
+    Rect r = options.region->standardized();
+    cairo_rectangle(cr, std::floor(r.minX()), std::floor(r.minY()), std::ceil(r.maxX()) - std::floor(r.minX()),
+                    std::ceil(r.maxY()) - std::floor(r.minY()));
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  }
   if (options.background.a > 0) {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo::setColor(cr, options.background);

@@ -4,6 +4,7 @@
 // options flip it); scale is pixels per point. Shadows are blurred, masks and
 // clipping apply, text and images are drawn upright.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Expected.h"
@@ -16,6 +17,9 @@ namespace gp {
 struct RenderOptions {
   Color background = Color::clear();
   bool flipped = false;  // the canvas's y grows downwards from its top edge
+  // Only these target pixels (rows from the top) are cleared and drawn anew;
+  // the rest of the target keeps what it holds.
+  std::optional<Rect> region;
 };
 
 class ShadowCache;
@@ -29,10 +33,11 @@ class Renderer {
   Image render(const Layer& root, double mediaTime, Size canvas, double scale,
                const RenderOptions& options = {}) const;
   // Draws over `target` (its size and scale give the canvas); nothing is cleared
-  // unless the options' background is opaque.
+  // unless the options' background is opaque or they name a region.
   void renderInto(Image& target, const Layer& root, double mediaTime, const RenderOptions& options = {}) const;
   Expected<void> renderPng(const Layer& root, double mediaTime, Size canvas, double scale, const std::string& path,
                            const RenderOptions& options = {}) const;
+  const FontCatalog& fonts() const { return fonts_; }
 
  private:
   FontCatalog fonts_;

@@ -31,6 +31,7 @@ namespace gp {
 
 class Painter;
 class Renderer;
+class AnimationDamage;
 class ViewHost;
 class LayoutEngine;
 class LayoutGuide;
@@ -182,7 +183,11 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   Image snapshot(double t = 0, std::optional<double> scale = {});
   // The same drawn over `target` (its size and scale give the canvas) by a
   // renderer the caller keeps, so its caches last from frame to frame.
-  void drawInto(Image& target, double t, const Renderer& renderer);
+  // With `damage`, the picture is noted there; with `onlyChanged` too, only
+  // where it differs from the last one noted is cleared and drawn anew.
+  // Returns the region drawn, in target pixels (rows from the top).
+  Rect drawInto(Image& target, double t, const Renderer& renderer, AnimationDamage* damage = nullptr,
+                bool onlyChanged = false);
 
   // ---- Layout (ViewLayout.cpp) ----
   void setNeedsLayout(bool needs = true);

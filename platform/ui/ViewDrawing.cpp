@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/foundation/ThreadChecks.h"
+#include "platform/graphics/AnimationDamage.h"
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/View.h"
@@ -114,8 +115,21 @@ Image View::snapshot(double t, std::optional<double> scale) {
   return image;
 }
 
-void View::drawInto(Image& target, double t, const Renderer& renderer) {
-  drawAsRoot([&] { renderer.renderInto(target, *layer_, t); });
+Rect View::drawInto(Image& target, double t, const Renderer& renderer, AnimationDamage* damage, bool onlyChanged) {
+  Rect whole = Rect::make(0, 0, target.width(), target.height());
+  Rect drawn = whole;
+  drawAsRoot([&] {
+    // Noted after layout and display, as the picture will show the tree.
+    Rect changed = damage ? damage->update(*layer_, t, target, false, renderer.fonts()) : whole;
+    RenderOptions options;
+    if (damage && onlyChanged) {
+      drawn = changed;
+      if (drawn.isEmpty()) return;
+      options.region = drawn;
+    }
+    renderer.renderInto(target, *layer_, t, options);
+  });
+  return drawn;
 }
 
 void View::drawAsRoot(const std::function<void()>& draw) {

@@ -1,6 +1,7 @@
 #include "platform/ui/ViewHost.h"
 
 #include "platform/foundation/ThreadChecks.h"
+#include "platform/graphics/AnimationDamage.h"
 #include "platform/ui/DisplayCycle.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -148,10 +149,13 @@ Image ViewHost::render(std::optional<double> t, std::optional<double> scale) {
   return root_->snapshot(t.value_or(mediaTime()), scale.value_or(scale_));
 }
 
-void ViewHost::renderInto(Image& target, double t, const Renderer& renderer) {
-  if (!root_) return;
+Rect ViewHost::renderInto(Image& target, double t, const Renderer& renderer, bool onlyChanged) {
+  if (!root_) return {};
+  // Pending changes of the tree are not animations: they need the whole picture.
+  if (scheduled_) onlyChanged = false;
   updateIfNeeded();
-  root_->drawInto(target, t, renderer);
+  if (!damage_) damage_ = std::make_unique<AnimationDamage>();
+  return root_->drawInto(target, t, renderer, damage_.get(), onlyChanged);
 }
 
 void ViewHost::showContextMenu(std::shared_ptr<Menu> menu, const Event& e, View& view) {

@@ -27,6 +27,7 @@
 namespace gp {
 
 class DisplayCycle;
+class AnimationDamage;
 class View;
 class Menu;
 class Renderer;
@@ -116,8 +117,12 @@ class ViewHost : public Responder {
   // Image of the whole tree at media time t (now by the clock when unset).
   Image render(std::optional<double> t = {}, std::optional<double> scale = {});
   // The whole tree drawn over `target` at media time t by the caller's
-  // renderer (a display that draws every frame keeps one).
-  void renderInto(Image& target, double t, const Renderer& renderer);
+  // renderer (a display that draws every frame keeps one). With
+  // `onlyChanged`, only where the picture may differ from the last one drawn
+  // here (animations that ran, began or ended since) is cleared and drawn:
+  // for frames that only carry animations on. Returns the region drawn, in
+  // target pixels (rows from the top); empty when nothing changed.
+  Rect renderInto(Image& target, double t, const Renderer& renderer, bool onlyChanged = false);
   double mediaTime() const { return services_.clock ? services_.clock->now() : 0; }
 
   // ---- Pointer feedback ----
@@ -167,6 +172,7 @@ class ViewHost : public Responder {
 
   ViewHostServices services_;
   std::unique_ptr<DisplayCycle> ownCycle_;
+  std::unique_ptr<AnimationDamage> damage_;  // of the pictures drawn by renderInto
   DisplayCycle* cycle_ = nullptr;
   std::shared_ptr<View> root_;
   Point origin_;

@@ -39,10 +39,17 @@ class X11WindowServer final : public WindowServer {
   X11WindowServer& operator=(const X11WindowServer&) = delete;
 
   // ---- Set up by the desktop ----
-  // Draws window `number` as it is at media time t over `canvas` (cleared,
-  // the window's size in pixels at the display's scale): whether it
-  // animates (draw again at the next frame), none when it has no contents.
-  using ContentSource = std::function<std::optional<bool>(uint32_t number, double t, Image& canvas)>;
+  // Draws window `number` as it is at media time t on `canvas` (the
+  // window's size in pixels at the display's scale). With `whole`, the
+  // canvas comes cleared and gets the whole picture; else it holds the last
+  // picture and only the parts its animations changed are drawn anew (the
+  // window changed in nothing else since). None when it has no contents.
+  struct DrawnFrame {
+    bool animating = false;  // draw again at the next frame
+    Rect region;             // the canvas pixels drawn anew (rows from the top)
+  };
+  using ContentSource =
+      std::function<std::optional<DrawnFrame>(uint32_t number, double t, Image& canvas, bool whole)>;
   void setContentSource(ContentSource source) { content_ = std::move(source); }
   // Status-item windows are shown by a tray instead of on the screen while
   // this is on; the sink hears whenever one draws, in the tray or not.
@@ -82,6 +89,9 @@ class X11WindowServer final : public WindowServer {
   // The picture last put on the window (for expose and tests).
   const Image* lastDrawn(uint32_t number) const;
   uint64_t framesDrawn() const;
+  // Pixels put on our windows so far (a whole window per frame, or only
+  // what its animations changed).
+  uint64_t pixelsPut() const;
   // Draws every pending window now, outside the frame rhythm.
   void drawPendingNow();
 

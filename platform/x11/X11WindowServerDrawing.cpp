@@ -13,7 +13,10 @@
 namespace gp {
 
 void X11WindowServer::windowNeedsDisplay(uint32_t number) {
-  if (impl_->find(number)) impl_->frames.request(number);
+  Impl::Win* w = impl_->find(number);
+  if (!w) return;
+  w->wholeNeeded = true;
+  impl_->frames.request(number);
 }
 
 void X11WindowServer::noteExposed(uint32_t number) {
@@ -34,6 +37,8 @@ const Image* X11WindowServer::lastDrawn(uint32_t number) const {
 
 uint64_t X11WindowServer::framesDrawn() const { return impl_->drawn; }
 
+uint64_t X11WindowServer::pixelsPut() const { return impl_->pixelsPut; }
+
 void X11WindowServer::drawPendingNow() {
   impl_->frames.drawNow();
   impl_->x.flush();
@@ -51,18 +56,37 @@ bool X11WindowServer::drawWindow(uint32_t number, double t) {
   // The server still reads the last frame: this one comes at the next.
   if (w->shm && w->shm->busy) return true;
   Image& canvas = w->canvas;
+  bool whole = w->wholeNeeded;
   if (static_cast<uint32_t>(canvas.width()) != w->px.width ||
-      static_cast<uint32_t>(canvas.height()) != w->px.height || canvas.scale() != scale_)
+      static_cast<uint32_t>(canvas.height()) != w->px.height || canvas.scale() != scale_) {
     canvas = Image(static_cast<int>(w->px.width), static_cast<int>(w->px.height), scale_);
-  else
+    whole = true;
+  }
+  auto drawWhole = [&] {
     std::fill_n(canvas.premultiplied(), size_t{w->px.width} * w->px.height, 0u);
-  std::optional<bool> animating = content_(number, t, canvas);
-  if (!animating) return false;
+    return content_(number, t, canvas, true);
+  };
+  // Frames that only carry animations on draw and put what they changed.
+  w->wholeNeeded = false;
+  std::optional<DrawnFrame> frame = whole ? drawWhole() : content_(number, t, canvas, false);
+  // The tree changed while it was drawn (its pending layout ran): all of it.
+  if (frame && !whole && w->wholeNeeded) {
+    whole = true;
+    frame = drawWhole();
+  }
+  w->wholeNeeded = false;
+  if (!frame) {
+    w->wholeNeeded = true;  // the canvas holds no picture of the window
+    return false;
+  }
+  std::optional<Rect> region;
+  if (!whole) region = frame->region.intersection(Rect::make(0, 0, canvas.width(), canvas.height()));
+  if (region && region->isEmpty()) return frame->animating;
   impl_->shapeToAlpha(*w);
-  impl_->present(*w);
+  impl_->present(*w, region);
   ++impl_->drawn;
   impl_->x.flush();
-  return *animating;
+  return frame->animating;
 }
 
 void X11WindowServer::noteShmCompleted(uint32_t segment) {
@@ -101,31 +125,51 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w) {
   }
 }
 
-bool X11WindowServer::Impl::present(Win& w) {
+bool X11WindowServer::Impl::present(Win& w, const std::optional<Rect>& region) {
   const Image& image = w.canvas;
-  size_t bytes = size_t(image.width()) * image.height() * 4;
+  const auto width = static_cast<uint32_t>(image.width()), height = static_cast<uint32_t>(image.height());
+  size_t bytes = size_t{width} * height * 4;
   if (!w.shmFailed && (!w.shm || w.shm->size() < bytes)) {
     w.shm = x11::ShmImage::create(x, bytes);
     w.shmFailed = !w.shm;
+    w.shmHoldsCanvas = false;
   }
+  Rect all = Rect::make(0, 0, width, height);
+  Rect put = region ? region->intersection(all) : all;
+  if (put.isEmpty()) return true;
+  const auto x0 = static_cast<uint32_t>(put.minX()), y0 = static_cast<uint32_t>(put.minY());
+  const auto w0 = static_cast<uint32_t>(put.width()), h0 = static_cast<uint32_t>(put.height());
   if (!w.shm || xcb_get_setup(x.c())->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
-    putStrips(w, image);
+    putStrips(w, image, put);
+    pixelsPut += size_t{w0} * h0;
     return true;
   }
   if (w.shm->busy) return false;
-  std::memcpy(w.shm->data(), image.premultiplied(), bytes);
-  auto width = static_cast<uint16_t>(image.width()), height = static_cast<uint16_t>(image.height());
-  xcb_shm_put_image(x.c(), w.id, w.gc, width, height, 0, 0, width, height, 0, 0, x.depth(),
+  // The segment keeps the last picture: a part of it needs only that part copied.
+  if (!w.shmHoldsCanvas) {
+    std::memcpy(w.shm->data(), image.premultiplied(), bytes);
+    w.shmHoldsCanvas = true;
+  } else {
+    auto* to = static_cast<uint32_t*>(static_cast<void*>(w.shm->data()));
+    for (uint32_t row = y0; row < y0 + h0; ++row)
+      std::memcpy(to + size_t{row} * width + x0, image.premultiplied() + size_t{row} * width + x0, size_t{w0} * 4);
+  }
+  xcb_shm_put_image(x.c(), w.id, w.gc, static_cast<uint16_t>(width), static_cast<uint16_t>(height),
+                    static_cast<uint16_t>(x0), static_cast<uint16_t>(y0), static_cast<uint16_t>(w0),
+                    static_cast<uint16_t>(h0), static_cast<int16_t>(x0), static_cast<int16_t>(y0), x.depth(),
                     XCB_IMAGE_FORMAT_Z_PIXMAP, 1, w.shm->segment(), 0);
   w.shm->busy = true;
+  pixelsPut += size_t{w0} * h0;
   return true;
 }
 
-void X11WindowServer::Impl::putStrips(Win& w, const Image& image) {
+void X11WindowServer::Impl::putStrips(Win& w, const Image& image, const Rect& region) {
   xcb_connection_t* c = x.c();
-  uint32_t width = std::min<uint32_t>(static_cast<uint32_t>(image.width()), w.px.width);
-  uint32_t height = std::min<uint32_t>(static_cast<uint32_t>(image.height()), w.px.height);
-  if (!width || !height) return;
+  Rect r = region.intersection(Rect::make(0, 0, std::min<double>(image.width(), w.px.width),
+                                          std::min<double>(image.height(), w.px.height)));
+  if (r.isEmpty()) return;
+  const auto x0 = static_cast<uint32_t>(r.minX()), y0 = static_cast<uint32_t>(r.minY());
+  const auto width = static_cast<uint32_t>(r.width()), height = static_cast<uint32_t>(r.height());
   // Our pixels are premultiplied ARGB in this machine's byte order, which is
   // what a 32-bit ZPixmap holds when the server's order is ours.
   const bool swap = xcb_get_setup(c)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST;
@@ -135,12 +179,13 @@ void X11WindowServer::Impl::putStrips(Win& w, const Image& image) {
   for (uint32_t y = 0; y < height; y += rowsPerStrip) {
     uint32_t rows = std::min(rowsPerStrip, height - y);
     strip.resize(size_t{rows} * width);
-    for (uint32_t r = 0; r < rows; ++r)
-      std::memcpy(&strip[size_t{r} * width], image.premultiplied() + size_t{y + r} * image.width(), rowBytes);
+    for (uint32_t row = 0; row < rows; ++row)
+      std::memcpy(&strip[size_t{row} * width], image.premultiplied() + size_t{y0 + y + row} * image.width() + x0,
+                  rowBytes);
     if (swap)
       for (uint32_t& p : strip) p = __builtin_bswap32(p);
     xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w.id, w.gc, static_cast<uint16_t>(width),
-                  static_cast<uint16_t>(rows), 0, static_cast<int16_t>(y), 0, x.depth(),
+                  static_cast<uint16_t>(rows), static_cast<int16_t>(x0), static_cast<int16_t>(y0 + y), 0, x.depth(),
                   static_cast<uint32_t>(strip.size() * 4), reinterpret_cast<const uint8_t*>(strip.data()));
   }
 }

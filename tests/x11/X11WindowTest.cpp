@@ -1,6 +1,7 @@
 // Our windows as X windows: size, kind, pixels, moves both ways, closing.
 #include <unistd.h>
 
+#include "platform/graphics/BasicAnimation.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/WindowDelegate.h"
 #include "tests/x11/X11TestDesktop.h"
@@ -94,6 +95,60 @@ TEST_F(X11WindowTest, MovesAndResizesReachTheDisplayAndOrderingOutUnmaps) {
   w->orderFront();
   settle();
   EXPECT_TRUE(probe->viewable(id));
+}
+
+// Frames that only carry animations on put only what moved; the display
+// ends up with the same picture a whole drawing gives, no trail behind a
+// layer that slid across and none where a pulsing one stood.
+TEST_F(X11WindowTest, AnimationFramesPutOnlyWhatChangedAndLeaveNoTrail) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 240, 120), windowstyle::kBorderless);
+  auto view = std::make_shared<ProbeView>(Color::white(1));
+  w->setContentView(view);
+  w->orderFront();
+  settle();
+  uint32_t id = w->windowNumber();
+  auto slider = Layer::create();
+  slider->setFrame(Rect::make(110, 20, 20, 20));
+  slider->backgroundColor = kRed;
+  auto pulsing = Layer::create();
+  pulsing->setFrame(Rect::make(10, 80, 30, 30));
+  pulsing->backgroundColor = Color::rgb(0, 0, 1);
+  view->layer()->addSublayer(slider);
+  view->layer()->addSublayer(pulsing);
+  const double now = clock.media().now();
+  slider->addAnimation(BasicAnimation::fromTo("position", Point{20, 60}, Point{220, 60}, 0.5), "slide", now);
+  auto pulse = BasicAnimation::fromTo("opacity", 0.2, 1.0, 0.15);
+  pulse.autoreverses = true;
+  pulse.repeatCount = 2;
+  pulsing->addAnimation(pulse, "pulse", now);
+  view->setNeedsDisplay();
+  const uint64_t frames = server().framesDrawn(), pixels = server().pixelsPut();
+  pumpUntil([&] { return clock.media().now() > now + 0.8; }, 3);
+  settle();
+
+  const uint64_t framesRun = server().framesDrawn() - frames;
+  ASSERT_GT(framesRun, 10u);
+  // A whole window is 28 800 pixels; the animations cover far less of it.
+  EXPECT_LT(server().pixelsPut() - pixels, framesRun * 240 * 120 / 3);
+  const Image* shown = server().lastDrawn(id);
+  ASSERT_TRUE(shown);
+  Image whole = w->render();
+  ASSERT_EQ(whole.width(), shown->width());
+  auto frame = probe->frame(id);
+  ASSERT_TRUE(frame);
+  auto onScreen = probe->capture(frame->x, frame->y, 240, 120);
+  ASSERT_TRUE(onScreen);
+  int wrongHere = 0, wrongThere = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 240; ++x) {
+      wrongHere += shown->pixel(x, y) != whole.pixel(x, y);
+      wrongThere += onScreen->pixel(x, y) != whole.pixel(x, y);
+    }
+  EXPECT_EQ(wrongHere, 0);
+  EXPECT_EQ(wrongThere, 0);
+  EXPECT_EQ(onScreen->pixel(120, 90), (Rgba8{255, 0, 0, 255}));  // the slider rests where it belongs
+  EXPECT_EQ(onScreen->pixel(120, 60), (Rgba8{255, 255, 255, 255}));
 }
 
 TEST_F(X11WindowTest, AnotherClientMovingTheWindowMovesOurWindow) {

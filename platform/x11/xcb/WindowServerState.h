@@ -36,6 +36,8 @@ struct X11WindowServer::Impl {
     std::unique_ptr<x11::ShmImage> shm;
     bool shmFailed = false;
     bool alphaShaped = false;  // cut to its visible pixels (no compositor)
+    bool wholeNeeded = true;   // changed since the last picture (not only animated)
+    bool shmHoldsCanvas = false;  // the shared segment holds the canvas as last put
   };
 
   Impl(x11::XcbConnection& connection, MainLoop& mainLoop, const MediaClock& mediaClock, FrameClock::Draw draw)
@@ -60,8 +62,9 @@ struct X11WindowServer::Impl {
   // Puts the window's canvas on it: through shared memory where the server
   // has it, else in strips through the socket. False while the server still
   // reads the last frame.
-  bool present(Win& w);
-  void putStrips(Win& w, const Image& image);
+  // `region` (canvas pixels) limits what is put to what changed.
+  bool present(Win& w, const std::optional<Rect>& region = std::nullopt);
+  void putStrips(Win& w, const Image& image, const Rect& region);
   // Without a compositing manager a click-through window is cut to the
   // pixels it shows, so its clear parts do not cover what lies below.
   void shapeToAlpha(Win& w);
@@ -77,6 +80,7 @@ struct X11WindowServer::Impl {
   std::optional<X11ScreenLayout> screens;
   FrameClock frames;
   uint64_t drawn = 0;
+  uint64_t pixelsPut = 0;
   xcb_window_t previousActive = 0;  // in front before we activated
   xcb_atom_t compositorSelection = XCB_NONE;
   bool compositor = false;

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/graphics/AnimationDamage.h"
+#include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/Renderer.h"
+
+namespace gp {
+namespace {
+
+// A 200 × 120 point canvas at two pixels a point: the root is white, and
+// the scenes below add layers that animate.
+constexpr double kScale = 2;
+
+std::shared_ptr<Layer> box(Rect frame, Color color) {
+  auto l = Layer::create();
+  l->setFrame(frame);
+  l->backgroundColor = color;
+  return l;
+}
+
+BasicAnimation pulse() {
+  auto a = BasicAnimation::fromTo("opacity", 0.2, 1.0, 0.8);
+  a.autoreverses = true;
+  a.repeatCount = kRepeatForever;
+  return a;
+}
+
+struct Scene {
+  std::shared_ptr<Layer> root = box(Rect::make(0, 0, 200, 120), Color::white(1));
+  std::shared_ptr<Layer> moving;
+};
+
+struct Case {
+  std::string name;
+  std::function<void(Scene&)> build;
+  std::function<void(Scene&)> between;  // changes made by animations' ends between the pictures
+  Rect within;                          // canvas pixels (rows from the top) the damage stays inside
+};
+
+// Whether the two images differ in any channel by more than `tolerance`.
+int differingPixels(const Image& a, const Image& b, int tolerance = 1) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      Rgba8 p = a.pixel(x, y), q = b.pixel(x, y);
+      if (std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance ||
+          std::abs(p.a - q.a) > tolerance)
+        ++n;
+    }
+  return n;
+}
+
+const Rect kWhole = Rect::make(0, 0, 400, 240);
+
+std::vector<Case> cases() {
+  return {
+      {"PulseInsideScrolledClip",
+       [](Scene& s) {
+         // A clip at (20, 20, 100, 60) scrolled 100 points down its content;
+         // one dot inside it, one cut by its edge, both pulsing with a glow.
+         auto clip = box(Rect::make(20, 20, 100, 60), Color::rgb(0.9, 0.9, 1));
+         clip->masksToBounds = true;
+         auto content = Layer::create();
+         content->setFrame(Rect::make(0, -100, 100, 300));
+         auto inside = box(Rect::make(10, 110, 20, 20), Color::rgb(0.2, 0.6, 0.2));
+         auto cut = box(Rect::make(80, 150, 40, 20), Color::rgb(0.8, 0.2, 0.2));
+         for (auto& dot : {inside, cut}) {
+           dot->shadowColor = Color::rgb(0, 0, 0);
+           dot->shadowOpacity = 0.8;
+           dot->shadowRadius = 6;
+           dot->addAnimation(pulse(), "pulse", 0);
+           content->addSublayer(dot);
+         }
+         clip->addSublayer(content);
+         s.root->addSublayer(clip);
+       },
+       {},
+       Rect::make(40, 80, 200, 120)},
+      {"MovedLayer",
+       [](Scene& s) {
+         s.moving = box(Rect::make(10, 10, 20, 20), Color::rgb(0.1, 0.3, 0.9));
+         s.root->addSublayer(s.moving);
+         s.moving->addAnimation(BasicAnimation::fromTo("position", Point{20, 20}, Point{170, 90}, 1.0), "slide", 0);
+       },
+       {},
+       kWhole},
+      {"OverlappingSiblingAbove",
+       [](Scene& s) {
+         auto below = box(Rect::make(40, 40, 60, 40), Color::rgb(0.9, 0.5, 0.1));
+         below->addAnimation(pulse(), "pulse", 0);
+         s.root->addSublayer(below);
+         s.root->addSublayer(box(Rect::make(70, 30, 60, 30), Color::rgb(0.1, 0.1, 0.1)));
+       },
+       {},
+       Rect::make(80, 80, 120, 80)},
+      {"AnimationRemovedBetween",
+       [](Scene& s) {
+         s.moving = box(Rect::make(150, 80, 30, 30), Color::rgb(0.5, 0.1, 0.7));
+         s.root->addSublayer(s.moving);
+         s.moving->addAnimation(BasicAnimation::fromTo("position", Point{30, 30}, Point{100, 60}, 1.0), "slide", 0);
+       },
+       [](Scene& s) { s.moving->removeAnimation("slide"); },
+       kWhole},
+      {"LayerRemovedBetween",
+       [](Scene& s) {
+         s.moving = box(Rect::make(60, 50, 30, 30), Color::rgb(0.2, 0.7, 0.7));
+         s.moving->addAnimation(pulse(), "pulse", 0);
+         s.root->addSublayer(s.moving);
+       },
+       [](Scene& s) { s.moving->removeFromSuperlayer(); },
+       Rect::make(120, 80, 60, 60)},
+  };
+}
+
+// Drawing only the damage over the last picture gives the picture a whole
+// drawing gives, and the damage keeps to where the animations are.
+TEST(AnimationDamageTest, DrawingTheDamageOverTheLastPictureGivesTheWholePicture) {
+  Renderer renderer;
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    c.build(s);
+    AnimationDamage damage;
+    Image shown(400, 240, kScale);
+    damage.update(*s.root, 0.1, shown, false, renderer.fonts());
+    renderer.renderInto(shown, *s.root, 0.1);
+    for (double t : {0.3, 0.55}) {
+      if (t > 0.5 && c.between) c.between(s);
+      Rect region = damage.update(*s.root, t, shown, false, renderer.fonts());
+      ASSERT_FALSE(region.isEmpty());
+      EXPECT_EQ(region.intersection(c.within), region) << region.minX() << "," << region.minY() << " "
+                                                       << region.width() << "×" << region.height();
+      RenderOptions options;
+      options.region = region;
+      renderer.renderInto(shown, *s.root, t, options);
+      Image whole(400, 240, kScale);
+      renderer.renderInto(whole, *s.root, t);
+      EXPECT_EQ(differingPixels(shown, whole), 0) << "at " << t;
+    }
+  }
+}
+
+TEST(AnimationDamageTest, NothingAnimatingOrAnimationsOverLeaveNoDamage) {
+  Renderer renderer;
+  Scene s;
+  s.root->addSublayer(box(Rect::make(10, 10, 50, 50), Color::rgb(0.3, 0.3, 0.3)));
+  auto fading = box(Rect::make(100, 10, 50, 50), Color::rgb(0.3, 0.6, 0.3));
+  fading->addAnimation(BasicAnimation::fromTo("opacity", 0.0, 1.0, 0.2), "in", 0);
+  s.root->addSublayer(fading);
+  Image canvas(400, 240, kScale);
+  AnimationDamage damage;
+  EXPECT_FALSE(damage.update(*s.root, 0.1, canvas, false, renderer.fonts()).isEmpty());
+  // The fade ends between these pictures: the last one changes its layer.
+  EXPECT_EQ(damage.update(*s.root, 0.3, canvas, false, renderer.fonts()), Rect::make(200, 120, 100, 100));
+  EXPECT_TRUE(damage.update(*s.root, 0.5, canvas, false, renderer.fonts()).isEmpty());
+  // A tree seen for the first time has only what animates then.
+  damage.forget();
+  EXPECT_TRUE(damage.update(*s.root, 0.6, canvas, false, renderer.fonts()).isEmpty());
+}
+
+}  // namespace
+}  // namespace gp
