@@ -82,6 +82,10 @@ class X11WindowServer final : public WindowServer {
   // The picture last put on the window (for expose and tests).
   const Image* lastDrawn(uint32_t number) const;
   uint64_t framesDrawn() const;
+  // The pointer shape last set on the window, and how many times any
+  // window's shape was sent to the server.
+  std::optional<CursorKind> windowCursor(uint32_t number) const;
+  uint64_t cursorRequests() const;
   // Draws every pending window now, outside the frame rhythm.
   void drawPendingNow();
 
@@ -95,6 +99,7 @@ class X11WindowServer final : public WindowServer {
   void updateWindow(uint32_t number, const ServerWindowState& state) override;
   void destroyWindow(uint32_t number) override;
   void windowNeedsDisplay(uint32_t number) override;
+  void setWindowCursor(uint32_t number, CursorKind kind) override;
   void orderWindow(uint32_t number, ServerOrder place, uint32_t relativeTo) override;
   std::optional<pid_t> frontmostPid() const override;
   void activateOwnApplication() override;

@@ -36,6 +36,7 @@ struct X11WindowServer::Impl {
     std::unique_ptr<x11::ShmImage> shm;
     bool shmFailed = false;
     bool alphaShaped = false;  // cut to its visible pixels (no compositor)
+    std::optional<CursorKind> cursor;  // as last sent; none: the parent's
   };
 
   Impl(x11::XcbConnection& connection, MainLoop& mainLoop, const MediaClock& mediaClock, FrameClock::Draw draw)
@@ -77,6 +78,7 @@ struct X11WindowServer::Impl {
   std::optional<X11ScreenLayout> screens;
   FrameClock frames;
   uint64_t drawn = 0;
+  uint64_t cursorRequests = 0;
   xcb_window_t previousActive = 0;  // in front before we activated
   xcb_atom_t compositorSelection = XCB_NONE;
   bool compositor = false;
