@@ -108,6 +108,10 @@ void ViewHost::viewLeaving(View& view) {
   }
   if (auto down = mouseDownView_.lock(); down && down->isDescendantOf(view)) mouseDownView_.reset();
   std::erase_if(pressRecognizers_, [&](const auto& r) { return !r->view() || r->view()->isDescendantOf(view); });
+  if (auto tipped = toolTipOwner_.lock(); tipped && tipped->isDescendantOf(view)) {
+    toolTipOwner_.reset();
+    hideToolTip(false);
+  }
 }
 
 void ViewHost::scheduleUpdate() {

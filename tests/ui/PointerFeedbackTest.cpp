@@ -130,6 +130,21 @@ TEST_F(PointerFeedbackTest, PressScrollAndOrderingOutPutItAway) {
   }
 }
 
+TEST_F(PointerFeedbackTest, AViewLeavingTheWindowTakesItsTooltipAlong) {
+  hover(250, 60);
+  loop.advance(1.1);
+  ASSERT_NE(shown(), nullptr);
+  tipped->removeFromSuperview();
+  EXPECT_EQ(shown(), nullptr);
+  // Pending, not yet shown: the timer finds nothing to show.
+  window->contentView()->addSubview(tipped);
+  hover(350, 60);
+  hover(250, 60);
+  tipped->removeFromSuperview();
+  loop.advance(2);
+  EXPECT_EQ(shown(), nullptr);
+}
+
 TEST_F(PointerFeedbackTest, NoTimerRunsWhileNothingWithATooltipIsHovered) {
   loop.runUntilIdle();
   const std::size_t timers = loop.activeTimers();
