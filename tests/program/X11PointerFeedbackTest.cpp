@@ -6,35 +6,22 @@
 
 #include <cstdlib>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "app/settings/AppSettings.h"
 #include "app/shell/RailGrip.h"
 #include "app/shell/ResizeGrip.h"
 #include "app/widgets/QuotaCapsule.h"
-#include "app/widgets/WidgetContext.h"
-#include "platform/foundation/MemoryDefaults.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ToolTipController.h"
 #include "platform/ui/ToolTipPanel.h"
-#include "tests/support/TempDir.h"
-#include "tests/x11/X11TestDesktop.h"
+#include "tests/program/X11WidgetDesktop.h"
 
 namespace gp {
 namespace {
 
-class X11PointerFeedbackTest : public x11test::X11Test {
+class X11PointerFeedbackTest : public x11test::X11WidgetDesktop {
  protected:
   void SetUp() override {
-    bus = x11test::PrivateBus::start();
-    ASSERT_TRUE(bus) << "dbus-daemon did not start (scripts/setup installs it)";
-    startDesktop({}, true);
-    settings = std::make_unique<AppSettings>(defaults, center, data.file("data"),
-                                             [] { return std::vector<std::string>{"en-US"}; });
-    scoped = std::make_unique<AppSettings::ScopedShared>(*settings);
-    ctx = std::make_unique<WidgetContext>(*settings, clock.wall(), *app);
-
+    X11WidgetDesktop::SetUp();
+    if (HasFatalFailure()) return;
     window = makeWindow(Rect::make(200, 200, 360, 120), windowstyle::kTitled | windowstyle::kClosable);
     auto content = std::make_shared<x11test::ProbeView>(Color::white(0.95));
     capsule = std::make_shared<QuotaCapsule>(*ctx, "clock.arrow.circlepath", "Session reset countdown");
@@ -49,15 +36,7 @@ class X11PointerFeedbackTest : public x11test::X11Test {
     grip->setFrame(Rect::make(300, 10, ResizeGrip::kSize, ResizeGrip::kSize));
     content->addSubview(grip);
     window->setContentView(content);
-    window->makeKeyAndOrderFront();
-    app->activate();
-    const uint32_t number = window->windowNumber();
-    ASSERT_TRUE(pumpUntil([&] { return probe->viewable(number); }));
-    ASSERT_TRUE(pumpUntil([&] {
-      const auto shown = probe->frame(number);
-      const auto ours = server().pixelFrame(number);
-      return shown && ours && shown->x == ours->x && shown->y == ours->y;
-    }));
+    showWindow(*window);
     settle();
   }
   void TearDown() override {
@@ -65,21 +44,10 @@ class X11PointerFeedbackTest : public x11test::X11Test {
     capsule.reset();
     rail.reset();
     grip.reset();
-    ctx.reset();
-    scoped.reset();
-    settings.reset();
-    X11Test::TearDown();
-    bus.reset();
+    X11WidgetDesktop::TearDown();
   }
   std::pair<int, int> centreOf(const View& v) { return rootPixel(*window, v.convertPointTo(v.bounds().center(), nullptr)); }
 
-  std::unique_ptr<x11test::PrivateBus> bus;
-  test::TempDir data;
-  MemoryDefaults defaults;
-  NotificationCenter center{loop};
-  std::unique_ptr<AppSettings> settings;
-  std::unique_ptr<AppSettings::ScopedShared> scoped;
-  std::unique_ptr<WidgetContext> ctx;
   std::unique_ptr<Window> window;
   std::shared_ptr<QuotaCapsule> capsule;
   std::shared_ptr<RailGrip> rail;

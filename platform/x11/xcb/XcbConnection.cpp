@@ -94,7 +94,11 @@ XcbConnection::~XcbConnection() {
 
 xcb_cursor_t XcbConnection::cursor(CursorKind kind) {
   if (!cursors_) cursors_ = std::make_unique<CursorCache>(c_, screen_);
-  return cursors_->get(kind);
+  int before = cursors_->loaded();
+  xcb_cursor_t cursor = cursors_->get(kind);
+  // Loading waits for replies: events read meanwhile are handled next turn.
+  if (cursors_->loaded() != before) scheduleDrain();
+  return cursor;
 }
 
 xcb_atom_t XcbConnection::intern(std::string_view name) {
