@@ -42,6 +42,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MemoryWindowServer.h"
+#include "platform/ui/ToolTipPanel.h"
 #include "tools/WidgetWorld.h"
 #include "platform/ui/SystemColors.h"
 
@@ -359,6 +360,36 @@ Image animationStrip(WidgetContext& ctx, AppSettings& settings, ManualScheduler&
   });
 }
 
+// Tooltips as the pointer shows them: a short one and one that wraps, on
+// the light and the dark desktop.
+Image toolTipStrip(Application& app) {
+  const std::vector<std::string> tips{
+      "Resets at 17:00",
+      "Weekly allowance: 83% used. It resets on Monday at 09:00, and the session window every five hours."};
+  std::vector<std::pair<Rect, Image>> tiles;
+  const double gap = 16;
+  double x = gap, height = 0;
+  for (Appearance a : {Appearance::Light, Appearance::Dark}) {
+    for (const std::string& text : tips) {
+      ToolTipPanel tip(app);
+      tip.setWindowAppearance(a);
+      tip.setText(text);
+      Image img = tip.render({}, kScale);
+      Size size = img.size();
+      tiles.push_back({Rect::make(x, gap, size.width, size.height), img});
+      x += size.width + gap;
+      height = std::max(height, size.height);
+    }
+  }
+  const double width = x;
+  height += 2 * gap;
+  return Image::drawn({width, height}, kScale, [&](Painter& p) {
+    p.fillRect(Rect::make(0, 0, width / 2, height), Color::white(0.93));
+    p.fillRect(Rect::make(width / 2, 0, width / 2, height), Color::white(0.12));
+    for (const auto& [rect, image] : tiles) p.drawImage(image, rect);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -379,6 +410,7 @@ int main(int argc, char** argv) {
     }
   }
   Image strip = animationStrip(ctx, settings, loop);
+  Image tips = toolTipStrip(world.app);
 
   const double gap = 20;
   double width = 2 * panels[0].size().width + 3 * gap;
@@ -386,6 +418,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < panels.size(); i += 2)
     height += std::max(panels[i].size().height, panels[i + 1].size().height) + gap;
   height += strip.size().height + gap;
+  height += tips.size().height + gap;
   Image sheet = Image::drawn({width, height}, kScale, [&](Painter& p) {
     p.fillRect(Rect::make(0, 0, width, height), Color::white(0.82));
     double y = gap;
@@ -395,6 +428,8 @@ int main(int argc, char** argv) {
       y += std::max(panels[i].size().height, panels[i + 1].size().height) + gap;
     }
     p.drawImage(strip, Rect{{gap, y}, strip.size()});
+    y += strip.size().height + gap;
+    p.drawImage(tips, Rect{{gap, y}, tips.size()});
   });
   if (auto written = sheet.writePng(out); !written) {
     std::fprintf(stderr, "widget-gallery: cannot write %s\n", out.c_str());

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/DisplayCycle.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/DraggingSession.h"
 #include "platform/ui/MenuWindow.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/ToolTipController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowServer.h"
 
@@ -17,6 +19,7 @@ Application::Application(ApplicationServices services)
 
 Application::~Application() {
   // Parts that are windows go while the registry they report to still stands.
+  toolTips_.reset();
   colorPanel_.reset();
   statusBar_.reset();
   menuWindow_.reset();
@@ -106,6 +109,11 @@ void Application::sendEvent(Window& window, const Event& e) {
 void Application::setDraggingSession(std::unique_ptr<DraggingSession> session) { drag_ = std::move(session); }
 
 void Application::endDraggingSession() { drag_.reset(); }
+
+ToolTipController& Application::toolTips() {
+  if (!toolTips_) toolTips_ = std::make_unique<ToolTipController>(*this);
+  return *toolTips_;
+}
 
 StatusBar& Application::statusBar() {
   if (!statusBar_) statusBar_ = std::make_unique<StatusBar>(*this);

@@ -36,6 +36,7 @@ class Menu;
 class MenuWindow;
 class ScriptedUser;
 class StatusBar;
+class ToolTipController;
 class View;
 class Window;
 class WindowServer;
@@ -174,6 +175,8 @@ class Application {
 
   // ---- Shared parts ----
   StatusBar& statusBar();
+  // The one tooltip panel, shown for whichever window has a tooltip up.
+  ToolTipController& toolTips();
   ColorPanel& sharedColorPanel();
   bool hasSharedColorPanel() const { return static_cast<bool>(colorPanel_); }
   std::shared_ptr<const Image> applicationIconImage() const { return icon_; }
@@ -225,6 +228,7 @@ class Application {
   std::vector<std::unique_ptr<DragImageWindow>> retiredDragImages_;
   int dragSequence_ = 0;
   std::unique_ptr<StatusBar> statusBar_;
+  std::unique_ptr<ToolTipController> toolTips_;
   std::unique_ptr<ColorPanel> colorPanel_;
   std::shared_ptr<const Image> icon_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/ToolTipController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowDelegate.h"
 #include "platform/ui/WindowServer.h"
@@ -79,6 +80,7 @@ Window* Application::windowWithNumber(uint32_t number) const {
 void Application::addWindow(Window* w) { windows_.push_back(w); }
 
 void Application::removeWindow(Window* w) {
+  if (toolTips_) toolTips_->windowGone(*w);
   std::erase(windows_, w);
   if (key_ == w) key_ = nullptr;
   if (main_ == w) main_ = nullptr;
@@ -122,6 +124,7 @@ void Application::chooseNextKeyWindow(Window* leaving) {
 void Application::windowDidOrderIn(Window&) {}
 
 void Application::windowDidOrderOut(Window& w) {
+  if (toolTips_) toolTips_->windowGone(w);
   if (key_ == &w) chooseNextKeyWindow(&w);
   if (main_ == &w) {
     main_ = nullptr;

@@ -50,6 +50,16 @@ class MemoryWindowServer final : public WindowServer {
     auto it = displayRequests_.find(number);
     return it == displayRequests_.end() ? 0 : it->second;
   }
+  void setWindowCursor(uint32_t number, CursorKind kind) override {
+    cursors_[number] = kind;
+    ++cursorRequests_;
+  }
+  // The pointer shape last asked for over the window, and how often any was.
+  std::optional<CursorKind> windowCursor(uint32_t number) const {
+    auto it = cursors_.find(number);
+    return it == cursors_.end() ? std::nullopt : std::optional<CursorKind>(it->second);
+  }
+  int cursorRequests() const { return cursorRequests_; }
 
  private:
   struct Entry {
@@ -66,6 +76,8 @@ class MemoryWindowServer final : public WindowServer {
   std::vector<Entry> order_;  // front to back
   uint32_t nextNumber_ = 100;
   std::optional<pid_t> frontmost_;
+  std::map<uint32_t, CursorKind> cursors_;
+  int cursorRequests_ = 0;
   std::optional<pid_t> previousFront_;
   std::map<uint32_t, int> displayRequests_;
 };

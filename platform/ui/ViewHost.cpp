@@ -18,6 +18,7 @@ ViewHost::ViewHost(ViewHostServices services) : services_(services), cycle_(serv
 
 ViewHost::~ViewHost() {
   *alive_ = false;
+  toolTipTimer_.invalidate();
   if (cycle_) cycle_->forgetHost(*this);
   if (root_) root_->setHost(nullptr);
 }
@@ -108,6 +109,10 @@ void ViewHost::viewLeaving(View& view) {
   }
   if (auto down = mouseDownView_.lock(); down && down->isDescendantOf(view)) mouseDownView_.reset();
   std::erase_if(pressRecognizers_, [&](const auto& r) { return !r->view() || r->view()->isDescendantOf(view); });
+  if (auto tipped = toolTipOwner_.lock(); tipped && tipped->isDescendantOf(view)) {
+    toolTipOwner_.reset();
+    hideToolTip(false);
+  }
 }
 
 void ViewHost::scheduleUpdate() {

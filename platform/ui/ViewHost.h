@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/ThreadChecks.h"
 #include "platform/graphics/Image.h"
@@ -129,8 +130,14 @@ class ViewHost : public Responder {
   CursorKind cursorAt(Point locationInHost);
   CursorKind currentCursor() const { return cursor_; }
   std::optional<std::string> toolTipAt(Point locationInHost) const;
-  // The tooltip on show after the pointer rested on a view long enough.
+  // The tooltip on show after the pointer rested on a view long enough. It
+  // stays while the pointer moves within that view and goes when it leaves,
+  // on a press, a scroll or a key; after a press it comes back only once the
+  // pointer has left the view. No timer runs while no tooltip is pending.
   const std::optional<std::string>& visibleToolTip() const { return visibleToolTip_; }
+  // Where the pointer was when the tooltip appeared, in host coordinates.
+  std::optional<Point> toolTipLocation() const { return visibleToolTip_ ? pointer_ : std::nullopt; }
+  bool toolTipPending() const { return toolTipTimer_.isValid(); }
   double toolTipDelay = 1.0;
 
   // ---- Menus (the windows' menus replace these) ----
@@ -155,6 +162,11 @@ class ViewHost : public Responder {
   // A view of the tree was marked for layout or display (the update may
   // already be scheduled): a host shown on a real screen draws again.
   virtual void contentsDidChange() {}
+  // The cursor under the pointer became another kind: a host on a real
+  // screen shows it.
+  virtual void cursorDidChange(CursorKind /*kind*/) {}
+  // visibleToolTip() appeared, changed or went away.
+  virtual void toolTipDidChange() {}
 
  private:
   friend class View;
@@ -169,6 +181,8 @@ class ViewHost : public Responder {
   void updateTracking(const Event& e);
   void updatePointerFeedback(const Event* e);
   void scheduleToolTip();
+  void hideToolTip(bool untilLeave);
+  void setCursor(CursorKind kind);
 
   ViewHostServices services_;
   std::unique_ptr<DisplayCycle> ownCycle_;
@@ -197,7 +211,9 @@ class ViewHost : public Responder {
   bool cursorDirty_ = true;
   CursorKind cursor_ = CursorKind::Arrow;
   std::optional<std::string> visibleToolTip_;
-  uint64_t toolTipGeneration_ = 0;
+  std::weak_ptr<View> toolTipOwner_;  // the view whose tooltip is pending or shown
+  bool toolTipSuppressed_ = false;    // pressed on: none until the pointer leaves it
+  LoopHandle toolTipTimer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   std::optional<ContextMenuRecord> lastContextMenu_;

@@ -40,8 +40,7 @@ void ViewHost::sendEvent(Event e) {
 }
 
 void ViewHost::routeKey(const Event& e) {
-  visibleToolTip_.reset();
-  ++toolTipGeneration_;
+  if (e.type == EventType::KeyDown) hideToolTip(true);
   Responder* target = firstResponder_ ? firstResponder_ : this;
   if (e.type == EventType::KeyDown) {
     if (std::shared_ptr<View> root = root_; root && root->performKeyEquivalent(e)) return;
@@ -66,8 +65,7 @@ void ViewHost::routeMouse(const Event& e) {
     return;
   }
   if (e.type == EventType::MouseEntered || e.type == EventType::MouseExited) return;  // areas make their own
-  visibleToolTip_.reset();
-  ++toolTipGeneration_;
+  if (e.isMouseDown() || e.type == EventType::ScrollWheel) hideToolTip(true);
   View* hit = viewAt(p);
   std::shared_ptr<View> target = hit ? hit->weak_from_this().lock() : nullptr;
   if (e.type == EventType::ScrollWheel) {
@@ -133,7 +131,13 @@ void ViewHost::endPress(std::optional<Point> locationInHost) {
 
 void ViewHost::updatePointerFeedback(const Event* e) {
   if (root_ && pointer_) updateTracking(e ? *e : Event::mouse(EventType::MouseMoved, *pointer_));
-  if (pointer_) cursor_ = cursorAt(*pointer_);
+  if (pointer_) setCursor(cursorAt(*pointer_));
+}
+
+void ViewHost::setCursor(CursorKind kind) {
+  if (kind == cursor_) return;
+  cursor_ = kind;
+  cursorDidChange(kind);
 }
 
 void ViewHost::updateTracking(const Event& trigger) {
@@ -208,16 +212,48 @@ std::optional<std::string> ViewHost::toolTipAt(Point locationInHost) const {
   return std::nullopt;
 }
 
-void ViewHost::scheduleToolTip() {
+namespace {
+View* toolTipOwnerAt(const ViewHost& host, Point p) {
+  for (View* v = host.viewAt(p); v; v = v->superview())
+    if (v->toolTip()) return v;
+  return nullptr;
+}
+}  // namespace
+
+void ViewHost::hideToolTip(bool untilLeave) {
+  toolTipTimer_.invalidate();
+  if (untilLeave) toolTipSuppressed_ = true;
+  if (!visibleToolTip_) return;
   visibleToolTip_.reset();
-  uint64_t generation = ++toolTipGeneration_;
-  if (!services_.loop) return;
+  toolTipDidChange();
+}
+
+void ViewHost::scheduleToolTip() {
+  View* owner = pointer_ ? toolTipOwnerAt(*this, *pointer_) : nullptr;
+  std::shared_ptr<View> previous = toolTipOwner_.lock();
+  if (owner != previous.get()) {
+    toolTipSuppressed_ = false;
+    toolTipOwner_ = owner ? owner->weak_from_this() : std::weak_ptr<View>();
+    hideToolTip(false);
+  } else if (visibleToolTip_ || toolTipSuppressed_) {
+    return;  // shown stays shown within its view; pressed waits for the leave
+  }
+  if (!owner || !services_.loop) return;
+  // Resting is what counts: every move restarts the one pending timer.
+  toolTipTimer_.invalidate();
   std::weak_ptr<bool> alive = alive_;
-  services_.loop->after(toolTipDelay, [this, alive, generation] {
-    auto a = alive.lock();
-    if (!a || !*a || generation != toolTipGeneration_ || !pointer_) return;
-    visibleToolTip_ = toolTipAt(*pointer_);
-  });
+  toolTipTimer_ = services_.loop->addTimer(
+      toolTipDelay, false,
+      [this, alive] {
+        auto a = alive.lock();
+        if (!a || !*a) return;
+        toolTipTimer_ = LoopHandle();
+        std::shared_ptr<View> view = toolTipOwner_.lock();
+        if (!view || !view->toolTip() || !pointer_ || !view->host()) return;
+        visibleToolTip_ = view->toolTip();
+        toolTipDidChange();
+      },
+      LoopMode::Common);
 }
 
 }  // namespace gp

@@ -10,6 +10,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TitlebarView.h"
+#include "platform/ui/ToolTipController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowAnimations.h"
@@ -245,5 +246,11 @@ void Window::syncServer() {
 void Window::contentsDidChange() {
   if (number_) app_.server().windowNeedsDisplay(number_);
 }
+
+void Window::cursorDidChange(CursorKind kind) {
+  if (number_) app_.server().setWindowCursor(number_, kind);
+}
+
+void Window::toolTipDidChange() { app_.toolTips().toolTipDidChange(*this); }
 
 }  // namespace gp

@@ -192,6 +192,8 @@ class Window : public ViewHost {
   void noResponderFor(const Event& e) override;
   void didLayout() override;
   void contentsDidChange() override;
+  void cursorDidChange(CursorKind kind) override;
+  void toolTipDidChange() override;
   // Hooks for panels and popovers.
   virtual void didOrderIn() {}
   virtual void didOrderOut() {}

@@ -21,6 +21,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/system/Screens.h"
 #include "platform/system/WindowList.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/WindowStyle.h"
 
 namespace gp {
@@ -76,6 +77,10 @@ class WindowServer {
   // Something in the window's view tree changed: a desktop that shows our
   // pixels draws the window again. The in-memory servers have nothing to draw.
   virtual void windowNeedsDisplay(uint32_t /*number*/) {}
+  // The pointer over the window should look like `kind`. Called only when
+  // the kind under the pointer changes; servers without a pointer of their
+  // own ignore it.
+  virtual void setWindowCursor(uint32_t /*number*/, CursorKind /*kind*/) {}
   // Puts `number` directly above or below `relativeTo` within the stacking
   // order; relativeTo 0 means the front or the back of everything.
   virtual void orderWindow(uint32_t number, ServerOrder place, uint32_t relativeTo) = 0;

@@ -284,6 +284,24 @@ bool X11WindowServer::isMapped(uint32_t number) const {
   return w && w->mapRequested;
 }
 
+void X11WindowServer::setWindowCursor(uint32_t number, CursorKind kind) {
+  Impl::Win* w = impl_->find(number);
+  if (!w || w->cursor == kind) return;
+  xcb_cursor_t cursor = impl_->x.cursor(kind);
+  if (cursor == XCB_NONE) return;
+  w->cursor = kind;
+  xcb_change_window_attributes(impl_->x.c(), w->id, XCB_CW_CURSOR, &cursor);
+  impl_->x.flush();
+  ++impl_->cursorRequests;
+}
+
+std::optional<CursorKind> X11WindowServer::windowCursor(uint32_t number) const {
+  const Impl::Win* w = impl_->find(number);
+  return w ? w->cursor : std::nullopt;
+}
+
+uint64_t X11WindowServer::cursorRequests() const { return impl_->cursorRequests; }
+
 bool X11WindowServer::isOverrideRedirect(uint32_t number) const {
   const Impl::Win* w = impl_->find(number);
   return w && w->hints.overrideRedirect;

@@ -92,6 +92,10 @@ class X11WindowServer final : public WindowServer {
   // Pixels put on our windows so far (a whole window per frame, or only
   // what its animations changed).
   uint64_t pixelsPut() const;
+  // The pointer shape last set on the window, and how many times any
+  // window's shape was sent to the server.
+  std::optional<CursorKind> windowCursor(uint32_t number) const;
+  uint64_t cursorRequests() const;
   // Draws every pending window now, outside the frame rhythm.
   void drawPendingNow();
 
@@ -105,6 +109,7 @@ class X11WindowServer final : public WindowServer {
   void updateWindow(uint32_t number, const ServerWindowState& state) override;
   void destroyWindow(uint32_t number) override;
   void windowNeedsDisplay(uint32_t number) override;
+  void setWindowCursor(uint32_t number, CursorKind kind) override;
   void orderWindow(uint32_t number, ServerOrder place, uint32_t relativeTo) override;
   std::optional<pid_t> frontmostPid() const override;
   void activateOwnApplication() override;

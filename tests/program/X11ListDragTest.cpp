@@ -10,49 +10,28 @@
 #include <vector>
 
 #include "app/core/model/ListModel.h"
-#include "app/settings/AppSettings.h"
 #include "app/shell/HandleProviding.h"
 #include "app/shell/SessionListView.h"
-#include "app/widgets/WidgetContext.h"
-#include "platform/foundation/MemoryDefaults.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/DraggingSession.h"
 #include "platform/ui/TableRowView.h"
+#include "tests/program/X11WidgetDesktop.h"
 #include "tests/shell/ListFixture.h"
-#include "tests/support/TempDir.h"
-#include "tests/x11/X11TestDesktop.h"
 
 namespace gp {
 namespace {
 
-class X11ListDragTest : public x11test::X11Test {
+class X11ListDragTest : public x11test::X11WidgetDesktop {
  protected:
   void SetUp() override {
-    bus = x11test::PrivateBus::start();
-    ASSERT_TRUE(bus) << "dbus-daemon did not start (scripts/setup installs it)";
-    startDesktop({}, true);
-    settings = std::make_unique<AppSettings>(defaults, center, data.file("data"),
-                                             [] { return std::vector<std::string>{"en-US"}; });
-    scoped = std::make_unique<AppSettings::ScopedShared>(*settings);
-    ctx = std::make_unique<WidgetContext>(*settings, clock.wall(), *app);
+    X11WidgetDesktop::SetUp();
+    if (HasFatalFailure()) return;
     model = std::make_unique<ListModel>(*settings, clock.wall());
-
     window = makeWindow(Rect::make(200, 150, 384, 460), windowstyle::kTitled | windowstyle::kClosable);
     list = std::make_shared<SessionListView>(*ctx, *model);
     list->setAutoresizingMask(autoresizing::kWidthSizable | autoresizing::kHeightSizable);
     window->setContentView(list);
-    window->makeKeyAndOrderFront();
-    app->activate();
-    // The manager maps, places and focuses it before the pointer comes.
-    const uint32_t number = window->windowNumber();
-    ASSERT_TRUE(pumpUntil([&] { return probe->viewable(number) && window->isKeyWindow(); }));
-    // The window knows where the display shows it, whenever the manager's
-    // frame got there: the pointer's points land on the right views.
-    ASSERT_TRUE(pumpUntil([&] {
-      const auto shown = probe->frame(number);
-      const auto ours = server().pixelFrame(number);
-      return shown && ours && shown->x == ours->x && shown->y == ours->y;
-    }));
+    showWindow(*window);
+    if (HasFatalFailure()) return;
     // Rows: 0 alpha, 1-3 its sessions, 4 beta, 5 its session.
     using test::ListFixture;
     list->reload({ListFixture::row("alpha", "working", 1), ListFixture::row("alpha", "working", 2),
@@ -64,11 +43,7 @@ class X11ListDragTest : public x11test::X11Test {
     window.reset();
     list.reset();
     model.reset();
-    ctx.reset();
-    scoped.reset();
-    settings.reset();
-    X11Test::TearDown();
-    bus.reset();
+    X11WidgetDesktop::TearDown();
   }
 
   // A point of a row in window coordinates: fractions of its width and height.
@@ -112,13 +87,6 @@ class X11ListDragTest : public x11test::X11Test {
     return out;
   }
 
-  std::unique_ptr<x11test::PrivateBus> bus;
-  test::TempDir data;
-  MemoryDefaults defaults;
-  NotificationCenter center{loop};
-  std::unique_ptr<AppSettings> settings;
-  std::unique_ptr<AppSettings::ScopedShared> scoped;
-  std::unique_ptr<WidgetContext> ctx;
   std::unique_ptr<ListModel> model;
   std::shared_ptr<SessionListView> list;
   std::unique_ptr<Window> window;

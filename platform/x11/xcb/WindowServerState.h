@@ -38,6 +38,7 @@ struct X11WindowServer::Impl {
     bool alphaShaped = false;  // cut to its visible pixels (no compositor)
     bool wholeNeeded = true;   // changed since the last picture (not only animated)
     bool shmHoldsCanvas = false;  // the shared segment holds the canvas as last put
+    std::optional<CursorKind> cursor;  // as last sent; none: the parent's
   };
 
   Impl(x11::XcbConnection& connection, MainLoop& mainLoop, const MediaClock& mediaClock, FrameClock::Draw draw)
@@ -81,6 +82,7 @@ struct X11WindowServer::Impl {
   FrameClock frames;
   uint64_t drawn = 0;
   uint64_t pixelsPut = 0;
+  uint64_t cursorRequests = 0;
   xcb_window_t previousActive = 0;  // in front before we activated
   xcb_atom_t compositorSelection = XCB_NONE;
   bool compositor = false;

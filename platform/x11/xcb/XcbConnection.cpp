@@ -5,6 +5,7 @@
 #include <xcb/shm.h>
 
 #include "platform/foundation/MainLoop.h"
+#include "platform/x11/xcb/CursorCache.h"
 
 namespace gp::x11 {
 
@@ -86,8 +87,18 @@ Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& 
 XcbConnection::~XcbConnection() {
   *alive_ = false;
   source_.invalidate();
+  cursors_.reset();
   if (ewmhReady_) xcb_ewmh_connection_wipe(&ewmh_);
   if (c_) xcb_disconnect(c_);
+}
+
+xcb_cursor_t XcbConnection::cursor(CursorKind kind) {
+  if (!cursors_) cursors_ = std::make_unique<CursorCache>(c_, screen_);
+  int before = cursors_->loaded();
+  xcb_cursor_t cursor = cursors_->get(kind);
+  // Loading waits for replies: events read meanwhile are handled next turn.
+  if (cursors_->loaded() != before) scheduleDrain();
+  return cursor;
 }
 
 xcb_atom_t XcbConnection::intern(std::string_view name) {

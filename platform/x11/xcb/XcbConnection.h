@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Expected.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/ui/Cursor.h"
 
 namespace gp {
 class MainLoop;
@@ -37,6 +38,8 @@ struct FreeDeleter {
 };
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
+
+class CursorCache;
 
 class XcbConnection {
  public:
@@ -69,6 +72,8 @@ class XcbConnection {
   uint8_t shmFirstEvent() const { return shmEvent_; }
   // Bytes one request may carry (images go in strips below this).
   uint32_t maxRequestBytes() const { return maxRequestBytes_; }
+  // The pointer shape of that kind, loaded on first use and kept.
+  xcb_cursor_t cursor(CursorKind kind);
   // Whether a window manager that speaks EWMH runs.
   bool hasWindowManager();
 
@@ -118,6 +123,7 @@ class XcbConnection {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Handler handler_;
   std::function<void()> onLost_;
+  std::unique_ptr<CursorCache> cursors_;
 };
 
 }  // namespace gp::x11
