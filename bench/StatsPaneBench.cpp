@@ -123,6 +123,21 @@ void BM_RangeQueriesAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_RangeQueriesAlone)->DenseRange(0, 3)->ArgName("range")->Unit(benchmark::kMillisecond);
 
+// The same figures as the tab computes them on a switch: the previous period,
+// then totals, bars and the list by day in one pass.
+void BM_RangeFiguresOnePass(benchmark::State& state) {
+  Log& log = sharedLog();
+  Desk desk(log.now);
+  StatsStore store(log.reader, log.path, desk.loop.wallClock(), Calendar("CET-1CEST,M3.5.0,M10.5.0/3"), englishTexts());
+  store.reload();
+  const auto range = TimeRange::fromRaw(static_cast<int>(state.range(0))).value_or(TimeRange::today);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(store.previousTotals(range));
+    benchmark::DoNotOptimize(store.rangeFigures(range, RangeList::day));
+  }
+}
+BENCHMARK(BM_RangeFiguresOnePass)->DenseRange(0, 3)->ArgName("range")->Unit(benchmark::kMillisecond);
+
 void BM_ReloadWithNothingNew(benchmark::State& state) {
   Log& log = sharedLog();
   Desk desk(log.now);
