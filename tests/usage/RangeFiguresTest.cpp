@@ -15,8 +15,6 @@ namespace {
 using usagetest::FixedClock;
 using usagetest::kBerlinRule;
 
-std::string fixturePath() { return std::string(GP_FIXTURES_DIR) + "/usage/events-mixed.jsonl"; }
-
 std::vector<TaskRun> runsOf(const TaskRuns& tasks) {
   std::vector<TaskRun> out;
   for (const TaskRun& t : tasks) out.push_back(t);
@@ -50,22 +48,15 @@ void expectSameAsQueries(const StatsStore& store, TimeRange range) {
 
 TEST(RangeFigures, OnePassGivesEveryFigureOfTheSeparateQueries) {
   usagetest::TempDir dir;
-  const std::string path = dir.file("events.jsonl");
-  auto text = files::readFile(fixturePath(), 1u << 20);
-  ASSERT_TRUE(text.ok());
-  usagetest::writeText(path, *text);
+  const std::string path = usagetest::copyMixedLog(dir);
+  ASSERT_FALSE(path.empty());
   EventsLog log;
   const Calendar calendar(kBerlinRule);
   FixedClock clock;
   StatsStore store(log, path, clock, calendar, englishTexts());
   store.reload();
 
-  // Inside the log, late on a Sunday, across the spring clock change, just
-  // after a month starts, and past the log's end.
-  const double nows[] = {calendar.make(2026, 2, 18, 15, 20), calendar.make(2026, 3, 1, 23),
-                         calendar.make(2026, 3, 29, 12), calendar.make(2026, 3, 1, 0, 30),
-                         calendar.make(2026, 4, 9, 9)};
-  for (const double now : nows) {
+  for (const double now : usagetest::mixedLogMoments(calendar)) {
     SCOPED_TRACE("now " + datefmt::format(now, "yyyy-MM-dd HH:mm", calendar));
     clock.set(now);
     for (const TimeRange range : TimeRange::allCases()) {
