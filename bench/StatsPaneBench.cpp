@@ -107,21 +107,31 @@ BENCHMARK(BM_RangeSwitchToNextFrame)
     ->Unit(benchmark::kMillisecond);
 
 // The store's share of a range switch: the queries whose answers depend on
-// the range (totals, the previous period, the bars and the list by day).
+// the range (totals, the previous period, the bars and the list by day), each
+// on its own (onePass 0) or as the tab makes them, the previous period alone
+// and the rest in one pass (onePass 1).
 void BM_RangeQueriesAlone(benchmark::State& state) {
   Log& log = sharedLog();
   Desk desk(log.now);
   StatsStore store(log.reader, log.path, desk.loop.wallClock(), Calendar("CET-1CEST,M3.5.0,M10.5.0/3"), englishTexts());
   store.reload();
   const auto range = TimeRange::fromRaw(static_cast<int>(state.range(0))).value_or(TimeRange::today);
+  const bool onePass = state.range(1) != 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(store.totals(range));
     benchmark::DoNotOptimize(store.previousTotals(range));
+    if (onePass) {
+      benchmark::DoNotOptimize(store.rangeFigures(range, RangeList::day));
+      continue;
+    }
+    benchmark::DoNotOptimize(store.totals(range));
     benchmark::DoNotOptimize(store.activity(range));
     benchmark::DoNotOptimize(store.byDay(range));
   }
 }
-BENCHMARK(BM_RangeQueriesAlone)->DenseRange(0, 3)->ArgName("range")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeQueriesAlone)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"range", "onePass"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReloadWithNothingNew(benchmark::State& state) {
   Log& log = sharedLog();

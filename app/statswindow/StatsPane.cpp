@@ -23,6 +23,16 @@ std::vector<std::string> rangeLabels(const AppSettings& s) {
   return out;
 }
 
+RangeList listOf(StatsPane::Mode mode) {
+  switch (mode) {
+    case StatsPane::Mode::day: return RangeList::day;
+    case StatsPane::Mode::project: return RangeList::project;
+    case StatsPane::Mode::model: return RangeList::model;
+    case StatsPane::Mode::task: break;
+  }
+  return RangeList::task;
+}
+
 }  // namespace
 
 StatsPane::StatsPane(WidgetContext& ctx, EventsLog& log, std::string logPath, Calendar calendar)
@@ -118,14 +128,15 @@ void StatsPane::setCalendar(Calendar calendar) {
 
 void StatsPane::applyRange() {
   const AppSettings& s = ctx_.settings();
-  const StatBucket totals = store_.totals(range_);
-  const OverviewFigures f = overviewFigures(totals, store_.previousTotals(range_), range_, s);
+  // Totals, chart and list share one pass over the range's events.
+  const RangeFigures figures = store_.rangeFigures(range_, listOf(mode_));
+  const OverviewFigures f = overviewFigures(figures.totals, store_.previousTotals(range_), range_, s);
   page_->runsCard().configure(f.runs, f.runsDelta);
   page_->doneCard().configure(f.done, f.doneDelta);
   page_->timeCard().configure(f.time, f.timeSub);
   page_->costCard().configure(f.cost, f.costSub);
   page_->barsTitle().setText(tokenBarsTitle(range_, s));
-  page_->bars().configure(store_.activity(range_), Status::accent(SessionStatus::working, s));
+  page_->bars().configure(figures.activity, Status::accent(SessionStatus::working, s));
   const Stamp now = stamp();
   if (heatmapStamp_ != now) {
     heatmap_ = store_.heatmap(kHeatmapDays);
@@ -133,7 +144,7 @@ void StatsPane::applyRange() {
   }
   page_->heatmap().configure(heatmap_, Status::accent(SessionStatus::done, s));
   updateQuota();
-  rebuildList();
+  showList(figures);
   shownStamp_ = now;
 }
 
@@ -155,16 +166,27 @@ void StatsPane::updateQuota() {
 }
 
 void StatsPane::rebuildList() {
+  RangeFigures figures;
+  switch (mode_) {
+    case Mode::day: figures.buckets = store_.byDay(range_); break;
+    case Mode::project: figures.buckets = store_.byProject(range_); break;
+    case Mode::model: figures.buckets = store_.byModel(range_); break;
+    case Mode::task: figures.tasks = store_.sessions(range_); break;
+  }
+  showList(figures);
+}
+
+void StatsPane::showList(const RangeFigures& figures) {
   const AppSettings& s = ctx_.settings();
   DistributionList& list = page_->list();
   page_->distributionCaption().setText(mode_ == Mode::task ? L(s, "按时间倒序", "Newest first")
                                                            : L(s, "数值 = Token 用量", "Values are token usage"));
   switch (mode_) {
-    case Mode::day: list.showRanked(rankedEntries(store_.byDay(range_), true)); break;
-    case Mode::project: list.showRanked(rankedEntries(store_.byProject(range_), false)); break;
-    case Mode::model: list.showRanked(rankedEntries(store_.byModel(range_), false)); break;
+    case Mode::day: list.showRanked(rankedEntries(figures.buckets, true)); break;
+    case Mode::project:
+    case Mode::model: list.showRanked(rankedEntries(figures.buckets, false)); break;
     case Mode::task: {
-      const auto runs = store_.sessions(range_);
+      const TaskRuns& runs = figures.tasks;
       const TaskPage page = TaskPage::of(runs.size(), taskPage_);
       taskPage_ = page.page;
       taskPages_ = page.pages;

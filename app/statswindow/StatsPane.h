@@ -71,7 +71,10 @@ class StatsPane : public View, public TabPane {
   void update();
   void applyRange();
   void updateQuota();
+  // The list of the current mode from its own query, or from figures
+  // already computed with the rest of the range.
   void rebuildList();
+  void showList(const RangeFigures& figures);
   void pageChanged();
 
   WidgetContext& ctx_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/usage/ActivityBar.h"
+#include "app/usage/ActivityBuckets.h"
 #include "app/usage/TextPicker.h"
 #include "app/usage/EventTimeline.h"
 #include "app/usage/UsageEvents.h"
@@ -15,7 +16,7 @@ namespace gp {
 class ActivitySeries {
  public:
   // The "all" chart shows at most this many months, the newest ones.
-  static constexpr int kMaxMonths = 240;
+  static constexpr int kMaxMonths = ActivityBuckets::kMaxMonths;
 
   // Each takes the events of its range, from the start of the range on;
   // events past the end of the period (stamped in the future) fall in no bar.
@@ -34,7 +35,9 @@ class ActivitySeries {
                                          const Calendar& calendar, const TextPicker& texts);
 
   // "2026-03" for any time in March 2026.
-  static std::string monthKey(double t, const Calendar& calendar);
+  static std::string monthKey(double t, const Calendar& calendar) {
+    return ActivityBuckets::monthKey(t, calendar);
+  }
 };
 
 }  // namespace gp

@@ -43,19 +43,32 @@ StatBucket& BucketAggregator::bucketFor(const UsageEvent& e) {
 }
 
 void BucketAggregator::add(const UsageEvent& e) {
-  StatBucket& b = bucketFor(e);
+  DoneShare share;
+  if (e.isRun()) {
+    pairing_.run(e);
+  } else if (e.isDone()) {
+    share.cost = costs_.cost(e);
+    share.duration = pairing_.done(e).duration;
+  }
+  add(e, share);
+}
+
+void BucketAggregator::add(const UsageEvent& e, const DoneShare& share) {
+  addTo(bucketFor(e), e, share);
+}
+
+void BucketAggregator::addTo(StatBucket& b, const UsageEvent& e, const DoneShare& share) {
   if (e.isRun()) {
     ++b.runs;
-    pairing_.run(e);
   } else if (e.isDone()) {
     ++b.done;
     b.tokIn = Tok::addSaturating(b.tokIn, e.countOr0(UsageEvent::kTokIn));
     b.tokOut = Tok::addSaturating(b.tokOut, e.countOr0(UsageEvent::kTokOut));
     b.tokCacheW = Tok::addSaturating(b.tokCacheW, e.countOr0(UsageEvent::kTokCacheW));
     b.tokCacheR = Tok::addSaturating(b.tokCacheR, e.countOr0(UsageEvent::kTokCacheR));
-    b.costUSD += costs_.cost(e);
-    if (const auto closed = pairing_.done(e); closed.duration) {
-      b.durSec = Tok::addSaturating(b.durSec, *closed.duration);
+    b.costUSD += share.cost;
+    if (share.duration) {
+      b.durSec = Tok::addSaturating(b.durSec, *share.duration);
       ++b.pairedTasks;
     }
   }

@@ -4,6 +4,8 @@
 // paired with their run. Every event makes its key's bucket exist, even one
 // of another kind; a paired duration goes to the bucket of the done's key.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,8 +23,21 @@ class BucketAggregator {
  public:
   enum class Key { all, day, project, model };
 
+  // What a "done" brings besides its counts: its cost and, when it closed a
+  // run whose duration counts, that duration.
+  struct DoneShare {
+    double cost = 0;
+    std::optional<std::int64_t> duration;
+  };
+
   BucketAggregator(Key key, const TextPicker& texts);
+  // Pairs and prices the event itself.
   void add(const UsageEvent& event);
+  // For a caller that pairs and prices each event once for several
+  // groupings; `share` is ignored for events other than dones.
+  void add(const UsageEvent& event, const DoneShare& share);
+  // What add() does to the event's bucket, for a caller holding the bucket.
+  static void addTo(StatBucket& bucket, const UsageEvent& event, const DoneShare& share);
   // The buckets in the order their keys first appeared.
   std::vector<StatBucket> take() { return std::move(buckets_); }
 

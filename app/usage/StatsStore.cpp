@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
-#include "app/usage/ActivitySeries.h"
 #include "app/usage/BucketAggregator.h"
 #include "app/usage/EventCosts.h"
 #include "app/usage/RunPairing.h"
@@ -43,6 +43,24 @@ void sortByTokensThenKey(std::vector<StatBucket>& buckets) {
     if (ta != tb) return ta > tb;
     return a.key < b.key;
   });
+}
+
+void byKeyNewestFirst(std::vector<StatBucket>& buckets) {
+  std::sort(buckets.begin(), buckets.end(),
+            [](const StatBucket& a, const StatBucket& b) { return a.key > b.key; });
+}
+
+// Tasks collected in ascending time order, turned newest first; tasks with
+// equal times keep their file order.
+void newestFirst(std::vector<TaskRuns::Entry>& tasks, const UsageEvents& all) {
+  std::reverse(tasks.begin(), tasks.end());
+  for (auto first = tasks.begin(); first != tasks.end();) {
+    const std::int64_t ts = all[first->done].ts();
+    auto last = std::find_if(first + 1, tasks.end(),
+                             [&](const TaskRuns::Entry& t) { return all[t.done].ts() != ts; });
+    std::reverse(first, last);
+    first = last;
+  }
 }
 
 }  // namespace
@@ -91,8 +109,7 @@ std::optional<StatBucket> StatsStore::previousTotals(TimeRange range) const {
 
 std::vector<StatBucket> StatsStore::byDay(TimeRange range) const {
   std::vector<StatBucket> buckets = aggregate(filtered(range), BucketAggregator::Key::day, texts_);
-  std::sort(buckets.begin(), buckets.end(),
-            [](const StatBucket& a, const StatBucket& b) { return a.key > b.key; });
+  byKeyNewestFirst(buckets);
   return buckets;
 }
 
@@ -123,15 +140,7 @@ TaskRuns StatsStore::sessions(TimeRange range) const {
       tasks.push_back({static_cast<std::uint32_t>(index), closed.run ? closed.runTag : TaskRuns::kNoRun});
     }
   });
-  // Newest first; tasks with equal times keep their file order.
-  std::reverse(tasks.begin(), tasks.end());
-  for (auto first = tasks.begin(); first != tasks.end();) {
-    const std::int64_t ts = all[first->done].ts();
-    auto last = std::find_if(first + 1, tasks.end(),
-                             [&](const TaskRuns::Entry& t) { return all[t.done].ts() != ts; });
-    std::reverse(first, last);
-    first = last;
-  }
+  newestFirst(tasks, all);
   return TaskRuns(all, std::move(tasks));
 }
 
@@ -183,19 +192,82 @@ std::vector<DayTokens> StatsStore::weekQuotaDays(double resetsAt) const {
   return result;
 }
 
-std::vector<ActivityBar> StatsStore::activity(TimeRange range) const {
+ActivityBuckets StatsStore::chart(TimeRange range) const {
   const double t = now();
   switch (range) {
-    case TimeRange::today:
-      return ActivitySeries::hours(filtered(range), t, calendar_, texts_);
-    case TimeRange::week:
-      return ActivitySeries::weekdays(filtered(range), t, calendar_, texts_);
-    case TimeRange::month:
-      return ActivitySeries::monthDays(filtered(range), t, calendar_, texts_);
-    case TimeRange::all:
-      break;
+    case TimeRange::today: return ActivityBuckets::hours(t, calendar_);
+    case TimeRange::week: return ActivityBuckets::weekdays(t, calendar_);
+    case TimeRange::month: return ActivityBuckets::monthDays(t, calendar_);
+    case TimeRange::all: break;
   }
-  return ActivitySeries::months(timeline_, t, calendar_, texts_);
+  // The timeline's order gives the first event without a pass of its own.
+  return ActivityBuckets::months(timeline_.events().empty(), timeline_.earliestTs(), t, calendar_);
+}
+
+std::vector<ActivityBar> StatsStore::activity(TimeRange range) const {
+  ActivityBuckets bars = chart(range);
+  if (range == TimeRange::all) {
+    // Every event counts: file order spares the time-order index.
+    timeline_.events().forEach([&](const UsageEvent& e) { bars.add(e); });
+  } else {
+    filtered(range).forEach([&](const UsageEvent& e, std::size_t) { bars.add(e); });
+  }
+  return bars.take(texts_);
+}
+
+RangeFigures StatsStore::rangeFigures(TimeRange range, RangeList list) const {
+  using Key = BucketAggregator::Key;
+  // Overall totals are one bucket: no key to look up.
+  RangeFigures figures;
+  figures.totals.key = "*";
+  std::optional<BucketAggregator> grouped;
+  switch (list) {
+    case RangeList::day: grouped.emplace(Key::day, texts_); break;
+    case RangeList::project: grouped.emplace(Key::project, texts_); break;
+    case RangeList::model: grouped.emplace(Key::model, texts_); break;
+    case RangeList::none:
+    case RangeList::task: break;
+  }
+  ActivityBuckets bars = chart(range);
+  RunPairing pairing;
+  EventCosts costs;
+  std::vector<TaskRuns::Entry> tasks;
+  filtered(range).forEach([&](const UsageEvent& e, std::size_t index) {
+    BucketAggregator::DoneShare share;
+    if (e.isRun()) {
+      pairing.run(e, static_cast<std::uint32_t>(index));
+    } else if (e.isDone()) {
+      const RunPairing::Closed closed = pairing.done(e);
+      share = {costs.cost(e), closed.duration};
+      if (list == RangeList::task) {
+        tasks.push_back({static_cast<std::uint32_t>(index), closed.run ? closed.runTag : TaskRuns::kNoRun});
+      }
+      bars.add(e);
+    }
+    BucketAggregator::addTo(figures.totals, e, share);
+    if (!grouped) return;
+    if (list != RangeList::model) {
+      grouped->add(e, share);
+    } else if (e.isDone()) {
+      // The model list is made of dones alone: none of them closes a run there.
+      grouped->add(e, {share.cost, std::nullopt});
+    }
+  });
+
+  figures.activity = bars.take(texts_);
+  if (grouped) {
+    figures.buckets = grouped->take();
+    if (list == RangeList::day) {
+      byKeyNewestFirst(figures.buckets);
+    } else {
+      sortByTokensThenKey(figures.buckets);
+    }
+  }
+  if (list == RangeList::task) {
+    newestFirst(tasks, timeline_.events());
+    figures.tasks = TaskRuns(timeline_.events(), std::move(tasks));
+  }
+  return figures;
 }
 
 }  // namespace gp

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/usage/ActivityBar.h"
+#include "app/usage/ActivityBuckets.h"
 #include "app/usage/DayTokens.h"
 #include "app/usage/EventTimeline.h"
 #include "app/usage/EventsLog.h"
+#include "app/usage/RangeFigures.h"
 #include "app/usage/StatBucket.h"
 #include "app/usage/TaskRun.h"
 #include "app/usage/TaskRuns.h"
@@ -56,6 +58,9 @@ class StatsStore {
   std::vector<DayTokens> heatmap(std::int64_t days) const;   // oldest first, ending today
   std::vector<DayTokens> weekQuotaDays(double resetsAt) const;
   std::vector<ActivityBar> activity(TimeRange range) const;
+  // totals(range), activity(range) and the list's query, from one pass that
+  // pairs and prices each event once.
+  RangeFigures rangeFigures(TimeRange range, RangeList list) const;
 
   // The "yyyy-MM-dd" text of the local day of t, as the log's "date" field.
   std::string dayKey(double t) const;
@@ -64,6 +69,8 @@ class StatsStore {
   // The events of the range, in ascending ts order (equal ts in file order).
   EventTimeline::Span filtered(TimeRange range) const;
   double now() const { return clock_->now(); }
+  // The empty bars of the range's chart.
+  ActivityBuckets chart(TimeRange range) const;
 
   EventsLog* log_;
   std::string path_;

@@ -236,11 +236,6 @@ void PrintTo(const TaskRun& t, std::ostream* os) {
 
 namespace {
 
-std::string readFixture() {
-  auto text = files::readFile(std::string(GP_FIXTURES_DIR) + "/usage/events-mixed.jsonl", 1u << 20);
-  return text.ok() ? *text : std::string();
-}
-
 void expectSameBuckets(const std::vector<StatBucket>& got, const std::vector<StatBucket>& want) {
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
@@ -252,11 +247,9 @@ void expectSameBuckets(const std::vector<StatBucket>& got, const std::vector<Sta
 }
 
 TEST(StatsQueriesReference, EveryQueryMatchesThePlainComputation) {
-  const std::string text = readFixture();
-  ASSERT_FALSE(text.empty());
   usagetest::TempDir dir;
-  const std::string path = dir.file("events.jsonl");
-  usagetest::writeText(path, text);
+  const std::string path = usagetest::copyMixedLog(dir);
+  ASSERT_FALSE(path.empty());
   EventsLog log;
   const Calendar calendar(kBerlinRule);
   Reference ref{log.parse(path).fields(), 0, calendar};
@@ -265,12 +258,7 @@ TEST(StatsQueriesReference, EveryQueryMatchesThePlainComputation) {
   FixedClock clock;
   StatsStore store(log, path, clock, calendar, englishTexts());
   store.reload();
-  // Inside the log, on a Sunday late evening, across the spring clock change,
-  // just after a month starts, and past the log's end.
-  const double nows[] = {calendar.make(2026, 2, 18, 15, 20), calendar.make(2026, 3, 1, 23),
-                         calendar.make(2026, 3, 29, 12), calendar.make(2026, 3, 1, 0, 30),
-                         calendar.make(2026, 4, 9, 9)};
-  for (const double now : nows) {
+  for (const double now : usagetest::mixedLogMoments(calendar)) {
     SCOPED_TRACE("now " + datefmt::format(now, "yyyy-MM-dd HH:mm", calendar));
     clock.set(now);
     ref.now = now;

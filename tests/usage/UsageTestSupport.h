@@ -65,6 +65,24 @@ inline std::vector<std::int64_t> times(const UsageEvents& events) {
   return out;
 }
 
+// The mixed fixture log (several models, projects, terminals, days and
+// months; lines out of order) copied into `dir`: its path, or "" when the
+// fixture cannot be read.
+inline std::string copyMixedLog(const TempDir& dir) {
+  auto text = files::readFile(std::string(GP_FIXTURES_DIR) + "/usage/events-mixed.jsonl", 1u << 20);
+  if (!text.ok() || text->empty()) return "";
+  const std::string path = dir.file("events.jsonl");
+  writeText(path, *text);
+  return path;
+}
+
+// Clocks for the mixed log: inside it, on a Sunday late evening, across the
+// spring clock change, just after a month starts, and past its end.
+inline std::vector<double> mixedLogMoments(const Calendar& calendar) {
+  return {calendar.make(2026, 2, 18, 15, 20), calendar.make(2026, 3, 1, 23), calendar.make(2026, 3, 29, 12),
+          calendar.make(2026, 3, 1, 0, 30), calendar.make(2026, 4, 9, 9)};
+}
+
 // A store over a private log in a temporary folder.
 struct StoreRig {
   explicit StoreRig(std::string tz = kBerlinRule, double now = 0)
