@@ -45,6 +45,7 @@ void StatusBar::layoutItems() {
   for (StatusItem* item : items_) {
     if (!item->window_) continue;
     double w = item->width();
+    item->laidOutWidth_ = w;
     if (placement_)
       item->window_->setFrame(placement_(*item, {w, h}, index));
     else

@@ -68,7 +68,7 @@ void StatusItem::setVisible(bool visible) {
 }
 
 void StatusItem::buttonDidChange() {
-  if (length_ == kVariableLength) bar_.layoutItems();
+  if (length_ == kVariableLength && width() != laidOutWidth_) bar_.layoutItems();
 }
 
 bool StatusItem::popUpMenu() {

@@ -48,6 +48,7 @@ class StatusItem {
   StatusBar& bar_;
   double length_;
   bool visible_ = true;
+  double laidOutWidth_ = -1;  // the width the bar last placed; a redraw of the same width moves nothing
   std::shared_ptr<StatusBarButton> button_;
   std::shared_ptr<Menu> menu_;
   std::unique_ptr<Window> window_;

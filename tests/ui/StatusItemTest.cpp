@@ -2,6 +2,7 @@
 // or open their menu.
 #include <gtest/gtest.h>
 
+#include "platform/graphics/Image.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
@@ -43,6 +44,21 @@ TEST_F(StatusItemTest, ItemsSitInTheBarFromTheRightAndFollowTheirTitle) {
 
   second.reset();
   EXPECT_EQ(app.statusBar().items().size(), 1u);
+}
+
+TEST_F(StatusItemTest, ANewLookOfTheSameWidthMovesNothingAndAWiderOneMovesTheBar) {
+  int placed = 0;
+  app.statusBar().setPlacement([&](const StatusItem&, Size size, std::size_t) {
+    ++placed;
+    return Rect::make(100, 0, size.width, size.height);
+  });
+  item->button()->setImage(std::make_shared<Image>(40, 18));
+  placed = 0;
+  for (int step = 0; step < 3; ++step) item->button()->setImage(std::make_shared<Image>(40, 18));
+  EXPECT_EQ(placed, 0) << "the pulse's pictures of an unchanged width lay the bar out again";
+  item->button()->setImage(std::make_shared<Image>(90, 18));
+  EXPECT_EQ(placed, 1);
+  EXPECT_EQ(item->window().frame().size.width, item->width());
 }
 
 TEST_F(StatusItemTest, LeftAndRightClicksReachTheActionWithTheirEvent) {
