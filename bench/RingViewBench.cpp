@@ -43,7 +43,7 @@ struct RingPanel : WidgetWorld {
     const bool captioned = style == kCaptioned;
     settings.setCaptionStyle(captioned ? AppSettings::CaptionStyle::titlebar : AppSettings::CaptionStyle::hidden);
     auto view = std::make_shared<RingView>(
-        ctx, RingView::Spec{.frame = Rect::ofSize(kPanel),
+        ctx, RingView::Setup{.frame = Rect::ofSize(kPanel),
                             .accent = Status::accent(SessionStatus::needs, settings),
                             .style = static_cast<AppSettings::RingStyle>(captioned ? 1 : style),
                             .project = "glimmerpod",

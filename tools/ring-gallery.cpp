@@ -53,22 +53,22 @@ Color deskColor(Appearance a) { return a == Appearance::Dark ? Color::rgb(0.2, 0
 Color inkColor(Appearance a) { return a == Appearance::Dark ? Color::white(0.8) : Color::white(0.3); }
 
 // One ring view over its pane, as a picture of the panel.
-Image panelPicture(Sheet& s, const RingView::Spec& spec, Appearance a, double t, bool hoverClose = false) {
-  auto ring = std::make_shared<RingView>(s.ctx, spec);
+Image panelPicture(Sheet& s, const RingView::Setup& setup, Appearance a, double t, bool hoverClose = false) {
+  auto ring = std::make_shared<RingView>(s.ctx, setup);
   ring->setAppearance(a);
   const double start = s.ctx.mediaNow();
   Image picture = ring->snapshot(start + t, kScale);
   std::optional<Image> close;
-  const Rect r = Rect::ofSize(spec.frame.size).insetBy(spec.margin, spec.margin);
+  const Rect r = Rect::ofSize(setup.frame.size).insetBy(setup.margin, setup.margin);
   const Rect closeFrame = Rect::make(r.maxX() - RingView::kCloseSize - RingView::kCloseInset,
                                      r.maxY() - RingView::kTitlebarHeight + RingView::kCloseInset,
                                      RingView::kCloseSize, RingView::kCloseSize);
-  if (hoverClose && RingView::hasTitlebar(s.settings, spec.project, spec.task)) {
+  if (hoverClose && RingView::hasTitlebar(s.settings, setup.project, setup.task)) {
     auto button = std::make_shared<RingCloseButtonView>(Rect::ofSize(closeFrame.size));
     button->mouseEntered(Event{});
     close = button->snapshot(0, kScale);
   }
-  const Size size = spec.frame.size;
+  const Size size = setup.frame.size;
   return Image::drawn(size, kScale, [&](Painter& p) {
     p.fillRect(Rect::ofSize(size), deskColor(a));
     // The pane inside the ring's pads, in the painter's top-down space.
@@ -133,7 +133,7 @@ Image stylesSheet(Sheet& s, Appearance a) {
     labels.push_back({{10, head + row * (kPanel.height + gap) + kPanel.height / 2 - 8}, styleName(styles[row])});
     for (size_t c = 0; c < 2 * kTimes.size(); ++c) {
       const bool caption = c >= kTimes.size();
-      RingView::Spec spec{.frame = Rect::ofSize(kPanel),
+      RingView::Setup setup{.frame = Rect::ofSize(kPanel),
                           .margin = kMargin,
                           .accent = Status::accent(status, s.settings),
                           .style = styles[row],
@@ -143,7 +143,7 @@ Image stylesSheet(Sheet& s, Appearance a) {
                           .suppressCaption = !caption};
       cells.push_back({Rect::make(left + c * (kPanel.width + gap), head + row * (kPanel.height + gap), kPanel.width,
                                   kPanel.height),
-                       panelPicture(s, spec, a, kTimes[c % kTimes.size()])});
+                       panelPicture(s, setup, a, kTimes[c % kTimes.size()])});
     }
   }
   const Size size{left + 2 * kTimes.size() * (kPanel.width + gap), head + styles.size() * (kPanel.height + gap)};
@@ -187,14 +187,14 @@ Image captionsSheet(Sheet& s) {
     for (size_t i = 0; i < xs.size(); ++i) {
       const Content& c = contents[i % contents.size()];
       const Appearance a = i < contents.size() ? Appearance::Light : Appearance::Dark;
-      RingView::Spec spec{.frame = Rect::make(0, 0, c.width, kPanel.height),
+      RingView::Setup setup{.frame = Rect::make(0, 0, c.width, kPanel.height),
                           .margin = kMargin,
                           .accent = Status::accent(SessionStatus::needs, s.settings),
                           .style = Style::breath,
                           .project = c.project,
                           .task = c.task,
                           .icon = c.icon};
-      Image picture = panelPicture(s, spec, a, 1.0, true);
+      Image picture = panelPicture(s, setup, a, 1.0, true);
       cells.push_back({Rect::make(xs[i], head + row * (kPanel.height + gap), c.width, kPanel.height),
                        std::move(picture)});
     }

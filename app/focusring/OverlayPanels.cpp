@@ -17,7 +17,7 @@ OverlayPanels::~OverlayPanels() {
 }
 
 std::shared_ptr<RingView> OverlayPanels::makeView(const RingLook& look, double width, double height) const {
-  return std::make_shared<RingView>(widgets_, RingView::Spec{.frame = Rect::make(0, 0, width, height),
+  return std::make_shared<RingView>(widgets_, RingView::Setup{.frame = Rect::make(0, 0, width, height),
                                                              .margin = PanelRingDisplay::kMargin,
                                                              .accent = look.accent,
                                                              .style = look.style,

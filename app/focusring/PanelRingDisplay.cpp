@@ -42,7 +42,7 @@ RingView* PanelRingDisplay::ringView() const {
 }
 
 std::shared_ptr<RingView> PanelRingDisplay::makeView(const RingPresentation& ring, Size size) const {
-  return std::make_shared<RingView>(widgets_, RingView::Spec{.frame = Rect::ofSize(size),
+  return std::make_shared<RingView>(widgets_, RingView::Setup{.frame = Rect::ofSize(size),
                                                              .margin = kMargin,
                                                              .accent = ring.look.accent,
                                                              .style = ring.look.style,

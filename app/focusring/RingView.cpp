@@ -13,18 +13,18 @@ namespace {
 constexpr double kMinGlyphScale = 2;
 }  // namespace
 
-RingView::RingView(WidgetContext& ctx, const Spec& spec)
-    : View(spec.frame), lifetime_(ringlayers::lifetime(spec.style, spec.persistent)), icon_(spec.icon) {
+RingView::RingView(WidgetContext& ctx, const Setup& setup)
+    : View(setup.frame), lifetime_(ringlayers::lifetime(setup.style, setup.persistent)), icon_(setup.icon) {
   layer()->name = "ringView";
-  const Rect b = Rect::ofSize(spec.frame.size);
+  const Rect b = Rect::ofSize(setup.frame.size);
   const double now = ctx.mediaNow();
   Layer& root = *layer();
-  if (spec.persistent) ringlayers::addSteadyBase(root, b, spec.margin, spec.style, spec.accent, paints_, now);
-  if (spec.drawRing) ringlayers::addStyle(root, b, spec.margin, spec.style, spec.accent, paints_, now);
+  if (setup.persistent) ringlayers::addSteadyBase(root, b, setup.margin, setup.style, setup.accent, paints_, now);
+  if (setup.drawRing) ringlayers::addStyle(root, b, setup.margin, setup.style, setup.accent, paints_, now);
   const AppSettings& settings = ctx.settings();
-  if (!spec.suppressCaption && settings.captionEnabled() && (!spec.project.empty() || !spec.task.empty())) {
-    addCaptionLayers(root, b, spec.margin, settings.captionStyle(),
-                     CaptionContent{spec.project, spec.task, spec.icon, spec.accent}, settings, paints_,
+  if (!setup.suppressCaption && settings.captionEnabled() && (!setup.project.empty() || !setup.task.empty())) {
+    addCaptionLayers(root, b, setup.margin, settings.captionStyle(),
+                     CaptionContent{setup.project, setup.task, setup.icon, setup.accent}, settings, paints_,
                      std::max(kMinGlyphScale, ctx.largestScreenScale()));
   }
 }

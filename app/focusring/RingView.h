@@ -16,7 +16,7 @@
 //
 // Building one:
 //
-//   auto ring = std::make_shared<RingView>(ctx, RingView::Spec{
+//   auto ring = std::make_shared<RingView>(ctx, RingView::Setup{
 //       .frame = Rect::ofSize(panelSize),   // the ring lies `margin` inside
 //       .margin = 24,                       // the toasts' tile ring uses 14
 //       .accent = Status::accent(status, ctx.settings()),
@@ -44,7 +44,7 @@ class RingView final : public View {
  public:
   using RingStyle = AppSettings::RingStyle;
 
-  struct Spec {
+  struct Setup {
     // The view's frame; the ring is drawn `margin` inside its bounds, the
     // margin holds the glow, the waves and the caption.
     Rect frame;
@@ -71,7 +71,7 @@ class RingView final : public View {
 
   // The one way to build a ring view. Reads the caption style and the
   // badges' colours from the context's settings, and "now" from its clock.
-  RingView(WidgetContext& ctx, const Spec& spec);
+  RingView(WidgetContext& ctx, const Setup& setup);
 
   // Seconds the one-shot animation runs (its last frame is invisible):
   // infinite for a persistent view.

@@ -39,7 +39,7 @@ std::shared_ptr<const RingWindows> makeWindowListRingWindows(const AppServices& 
 TileRingMaker makeToastTileRings(WidgetContext& widgets) {
   return [&widgets](const Rect& bounds, double margin, const DynamicColor& accent, AppSettings::RingStyle style) {
     auto view = std::make_shared<RingView>(
-        widgets, RingView::Spec{.frame = bounds, .margin = margin, .accent = accent, .style = style,
+        widgets, RingView::Setup{.frame = bounds, .margin = margin, .accent = accent, .style = style,
                                 .suppressCaption = true});
     const double lifetime = view->lifetime();
     return TileRingPass{std::move(view), lifetime};

@@ -52,7 +52,7 @@ double RingPreviewStrip::play(SessionStatus status, AppSettings::RingStyle style
   const AppSettings& s = ctx_.settings();
   const double out = kRingOutset + kRingMargin;
   ring_ = std::make_shared<RingView>(
-      ctx_, RingView::Spec{.frame = terminal_->frame().insetBy(-out, -out),
+      ctx_, RingView::Setup{.frame = terminal_->frame().insetBy(-out, -out),
                            .margin = kRingMargin,
                            .accent = Status::accent(status, s),
                            .style = style,

@@ -7,7 +7,7 @@
 namespace gp {
 
 namespace {
-struct ButtonSpec {
+struct ButtonRecipe {
   const char* name;
   const char* symbol;
   const char* zh;
@@ -15,20 +15,20 @@ struct ButtonSpec {
   const char* tipZh;
   const char* tipEn;
 };
-constexpr ButtonSpec kWarn{"warn", "exclamationmark.triangle", "", "", "开启跳转权限（辅助功能）",
+constexpr ButtonRecipe kWarn{"warn", "exclamationmark.triangle", "", "", "开启跳转权限（辅助功能）",
                            "Enable jump permission (Accessibility)"};
-constexpr ButtonSpec kButtons[4] = {
+constexpr ButtonRecipe kButtons[4] = {
     {"home", "macwindow", "主界面", "Home", "打开主界面 · 会话", "Open home · Sessions"},
     {"stats", "chart.bar", "统计", "Stats", "统计（任务 / 决定）", "Stats (tasks / decisions)"},
     {"recent", "clock.arrow.circlepath", "最近项目", "Recent", "最近项目", "Recent"},
     {"settings", "gearshape", "设置", "Settings", "设置（快捷键）", "Settings (hotkeys)"},
 };
 
-std::shared_ptr<TabItemButton> makeButton(WidgetContext& ctx, const ButtonSpec& spec, std::function<void()>* target) {
+std::shared_ptr<TabItemButton> makeButton(WidgetContext& ctx, const ButtonRecipe& recipe, std::function<void()>* target) {
   const AppSettings& s = ctx.settings();
-  auto button = std::make_shared<TabItemButton>(ctx, spec.symbol, spec.en[0] ? L(s, spec.zh, spec.en) : "", 0);
-  button->layer()->name = spec.name;
-  button->setToolTip(L(s, spec.tipZh, spec.tipEn));
+  auto button = std::make_shared<TabItemButton>(ctx, recipe.symbol, recipe.en[0] ? L(s, recipe.zh, recipe.en) : "", 0);
+  button->layer()->name = recipe.name;
+  button->setToolTip(L(s, recipe.tipZh, recipe.tipEn));
   // The callback is read when the button is pressed, so it may be set later.
   button->setAction([target](Control&) {
     if (*target) (*target)();

@@ -31,10 +31,10 @@ class RingViewFixture : public ::testing::Test {
   RingViewFixture() { sched.advance(100); }
 
   // A ring view of a panel size, the caption's texts empty unless given.
-  std::shared_ptr<RingView> makeView(RingView::Spec spec) {
-    if (spec.frame.isEmpty()) spec.frame = Rect::make(0, 0, 400, 200);
-    spec.accent = kAccent;
-    auto view = std::make_shared<RingView>(ctx, spec);
+  std::shared_ptr<RingView> makeView(RingView::Setup setup) {
+    if (setup.frame.isEmpty()) setup.frame = Rect::make(0, 0, 400, 200);
+    setup.accent = kAccent;
+    auto view = std::make_shared<RingView>(ctx, setup);
     built = sched.mediaClock().now();
     return view;
   }

@@ -234,7 +234,7 @@ TEST_F(RingViewTest, TheCaptionShowsOnlyWhenOnWantedAndNamed) {
   struct Case {
     const char* what;
     CaptionStyle style;
-    RingView::Spec spec;
+    RingView::Setup setup;
     std::vector<std::string> layers;
   };
   const Case cases[] = {
@@ -251,7 +251,7 @@ TEST_F(RingViewTest, TheCaptionShowsOnlyWhenOnWantedAndNamed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     settings.setCaptionStyle(c.style);
-    EXPECT_EQ(names(*makeView(c.spec)->layer()), c.layers);
+    EXPECT_EQ(names(*makeView(c.setup)->layer()), c.layers);
   }
 }
 

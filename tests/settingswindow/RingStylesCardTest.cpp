@@ -56,7 +56,7 @@ class RingStyles : public SettingsFixture {
     return n;
   }
   std::string expectedSignature(St status, Style style) {
-    RingView reference(ctx, RingView::Spec{.frame = ring()->frame(),
+    RingView reference(ctx, RingView::Setup{.frame = ring()->frame(),
                                            .margin = RingPreviewStrip::kRingMargin,
                                            .accent = Status::accent(status, settings),
                                            .style = style,
