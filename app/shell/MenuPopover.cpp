@@ -117,7 +117,11 @@ void MenuPopoverController::resize() {
   double height = desired;
   if (screen) height = std::min(height, screen->frame().size.height - app_.statusBar().thickness() - kScreenMargin);
   setPreferredContentSize({popoverWidth_, height});
-  if (isViewLoaded()) view().setNeedsLayout();
+  const std::array<double, 4> key{popoverWidth_, height, header, bar};
+  if (isViewLoaded() && laidOutFor_ != key) {
+    laidOutFor_ = key;
+    view().setNeedsLayout();
+  }
 }
 
 void MenuPopoverController::gripBegan() {

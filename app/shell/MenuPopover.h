@@ -8,6 +8,7 @@
 // header, the list cap and the hidden bar, never above what the screen
 // holds). Make it with create(): its views' callbacks hold it weakly.
 // Main thread only.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,6 +82,9 @@ class MenuPopoverController : public ViewController, public std::enable_shared_f
   double popoverWidth_;
   std::shared_ptr<ResizeGrip> grip_;
   double dragBaseWidth_ = 0, dragBaseListCap_ = 0;
+  // What the column was last laid out for: a refresh that changes none of it
+  // leaves the open popover undrawn.
+  std::optional<std::array<double, 4>> laidOutFor_;
   std::shared_ptr<SessionListView> listView_;
 };
 

@@ -161,5 +161,24 @@ TEST_F(MenuPopoverTest, TheGripResizesWithinTheRangesAndTheSettingsKeepIt) {
   }
 }
 
+TEST_F(MenuPopoverTest, ARefreshOfWhatItShowsAlreadyLeavesTheOpenPopoverAlone) {
+  open();
+  std::vector<SessionRow> shown{row("pts1", "needs", 11), row("pts2", "idle", 12)};
+  const uint32_t number = popoverWindow()->windowNumber();
+  auto refreshDraws = [&] {
+    settle();
+    const int before = server.displayRequests(number);
+    content().reload(shown, std::nullopt);
+    settle();
+    return server.displayRequests(number) > before;
+  };
+  refreshDraws();
+  EXPECT_FALSE(refreshDraws()) << "the same rows again";
+  EXPECT_FALSE(refreshDraws()) << "and once more";
+  shown[1].status = SessionStatus::working;
+  EXPECT_TRUE(refreshDraws()) << "a session's new status";
+  EXPECT_FALSE(refreshDraws()) << "the same after that";
+}
+
 }  // namespace
 }  // namespace gp::shelltest
