@@ -5,21 +5,29 @@
 namespace gp {
 
 std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold) {
+  return visibleSpans(image, threshold,
+                      PixelSpan{0, 0, uint16_t(std::max(image.width(), 0)), uint16_t(std::max(image.height(), 0))});
+}
+
+std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold, PixelSpan area) {
   std::vector<PixelSpan> done;
   std::vector<PixelSpan> open;  // the runs of the row above, still growing
-  const int width = image.width(), height = image.height();
+  const int width = image.width();
+  const int left = std::max<int>(area.x, 0), top = std::max<int>(area.y, 0);
+  const int right = std::min(int(area.x) + int(area.width), width);
+  const int bottom = std::min(int(area.y) + int(area.height), image.height());
   const uint32_t* pixels = image.premultiplied();
   const uint32_t limit = std::max<uint32_t>(threshold, 1);
-  for (int y = 0; y < height; ++y) {
+  for (int y = top; y < bottom; ++y) {
     std::vector<PixelSpan> row;
     const uint32_t* line = pixels + size_t(y) * width;
-    for (int x = 0; x < width;) {
+    for (int x = left; x < right;) {
       if ((line[x] >> 24) < limit) {
         ++x;
         continue;
       }
       int start = x;
-      while (x < width && (line[x] >> 24) >= limit) ++x;
+      while (x < right && (line[x] >> 24) >= limit) ++x;
       row.push_back({int16_t(start), int16_t(y), uint16_t(x - start), 1});
     }
     // A run the row above had too grows; the others end there.

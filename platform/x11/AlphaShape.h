@@ -1,7 +1,7 @@
 #pragma once
 // Where no compositing manager runs, the X server shows a translucent
-// window's pixels as they are: its clear parts come out black. Windows that
-// only decorate (rings that let clicks through) are then cut to the pixels
+// window's pixels as they are: its clear parts come out black. Such windows
+// (rings, toasts, the popover's rounded corners) are then cut to the pixels
 // that show, as rectangles of the window's bounding shape. Pure.
 #include <cstdint>
 #include <vector>
@@ -20,5 +20,8 @@ struct PixelSpan {
 // (0 to 255): runs along each row, a run repeated on the rows below grown
 // into one taller rectangle. Sorted by y, then x.
 std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold);
+// The same within `area` only (clipped to the image): what a frame that
+// redrew part of a window changes of its shape.
+std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold, PixelSpan area);
 
 }  // namespace gp

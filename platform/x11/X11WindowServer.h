@@ -74,7 +74,9 @@ class X11WindowServer final : public WindowServer {
   // Whether the window sits in a manager's frame, as the events read so far
   // say: its real ConfigureNotify events are then relative to that frame.
   bool isReparented(uint32_t number) const;
-  void noteExposed(uint32_t number);
+  // One rectangle (window pixels) of an exposure series; the last one of
+  // the series puts the last picture back on all of them.
+  void noteExposed(uint32_t number, const Rect& area, bool lastOfSeries);
   void noteMapped(uint32_t number, bool mapped);
   // The server is done reading a frame we shared with it.
   void noteShmCompleted(uint32_t segment);

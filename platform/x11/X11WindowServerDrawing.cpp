@@ -2,6 +2,7 @@
 // picture when it changed or animates; exposed windows get the last picture
 // again without drawing anew.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -19,15 +20,27 @@ void X11WindowServer::windowNeedsDisplay(uint32_t number) {
   impl_->frames.request(number);
 }
 
-void X11WindowServer::noteExposed(uint32_t number) {
+void X11WindowServer::noteExposed(uint32_t number, const Rect& area, bool lastOfSeries) {
   Impl::Win* w = impl_->find(number);
   if (!w) return;
+  w->exposed = w->exposed ? w->exposed->united(area) : area;
+  if (!lastOfSeries) return;
+  const Rect exposed = *w->exposed;
+  w->exposed.reset();
   bool fits = !w->canvas.isEmpty() && static_cast<uint32_t>(w->canvas.width()) == w->px.width &&
               static_cast<uint32_t>(w->canvas.height()) == w->px.height;
-  if (fits && impl_->present(*w))
+  // A window cut to its pixels is exposed a little at each new cut: only
+  // that part goes again, not the whole picture; while the server still
+  // reads the last frame, it goes once that is done.
+  if (!fits) {
+    windowNeedsDisplay(number);
+    return;
+  }
+  const Rect part = exposed.intersection(Rect::make(0, 0, w->canvas.width(), w->canvas.height()));
+  if (impl_->present(*w, part))
     impl_->x.flush();
   else
-    windowNeedsDisplay(number);
+    w->owed = w->owed ? w->owed->united(part) : part;
 }
 
 const Image* X11WindowServer::lastDrawn(uint32_t number) const {
@@ -82,7 +95,7 @@ bool X11WindowServer::drawWindow(uint32_t number, double t) {
   std::optional<Rect> region;
   if (!whole) region = frame->region.intersection(Rect::make(0, 0, canvas.width(), canvas.height()));
   if (region && region->isEmpty()) return frame->animating;
-  impl_->shapeToAlpha(*w);
+  impl_->shapeToAlpha(*w, region);
   impl_->present(*w, region);
   ++impl_->drawn;
   impl_->x.flush();
@@ -90,8 +103,14 @@ bool X11WindowServer::drawWindow(uint32_t number, double t) {
 }
 
 void X11WindowServer::noteShmCompleted(uint32_t segment) {
-  for (auto& [number, w] : impl_->wins)
-    if (w.shm && w.shm->segment() == segment) w.shm->busy = false;
+  for (auto& [number, w] : impl_->wins) {
+    if (!w.shm || w.shm->segment() != segment) continue;
+    w.shm->busy = false;
+    if (!w.owed) continue;
+    const Rect owed = *w.owed;
+    w.owed.reset();
+    if (impl_->present(w, owed)) impl_->x.flush();
+  }
 }
 
 bool X11WindowServer::Impl::compositing() {
@@ -107,17 +126,37 @@ bool X11WindowServer::Impl::compositing() {
   return compositor;
 }
 
-void X11WindowServer::Impl::shapeToAlpha(Win& w) {
+void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::optional<Rect>& region) {
   if (!x.hasShape()) return;
   xcb_connection_t* c = x.c();
-  if (w.hints.passesClicks && x.hasAlphaVisual() && !compositing()) {
+  const bool translucent = w.hints.passesClicks || !w.state.opaque;
+  if (translucent && x.hasAlphaVisual() && !compositing()) {
     // Faint edges of a glow would show as dark pixels: only what shows well.
-    std::vector<PixelSpan> spans = visibleSpans(w.canvas, 64);
+    // A window that takes clicks keeps its edges where they half show, and
+    // its cut-away corners let clicks through, as they look.
+    const uint8_t threshold = w.hints.passesClicks ? 64 : 128;
+    PixelSpan area{0, 0, uint16_t(w.canvas.width()), uint16_t(w.canvas.height())};
+    const bool part = region && w.alphaShaped;
+    if (part) {
+      const int left = int(std::floor(region->minX())), top = int(std::floor(region->minY()));
+      area = {int16_t(left), int16_t(top), uint16_t(int(std::ceil(region->maxX())) - left),
+              uint16_t(int(std::ceil(region->maxY())) - top)};
+    }
+    std::vector<PixelSpan> spans = visibleSpans(w.canvas, threshold, area);
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(spans.size());
     for (const PixelSpan& s : spans) rects.push_back({s.x, s.y, s.width, s.height});
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
-                         static_cast<uint32_t>(rects.size()), rects.data());
+    if (part) {
+      // Only the redrawn part can have changed: cut it out, add back what shows.
+      xcb_rectangle_t cut{area.x, area.y, area.width, area.height};
+      xcb_shape_rectangles(c, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, w.id, 0,
+                           0, 1, &cut);
+      xcb_shape_rectangles(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
+                           static_cast<uint32_t>(rects.size()), rects.data());
+    } else {
+      xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
+                           static_cast<uint32_t>(rects.size()), rects.data());
+    }
     w.alphaShaped = true;
   } else if (w.alphaShaped) {
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w.id, 0, 0, XCB_NONE);

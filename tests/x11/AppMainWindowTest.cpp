@@ -109,6 +109,7 @@ TEST_F(AppMainWindowTest, ClosingParksItAndActivationBringsItBackOnItsTab) {
   // The popover's Stats button shows the Stats tab in the same window.
   DisplayProbe::Frame popover = openPopover();
   ASSERT_GT(popover.height, 0u);
+  screenshot("popover");
   clickFooterButton(popover, 1);
   ASSERT_TRUE(pumpUntil([&] { return mainHeightIs(true); })) << mainFrame().height;
   EXPECT_EQ(mainFrame().x, kMainX);

@@ -1,5 +1,6 @@
 // Our windows as X windows: size, kind, pixels, moves both ways, closing.
 #include <unistd.h>
+#include <xcb/shape.h>
 
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/ui/Panel.h"
@@ -14,6 +15,18 @@ constexpr WindowStyleMask kTitledStyle =
     windowstyle::kTitled | windowstyle::kClosable | windowstyle::kResizable;
 
 class X11WindowTest : public X11Test {};
+
+// Whether the window's bounding shape holds its pixel (x, y).
+bool shapeHolds(xcb_connection_t* c, uint32_t w, int x, int y) {
+  auto* r = xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, w, XCB_SHAPE_SK_BOUNDING), nullptr);
+  if (!r) return false;
+  const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r);
+  bool held = false;
+  for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
+    held |= x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y && y < rects[i].y + rects[i].height;
+  free(r);
+  return held;
+}
 
 TEST_F(X11WindowTest, ATitledWindowAppearsWithItsSizeKindAndPixels) {
   startDesktop();
@@ -149,6 +162,50 @@ TEST_F(X11WindowTest, AnimationFramesPutOnlyWhatChangedAndLeaveNoTrail) {
   EXPECT_EQ(wrongThere, 0);
   EXPECT_EQ(onScreen->pixel(120, 90), (Rgba8{255, 0, 0, 255}));  // the slider rests where it belongs
   EXPECT_EQ(onScreen->pixel(120, 60), (Rgba8{255, 255, 255, 255}));
+}
+
+// No compositing manager runs here, so the server would show a translucent
+// window's clear pixels as black: the window is cut to what it shows, and
+// frames that redraw a part of it recut that part only.
+TEST_F(X11WindowTest, WithoutACompositorATranslucentWindowIsCutToWhatItShows) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 200, 100), windowstyle::kBorderless);
+  w->setOpaque(false);
+  w->setBackgroundColor(DynamicColor::fixed(Color::clear()));
+  auto view = std::make_shared<ProbeView>(Color::clear());
+  w->setContentView(view);
+  auto card = Layer::create();
+  card->setFrame(Rect::make(20, 20, 160, 60));
+  card->backgroundColor = Color::white(1);
+  card->cornerRadius = 12;
+  auto slider = Layer::create();
+  slider->setFrame(Rect::make(150, 85, 10, 10));
+  slider->backgroundColor = kRed;
+  view->layer()->addSublayer(card);
+  view->layer()->addSublayer(slider);
+  w->orderFront();
+  settle();
+  const uint32_t id = w->windowNumber();
+  // Y grows downwards on the display: the layer at y 85..95 shows at rows 5..15.
+  EXPECT_TRUE(shapeHolds(probe->c(), id, 100, 50));   // the card
+  EXPECT_FALSE(shapeHolds(probe->c(), id, 5, 50));    // clear around it
+  EXPECT_FALSE(shapeHolds(probe->c(), id, 21, 21));   // its rounded corner
+  EXPECT_TRUE(shapeHolds(probe->c(), id, 155, 10));   // the slider where it starts
+
+  const double now = clock.media().now();
+  slider->addAnimation(BasicAnimation::fromTo("position", Point{155, 90}, Point{10, 90}, 0.3), "slide", now);
+  slider->position = Point{10, 90};
+  view->setNeedsDisplay();
+  const uint64_t frames = server().framesDrawn(), pixels = server().pixelsPut();
+  pumpUntil([&] { return clock.media().now() > now + 0.5; }, 3);
+  settle();
+  EXPECT_GT(server().framesDrawn() - frames, 5u);
+  // Parts only: the whole window is 20 000 pixels a frame.
+  EXPECT_LT(server().pixelsPut() - pixels, (server().framesDrawn() - frames) * 200u * 100u / 4);
+  EXPECT_TRUE(shapeHolds(probe->c(), id, 10, 10));    // where it went
+  EXPECT_FALSE(shapeHolds(probe->c(), id, 155, 10));  // no longer where it was
+  EXPECT_FALSE(shapeHolds(probe->c(), id, 80, 10));   // nor on its way
+  EXPECT_TRUE(shapeHolds(probe->c(), id, 100, 50));
 }
 
 TEST_F(X11WindowTest, AnotherClientMovingTheWindowMovesOurWindow) {

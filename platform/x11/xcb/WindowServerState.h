@@ -36,6 +36,8 @@ struct X11WindowServer::Impl {
     std::unique_ptr<x11::ShmImage> shm;
     bool shmFailed = false;
     bool alphaShaped = false;  // cut to its visible pixels (no compositor)
+    std::optional<Rect> exposed;  // the exposure series read so far
+    std::optional<Rect> owed;     // exposed while the server read a frame: put when it is done
     bool wholeNeeded = true;   // changed since the last picture (not only animated)
     bool shmHoldsCanvas = false;  // the shared segment holds the canvas as last put
     std::optional<CursorKind> cursor;  // as last sent; none: the parent's
@@ -66,9 +68,10 @@ struct X11WindowServer::Impl {
   // `region` (canvas pixels) limits what is put to what changed.
   bool present(Win& w, const std::optional<Rect>& region = std::nullopt);
   void putStrips(Win& w, const Image& image, const Rect& region);
-  // Without a compositing manager a click-through window is cut to the
-  // pixels it shows, so its clear parts do not cover what lies below.
-  void shapeToAlpha(Win& w);
+  // Without a compositing manager a translucent window is cut to the
+  // pixels it shows, so its clear parts do not cover what lies below in
+  // black; `region` (canvas pixels) is the part a frame redrew.
+  void shapeToAlpha(Win& w, const std::optional<Rect>& region);
   // Whether a compositing manager runs (asked at most once a second).
   bool compositing();
 
