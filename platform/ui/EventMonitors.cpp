@@ -14,6 +14,21 @@ struct EventMonitors::Entry {
 
 struct EventMonitors::State {
   std::vector<std::shared_ptr<Entry>> entries;
+  std::function<void(EventMask)> listener;
+  EventMask heard = 0;  // the global mask the listener last heard
+
+  EventMask globalMask() const {
+    EventMask m = 0;
+    for (const auto& e : entries)
+      if (e->global) m |= e->mask;
+    return m;
+  }
+  void tell() {
+    EventMask now = globalMask();
+    if (now == heard || !listener) return;
+    heard = now;
+    listener(now);
+  }
 };
 
 EventMonitors::EventMonitors() : state_(std::make_shared<State>()) {}
@@ -23,10 +38,14 @@ namespace {
 template <typename StateT, typename EntryT>
 Subscription subscribe(const std::shared_ptr<StateT>& state, std::shared_ptr<EntryT> entry) {
   state->entries.push_back(entry);
+  state->tell();
   std::weak_ptr<StateT> weak = state;
   return Subscription([weak, entry] {
     entry->alive = false;
-    if (auto s = weak.lock()) std::erase(s->entries, entry);
+    if (auto s = weak.lock()) {
+      std::erase(s->entries, entry);
+      s->tell();
+    }
   });
 }
 }  // namespace
@@ -70,6 +89,14 @@ size_t EventMonitors::localCount() const {
 
 size_t EventMonitors::globalCount() const {
   return std::count_if(state_->entries.begin(), state_->entries.end(), [](const auto& e) { return e->global; });
+}
+
+EventMask EventMonitors::globalMask() const { return state_->globalMask(); }
+
+void EventMonitors::setGlobalMaskListener(std::function<void(EventMask)> listener) {
+  state_->listener = std::move(listener);
+  state_->heard = 0;
+  state_->tell();
 }
 
 }  // namespace gp

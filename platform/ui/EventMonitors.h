@@ -35,6 +35,12 @@ class EventMonitors {
   size_t localCount() const;
   size_t globalCount() const;
 
+  // The events some global monitor wants, and who hears when that changes:
+  // a desktop asks its display for other applications' input only while
+  // someone watches for it.
+  EventMask globalMask() const;
+  void setGlobalMaskListener(std::function<void(EventMask)> listener);
+
  private:
   struct Entry;
   struct State;

@@ -65,4 +65,19 @@ Modifiers modifiersFromX(uint32_t state) {
   return m;
 }
 
+uint16_t stateBitOfKey(uint32_t xKeycode) {
+  if (xKeycode < kEvdevOffset) return 0;
+  switch (xKeycode - kEvdevOffset) {
+    case KEY_LEFTSHIFT:
+    case KEY_RIGHTSHIFT: return 1u << 0;
+    case KEY_LEFTCTRL:
+    case KEY_RIGHTCTRL: return 1u << 2;
+    case KEY_LEFTALT:
+    case KEY_RIGHTALT: return 1u << 3;
+    case KEY_LEFTMETA:
+    case KEY_RIGHTMETA: return 1u << 6;
+    default: return 0;
+  }
+}
+
 }  // namespace gp

@@ -17,5 +17,8 @@ uint16_t keyCodeFromX(uint32_t xKeycode);
 uint32_t xKeycodeFor(uint16_t keyCode);
 // Shift, Lock, Control, Mod1 (Alt → option) and Mod4 (Super → command).
 Modifiers modifiersFromX(uint32_t state);
+// The X state bit a modifier key sets while held (Shift, Control, Mod1,
+// Mod4, as in the usual modifier map); 0 for other keys.
+uint16_t stateBitOfKey(uint32_t xKeycode);
 
 }  // namespace gp

@@ -179,6 +179,29 @@ TEST(EventRoutingTest, LocalMonitorsPassChangeOrSwallowAndGlobalOnesObserve) {
   EXPECT_EQ(s.monitors.localCount(), 1u);
 }
 
+// What the desktop asks its display for follows the global monitors alone:
+// it hears each change of their union once, and nothing for local ones.
+TEST(EventRoutingTest, TheGlobalMaskListenerHearsEachChangeOfWhatGlobalMonitorsWant) {
+  EventMonitors monitors;
+  std::vector<EventMask> heard;
+  monitors.setGlobalMaskListener([&](EventMask m) { heard.push_back(m); });
+  const EventMask keys = maskOf(EventType::KeyDown), presses = maskOf(EventType::LeftMouseDown);
+  auto local = monitors.addLocalMonitor(keys, [](const Event& e) -> std::optional<Event> { return e; });
+  auto a = monitors.addGlobalMonitor(presses, [](const Event&) {});
+  auto b = monitors.addGlobalMonitor(keys | presses, [](const Event&) {});
+  auto c = monitors.addGlobalMonitor(keys, [](const Event&) {});
+  EXPECT_EQ(monitors.globalMask(), keys | presses);
+  b.cancel();  // c still wants keys
+  c.cancel();
+  a.cancel();
+  EXPECT_EQ(heard, (std::vector<EventMask>{presses, keys | presses, presses, 0}));
+  // A listener set later hears what is wanted now.
+  auto d = monitors.addGlobalMonitor(keys, [](const Event&) {});
+  std::vector<EventMask> late;
+  monitors.setGlobalMaskListener([&](EventMask m) { late.push_back(m); });
+  EXPECT_EQ(late, std::vector<EventMask>{keys});
+}
+
 TEST(EventRoutingTest, AFirstClickOnAnInactiveHostOnlyReachesViewsThatAskForIt) {
   Scene s;
   s.host.setKey(false);

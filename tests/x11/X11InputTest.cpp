@@ -120,5 +120,53 @@ TEST_F(X11InputTest, APressInAnotherApplicationReachesTheGlobalMonitorsAndCloses
   EXPECT_EQ(seen.size(), 1u);
 }
 
+// Keys typed into another application reach a global monitor for keys (a
+// ring without its caption goes when the user types), with our key codes
+// and the modifiers held; keys typed into our own window do not.
+TEST_F(X11InputTest, KeysTypedInAnotherApplicationReachAGlobalKeyMonitor) {
+  constexpr uint16_t kLeftShift = 0x38;
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  auto content = std::make_shared<ProbeView>(Color::white(0.9));
+  w->setContentView(content);
+  w->makeKeyAndOrderFront();
+  w->makeFirstResponder(content.get());
+  app->activate();
+  settle();
+  std::vector<Event> seen;
+  auto monitor = app->monitors().addGlobalMonitor(maskOf(EventType::KeyDown), [&](const Event& e) { seen.push_back(e); });
+
+  // Typed into our own window first: ours, not another application's.
+  probe->key(static_cast<uint8_t>(xKeycodeFor(0x00)));
+  ASSERT_TRUE(pumpUntil([&] { return content->keyCodes.size() == 1; }));
+  loop.runFor(0.15);
+  EXPECT_TRUE(seen.empty());
+
+  xcb_window_t other = xcb_generate_id(probe->c());
+  xcb_create_window(probe->c(), XCB_COPY_FROM_PARENT, other, probe->root(), 700, 400, 200, 150, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                    std::vector<uint32_t>{XCB_EVENT_MASK_KEY_PRESS}.data());
+  xcb_map_window(probe->c(), other);
+  probe->sync();
+  xcb_set_input_focus(probe->c(), XCB_INPUT_FOCUS_POINTER_ROOT, other, XCB_CURRENT_TIME);
+  probe->sync();
+  probe->key(static_cast<uint8_t>(xKeycodeFor(keycode::kEscape)));
+  probe->chord({static_cast<uint8_t>(xKeycodeFor(kLeftShift)), static_cast<uint8_t>(xKeycodeFor(0x00))});
+  ASSERT_TRUE(pumpUntil([&] { return seen.size() >= 3; })) << seen.size();
+  EXPECT_EQ(seen[0].keyCode, keycode::kEscape);
+  EXPECT_EQ(seen[1].keyCode, kLeftShift);
+  EXPECT_EQ(seen[2].keyCode, 0x00);
+  EXPECT_TRUE(seen[2].modifiers & modifier::kShift);
+  EXPECT_EQ(seen[2].characters, "A");
+  EXPECT_EQ(content->keyCodes.size(), 1u);
+
+  // Gone with the monitor.
+  monitor.cancel();
+  const size_t before = seen.size();
+  probe->key(static_cast<uint8_t>(xKeycodeFor(keycode::kEscape)));
+  loop.runFor(0.2);
+  EXPECT_EQ(seen.size(), before);
+}
+
 }  // namespace
 }  // namespace gp::x11test

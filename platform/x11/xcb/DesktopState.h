@@ -26,6 +26,9 @@ struct X11Desktop::Impl {
   void checkFocusLeft();
   // A press in another application's window or on the bare desktop.
   void pressedElsewhere(uint8_t button);
+  // A key typed into another application's window, while a global monitor
+  // watches for keys.
+  void typedElsewhere(uint8_t keycode, uint16_t state);
 
   MainLoop& loop;
   const MediaClock& clock;

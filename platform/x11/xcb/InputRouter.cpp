@@ -102,7 +102,7 @@ bool InputRouter::handle(const xcb_generic_event_t& e) {
       const auto& k = reinterpret_cast<const xcb_key_press_event_t&>(e);
       if (!server_.isOurs(k.event)) return false;
       x_.noteTime(k.time);
-      std::string text = keyboard_ ? keyboard_->text(k.detail, k.state) : std::string();
+      std::string text = this->text(k.detail, k.state);
       uint16_t code = keyCodeFromX(k.detail);
       Modifiers mods = modifiersFromX(k.state);
       Delivering delivering(server_);
@@ -114,6 +114,10 @@ bool InputRouter::handle(const xcb_generic_event_t& e) {
     }
     default: return false;
   }
+}
+
+std::string InputRouter::text(uint8_t keycode, uint16_t state) {
+  return keyboard_ ? keyboard_->text(keycode, state) : std::string();
 }
 
 }  // namespace gp::x11

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/x11/ClickCounter.h"
 
@@ -26,6 +27,8 @@ class InputRouter {
 
   // True when the event was input and went to the presenter.
   bool handle(const xcb_generic_event_t& e);
+  // What the key types with the modifiers in `state`, in the current layout.
+  std::string text(uint8_t keycode, uint16_t state);
 
  private:
   XcbConnection& x_;
