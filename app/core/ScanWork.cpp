@@ -30,6 +30,10 @@ ScanWork::ScanWork(Services s, DiscoveryPaths paths, double launchTime, const Se
       editors_(s.windowList, s.workspace, s.accessibility, s.clock) {
   // The events log's parse is the one long read: it gives up at the flag too.
   events_.setStopFlag(&stop_);
+  // The parsed log is the app's largest data: its pages live in an unnamed
+  // file in the private data folder, so what is not being read can leave
+  // memory.
+  events_.keepPagesIn(paths.dataDir);
 }
 
 ScanResult ScanWork::scan() {

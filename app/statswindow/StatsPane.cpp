@@ -94,6 +94,7 @@ void StatsPane::update() {
   page_->bars().dropHover();
   page_->heatmap().dropHover();
   updateQuota();
+  store_.releasePages();
 }
 
 void StatsPane::selectRange(TimeRange range) {
@@ -146,6 +147,8 @@ void StatsPane::applyRange() {
   updateQuota();
   showList(figures);
   shownStamp_ = now;
+  // The batch walked the range's events: their pages need not stay.
+  store_.releasePages();
 }
 
 void StatsPane::updateQuota() {
@@ -174,6 +177,7 @@ void StatsPane::rebuildList() {
     case Mode::task: figures.tasks = store_.sessions(range_); break;
   }
   showList(figures);
+  store_.releasePages();
 }
 
 void StatsPane::showList(const RangeFigures& figures) {

@@ -35,14 +35,28 @@ EventsLog& EventsLog::shared() {
   return log;
 }
 
+void EventsLog::keepPagesIn(std::string folder, memory::BackingFaults faults) {
+  std::lock_guard<std::mutex> guard(lock_);
+  backingFolder_ = std::move(folder);
+  backingFaults_ = faults;
+  backing_.reset();
+}
+
 void EventsLog::resetTo(const std::string& path) {
   if (!cachedPath_.empty() || events_->size() > 0) ++resets_;
   cachedPath_ = path;
   reader_.reset();
   cachedInode_ = 0;
   cachedDevice_ = 0;
+  // Opened at the first read, when the app has made its data folder private.
+  if (!backing_ && !backingFolder_.empty()) {
+    Expected<std::shared_ptr<memory::BackingFile>> file =
+        memory::BackingFile::open(backingFolder_, backingFaults_);
+    if (file) backing_ = std::move(*file);
+    // Refused: tried again at the next reset, in private memory meanwhile.
+  }
   // Snapshots already given out keep the old list and its texts alive.
-  events_ = std::make_unique<UsageEventList>();
+  events_ = std::make_unique<UsageEventList>(backing_);
 }
 
 // The common call at every refresh: the same file, no longer than what was
@@ -87,6 +101,7 @@ UsageEvents EventsLog::parse(const std::string& path) {
         linesDecoded_ += decoder_->decodeLines(data, len, *events_).lines;
       },
       stop_.load());
+  events_->settle();
   return events_->snapshot();
 }
 
@@ -104,6 +119,8 @@ EventsLog::State EventsLog::state() const {
   s.eventBytes = events_->eventBytes();
   s.textBytes = events_->pool().textBytes() + events_->pool().tableBytes();
   s.bufferBytes = decoder_->bufferBytes() + reader_.heldBytes();
+  s.fileBytes = events_->fileBytes();
+  s.backed = backing_ != nullptr;
   return s;
 }
 

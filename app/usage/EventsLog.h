@@ -23,6 +23,7 @@
 #include "app/usage/AppendedLineReader.h"
 #include "app/usage/UsageEventList.h"
 #include "app/usage/UsageEvents.h"
+#include "platform/foundation/BackingFile.h"
 
 namespace gp {
 
@@ -60,6 +61,13 @@ class EventsLog {
   // replaced first; nullptr (the default) removes it. Any thread may call this.
   void setStopFlag(const std::atomic<bool>* flag) { stop_.store(flag); }
 
+  // Lists read from now on keep their events and texts in an unnamed file in
+  // `folder` (the app's private data folder), so that their pages can leave
+  // the process once read (UsageEvents::releasePages); where the folder or
+  // its file system refuses, they stay in private memory. `faults` is for
+  // tests. Call before the first parse.
+  void keepPagesIn(std::string folder, memory::BackingFaults faults = {});
+
   // "events.jsonl" in the data directory under the home directory, worked out
   // once per process.
   static const std::string& defaultPath();
@@ -78,6 +86,8 @@ class EventsLog {
     std::size_t eventBytes = 0;      // memory of the event list, texts excluded
     std::size_t textBytes = 0;       // memory of the texts
     std::size_t bufferBytes = 0;     // kept between calls: parser and unfinished line
+    std::size_t fileBytes = 0;       // of events and texts, in the backing file
+    bool backed = false;             // the backing file is in use
   };
   State state() const;
 
@@ -91,6 +101,9 @@ class EventsLog {
   std::uint64_t cachedInode_ = 0;
   std::uint64_t cachedDevice_ = 0;
   std::unique_ptr<UsageEventList> events_;
+  std::string backingFolder_;
+  memory::BackingFaults backingFaults_;
+  std::shared_ptr<memory::BackingFile> backing_;  // null: private memory
   // Behind a pointer so that users of the log do not compile the JSON parser.
   std::unique_ptr<EventLineDecoder> decoder_;
   std::atomic<const std::atomic<bool>*> stop_{nullptr};

@@ -44,6 +44,9 @@ class StatsStore {
   // Replaces the events with everything decoded from the log so far.
   void reload();
   const UsageEvents& events() const { return timeline_.events(); }
+  // After a batch of queries: the events' pages leave the process (see
+  // UsageEvents::releasePages); the next query reads them back.
+  void releasePages() const { timeline_.events().releasePages(); }
 
   // For a changed time zone: later queries use this calendar.
   void setCalendar(Calendar calendar) { calendar_ = std::move(calendar); }

@@ -3,19 +3,26 @@
 // move, so handles given out stay valid and can be read from any thread while
 // the single writer interns more (the writer alone touches the lookup table).
 // Once the texts fill a few megabytes, blocks are huge pages: faulting in
-// page by page would cost more than copying the texts.
+// page by page would cost more than copying the texts. With a backing file,
+// a full huge-page block (and the open one, at settle()) moves into the file
+// like the event list's chunks, at the same address.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
 #include "app/usage/InternedText.h"
 
 namespace gp {
+namespace memory {
+class BackingFile;
+}
 
 class StringPool {
  public:
-  StringPool();
+  explicit StringPool(std::shared_ptr<memory::BackingFile> backing = nullptr);
   ~StringPool();
   StringPool(const StringPool&) = delete;
   StringPool& operator=(const StringPool&) = delete;
@@ -27,6 +34,13 @@ class StringPool {
 
   // Many more texts are on their way: blocks ask for huge pages at once.
   void expectMany() { hugeBlocks_ = true; }
+
+  // The writer is done for now: the open block moves into the backing file.
+  void settle();
+  // Drops the pages of blocks in the backing file from this process (see
+  // UsageEvents::releasePages). Any thread.
+  void releasePages() const;
+  std::size_t fileBytes() const;
 
   std::size_t count() const { return count_; }
   // Distinct for every pool made in this process, also when a new pool takes
@@ -48,13 +62,21 @@ class StringPool {
     char* data;
     std::size_t size;
     bool mapped;
+    bool inFile = false;
+    std::uint64_t offset = 0;
   };
 
   const char* store(std::string_view text);
   char* newBlock(std::size_t size);
   void grow();
+  void moveToFile(std::size_t block);
 
+  std::shared_ptr<memory::BackingFile> backing_;
+  // Guards blocks_ against releasePages from other threads; the writer takes
+  // it only when a block is added or moved.
+  mutable std::mutex blocksLock_;
   std::vector<Block> blocks_;
+  std::size_t open_ = 0;  // the block short texts are written to
   char* cursor_ = nullptr;
   std::size_t left_ = 0;
   std::size_t textBytes_ = 0;

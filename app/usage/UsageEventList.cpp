@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
+#include "platform/foundation/BackingFile.h"
 #include "platform/foundation/MappedBlock.h"
 
 namespace gp {
@@ -19,19 +21,50 @@ namespace {
 constexpr std::size_t kSmallPageChunks = 3;
 constexpr std::size_t kSmallPage = 4096;
 
+static_assert(kChunkBytes == memory::BackingFile::kSlotBytes);
+
 std::shared_ptr<Chunk> newChunk(bool hugePages) {
   void* block = memory::mapBlock(kChunkBytes, hugePages);
   if (!block) throw std::bad_alloc();
-  return std::shared_ptr<Chunk>(static_cast<Chunk*>(block),
-                                [](Chunk* c) { memory::unmapBlock(c, kChunkBytes); });
+  return std::make_shared<Chunk>(block);
 }
 
 }  // namespace
 
-UsageEventList::UsageEventList()
-    : pool_(std::make_shared<StringPool>()),
+namespace usage_detail {
+Chunk::~Chunk() {
+  memory::unmapBlock(bytes, kChunkBytes);
+  if (inFile.load(std::memory_order_relaxed)) file->discard(offset);
+}
+}  // namespace usage_detail
+
+UsageEventList::UsageEventList(std::shared_ptr<memory::BackingFile> backing)
+    : backing_(std::move(backing)),
+      pool_(std::make_shared<StringPool>(backing_)),
       chunks_(std::make_shared<ChunkTable>()),
       hugeFrom_(kSmallPageChunks) {}
+
+void UsageEventList::moveToFile(Chunk& chunk, std::size_t events) {
+  if (!backing_ || chunk.inFile.load(std::memory_order_relaxed)) return;
+  const std::optional<std::uint64_t> offset = backing_->adopt(chunk.bytes, events * sizeof(UsageEvent));
+  if (!offset) return;
+  chunk.file = backing_;
+  chunk.offset = *offset;
+  chunk.inFile.store(true, std::memory_order_release);
+}
+
+void UsageEventList::settle() {
+  if (!chunks_->empty()) moveToFile(*chunks_->back(), size_ - (chunks_->size() - 1) * kChunkSize);
+  pool_->settle();
+}
+
+std::size_t UsageEventList::fileBytes() const {
+  std::size_t bytes = pool_->fileBytes();
+  for (const auto& chunk : *chunks_) {
+    if (chunk->inFile.load(std::memory_order_relaxed)) bytes += kChunkBytes;
+  }
+  return bytes;
+}
 
 void UsageEventList::expectMany() {
   hugeFrom_ = std::min(hugeFrom_, chunks_->size());
@@ -43,6 +76,8 @@ UsageEvent& UsageEventList::next() {
   if (slot == 0 && size_ / kChunkSize == chunks_->size()) {
     // Snapshots hold the old table; give the new chunk a new table so their
     // view never changes under them.
+    // The full chunk will not change again.
+    if (!chunks_->empty()) moveToFile(*chunks_->back(), kChunkSize);
     auto table = std::make_shared<ChunkTable>();
     table->reserve(chunks_->size() + 1);
     *table = *chunks_;
@@ -70,6 +105,16 @@ UsageEvents UsageEvents::of(const std::vector<UsageEventFields>& events) {
   UsageEventList list;
   for (const auto& f : events) list.append(f);
   return list.snapshot();
+}
+
+void UsageEvents::releasePages() const {
+  if (!chunks_) return;
+  const std::size_t used = (size_ + kChunkSize - 1) / kChunkSize;
+  for (std::size_t c = 0; c < used && c < chunks_->size(); ++c) {
+    const Chunk& chunk = *(*chunks_)[c];
+    if (chunk.inFile.load(std::memory_order_acquire)) memory::BackingFile::release(chunk.bytes);
+  }
+  if (pool_) pool_->releasePages();
 }
 
 std::vector<UsageEventFields> UsageEvents::fields() const {

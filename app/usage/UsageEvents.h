@@ -3,7 +3,9 @@
 // Copying it is cheap and it never changes, whatever the list it came from does
 // afterwards; it keeps its events and their texts alive on its own.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -16,19 +18,35 @@
 namespace gp {
 
 class StringPool;
+namespace memory {
+class BackingFile;
+}
 
 namespace usage_detail {
 // Events live in chunks of one huge page each (see UsageEventList), left
 // uninitialised: events are constructed one by one as they are appended, and
-// only those are ever read.
+// only those are ever read. A chunk never moves; once full (or once its list
+// has settled) its pages may move into the list's backing file, keeping their
+// addresses, so that readers done with them can drop them (releasePages).
 inline constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 inline constexpr std::size_t kChunkSize = kChunkBytes / sizeof(UsageEvent);
 struct Chunk {
-  alignas(UsageEvent) unsigned char bytes[kChunkBytes];
+  explicit Chunk(void* block) : bytes(static_cast<unsigned char*>(block)) {}
+  ~Chunk();
+  Chunk(const Chunk&) = delete;
+  Chunk& operator=(const Chunk&) = delete;
+
   UsageEvent* items() { return std::launder(reinterpret_cast<UsageEvent*>(bytes)); }
   const UsageEvent* items() const {
     return std::launder(reinterpret_cast<const UsageEvent*>(bytes));
   }
+
+  unsigned char* const bytes;  // kChunkBytes, aligned to a page
+  // Where the pages live once moved into the backing file (set by the
+  // list's writer before it sets inFile).
+  std::shared_ptr<memory::BackingFile> file;
+  std::uint64_t offset = 0;
+  std::atomic<bool> inFile{false};
 };
 static_assert(std::is_trivially_copyable_v<UsageEvent> &&
               std::is_trivially_destructible_v<UsageEvent>);
@@ -107,6 +125,12 @@ class UsageEvents {
   }
 
   std::vector<UsageEventFields> fields() const;
+
+  // Drops the pages of the events and texts that live in the backing file
+  // from this process, for a reader done with a long walk: nothing changes,
+  // and the pages are read back from the file when next touched. Events still
+  // in private memory are kept. Any thread.
+  void releasePages() const;
 
   // The owner of the events' texts: hold it to keep views of them valid
   // after this snapshot is gone.

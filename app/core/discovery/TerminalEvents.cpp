@@ -5,6 +5,10 @@ namespace gp {
 void TerminalEvents::update(const UsageEvents& events, const std::set<std::string>& live) {
   if (live != live_ || events.textOwner() != textOwner_ || events.size() < indexed_) restart(events, live);
   events.forEachIn(indexed_, events.size(), [this](const UsageEvent& e) { take(e); });
+  // A long walk (the first, or a new set of terminals) touched pages the next
+  // scans will not: drop them, they stay in the log's backing file. The
+  // terminals' own events come back a page each when read.
+  if (events.size() - indexed_ >= usage_detail::kChunkSize) events.releasePages();
   visited_ += events.size() - indexed_;
   indexed_ = events.size();
   events_ = events;
