@@ -54,9 +54,12 @@ StringPool::~StringPool() {
 char* StringPool::newBlock(std::size_t size) {
   char* data = nullptr;
   bool mapped = false;
-  if (size == kBlockSize && (hugeBlocks_ || textBytes_ >= kSmallBlockBytes)) {
+  const bool huge = hugeBlocks_ || textBytes_ >= kSmallBlockBytes;
+  // With a backing file every block is one that can move there (small pages
+  // cost only what the texts touch).
+  if (size == kBlockSize && (huge || backing_)) {
     size = memory::kHugePage;
-    data = static_cast<char*>(memory::mapBlock(size, true));
+    data = static_cast<char*>(memory::mapBlock(size, huge));
     mapped = data != nullptr;
   }
   if (!data) data = new char[size];

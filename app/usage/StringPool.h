@@ -4,8 +4,8 @@
 // the single writer interns more (the writer alone touches the lookup table).
 // Once the texts fill a few megabytes, blocks are huge pages: faulting in
 // page by page would cost more than copying the texts. With a backing file,
-// a full huge-page block (and the open one, at settle()) moves into the file
-// like the event list's chunks, at the same address.
+// every block is a 2 MiB mapped one, and once full (the open one at settle())
+// it moves into the file like the event list's chunks, at the same address.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
