@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -83,7 +86,6 @@ TEST(BackingFile, OnlyARealPrivateFolderOfOursIsUsed) {
   EXPECT_TRUE(files::listDir(real)->empty());
 
   // A file system held in memory would only hide the pages.
-  test::TempDir shm;
   const std::string inMemory = "/dev/shm/gp-backing-" + std::to_string(::getpid());
   if (::mkdir(inMemory.c_str(), 0700) == 0) {
     EXPECT_FALSE(BackingFile::open(inMemory).ok());
