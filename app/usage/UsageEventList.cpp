@@ -83,9 +83,10 @@ UsageEvent& UsageEventList::next() {
     *table = *chunks_;
     table->push_back(newChunk(chunks_->size() >= hugeFrom_));
     chunks_ = std::move(table);
+    tail_ = chunks_->back()->items();
   }
   // Writing past every snapshot's end touches no event a reader can see.
-  return *new (chunks_->back()->items() + slot) UsageEvent();
+  return *new (tail_ + slot) UsageEvent();
 }
 
 UsageEvents UsageEventList::snapshot() const {

@@ -65,6 +65,7 @@ class UsageEventList {
   std::shared_ptr<usage_detail::ChunkTable> chunks_;
   std::size_t size_ = 0;
   std::size_t hugeFrom_;  // chunks at this index and later ask for huge pages
+  UsageEvent* tail_ = nullptr;  // the last chunk's events
 };
 
 }  // namespace gp
