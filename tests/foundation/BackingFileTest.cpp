@@ -19,7 +19,7 @@
 #include "platform/foundation/BackingFile.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/MappedBlock.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/DiskTempDir.h"
 
 namespace gp::memory {
 namespace {
@@ -60,7 +60,8 @@ struct Block {
 };
 
 TEST(BackingFile, OnlyARealPrivateFolderOfOursIsUsed) {
-  test::TempDir dir;
+  test::DiskTempDir dir;
+  if (!dir.unnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files";
   const std::string open = dir.file("open");
   const std::string real = dir.file("real");
   ASSERT_EQ(::mkdir(real.c_str(), 0700), 0);
@@ -94,7 +95,8 @@ TEST(BackingFile, OnlyARealPrivateFolderOfOursIsUsed) {
 }
 
 TEST(BackingFile, MovedBlockKeepsAddressAndBytesAndItsPagesCanLeave) {
-  test::TempDir dir;
+  test::DiskTempDir dir;
+  if (!dir.unnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files";
   auto file = BackingFile::open(dir.path());
   ASSERT_TRUE(file.ok());
   Block block;
@@ -118,7 +120,8 @@ TEST(BackingFile, MovedBlockKeepsAddressAndBytesAndItsPagesCanLeave) {
 }
 
 TEST(BackingFile, ADiscardedRangeIsReusedWithTheNewBlocksBytes) {
-  test::TempDir dir;
+  test::DiskTempDir dir;
+  if (!dir.unnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files";
   auto file = BackingFile::open(dir.path());
   ASSERT_TRUE(file.ok());
   std::uint64_t first = 0;
@@ -141,7 +144,8 @@ TEST(BackingFile, ADiscardedRangeIsReusedWithTheNewBlocksBytes) {
 }
 
 TEST(BackingFile, ARefusedMoveLeavesTheBlockAlone) {
-  test::TempDir dir;
+  test::DiskTempDir dir;
+  if (!dir.unnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files";
   EXPECT_FALSE(BackingFile::open(dir.path(), {.refuseOpen = true}).ok());
   auto file = BackingFile::open(dir.path(), {.refuseMap = true});
   ASSERT_TRUE(file.ok());

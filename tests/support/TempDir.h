@@ -16,9 +16,10 @@ namespace gp::test {
 
 class TempDir {
  public:
-  TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/gp-test-XXXXXX";
+  TempDir() : TempDir(defaultBase()) {}
+  // Under `base` instead.
+  explicit TempDir(const std::string& base) {
+    std::string pattern = base + "/gp-test-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -35,6 +36,11 @@ class TempDir {
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
+
+  static std::string defaultBase() {
+    const char* base = std::getenv("TMPDIR");
+    return base != nullptr && *base != '\0' ? base : "/tmp";
+  }
 
   const std::string& path() const { return path_; }
   // A path inside the folder ("a/b" allowed).

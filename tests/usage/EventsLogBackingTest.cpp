@@ -13,6 +13,7 @@
 #include "app/usage/EventsLog.h"
 #include "app/usage/StatsStore.h"
 #include "tests/usage/UsageTestSupport.h"
+#include "tests/support/DiskTempDir.h"
 
 namespace gp {
 namespace {
@@ -40,7 +41,8 @@ void expectRun(const UsageEvents& events, std::int64_t from, std::int64_t to) {
 }
 
 TEST(EventsLogBacking, SnapshotsStayWholeAcrossAppendsResetsAndDrops) {
-  TempDir dir;
+  test::DiskTempDir dir;
+  if (!dir.unnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files";
   const std::string path = dir.file("events.jsonl");
   const auto chunk = static_cast<std::int64_t>(usage_detail::kChunkSize);
   EventsLog log;
@@ -73,7 +75,8 @@ TEST(EventsLogBacking, SnapshotsStayWholeAcrossAppendsResetsAndDrops) {
 }
 
 TEST(EventsLogBacking, RefusedFoldersAndFilesLeaveTheLogInPrivateMemory) {
-  TempDir dir;
+  test::DiskTempDir dir;
+  if (!dir.unnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files";
   const std::string path = dir.file("events.jsonl");
   const std::string open = dir.file("open");
   ASSERT_EQ(::mkdir(open.c_str(), 0755), 0);
@@ -109,7 +112,8 @@ std::vector<TaskRun> runsOf(const TaskRuns& tasks) {
 }
 
 TEST(EventsLogBacking, StatsAfterDroppedPagesAreTheSame) {
-  TempDir dir;
+  test::DiskTempDir dir;
+  if (!dir.unnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files";
   const std::string path = usagetest::copyMixedLog(dir);
   ASSERT_FALSE(path.empty());
   const Calendar calendar(usagetest::kBerlinRule);

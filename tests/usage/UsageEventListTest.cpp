@@ -4,7 +4,7 @@
 #include "app/usage/StringPool.h"
 #include "app/usage/UsageEventList.h"
 #include "platform/foundation/BackingFile.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/DiskTempDir.h"
 
 namespace gp {
 namespace {
@@ -85,7 +85,8 @@ TEST(UsageEventList, BackedEventsAndTextsSurviveMovesAndDrops) {
   } cases[] = {{"backed", {}, true}, {"file refuses maps", {.refuseMap = true}, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    test::TempDir dir;
+    test::DiskTempDir dir;
+    if (!dir.unnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files";
     auto backing = memory::BackingFile::open(dir.path(), c.faults);
     ASSERT_TRUE(backing.ok());
     UsageEventList list(*backing);
