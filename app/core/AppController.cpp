@@ -68,6 +68,7 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
       changeLog_(services_.log),
       publisher_([this](const std::vector<SessionRow>& shown) { renderLists(shown); }) {
   GP_CHECK_MAIN(services_.loop);
+  openMainWindowAtLaunch_ = wiring.openMainWindowAtLaunch;
   const ShellLinks shellLinks{
       .sessions = *this, .requests = *this, .dataDir = dataDir_, .model = model_, .hotKeys = hotKeys_};
   shell_ = wiring.shell ? wiring.shell(shellLinks)

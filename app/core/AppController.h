@@ -87,6 +87,9 @@ class AppController final : public std::enable_shared_from_this<AppController>,
     std::shared_ptr<AlertPresenter> alerts;
     // Where the probe looks for `claude` and its script (empty: the usual places).
     UsageProbe::Options probe;
+    // The main window opens once launching has finished. Without a display
+    // nobody could see it, so there it is built when first asked for.
+    bool openMainWindowAtLaunch = true;
   };
 
   // The services and settings must outlive the controller.
@@ -208,6 +211,7 @@ class AppController final : public std::enable_shared_from_this<AppController>,
   std::optional<UsageSnapshot> usage_;
 
   bool launched_ = false;
+  bool openMainWindowAtLaunch_ = true;
   LoopHandle dataTimer_, animTimer_, flashTimer_;
   std::vector<ObserverToken> settingsObservers_;
   std::vector<Subscription> workspaceObservers_;

@@ -30,10 +30,13 @@ void AppController::applicationDidFinishLaunching() {
   observeSettings();
   attention_->noteLaunchFocusToken(readFocusToken(dataDir_));
   ring_->prewarm();
-  // The main window opens at every launch, once this sequence has returned.
-  services_.loop.async(weakCallback(weak_from_this(), [](AppController& c) {
-    c.showMainWindow(MainTab::sessions);
-  }));
+  // The main window opens at every launch, once this sequence has returned
+  // (headless: when first asked for).
+  if (openMainWindowAtLaunch_) {
+    services_.loop.async(weakCallback(weak_from_this(), [](AppController& c) {
+      c.showMainWindow(MainTab::sessions);
+    }));
+  }
   refresh();
   // The alert is modal: what follows runs once it is answered.
   axPrompt_.requestIfNeeded();

@@ -206,6 +206,9 @@ int main() {
     alerts = std::make_shared<gp::HeadlessAlerts>(platform.log());
   }
   wiring.alerts = alerts;
+  // Headless, the main window is built only when asked for (a later start
+  // of the app): at launch it would hold megabytes nobody can see.
+  wiring.openMainWindowAtLaunch = desktop.kind() != gp::DesktopKind::Headless;
   controller = gp::AppController::create(services, settings, std::move(wiring));
   delegate.setController(controller);
   // The start-up sequence binds both actions.

@@ -20,12 +20,16 @@ const std::vector<std::string> kRounded = {"Nunito", "Quicksand", "M PLUS Rounde
 const std::vector<std::string> kMono = {"JetBrains Mono", "Noto Sans Mono", "DejaVu Sans Mono",
                                         "Liberation Mono", "Monospace"};
 const std::vector<std::string> kSerif = {"Noto Serif", "DejaVu Serif", "Liberation Serif", "Serif"};
-// Chinese first (simplified forms), then broad symbol sets. The colour emoji
-// face is deliberately not named: a colour font in the list claims digits and
-// spaces (they have emoji forms) and draws them wide and grey. Font
-// configuration still falls back to it for real emoji.
-const std::vector<std::string> kFallbacks = {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei",
-                                             "Noto Sans Symbols2", "DejaVu Sans"};
+// Tried in this order for what a face lacks: broad symbol sets first, then
+// Chinese (simplified forms). A symbol (an arrow, a key sign, a diamond) that
+// a Chinese face also has is taken from a symbol set, so text without Chinese
+// never opens the Chinese collections: tens of megabytes of outlines, of
+// which every face opened keeps megabytes of tables and caches resident.
+// The colour emoji face is deliberately not named: a colour font in the list
+// claims digits and spaces (they have emoji forms) and draws them wide and
+// grey. Font configuration still falls back to it for real emoji.
+const std::vector<std::string> kFallbacks = {"Noto Sans Symbols2", "DejaVu Sans", "Noto Sans CJK SC", "Noto Sans SC",
+                                             "WenQuanYi Micro Hei"};
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -52,7 +56,7 @@ FontCatalog FontCatalog::chooseFrom(const std::vector<std::string>& installed) {
   f.monospaced = pick(installed, kMono, kMono.back());
   f.serif = pick(installed, kSerif, kSerif.back());
   for (const std::string& c : kFallbacks)
-    if (has(installed, c) && lower(c) != lower(f.sans)) f.fallbacks.push_back(c);
+    if (has(installed, c)) f.fallbacks.push_back(c);
   return FontCatalog(std::move(f));
 }
 
@@ -83,8 +87,10 @@ const std::string& FontCatalog::familyFor(FontDesign design) const {
 }
 
 std::string FontCatalog::familyList(FontDesign design) const {
-  std::string list = familyFor(design);
-  for (const std::string& f : families_.fallbacks) list += "," + f;
+  const std::string& face = familyFor(design);
+  std::string list = face;
+  for (const std::string& f : families_.fallbacks)
+    if (lower(f) != lower(face)) list += "," + f;
   return list;
 }
 

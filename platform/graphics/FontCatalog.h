@@ -25,7 +25,8 @@ class FontCatalog {
     std::string rounded;     // the rounded design (the system face when none is installed)
     std::string monospaced;
     std::string serif;
-    // Tried in order for characters the face lacks (Chinese, colour emoji …).
+    // Tried in order for characters the face lacks: symbol sets, then
+    // Chinese. A design's own face is left out of its list.
     std::vector<std::string> fallbacks;
   };
 

@@ -172,6 +172,21 @@ int TextLayout::lineCount() const { return pango_layout_get_line_count(impl_->la
 
 bool TextLayout::isTruncated() const { return pango_layout_is_ellipsized(impl_->layout); }
 
+std::vector<std::string> TextLayout::runFamilies() const {
+  std::vector<std::string> families;
+  PangoLayoutIter* it = pango_layout_get_iter(impl_->layout);
+  do {
+    PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+    if (!run || !run->item->analysis.font) continue;
+    PangoFontDescription* face = pango_font_describe(run->item->analysis.font);
+    const char* family = pango_font_description_get_family(face);
+    families.emplace_back(family ? family : "");
+    pango_font_description_free(face);
+  } while (pango_layout_iter_next_run(it));
+  pango_layout_iter_free(it);
+  return families;
+}
+
 PangoLayout* TextLayoutAccess::layout(const TextLayout& t) { return t.impl_->layout; }
 
 Point TextLayoutAccess::offset(const TextLayout& t) { return {t.impl_->alignOffset, 0}; }

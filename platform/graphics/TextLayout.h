@@ -5,7 +5,9 @@
 // y growing downwards.
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/FontCatalog.h"
@@ -44,6 +46,9 @@ class TextLayout {
   double firstBaseline() const;
   int lineCount() const;
   bool isTruncated() const;
+  // The family of the face that sets each run, in line and run order: which
+  // face a character fell back to.
+  std::vector<std::string> runFamilies() const;
 
  private:
   friend struct TextLayoutAccess;

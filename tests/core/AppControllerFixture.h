@@ -259,6 +259,9 @@ class AppHarness {
     settings.setAppearanceApplier([this](AppSettings::Appearance) { calls.push_back("appearance"); });
   }
 
+  // Whether build() asks for the main window at launch (headless it is not).
+  bool openMainWindowAtLaunch = true;
+
   // Builds the controller; the sessions folder exists unless told otherwise.
   void build(bool sessionsDirExists = true) {
     if (sessionsDirExists) {
@@ -289,6 +292,7 @@ class AppHarness {
     wiring.probeLauncher = launcher;
     wiring.probe.claudeCandidates = {home.file("bin/claude")};
     wiring.probe.script = home.file("usage.py");
+    wiring.openMainWindowAtLaunch = openMainWindowAtLaunch;
     app = AppController::create(services, settings, std::move(wiring));
   }
 

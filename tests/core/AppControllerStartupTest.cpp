@@ -299,6 +299,24 @@ TEST(AppControllerStartupTest, TheAccessibilityAlertShowsOncePerLaunchWhenUntrus
   }
 }
 
+TEST(AppControllerStartupTest, HeadlessTheMainWindowWaitsUntilAskedFor) {
+  AppHarness h;
+  h.openMainWindowAtLaunch = false;
+  h.build();
+  h.app->applicationDidFinishLaunching();
+  h.loop.runUntilIdle();
+  for (const std::string& call : h.calls) EXPECT_EQ(call.find("shell.showMainWindow"), std::string::npos) << call;
+  EXPECT_FALSE(h.shell->inner.isMainWindowShown());
+  EXPECT_EQ(h.app->refreshCounts().published, 1);
+  // A later start of the app asks for it.
+  const std::size_t mark = h.calls.size();
+  EXPECT_TRUE(h.app->applicationShouldHandleReopen());
+  const Calls reopen = h.since(mark);
+  ASSERT_FALSE(reopen.empty());
+  EXPECT_EQ(reopen.front(), "shell.showMainWindow 0");
+  EXPECT_TRUE(h.shell->inner.isMainWindowShown());
+}
+
 TEST(AppControllerStartupTest, ReopenAndActivationShowTheMainWindow) {
   struct Case {
     const char* state;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/TextLayout.h"
@@ -16,9 +17,11 @@ TEST(FontCatalogTest, ChoosesInstalledFacesAndFallsBackSensibly) {
   EXPECT_EQ(withRounded.families().rounded, "Quicksand");
   EXPECT_EQ(withRounded.families().monospaced, "DejaVu Sans Mono");
   // The colour emoji face is never named (it would claim digits and spaces);
-  // font configuration reaches it for real emoji.
-  EXPECT_EQ(withRounded.families().fallbacks, (std::vector<std::string>{"Noto Sans CJK SC"}));
-  EXPECT_EQ(withRounded.familyList(FontDesign::Rounded), "Quicksand,Noto Sans CJK SC");
+  // font configuration reaches it for real emoji. Symbol sets come before
+  // Chinese, and a design's own face is not its own fallback.
+  EXPECT_EQ(withRounded.families().fallbacks, (std::vector<std::string>{"DejaVu Sans", "Noto Sans CJK SC"}));
+  EXPECT_EQ(withRounded.familyList(FontDesign::Rounded), "Quicksand,DejaVu Sans,Noto Sans CJK SC");
+  EXPECT_EQ(withRounded.familyList(FontDesign::Default), "DejaVu Sans,Noto Sans CJK SC");
 
   // Without a rounded face the rounded design reads as the system face;
   // with nothing installed the generic names remain.
@@ -53,6 +56,48 @@ TEST(FontCatalogTest, BlanksAfterAFallbackGlyphKeepTheTextFacesWidth) {
           << glyph << " " << static_cast<int>(design);
     }
   }
+}
+
+// Which face sets each character of the installed catalogue's designs:
+// Chinese comes from the Chinese face, and symbols the design's face lacks
+// come from a symbol set even when the Chinese face has them too (opening a
+// Chinese collection costs megabytes of resident memory).
+TEST(FontCatalogTest, ChineseFaceSetsChineseAndOnlyWhatNoOtherFaceHas) {
+  const FontCatalog& fonts = FontCatalog::installed();
+  const std::vector<std::string> installed = FontCatalog::installedFamilies();
+  const auto has = [&](const std::string& family) {
+    return std::find(installed.begin(), installed.end(), family) != installed.end();
+  };
+  if (!has("Noto Sans CJK SC") || !has("DejaVu Sans")) GTEST_SKIP() << "the Chinese or the symbol face is missing";
+  struct Case {
+    const char* text;
+    bool chinese;
+  };
+  const Case cases[] = {{"\u4F1A\u8BDD", true},          // Chinese characters
+                        {"\u25C6", false},                // diamond
+                        {"\u2318\u21E7", false},         // command and shift signs
+                        {"\u2191\u2193\u2713", false},  // arrows, check mark
+                        {"Opus 5", false}};
+  for (FontDesign design : {FontDesign::Default, FontDesign::Rounded, FontDesign::Monospaced}) {
+    for (FontWeight weight : {FontWeight::Medium, FontWeight::Bold}) {
+      for (const Case& c : cases) {
+        const std::vector<std::string> families =
+            TextLayout(c.text, TextStyle{FontDescriptor{12, weight, design}}).runFamilies();
+        ASSERT_FALSE(families.empty()) << c.text;
+        for (const std::string& family : families) {
+          EXPECT_EQ(family.find("CJK") != std::string::npos, c.chinese)
+              << c.text << " set in " << family << ", design " << static_cast<int>(design);
+        }
+      }
+    }
+  }
+  // Latin in a Chinese sentence stays in the design's own face.
+  const std::vector<std::string> mixed =
+      TextLayout("\u4F1A Quicksand", TextStyle{FontDescriptor{12, FontWeight::Regular, FontDesign::Rounded}})
+          .runFamilies();
+  ASSERT_GE(mixed.size(), 2u);
+  EXPECT_NE(mixed.front().find("CJK"), std::string::npos);
+  EXPECT_EQ(mixed.back(), fonts.families().rounded);
 }
 
 TEST(FontCatalogTest, MetricsAreOrderedAndScaleWithSize) {
