@@ -169,7 +169,8 @@ int main() {
                                       [&hotKeys](gp::HotKeyAction action, const std::optional<gp::HotKeyCombo>& combo) {
                                         if (hotKeys) hotKeys->rebind(action, combo);
                                       },
-                                      lists};
+                                      lists,
+                                      desktop.kind() != gp::DesktopKind::Headless};
 
   gp::AppController::Wiring wiring;
   wiring.shell = [&shellEnv](const gp::ShellLinks& links) { return gp::makeShell(links, shellEnv); };
