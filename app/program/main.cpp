@@ -119,6 +119,8 @@ int main() {
   for (const std::string& note : desktop.notes()) platform.log().log("GP app:", note);
   gp::Application& application = desktop.application();
   application.setApplicationIconImage(gp::appIconImage());
+  // Headless, no window is seen: its animations only land where they end.
+  application.setShowsAnimationFrames(desktop.kind() != gp::DesktopKind::Headless);
   ProgramDelegate delegate(platform.loop());
   application.setDelegate(&delegate);
 
