@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "app/core/desktop/DesktopRowSource.h"
 #include "app/core/discovery/SessionDiscovery.h"
@@ -70,6 +71,17 @@ class DiscoveryTest : public ::testing::Test {
     return *discovery_;
   }
   std::vector<SessionRow> rows() { return discovery().fetchRows(); }
+  // A discovery over a change stream of its own, which `events` then names.
+  std::unique_ptr<SessionDiscovery> watchedDiscovery() {
+    SessionDiscovery::Options o;
+    o.launchTime = kLaunch;
+    o.makeFileEvents = [this] {
+      auto stream = std::make_unique<FakeFileEvents>();
+      events = stream.get();
+      return stream;
+    };
+    return std::make_unique<SessionDiscovery>(table, clock, settings.settings, log, paths, o);
+  }
   static const SessionRow* find(const std::vector<SessionRow>& rows, const std::string& tty) {
     auto it = std::find_if(rows.begin(), rows.end(), [&](const SessionRow& r) { return r.tty == tty; });
     return it == rows.end() ? nullptr : &*it;
@@ -84,6 +96,7 @@ class DiscoveryTest : public ::testing::Test {
   HostAppRegistry hosts;
   FakeDesktop desktop;
   std::optional<SessionDiscovery> discovery_;
+  FakeFileEvents* events = nullptr;
 };
 
 TEST_F(DiscoveryTest, TitlesAndNumbers) {
@@ -336,15 +349,8 @@ TEST_F(DiscoveryTest, AStoppedScanGivesUpBetweenProcesses) {
 // whose hook files changed: a shell there that exec'd claude shows at once.
 // One on a terminal nothing was written for shows within the recheck cycle.
 TEST_F(DiscoveryTest, AHookWriteSendsTheNextScanToItsTerminal) {
-  FakeFileEvents* events = nullptr;
-  SessionDiscovery::Options o;
-  o.launchTime = kLaunch;
-  o.makeFileEvents = [&events] {
-    auto made = std::make_unique<FakeFileEvents>();
-    events = made.get();
-    return made;
-  };
-  SessionDiscovery watched(table, clock, settings.settings, log, paths, o);
+  auto made = watchedDiscovery();
+  SessionDiscovery& watched = *made;
   for (pid_t shell : {30, 40}) table.put(shell, 2, {"bash"}, "/w/app", "pts" + std::to_string(shell / 10 + 2), kNow - 7200);
   EXPECT_TRUE(watched.fetchRows().empty());
   EXPECT_TRUE(watched.fetchRows().empty());
@@ -370,15 +376,8 @@ TEST_F(DiscoveryTest, AHookWriteSendsTheNextScanToItsTerminal) {
 // announce (a session that just started, one that was replaced or re-used
 // its id, a new tool shell) lists it, and shows at once.
 TEST_F(DiscoveryTest, HookWritesForKnownSessionsReadOnlyTheirTerminals) {
-  FakeFileEvents* events = nullptr;
-  SessionDiscovery::Options o;
-  o.launchTime = kLaunch;
-  o.makeFileEvents = [&events] {
-    auto made = std::make_unique<FakeFileEvents>();
-    events = made.get();
-    return made;
-  };
-  SessionDiscovery watched(table, clock, settings.settings, log, paths, o);
+  auto made = watchedDiscovery();
+  SessionDiscovery& watched = *made;
   session(30, 31, "/w/app", "pts3");
   session(40, 41, "/w/lib", "pts4");
   hook("state-pts3", "working\n");
