@@ -31,17 +31,23 @@
 
 namespace gp::bench {
 
-// CPU seconds a process has run so far. Its status line counts every thread
-// the process ever had, but only in whole clock ticks (10 ms: as much as a
-// 0.1% share of a 10 s window); the scheduler's running time of each live
-// thread (schedstat) is exact but forgets threads that ended. Both fall short
-// of the truth, so the larger is the nearer.
-inline double cpuSeconds(pid_t pid) {
+// What a process has run so far, read two ways. Its status line counts every
+// thread the process ever had, but only in whole clock ticks (10 ms: as much
+// as a 0.1% share of a 10 s window); the scheduler's running time of each
+// live thread (schedstat) is exact but forgets threads that ended.
+struct CpuSample {
+  double ticks = -1;  // seconds, whole ticks, every thread ever
+  double exact = 0;   // seconds, the live threads
+  std::vector<std::string> threads;  // the live threads' ids, as listed
+};
+
+inline CpuSample cpuSample(pid_t pid) {
+  CpuSample out;
   const std::string proc = "/proc/" + std::to_string(pid);
   std::ifstream in(proc + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
+  if (close == std::string::npos) return out;
   std::istringstream fields(text.substr(close + 2));
   std::string f;
   double utime = 0, stime = 0;
@@ -49,16 +55,33 @@ inline double cpuSeconds(pid_t pid) {
     if (i == 14) utime = std::atof(f.c_str());
     if (i == 15) stime = std::atof(f.c_str());
   }
-  const double ticks = (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-  double exact = 0;
+  out.ticks = (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
   if (auto tasks = files::listDir(proc + "/task")) {
-    for (const std::string& task : *tasks) {
+    out.threads = *tasks;
+    std::sort(out.threads.begin(), out.threads.end());
+    for (const std::string& task : out.threads) {
       std::ifstream sched(proc + "/task/" + task + "/schedstat");
       double ns = 0;
-      if (sched >> ns) exact += ns / 1e9;
+      if (sched >> ns) out.exact += ns / 1e9;
     }
   }
-  return std::max(ticks, exact);
+  return out;
+}
+
+// CPU seconds a process has run so far: of the two readings above, the
+// larger is the nearer.
+inline double cpuSeconds(pid_t pid) {
+  const CpuSample s = cpuSample(pid);
+  return s.ticks < 0 ? -1 : std::max(s.ticks, s.exact);
+}
+
+// CPU seconds run between two samples of one process. While the same threads
+// live at both ends (no thread started or ended in between) the difference of
+// their schedstat times is exact; otherwise a thread's time is missing from
+// one end and only the tick count covers it.
+inline double cpuSecondsBetween(const CpuSample& before, const CpuSample& after) {
+  if (before.threads == after.threads && !before.threads.empty()) return after.exact - before.exact;
+  return std::max(after.ticks - before.ticks, after.exact - before.exact);
 }
 
 // How long a measuring window lasts: GP_BENCH_WINDOW seconds, else `fallback`.

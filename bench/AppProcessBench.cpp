@@ -3,7 +3,9 @@
 // files) among 1,000 extra processes (BackgroundProcesses.h; GP_BENCH_EXTRA
 // changes the number) with a long events log (32 MB; GP_BENCH_LOG_MB),
 // measured from outside through /proc: CPU time over a
-// window, as a share of one core, and resident memory at the end of it (in
+// window, as a share of one core (the scheduler's exact time of its threads
+// when none started or ended during the window; cpu_ticks_percent gives the
+// tick-quantised count beside it), and resident memory at the end of it (in
 // all, and split into the program, fonts, heap, anonymous memory, libraries).
 // Goals: idle at most 0.1% of one core, busy at most 0.3%, under 20 MB.
 //
@@ -120,9 +122,9 @@ void measure(benchmark::State& state, bool busy) {
   }
 
   const double window = bench::windowSeconds(20);
-  double cpu = 0;
+  double cpu = 0, cpuTicks = 0;
   for (auto _ : state) {
-    const double before = bench::cpuSeconds(*pid);
+    const bench::CpuSample before = bench::cpuSample(*pid);
     auto start = std::chrono::steady_clock::now();
     int step = 0;
     while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(window)) {
@@ -132,10 +134,13 @@ void measure(benchmark::State& state, bool busy) {
       }
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cpu = (bench::cpuSeconds(*pid) - before) / elapsed;
+    const bench::CpuSample after = bench::cpuSample(*pid);
+    cpu = bench::cpuSecondsBetween(before, after) / elapsed;
+    cpuTicks = (after.ticks - before.ticks) / elapsed;
     state.SetIterationTime(elapsed);
   }
   state.counters["cpu_percent_of_core"] = cpu * 100.0;
+  state.counters["cpu_ticks_percent"] = cpuTicks * 100.0;  // the tick count alone, for comparison
   state.counters["rss_mb"] = statusMegabytes(*pid, "VmRSS");
   const ResidentSplit split = residentSplit(*pid, program);
   state.counters["rss_program_mb"] = split.program;

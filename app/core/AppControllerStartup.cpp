@@ -89,10 +89,11 @@ void AppController::startTimers() {
 // The tick only moves the capsule's pulse along while a session works;
 // otherwise it would wake the app ten times a second for nothing. So its
 // timer runs only while some published row is "working" (looked at on every
-// publish).
+// publish), and never where the shell shows the pulse nowhere.
 void AppController::keepTicking(const std::vector<SessionRow>& rows) {
-  const bool working =
-      std::any_of(rows.begin(), rows.end(), [](const SessionRow& r) { return r.status == SessionStatus::working; });
+  const bool working = shell_->pulseIsSeen() && std::any_of(rows.begin(), rows.end(), [](const SessionRow& r) {
+                         return r.status == SessionStatus::working;
+                       });
   if (working && !animTimer_.isValid()) {
     animTimer_ = services_.loop.addTimer(kTickInterval, true,
                                          weakCallback(weak_from_this(), [](AppController& c) { c.shell_->tick(); }),

@@ -47,6 +47,10 @@ class ShellServices : public PublishObserver {
   // The 0.1 s animation timer: advances the capsule's pulse while a
   // published row is "working".
   virtual void tick() = 0;
+  // Whether the capsule's pulse is seen at all. A program with no display
+  // shows its status item nowhere: the timer then never runs, instead of
+  // waking the app ten times a second for pictures nobody looks at.
+  virtual bool pulseIsSeen() const { return true; }
   // The lists: the published rows with the list overlays laid over (the list
   // model already holds them), and the usage snapshot; reloads whichever of
   // the popover and the main window is shown.

@@ -119,6 +119,8 @@ int main() {
   for (const std::string& note : desktop.notes()) platform.log().log("GP app:", note);
   gp::Application& application = desktop.application();
   application.setApplicationIconImage(gp::appIconImage());
+  // Headless, no window is seen: its animations only land where they end.
+  application.setShowsAnimationFrames(desktop.kind() != gp::DesktopKind::Headless);
   ProgramDelegate delegate(platform.loop());
   application.setDelegate(&delegate);
 
@@ -169,7 +171,8 @@ int main() {
                                       [&hotKeys](gp::HotKeyAction action, const std::optional<gp::HotKeyCombo>& combo) {
                                         if (hotKeys) hotKeys->rebind(action, combo);
                                       },
-                                      lists};
+                                      lists,
+                                      desktop.kind() != gp::DesktopKind::Headless};
 
   gp::AppController::Wiring wiring;
   wiring.shell = [&shellEnv](const gp::ShellLinks& links) { return gp::makeShell(links, shellEnv); };

@@ -48,6 +48,9 @@ class AppShell final : public ShellServices {
     Calendar calendar = Calendar();  // in the local zone
     // What the popover's list shares with the main window's.
     SessionListLinks lists = {};
+    // False where nothing shows the status bar (a program with no display):
+    // the capsule is still drawn at each publish, but its pulse not stepped.
+    bool pulseIsSeen = true;
   };
 
   explicit AppShell(Parts parts);
@@ -66,6 +69,7 @@ class AppShell final : public ShellServices {
   // The capsule is drawn again from every publish.
   void published(const std::vector<SessionRow>& rows) override { capsule_.update(rows); }
   void tick() override { capsule_.tick(); }
+  bool pulseIsSeen() const override { return pulseIsSeen_; }
   void renderRows(const std::vector<SessionRow>& rows, const std::optional<UsageSnapshot>& usage) override {
     routing_.renderRows(rows, usage);
   }
@@ -87,6 +91,7 @@ class AppShell final : public ShellServices {
   StatusPopover popover_;
   WindowRouting routing_;
   CapsuleButton capsule_;
+  bool pulseIsSeen_;
   std::shared_ptr<StatusItem> item_;
 };
 

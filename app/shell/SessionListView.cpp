@@ -75,7 +75,7 @@ void SessionListView::reload(const std::vector<SessionRow>& rows) {
     applyPin(false);
     return;
   }
-  show(std::move(items), std::move(key));
+  show(std::move(items), std::move(key), true);
 }
 
 void SessionListView::refreshItems() {
@@ -85,12 +85,25 @@ void SessionListView::refreshItems() {
   if (onLayoutChange) onLayoutChange();
 }
 
-void SessionListView::show(std::vector<DisplayItem> items, std::vector<std::string> key) {
+void SessionListView::show(std::vector<DisplayItem> items, std::vector<std::string> key, bool onlyChangedRows) {
+  // A status change touches one row of many: the others keep their views
+  // and their layout.
+  std::vector<int> changed;
+  bool partial = onlyChangedRows && rendered_ && items.size() == items_.size() && key.size() == items.size() &&
+                 lastRenderKey_.size() == key.size();
+  for (std::size_t i = 0; partial && i < items.size(); ++i) {
+    partial = heightOf(items[i]) == heightOf(items_[i]);
+    if (key[i] != lastRenderKey_[i]) changed.push_back(static_cast<int>(i));
+  }
   items_ = std::move(items);
   lastRenderKey_ = std::move(key);
   rendered_ = true;
   emptyLabel_->setHidden(!items_.empty());
-  table_->reloadData();
+  if (partial) {
+    table_->reloadRows(changed);
+  } else {
+    table_->reloadData();
+  }
   table_->hoverDidReload();
   applyPin(false);
 }

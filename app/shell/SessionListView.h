@@ -155,7 +155,10 @@ class SessionListView : public View,
  private:
   // Rebuilds from the model without comparing, then reports the layout change.
   void refreshItems();
-  void show(std::vector<DisplayItem> items, std::vector<std::string> key);
+  // With `onlyChangedRows`, a list of the same rows at the same heights makes
+  // again only the rows whose key changed (a row with an equal key looks the
+  // same); otherwise every row.
+  void show(std::vector<DisplayItem> items, std::vector<std::string> key, bool onlyChangedRows = false);
   void applyPin(bool scroll);
   void jumpToPriority(const std::string& cwd);
   void toggleCollapse(const std::string& key);

@@ -116,6 +116,14 @@ Expected<std::vector<std::string>> FakeProcessTable::environment(pid_t pid) cons
   return field(pid, &Process::environment);
 }
 
+std::optional<std::vector<pid_t>> FakeProcessTable::childrenWithoutScan(pid_t pid) const {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (processes_.count(pid) == 0) return std::nullopt;
+  }
+  return children(pid);
+}
+
 std::vector<pid_t> FakeProcessTable::children(pid_t pid) const {
   std::lock_guard<std::mutex> lock(mu_);
   std::vector<pid_t> kids;

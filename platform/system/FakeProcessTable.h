@@ -40,6 +40,8 @@ class FakeProcessTable : public ProcessTable {
   Expected<std::string> currentDirectory(pid_t pid) const override;
   Expected<std::vector<std::string>> environment(pid_t pid) const override;
   std::vector<pid_t> children(pid_t pid) const override;
+  // As children(), for a process in the table.
+  std::optional<std::vector<pid_t>> childrenWithoutScan(pid_t pid) const override;
 
  private:
   template <typename T>

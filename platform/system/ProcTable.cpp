@@ -244,6 +244,11 @@ std::optional<std::vector<pid_t>> ProcTable::childrenFromTasks(pid_t pid) const 
   return kids;
 }
 
+std::optional<std::vector<pid_t>> ProcTable::childrenWithoutScan(pid_t pid) const {
+  if (pid <= 0) return std::nullopt;
+  return childrenFromTasks(pid);
+}
+
 std::vector<pid_t> ProcTable::children(pid_t pid) const {
   if (pid <= 0) return {};
   // Kernels built without the per-thread children lists need a full scan.

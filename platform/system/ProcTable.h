@@ -40,6 +40,8 @@ class ProcTable : public ProcessTable {
   Expected<std::string> currentDirectory(pid_t pid) const override;
   Expected<std::vector<std::string>> environment(pid_t pid) const override;
   std::vector<pid_t> children(pid_t pid) const override;
+  // From the kernel's per-thread children lists, where it keeps them.
+  std::optional<std::vector<pid_t>> childrenWithoutScan(pid_t pid) const override;
   // Holds /proc/<pid>/stat open.
   std::unique_ptr<ProcessStatusReader> openStatus(pid_t pid) const override;
 

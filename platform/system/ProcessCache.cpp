@@ -88,6 +88,8 @@ void ProcessCache::update(const Selector& readAgain) {
   const double clockNow = clock_.now();
   std::lock_guard lock(mutex_);
   ++updates_;
+  ++counts_.listings;
+  listedAt_ = clockNow;
   std::vector<Entry> next;
   next.reserve(listing.size());
   auto old = entries_.begin();
@@ -105,6 +107,38 @@ void ProcessCache::update(const Selector& readAgain) {
     if (e.held) --held_;
   }
   entries_.swap(next);
+}
+
+bool ProcessCache::refreshKnown(const Selector& readAgain, const std::vector<pid_t>& watched) {
+  std::lock_guard lock(mutex_);
+  if (updates_ == 0) return false;
+  for (Entry& e : entries_) {
+    if (!readAgain || !readAgain(e.info)) continue;
+    const double started = e.info.startTime;
+    // Under the kept identity: a held status fails once its process is gone,
+    // while a status read through the source may be of a process that took
+    // the id since, which another start time gives away.
+    std::optional<Entry> fresh = read({e.pid, e.identity}, &e);
+    if (!fresh) return false;  // gone: the next listing drops it
+    const bool same = fresh->info.startTime == started;
+    e = std::move(*fresh);  // kept either way, so the held count stays right
+    if (!same) return false;
+  }
+  for (pid_t pid : watched) {
+    std::optional<std::vector<pid_t>> now = source_.childrenWithoutScan(pid);
+    if (!now) return false;
+    std::vector<pid_t> kept;
+    for (const Entry& e : entries_) {
+      if (e.info.parentPid == pid && e.pid != pid) kept.push_back(e.pid);
+    }
+    if (*now != kept) return false;
+  }
+  return true;
+}
+
+double ProcessCache::listedAt() const {
+  std::lock_guard lock(mutex_);
+  return listedAt_;
 }
 
 ProcessCache::Counts ProcessCache::counts() const {

@@ -21,6 +21,10 @@
 // whenever the process's status is; the environment always comes from the
 // source.
 //
+// refreshKnown() does without the listing: it reads again only known
+// processes the caller names, for a scan that knows what changed since the
+// last update (see there).
+//
 // Between updates every answer describes the processes as of the last update;
 // an id the last update did not list is asked of the source. Safe from any
 // thread (one lock); update() is meant for one thread at a time.
@@ -51,6 +55,7 @@ class ProcessCache final : public ProcessTable {
     std::int64_t argumentReads = 0;
     std::int64_t executableReads = 0;
     std::int64_t folderReads = 0;
+    std::int64_t listings = 0;  // update() calls, each listing the table
   };
 
   // Both must outlive the cache.
@@ -60,6 +65,17 @@ class ProcessCache final : public ProcessTable {
   using Selector = std::function<bool(const ProcessInfo&)>;
   static bool onAnyTerminal(const ProcessInfo& info) { return info.hasTerminal(); }
   void update(const Selector& readAgain = onAnyTerminal);
+  // Brings only some known processes up to date, without listing the table:
+  // reads again those `readAgain` picks, then makes sure each of `watched`
+  // has exactly the children the cache knows for it (none new, none gone).
+  // False when that cannot be made sure (no update yet, one of them went
+  // away or its id names another process now, children differ or the source
+  // cannot tell them without looking at every process): the caller then
+  // calls update(). A process started since the last update is seen only by
+  // a later update().
+  bool refreshKnown(const Selector& readAgain, const std::vector<pid_t>& watched);
+  // When the last update() listed the table (the clock's time); 0 before.
+  double listedAt() const;
   Counts counts() const;
 
   std::vector<pid_t> allPids() const override;
@@ -99,6 +115,7 @@ class ProcessCache final : public ProcessTable {
   mutable std::mutex mutex_;
   mutable std::vector<Entry> entries_;  // ascending pid; the lazy fields fill in on demand
   std::uint64_t updates_ = 0;
+  double listedAt_ = 0;
   std::size_t held_ = 0;  // entries with a held-open status
   mutable Counts counts_;
 };

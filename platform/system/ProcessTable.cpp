@@ -10,4 +10,6 @@ std::vector<ListedProcess> ProcessTable::listProcesses() const {
 
 std::unique_ptr<ProcessStatusReader> ProcessTable::openStatus(pid_t) const { return nullptr; }
 
+std::optional<std::vector<pid_t>> ProcessTable::childrenWithoutScan(pid_t) const { return std::nullopt; }
+
 }  // namespace gp

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ class ProcessTable {
   virtual Expected<std::vector<std::string>> environment(pid_t pid) const = 0;
   // Direct children, ascending; empty when there are none or pid is gone.
   virtual std::vector<pid_t> children(pid_t pid) const = 0;
+  // The same, where the table can tell them without looking at every
+  // process; nullopt where it cannot, or the process is gone. By default
+  // nullopt.
+  virtual std::optional<std::vector<pid_t>> childrenWithoutScan(pid_t pid) const;
   // A reader of one process's status; none when the table has nothing to
   // keep open (use info() then). By default none.
   virtual std::unique_ptr<ProcessStatusReader> openStatus(pid_t pid) const;

@@ -121,6 +121,14 @@ class Application {
   void setAppearance(std::optional<Appearance> appearance);
   Appearance effectiveAppearance() const { return appearance_.value_or(systemAppearance_); }
 
+  // ---- Window animations ----
+  // Whether anything shows the windows' animated frames and alphas. Where
+  // nothing does (a program with no display), an animation sets its start
+  // value, then its end value at its end time, without the 60 frames a
+  // second in between; its completion runs when it would have.
+  bool showsAnimationFrames() const { return showsAnimationFrames_; }
+  void setShowsAnimationFrames(bool shows) { showsAnimationFrames_ = shows; }
+
   // ---- Screens and pointer ----
   std::vector<Screen> screens() const;
   // The screen of the key window, else the primary screen.
@@ -208,6 +216,7 @@ class Application {
   ScriptedUser* user_ = nullptr;
   bool launched_ = false;
   bool running_ = false;
+  bool showsAnimationFrames_ = true;
   bool terminated_ = false;
   ActivationPolicy policy_ = ActivationPolicy::Regular;
   bool active_ = false;

@@ -23,12 +23,14 @@ void TimedTransition::start() {
   if (apply_) apply_(timing_.timing.evaluate(0));
   std::weak_ptr<bool> alive = alive_;
   // Frames must also run while a menu tracks or a modal alert is up.
-  timer_ = loop_.addTimer(
-      kFrameInterval, true,
-      [this, alive] {
-        if (auto a = alive.lock(); a && *a) frame();
-      },
-      LoopMode::Common);
+  if (framed_) {
+    timer_ = loop_.addTimer(
+        kFrameInterval, true,
+        [this, alive] {
+          if (auto a = alive.lock(); a && *a) frame();
+        },
+        LoopMode::Common);
+  }
   // The end is also posted on its own so it lands exactly at endTime().
   uint64_t generation = ++generation_;
   loop_.after(timing_.duration, [this, alive, generation] {

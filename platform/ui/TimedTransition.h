@@ -36,6 +36,9 @@ class TimedTransition {
   // Applies progress 0 and starts the frames; a duration of 0 or less
   // finishes at once.
   void start();
+  // Before start(): no frames between progress 0 and the end's 1, for a
+  // change nothing shows while it plays. progressAt() still tells the curve.
+  void skipFrames() { framed_ = false; }
   // Stops where it is; the value keeps its last applied progress.
   void cancel();
   bool isRunning() const { return running_; }
@@ -55,6 +58,7 @@ class TimedTransition {
   std::function<void(bool)> done_;
   double begin_ = 0;
   bool running_ = false;
+  bool framed_ = true;
   uint64_t generation_ = 0;
   LoopHandle timer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

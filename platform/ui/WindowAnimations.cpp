@@ -28,6 +28,7 @@ void WindowAnimations::animateFrame(const Rect& to, TransitionTiming timing, std
       once(std::move(completion)));
   TimedTransition* t = transition.get();
   frame_.transition = std::move(transition);
+  if (!window_.application().showsAnimationFrames()) t->skipFrames();
   t->start();
 }
 
@@ -42,6 +43,7 @@ void WindowAnimations::animateAlpha(double to, TransitionTiming timing, std::fun
       [this](double p) { window_.setAlphaInternal(lerp(alpha_.from, alpha_.to, p)); }, once(std::move(completion)));
   TimedTransition* t = transition.get();
   alpha_.transition = std::move(transition);
+  if (!window_.application().showsAnimationFrames()) t->skipFrames();
   t->start();
 }
 

@@ -154,6 +154,7 @@ class RecordingShell final : public ShellServices {
   void sampleMenuBands() override { note("shell.sampleMenuBands"); inner.sampleMenuBands(); }
   void published(const std::vector<SessionRow>& rows) override { inner.published(rows); }
   void tick() override { ++ticks; inner.tick(); }
+  bool pulseIsSeen() const override { return pulseSeen; }
   void renderRows(const std::vector<SessionRow>& rows, const std::optional<UsageSnapshot>& usage) override {
     std::vector<SessionStatus> statuses;
     for (const SessionRow& r : rows) statuses.push_back(r.status);
@@ -165,6 +166,7 @@ class RecordingShell final : public ShellServices {
   Calls& calls_;
   HeadlessShell inner;
   int ticks = 0;
+  bool pulseSeen = true;
   std::vector<std::vector<SessionStatus>> renders;  // the statuses the lists showed, per render
 };
 

@@ -119,6 +119,17 @@ TEST(AppControllerStartupTest, TheTimersDriveRefreshTickAndFocusCheck) {
   h.writeState(3, "working");
   h.loop.advance(5);
   EXPECT_GE(h.shell->ticks - ticks, 25) << "and starts again with the next working session";
+
+  // A shell that shows the pulse nowhere (no display) has it stopped at the
+  // next publish, however long the session works; the refreshes go on.
+  h.shell->pulseSeen = false;
+  h.loop.advance(2.5);
+  ticks = h.shell->ticks;
+  gen = h.app->refreshGen();
+  h.loop.advance(5);
+  ASSERT_EQ(h.statusOf(alpha), SessionStatus::working);
+  EXPECT_EQ(h.shell->ticks, ticks) << "no pulse nobody sees";
+  EXPECT_EQ(h.app->refreshGen(), gen + 2);
 }
 
 // The focus check follows the active-terminal file through the change stream

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
 
 #include "app/core/desktop/DesktopRowSource.h"
 #include "app/core/discovery/SessionDiscovery.h"
@@ -69,6 +71,17 @@ class DiscoveryTest : public ::testing::Test {
     return *discovery_;
   }
   std::vector<SessionRow> rows() { return discovery().fetchRows(); }
+  // A discovery over a change stream of its own, which `events` then names.
+  std::unique_ptr<SessionDiscovery> watchedDiscovery() {
+    SessionDiscovery::Options o;
+    o.launchTime = kLaunch;
+    o.makeFileEvents = [this] {
+      auto stream = std::make_unique<FakeFileEvents>();
+      events = stream.get();
+      return stream;
+    };
+    return std::make_unique<SessionDiscovery>(table, clock, settings.settings, log, paths, o);
+  }
   static const SessionRow* find(const std::vector<SessionRow>& rows, const std::string& tty) {
     auto it = std::find_if(rows.begin(), rows.end(), [&](const SessionRow& r) { return r.tty == tty; });
     return it == rows.end() ? nullptr : &*it;
@@ -83,6 +96,7 @@ class DiscoveryTest : public ::testing::Test {
   HostAppRegistry hosts;
   FakeDesktop desktop;
   std::optional<SessionDiscovery> discovery_;
+  FakeFileEvents* events = nullptr;
 };
 
 TEST_F(DiscoveryTest, TitlesAndNumbers) {
@@ -335,15 +349,8 @@ TEST_F(DiscoveryTest, AStoppedScanGivesUpBetweenProcesses) {
 // whose hook files changed: a shell there that exec'd claude shows at once.
 // One on a terminal nothing was written for shows within the recheck cycle.
 TEST_F(DiscoveryTest, AHookWriteSendsTheNextScanToItsTerminal) {
-  FakeFileEvents* events = nullptr;
-  SessionDiscovery::Options o;
-  o.launchTime = kLaunch;
-  o.makeFileEvents = [&events] {
-    auto made = std::make_unique<FakeFileEvents>();
-    events = made.get();
-    return made;
-  };
-  SessionDiscovery watched(table, clock, settings.settings, log, paths, o);
+  auto made = watchedDiscovery();
+  SessionDiscovery& watched = *made;
   for (pid_t shell : {30, 40}) table.put(shell, 2, {"bash"}, "/w/app", "pts" + std::to_string(shell / 10 + 2), kNow - 7200);
   EXPECT_TRUE(watched.fetchRows().empty());
   EXPECT_TRUE(watched.fetchRows().empty());
@@ -362,6 +369,99 @@ TEST_F(DiscoveryTest, AHookWriteSendsTheNextScanToItsTerminal) {
     ++scans;
   }
   EXPECT_TRUE(find(r, "pts6"));
+}
+
+// A scan after hook writes for sessions it already shows reads only their
+// terminals, without listing the process table; whatever else the writes may
+// announce (a session that just started, one that was replaced or re-used
+// its id, a new tool shell) lists it, and shows at once.
+TEST_F(DiscoveryTest, HookWritesForKnownSessionsReadOnlyTheirTerminals) {
+  auto made = watchedDiscovery();
+  SessionDiscovery& watched = *made;
+  session(30, 31, "/w/app", "pts3");
+  session(40, 41, "/w/lib", "pts4");
+  hook("state-pts3", "working\n");
+  hook("state-pts4", "working\n");
+  ASSERT_EQ(watched.fetchRows().size(), 2u);
+  auto hookRun = [&](const std::string& tty, const std::string& status) {
+    hook("state-" + tty, status + "\n");
+    hook("title-" + tty, "Task on " + tty + "\n");
+    events->post({FileEvent{files::joinPath(paths.dataDir, "state-" + tty), FileEvent::Created | FileEvent::Renamed},
+                  FileEvent{files::joinPath(paths.dataDir, "title-" + tty), FileEvent::Created | FileEvent::Renamed},
+                  FileEvent{paths.eventsLog, FileEvent::Modified}});
+    auto before = watched.processCache().counts().listings;
+    auto r = watched.fetchRows();
+    return std::pair{r, watched.processCache().counts().listings - before};
+  };
+
+  // A known session: its new status, and no listing.
+  auto [r, listings] = hookRun("pts3", "needs");
+  ASSERT_TRUE(find(r, "pts3"));
+  EXPECT_EQ(find(r, "pts3")->status, SessionStatus::needs);
+  EXPECT_EQ(find(r, "pts3")->taskTitle, "Task on pts3");
+  EXPECT_EQ(listings, 0);
+  // Unless the last listing is a refresh period old.
+  clock.advance(SessionDiscovery::kMaxSecondsUnlisted);
+  EXPECT_EQ(hookRun("pts3", "working").second, 1);
+  EXPECT_EQ(hookRun("pts3", "needs").second, 0);
+
+  struct Case {
+    const char* name;
+    std::string tty;
+    std::function<void()> change;
+    std::function<void(const std::vector<SessionRow>&)> check;
+  };
+  const Case cases[] = {
+      {"a session that just started on a terminal of its own", "pts7",
+       [&] { session(70, 71, "/w/new", "pts7"); },
+       [&](const std::vector<SessionRow>& rows) { EXPECT_TRUE(find(rows, "pts7")); }},
+      {"another session in a known session's terminal", "pts3",
+       [&] {
+         table.remove(31);
+         table.put(32, 30, {"/home/u/.local/bin/claude"}, "/w/other", "pts3", kNow - 5);
+       },
+       [&](const std::vector<SessionRow>& rows) {
+         ASSERT_TRUE(find(rows, "pts3"));
+         EXPECT_EQ(find(rows, "pts3")->cwd, "/w/other");
+       }},
+      {"the session's id taken by another program", "pts4",
+       [&] { table.put(41, 40, {"/usr/bin/vim"}, "/w/lib", "pts4", kNow - 5); },
+       [&](const std::vector<SessionRow>& rows) { EXPECT_FALSE(find(rows, "pts4")); }},
+      {"the same program re-executed as another", "pts7",
+       [&] {
+         FakeProcessTable::Process p = *table.get(71);
+         p.info.command = "node";
+         p.arguments = std::vector<std::string>{"/usr/bin/node", "server.js"};
+         table.put(p);
+       },
+       [&](const std::vector<SessionRow>& rows) { EXPECT_FALSE(find(rows, "pts7")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    auto [rows, count] = hookRun(c.tty, "working");
+    c.check(rows);
+    EXPECT_EQ(count, 1);
+  }
+
+  // A tool shell the session started since the last listing counts in its
+  // status at once.
+  session(50, 51, "/w/tools", "pts5");
+  hook("state-pts5", "done\n");
+  events->post(files::joinPath(paths.dataDir, "state-pts5"), FileEvent::Created | FileEvent::Renamed);
+  ASSERT_TRUE(find(watched.fetchRows(), "pts5"));
+  table.put(52, 51, {"/bin/bash", "-c", "source ~/.claude/shell-snapshots/s.sh && sleep 100"}, "/w/tools", "pts5",
+            kNow - 30);
+  auto [tools, toolListings] = hookRun("pts5", "done");
+  ASSERT_TRUE(find(tools, "pts5"));
+  EXPECT_EQ(find(tools, "pts5")->bgShells, 1);
+  EXPECT_EQ(toolListings, 1);
+  // Its end too.
+  table.remove(52);
+  auto [after, endListings] = hookRun("pts5", "done");
+  ASSERT_TRUE(find(after, "pts5"));
+  EXPECT_EQ(find(after, "pts5")->bgShells, 0);
+  EXPECT_EQ(endListings, 1);
 }
 
 TEST(HookFileNamesTest, PerTerminalFilesNameTheirTerminal) {

@@ -311,6 +311,39 @@ TEST_F(WindowOrderingTest, AnimatedAlphaAndFrameRunOnTheClockWithCompletion) {
   EXPECT_DOUBLE_EQ(w->alphaValue(), 1);
 }
 
+// Where nothing shows the frames, an animation sets only its two ends, each
+// at its time, and its curve still says where it is in between.
+TEST_F(WindowOrderingTest, WithoutFramesAnAnimationLandsAtItsEndOnTime) {
+  app.setShowsAnimationFrames(false);
+  RecordingDelegate d;
+  auto w = borderlessPanel(Rect::make(100, 100, 200, 100));
+  w->setDelegate(&d);
+  w->orderFront();
+  w->setAlphaValue(0);
+  const double t0 = loop.now();
+  int alphaDone = 0, frameDone = 0;
+  w->animateAlpha(1, {0.3, TimingFunction::linear()}, [&] { ++alphaDone; });
+  w->animateFrame(Rect::make(300, 100, 200, 100), {0.3, TimingFunction::linear()}, [&] { ++frameDone; });
+  const int moves = d.moves;
+  loop.advance(0.15);
+  EXPECT_DOUBLE_EQ(w->alphaValue(), 0);
+  EXPECT_EQ(w->frame(), Rect::make(100, 100, 200, 100));
+  EXPECT_EQ(d.moves, moves) << "no frame between the ends";
+  EXPECT_NEAR(w->presentationAlpha(t0 + 0.15), 0.5, 1e-9);
+  EXPECT_TRUE(w->isAnimating());
+  // A fade that takes over starts where the curve is.
+  int second = 0;
+  w->animateAlpha(0, {0.2, TimingFunction::linear()}, [&] { ++second; });
+  EXPECT_EQ(alphaDone, 1);
+  EXPECT_NEAR(w->presentationAlpha(loop.now()), 0.5, 1e-9);
+  loop.advance(0.2);
+  EXPECT_EQ(frameDone, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_DOUBLE_EQ(w->alphaValue(), 0);
+  EXPECT_EQ(w->frame(), Rect::make(300, 100, 200, 100));
+  EXPECT_FALSE(w->isAnimating());
+}
+
 TEST_F(WindowOrderingTest, GeometryContentAndTheContentLayoutGuide) {
   auto w = std::make_unique<Window>(app, Rect::make(0, 0, 460, 560),
                                     windowstyle::kTitled | windowstyle::kFullSizeContentView |

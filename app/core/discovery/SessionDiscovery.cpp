@@ -53,6 +53,23 @@ bool SessionDiscovery::isInteractiveClaude(const std::vector<std::string>& args)
   return true;
 }
 
+std::set<std::string> SessionDiscovery::changedTerminals() const {
+  std::set<std::string> ttys;
+  for (const std::string& path : files_.changedPaths()) {
+    std::string tty = HookFiles::terminalOfFile(files::baseName(path));
+    if (!tty.empty()) ttys.insert(std::move(tty));
+  }
+  return ttys;
+}
+
+namespace {
+ProcessCache::Selector onTerminals(std::set<std::string> ttys) {
+  return [ttys = std::move(ttys)](const ProcessInfo& info) {
+    return info.hasTerminal() && ttys.count(info.terminalName) > 0;
+  };
+}
+}  // namespace
+
 ProcessCache::Selector SessionDiscovery::terminalsToReadAgain() const {
   // A hook ran for the terminals whose files changed, perhaps for a session
   // that just started there (a shell that exec'd claude keeps its id): their
@@ -66,15 +83,32 @@ ProcessCache::Selector SessionDiscovery::terminalsToReadAgain() const {
     case WatchedFiles::Changes::some:
       break;
   }
-  std::set<std::string> ttys;
-  for (const std::string& path : files_.changedPaths()) {
-    std::string tty = HookFiles::terminalOfFile(files::baseName(path));
-    if (!tty.empty()) ttys.insert(std::move(tty));
-  }
+  std::set<std::string> ttys = changedTerminals();
   if (ttys.empty()) return {};
-  return [ttys = std::move(ttys)](const ProcessInfo& info) {
-    return info.hasTerminal() && ttys.count(info.terminalName) > 0;
-  };
+  return onTerminals(std::move(ttys));
+}
+
+bool SessionDiscovery::readChangedSessionsOnly() {
+  // A hook run for a session the last scan found changes its files, not the
+  // process table: its terminal's processes are read again, and the session
+  // program is made sure to be the same one with the same children (its tool
+  // shells count in its status). Anything else (a terminal with no session
+  // yet: perhaps one that just started; a session gone or re-executed; a new
+  // or ended child) lists the table, and so does any scan once the last
+  // listing is as old as the refresh timer's period: hook writes that never
+  // stop cannot hide a process elsewhere for longer than that.
+  if (files_.changes() != WatchedFiles::Changes::some) return false;
+  const double sinceListed = clock_.now() - processes_.listedAt();
+  if (sinceListed < 0 || sinceListed >= kMaxSecondsUnlisted) return false;
+  std::set<std::string> ttys = changedTerminals();
+  std::vector<pid_t> sessions;
+  for (const std::string& tty : ttys) {
+    auto known = sessionsByTerminal_.find(tty);
+    if (known == sessionsByTerminal_.end()) return false;
+    sessions.insert(sessions.end(), known->second.begin(), known->second.end());
+  }
+  if (!processes_.refreshKnown(onTerminals(std::move(ttys)), sessions)) return false;
+  return std::all_of(sessions.begin(), sessions.end(), [this](pid_t pid) { return isInteractiveClaudePid(pid); });
 }
 
 bool SessionDiscovery::isInteractiveClaudePid(pid_t pid) const {
@@ -126,9 +160,13 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
 
 std::vector<SessionRow> SessionDiscovery::fetchRows() {
   files_.beginScan();
-  processes_.update(terminalsToReadAgain());
+  if (!readChangedSessionsOnly()) processes_.update(terminalsToReadAgain());
   const std::set<std::string> hidden = settings_.hiddenCwds();
   std::vector<LiveSession> live = discoverSessions(hidden);
+  sessionsByTerminal_.clear();
+  for (const LiveSession& s : live) {
+    if (!s.tty.empty()) sessionsByTerminal_[s.tty].push_back(s.claudePid);
+  }
 
   ScanTables t;
   std::vector<std::int32_t> shellPids;

@@ -10,7 +10,9 @@
 // The process table is read through a ProcessCache that fetchRows() brings up
 // to date first, so a scan re-reads only the processes that may have changed,
 // and the argument test of a process is remembered for as long as its start
-// time and command name stay the same. The hook files and Claude Code's
+// time and command name stay the same; a scan that follows only hook writes
+// for sessions it already knows does not even list the table (see
+// readChangedSessionsOnly). The hook files and Claude Code's
 // session files are read through a WatchedFiles over a private change stream
 // (when the options give one), so a scan reads only the files that changed,
 // and the live terminals' events through a TerminalEvents, so a scan looks
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,6 +49,10 @@ class WallClock;
 
 class SessionDiscovery {
  public:
+  // A scan lists the process table again at the latest this long after the
+  // last listing, however it was asked for (the refresh timer's period).
+  static constexpr double kMaxSecondsUnlisted = 2.5;
+
   struct Options {
     double launchTime = 0;  // a "done" state written before it reads "idle"
     HostAppRegistry hosts = HostAppRegistry::linuxDefaults();
@@ -91,6 +98,12 @@ class SessionDiscovery {
   // command name). Keeps the verdicts of the pids listed, in ascending order.
   bool isInteractiveClaudePid(pid_t pid) const;
   ProcessCache::Selector terminalsToReadAgain() const;
+  // The terminals named by the hook files that changed.
+  std::set<std::string> changedTerminals() const;
+  // Brings the process cache up to date for a scan after hook writes for
+  // sessions already found, without listing the table; false when the scan
+  // must list it.
+  bool readChangedSessionsOnly();
   bool stopped() const { return options_.stop && options_.stop->load(std::memory_order_relaxed); }
 
   // What the argument test said of one program.
@@ -116,6 +129,8 @@ class SessionDiscovery {
   ProjectStats projects_;
   CliSessionFile cli_;
   TerminalEvents terminalEvents_;
+  // The session programs the last scan found, by terminal (hidden ones not).
+  std::map<std::string, std::vector<pid_t>> sessionsByTerminal_;
 };
 
 }  // namespace gp
