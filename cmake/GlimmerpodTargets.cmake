@@ -3,6 +3,11 @@
 function(gp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
     -Wno-missing-field-initializers)
+  # GCC 12 reports overlapping copies inside libstdc++'s string concatenation
+  # once it is inlined at -O2 and above, where there are none.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(GP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
