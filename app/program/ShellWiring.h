@@ -34,8 +34,6 @@ struct ShellEnvironment {
   std::function<void(HotKeyAction, const std::optional<HotKeyCombo>&)> rebindHotKey;
   // The picker and beep the popover's list shares with the main window's.
   SessionListLinks lists = {};
-  // False with no display: nothing shows the capsule's pulse.
-  bool pulseIsSeen = true;
 };
 
 // Called from the controller's wiring, once.

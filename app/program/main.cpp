@@ -171,8 +171,7 @@ int main() {
                                       [&hotKeys](gp::HotKeyAction action, const std::optional<gp::HotKeyCombo>& combo) {
                                         if (hotKeys) hotKeys->rebind(action, combo);
                                       },
-                                      lists,
-                                      desktop.kind() != gp::DesktopKind::Headless};
+                                      lists};
 
   gp::AppController::Wiring wiring;
   wiring.shell = [&shellEnv](const gp::ShellLinks& links) { return gp::makeShell(links, shellEnv); };

@@ -31,8 +31,7 @@ AppShell::AppShell(Parts parts)
       popover_(parts.app, log_, popoverHooks(parts, [this] { routing_.quit(); })),
       routing_(parts.app, parts.model, popover_, parts.actions, parts.core, [this] { return makeContent(); },
                std::move(parts.mainWindow)),
-      capsule_(parts.widgets.settings()),
-      pulseIsSeen_(parts.pulseIsSeen) {}
+      capsule_(parts.widgets.settings()) {}
 
 AppShell::~AppShell() = default;
 

@@ -48,9 +48,6 @@ class AppShell final : public ShellServices {
     Calendar calendar = Calendar();  // in the local zone
     // What the popover's list shares with the main window's.
     SessionListLinks lists = {};
-    // False where nothing shows the status bar (a program with no display):
-    // the capsule is still drawn at each publish, but its pulse not stepped.
-    bool pulseIsSeen = true;
   };
 
   explicit AppShell(Parts parts);
@@ -69,7 +66,9 @@ class AppShell final : public ShellServices {
   // The capsule is drawn again from every publish.
   void published(const std::vector<SessionRow>& rows) override { capsule_.update(rows); }
   void tick() override { capsule_.tick(); }
-  bool pulseIsSeen() const override { return pulseIsSeen_; }
+  // Where nothing shows animated frames (a program with no display), the
+  // capsule is still drawn at each publish, but its pulse not stepped.
+  bool pulseIsSeen() const override { return app_.showsAnimationFrames(); }
   void renderRows(const std::vector<SessionRow>& rows, const std::optional<UsageSnapshot>& usage) override {
     routing_.renderRows(rows, usage);
   }
@@ -91,7 +90,6 @@ class AppShell final : public ShellServices {
   StatusPopover popover_;
   WindowRouting routing_;
   CapsuleButton capsule_;
-  bool pulseIsSeen_;
   std::shared_ptr<StatusItem> item_;
 };
 
