@@ -98,7 +98,7 @@ std::optional<gp::Appearance> appearanceFor(gp::AppSettings::Appearance setting)
 }  // namespace
 
 int main() {
-  gp::keepFrameBuffersInHeap();
+  gp::shareOneAllocatorArena();
   const int stopFd = blockStopSignals();
   // A closed standard error must not end the app on the next log line.
   signal(SIGPIPE, SIG_IGN);
@@ -116,9 +116,14 @@ int main() {
 
   // The desktop: the display's windows and tray when one is reachable.
   gp::AppDesktop desktop(platform, gp::chooseDesktop(platform.environment()));
+  // Frames reuse their buffers only where windows are drawn; headless, the
+  // allocator gives freed memory back as usual.
+  if (desktop.kind() != gp::DesktopKind::Headless) gp::keepFrameBuffersInHeap();
   for (const std::string& note : desktop.notes()) platform.log().log("GP app:", note);
   gp::Application& application = desktop.application();
-  application.setApplicationIconImage(gp::appIconImage());
+  // The largest logo shown is 34 points: 64 at twice the pixels stays sharp
+  // up to 3.7 times, at a quarter of the memory of the 128-point default.
+  application.setApplicationIconImage(gp::appIconImage(64));
   // Headless, no window is seen: its animations only land where they end.
   application.setShowsAnimationFrames(desktop.kind() != gp::DesktopKind::Headless);
   ProgramDelegate delegate(platform.loop());

@@ -21,11 +21,11 @@ using namespace eventkeys;
 }  // namespace
 
 EventLineDecoder::EventLineDecoder(std::size_t maxLineBytes, bool compactShortcut)
-    : maxLineBytes_(maxLineBytes), compactShortcut_(compactShortcut), parser_(maxLineBytes) {
-  // Sized once for every usual line, instead of growing line by line. On
-  // failure the first line allocates instead.
-  const auto sized = parser_.allocate(std::min(kUsualCapacity, maxLineBytes));
-  (void)sized;
+    : maxLineBytes_(maxLineBytes), compactShortcut_(compactShortcut), parser_(maxLineBytes) {}
+
+void EventLineDecoder::releaseBuffers() {
+  parser_ = od::parser(maxLineBytes_);
+  std::string().swap(scratch_);
 }
 
 std::size_t EventLineDecoder::bufferBytes() const {
@@ -234,6 +234,13 @@ bool EventLineDecoder::decodePadded(const char* line, std::size_t len, std::size
   if (compactShortcut_ && compact_.read(line, len)) {
     fillFromCompact(pool, out);
     return true;
+  }
+  // The parser is made for the first line that needs it, sized once for
+  // every usual line instead of growing line by line. On failure the line
+  // allocates instead.
+  if (parser_.capacity() == 0) {
+    const auto sized = parser_.allocate(std::min(kUsualCapacity, maxLineBytes_));
+    (void)sized;
   }
   od::document doc;
   auto error = parser_.iterate(line, len, capacity).get(doc);

@@ -48,6 +48,9 @@ class EventLineDecoder {
   std::size_t linesTooLong() const { return tooLong_; }
   // Memory held by the parser and the copy for repairs.
   std::size_t bufferBytes() const;
+  // Frees the parser and the copy between reads: lines in the status hook's
+  // compact form never need them, and the next other line makes them again.
+  void releaseBuffers();
 
  private:
   // `out` must be a default event; it is filled in place.

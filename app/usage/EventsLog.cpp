@@ -101,6 +101,7 @@ UsageEvents EventsLog::parse(const std::string& path) {
         linesDecoded_ += decoder_->decodeLines(data, len, *events_).lines;
       },
       stop_.load());
+  decoder_->releaseBuffers();
   events_->settle();
   return events_->snapshot();
 }

@@ -4,6 +4,8 @@
 
 namespace gp {
 
+void shareOneAllocatorArena() { mallopt(M_ARENA_MAX, 1); }
+
 void keepFrameBuffersInHeap() {
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);

@@ -119,6 +119,24 @@ TEST(EventsLogBounds, ParserGivesBackItsMemoryAfterALongLine) {
   EXPECT_LE(s.bufferBytes, fresh + kSlack);
 }
 
+TEST(EventsLogBounds, NoParserIsHeldBetweenReads) {
+  // Spaces after the colons: not the status hook's compact form, so only the
+  // general parser reads these lines. It is made for a read and freed after it.
+  const auto spaced = [](std::int64_t ts) {
+    return R"({"ts": )" + std::to_string(ts) + R"(, "date": "2026-03-01", "event": "run", "project": "web"})" + "\n";
+  };
+  TempDir dir;
+  const std::string path = dir.file("events.jsonl");
+  EventsLog log;
+  writeText(path, spaced(1) + runLine(2) + spaced(3));
+  EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_LE(log.state().bufferBytes, kSlack);
+
+  appendText(path, spaced(4));
+  EXPECT_EQ(times(log.parse(path)), (std::vector<std::int64_t>{1, 2, 3, 4}));
+  EXPECT_LE(log.state().bufferBytes, kSlack);
+}
+
 TEST(EventsLogBounds, StopFlagEndsAParseAndTheNextOneGoesOn) {
   TempDir dir;
   const std::string path = dir.file("events.jsonl");
