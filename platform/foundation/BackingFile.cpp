@@ -22,10 +22,16 @@ Error refused(const std::string& folder, const std::string& why, int code) {
   return makeError("cannot keep memory in " + folder + ": " + why, code);
 }
 
+// Written in pieces no larger than the kernel maps around a fault (64 KiB):
+// a file system with large folios would otherwise keep a whole write in one
+// folio of up to 2 MiB, and touching any byte of it later maps all of it
+// into the process again.
+constexpr std::size_t kWritePiece = 64 * 1024;
+
 bool writeAll(int fd, const void* data, std::size_t bytes, std::uint64_t offset) {
   const auto* p = static_cast<const char*>(data);
   while (bytes > 0) {
-    const ssize_t n = ::pwrite(fd, p, bytes, static_cast<off_t>(offset));
+    const ssize_t n = ::pwrite(fd, p, std::min(bytes, kWritePiece), static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
@@ -96,6 +102,9 @@ std::optional<std::uint64_t> BackingFile::adopt(void* block, std::size_t used) {
     moved = !faults_.refuseMap &&
             ::mmap(block, kSlotBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd_,
                    static_cast<off_t>(*offset)) != MAP_FAILED;
+    // No read-ahead on its faults either: pages that come back come one at a
+    // time, not in large folios.
+    if (moved) (void)::madvise(block, kSlotBytes, MADV_RANDOM);
   }
   if (!moved) {
     discard(*offset);

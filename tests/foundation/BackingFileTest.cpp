@@ -119,6 +119,28 @@ TEST(BackingFile, MovedBlockKeepsAddressAndBytesAndItsPagesCanLeave) {
   EXPECT_EQ(std::memcmp(block.data + used, "tail", 4), 0);
 }
 
+TEST(BackingFile, TouchingOneByteBringsBackOnlyThePagesAroundIt) {
+  // A later read of one event, or one event appended past the written part,
+  // must not map the whole megabyte written in one go.
+  test::DiskTempDir dir;
+  if (!dir.unnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files";
+  auto file = BackingFile::open(dir.path());
+  ASSERT_TRUE(file.ok());
+  Block block;
+  const std::size_t used = kSlot / 2 + 123;
+  block.fill(3, used);
+  ASSERT_TRUE((*file)->adopt(block.data, used));
+  BackingFile::release(block.data);
+  ASSERT_EQ(residentKb(block.data), 0);
+
+  volatile unsigned char read = block.data[kSlot / 4 + 100];
+  (void)read;
+  EXPECT_LE(residentKb(block.data), 64);
+  block.data[used + 10] = 1;
+  EXPECT_LE(residentKb(block.data), 128);
+  EXPECT_TRUE(block.holds(3, used));
+}
+
 TEST(BackingFile, ADiscardedRangeIsReusedWithTheNewBlocksBytes) {
   test::DiskTempDir dir;
   if (!dir.unnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files";
