@@ -57,7 +57,7 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
       scanWork_(std::make_shared<ScanWork>(
           ScanWork::Services{services_.processes, services_.wall, settings, *services_.desktop.workspace,
                              *services_.desktop.accessibility, *services_.desktop.windowList,
-                             services_.makeFileEvents},
+                             services_.makeFileEvents, services_.giveBackFreeMemory},
           DiscoveryPaths::underHome(services_.home), launchTime_, *scanQueue_)),
       hotKeys_(*services_.desktop.hotKeys),
       probe_(probeOptions(std::move(wiring.probe), services_.home, dataDir_), services_.loop,

@@ -48,6 +48,8 @@ struct AppServices {
   // Makes a change stream of its own for the scan, which then reads again only
   // the files that changed; none: every scan reads every file.
   std::function<std::unique_ptr<FileEvents>()> makeFileEvents = {};
+  // Hands the allocator's free pages back to the system (none: nothing).
+  std::function<void()> giveBackFreeMemory = {};
 };
 
 }  // namespace gp

@@ -1,5 +1,7 @@
 #include "app/core/ScanWork.h"
 
+#include <algorithm>
+
 #include "platform/foundation/TaskQueue.h"
 #include "platform/foundation/ThreadChecks.h"
 
@@ -27,7 +29,8 @@ ScanWork::ScanWork(Services s, DiscoveryPaths paths, double launchTime, const Se
       desktopRows_(desktop_),
       discovery_(s.processes, s.clock, s.settings, events_, paths,
                  discoveryOptions(launchTime, &desktopRows_, s.makeFileEvents, &stop_)),
-      editors_(s.windowList, s.workspace, s.accessibility, s.clock) {
+      editors_(s.windowList, s.workspace, s.accessibility, s.clock),
+      giveBackFreeMemory_(std::move(s.giveBackFreeMemory)) {
   // The events log's parse is the one long read: it gives up at the flag too.
   events_.setStopFlag(&stop_);
   // The parsed log is the app's largest data: its pages live in an unnamed
@@ -42,6 +45,11 @@ ScanResult ScanWork::scan() {
   ScanResult result;
   if (stopped()) return result;
   result.rows = discovery_.fetchRows();
+  const std::uint64_t read = events_.state().bytesRead;
+  if (giveBackFreeMemory_ && read - std::min(read, givenBackAt_) >= kGiveBackAfterBytes) {
+    givenBackAt_ = read;
+    giveBackFreeMemory_();
+  }
   if (stopped()) return result;
   EditorWindowScanner::Result editors = editors_.scan();
   result.seenWindows = std::move(editors.seen);

@@ -1,5 +1,6 @@
 #include "app/program/LinuxAppServices.h"
 
+#include "platform/foundation/AllocatorTuning.h"
 #include "platform/foundation/Files.h"
 #include "platform/system/InotifyDirectoryWatcher.h"
 #include "platform/system/ProcessScriptRunner.h"
@@ -47,7 +48,8 @@ AppServices LinuxAppServices::services() {
                      [] {
                        auto events = InotifyFileEvents::create();
                        return events ? std::unique_ptr<FileEvents>(std::move(*events)) : nullptr;
-                     }};
+                     },
+                     giveBackFreeHeap};
 }
 
 }  // namespace gp

@@ -11,4 +11,6 @@ void keepFrameBuffersInHeap() {
   mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 }
 
+void giveBackFreeHeap() { malloc_trim(0); }
+
 }  // namespace gp

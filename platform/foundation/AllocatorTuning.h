@@ -17,4 +17,9 @@ void shareOneAllocatorArena();
 // frames reuse the same memory. Only worth it where windows are drawn.
 void keepFrameBuffersInHeap();
 
+// Returns the free pages inside the heap to the system (glibc's malloc_trim):
+// after a long piece of work, whose memory is freed but scattered among what
+// stays, the process keeps only the pages still in use.
+void giveBackFreeHeap();
+
 }  // namespace gp

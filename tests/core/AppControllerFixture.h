@@ -261,6 +261,9 @@ class AppHarness {
     settings.setAppearanceApplier([this](AppSettings::Appearance) { calls.push_back("appearance"); });
   }
 
+  // What the controller's scans call to give memory back (none: nothing).
+  std::function<void()> giveBackFreeMemory;
+
   // Whether build() asks for the main window at launch (headless it is not).
   bool openMainWindowAtLaunch = true;
 
@@ -272,6 +275,7 @@ class AppHarness {
     fileEvents.setMissing(paths.sessionsDir, !sessionsDirExists);
     AppServices services{recordingLoop, loop.wallClock(), loop.mediaClock(), loop, defaults, center,
                          processes, &fileEvents, watcherFactory(), desktopServices, env, log, home.path()};
+    services.giveBackFreeMemory = giveBackFreeMemory;
     AppController::Wiring wiring;
     wiring.shell = [this](const ShellLinks& links) {
       auto s = std::make_unique<RecordingShell>(calls, links);

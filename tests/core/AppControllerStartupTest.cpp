@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "tests/core/AppControllerFixture.h"
 
@@ -213,6 +214,38 @@ TEST(AppControllerStartupTest, EachWatcherDeliveryRequestsOneRefresh) {
     EXPECT_EQ(h.app->refreshGen() - gen, c.refreshes) << c.what;
     EXPECT_EQ(h.app->refreshCounts().published - published, 1) << c.what;
   }
+}
+
+TEST(AppControllerStartupTest, MemoryIsGivenBackAfterALongReadOfTheEventsLogOnly) {
+  AppHarness h;
+  int givenBack = 0;
+  h.giveBackFreeMemory = [&] { ++givenBack; };
+  h.addSession(500, 1, "web", "done");
+  const std::string log = files::joinPath(h.paths.dataDir, "events.jsonl");
+  std::int64_t ts = 1'700'000'000;
+  // Lines in the status hook's form for the live terminal, `bytes` of them.
+  const auto lines = [&](std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) {
+      text += R"({"ts":)" + std::to_string(ts++) + R"(,"date":"2026-03-01","event":"run","project":"web","tty":"pts1"})" + "\n";
+    }
+    return text;
+  };
+  const auto appendAndScan = [&](const std::string& text) {
+    std::ofstream(log, std::ios::app) << text;
+    h.fileEvents.post(log, FileEvent::Modified);
+    h.loop.advance(0.01);
+  };
+  ASSERT_TRUE(files::writeAtomic(log, lines(ScanWork::kGiveBackAfterBytes + 100)).ok());
+  h.build();
+  h.app->applicationDidFinishLaunching();
+  h.loop.runUntilIdle();
+  EXPECT_EQ(givenBack, 1);  // the launch's first read
+
+  appendAndScan(lines(1000));  // a few appended lines are not worth it
+  EXPECT_EQ(givenBack, 1);
+  appendAndScan(lines(ScanWork::kGiveBackAfterBytes));  // a long stretch again is
+  EXPECT_EQ(givenBack, 2);
 }
 
 TEST(AppControllerStartupTest, SettingsNotificationsRefreshAndRebuild) {
