@@ -1,38 +1,22 @@
 #include "platform/x11/dbus/SdBusLibrary.h"
 
-#include <dlfcn.h>
-
 #include <cstdarg>
 #include <cstring>
+
+#include "platform/foundation/SharedLibrary.h"
 
 namespace gp::dbus {
 
 Expected<std::shared_ptr<const SdBusLibrary>> SdBusLibrary::load(const std::string& file) {
-  const std::string name = file.empty() ? kDefaultFile : file;
-  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    return makeError("cannot load " + name + ": " + (why ? why : "unknown error"));
-  }
+  auto so = SharedLibrary::open(file.empty() ? kDefaultFile : file);
+  if (!so) return so.error();
   std::shared_ptr<SdBusLibrary> lib(new SdBusLibrary);
-  const char* missing = nullptr;
-  auto find = [&](const char* symbol) -> void* {
-    void* found = dlsym(handle, symbol);
-    if (!found && !missing) missing = symbol;
-    return found;
-  };
-#define GP_SD_BUS_RESOLVE(entry) \
-  lib->entry = reinterpret_cast<decltype(lib->entry)>(find("sd_bus_" #entry));
+#define GP_SD_BUS_RESOLVE(entry) so->find(lib->entry, "sd_bus_" #entry);
   GP_SD_BUS_FUNCTIONS(GP_SD_BUS_RESOLVE)
 #undef GP_SD_BUS_RESOLVE
-  lib->bus_new = reinterpret_cast<decltype(lib->bus_new)>(find("sd_bus_new"));
-  lib->object_vtable_format = static_cast<const unsigned*>(find("sd_bus_object_vtable_format"));
-  if (missing) {
-    dlclose(handle);
-    return makeError(name + " lacks " + missing);
-  }
-  // The library stays loaded for the life of the process: sd-bus keeps
-  // per-thread state and destructors of its own that must not outlive it.
+  so->find(lib->bus_new, "sd_bus_new");
+  so->find(lib->object_vtable_format, "sd_bus_object_vtable_format");
+  if (auto complete = so->complete(); !complete) return complete.error();
   return std::shared_ptr<const SdBusLibrary>(std::move(lib));
 }
 
