@@ -1,6 +1,8 @@
 #pragma once
 // Picture import and loading for project icons, on gdk-pixbuf (any format it
-// reads). Kept apart from ProjectIcons so that no gdk type reaches a header.
+// reads), loaded on first use: `pixbufLibrary` empty is the system's, and a
+// library that cannot be loaded gives none. Kept apart from ProjectIcons so
+// that no gdk type reaches a header.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,14 +19,15 @@ inline constexpr int kIconPixels = 128;
 // width and height), scales that to 128×128 RGBA and writes it as PNG named
 // by a new UUID and ".png" into `iconsDir` (created when missing). Returns the
 // file name, or none when the source is not a usable image or the write fails.
-std::optional<std::string> importIconPicture(const std::string& sourcePath,
-                                             const std::string& iconsDir);
+std::optional<std::string> importIconPicture(const std::string& sourcePath, const std::string& iconsDir,
+                                             const std::string& pixbufLibrary = {});
 
 // The picture at `path`, upright; none when it is not a regular file or not an image.
-std::shared_ptr<const Image> loadIconImage(const std::string& path);
+std::shared_ptr<const Image> loadIconImage(const std::string& path, const std::string& pixbufLibrary = {});
 
 // PNG bytes of straight 8-bit RGBA pixels, rows top first; none when the
 // sizes do not match the bytes or encoding fails.
-std::optional<std::string> encodeRgbaPng(int width, int height, std::span<const std::uint8_t> rgba);
+std::optional<std::string> encodeRgbaPng(int width, int height, std::span<const std::uint8_t> rgba,
+                                         const std::string& pixbufLibrary = {});
 
 }  // namespace gp

@@ -73,9 +73,10 @@ class Image {
   Expected<std::vector<uint8_t>> encodePng() const;
   Expected<void> writePng(const std::string& path) const;
   // Any format the picture loaders know (PNG, JPEG, GIF, BMP, TIFF, WebP …),
-  // turned upright by its orientation tag.
-  static Expected<Image> decodePicture(std::span<const uint8_t> bytes);
-  static Expected<Image> importPicture(const std::string& path);
+  // turned upright by its orientation tag. Formats other than PNG go through
+  // gdk-pixbuf, loaded on first use: `pixbufLibrary` empty is the system's.
+  static Expected<Image> decodePicture(std::span<const uint8_t> bytes, const std::string& pixbufLibrary = {});
+  static Expected<Image> importPicture(const std::string& path, const std::string& pixbufLibrary = {});
 
   // Operations (ImageOps.cpp); each returns a new image at the same scale.
   Image cropped(int x, int y, int w, int h) const;  // clamped to the image

@@ -1,9 +1,9 @@
-// Image files: PNG through cairo, other picture formats through gdk-pixbuf.
+// Image files: PNG through cairo, other picture formats through gdk-pixbuf
+// (loaded when the first such picture comes).
 // Files are read bounded (regular files only, capped) and sizes are checked
 // before pixels are allocated, so a hostile file cannot exhaust memory.
 #include <cairo.h>
 #include <fcntl.h>
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/foundation/Files.h"
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/pixbuf/PixbufLibrary.h"
 
 namespace gp {
 
@@ -65,11 +66,11 @@ cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int
   return CAIRO_STATUS_SUCCESS;
 }
 
-Image fromPixbuf(GdkPixbuf* pb) {
-  int w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb);
-  int channels = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
-  const guint8* px = gdk_pixbuf_read_pixels(pb);
-  bool alpha = gdk_pixbuf_get_has_alpha(pb);
+Image fromPixbuf(const PixbufLibrary& gdk, GdkPixbuf* pb) {
+  int w = gdk.get_width(pb), h = gdk.get_height(pb);
+  int channels = gdk.get_n_channels(pb), stride = gdk.get_rowstride(pb);
+  const guint8* px = gdk.read_pixels(pb);
+  bool alpha = gdk.get_has_alpha(pb);
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -82,13 +83,15 @@ Image fromPixbuf(GdkPixbuf* pb) {
 }
 
 struct LoaderState {
+  const PixbufLibrary& gdk;
   bool tooLarge = false;
 };
 
 void onSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
   if (!sizeAllowed(width, height)) {
-    static_cast<LoaderState*>(data)->tooLarge = true;
-    gdk_pixbuf_loader_set_size(loader, 1, 1);  // decode as little as possible
+    auto* state = static_cast<LoaderState*>(data);
+    state->tooLarge = true;
+    state->gdk.loader_set_size(loader, 1, 1);  // decode as little as possible
   }
 }
 
@@ -140,34 +143,37 @@ Expected<void> Image::writePng(const std::string& path) const {
   return files::writeAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
-Expected<Image> Image::decodePicture(std::span<const uint8_t> bytes) {
+Expected<Image> Image::decodePicture(std::span<const uint8_t> bytes, const std::string& pixbufLibrary) {
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) return decodePng(bytes);
   if (bytes.empty()) return makeError("empty picture");
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  LoaderState state;
+  auto library = PixbufLibrary::load(pixbufLibrary);
+  if (!library) return makeError("cannot decode picture: " + library.error().message);
+  const PixbufLibrary& gdk = **library;
+  GdkPixbufLoader* loader = gdk.loader_new();
+  LoaderState state{gdk};
   g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &state);
   GError* error = nullptr;
-  bool ok = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error);
-  ok = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr) && ok;
+  bool ok = gdk.loader_write(loader, bytes.data(), bytes.size(), &error);
+  ok = gdk.loader_close(loader, ok ? &error : nullptr) && ok;
   std::string why = error ? error->message : "unknown picture format";
   if (error) g_error_free(error);
-  GdkPixbuf* pixbuf = ok && !state.tooLarge ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  GdkPixbuf* pixbuf = ok && !state.tooLarge ? gdk.loader_get_pixbuf(loader) : nullptr;
   if (!pixbuf) {
     g_object_unref(loader);
     return makeError(state.tooLarge ? "picture is too large" : "cannot decode picture: " + why);
   }
   // Camera pictures carry their orientation as a tag; turn them upright.
-  GdkPixbuf* upright = gdk_pixbuf_apply_embedded_orientation(pixbuf);
-  Image image = fromPixbuf(upright ? upright : pixbuf);
+  GdkPixbuf* upright = gdk.apply_embedded_orientation(pixbuf);
+  Image image = fromPixbuf(gdk, upright ? upright : pixbuf);
   if (upright) g_object_unref(upright);
   g_object_unref(loader);
   return image;
 }
 
-Expected<Image> Image::importPicture(const std::string& path) {
+Expected<Image> Image::importPicture(const std::string& path, const std::string& pixbufLibrary) {
   auto bytes = readBounded(path);
   if (!bytes) return bytes.error();
-  auto image = decodePicture(*bytes);
+  auto image = decodePicture(*bytes, pixbufLibrary);
   if (!image) return makeError(path + ": " + image.error().message);
   return image;
 }

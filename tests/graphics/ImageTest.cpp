@@ -117,6 +117,21 @@ TEST_F(ImageFiles, PicturesOfOtherFormatsImportUpright) {
   EXPECT_EQ(decoded->pixel(1, 0), (Rgba8{0, 255, 0, 255}));
 }
 
+TEST_F(ImageFiles, WithoutThePictureLibraryOtherFormatsFailCleanlyAndPngStillDecodes) {
+  write("small.bmp", smallBmp());
+  for (const char* library : {"libgp-no-such-library.so.0", "libc.so.6"}) {
+    auto img = Image::importPicture(path("small.bmp"), library);
+    ASSERT_FALSE(img) << library;
+    EXPECT_NE(img.error().message.find(library), std::string::npos) << img.error().message;
+    // Our own PNGs never need it.
+    Image png(2, 2);
+    png.setPixel(1, 0, {0, 255, 0, 255});
+    auto decoded = Image::decodePicture(*png.encodePng(), library);
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    EXPECT_EQ(decoded->pixel(1, 0), (Rgba8{0, 255, 0, 255}));
+  }
+}
+
 TEST(ImageOpsTest, CropScaleAndTint) {
   Image wide(6, 2);
   for (int x = 0; x < 6; ++x)

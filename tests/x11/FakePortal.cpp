@@ -45,7 +45,7 @@ FakePortal::FakePortal(MainLoop& loop, const std::string& address, uint32_t colo
   bus_ = std::move(*bus);
   sd_bus_slot* s = nullptr;
   if (sd_bus_add_object_vtable(bus_->bus(), &s, kPath, kSettings, vtable(hasReadOne), this) < 0) return;
-  object_.reset(s);
+  object_ = bus_->slot(s);
   // Only the daemon answers this one, so waiting for it here is safe.
   named_ = sd_bus_request_name(bus_->bus(), "org.freedesktop.portal.Desktop", 0) >= 0;
   bus_->kick();

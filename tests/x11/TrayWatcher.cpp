@@ -23,11 +23,11 @@ TrayWatcher::TrayWatcher(MainLoop& loop, const std::string& address) {
   sd_bus* b = bus_->bus();
   sd_bus_slot* s = nullptr;
   if (sd_bus_add_object_vtable(b, &s, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher", vtable(), this) >= 0)
-    object_.reset(s);
+    object_ = bus_->slot(s);
   s = nullptr;
   if (sd_bus_match_signal_async(b, &s, nullptr, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "NewIcon",
                                 onNewIcon, nullptr, this) >= 0)
-    match_.reset(s);
+    match_ = bus_->slot(s);
   // Only the daemon answers this one, so waiting for it here is safe.
   named_ = sd_bus_request_name(b, "org.kde.StatusNotifierWatcher", 0) >= 0;
   bus_->kick();
@@ -41,7 +41,7 @@ void TrayWatcher::readIcon(const std::string& service) {
   if (sd_bus_call_method_async(bus_->bus(), &s, service.c_str(), "/StatusNotifierItem",
                                "org.freedesktop.DBus.Properties", "Get", onIcon, this, "ss",
                                "org.kde.StatusNotifierItem", "IconPixmap") >= 0)
-    iconCall_.reset(s);
+    iconCall_ = bus_->slot(s);
   bus_->kick();
 }
 
@@ -49,7 +49,7 @@ void TrayWatcher::call(const std::string& service, const char* method, int x, in
   sd_bus_slot* s = nullptr;
   if (sd_bus_call_method_async(bus_->bus(), &s, service.c_str(), "/StatusNotifierItem",
                                "org.kde.StatusNotifierItem", method, onReply, this, "ii", x, y) >= 0)
-    call_.reset(s);
+    call_ = bus_->slot(s);
   bus_->kick();
 }
 

@@ -91,6 +91,23 @@ TEST_F(X11TrayTest, WithoutATrayTheCapsuleShowsInAWindowOfItsOwnUntilATrayAppear
   EXPECT_FALSE(probe->viewable(itemWindow()));
 }
 
+TEST_F(X11TrayTest, WithoutTheBusLibraryTheCapsuleStaysInItsWindowAndTheProblemNamesTheLibrary) {
+  startDesktop();
+  bus = PrivateBus::start();
+  ASSERT_TRUE(bus) << "dbus-daemon did not start (scripts/setup installs it)";
+  startWatcher();  // a tray that would show the item, were there a bus
+  tray = X11Tray::start(*desktop, {.busAddress = bus->address, .busLibrary = "libc.so.6"});
+  ASSERT_TRUE(tray->problem());
+  EXPECT_EQ(*tray->problem(), "no session bus: libc.so.6 lacks sd_bus_open_user");
+  item = app->statusBar().statusItem(StatusItem::kVariableLength);
+  item->button()->setImage(capsule(Color::rgb(1, 0, 0)));
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(itemWindow()); }));
+  settle();
+  EXPECT_FALSE(tray->inTray());
+  EXPECT_TRUE(tray->serviceNames().empty());
+  EXPECT_TRUE(watcher->registered.empty());
+}
+
 TEST_F(X11TrayTest, TheTrayShowsTheCapsuleAndItsClicksOpenBelowThem) {
   startTray(true);
   ASSERT_TRUE(pumpUntil([&] { return tray->inTray() && !watcher->registered.empty(); }));

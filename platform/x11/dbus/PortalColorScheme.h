@@ -18,7 +18,9 @@ namespace gp::dbus {
 class PortalColorScheme {
  public:
   using Sink = std::function<void(std::optional<uint32_t>)>;
-  static Expected<std::unique_ptr<PortalColorScheme>> start(MainLoop& loop, const std::string& address, Sink sink);
+  // `library`: the sd-bus library (SessionBus::connect).
+  static Expected<std::unique_ptr<PortalColorScheme>> start(MainLoop& loop, const std::string& address, Sink sink,
+                                                            const std::string& library = {});
   ~PortalColorScheme();
   PortalColorScheme(const PortalColorScheme&) = delete;
   PortalColorScheme& operator=(const PortalColorScheme&) = delete;

@@ -38,7 +38,7 @@ class StatusNotifierItem {
   const std::vector<TrayPixmap>& icon() const { return icon_; }
 
  private:
-  static const sd_bus_vtable* vtable();
+  static std::vector<sd_bus_vtable> vtable(const SdBusLibrary& sd);
   static int onNameOwnerChanged(sd_bus_message* m, void* self, sd_bus_error*);
   static int onHostRegistered(sd_bus_message* m, void* self, sd_bus_error*);
   static int onWatcherOwner(sd_bus_message* m, void* self, sd_bus_error*);
@@ -60,6 +60,7 @@ class StatusNotifierItem {
   Callbacks callbacks_;
   std::vector<TrayPixmap> icon_;
   bool shown_ = false;
+  std::vector<sd_bus_vtable> vtable_;  // outlives object_, which points at it
   Slot object_, nameRequest_, ownerMatch_, hostMatch_, hostGoneMatch_, pending_, hostQuery_;
 };
 
