@@ -73,7 +73,9 @@ void StringPool::moveToFile(std::size_t index) {
   Block& b = blocks_[index];
   if (!backing_ || b.inFile || !b.mapped || b.size != memory::BackingFile::kSlotBytes) return;
   const std::size_t used = index == open_ ? b.size - left_ : b.size;
-  const std::optional<std::uint64_t> offset = backing_->adopt(b.data, used);
+  // Texts are compared at every new line that repeats one: touched, not walked.
+  const std::optional<std::uint64_t> offset =
+      backing_->adopt(b.data, used, memory::BackingFile::Reads::touched);
   if (!offset) return;
   std::lock_guard<std::mutex> guard(blocksLock_);
   b.inFile = true;

@@ -46,7 +46,9 @@ UsageEventList::UsageEventList(std::shared_ptr<memory::BackingFile> backing)
 
 void UsageEventList::moveToFile(Chunk& chunk, std::size_t events) {
   if (!backing_ || chunk.inFile.load(std::memory_order_relaxed)) return;
-  const std::optional<std::uint64_t> offset = backing_->adopt(chunk.bytes, events * sizeof(UsageEvent));
+  // A full chunk is only walked; the last one is still appended to.
+  const auto reads = events == kChunkSize ? memory::BackingFile::Reads::whole : memory::BackingFile::Reads::touched;
+  const std::optional<std::uint64_t> offset = backing_->adopt(chunk.bytes, events * sizeof(UsageEvent), reads);
   if (!offset) return;
   chunk.file = backing_;
   chunk.offset = *offset;
@@ -116,6 +118,18 @@ void UsageEvents::releasePages() const {
     if (chunk.inFile.load(std::memory_order_acquire)) memory::BackingFile::release(chunk.bytes);
   }
   if (pool_) pool_->releasePages();
+}
+
+void UsageEvents::mapPagesIn() const {
+  if (!chunks_) return;
+  const std::size_t used = (size_ + kChunkSize - 1) / kChunkSize;
+  for (std::size_t c = 0; c < used && c < chunks_->size(); ++c) {
+    const Chunk& chunk = *(*chunks_)[c];
+    const std::size_t events = std::min(kChunkSize, size_ - c * kChunkSize);
+    if (chunk.inFile.load(std::memory_order_acquire)) {
+      memory::BackingFile::mapIn(chunk.bytes, events * sizeof(UsageEvent));
+    }
+  }
 }
 
 std::vector<UsageEventFields> UsageEvents::fields() const {

@@ -126,6 +126,10 @@ class UsageEvents {
 
   std::vector<UsageEventFields> fields() const;
 
+  // Maps the events that live in the backing file back in, chunk by chunk,
+  // for a reader about to walk them all after releasePages.
+  void mapPagesIn() const;
+
   // Drops the pages of the events and texts that live in the backing file
   // from this process, for a reader done with a long walk: nothing changes,
   // and the pages are read back from the file when next touched. Events still

@@ -22,16 +22,10 @@ Error refused(const std::string& folder, const std::string& why, int code) {
   return makeError("cannot keep memory in " + folder + ": " + why, code);
 }
 
-// Written in pieces no larger than the kernel maps around a fault (64 KiB):
-// a file system with large folios would otherwise keep a whole write in one
-// folio of up to 2 MiB, and touching any byte of it later maps all of it
-// into the process again.
-constexpr std::size_t kWritePiece = 64 * 1024;
-
-bool writeAll(int fd, const void* data, std::size_t bytes, std::uint64_t offset) {
+bool writeAll(int fd, const void* data, std::size_t bytes, std::uint64_t offset, std::size_t piece) {
   const auto* p = static_cast<const char*>(data);
   while (bytes > 0) {
-    const ssize_t n = ::pwrite(fd, p, std::min(bytes, kWritePiece), static_cast<off_t>(offset));
+    const ssize_t n = ::pwrite(fd, p, std::min(bytes, piece), static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
@@ -86,7 +80,7 @@ std::optional<std::uint64_t> BackingFile::takeRange() {
   return offset;
 }
 
-std::optional<std::uint64_t> BackingFile::adopt(void* block, std::size_t used) {
+std::optional<std::uint64_t> BackingFile::adopt(void* block, std::size_t used, Reads reads) {
   const std::optional<std::uint64_t> offset = takeRange();
   if (!offset) return std::nullopt;
   const std::size_t bytes = std::min(kSlotBytes, (used + kPage - 1) / kPage * kPage);
@@ -94,7 +88,7 @@ std::optional<std::uint64_t> BackingFile::adopt(void* block, std::size_t used) {
   // system that has run out of space would kill the process, so a full disk
   // has to be found out here, while the block can still stay where it is.
   bool moved = ::fallocate(fd_, 0, static_cast<off_t>(*offset), static_cast<off_t>(kSlotBytes)) == 0 &&
-               writeAll(fd_, block, bytes, *offset);
+               writeAll(fd_, block, bytes, *offset, reads == Reads::whole ? kSlotBytes : kTouchPiece);
   // Replacing the block's pages in one call: a reader touching the block
   // meanwhile sees either the old pages or the file's, with equal bytes, never
   // a hole. On failure the block is left as it was.
@@ -102,9 +96,9 @@ std::optional<std::uint64_t> BackingFile::adopt(void* block, std::size_t used) {
     moved = !faults_.refuseMap &&
             ::mmap(block, kSlotBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd_,
                    static_cast<off_t>(*offset)) != MAP_FAILED;
-    // No read-ahead on its faults either: pages that come back come one at a
-    // time, not in large folios.
-    if (moved) (void)::madvise(block, kSlotBytes, MADV_RANDOM);
+    // A touched block's pages come back without read-ahead either, which
+    // would make large folios of them again.
+    if (moved && reads == Reads::touched) (void)::madvise(block, kSlotBytes, MADV_RANDOM);
   }
   if (!moved) {
     discard(*offset);
@@ -125,6 +119,16 @@ void BackingFile::discard(std::uint64_t offset) {
 void BackingFile::release(void* block) {
   // On a shared mapping of a file this only unmaps: the pages stay the file's.
   (void)::madvise(block, kSlotBytes, MADV_DONTNEED);
+}
+
+void BackingFile::mapIn(const void* block, std::size_t bytes) {
+#ifdef MADV_POPULATE_READ
+  // Kernels before 5.14 refuse it; the walk then faults the pages in itself.
+  (void)::madvise(const_cast<void*>(block), std::min(bytes, kSlotBytes), MADV_POPULATE_READ);
+#else
+  (void)block;
+  (void)bytes;
+#endif
 }
 
 }  // namespace gp::memory

@@ -46,7 +46,18 @@ class BackingFile {
   // addresses. Returns the range's offset, for discard(); nullopt when the
   // file refuses, and the block is then left as it was. Only the block's
   // writer may call it; readers may read the block meanwhile.
-  std::optional<std::uint64_t> adopt(void* block, std::size_t used);
+  //
+  // `reads` says how the block is read afterwards. On a file system with
+  // large folios one write becomes one folio, and touching any byte of a
+  // folio maps all of it back. A block that is walked whole (a full chunk of
+  // events) is written at once: mapping it back after a release is then
+  // cheapest. A block that is touched a few bytes at a time (the events still
+  // being appended to, texts compared at every new line) is written in
+  // kTouchPiece pieces and read without read-ahead, so a touch maps only the
+  // pages around it.
+  enum class Reads { whole, touched };
+  static constexpr std::size_t kTouchPiece = 64 * 1024;
+  std::optional<std::uint64_t> adopt(void* block, std::size_t used, Reads reads = Reads::whole);
   // Gives back a range whose block has been unmapped: its pages and disk
   // space are freed and a later adopt may use it. Any thread.
   void discard(std::uint64_t offset);
@@ -55,6 +66,9 @@ class BackingFile {
   // are read back when next touched. Only for blocks adopt() moved (private
   // memory would lose its content). Any thread.
   static void release(void* block);
+  // Maps the block's first `bytes` back in one call, for a reader about to walk
+  // them all: page by page they would come back 64 KiB per fault.
+  static void mapIn(const void* block, std::size_t bytes);
 
   int descriptor() const { return fd_; }
 

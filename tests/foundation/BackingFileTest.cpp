@@ -129,7 +129,7 @@ TEST(BackingFile, TouchingOneByteBringsBackOnlyThePagesAroundIt) {
   Block block;
   const std::size_t used = kSlot / 2 + 123;
   block.fill(3, used);
-  ASSERT_TRUE((*file)->adopt(block.data, used));
+  ASSERT_TRUE((*file)->adopt(block.data, used, BackingFile::Reads::touched));
   BackingFile::release(block.data);
   ASSERT_EQ(residentKb(block.data), 0);
 
