@@ -68,6 +68,27 @@ TEST(TerminalEventsTest, AppendedEventsAreLookedAtOnceAndAgreeWithAFullPass) {
   EXPECT_TRUE(index.eventsOf("pts9").empty()) << "not a live terminal";
 }
 
+TEST(TerminalEventsTest, EventsSinceATimeKeepLogOrderAndLeaveOutEarlierOnes) {
+  UsageEventList list;
+  // Out of time order here and there, as parallel writers leave the log.
+  for (const auto& f : {event(100, "run", "pts1"), event(300, "done", "pts1"), event(250, "run", "pts1"),
+                        event(400, "run", "pts2"), event(200, "done", "pts1")}) {
+    list.append(f);
+  }
+  TerminalEvents index;
+  index.update(list.snapshot(), {"pts1", "pts2"});
+  const auto times = [](const std::vector<const UsageEvent*>& events) {
+    std::vector<std::int64_t> out;
+    for (const UsageEvent* e : events) out.push_back(e->ts());
+    return out;
+  };
+  EXPECT_EQ(times(index.eventsSince("pts1", 0)), (std::vector<std::int64_t>{100, 300, 250, 200}));
+  EXPECT_EQ(times(index.eventsSince("pts1", 200)), (std::vector<std::int64_t>{300, 250, 200}));
+  EXPECT_EQ(times(index.eventsSince("pts1", 250.5)), (std::vector<std::int64_t>{300}));
+  EXPECT_TRUE(index.eventsSince("pts1", 301).empty());
+  EXPECT_TRUE(index.eventsSince("pts9", 0).empty()) << "not a live terminal";
+}
+
 TEST(TerminalEventsTest, ANewTerminalOrALogReadAfreshIsIndexedFromItsStart) {
   UsageEventList list;
   for (const auto& f : {event(1, "run", "pts1"), event(2, "run", "pts2"), event(3, "done", "pts2")}) {

@@ -1,6 +1,7 @@
 #include "app/core/discovery/SessionDiscovery.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -244,7 +245,10 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
   const double boundary =
       std::max(inspector_.processStartEpoch(s.claudePid).value_or(0), hooks_.clearBoundary(s.tty));
   const bool inFlight = row.status == SessionStatus::working || row.status == SessionStatus::needs;
-  SessionUsageResult usage = sessionUsage(terminalEvents_.eventsOf(s.tty), boundary, inFlight, t.now);
+  // The log keeps whole seconds: the window opens at the start of the
+  // boundary's second (sessionUsage applies the same bound).
+  SessionUsageResult usage =
+      sessionUsage(terminalEvents_.eventsSince(s.tty, std::floor(boundary)), boundary, inFlight, t.now);
   row.workSec = usage.workSec;
   row.taskTitle = hooks_.sessionTitle(s.tty);
   if (usage.tokens > 0) {

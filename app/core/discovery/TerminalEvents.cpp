@@ -35,6 +35,7 @@ void TerminalEvents::take(const UsageEvent& e) {
   Terminal* terminal = it->second;
   if (!terminal) return;
   terminal->events.push_back(&e);
+  terminal->times.push_back(e.ts());
   if (e.isDone()) {
     auto model = e.model();
     if (model && model->rfind("claude-", 0) == 0) {
@@ -48,6 +49,17 @@ const std::vector<const UsageEvent*>& TerminalEvents::eventsOf(const std::string
   static const std::vector<const UsageEvent*> kNone;
   auto it = terminals_.find(tty);
   return it == terminals_.end() ? kNone : it->second.events;
+}
+
+std::vector<const UsageEvent*> TerminalEvents::eventsSince(const std::string& tty, double from) const {
+  std::vector<const UsageEvent*> out;
+  auto it = terminals_.find(tty);
+  if (it == terminals_.end()) return out;
+  const Terminal& t = it->second;
+  for (std::size_t i = 0; i < t.events.size(); ++i) {
+    if (static_cast<double>(t.times[i]) >= from) out.push_back(t.events[i]);
+  }
+  return out;
 }
 
 const std::string* TerminalEvents::lastDoneModel(const std::string& tty) const {

@@ -7,6 +7,7 @@
 //
 // For each live terminal: its events in log order, and the model of its last
 // "done" event that names a Claude model. Scan queue only.
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,11 @@ class TerminalEvents {
   // The terminal's events in log order; empty for a terminal not live at the
   // last update. Valid until the next update.
   const std::vector<const UsageEvent*>& eventsOf(const std::string& tty) const;
+  // The same, only those stamped at or after `from` (seconds since 1970). The
+  // times are kept in the index: a terminal name reused over months leaves
+  // its old events all through the log, and reading them would bring their
+  // pages back into memory at every scan.
+  std::vector<const UsageEvent*> eventsSince(const std::string& tty, double from) const;
   // The model of the terminal's last "done" event naming a "claude-" model;
   // null when there is none.
   const std::string* lastDoneModel(const std::string& tty) const;
@@ -36,6 +42,7 @@ class TerminalEvents {
  private:
   struct Terminal {
     std::vector<const UsageEvent*> events;
+    std::vector<std::int64_t> times;  // each event's time, beside it
     std::string lastDoneModel;
     bool hasModel = false;
   };
