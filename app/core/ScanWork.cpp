@@ -45,7 +45,7 @@ ScanResult ScanWork::scan() {
   ScanResult result;
   if (stopped()) return result;
   result.rows = discovery_.fetchRows();
-  const std::uint64_t read = events_.state().bytesRead;
+  const std::uint64_t read = events_.bytesRead();
   if (giveBackFreeMemory_ && read - std::min(read, givenBackAt_) >= kGiveBackAfterBytes) {
     givenBackAt_ = read;
     giveBackFreeMemory_();

@@ -106,6 +106,11 @@ UsageEvents EventsLog::parse(const std::string& path) {
   return events_->snapshot();
 }
 
+std::uint64_t EventsLog::bytesRead() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return reader_.bytesRead();
+}
+
 EventsLog::State EventsLog::state() const {
   std::lock_guard<std::mutex> guard(lock_);
   State s;

@@ -90,6 +90,9 @@ class EventsLog {
     bool backed = false;             // the backing file is in use
   };
   State state() const;
+  // The bytes read from the file over every call (state().bytesRead, without
+  // the rest of the state's sums).
+  std::uint64_t bytesRead() const;
 
  private:
   void resetTo(const std::string& path);

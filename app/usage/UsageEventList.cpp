@@ -110,26 +110,25 @@ UsageEvents UsageEvents::of(const std::vector<UsageEventFields>& events) {
   return list.snapshot();
 }
 
-void UsageEvents::releasePages() const {
+template <typename F>
+void UsageEvents::forEachChunkInFile(F&& f) const {
   if (!chunks_) return;
   const std::size_t used = (size_ + kChunkSize - 1) / kChunkSize;
   for (std::size_t c = 0; c < used && c < chunks_->size(); ++c) {
     const Chunk& chunk = *(*chunks_)[c];
-    if (chunk.inFile.load(std::memory_order_acquire)) memory::BackingFile::release(chunk.bytes);
+    if (chunk.inFile.load(std::memory_order_acquire)) f(chunk, std::min(kChunkSize, size_ - c * kChunkSize));
   }
+}
+
+void UsageEvents::releasePages() const {
+  forEachChunkInFile([](const Chunk& chunk, std::size_t) { memory::BackingFile::release(chunk.bytes); });
   if (pool_) pool_->releasePages();
 }
 
 void UsageEvents::mapPagesIn() const {
-  if (!chunks_) return;
-  const std::size_t used = (size_ + kChunkSize - 1) / kChunkSize;
-  for (std::size_t c = 0; c < used && c < chunks_->size(); ++c) {
-    const Chunk& chunk = *(*chunks_)[c];
-    const std::size_t events = std::min(kChunkSize, size_ - c * kChunkSize);
-    if (chunk.inFile.load(std::memory_order_acquire)) {
-      memory::BackingFile::mapIn(chunk.bytes, events * sizeof(UsageEvent));
-    }
-  }
+  forEachChunkInFile([](const Chunk& chunk, std::size_t events) {
+    memory::BackingFile::mapIn(chunk.bytes, events * sizeof(UsageEvent));
+  });
 }
 
 std::vector<UsageEventFields> UsageEvents::fields() const {

@@ -145,6 +145,10 @@ class UsageEvents {
   UsageEvents(std::shared_ptr<const usage_detail::ChunkTable> chunks, std::size_t size,
               std::shared_ptr<const StringPool> pool)
       : chunks_(std::move(chunks)), size_(size), pool_(std::move(pool)) {}
+  // Calls f(chunk, events in it) for each chunk of this snapshot that lives
+  // in the backing file.
+  template <typename F>
+  void forEachChunkInFile(F&& f) const;
 
   std::shared_ptr<const usage_detail::ChunkTable> chunks_;
   std::size_t size_ = 0;
