@@ -23,6 +23,8 @@ TerminalTabJump::TerminalTabJump(Parts parts) : p_(parts), queue_(parts.queues.m
 
 void TerminalTabJump::jump(const SessionRow& row, std::int64_t seq) {
   if (row.tty.empty()) {
+    // A session whose host is unknown may run on no terminal at all.
+    p_.log.log("GP jump:", "session in " + row.folder + " runs on no terminal → nothing raised");
     finish(row, seq, false);
     return;
   }
@@ -36,7 +38,7 @@ void TerminalTabJump::jump(const SessionRow& row, std::int64_t seq) {
     Expected<std::string> ran = scripts.run(script);
     std::string failure = ran ? std::string() : ran.error().message;
     loop.async(weakCallback(weak, [row, seq, failure](TerminalTabJump& self) {
-      if (!failure.empty()) self.p_.log.log("GP jump:", "terminal script failed: " + failure);
+      if (!failure.empty()) self.p_.log.log("GP jump:", "terminal script failed: " + failure + " → nothing raised");
       self.finish(row, seq, true);
     }));
   });

@@ -120,9 +120,9 @@ void AppController::followFocusToken() {
 }
 
 void AppController::onRefreshTimer() {
-  // A folder that was missing is looked for again first, so that this very
-  // refresh already sees what it holds.
-  watchers_->rearmMissing();
+  // A folder that was missing, deleted or replaced is looked for again
+  // first, so that this very refresh already sees what it holds.
+  watchers_->rearm();
   followFocusToken();
   refresh();
 }

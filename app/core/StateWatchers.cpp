@@ -93,8 +93,8 @@ bool StateWatchers::streams(const std::string& folder) const {
   return true;
 }
 
-void StateWatchers::rearmMissing() {
-  if (stream_ && streamSource_.isValid() && !stream_->missing().empty()) (void)stream_->rearm();
+void StateWatchers::rearm() {
+  if (stream_ && streamSource_.isValid()) (void)stream_->rearm();
 }
 
 std::vector<std::string> StateWatchers::streamMissing() const {

@@ -5,9 +5,11 @@
 // drain of a watcher) calls onChange once, however many changes it carries;
 // the refresh pipeline collapses the rest.
 //
-// A folder missing when the stream starts is armed again by rearmMissing(),
-// which the app calls from its refresh timer, so a sessions folder created
-// later is followed from then on. A directory watcher is made only for a
+// A folder missing when the stream starts is armed again by rearm(), which
+// the app calls from its refresh timer, so a sessions folder created later is
+// followed from then on; so is a folder deleted and made again, or replaced,
+// also when no event told (the stream compares each folder's device and
+// inode), and the change that rearm reports asks for a refresh. A directory watcher is made only for a
 // folder that exists at launch and is never re-armed.
 //
 // One file of a streamed folder can also be followed on its own (watchFile):
@@ -44,8 +46,9 @@ class StateWatchers {
   // Watches one folder (creating it first when asked). False, and no
   // watcher, when the folder cannot be watched.
   bool startDirSource(const std::string& path, bool create);
-  // Arms the stream's missing folders again; cheap when none is missing.
-  void rearmMissing();
+  // Arms the stream's missing folders again, and those deleted or replaced
+  // since they were armed; one stat per folder.
+  void rearm();
   // Calls `onChange` `settleSeconds` after the stream first reports a change
   // of `path` (the writer's burst has ended by then), once per burst.
   void watchFile(std::string path, double settleSeconds, std::function<void()> onChange);

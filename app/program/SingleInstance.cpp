@@ -1,14 +1,15 @@
 #include "app/program/SingleInstance.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/system/InstanceChannel.h"
 
 namespace gp {
 
-SingleInstance::SingleInstance(const std::string& folder, SystemLog& log)
-    : log_(log), socketPath_(files::joinPath(folder, "instance.sock")) {
-  auto lock = InstanceLock::tryAcquire(folder);
+SingleInstance::SingleInstance(const InstancePlace& place, SystemLog& log)
+    : log_(log), socketPath_(files::joinPath(place.folder, "instance.sock")) {
+  auto lock = InstanceLock::tryAcquire(place.folder, place.root);
   if (lock) {
     lock_.emplace(std::move(*lock));
   } else {
@@ -28,12 +29,12 @@ int SingleInstance::handOver() {
   return 0;
 }
 
-void SingleInstance::listen(MainLoop& loop, std::function<void()> onReopen) {
+void SingleInstance::listen(MainLoop& loop, const MediaClock& clock, std::function<void()> onReopen) {
   if (!lock_ || !lock_->acquired()) return;
   auto listener = InstanceListener::listen(
-      loop, socketPath_, [this, onReopen = std::move(onReopen)](const std::string& message) {
+      loop, socketPath_, [this, &clock, onReopen = std::move(onReopen)](const std::string& message) {
         if (message != kReopen) return;
-        log_.log("GP app:", "started again: opening the window");
+        noteReopen(clock.now());
         onReopen();
       });
   if (!listener) {
@@ -41,6 +42,18 @@ void SingleInstance::listen(MainLoop& loop, std::function<void()> onReopen) {
     return;
   }
   listener_ = std::move(*listener);
+}
+
+void SingleInstance::noteReopen(double now) {
+  if (lastReopenLine_ && now - *lastReopenLine_ < kReopenLogSeconds) {
+    ++unloggedReopens_;
+    return;
+  }
+  std::string line = "started again: opening the window";
+  if (unloggedReopens_ > 0) line += " (" + std::to_string(unloggedReopens_) + " more requests since the last line)";
+  log_.log("GP app:", line);
+  lastReopenLine_ = now;
+  unloggedReopens_ = 0;
 }
 
 }  // namespace gp

@@ -1,20 +1,23 @@
 #pragma once
-// One copy of the app per user. The first start takes the lock in a private
-// folder under the data folder and listens there; a later start finds the
-// lock taken, asks the running copy to open again (which shows its main
-// window on Sessions) and ends. When the folder cannot be used the app runs
-// anyway, unguarded, and says why in the log.
+// One copy of the app per user. The first start takes the lock in its
+// private place (InstancePlace, outside the data folder) and listens there; a
+// later start finds the lock taken, asks the running copy to open again
+// (which shows its main window on Sessions) and ends. When the place cannot
+// be used the app runs anyway, unguarded, and says why in the log.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/program/InstancePlace.h"
 #include "platform/system/InstanceLock.h"
 
 namespace gp {
 
 class InstanceListener;
 class MainLoop;
+class MediaClock;
 class SystemLog;
 
 class SingleInstance {
@@ -23,8 +26,11 @@ class SingleInstance {
   static constexpr const char* kReopen = "reopen";
   // How long a later start waits for the running copy's answer.
   static constexpr double kHandOverSeconds = 5;
+  // At most one log line per this many seconds for requests to open again:
+  // any process of the user may send them, as often as it likes.
+  static constexpr double kReopenLogSeconds = 10;
 
-  SingleInstance(const std::string& folder, SystemLog& log);
+  SingleInstance(const InstancePlace& place, SystemLog& log);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
@@ -34,13 +40,17 @@ class SingleInstance {
   // for this copy: 0 once the running copy answered, 1 when it did not.
   int handOver();
   // In the running copy: each request of a later start calls `onReopen`.
-  void listen(MainLoop& loop, std::function<void()> onReopen);
+  void listen(MainLoop& loop, const MediaClock& clock, std::function<void()> onReopen);
 
  private:
+  void noteReopen(double now);
+
   SystemLog& log_;
   std::string socketPath_;
   std::optional<InstanceLock> lock_;
   std::unique_ptr<InstanceListener> listener_;
+  std::optional<double> lastReopenLine_;
+  std::uint64_t unloggedReopens_ = 0;
 };
 
 }  // namespace gp

@@ -108,7 +108,7 @@ int main() {
   const gp::DiscoveryPaths paths = gp::DiscoveryPaths::underHome(platform.home());
 
   // Before any window or tray icon: a second copy only asks the first to open again.
-  gp::SingleInstance instance(gp::files::joinPath(paths.dataDir, "run"), platform.log());
+  gp::SingleInstance instance(gp::InstancePlace::forUser(platform.environment(), platform.home()), platform.log());
   if (instance.anotherCopyRuns()) {
     if (stopFd >= 0) close(stopFd);
     return instance.handOver();
@@ -225,7 +225,7 @@ int main() {
   hotKeys->logLaunchRefusals();
   platform.log().log("GP app:", "watching " + controller->dataDir() + " and " + controller->sessionsDir());
   // A later start of the app opens the window again, as a click on the app would.
-  instance.listen(platform.loop(), [&application] { application.reopen(); });
+  instance.listen(platform.loop(), platform.mediaClock(), [&application] { application.reopen(); });
 
   gp::LoopHandle stopSource;
   if (stopFd >= 0) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -177,30 +178,69 @@ Expected<void> writeNew(const std::string& path, std::string_view data, unsigned
   return {};
 }
 
+// `root` is the folder the caller trusts; every folder below it down to
+// `path` is made (0700) when missing and must be a real folder (no link)
+// owned by us, and a given `root` must be one too (it is not made). Without
+// `root`, the folder `path` is in is the root: made when missing (with the
+// usual permissions, through links) and not checked, so only `path` itself
+// is; a path more than one level below the folder the caller trusts must
+// name that folder. Nothing is ever made inside a refused folder. EINVAL when
+// `path` is not inside `root`.
 Expected<void> makePrivateDir(const std::string& path, const std::string& root) {
   if (path.empty()) return makeError("cannot create a folder with an empty path", EINVAL);
-  const std::string parent = dirName(path);
-  if (!root.empty()) {
-    if (auto ok = checkPrivateFolders(root, parent, path); !ok) return ok.error();
-  } else if (auto made = makeDirs(parent); !made) {
-    return made.error();
+  const bool checkRoot = !root.empty();
+  const std::string base = checkRoot ? root : dirName(path);
+  if (!checkRoot) {
+    if (auto made = makeDirs(base); !made) return made.error();
   }
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return errnoError("cannot create folder", path, errno);
-  // Whether made just now or found, it is looked at through a descriptor that
-  // cannot be swapped under us.
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    int err = errno;
+  const bool inside = path == base || (path.size() > base.size() && path.compare(0, base.size(), base) == 0 &&
+                                       (base.back() == '/' || path[base.size()] == '/'));
+  if (!inside) return makeError("not making " + path + ": it is not inside " + base, EINVAL);
+
+  // Each folder is reached through its parent's descriptor, never through a
+  // link, so no folder can be swapped for one between the check and the use.
+  auto refuse = [](const std::string& folder, const std::string& why) -> Expected<void> {
+    return makeError("not using " + folder + ": " + why, EPERM);
+  };
+  auto openFailure = [&](int at, const std::string& name, const std::string& folder, int err) -> Expected<void> {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-      return makeError("not using " + path + ": it is a symbolic link", EPERM);
+    if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISLNK(st.st_mode)) return refuse(folder, "it is a symbolic link");
+      if (!S_ISDIR(st.st_mode)) return errnoError("cannot create folder", folder, ENOTDIR);
     }
-    return errnoError("cannot open folder", path, err);
+    return errnoError("cannot open folder", folder, err);
+  };
+  int raw = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (checkRoot ? O_NOFOLLOW : 0));
+  if (raw < 0) return openFailure(AT_FDCWD, base, base, errno);
+  UniqueFd dir(raw);
+  std::string folder = base;
+  auto ours = [&](const UniqueFd& fd) -> Expected<void> {
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return errnoError("cannot open folder", folder, errno);
+    if (st.st_uid != ::geteuid()) return refuse(folder, "it belongs to another user");
+    return {};
+  };
+  if (checkRoot) {
+    if (auto ok = ours(dir); !ok) return ok;
   }
-  UniqueFd dir(fd);
+  std::size_t pos = base.size();
+  while (pos < path.size()) {
+    while (pos < path.size() && path[pos] == '/') ++pos;
+    if (pos >= path.size()) break;
+    const std::size_t next = std::min(path.find('/', pos), path.size());
+    const std::string name = path.substr(pos, next - pos);
+    folder = path.substr(0, next);
+    pos = next;
+    if (::mkdirat(dir.get(), name.c_str(), 0700) != 0 && errno != EEXIST) {
+      return errnoError("cannot create folder", folder, errno);
+    }
+    raw = ::openat(dir.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (raw < 0) return openFailure(dir.get(), name, folder, errno);
+    dir = UniqueFd(raw);
+    if (auto ok = ours(dir); !ok) return ok;
+  }
   struct stat st {};
   if (::fstat(dir.get(), &st) != 0) return errnoError("cannot open folder", path, errno);
-  if (st.st_uid != ::geteuid()) return makeError("not using " + path + ": it belongs to another user", EPERM);
   if ((st.st_mode & 077) != 0 && ::fchmod(dir.get(), 0700) != 0) {
     return errnoError("cannot make private", path, errno);
   }

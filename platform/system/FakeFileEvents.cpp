@@ -37,7 +37,22 @@ WatchReport FakeFileEvents::watch(const std::vector<std::string>& directories, H
   return report;
 }
 
+void FakeFileEvents::replace(const std::string& directory) { replaced_.insert(directory); }
+
 WatchReport FakeFileEvents::rearm() {
+  // As the real source: a watched directory replaced unseen is reported gone
+  // first, then armed again with the missing ones.
+  std::vector<FileEvent> gone;
+  for (Root& r : roots_) {
+    if (!r.armed || replaced_.count(r.path) == 0) continue;
+    r.armed = false;
+    gone.push_back({r.path, FileEvent::Root | FileEvent::IsDirectory | FileEvent::Removed});
+  }
+  replaced_.clear();
+  if (!gone.empty() && handler_) {
+    Handler handler = handler_;
+    handler(gone);
+  }
   WatchReport report;
   for (Root& r : roots_) {
     if (r.armed) continue;

@@ -13,6 +13,9 @@ class FakeFileEvents : public FileEvents {
  public:
   // Directories are taken to exist unless marked missing.
   void setMissing(const std::string& directory, bool missing);
+  // The directory at this path is another one now, and no event said so
+  // (deleted while held, or replaced): the next rearm() finds it.
+  void replace(const std::string& directory);
   // Queues events for the next drain().
   void post(std::vector<FileEvent> events);
   void post(std::string path, std::uint32_t flags) { post({FileEvent{std::move(path), flags}}); }
@@ -35,6 +38,7 @@ class FakeFileEvents : public FileEvents {
   bool delivers(const FileEvent& e) const;
 
   std::set<std::string> absent_;
+  std::set<std::string> replaced_;
   std::vector<Root> roots_;
   std::vector<FileEvent> pending_;
   Handler handler_;

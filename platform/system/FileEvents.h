@@ -48,8 +48,14 @@ class FileEvents {
   // Watches the entries of each directory (not their subdirectories' entries)
   // from now on, replacing any earlier set and handler.
   virtual WatchReport watch(const std::vector<std::string>& directories, Handler handler) = 0;
-  // Tries the missing directories again. Events from before a directory was
-  // armed are not reported, so the caller should look at it afresh.
+  // Tries the missing directories again, and looks whether each watched
+  // path still names the directory its watch is on (device and inode): one
+  // deleted while something held it, or replaced, may give no event at all.
+  // Such a directory is first reported through the handler as a Root event
+  // (Removed), as if its watch had broken, then armed again with the missing
+  // ones. Events from before a directory was armed are not reported, so the
+  // caller should look at it afresh. Cheap enough for every refresh: one
+  // stat per watched directory.
   virtual WatchReport rearm() = 0;
   virtual void stop() = 0;
   virtual std::vector<std::string> missing() const = 0;

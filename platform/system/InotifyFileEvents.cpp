@@ -1,8 +1,11 @@
 #include "platform/system/InotifyFileEvents.h"
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace gp {
 namespace {
@@ -50,11 +53,36 @@ Expected<std::unique_ptr<InotifyFileEvents>> InotifyFileEvents::create() {
   return std::unique_ptr<InotifyFileEvents>(new InotifyFileEvents(std::move(*reader)));
 }
 
+namespace {
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> folderIdentity(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+}
+
+}  // namespace
+
 bool InotifyFileEvents::arm(Root& root) {
+  // The same directory before and after the watch is added: the watch is on
+  // the directory whose identity is kept (else it is tried at the next rearm).
+  auto before = folderIdentity(root.path);
+  if (!before) return false;
   auto wd = reader_.addWatch(root.path, kMask);
   if (!wd) return false;
+  if (folderIdentity(root.path) != before) {
+    root.wd = *wd;
+    disarm(root, true);
+    return false;
+  }
   root.wd = *wd;
+  root.device = before->first;
+  root.inode = before->second;
   return true;
+}
+
+bool InotifyFileEvents::stillThere(const Root& root) {
+  return folderIdentity(root.path) == std::make_pair(root.device, root.inode);
 }
 
 void InotifyFileEvents::disarm(Root& root, bool removeKernelWatch) {
@@ -80,6 +108,21 @@ WatchReport InotifyFileEvents::watch(const std::vector<std::string>& directories
 }
 
 WatchReport InotifyFileEvents::rearm() {
+  // A directory deleted while something still held it (a file open inside
+  // it) gives no event until it is let go, and one replaced under its name
+  // none at all: its path naming another directory tells. It is reported
+  // gone, as its own event would have, before it is armed again.
+  std::vector<FileEvent> gone;
+  for (Root& root : roots_) {
+    if (root.wd < 0 || stillThere(root)) continue;
+    gone.push_back({root.path, FileEvent::Root | FileEvent::IsDirectory | FileEvent::Removed});
+    disarm(root, true);
+  }
+  if (!gone.empty() && handler_) {
+    // A copy, so the handler may call watch() or stop() on this object.
+    Handler handler = handler_;
+    handler(gone);
+  }
   WatchReport report;
   for (Root& root : roots_) {
     if (root.wd >= 0) continue;

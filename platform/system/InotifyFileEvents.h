@@ -1,5 +1,6 @@
 #pragma once
 // File events from Linux inotify. Main thread only (the thread that drains).
+#include <cstdint>
 #include <memory>
 
 #include "platform/foundation/Expected.h"
@@ -24,10 +25,16 @@ class InotifyFileEvents : public FileEvents {
   struct Root {
     std::string path;
     int wd = -1;  // -1 while missing
+    // The directory the watch is on, as armed: a path that names another one
+    // now was deleted or replaced.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
   };
 
   explicit InotifyFileEvents(InotifyReader reader) : reader_(std::move(reader)) {}
   bool arm(Root& root);
+  // Whether the root's path still names the directory its watch is on.
+  static bool stillThere(const Root& root);
   // Forgets a root's watch; the kernel watch goes only when no other root
   // (the same directory under another name) still uses it.
   void disarm(Root& root, bool removeKernelWatch);

@@ -41,9 +41,8 @@ bool sameUser(int fd) {
          peer.uid == ::geteuid();
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// Between two tries of a later start.
+constexpr std::chrono::milliseconds kRetryPause{50};
 
 }  // namespace
 
@@ -108,8 +107,11 @@ void InstanceListener::readPeer(std::uint64_t id) {
   auto it = peers_.find(id);
   if (it == peers_.end()) return;
   Peer& p = it->second;
+  // The whole line, its line feed included, is bounded however it is split
+  // over reads: nothing past the bound is ever taken in.
   char buffer[kMaxMessage + 1];
-  const ssize_t n = ::recv(p.fd, buffer, sizeof buffer, 0);
+  const std::size_t room = sizeof buffer - p.received.size();
+  const ssize_t n = ::recv(p.fd, buffer, room, 0);
   if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
   if (n <= 0) return dropPeer(id);
   p.received.append(buffer, static_cast<std::size_t>(n));
@@ -137,61 +139,75 @@ void InstanceListener::dropPeer(std::uint64_t id) {
 
 // ---- Sender -----------------------------------------------------------------
 
+namespace {
+
+// One try: connect, send the line, wait for the answer until `deadline`.
+// `retry` is set when the running copy was busy or not listening yet (nothing
+// there, a full queue, a hang-up before the answer), so a later try may work.
+Expected<void> sendOnce(const std::string& socketPath, const sockaddr_un& address, const std::string& line,
+                        std::chrono::steady_clock::time_point deadline, bool& retry) {
+  retry = false;
+  // connect() would follow a link: only a socket of ours is talked to.
+  struct stat st {};
+  if (::lstat(socketPath.c_str(), &st) != 0) {
+    retry = true;
+    return makeError("nothing listens at " + socketPath, ECONNREFUSED);
+  }
+  if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) {
+    return makeError("not talking to " + socketPath + ": it is not a socket of ours", EPERM);
+  }
+  // Non-blocking, so a listener whose queue is full is tried again later
+  // instead of holding this start.
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return failure("cannot make a socket for", socketPath, errno);
+  auto fail = [fd, &retry](Error e, bool again) -> Expected<void> {
+    ::close(fd);
+    retry = again;
+    return e;
+  };
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const int err = errno;
+    return fail(failure("cannot connect to", socketPath, err), err == ECONNREFUSED || err == EAGAIN || err == ENOENT);
+  }
+  if (!sameUser(fd)) return fail(makeError("not talking to " + socketPath + ": another user listens there", EPERM), false);
+  if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
+    return fail(failure("cannot send to", socketPath, errno), true);
+  }
+  std::string answer;
+  while (answer.find('\n') == std::string::npos && answer.size() <= 64) {
+    const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    pollfd p{fd, POLLIN, 0};
+    const int ready = left > 0 ? ::poll(&p, 1, static_cast<int>(left * 1000) + 1) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return fail(makeError("no answer from " + socketPath + " in time", ETIMEDOUT), false);
+    char buffer[64];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return fail(makeError("the running copy hung up without an answer", ECONNRESET), true);
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (answer != kAnswer) return makeError("an unexpected answer from " + socketPath, EPROTO);
+  return {};
+}
+
+}  // namespace
+
 Expected<void> sendToInstance(const std::string& socketPath, const std::string& message, double timeoutSeconds) {
   auto address = addressOf(socketPath);
   if (!address) return address.error();
   if (message.find('\n') != std::string::npos || message.size() > InstanceListener::kMaxMessage) {
     return makeError("a message is one short line", EINVAL);
   }
-  const auto start = std::chrono::steady_clock::now();
-  int fd = -1;
-  Error last = makeError("nothing listens at " + socketPath, ECONNREFUSED);
-  while (fd < 0) {
-    // connect() would follow a link: only a socket of ours is talked to.
-    struct stat st {};
-    if (::lstat(socketPath.c_str(), &st) == 0) {
-      if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) {
-        return makeError("not talking to " + socketPath + ": it is not a socket of ours", EPERM);
-      }
-      int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      if (s < 0) return failure("cannot make a socket for", socketPath, errno);
-      if (::connect(s, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0) {
-        fd = s;
-        break;
-      }
-      last = failure("cannot connect to", socketPath, errno);
-      ::close(s);
-    }
-    if (secondsSince(start) >= timeoutSeconds) return last;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-
-  auto fail = [fd](Error e) -> Expected<void> {
-    ::close(fd);
-    return e;
-  };
-  if (!sameUser(fd)) return fail(makeError("not talking to " + socketPath + ": another user listens there", EPERM));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                               std::chrono::duration<double>(timeoutSeconds));
   const std::string line = message + "\n";
-  if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
-    return fail(failure("cannot send to", socketPath, errno));
+  while (true) {
+    bool retry = false;
+    auto sent = sendOnce(socketPath, *address, line, deadline, retry);
+    if (sent || !retry || std::chrono::steady_clock::now() >= deadline) return sent;
+    std::this_thread::sleep_for(kRetryPause);
   }
-  std::string answer;
-  while (answer.find('\n') == std::string::npos) {
-    const double left = timeoutSeconds - secondsSince(start);
-    pollfd p{fd, POLLIN, 0};
-    const int ready = left > 0 ? ::poll(&p, 1, static_cast<int>(left * 1000) + 1) : 0;
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return fail(makeError("no answer from " + socketPath + " in time", ETIMEDOUT));
-    char buffer[64];
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(makeError("the running copy hung up without an answer", ECONNRESET));
-    answer.append(buffer, static_cast<std::size_t>(n));
-    if (answer.size() > 64) break;
-  }
-  ::close(fd);
-  if (answer != kAnswer) return makeError("an unexpected answer from " + socketPath, EPROTO);
-  return {};
 }
 
 }  // namespace gp

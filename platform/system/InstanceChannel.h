@@ -27,10 +27,14 @@ class InstanceListener {
   InstanceListener(const InstanceListener&) = delete;
   InstanceListener& operator=(const InstanceListener&) = delete;
 
-  // A message is one line of at most this many bytes; a peer that sends more,
-  // or nothing within kPeerSeconds, is dropped.
+  // A message is one line of at most this many bytes (its line feed not
+  // counted), however it is split; a peer that sends more, or no whole line
+  // within kPeerSeconds, is dropped. A later start sends its line as soon as
+  // it is connected, so a peer that stays silent this long holds a place for
+  // nothing. Peers past kMaxPeers are hung up on at once (the sender tries
+  // again).
   static constexpr std::size_t kMaxMessage = 256;
-  static constexpr double kPeerSeconds = 2;
+  static constexpr double kPeerSeconds = 0.5;
   static constexpr std::size_t kMaxPeers = 8;
 
  private:
@@ -56,7 +60,8 @@ class InstanceListener {
 
 // Sends `message` (one line, without its line feed) to the listener at
 // `socketPath` and waits for its answer. While nothing listens there yet (the
-// running copy is still starting) it tries again until `timeoutSeconds`.
+// running copy is still starting), or the listener is busy (its queue full,
+// a hang-up before the answer), it tries again until `timeoutSeconds`.
 Expected<void> sendToInstance(const std::string& socketPath, const std::string& message, double timeoutSeconds);
 
 }  // namespace gp

@@ -21,8 +21,8 @@ Error failure(const std::string& what, const std::string& path, int err) {
 
 }  // namespace
 
-Expected<InstanceLock> InstanceLock::tryAcquire(const std::string& folder) {
-  if (auto made = files::makePrivateDir(folder); !made) return made.error();
+Expected<InstanceLock> InstanceLock::tryAcquire(const std::string& folder, const std::string& root) {
+  if (auto made = files::makePrivateDir(folder, root); !made) return made.error();
   const std::string path = files::joinPath(folder, "lock");
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
   if (fd < 0) return failure("cannot open the instance lock", path, errno);

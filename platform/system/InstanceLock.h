@@ -11,10 +11,11 @@ namespace gp {
 
 class InstanceLock {
  public:
-  // Makes `folder` private when needed (0700, ours, never through a link) and
-  // tries the lock without waiting. An error when the folder or the file is
-  // not usable: a link, another user's, not a regular file.
-  static Expected<InstanceLock> tryAcquire(const std::string& folder);
+  // Makes `folder` private when needed (0700, ours, never through a link,
+  // checked from `root` down as files::makePrivateDir does) and tries the
+  // lock without waiting. An error when the folder or the file is not
+  // usable: a link, another user's, not a regular file.
+  static Expected<InstanceLock> tryAcquire(const std::string& folder, const std::string& root = {});
 
   InstanceLock(InstanceLock&& other) noexcept;
   InstanceLock& operator=(InstanceLock&& other) noexcept;

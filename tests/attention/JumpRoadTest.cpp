@@ -300,6 +300,51 @@ TEST_F(JumpRoad, ATerminalNameThatIsNotPlainNeverReachesAScript) {
   }
 }
 
+TEST_F(JumpRoad, ASessionOfAnUnknownHostIsRaisedAsATerminalsNeverOpenedInAnEditor) {
+  // No window shows pts8 (a session over ssh): its jump fails as the
+  // terminal jump of a display does.
+  class NoWindowForPts8 final : public ScriptRunner {
+   public:
+    explicit NoWindowForPts8(std::shared_ptr<ScriptRunner> inner) : inner_(std::move(inner)) {}
+    Expected<std::string> run(const std::string& script) override {
+      Expected<std::string> ran = inner_->run(script);  // recorded like the others
+      if (script.find("/dev/pts8\"") != std::string::npos) return makeError("no window shows /dev/pts8", ESRCH);
+      return ran;
+    }
+
+   private:
+    std::shared_ptr<ScriptRunner> inner_;
+  };
+  services.scriptRunner = std::make_shared<NoWindowForPts8>(services.scriptRunner);
+  buildFloor();
+  installExtension(EditorApp::vscode);
+  scanWindows();
+  struct Case {
+    const char* what;
+    std::string tty;
+    std::size_t scripts;  // the terminal scripts run
+    const char* line;     // its one "GP jump:" line; "": none
+  };
+  const Case cases[] = {
+      {"a window shows its terminal", "pts7", 1, ""},
+      {"no window shows it", "pts8", 1, "GP jump: terminal script failed: no window shows /dev/pts8 → nothing raised"},
+      {"no terminal at all", "", 0, "GP jump: session in webapp runs on no terminal → nothing raised"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    const std::size_t scriptsBefore = desktop->scripts().size();
+    // As discovery makes the row of a session whose host it does not know;
+    // "webapp" has no editor window, so an editor's session would open it.
+    const SessionRow row = terminalRow(4307, c.tty, "webapp", SessionStatus::needs);
+    jumpAndSettle(row);
+    EXPECT_EQ(desktop->scripts().size() - scriptsBefore, c.scripts);
+    EXPECT_TRUE(openedFolders().empty()) << "no editor is opened";
+    EXPECT_FALSE(readData(EditorChannel::kFocusRequest)) << "no editor is asked";
+    EXPECT_EQ(log.linesIn("GP jump:"), *c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(JumpRoad, AScriptsRingIsDroppedWhenALaterJumpTookOver) {
   installExtension(EditorApp::vscode);
   scanWindows();

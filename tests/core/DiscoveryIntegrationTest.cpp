@@ -142,7 +142,7 @@ TEST_F(RealSessionTest, FetchRowsFindsTheSession) {
   if (steps >= 1 && steps <= HostAppResolver::kMaxSteps) {
     EXPECT_EQ(row->terminalApp, TerminalApp::iterm);
   } else {
-    EXPECT_EQ(row->terminalApp, std::nullopt);
+    EXPECT_EQ(row->terminalApp, TerminalApp::terminal) << "a host not found is taken for a terminal";
   }
 
   // Finished before this run of the app: idle, except that the running tool

@@ -224,6 +224,34 @@ TEST_F(DiscoveryTest, StatusSourcesCombine) {
   EXPECT_EQ(find(r, "pts3")->status, SessionStatus::paused);
 }
 
+TEST_F(DiscoveryTest, ADoneFromBeforeTheLaunchIsIdleWhateverTheClockDoesAfterIt) {
+  // The hook stamps its files with the system clock, which this test moves.
+  auto writeState = [&](const std::string& tty, const std::string& word, double at) {
+    hook("state-" + tty, word);
+    home.touch(".claude/glimmerpod/state-" + tty, at);
+  };
+  session(110, 111, "/w/a", "pts1");
+  session(120, 121, "/w/b", "pts2");
+  session(130, 131, "/w/c", "pts3");
+  writeState("pts1", "done", kLaunch - 100);  // finished before the app started
+  writeState("pts2", "working", kLaunch - 50);
+  writeState("pts3", "done", kLaunch + 1);  // between the launch and the first scan
+  auto r = rows();
+  EXPECT_EQ(find(r, "pts1")->status, SessionStatus::idle);
+  EXPECT_EQ(find(r, "pts2")->status, SessionStatus::working);
+  EXPECT_EQ(find(r, "pts3")->status, SessionStatus::done);
+
+  // The clock is set back an hour; the sessions finish after that, their
+  // files stamped before the launch's moment.
+  clock.set(kLaunch - 3600);
+  writeState("pts2", "done", clock.now() + 5);
+  r = rows();
+  EXPECT_EQ(find(r, "pts1")->status, SessionStatus::idle) << "still the file from before the launch";
+  EXPECT_EQ(find(r, "pts2")->status, SessionStatus::done);
+  writeState("pts1", "done", clock.now() + 10);
+  EXPECT_EQ(find(rows(), "pts1")->status, SessionStatus::done);
+}
+
 TEST_F(DiscoveryTest, SessionWithoutTerminalReadsNoTerminalData) {
   table.put(110, 2, {"bash"}, "/", "", kNow - 7200);
   table.put(111, 110, {"claude"}, "/w/a", "", kNow - 600);
@@ -254,8 +282,25 @@ TEST_F(DiscoveryTest, UnreadableProcessDetails) {
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].cwd, "/w/x");
   EXPECT_EQ(r[0].shellPid, 999);
-  EXPECT_EQ(r[0].terminalApp, std::nullopt);
+  EXPECT_EQ(r[0].terminalApp, TerminalApp::terminal) << "a host unknown is no editor";
   EXPECT_EQ(r[0].editor, EditorApp::vscode);
+}
+
+TEST_F(DiscoveryTest, AnUnknownHostIsTakenForATerminalNeverAnEditor) {
+  table.put(4, 1, {"/usr/sbin/sshd"});
+  table.put(5, 1, {"/opt/odd/oddterm"});
+  session(110, 111, "/w/ssh", "pts1", {"/home/u/.local/bin/claude"}, 4);
+  session(120, 121, "/w/odd", "pts2", {"/home/u/.local/bin/claude"}, 5);
+  session(130, 131, "/w/term", "pts3", {"/home/u/.local/bin/claude"}, 2);
+  session(140, 141, "/w/code", "pts4", {"/home/u/.local/bin/claude"}, 3);
+  settings.settings.hide("Claude App");
+  settings.settings.hide("Claude Design");
+  auto r = rows();
+  EXPECT_EQ(find(r, "pts1")->terminalApp, TerminalApp::terminal) << "over ssh";
+  EXPECT_EQ(find(r, "pts2")->terminalApp, TerminalApp::terminal) << "an unlisted terminal";
+  EXPECT_EQ(find(r, "pts3")->terminalApp, TerminalApp::terminal);
+  EXPECT_EQ(find(r, "pts4")->terminalApp, std::nullopt) << "the editor's own session";
+  EXPECT_EQ(find(r, "pts4")->editor, EditorApp::vscode);
 }
 
 

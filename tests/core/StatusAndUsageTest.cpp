@@ -11,41 +11,41 @@ namespace gp {
 namespace {
 
 TEST(StatusPrecedence, TableOfCases) {
-  // State file written at 1000; the app launched at 500 unless a case says otherwise.
+  // State file written at 1000, after the launch unless a case says otherwise.
   constexpr double kState = 1000;
   using S = SessionStatus;
   struct Case {
     const char* name;
     SessionStatus hook;
-    double launch;
+    bool beforeLaunch;
     std::int64_t shellsAfterState;  // tool shells started after the state write
     std::int64_t shellsTotal;       // all tool shells (oldest started at 900)
     CliSessionStatus cli;
     StatusDecision expected;
   } cases[] = {
-      {"needs, no shell", S::needs, 500, 0, 0, {}, {S::needs, 0, 0}},
-      {"needs, shell after it", S::needs, 500, 1, 1, {}, {S::working, 0, 0}},
-      {"needs, shell before it", S::needs, 500, 0, 1, {}, {S::needs, 0, 0}},
-      {"done after launch", S::done, 500, 0, 0, {}, {S::done, 0, 0}},
-      {"done before launch", S::done, 2000, 0, 0, {}, {S::idle, 0, 0}},
-      {"done before launch, shell running", S::done, 2000, 0, 1, {}, {S::done, 1, 900}},
-      {"idle with shells", S::idle, 500, 0, 2, {}, {S::done, 2, 900}},
-      {"working ignores shells", S::working, 500, 1, 1, {}, {S::working, 0, 0}},
-      {"waiting beats working", S::working, 500, 0, 0, {"waiting", 1}, {S::needs, 0, 0}},
-      {"waiting beats idle", S::idle, 500, 0, 0, {"waiting", 1}, {S::needs, 0, 0}},
-      {"idle newer: paused", S::working, 500, 0, 0, {"idle", 1001}, {S::paused, 0, 0}},
-      {"idle older: working", S::working, 500, 0, 0, {"idle", 999}, {S::working, 0, 0}},
-      {"idle equal: working", S::working, 500, 0, 0, {"idle", 1000}, {S::working, 0, 0}},
-      {"idle newer on needs", S::needs, 500, 0, 0, {"idle", 1001}, {S::paused, 0, 0}},
-      {"busy newer on needs", S::needs, 500, 0, 0, {"busy", 1001}, {S::working, 0, 0}},
-      {"busy older on needs", S::needs, 500, 0, 0, {"busy", 999}, {S::needs, 0, 0}},
-      {"busy on done", S::done, 500, 0, 0, {"busy", 5000}, {S::done, 0, 0}},
-      {"idle keeps shells", S::idle, 500, 0, 1, {"idle", 5000}, {S::done, 1, 900}},
-      {"unknown cli word", S::needs, 500, 0, 0, {"sleeping", 5000}, {S::needs, 0, 0}},
-      {"paused stays", S::paused, 500, 0, 1, {"busy", 5000}, {S::paused, 0, 0}},
+      {"needs, no shell", S::needs, false, 0, 0, {}, {S::needs, 0, 0}},
+      {"needs, shell after it", S::needs, false, 1, 1, {}, {S::working, 0, 0}},
+      {"needs, shell before it", S::needs, false, 0, 1, {}, {S::needs, 0, 0}},
+      {"done after launch", S::done, false, 0, 0, {}, {S::done, 0, 0}},
+      {"done before launch", S::done, true, 0, 0, {}, {S::idle, 0, 0}},
+      {"done before launch, shell running", S::done, true, 0, 1, {}, {S::done, 1, 900}},
+      {"idle with shells", S::idle, false, 0, 2, {}, {S::done, 2, 900}},
+      {"working ignores shells", S::working, false, 1, 1, {}, {S::working, 0, 0}},
+      {"waiting beats working", S::working, false, 0, 0, {"waiting", 1}, {S::needs, 0, 0}},
+      {"waiting beats idle", S::idle, false, 0, 0, {"waiting", 1}, {S::needs, 0, 0}},
+      {"idle newer: paused", S::working, false, 0, 0, {"idle", 1001}, {S::paused, 0, 0}},
+      {"idle older: working", S::working, false, 0, 0, {"idle", 999}, {S::working, 0, 0}},
+      {"idle equal: working", S::working, false, 0, 0, {"idle", 1000}, {S::working, 0, 0}},
+      {"idle newer on needs", S::needs, false, 0, 0, {"idle", 1001}, {S::paused, 0, 0}},
+      {"busy newer on needs", S::needs, false, 0, 0, {"busy", 1001}, {S::working, 0, 0}},
+      {"busy older on needs", S::needs, false, 0, 0, {"busy", 999}, {S::needs, 0, 0}},
+      {"busy on done", S::done, false, 0, 0, {"busy", 5000}, {S::done, 0, 0}},
+      {"idle keeps shells", S::idle, false, 0, 1, {"idle", 5000}, {S::done, 1, 900}},
+      {"unknown cli word", S::needs, false, 0, 0, {"sleeping", 5000}, {S::needs, 0, 0}},
+      {"paused stays", S::paused, false, 0, 1, {"busy", 5000}, {S::paused, 0, 0}},
   };
   for (const Case& c : cases) {
-    StatusInputs in{c.hook, kState, c.launch, c.cli};
+    StatusInputs in{c.hook, kState, c.beforeLaunch, c.cli};
     auto shells = [&](double since) {
       if (since == 0) return ToolShells{c.shellsTotal, c.shellsTotal ? 900.0 : 0.0};
       EXPECT_EQ(since, kState) << c.name;

@@ -93,6 +93,23 @@ TEST(WatchedFilesTest, AFileAppearsAndAFolderComesBack) {
   home.write("data/title-pts2", "Ship it\n");
   files.beginScan();
   EXPECT_EQ(files.get(path).text, "Ship it\n");
+
+  // Deleted while a file open below it keeps it alive (no event comes), and
+  // made again: a file kept as missing is read in the other folder all the same.
+  const std::string later = files::joinPath(dir, "state-pts4");
+  ASSERT_TRUE(files::makeDirs(files::joinPath(dir, "run")).ok());
+  const int held = ::open(files::joinPath(dir, "run/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  files.beginScan();
+  EXPECT_FALSE(files.get(later).exists);
+  ASSERT_TRUE(files::removeTree(dir).ok());
+  home.write("data/state-pts4", "needs\n");
+  files.beginScan();
+  EXPECT_EQ(files.get(later).text, "needs\n");
+  home.write("data/state-pts4", "working\n");
+  files.beginScan();
+  EXPECT_EQ(files.get(later).text, "working\n") << "and follows it from then on";
+  ::close(held);
 }
 
 TEST(WatchedFilesTest, WithoutAWatchOrAfterLostEventsFilesAreReadAgain) {

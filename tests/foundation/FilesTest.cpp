@@ -373,6 +373,45 @@ TEST_F(FilesTest, MakePrivateDirMakesTightensOrRefuses) {
   EXPECT_TRUE(makePrivateDir(dir.file("open/icons"), dir.file("open")));
 }
 
+TEST_F(FilesTest, MakePrivateDirChecksEveryFolderBelowItsRoot) {
+  ASSERT_TRUE(makeDirs(dir.file("home/.claude")));
+  ASSERT_TRUE(makeDirs(dir.file("target")));
+  ASSERT_EQ(::symlink(dir.file("target").c_str(), dir.file("home/.claude/glimmerpod").c_str()), 0);
+  ASSERT_TRUE(makeDirs(dir.file("home/data")));
+  dir.write("home/data/plain", "a file");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string root;
+    int code;  // 0: made private
+  };
+  const Case cases[] = {
+      {"a link one level down", dir.file("home/.claude/glimmerpod/run"), dir.file("home"), EPERM},
+      {"a link two levels down", dir.file("home/.claude/glimmerpod/run/deeper"), dir.file("home/.claude"), EPERM},
+      {"the parent a link, no root given", dir.file("home/.claude/glimmerpod/run"), "", 0},
+      {"a file on the way", dir.file("home/data/plain/run"), dir.file("home"), ENOTDIR},
+      {"outside the root", dir.file("elsewhere/run"), dir.file("home"), EINVAL},
+      {"a missing root", dir.file("nowhere/run"), dir.file("nowhere"), ENOENT},
+      {"missing folders below the root", dir.file("home/data/a/b"), dir.file("home"), 0},
+      {"the root itself", dir.file("home/data"), dir.file("home/data"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto made = makePrivateDir(c.path, c.root);
+    if (c.code == 0) {
+      EXPECT_TRUE(made) << made.error().message;
+      EXPECT_EQ(lstat(c.path)->mode, 0700u);
+    } else {
+      ASSERT_FALSE(made);
+      EXPECT_EQ(made.error().code, c.code) << made.error().message;
+    }
+  }
+  // Without a root, the folder a path is in is trusted as the caller named
+  // it; with one, nothing is made below a link.
+  EXPECT_EQ(*listDir(dir.file("target")), std::vector<std::string>{"run"});
+  EXPECT_EQ(lstat(dir.file("home/data/a"))->mode, 0700u) << "folders made on the way are private too";
+}
+
 TEST_F(AtomicWriteTest, FailuresLeaveNoTemporaryAndNameThePath) {
   struct Case {
     std::string path;

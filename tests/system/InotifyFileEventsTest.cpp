@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 
@@ -163,6 +164,46 @@ TEST_F(InotifyFileEventsTest, WatchedFolderRemovedOrMovedAwayStopsUntilRearmed) 
   EXPECT_THAT(events->rearm().watched, ElementsAre(a()));
   append(a() + "/f", "x");
   EXPECT_THAT(pump(), ElementsAre(F{a() + "/f", F::Created | F::Modified}));
+}
+
+TEST_F(InotifyFileEventsTest, AFolderDeletedOrReplacedWithoutAnEventIsFoundAtTheNextRearm) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& folder)> change;
+  };
+  const Case cases[] = {
+      // A file held open below it keeps the deleted folder alive: no event.
+      {"deleted while held, made again",
+       [](const std::string& folder) { ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0); }},
+      {"replaced by a folder moved over it",
+       [](const std::string& folder) {
+         test::makeDirs(folder + ".new");
+         ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
+         ASSERT_EQ(std::rename((folder + ".new").c_str(), folder.c_str()), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::makeDirs(a() + "/run");
+    const int held = ::open((a() + "/run/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    watch({a(), b()});
+    EXPECT_THAT(events->rearm().watched, IsEmpty()) << "nothing to do while both are there";
+    c.change(a());
+    test::makeDirs(a());
+    (void)pump();
+    batches.clear();
+    WatchReport r = events->rearm();
+    EXPECT_THAT(r.watched, ElementsAre(a()));
+    ASSERT_EQ(batches.size(), 1u) << "reported gone, as its own event would have";
+    EXPECT_THAT(batches[0], ElementsAre(F{a(), F::Root | F::Removed | F::IsDirectory}));
+    append(a() + "/state-pts1", "done");
+    EXPECT_THAT(pump(), ElementsAre(F{a() + "/state-pts1", F::Created | F::Modified}));
+    ::close(held);
+    EXPECT_TRUE(deliversNothing()) << "the old folder's late goodbye is not news";
+    ASSERT_EQ(std::system(("rm -rf '" + a() + "'").c_str()), 0);
+    test::makeDirs(a());
+  }
 }
 
 TEST_F(InotifyFileEventsTest, OverflowAsksForARescan) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,21 @@ TEST(InstanceLockTest, OnlyOneHolderUntilItLetsGo) {
   EXPECT_TRUE(third->acquired());
 }
 
+TEST(InstanceLockTest, NothingIsMadeBelowALinkUnderTheRoot) {
+  test::TempDir dir;
+  ASSERT_TRUE(files::makeDirs(dir.file("elsewhere")).ok());
+  ASSERT_TRUE(files::makeDirs(dir.file("runtime")).ok());
+  ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), dir.file("runtime/glimmerpod").c_str()), 0);
+  auto lock = InstanceLock::tryAcquire(dir.file("runtime/glimmerpod/run"), dir.file("runtime"));
+  ASSERT_FALSE(lock);
+  EXPECT_EQ(lock.error().code, EPERM);
+  EXPECT_TRUE(files::listDir(dir.file("elsewhere"))->empty()) << "nothing made in the link's target";
+  // The root itself must be a real folder of ours too.
+  EXPECT_FALSE(InstanceLock::tryAcquire(dir.file("runtime/glimmerpod/run"), dir.file("runtime/glimmerpod")));
+  EXPECT_TRUE(files::listDir(dir.file("elsewhere"))->empty());
+  EXPECT_TRUE(InstanceLock::tryAcquire(dir.file("runtime/own/run"), dir.file("runtime")));
+}
+
 TEST(InstanceLockTest, LinksAreNeverUsed) {
   test::TempDir dir;
   ASSERT_TRUE(files::makeDirs(dir.file("elsewhere")).ok());
@@ -70,6 +86,23 @@ class InstanceChannelTest : public ::testing::Test {
     while (!done) loop.runFor(0.01);
     sender.join();
     return result;
+  }
+
+  // A peer of the test's own, connected to the listener.
+  int connectPeer() {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return fd;
+  }
+  // Whether the listener hung up on `fd` without an answer: the end of the
+  // stream, or a reset when it left bytes of ours unread.
+  static bool hungUp(int fd) {
+    char byte;
+    const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
   }
 
   test::TempDir dir;
@@ -128,6 +161,64 @@ TEST_F(InstanceChannelTest, NothingButOurSocketIsTalkedToOrReplaced) {
   EXPECT_EQ(files::readFile(dir.file("file.sock"), 16).valueOr(""), "mine");
 }
 
+TEST_F(InstanceChannelTest, TheWholeMessageIsBoundedHoweverItIsSplit) {
+  auto listener = InstanceListener::listen(loop, socket, [&](const std::string& m) { received.push_back(m); });
+  ASSERT_TRUE(listener);
+  const std::size_t max = InstanceListener::kMaxMessage;
+  struct Case {
+    const char* what;
+    std::vector<std::string> parts;  // each sent after the listener read the one before
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"the longest line in one piece", {std::string(max, 'a') + "\n"}, true},
+      {"the longest line in two pieces", {std::string(max - 6, 'b'), "bbbbbb\n"}, true},
+      {"one byte too long in one piece", {std::string(max + 1, 'c') + "\n"}, false},
+      {"one byte too long in two pieces", {std::string(max - 1, 'd'), "dd\n"}, false},
+      {"twice the bound in two pieces", {std::string(200, 'e'), std::string(200, 'e') + "\n"}, false},
+      {"a line feed past the bound", {std::string(max, 'f'), std::string(max, 'f'), "\n"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    received.clear();
+    int peer = connectPeer();
+    for (const std::string& part : c.parts) {
+      (void)::send(peer, part.data(), part.size(), MSG_NOSIGNAL);
+      loop.runFor(0.05);
+    }
+    if (c.delivered) {
+      ASSERT_EQ(received.size(), 1u);
+      EXPECT_EQ(received[0], c.parts.size() == 1 ? c.parts[0].substr(0, max) : c.parts[0] + "bbbbbb");
+      char answer[4] = {};
+      EXPECT_EQ(::recv(peer, answer, 3, MSG_DONTWAIT), 3);
+      EXPECT_STREQ(answer, "ok\n");
+    } else {
+      EXPECT_TRUE(received.empty());
+      EXPECT_TRUE(hungUp(peer)) << "dropped without an answer";
+    }
+    ::close(peer);
+  }
+}
+
+TEST_F(InstanceChannelTest, ALaterStartGetsThroughPeersThatHoldEveryPlace) {
+  auto listener = InstanceListener::listen(loop, socket, [&](const std::string& m) { received.push_back(m); });
+  ASSERT_TRUE(listener);
+  // Silent peers take every place the listener keeps, and more wait behind.
+  std::vector<int> silent;
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < InstanceListener::kMaxPeers / 2 + 1; ++i) silent.push_back(connectPeer());
+    loop.runFor(0.05);
+  }
+  auto sent = sendWhileRunning("reopen", 3);
+  EXPECT_TRUE(sent) << (sent ? "" : sent.error().message);
+  EXPECT_EQ(received, std::vector<std::string>{"reopen"});
+  loop.runFor(InstanceListener::kPeerSeconds + 0.1);
+  for (int fd : silent) {
+    EXPECT_TRUE(hungUp(fd));
+    ::close(fd);
+  }
+}
+
 TEST_F(InstanceChannelTest, APeerThatSaysNothingIsDroppedAndOthersStillGetThrough) {
   auto listener = InstanceListener::listen(loop, socket, [&](const std::string& m) { received.push_back(m); });
   ASSERT_TRUE(listener);
@@ -138,10 +229,10 @@ TEST_F(InstanceChannelTest, APeerThatSaysNothingIsDroppedAndOthersStillGetThroug
   ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   EXPECT_TRUE(sendWhileRunning("reopen"));
   EXPECT_EQ(received, std::vector<std::string>{"reopen"});
-  // After its time the silent peer is hung up on.
-  loop.runFor(InstanceListener::kPeerSeconds + 0.2);
-  char byte;
-  EXPECT_EQ(::recv(silent, &byte, 1, MSG_DONTWAIT), 0);
+  // Within a second the silent peer is hung up on: a later start sends its
+  // line as soon as it is connected.
+  loop.runFor(1.0);
+  EXPECT_TRUE(hungUp(silent));
   ::close(silent);
 }
 

@@ -150,10 +150,17 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
       s.shellPid = bsd->ppid;
       s.tty = std::move(bsd->tty);
     }
+    std::optional<EditorApp> editor;
     if (auto id = hosts_.hostAppBundleId(pid)) {
       s.terminalApp = terminalAppFromRawValue(*id);
-      s.editor = editorAppFromRawValue(*id).value_or(EditorApp::vscode);
+      editor = editorAppFromRawValue(*id);
     }
+    s.editor = editor.value_or(EditorApp::vscode);
+    // Neither a known terminal nor a known editor above it (over ssh, an
+    // unlisted terminal, a chain too long to follow): a terminal's session,
+    // never an editor's. Its jump raises the window that shows its terminal,
+    // where one does; no editor is opened for it.
+    if (!s.terminalApp && !editor) s.terminalApp = TerminalApp::terminal;
     out.push_back(std::move(s));
   }
   return out;
@@ -161,6 +168,7 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
 
 std::vector<SessionRow> SessionDiscovery::fetchRows() {
   files_.beginScan();
+  if (!launchStates_) launchStates_ = LaunchStateFiles::list(paths_.dataDir, options_.launchTime);
   if (!readChangedSessionsOnly()) processes_.update(terminalsToReadAgain());
   const std::set<std::string> hidden = settings_.hiddenCwds();
   std::vector<LiveSession> live = discoverSessions(hidden);
@@ -233,7 +241,7 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
   StatusInputs in;
   in.hookStatus = hooks_.sessionStatus(s.tty);
   in.stateMTime = hooks_.stateMTime(s.tty);
-  in.launchTime = options_.launchTime;
+  in.stateBeforeLaunch = launchStates_ && launchStates_->predatesLaunch(s.tty, in.stateMTime);
   in.cli = cli_.daemonSessionStatus(s.claudePid);
   StatusDecision status = decideStatus(in, [&](double since) {
     return inspector_.runningToolShells(s.claudePid, since);

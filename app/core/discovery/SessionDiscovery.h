@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "app/core/discovery/DiscoveryPaths.h"
 #include "app/core/discovery/HookFiles.h"
 #include "app/core/discovery/HostAppResolver.h"
+#include "app/core/discovery/LaunchStateFiles.h"
 #include "app/core/discovery/LiveSession.h"
 #include "app/core/discovery/ProcessInspector.h"
 #include "app/core/discovery/ProjectStats.h"
@@ -54,7 +56,9 @@ class SessionDiscovery {
   static constexpr double kMaxSecondsUnlisted = 2.5;
 
   struct Options {
-    double launchTime = 0;  // a "done" state written before it reads "idle"
+    // When this run began: a "done" state file that the first scan finds
+    // unchanged and written before then reads "idle" (LaunchStateFiles).
+    double launchTime = 0;
     HostAppRegistry hosts = HostAppRegistry::linuxDefaults();
     int maxHostSteps = HostAppResolver::kMaxSteps;
     DesktopRowSource* desktop = nullptr;  // none: no desktop rows
@@ -126,6 +130,7 @@ class SessionDiscovery {
   WatchedFiles files_;
   TranscriptReader transcripts_;
   HookFiles hooks_;
+  std::optional<LaunchStateFiles> launchStates_;  // listed by the first scan
   ProjectStats projects_;
   CliSessionFile cli_;
   TerminalEvents terminalEvents_;

@@ -9,7 +9,7 @@ StatusDecision decideStatus(const StatusInputs& in,
   if (out.status == SessionStatus::needs) {
     if (toolShells(in.stateMTime).count >= 1) out.status = SessionStatus::working;
   } else if (out.status == SessionStatus::done) {
-    if (in.launchTime > in.stateMTime) out.status = SessionStatus::idle;
+    if (in.stateBeforeLaunch) out.status = SessionStatus::idle;
   }
 
   if (out.status == SessionStatus::done || out.status == SessionStatus::idle) {

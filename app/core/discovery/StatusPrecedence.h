@@ -1,8 +1,8 @@
 #pragma once
 // The status word of a session from its three witnesses, strongest last:
 //  1. the hook's state file: "needs" turns "working" once a tool shell
-//     started after it was written (the user approved); a "done" older than
-//     this run of the app reads "idle";
+//     started after it was written (the user approved); a "done" written
+//     before this run of the app (LaunchStateFiles) reads "idle";
 //  2. running tool shells keep a finished session "done";
 //  3. Claude Code's own session file: "waiting" always means "needs"; "busy"
 //     or "idle" newer than the state file correct a stale "needs" or
@@ -29,7 +29,7 @@ struct StatusDecision {
 struct StatusInputs {
   SessionStatus hookStatus = SessionStatus::idle;  // as the state file reader gives it
   double stateMTime = 0;
-  double launchTime = 0;
+  bool stateBeforeLaunch = false;  // the state file is the one there before this run began
   CliSessionStatus cli;
 };
 

@@ -91,20 +91,18 @@ void WatchedFiles::beginScan() {
   }
   changes_ = scan_ == 1 ? Changes::unknown : Changes::none;
   events_->drain();
-  bool anyMissing = false;
   for (const FolderState& f : folders_) {
-    if (f.watched) continue;
-    anyMissing = true;
-    noteChange(f.folder.path, true);
+    if (!f.watched) noteChange(f.folder.path, true);
   }
-  if (anyMissing) {
-    // Whatever happened in a folder while it was not watched is unknown.
-    for (const std::string& armed : events_->rearm().watched) {
-      for (FolderState& f : folders_) {
-        if (f.folder.path == armed) f.watched = true;
-      }
-      forgetFolder(armed);
+  // Missing folders are armed again, and so are folders deleted or replaced
+  // without an event (rearm reports those gone first, which forgets what
+  // they held). Whatever happened in a folder while it was not watched is
+  // unknown.
+  for (const std::string& armed : events_->rearm().watched) {
+    for (FolderState& f : folders_) {
+      if (f.folder.path == armed) f.watched = true;
     }
+    forgetFolder(armed);
   }
   std::erase_if(entries_, [&](const auto& e) { return e.second.usedInScan + kKeepScans < scan_; });
 }

@@ -4,7 +4,8 @@
 // read again only when they changed. A private file-event watch on the
 // folders is drained at the start of each scan: a kept file is forgotten when
 // an event names it, and every kept file of a folder when events were lost or
-// the folder's watch broke. A folder that is not watched (missing, or no watch
+// the folder's watch broke (also when the folder was deleted or replaced
+// without an event, which the watch's rearm, run at every scan, finds). A folder that is not watched (missing, or no watch
 // at all) keeps nothing: its files are read from disk every time.
 //
 // Scan queue only; the watch is drained on the calling thread.

@@ -1,0 +1,202 @@
+// One copy per user, whatever happens to the data folder: the lock and the
+// socket live in the session's runtime folder (else the cache folder), a
+// flood of requests to open again writes few log lines, and the built
+// program, started headless, stays the only copy when its data folder is
+// deleted or replaced and writes nothing into a data folder it refuses.
+#include "app/program/SingleInstance.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/MapEnvironment.h"
+#include "platform/foundation/Process.h"
+#include "platform/foundation/RecordingSystemLog.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SystemClock.h"
+#include "platform/system/InstanceChannel.h"
+#include "tests/support/TempDir.h"
+
+namespace gp {
+namespace {
+
+bool pollUntil(const std::function<bool()>& done, double timeout = 10) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TEST(InstancePlaceTest, TheRuntimeFolderElseTheCacheFolder) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> env;
+    InstancePlace place;
+  };
+  const Case cases[] = {
+      {"a runtime folder", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, {"/run/user/1000/glimmerpod", "/run/user/1000"}},
+      {"a runtime folder with a slash", {{"XDG_RUNTIME_DIR", "/run/user/1000/"}},
+       {"/run/user/1000/glimmerpod", "/run/user/1000/"}},
+      {"none", {}, {"/home/u/.cache/glimmerpod", ""}},
+      {"an empty one", {{"XDG_RUNTIME_DIR", ""}}, {"/home/u/.cache/glimmerpod", ""}},
+      {"a relative one", {{"XDG_RUNTIME_DIR", "run"}}, {"/home/u/.cache/glimmerpod", ""}},
+      {"none, a cache folder named", {{"XDG_CACHE_HOME", "/var/cache/u"}}, {"/var/cache/u/glimmerpod", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapEnvironment env;
+    for (const auto& [name, value] : c.env) env.set(name, value);
+    const InstancePlace place = InstancePlace::forUser(env, "/home/u");
+    EXPECT_EQ(place.folder, c.place.folder);
+    EXPECT_EQ(place.root, c.place.root);
+  }
+}
+
+// A media clock the test moves by hand.
+class SteppedClock final : public MediaClock {
+ public:
+  double now() const override { return t; }
+  std::atomic<double> t{100};
+};
+
+TEST(SingleInstanceTest, AFloodOfRequestsToOpenAgainWritesFewLines) {
+  test::TempDir dir;
+  RecordingSystemLog log;
+  SystemClock clock;
+  RunLoop loop{clock.media()};
+  SteppedClock stepped;
+  SingleInstance instance({dir.file("runtime/glimmerpod"), ""}, log);
+  ASSERT_FALSE(instance.anotherCopyRuns());
+  int reopened = 0;
+  instance.listen(loop, stepped, [&] { ++reopened; });
+
+  auto send = [&](int times) {
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+      for (int i = 0; i < times; ++i) {
+        EXPECT_TRUE(sendToInstance(dir.file("runtime/glimmerpod/instance.sock"), SingleInstance::kReopen, 3));
+      }
+      done = true;
+    });
+    while (!done) loop.runFor(0.01);
+    sender.join();
+  };
+  send(25);
+  EXPECT_EQ(reopened, 25) << "every request is still handled";
+  EXPECT_EQ(log.linesIn("GP app: started again").size(), 1u);
+  stepped.t = stepped.t + SingleInstance::kReopenLogSeconds;
+  send(1);
+  const auto lines = log.linesIn("GP app: started again");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("24 more"), std::string::npos) << lines[1];
+}
+
+// The built program, headless, in a home of the test's own.
+class HeadlessProgramTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (pid_t pid : started) {
+      ::kill(pid, SIGKILL);
+      (void)waitFor(pid, 5);
+    }
+  }
+
+  pid_t startProgram(bool withRuntimeFolder = true) {
+    const std::string program = std::string(GP_BINARY_DIR) + "/bin/glimmerpod";
+    std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
+                                    "XDG_CONFIG_HOME=" + home.file(".config")};
+    if (withRuntimeFolder) env.push_back("XDG_RUNTIME_DIR=" + runtime());
+    SpawnOptions options;
+    options.input = StdStream::Null;
+    options.output = StdStream::Null;
+    options.error = StdStream::Null;
+    auto child = spawn({program}, &env, options);
+    EXPECT_TRUE(child.ok()) << child.error().message;
+    if (!child.ok()) return -1;
+    started.push_back(*child);
+    return *child;
+  }
+  std::string runtime() const { return home.file("runtime"); }
+  std::string dataDir() const { return home.file(".claude/glimmerpod"); }
+
+  test::TempDir home;
+  std::vector<pid_t> started;
+};
+
+TEST_F(HeadlessProgramTest, ALaterStartHandsOverWhateverHappenedToTheDataFolder) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& dataDir)> change;
+  };
+  const Case cases[] = {
+      {"nothing", [](const std::string&) {}},
+      {"deleted", [](const std::string& d) { ASSERT_TRUE(files::removeTree(d).ok()); }},
+      {"deleted and made again by the hook",
+       [](const std::string& d) {
+         ASSERT_TRUE(files::removeTree(d).ok());
+         ASSERT_TRUE(files::makeDirs(d, 0700).ok());
+       }},
+      {"replaced",
+       [](const std::string& d) {
+         ASSERT_TRUE(files::makeDirs(d + ".new", 0700).ok());
+         ASSERT_EQ(std::rename(d.c_str(), (d + ".old").c_str()), 0);
+         ASSERT_EQ(std::rename((d + ".new").c_str(), d.c_str()), 0);
+       }},
+  };
+  for (bool withRuntimeFolder : {true, false}) {
+    const std::string socket = withRuntimeFolder ? runtime() + "/glimmerpod/instance.sock"
+                                                 : home.file(".cache/glimmerpod/instance.sock");
+    if (withRuntimeFolder) {
+      ASSERT_TRUE(files::makeDirs(runtime(), 0700).ok());
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (withRuntimeFolder ? "" : ", no runtime folder"));
+      const pid_t first = startProgram(withRuntimeFolder);
+      ASSERT_GT(first, 0);
+      ASSERT_TRUE(pollUntil([&] { return files::lstat(socket).ok() && files::exists(dataDir()); }))
+          << "the first copy did not come up";
+      c.change(dataDir());
+
+      const pid_t second = startProgram(withRuntimeFolder);
+      auto ended = waitFor(second, 10);
+      started.pop_back();
+      ASSERT_TRUE(ended) << "the later start ran as a second copy: " << ended.error().message;
+      EXPECT_EQ(*ended, 0);
+      EXPECT_EQ(probe(first), 0) << "the first copy still runs";
+
+      ASSERT_EQ(::kill(first, SIGTERM), 0);
+      auto stopped = waitFor(first, 10);
+      started.clear();
+      ASSERT_TRUE(stopped);
+      EXPECT_FALSE(files::lstat(socket).ok()) << "the socket goes with its copy";
+      (void)files::removeTree(dataDir() + ".old");
+    }
+  }
+}
+
+TEST_F(HeadlessProgramTest, NothingIsWrittenIntoADataFolderThatIsALink) {
+  ASSERT_TRUE(files::makeDirs(home.file("elsewhere")).ok());
+  ASSERT_TRUE(files::makeDirs(home.file(".claude")).ok());
+  ASSERT_EQ(::symlink(home.file("elsewhere").c_str(), dataDir().c_str()), 0);
+  ASSERT_TRUE(files::makeDirs(runtime(), 0700).ok());
+  const pid_t app = startProgram();
+  ASSERT_GT(app, 0);
+  ASSERT_TRUE(pollUntil([&] { return files::lstat(runtime() + "/glimmerpod/instance.sock").ok(); }));
+  // Past the first refresh and its scan.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  EXPECT_EQ(probe(app), 0);
+  EXPECT_TRUE(files::listDir(home.file("elsewhere"))->empty()) << "the link's target is left as it is";
+}
+
+}  // namespace
+}  // namespace gp
