@@ -183,7 +183,7 @@ void HookRunner::turnEnded() {
     FinishedTurnQuery query;
     query.transcript = path;
     query.sinceStopHook = p_["stop_hook_active"].boolean() == true;
-    query.lastMessage = payloadString("last_assistant_message");
+    query.marks = {payloadString("last_assistant_message"), payloadString("prompt_id")};
     query.waitSeconds = in_.turnEndWait;
     if (auto turn = readFinishedTurn(query)) usage = std::move(turn->usage);
   }

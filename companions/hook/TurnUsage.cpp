@@ -94,12 +94,25 @@ bool TurnUsageScanner::take(std::string_view line) {
   JsonValue record = doc->root();
   auto type = record["type"].string();
   if (type == "assistant") {
-    if (!usage_.ended && endsTurn(record, lastMessage_)) usage_.ended = true;
+    auto id = record["message"]["id"].string().value_or("");
+    if (!usage_.ended && endsTurn(record, marks_)) {
+      usage_.ended = true;
+      endingId_ = std::string(id);
+    } else if (endsEarlierTurn(record, marks_) && (endingId_.empty() || id != endingId_)) {
+      usage_.reachedEarlierTurn = true;
+      return false;
+    }
     addAssistant(record);
     return true;
   }
   if (type == "user") {
     if (auto prompt = promptText(record)) {
+      auto promptId = record["promptId"].string();
+      if (!marks_.promptId.empty() && promptId && !promptId->empty() && *promptId != marks_.promptId) {
+        usage_ = TurnUsage{};
+        usage_.reachedEarlierTurn = true;
+        return false;
+      }
       usage_.prompt = std::move(*prompt);
       usage_.promptFound = true;
       return false;
@@ -110,11 +123,11 @@ bool TurnUsageScanner::take(std::string_view line) {
   return true;
 }
 
-std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHook, std::string_view lastMessage,
+std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHook, const TurnMarks& marks,
                                        std::uint64_t maxBytes) {
   auto reader = BackwardLineReader::open(path, maxBytes);
   if (!reader) return std::nullopt;
-  TurnUsageScanner scanner(sinceStopHook, lastMessage);
+  TurnUsageScanner scanner(sinceStopHook, marks);
   while (auto line = reader->previous()) {
     if (!scanner.take(*line)) break;
   }
