@@ -11,11 +11,17 @@
 //     ctx-T, bg-T, agents-T and agent-step-T-* removed; on a clear also
 //     clear-boundary-T (seconds since 1970, three decimals)
 //   UserPromptSubmit: state-T "working", title-T, step-T removed, finished
-//     agents dropped; a "run" line in events.jsonl
+//     agents dropped; a "run" line in events.jsonl. A prompt the client
+//     wrote when a background agent stopped (TaskNotification.h) keeps
+//     title-T and the agents: its "run" line is marked as the agent's
+//     follow-up, and an "agent" line counts what the agent spent since its
+//     last count (AgentUsage.h, AgentLedger.h); its roster entry takes the
+//     agent's tokens and model
 //   PreToolUse: state-T "working", step-T; a Task or Agent call adds an
 //     agents-T entry; a call made inside an agent writes agent-step-T-<id>
 //     instead of step-T
 //   PostToolUse: state-T "working"; a Task or Agent result updates agents-T
+//     (the agent's id, model, and for one that did not go on, its end)
 //   Stop: state-T "done", step-T removed, bg-T and the "done" sound at once;
 //     then, once the turn's last reply is in the transcript (waited for, at
 //     most turnEndWait seconds), a "done" line in events.jsonl with the
@@ -31,7 +37,9 @@
 #include "companions/hook/AlertSound.h"
 #include "companions/hook/FinishedTurn.h"
 #include "companions/hook/HookFileStore.h"
+#include "companions/hook/EventLine.h"
 #include "companions/hook/JsonDoc.h"
+#include "companions/hook/TaskNotification.h"
 #include "companions/hook/TurnUsage.h"
 
 namespace gp::hook {
@@ -59,6 +67,7 @@ class HookRunner {
   // Event handlers.
   void sessionStarted();
   void promptSubmitted();
+  void agentFollowUp(const TaskNotification& notification);
   void toolStarting();
   void toolFinished();
   void turnEnded();
@@ -72,6 +81,7 @@ class HookRunner {
   void endAgentsWithoutBackgroundWork();
   void clearAgents();
   void writeBackgroundTasks(JsonValue tasks);
+  void countAgentUsage(const TaskNotification& notification);
 
   // Per-terminal files; no-ops without a terminal.
   std::string fileFor(std::string_view prefix) const { return std::string(prefix) + tty_; }
@@ -82,7 +92,9 @@ class HookRunner {
 
   void rememberTranscript() const;
   std::string transcriptPath() const;
+  EventLine eventLine(std::string_view event, std::string_view title) const;
   void appendEvent(std::string_view event, std::string_view title, const std::optional<TurnUsage>& usage) const;
+  void appendLine(const EventLine& line) const;
   std::string payloadString(std::string_view key) const;
 
   HookInput in_;

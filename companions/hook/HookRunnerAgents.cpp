@@ -1,8 +1,11 @@
 // The agents roster and the background-task list of a terminal; the rules of
 // when entries come and go are in AgentRoster.h.
 #include <cmath>
+#include <limits>
 
+#include "companions/hook/AgentLedger.h"
 #include "companions/hook/AgentRoster.h"
+#include "companions/hook/AgentUsage.h"
 #include "companions/hook/HookRunner.h"
 #include "companions/hook/HookText.h"
 #include "platform/foundation/HookFileNames.h"
@@ -11,10 +14,13 @@ namespace gp::hook {
 namespace {
 
 using hookfiles::agentStepFile;
+using hookfiles::kAgentLedger;
 using hookfiles::kAgents;
 using hookfiles::kBackground;
+using hookfiles::kTitle;
 
 constexpr std::size_t kRosterCap = 1024 * 1024;
+constexpr std::size_t kLedgerCap = 64 * 1024;
 
 std::int64_t wholeSeconds(double t) { return std::isfinite(t) && t > 0 ? static_cast<std::int64_t>(t) : 0; }
 
@@ -62,6 +68,20 @@ void editRoster(const HookFileStore& store, const std::string& name, Change chan
   }
 }
 
+std::int64_t saturatedSum(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<std::int64_t>::max() : sum;
+}
+
+std::int64_t tokenTotal(const TurnUsage& u) {
+  return saturatedSum(saturatedSum(u.inputTokens, u.outputTokens), saturatedSum(u.cacheWriteTokens, u.cacheReadTokens));
+}
+
+AgentLedger readLedger(const HookFileStore& store) {
+  auto text = store.read(kAgentLedger, kLedgerCap);
+  return AgentLedger::parse(text ? *text : std::string());
+}
+
 }  // namespace
 
 void HookRunner::agentCallStarted(std::string_view callId) {
@@ -87,8 +107,12 @@ void HookRunner::agentCallFinished(std::string_view callId) {
   bool goesOn = response["isAsync"].boolean() == true || response["status"].string() == "async_launched";
   std::int64_t tokens = agentTokens(response);
   std::int64_t end = wholeSeconds(in_.now);
+  std::string model = singleLine(response["resolvedModel"].string().value_or(""), kToolNameMax);
   editRoster(store_, fileFor(kAgents), [&](AgentRoster& roster) {
-    if (goesOn) return roster.rename(callId, agentId);
+    if (goesOn) {
+      bool renamed = roster.rename(callId, agentId);
+      return roster.describe(renamed ? std::string_view(agentId) : callId, std::nullopt, model) || renamed;
+    }
     // The entry may already carry the agent's id, taken from its own tool calls.
     return roster.finish(callId, end, tokens, agentId) || (!agentId.empty() && roster.finish(agentId, end, tokens, ""));
   });
@@ -154,6 +178,50 @@ void HookRunner::writeBackgroundTasks(JsonValue tasks) {
   } else {
     writeTerminalFile(kBackground, lines);
   }
+}
+
+void HookRunner::countAgentUsage(const TaskNotification& notification) {
+  const std::string& id = notification.agentId;
+  if (id.empty()) return;
+  // The transcript is read outside the lock; the count is kept only when no
+  // other run recorded one for this agent meanwhile.
+  std::optional<AgentUsage> spent;
+  if (std::string transcript = transcriptPath(); !transcript.empty()) {
+    std::uint64_t from = 0;
+    {
+      HookFileStore::Lock lock(store_);
+      from = readLedger(store_).counted(id);
+    }
+    spent = readAgentUsage(transcript, id, from);
+    if (spent) {
+      HookFileStore::Lock lock(store_);
+      AgentLedger ledger = readLedger(store_);
+      if (ledger.counted(id) == from) {
+        ledger.set(id, spent->end);
+        store_.write(kAgentLedger, ledger.serialize());
+      } else {
+        spent.reset();
+      }
+    }
+  }
+
+  std::string rosterModel;
+  if (!tty_.empty()) {
+    editRoster(store_, fileFor(kAgents), [&](AgentRoster& roster) {
+      const AgentEntry* entry = roster.find(id);
+      if (entry == nullptr) return false;
+      rosterModel = entry->model;
+      std::optional<std::int64_t> tokens = notification.tokens;
+      if (!tokens && spent) tokens = saturatedSum(entry->tokens, tokenTotal(spent->usage));
+      return roster.describe(id, tokens, spent ? std::string_view(spent->usage.model) : std::string_view());
+    });
+  }
+  if (!spent || spent->usage.apiCalls == 0) return;
+  EventLine line = eventLine("agent", readTerminalFile(kTitle));
+  line.usage = std::move(spent->usage);
+  if (line.usage->model.empty() && rosterModel.starts_with("claude-")) line.usage->model = rosterModel;
+  line.agentId = id;
+  appendLine(line);
 }
 
 }  // namespace gp::hook

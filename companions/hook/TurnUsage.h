@@ -35,6 +35,21 @@ inline constexpr std::int64_t kMaxRecordTokens = 1'000'000'000'000;
 // only its newest part.
 inline constexpr std::uint64_t kMaxTurnBytes = 64ull * 1024 * 1024;
 
+// One assistant record's token counts (each taken only when sane).
+struct ReplyUsage {
+  std::int64_t inputTokens = 0;
+  std::int64_t outputTokens = 0;
+  std::int64_t cacheWriteTokens = 0;
+  std::int64_t cacheReadTokens = 0;
+};
+// nullopt when the record has no usage or no tokens at all (no call was made:
+// an error shown as a reply).
+std::optional<ReplyUsage> replyUsage(const JsonValue& record);
+// Adds one call with `reply`'s counts, held at the 64-bit limit.
+void addReply(TurnUsage& usage, const ReplyUsage& reply);
+// The record's model when it names a Claude model ("claude-…"), else empty.
+std::string claudeModel(const JsonValue& record);
+
 class TurnUsageScanner {
  public:
   // With `sinceStopHook`, the turn also starts after the newest record of
