@@ -163,7 +163,7 @@ void HookRunner::agentFollowUp(const TaskNotification& notification) {
   EventLine run = eventLine("run", readTerminalFile(kTitle));
   run.followUp = "agent";
   appendLine(run);
-  countAgentUsage(notification);
+  agentStopped(notification);
 }
 
 void HookRunner::toolStarting() {
@@ -215,6 +215,7 @@ void HookRunner::turnEnded() {
   }
   appendEvent("done", title, usage);
   if (usage && usage->contextTokens > 0) writeTerminalFile(kContext, std::to_string(usage->contextTokens));
+  countStoppedAgents();
 }
 
 void HookRunner::needsUser() {

@@ -14,9 +14,8 @@
 //     agents dropped; a "run" line in events.jsonl. A prompt the client
 //     wrote when a background agent stopped (TaskNotification.h) keeps
 //     title-T and the agents: its "run" line is marked as the agent's
-//     follow-up, and an "agent" line counts what the agent spent since its
-//     last count (AgentUsage.h, AgentLedger.h); its roster entry takes the
-//     agent's tokens and model
+//     follow-up, the agent is marked for counting (AgentLedger.h) and its
+//     roster entry takes the notification's token total
 //   PreToolUse: state-T "working", step-T; a Task or Agent call adds an
 //     agents-T entry; a call made inside an agent writes agent-step-T-<id>
 //     instead of step-T
@@ -25,7 +24,9 @@
 //   Stop: state-T "done", step-T removed, bg-T and the "done" sound at once;
 //     then, once the turn's last reply is in the transcript (waited for, at
 //     most turnEndWait seconds), a "done" line in events.jsonl with the
-//     turn's tokens and model, and ctx-T
+//     turn's tokens and model, and ctx-T; then for each agent that stopped
+//     and is not counted yet, an "agent" line with what its own transcript
+//     holds since its last count (AgentUsage.h), and its roster entry's model
 //   PermissionRequest, Notification (not the idle reminder or a sign-in
 //     notice): state-T "needs"; the "needs" sound when the state was another
 //
@@ -81,7 +82,9 @@ class HookRunner {
   void endAgentsWithoutBackgroundWork();
   void clearAgents();
   void writeBackgroundTasks(JsonValue tasks);
-  void countAgentUsage(const TaskNotification& notification);
+  void agentStopped(const TaskNotification& notification);
+  void countStoppedAgents();
+  void countAgent(const std::string& transcript, const std::string& id);
 
   // Per-terminal files; no-ops without a terminal.
   std::string fileFor(std::string_view prefix) const { return std::string(prefix) + tty_; }

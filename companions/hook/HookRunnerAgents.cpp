@@ -21,6 +21,8 @@ using hookfiles::kTitle;
 
 constexpr std::size_t kRosterCap = 1024 * 1024;
 constexpr std::size_t kLedgerCap = 64 * 1024;
+// Most pending agents one Stop counts.
+constexpr std::size_t kMaxAgentsCounted = 16;
 
 std::int64_t wholeSeconds(double t) { return std::isfinite(t) && t > 0 ? static_cast<std::int64_t>(t) : 0; }
 
@@ -180,29 +182,48 @@ void HookRunner::writeBackgroundTasks(JsonValue tasks) {
   }
 }
 
-void HookRunner::countAgentUsage(const TaskNotification& notification) {
+void HookRunner::agentStopped(const TaskNotification& notification) {
   const std::string& id = notification.agentId;
   if (id.empty()) return;
+  {
+    HookFileStore::Lock lock(store_);
+    AgentLedger ledger = readLedger(store_);
+    ledger.markPending(id);
+    store_.write(kAgentLedger, ledger.serialize());
+  }
+  if (tty_.empty() || !notification.tokens) return;
+  editRoster(store_, fileFor(kAgents),
+             [&](AgentRoster& roster) { return roster.describe(id, notification.tokens, ""); });
+}
+
+void HookRunner::countStoppedAgents() {
+  std::string transcript = transcriptPath();
+  if (transcript.empty()) return;
+  std::vector<std::string> pending;
+  {
+    HookFileStore::Lock lock(store_);
+    pending = readLedger(store_).pending(kMaxAgentsCounted);
+  }
+  for (const std::string& id : pending) countAgent(transcript, id);
+}
+
+void HookRunner::countAgent(const std::string& transcript, const std::string& id) {
   // The transcript is read outside the lock; the count is kept only when no
-  // other run recorded one for this agent meanwhile.
-  std::optional<AgentUsage> spent;
-  if (std::string transcript = transcriptPath(); !transcript.empty()) {
-    std::uint64_t from = 0;
-    {
-      HookFileStore::Lock lock(store_);
-      from = readLedger(store_).counted(id);
-    }
-    spent = readAgentUsage(transcript, id, from);
-    if (spent) {
-      HookFileStore::Lock lock(store_);
-      AgentLedger ledger = readLedger(store_);
-      if (ledger.counted(id) == from) {
-        ledger.set(id, spent->end);
-        store_.write(kAgentLedger, ledger.serialize());
-      } else {
-        spent.reset();
-      }
-    }
+  // other run recorded one for this agent meanwhile. An agent of another
+  // session has no transcript under this one's folder and stays pending.
+  std::uint64_t from = 0;
+  {
+    HookFileStore::Lock lock(store_);
+    from = readLedger(store_).counted(id);
+  }
+  std::optional<AgentUsage> spent = readAgentUsage(transcript, id, from);
+  if (!spent) return;
+  {
+    HookFileStore::Lock lock(store_);
+    AgentLedger ledger = readLedger(store_);
+    if (ledger.counted(id) != from) return;
+    ledger.set(id, spent->end);
+    store_.write(kAgentLedger, ledger.serialize());
   }
 
   std::string rosterModel;
@@ -211,12 +232,13 @@ void HookRunner::countAgentUsage(const TaskNotification& notification) {
       const AgentEntry* entry = roster.find(id);
       if (entry == nullptr) return false;
       rosterModel = entry->model;
-      std::optional<std::int64_t> tokens = notification.tokens;
-      if (!tokens && spent) tokens = saturatedSum(entry->tokens, tokenTotal(spent->usage));
-      return roster.describe(id, tokens, spent ? std::string_view(spent->usage.model) : std::string_view());
+      // The notification's total when it gave one, else what the transcript holds.
+      std::optional<std::int64_t> tokens;
+      if (entry->tokens == 0) tokens = tokenTotal(spent->usage);
+      return roster.describe(id, tokens, spent->usage.model);
     });
   }
-  if (!spent || spent->usage.apiCalls == 0) return;
+  if (spent->usage.apiCalls == 0) return;
   EventLine line = eventLine("agent", readTerminalFile(kTitle));
   line.usage = std::move(spent->usage);
   if (line.usage->model.empty() && rosterModel.starts_with("claude-")) line.usage->model = rosterModel;

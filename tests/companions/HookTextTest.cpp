@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "companions/hook/HookText.h"
 #include "companions/hook/JsonDoc.h"
@@ -143,6 +144,15 @@ TEST(HookText, TheAgentLedgerKeepsTheNewestCountsOfSaneLines) {
   EXPECT_EQ(ledger.counted("a1"), 0u);  // the oldest went
   EXPECT_EQ(ledger.counted("b3"), 3u);
   EXPECT_EQ(ledger.counted("b2"), 0u);
+
+  // An agent that stopped and is not counted yet keeps its count and is listed.
+  ledger = AgentLedger::parse("a1 100 pending\na2 5 other\na3 7\n");
+  EXPECT_EQ(ledger.pending(16), std::vector<std::string>{"a1"});
+  ledger.markPending("a3");
+  EXPECT_EQ(ledger.counted("a3"), 7u);
+  EXPECT_EQ(ledger.pending(1), std::vector<std::string>{"a1"});
+  ledger.set("a1", 300);
+  EXPECT_EQ(ledger.serialize(), "a3 7 pending\na1 300\n");
 }
 
 }  // namespace
