@@ -72,8 +72,10 @@ std::optional<AgentUsage> readAgentUsage(std::string_view sessionTranscript, std
   Fd file(openAgentTranscript(sessionTranscript, agentId));
   if (file.get() < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(file.get(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) < from) return std::nullopt;
-  const std::uint64_t stop = std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), from + maxBytes);
+  if (::fstat(file.get(), &st) != 0) return std::nullopt;
+  // A file now shorter than what was counted holds nothing new.
+  const std::uint64_t size = std::max<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), from);
+  const std::uint64_t stop = std::min<std::uint64_t>(size, from + maxBytes);
 
   std::unordered_map<std::string, ReplyUsage> byId;  // a message id's latest counts
   std::vector<ReplyUsage> unnamed;               // replies without an id each count once

@@ -34,8 +34,8 @@ struct AgentUsage {
 // any step is a link or missing, or the file is not a regular file.
 int openAgentTranscript(std::string_view sessionTranscript, std::string_view agentId);
 
-// The usage written from byte `from` on. nullopt when the file cannot be
-// opened (see above) or is shorter than `from`.
+// The usage written from byte `from` on (none when the file is shorter).
+// nullopt when the file cannot be opened (see above).
 std::optional<AgentUsage> readAgentUsage(std::string_view sessionTranscript, std::string_view agentId,
                                          std::uint64_t from, std::uint64_t maxBytes = kMaxAgentBytes);
 

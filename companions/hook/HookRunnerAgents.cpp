@@ -1,7 +1,6 @@
 // The agents roster and the background-task list of a terminal; the rules of
 // when entries come and go are in AgentRoster.h.
 #include <cmath>
-#include <limits>
 
 #include "companions/hook/AgentLedger.h"
 #include "companions/hook/AgentRoster.h"
@@ -70,15 +69,7 @@ void editRoster(const HookFileStore& store, const std::string& name, Change chan
   }
 }
 
-std::int64_t saturatedSum(std::int64_t a, std::int64_t b) {
-  std::int64_t sum = 0;
-  return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<std::int64_t>::max() : sum;
-}
-
-std::int64_t tokenTotal(const TurnUsage& u) {
-  return saturatedSum(saturatedSum(u.inputTokens, u.outputTokens), saturatedSum(u.cacheWriteTokens, u.cacheReadTokens));
-}
-
+// The ledger is replaced whole on each change: a read alone needs no lock.
 AgentLedger readLedger(const HookFileStore& store) {
   auto text = store.read(kAgentLedger, kLedgerCap);
   return AgentLedger::parse(text ? *text : std::string());
@@ -199,23 +190,14 @@ void HookRunner::agentStopped(const TaskNotification& notification) {
 void HookRunner::countStoppedAgents() {
   std::string transcript = transcriptPath();
   if (transcript.empty()) return;
-  std::vector<std::string> pending;
-  {
-    HookFileStore::Lock lock(store_);
-    pending = readLedger(store_).pending(kMaxAgentsCounted);
-  }
-  for (const std::string& id : pending) countAgent(transcript, id);
+  for (const std::string& id : readLedger(store_).pending(kMaxAgentsCounted)) countAgent(transcript, id);
 }
 
 void HookRunner::countAgent(const std::string& transcript, const std::string& id) {
   // The transcript is read outside the lock; the count is kept only when no
   // other run recorded one for this agent meanwhile. An agent of another
   // session has no transcript under this one's folder and stays pending.
-  std::uint64_t from = 0;
-  {
-    HookFileStore::Lock lock(store_);
-    from = readLedger(store_).counted(id);
-  }
+  std::uint64_t from = readLedger(store_).counted(id);
   std::optional<AgentUsage> spent = readAgentUsage(transcript, id, from);
   if (!spent) return;
   {
@@ -234,7 +216,7 @@ void HookRunner::countAgent(const std::string& transcript, const std::string& id
       rosterModel = entry->model;
       // The notification's total when it gave one, else what the transcript holds.
       std::optional<std::int64_t> tokens;
-      if (entry->tokens == 0) tokens = tokenTotal(spent->usage);
+      if (entry->tokens == 0) tokens = totalTokens(spent->usage);
       return roster.describe(id, tokens, spent->usage.model);
     });
   }

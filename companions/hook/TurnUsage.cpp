@@ -69,6 +69,10 @@ void addReply(TurnUsage& usage, const ReplyUsage& r) {
   usage.apiCalls += 1;
 }
 
+std::int64_t totalTokens(const TurnUsage& u) {
+  return addSaturated(addSaturated(u.inputTokens, u.outputTokens), addSaturated(u.cacheWriteTokens, u.cacheReadTokens));
+}
+
 std::string claudeModel(const JsonValue& record) {
   auto model = record["message"]["model"].string();
   if (model && model->starts_with("claude-") && model->size() <= 128) return std::string(*model);

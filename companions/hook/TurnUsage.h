@@ -47,6 +47,8 @@ struct ReplyUsage {
 std::optional<ReplyUsage> replyUsage(const JsonValue& record);
 // Adds one call with `reply`'s counts, held at the 64-bit limit.
 void addReply(TurnUsage& usage, const ReplyUsage& reply);
+// The four token counts added up, held at the 64-bit limit.
+std::int64_t totalTokens(const TurnUsage& usage);
 // The record's model when it names a Claude model ("claude-…"), else empty.
 std::string claudeModel(const JsonValue& record);
 

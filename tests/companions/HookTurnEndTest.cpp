@@ -259,6 +259,8 @@ TEST(HookTurnEnd, EachTurnOfABackgroundAgentRunCountsOnlyItsOwnReplies) {
       EXPECT_EQ(turn->usage.cacheReadTokens, c.cacheR);
       EXPECT_EQ(turn->usage.ended, c.ended);
       EXPECT_EQ(turn->timedOut, c.timedOut);
+      // A turn not yet written: the walk stopped at the earlier turn.
+      EXPECT_EQ(turn->usage.reachedEarlierTurn, !c.ended);
     }
   }
 }
