@@ -95,7 +95,7 @@ int ActivityBuckets::indexOf(double ts) const {
 }
 
 void ActivityBuckets::add(const UsageEvent& e) {
-  if (!e.isDone()) return;
+  if (!e.carriesUsage()) return;
   const int i = indexOf(static_cast<double>(e.ts()));
   if (i < 0) return;
   std::int64_t& value = bars_[static_cast<std::size_t>(i)].value;

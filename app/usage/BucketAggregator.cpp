@@ -46,9 +46,9 @@ void BucketAggregator::add(const UsageEvent& e) {
   DoneShare share;
   if (e.isRun()) {
     pairing_.run(e);
-  } else if (e.isDone()) {
+  } else if (e.carriesUsage()) {
     share.cost = costs_.cost(e);
-    share.duration = pairing_.done(e).duration;
+    if (e.isDone()) share.duration = pairing_.done(e).duration;
   }
   add(e, share);
 }
@@ -60,8 +60,8 @@ void BucketAggregator::add(const UsageEvent& e, const DoneShare& share) {
 void BucketAggregator::addTo(StatBucket& b, const UsageEvent& e, const DoneShare& share) {
   if (e.isRun()) {
     ++b.runs;
-  } else if (e.isDone()) {
-    ++b.done;
+  } else if (e.carriesUsage()) {
+    if (e.isDone()) ++b.done;
     b.tokIn = Tok::addSaturating(b.tokIn, e.countOr0(UsageEvent::kTokIn));
     b.tokOut = Tok::addSaturating(b.tokOut, e.countOr0(UsageEvent::kTokOut));
     b.tokCacheW = Tok::addSaturating(b.tokCacheW, e.countOr0(UsageEvent::kTokCacheW));

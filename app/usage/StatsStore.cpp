@@ -22,7 +22,7 @@ std::vector<StatBucket> aggregate(const EventTimeline::Span& events, BucketAggre
                                   const TextPicker& texts, bool donesOnly = false) {
   BucketAggregator aggregator(key, texts);
   events.forEach([&](const UsageEvent& e, std::size_t) {
-    if (!donesOnly || e.isDone()) aggregator.add(e);
+    if (!donesOnly || e.carriesUsage()) aggregator.add(e);
   });
   return aggregator.take();
 }
@@ -162,7 +162,7 @@ std::vector<DayTokens> StatsStore::heatmap(std::int64_t days) const {
   };
   std::unordered_map<const void*, DaySum> byHandle;
   wholeLog().forEach([&](const UsageEvent& e) {
-    if (!e.isDone()) return;
+    if (!e.carriesUsage()) return;
     DaySum& sum = byHandle[e.dateText().identity()];
     sum.date = e.date();
     sum.tok = Tok::addSaturating(sum.tok, Tok::total(e));
@@ -183,7 +183,7 @@ std::vector<DayTokens> StatsStore::heatmap(std::int64_t days) const {
 std::vector<DayTokens> StatsStore::weekQuotaDays(double resetsAt) const {
   std::map<std::string, DayTokens> byDay;  // "yyyy-MM-dd" keys sort as the days do
   wholeLog().forEach([&](const UsageEvent& e) {
-    if (!e.isDone()) return;
+    if (!e.carriesUsage()) return;
     const auto ts = static_cast<double>(e.ts());
     if (!(ts >= resetsAt - kWeekSeconds && ts < resetsAt)) return;
     const std::int64_t tok = Tok::total(e);
@@ -251,13 +251,16 @@ RangeFigures StatsStore::rangeFigures(TimeRange range, RangeList list) const {
         tasks.push_back({static_cast<std::uint32_t>(index), closed.run ? closed.runTag : TaskRuns::kNoRun});
       }
       bars.add(e);
+    } else if (e.carriesUsage()) {
+      share = {costs.cost(e), std::nullopt};
+      bars.add(e);
     }
     BucketAggregator::addTo(figures.totals, e, share);
     if (!grouped) return;
     if (list != RangeList::model) {
       grouped->add(e, share);
-    } else if (e.isDone()) {
-      // The model list is made of dones alone: none of them closes a run there.
+    } else if (e.carriesUsage()) {
+      // The model list is made of dones and agents alone: none of them closes a run there.
       grouped->add(e, {share.cost, std::nullopt});
     }
   });

@@ -24,7 +24,7 @@ std::string fmt(std::int64_t n) {
 }
 
 std::int64_t total(const UsageEvent& e) {
-  if (!e.isDone()) return 0;
+  if (!e.carriesUsage()) return 0;
   std::int64_t sum = e.countOr0(UsageEvent::kTokIn);
   sum = addSaturating(sum, e.countOr0(UsageEvent::kTokOut));
   sum = addSaturating(sum, e.countOr0(UsageEvent::kTokCacheW));

@@ -11,7 +11,8 @@ namespace gp::Tok {
 
 std::string fmt(std::int64_t n);
 
-// The four token counts of a "done" event (absent = 0); 0 for other events.
+// The four token counts of a "done" or "agent" event (absent = 0); 0 for
+// other events.
 // Sums saturate instead of wrapping.
 std::int64_t total(const UsageEvent& event);
 

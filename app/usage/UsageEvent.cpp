@@ -9,6 +9,7 @@ namespace gp {
 UsageKind usageKindOf(std::string_view event) {
   if (event == "run") return UsageKind::run;
   if (event == "done") return UsageKind::done;
+  if (event == "agent") return UsageKind::agent;
   return UsageKind::other;
 }
 

@@ -13,7 +13,9 @@
 
 namespace gp {
 
-enum class UsageKind : std::uint8_t { other, run, done };
+// "agent": what a background agent spent, logged when it stopped; its tokens
+// count as a "done"'s do, but it finishes no task and closes no run.
+enum class UsageKind : std::uint8_t { other, run, done, agent };
 
 // The twelve fields as plain values, in log order; used to build events.
 struct UsageEventFields {
@@ -56,6 +58,8 @@ class UsageEvent {
   UsageKind kind() const { return kind_; }
   bool isRun() const { return kind_ == UsageKind::run; }
   bool isDone() const { return kind_ == UsageKind::done; }
+  // An event whose tokens and cost are counted: a "done" or an "agent".
+  bool carriesUsage() const { return kind_ == UsageKind::done || kind_ == UsageKind::agent; }
   // A terminal that can pair a run with its done: present and not empty.
   bool hasTerminal() const { return tty_.presentAndNonEmpty(); }
 

@@ -95,6 +95,23 @@ bool AgentRoster::rename(std::string_view id, std::string_view agentId) {
   return false;
 }
 
+bool AgentRoster::describe(std::string_view id, std::optional<std::int64_t> tokens, std::string_view model) {
+  for (auto& e : entries_) {
+    if (e.id != id) continue;
+    bool changed = false;
+    if (tokens && *tokens != e.tokens) {
+      e.tokens = *tokens;
+      changed = true;
+    }
+    if (!model.empty() && model != e.model) {
+      e.model = std::string(model);
+      changed = true;
+    }
+    return changed;
+  }
+  return false;
+}
+
 std::optional<std::string> AgentRoster::adopt(std::string_view agentId, std::string_view agentType) {
   if (agentId.empty() || find(agentId) != nullptr) return std::nullopt;
   for (auto& e : entries_) {

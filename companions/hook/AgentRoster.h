@@ -8,8 +8,11 @@
 //   ("toolu_…") for the time being.
 // - The call's result (PostToolUse) carries the agent's id, its token total
 //   and whether it goes on in the background: the entry takes the agent's id
-//   (which also names its transcript and step file) and, unless it goes on,
-//   its end time and tokens.
+//   (which also names its transcript and step file) and the model it runs
+//   on ("resolvedModel"), and, unless it goes on, its end time and tokens.
+// - A background agent's tokens come with the notification the client sends
+//   when it stops ("<subagent_tokens>", else the sum of its transcript), and
+//   its model from its transcript when the result named none.
 // - Tool calls made inside an agent carry the agent's id; the first one seen
 //   for an unknown id hands it to the oldest running entry still under a
 //   call's id (of the same agent type when the payload names it).
@@ -58,6 +61,9 @@ class AgentRoster {
   bool finish(std::string_view id, std::int64_t end, std::int64_t tokens, std::string_view agentId);
   // Renames the entry `id` (still running) to `agentId`; false without one.
   bool rename(std::string_view id, std::string_view agentId);
+  // Sets the entry's tokens (when given) and model (when not empty); false
+  // when there is no such entry or nothing changed.
+  bool describe(std::string_view id, std::optional<std::int64_t> tokens, std::string_view model);
   // Gives `agentId` to the oldest running provisional entry (of `agentType`
   // when that is not empty). Returns the entry's former id.
   std::optional<std::string> adopt(std::string_view agentId, std::string_view agentType);

@@ -19,6 +19,8 @@ std::string EventLine::toJson() const {
         .add("api_calls", usage->apiCalls);
     if (!usage->model.empty()) out.add("model", usage->model);
   }
+  if (!followUp.empty()) out.add("follow_up", followUp);
+  if (!agentId.empty()) out.add("agent", agentId);
   return out.line();
 }
 

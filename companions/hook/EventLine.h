@@ -1,7 +1,11 @@
 #pragma once
 // One line of the events log (events.jsonl in the data directory): a task
 // start ("run") or finish ("done") with its time, local day, project, title
-// and terminal, and on "done" the turn's token counts and model.
+// and terminal, and on "done" the turn's token counts and model. A "run" that
+// a background agent's notification started, not the user, carries
+// "follow_up":"agent" (the task goes on). An "agent" line carries what a
+// background agent spent since its last such line: its tokens, calls and
+// model, and its id in "agent"; it closes no run.
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -19,6 +23,8 @@ struct EventLine {
   std::string title;     // left out when empty
   std::string tty;       // left out when empty: such a line pairs with nothing
   std::optional<TurnUsage> usage;  // "tok_in" … "api_calls", and "model" when known
+  std::string followUp;  // "follow_up", left out when empty
+  std::string agentId;   // "agent", left out when empty
 
   std::string toJson() const;  // the line, ended by a line feed
 };

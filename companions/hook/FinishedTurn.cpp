@@ -14,7 +14,7 @@ std::optional<FinishedTurn> readFinishedTurn(const FinishedTurnQuery& query) {
   bool mayWait = std::isfinite(query.waitSeconds) && query.waitSeconds > 0;
   // Following starts before the first read, so a reply written in between is seen.
   auto follower = mayWait ? TranscriptFollower::open(query.transcript, query.wake) : std::nullopt;
-  auto usage = readTurnUsage(query.transcript, query.sinceStopHook, query.lastMessage);
+  auto usage = readTurnUsage(query.transcript, query.sinceStopHook, query.marks);
   if (!usage) return std::nullopt;
   FinishedTurn turn{std::move(*usage)};
   if (turn.usage.ended || !follower) return turn;
@@ -24,13 +24,13 @@ std::optional<FinishedTurn> readFinishedTurn(const FinishedTurnQuery& query) {
       [&](std::string_view line) {
         if (!mayEndTurn(line)) return false;
         auto doc = JsonDoc::parse(line);
-        return doc && endsTurn(doc->root(), query.lastMessage);
+        return doc && endsTurn(doc->root(), query.marks);
       },
       deadline);
   turn.timedOut = !came;
   // Whether or not the ending came, the turn is summed as it now stands.
   if (follower->changed()) {
-    if (auto again = readTurnUsage(query.transcript, query.sinceStopHook, query.lastMessage)) {
+    if (auto again = readTurnUsage(query.transcript, query.sinceStopHook, query.marks)) {
       turn.usage = std::move(*again);
     }
   }

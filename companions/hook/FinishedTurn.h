@@ -20,7 +20,7 @@ inline constexpr double kTurnEndWaitSeconds = 1.5;
 struct FinishedTurnQuery {
   std::string transcript;        // absolute path
   bool sinceStopHook = false;    // see TurnUsageScanner
-  std::string lastMessage;       // the Stop event's "last_assistant_message"
+  TurnMarks marks;               // the Stop event's "last_assistant_message" and "prompt_id"
   double waitSeconds = kTurnEndWaitSeconds;
   TranscriptFollower::Wake wake = TranscriptFollower::Wake::OnChange;
 };

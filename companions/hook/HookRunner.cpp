@@ -102,8 +102,7 @@ std::string HookRunner::transcriptPath() const {
   return usablePath(path) ? path : std::string();
 }
 
-void HookRunner::appendEvent(std::string_view event, std::string_view title,
-                             const std::optional<TurnUsage>& usage) const {
+EventLine HookRunner::eventLine(std::string_view event, std::string_view title) const {
   std::string cwd = payloadString("cwd");
   if (cwd.empty() || cwd.front() != '/') cwd = in_.ownCwd;
   EventLine line;
@@ -113,9 +112,17 @@ void HookRunner::appendEvent(std::string_view event, std::string_view title,
   line.project = projectName(cwd);
   line.title = std::string(title);
   line.tty = tty_;
-  line.usage = usage;
-  store_.append(kEventsLog, line.toJson());
+  return line;
 }
+
+void HookRunner::appendEvent(std::string_view event, std::string_view title,
+                             const std::optional<TurnUsage>& usage) const {
+  EventLine line = eventLine(event, title);
+  line.usage = usage;
+  appendLine(line);
+}
+
+void HookRunner::appendLine(const EventLine& line) const { store_.append(kEventsLog, line.toJson()); }
 
 void HookRunner::sessionStarted() {
   // A compaction starts a new transcript part mid-conversation: the task goes on.
@@ -132,8 +139,13 @@ void HookRunner::sessionStarted() {
 }
 
 void HookRunner::promptSubmitted() {
+  std::string prompt = payloadString("prompt");
+  if (auto notification = parseTaskNotification(prompt)) {
+    agentFollowUp(*notification);
+    return;
+  }
   setState("working");
-  std::string title = taskTitle(payloadString("prompt"));
+  std::string title = taskTitle(prompt);
   if (title.empty()) {
     removeTerminalFile(kTitle);
   } else {
@@ -142,6 +154,16 @@ void HookRunner::promptSubmitted() {
   removeTerminalFile(kStep);
   dropFinishedAgents();
   appendEvent("run", title, std::nullopt);
+}
+
+void HookRunner::agentFollowUp(const TaskNotification& notification) {
+  // The user's task goes on: its title and agents stay.
+  setState("working");
+  removeTerminalFile(kStep);
+  EventLine run = eventLine("run", readTerminalFile(kTitle));
+  run.followUp = "agent";
+  appendLine(run);
+  agentStopped(notification);
 }
 
 void HookRunner::toolStarting() {
@@ -183,14 +205,17 @@ void HookRunner::turnEnded() {
     FinishedTurnQuery query;
     query.transcript = path;
     query.sinceStopHook = p_["stop_hook_active"].boolean() == true;
-    query.lastMessage = payloadString("last_assistant_message");
+    query.marks = {payloadString("last_assistant_message"), payloadString("prompt_id")};
     query.waitSeconds = in_.turnEndWait;
     if (auto turn = readFinishedTurn(query)) usage = std::move(turn->usage);
   }
   std::string title = readTerminalFile(kTitle);
-  if (title.empty() && usage && usage->promptFound) title = taskTitle(usage->prompt);
+  if (title.empty() && usage && usage->promptFound && !isTaskNotification(usage->prompt)) {
+    title = taskTitle(usage->prompt);
+  }
   appendEvent("done", title, usage);
   if (usage && usage->contextTokens > 0) writeTerminalFile(kContext, std::to_string(usage->contextTokens));
+  countStoppedAgents();
 }
 
 void HookRunner::needsUser() {

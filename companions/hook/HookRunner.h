@@ -11,15 +11,22 @@
 //     ctx-T, bg-T, agents-T and agent-step-T-* removed; on a clear also
 //     clear-boundary-T (seconds since 1970, three decimals)
 //   UserPromptSubmit: state-T "working", title-T, step-T removed, finished
-//     agents dropped; a "run" line in events.jsonl
+//     agents dropped; a "run" line in events.jsonl. A prompt the client
+//     wrote when a background agent stopped (TaskNotification.h) keeps
+//     title-T and the agents: its "run" line is marked as the agent's
+//     follow-up, the agent is marked for counting (AgentLedger.h) and its
+//     roster entry takes the notification's token total
 //   PreToolUse: state-T "working", step-T; a Task or Agent call adds an
 //     agents-T entry; a call made inside an agent writes agent-step-T-<id>
 //     instead of step-T
 //   PostToolUse: state-T "working"; a Task or Agent result updates agents-T
+//     (the agent's id, model, and for one that did not go on, its end)
 //   Stop: state-T "done", step-T removed, bg-T and the "done" sound at once;
 //     then, once the turn's last reply is in the transcript (waited for, at
 //     most turnEndWait seconds), a "done" line in events.jsonl with the
-//     turn's tokens and model, and ctx-T
+//     turn's tokens and model, and ctx-T; then for each agent that stopped
+//     and is not counted yet, an "agent" line with what its own transcript
+//     holds since its last count (AgentUsage.h), and its roster entry's model
 //   PermissionRequest, Notification (not the idle reminder or a sign-in
 //     notice): state-T "needs"; the "needs" sound when the state was another
 //
@@ -31,7 +38,9 @@
 #include "companions/hook/AlertSound.h"
 #include "companions/hook/FinishedTurn.h"
 #include "companions/hook/HookFileStore.h"
+#include "companions/hook/EventLine.h"
 #include "companions/hook/JsonDoc.h"
+#include "companions/hook/TaskNotification.h"
 #include "companions/hook/TurnUsage.h"
 
 namespace gp::hook {
@@ -59,6 +68,7 @@ class HookRunner {
   // Event handlers.
   void sessionStarted();
   void promptSubmitted();
+  void agentFollowUp(const TaskNotification& notification);
   void toolStarting();
   void toolFinished();
   void turnEnded();
@@ -72,6 +82,9 @@ class HookRunner {
   void endAgentsWithoutBackgroundWork();
   void clearAgents();
   void writeBackgroundTasks(JsonValue tasks);
+  void agentStopped(const TaskNotification& notification);
+  void countStoppedAgents();
+  void countAgent(const std::string& transcript, const std::string& id);
 
   // Per-terminal files; no-ops without a terminal.
   std::string fileFor(std::string_view prefix) const { return std::string(prefix) + tty_; }
@@ -82,7 +95,9 @@ class HookRunner {
 
   void rememberTranscript() const;
   std::string transcriptPath() const;
+  EventLine eventLine(std::string_view event, std::string_view title) const;
   void appendEvent(std::string_view event, std::string_view title, const std::optional<TurnUsage>& usage) const;
+  void appendLine(const EventLine& line) const;
   std::string payloadString(std::string_view key) const;
 
   HookInput in_;

@@ -2,7 +2,9 @@
 // when entries come and go are in AgentRoster.h.
 #include <cmath>
 
+#include "companions/hook/AgentLedger.h"
 #include "companions/hook/AgentRoster.h"
+#include "companions/hook/AgentUsage.h"
 #include "companions/hook/HookRunner.h"
 #include "companions/hook/HookText.h"
 #include "platform/foundation/HookFileNames.h"
@@ -11,10 +13,15 @@ namespace gp::hook {
 namespace {
 
 using hookfiles::agentStepFile;
+using hookfiles::kAgentLedger;
 using hookfiles::kAgents;
 using hookfiles::kBackground;
+using hookfiles::kTitle;
 
 constexpr std::size_t kRosterCap = 1024 * 1024;
+constexpr std::size_t kLedgerCap = 64 * 1024;
+// Most pending agents one Stop counts.
+constexpr std::size_t kMaxAgentsCounted = 16;
 
 std::int64_t wholeSeconds(double t) { return std::isfinite(t) && t > 0 ? static_cast<std::int64_t>(t) : 0; }
 
@@ -62,6 +69,12 @@ void editRoster(const HookFileStore& store, const std::string& name, Change chan
   }
 }
 
+// The ledger is replaced whole on each change: a read alone needs no lock.
+AgentLedger readLedger(const HookFileStore& store) {
+  auto text = store.read(kAgentLedger, kLedgerCap);
+  return AgentLedger::parse(text ? *text : std::string());
+}
+
 }  // namespace
 
 void HookRunner::agentCallStarted(std::string_view callId) {
@@ -87,8 +100,12 @@ void HookRunner::agentCallFinished(std::string_view callId) {
   bool goesOn = response["isAsync"].boolean() == true || response["status"].string() == "async_launched";
   std::int64_t tokens = agentTokens(response);
   std::int64_t end = wholeSeconds(in_.now);
+  std::string model = singleLine(response["resolvedModel"].string().value_or(""), kToolNameMax);
   editRoster(store_, fileFor(kAgents), [&](AgentRoster& roster) {
-    if (goesOn) return roster.rename(callId, agentId);
+    if (goesOn) {
+      bool renamed = roster.rename(callId, agentId);
+      return roster.describe(renamed ? std::string_view(agentId) : callId, std::nullopt, model) || renamed;
+    }
     // The entry may already carry the agent's id, taken from its own tool calls.
     return roster.finish(callId, end, tokens, agentId) || (!agentId.empty() && roster.finish(agentId, end, tokens, ""));
   });
@@ -154,6 +171,61 @@ void HookRunner::writeBackgroundTasks(JsonValue tasks) {
   } else {
     writeTerminalFile(kBackground, lines);
   }
+}
+
+void HookRunner::agentStopped(const TaskNotification& notification) {
+  const std::string& id = notification.agentId;
+  if (id.empty()) return;
+  {
+    HookFileStore::Lock lock(store_);
+    AgentLedger ledger = readLedger(store_);
+    ledger.markPending(id);
+    store_.write(kAgentLedger, ledger.serialize());
+  }
+  if (tty_.empty() || !notification.tokens) return;
+  editRoster(store_, fileFor(kAgents),
+             [&](AgentRoster& roster) { return roster.describe(id, notification.tokens, ""); });
+}
+
+void HookRunner::countStoppedAgents() {
+  std::string transcript = transcriptPath();
+  if (transcript.empty()) return;
+  for (const std::string& id : readLedger(store_).pending(kMaxAgentsCounted)) countAgent(transcript, id);
+}
+
+void HookRunner::countAgent(const std::string& transcript, const std::string& id) {
+  // The transcript is read outside the lock; the count is kept only when no
+  // other run recorded one for this agent meanwhile. An agent of another
+  // session has no transcript under this one's folder and stays pending.
+  std::uint64_t from = readLedger(store_).counted(id);
+  std::optional<AgentUsage> spent = readAgentUsage(transcript, id, from);
+  if (!spent) return;
+  {
+    HookFileStore::Lock lock(store_);
+    AgentLedger ledger = readLedger(store_);
+    if (ledger.counted(id) != from) return;
+    ledger.set(id, spent->end);
+    store_.write(kAgentLedger, ledger.serialize());
+  }
+
+  std::string rosterModel;
+  if (!tty_.empty()) {
+    editRoster(store_, fileFor(kAgents), [&](AgentRoster& roster) {
+      const AgentEntry* entry = roster.find(id);
+      if (entry == nullptr) return false;
+      rosterModel = entry->model;
+      // The notification's total when it gave one, else what the transcript holds.
+      std::optional<std::int64_t> tokens;
+      if (entry->tokens == 0) tokens = totalTokens(spent->usage);
+      return roster.describe(id, tokens, spent->usage.model);
+    });
+  }
+  if (spent->usage.apiCalls == 0) return;
+  EventLine line = eventLine("agent", readTerminalFile(kTitle));
+  line.usage = std::move(spent->usage);
+  if (line.usage->model.empty() && rosterModel.starts_with("claude-")) line.usage->model = rosterModel;
+  line.agentId = id;
+  appendLine(line);
 }
 
 }  // namespace gp::hook

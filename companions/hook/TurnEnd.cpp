@@ -15,7 +15,17 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-// The text blocks of a reply, one after another.
+bool isMainReply(const JsonValue& record) {
+  return record["type"].string() == "assistant" && record["isSidechain"].boolean() != true;
+}
+
+bool stopReasonEndsTurn(const JsonValue& message) {
+  auto reason = message["stop_reason"].string();
+  return reason == "end_turn" || reason == "stop_sequence" || reason == "max_tokens";
+}
+
+}  // namespace
+
 std::string replyText(const JsonValue& content) {
   if (auto s = content.string()) return std::string(*s);
   std::string text;
@@ -30,16 +40,32 @@ std::string replyText(const JsonValue& content) {
   return text;
 }
 
-}  // namespace
-
-bool endsTurn(const JsonValue& record, std::string_view lastMessage) {
-  if (record["type"].string() != "assistant" || record["isSidechain"].boolean() == true) return false;
+bool endsTurn(const JsonValue& record, const TurnMarks& marks) {
+  if (!isMainReply(record)) return false;
   JsonValue message = record["message"];
-  auto reason = message["stop_reason"].string();
-  if (reason == "end_turn" || reason == "stop_sequence" || reason == "max_tokens") return true;
-  lastMessage = trimmed(lastMessage);
-  if (lastMessage.empty()) return false;
-  return trimmed(replyText(message["content"])) == lastMessage;
+  auto promptId = record["promptId"].string();
+  bool namesPrompt = promptId && !promptId->empty() && !marks.promptId.empty();
+  if (namesPrompt && *promptId == marks.promptId && stopReasonEndsTurn(message)) return true;
+  std::string_view last = trimmed(marks.lastMessage);
+  if (!last.empty()) return trimmed(replyText(message["content"])) == last;
+  // A record that names another turn's prompt is not this turn's ending.
+  return stopReasonEndsTurn(message) && !namesPrompt;
+}
+
+bool endsEarlierTurn(const JsonValue& record, const TurnMarks& marks) {
+  if (!isMainReply(record)) return false;
+  JsonValue message = record["message"];
+  if (!stopReasonEndsTurn(message)) return false;
+  auto promptId = record["promptId"].string();
+  if (!marks.promptId.empty() && promptId && !promptId->empty()) return *promptId != marks.promptId;
+  std::string_view last = trimmed(marks.lastMessage);
+  if (last.empty()) return false;
+  // One reply may be written as one line per content block, each with the
+  // reply's stop reason: a line without text, or with a part of the last
+  // reply's text, may belong to this turn's last reply.
+  std::string text = replyText(message["content"]);
+  std::string_view part = trimmed(text);
+  return !part.empty() && last.find(part) == std::string_view::npos;
 }
 
 bool mayEndTurn(std::string_view line) {

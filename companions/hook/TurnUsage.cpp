@@ -50,34 +50,50 @@ std::optional<std::string> promptText(JsonValue record) {
 
 }  // namespace
 
+std::optional<ReplyUsage> replyUsage(const JsonValue& record) {
+  JsonValue usage = record["message"]["usage"];
+  if (!usage.isObject()) return std::nullopt;
+  ReplyUsage r{tokenCount(usage, "input_tokens"), tokenCount(usage, "output_tokens"),
+               tokenCount(usage, "cache_creation_input_tokens"), tokenCount(usage, "cache_read_input_tokens")};
+  if (r.inputTokens == 0 && r.outputTokens == 0 && r.cacheWriteTokens == 0 && r.cacheReadTokens == 0) {
+    return std::nullopt;
+  }
+  return r;
+}
+
+void addReply(TurnUsage& usage, const ReplyUsage& r) {
+  usage.inputTokens = addSaturated(usage.inputTokens, r.inputTokens);
+  usage.outputTokens = addSaturated(usage.outputTokens, r.outputTokens);
+  usage.cacheWriteTokens = addSaturated(usage.cacheWriteTokens, r.cacheWriteTokens);
+  usage.cacheReadTokens = addSaturated(usage.cacheReadTokens, r.cacheReadTokens);
+  usage.apiCalls += 1;
+}
+
+std::int64_t totalTokens(const TurnUsage& u) {
+  return addSaturated(addSaturated(u.inputTokens, u.outputTokens), addSaturated(u.cacheWriteTokens, u.cacheReadTokens));
+}
+
+std::string claudeModel(const JsonValue& record) {
+  auto model = record["message"]["model"].string();
+  if (model && model->starts_with("claude-") && model->size() <= 128) return std::string(*model);
+  return {};
+}
+
 void TurnUsageScanner::addAssistant(const JsonValue& record) {
-  JsonValue message = record["message"];
-  JsonValue usage = message["usage"];
-  if (!usage.isObject()) return;
-  std::int64_t in = tokenCount(usage, "input_tokens");
-  std::int64_t out = tokenCount(usage, "output_tokens");
-  std::int64_t cacheWrite = tokenCount(usage, "cache_creation_input_tokens");
-  std::int64_t cacheRead = tokenCount(usage, "cache_read_input_tokens");
-  // A record with no tokens at all stands for no call (an error shown as a reply).
-  if (in == 0 && out == 0 && cacheWrite == 0 && cacheRead == 0) return;
-  if (auto id = message["id"].string(); id && !id->empty()) {
+  auto reply = replyUsage(record);
+  if (!reply) return;
+  if (auto id = record["message"]["id"].string(); id && !id->empty()) {
     // Lines come newest first, so the reply's final usage is the one kept.
     if (!seenMessages_.emplace(*id).second) return;
   }
-  usage_.inputTokens = addSaturated(usage_.inputTokens, in);
-  usage_.outputTokens = addSaturated(usage_.outputTokens, out);
-  usage_.cacheWriteTokens = addSaturated(usage_.cacheWriteTokens, cacheWrite);
-  usage_.cacheReadTokens = addSaturated(usage_.cacheReadTokens, cacheRead);
-  usage_.apiCalls += 1;
+  addReply(usage_, *reply);
   if (record["isSidechain"].boolean() == true) return;
   if (!haveMainRecord_) {
     haveMainRecord_ = true;
-    usage_.contextTokens = addSaturated(addSaturated(in, cacheRead), cacheWrite);
+    usage_.contextTokens =
+        addSaturated(addSaturated(reply->inputTokens, reply->cacheReadTokens), reply->cacheWriteTokens);
   }
-  if (usage_.model.empty()) {
-    auto model = message["model"].string();
-    if (model && model->starts_with("claude-") && model->size() <= 128) usage_.model = std::string(*model);
-  }
+  if (usage_.model.empty()) usage_.model = claudeModel(record);
 }
 
 bool TurnUsageScanner::take(std::string_view line) {
@@ -94,12 +110,25 @@ bool TurnUsageScanner::take(std::string_view line) {
   JsonValue record = doc->root();
   auto type = record["type"].string();
   if (type == "assistant") {
-    if (!usage_.ended && endsTurn(record, lastMessage_)) usage_.ended = true;
+    auto id = record["message"]["id"].string().value_or("");
+    if (!usage_.ended && endsTurn(record, marks_)) {
+      usage_.ended = true;
+      endingId_ = std::string(id);
+    } else if (endsEarlierTurn(record, marks_) && (endingId_.empty() || id != endingId_)) {
+      usage_.reachedEarlierTurn = true;
+      return false;
+    }
     addAssistant(record);
     return true;
   }
   if (type == "user") {
     if (auto prompt = promptText(record)) {
+      auto promptId = record["promptId"].string();
+      if (!marks_.promptId.empty() && promptId && !promptId->empty() && *promptId != marks_.promptId) {
+        usage_ = TurnUsage{};
+        usage_.reachedEarlierTurn = true;
+        return false;
+      }
       usage_.prompt = std::move(*prompt);
       usage_.promptFound = true;
       return false;
@@ -110,11 +139,11 @@ bool TurnUsageScanner::take(std::string_view line) {
   return true;
 }
 
-std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHook, std::string_view lastMessage,
+std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHook, const TurnMarks& marks,
                                        std::uint64_t maxBytes) {
   auto reader = BackwardLineReader::open(path, maxBytes);
   if (!reader) return std::nullopt;
-  TurnUsageScanner scanner(sinceStopHook, lastMessage);
+  TurnUsageScanner scanner(sinceStopHook, marks);
   while (auto line = reader->previous()) {
     if (!scanner.take(*line)) break;
   }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "companions/hook/TurnEnd.h"
+
 namespace gp::hook {
 
 class JsonValue;
@@ -24,6 +26,7 @@ struct TurnUsage {
   std::string prompt;              // the turn's prompt text, when its line was reached
   bool promptFound = false;
   bool ended = false;              // the record that ends the turn is there (TurnEnd.h)
+  bool reachedEarlierTurn = false; // the walk met an earlier turn before this one's prompt
 };
 
 // Largest count taken from one record; anything beyond is not a real count.
@@ -32,15 +35,34 @@ inline constexpr std::int64_t kMaxRecordTokens = 1'000'000'000'000;
 // only its newest part.
 inline constexpr std::uint64_t kMaxTurnBytes = 64ull * 1024 * 1024;
 
+// One assistant record's token counts (each taken only when sane).
+struct ReplyUsage {
+  std::int64_t inputTokens = 0;
+  std::int64_t outputTokens = 0;
+  std::int64_t cacheWriteTokens = 0;
+  std::int64_t cacheReadTokens = 0;
+};
+// nullopt when the record has no usage or no tokens at all (no call was made:
+// an error shown as a reply).
+std::optional<ReplyUsage> replyUsage(const JsonValue& record);
+// Adds one call with `reply`'s counts, held at the 64-bit limit.
+void addReply(TurnUsage& usage, const ReplyUsage& reply);
+// The four token counts added up, held at the 64-bit limit.
+std::int64_t totalTokens(const TurnUsage& usage);
+// The record's model when it names a Claude model ("claude-…"), else empty.
+std::string claudeModel(const JsonValue& record);
+
 class TurnUsageScanner {
  public:
   // With `sinceStopHook`, the turn also starts after the newest record of
   // a stop hook's run: the turn went on after an earlier stop was blocked,
   // and what came before was reported then.
-  // `lastMessage` is the text of the turn's last reply when the Stop event
-  // gives it; it marks the ending record as its stop reason does.
-  explicit TurnUsageScanner(bool sinceStopHook = false, std::string_view lastMessage = {})
-      : sinceStopHook_(sinceStopHook), lastMessage_(lastMessage) {}
+  // `marks` name the turn as the Stop event does (TurnEnd.h): its ending
+  // record, and where an earlier turn lies. Records of an earlier turn are
+  // never summed: its ending stops the walk, and its prompt (a prompt with
+  // another id) drops what was summed, which then belonged to it.
+  explicit TurnUsageScanner(bool sinceStopHook = false, TurnMarks marks = {})
+      : sinceStopHook_(sinceStopHook), marks_(std::move(marks)) {}
 
   // Takes the transcript's lines newest first. Returns false once `line` is
   // where the turn starts; nothing before it belongs to the turn.
@@ -51,15 +73,16 @@ class TurnUsageScanner {
  private:
   void addAssistant(const JsonValue& record);
   bool sinceStopHook_;
-  std::string lastMessage_;
+  TurnMarks marks_;
   TurnUsage usage_;
+  std::string endingId_;  // message id of the record that ends the turn
   std::unordered_set<std::string> seenMessages_;
   bool haveMainRecord_ = false;
 };
 
 // The newest turn's usage; nullopt when the transcript cannot be opened or is
 // not a regular file.
-std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHook, std::string_view lastMessage = {},
+std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHook, const TurnMarks& marks = {},
                                        std::uint64_t maxBytes = kMaxTurnBytes);
 
 }  // namespace gp::hook

@@ -27,6 +27,7 @@ inline constexpr std::string_view kEventsLog = "events.jsonl";
 inline constexpr std::string_view kSoundDone = "sound-done";
 inline constexpr std::string_view kSoundNeeds = "sound-needs";
 inline constexpr std::string_view kSoundVolume = "sound-volume";
+inline constexpr std::string_view kAgentLedger = "agent-usage-counted";  // agents' transcript bytes counted
 
 // "state-pts3" for (kState, "pts3").
 inline std::string terminalFile(std::string_view prefix, std::string_view tty) {

@@ -72,6 +72,12 @@ std::string fixtureTranscript() {
   return readFile(std::string(GP_FIXTURES_DIR) + "/claude-code/transcript-sample.jsonl");
 }
 
+std::string agentFixture(const std::string& name) {
+  std::string text = readFile(std::string(GP_FIXTURES_DIR) + "/claude-code/background-agent/" + name);
+  if (text.empty()) throw std::runtime_error("missing fixture " + name);
+  return text;
+}
+
 TranscriptAtStop fixtureTranscriptAtStop() {
   std::string full = fixtureTranscript();
   std::size_t reply = full.find("\"stop_reason\":\"end_turn\"");

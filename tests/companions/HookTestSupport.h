@@ -19,6 +19,9 @@ std::vector<std::string> lines(const std::string& text);            // split at 
 // A fixture payload by event name, e.g. "PreToolUse".
 std::string fixturePayload(const std::string& event);
 std::string fixtureTranscript();
+// A file of the captured run of a prompt that launched a background agent
+// (claude-code/background-agent/), e.g. "09-Stop.json" or "transcript.jsonl".
+std::string agentFixture(const std::string& name);
 
 // The fixture transcript cut where Claude Code starts the Stop hook: before
 // the turn's final reply, which it writes a moment later.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "companions/hook/HookText.h"
 #include "companions/hook/JsonDoc.h"
+#include "companions/hook/AgentLedger.h"
+#include "companions/hook/TaskNotification.h"
 
 namespace gp::hook {
 namespace {
@@ -91,6 +95,64 @@ TEST(HookText, OnlyPlainNamesBecomePartsOfFileNames) {
                {"a/b", false},       {"sp ace", false},       {"nl\n", false},      {std::string(65, 'a'), false},
                {std::string(64, 'a'), true}};
   for (const auto& c : cases) EXPECT_EQ(isSafeFileKey(c.name), c.safe) << c.name;
+}
+
+TEST(HookText, TaskNotificationsAreToldApartAndRead) {
+  const std::string head = "<task-notification>\n<task-id>a7a1c23a42c222ff6</task-id>\n<status>completed</status>\n";
+  struct Case {
+    std::string name;
+    std::string prompt;
+    bool isNotification;
+    std::string agentId;
+    std::optional<std::int64_t> tokens;
+  } cases[] = {
+      {"as captured",
+       head + "<result>3 files.</result>\n<usage><subagent_tokens>3790</subagent_tokens><tool_uses>0</tool_uses>"
+              "</usage>\n</task-notification>",
+       true, "a7a1c23a42c222ff6", 3790},
+      {"after blank lines", "\n  " + head + "</task-notification>", true, "a7a1c23a42c222ff6", std::nullopt},
+      {"the agent's result names other tags",
+       head + "<result><task-id>x</task-id><subagent_tokens>1</subagent_tokens></result>\n"
+              "<usage><subagent_tokens>12</subagent_tokens></usage></task-notification>",
+       true, "a7a1c23a42c222ff6", 12},
+      {"an id that is a path", "<task-notification><task-id>../x</task-id>", true, "", std::nullopt},
+      {"tokens that are no count", head + "<usage><subagent_tokens>-5</subagent_tokens></usage>", true,
+       "a7a1c23a42c222ff6", std::nullopt},
+      {"tokens past any real count", head + "<usage><subagent_tokens>99999999999999</subagent_tokens></usage>", true,
+       "a7a1c23a42c222ff6", std::nullopt},
+      {"an unclosed id", "<task-notification><task-id>a7", true, "", std::nullopt},
+      {"the user quoting one", "look at this: <task-notification>", false, "", std::nullopt},
+      {"a plain prompt", "launch an agent", false, "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(isTaskNotification(c.prompt), c.isNotification);
+    auto n = parseTaskNotification(c.prompt);
+    ASSERT_EQ(n.has_value(), c.isNotification);
+    if (!n) continue;
+    EXPECT_EQ(n->agentId, c.agentId);
+    EXPECT_EQ(n->tokens, c.tokens);
+  }
+}
+
+TEST(HookText, TheAgentLedgerKeepsTheNewestCountsOfSaneLines) {
+  AgentLedger ledger = AgentLedger::parse("a1 100\nbad line\n../x 5\na2 12x\na3 7\na1 250\n");
+  EXPECT_EQ(ledger.serialize(), "a3 7\na1 250\n");
+  EXPECT_EQ(ledger.counted("a1"), 250u);
+  EXPECT_EQ(ledger.counted("a2"), 0u);
+  for (std::size_t i = 0; i < AgentLedger::kMaxEntries + 3; ++i) ledger.set("b" + std::to_string(i), i);
+  EXPECT_EQ(ledger.counted("a1"), 0u);  // the oldest went
+  EXPECT_EQ(ledger.counted("b3"), 3u);
+  EXPECT_EQ(ledger.counted("b2"), 0u);
+
+  // An agent that stopped and is not counted yet keeps its count and is listed.
+  ledger = AgentLedger::parse("a1 100 pending\na2 5 other\na3 7\n");
+  EXPECT_EQ(ledger.pending(16), std::vector<std::string>{"a1"});
+  ledger.markPending("a3");
+  EXPECT_EQ(ledger.counted("a3"), 7u);
+  EXPECT_EQ(ledger.pending(1), std::vector<std::string>{"a1"});
+  ledger.set("a1", 300);
+  EXPECT_EQ(ledger.serialize(), "a3 7 pending\na1 300\n");
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HookTestSupport.h"
+#include "companions/hook/AgentUsage.h"
 #include "companions/hook/BackwardLineReader.h"
 #include "companions/hook/TurnUsage.h"
 
@@ -203,6 +205,60 @@ TEST(HookTranscript, ATurnLargerThanTheCapCountsItsNewestPart) {
   ASSERT_TRUE(u);
   EXPECT_EQ(u->apiCalls, 10);
   EXPECT_FALSE(u->promptFound);
+}
+
+// An agent's transcript is read forward from where the last count ended: each
+// message once with its last line's counts, whole lines only, within the
+// byte bound; the next count goes on from the end of the last.
+TEST(HookTranscript, AgentUsageCountsEachMessageOnceFromWhereTheLastCountEnded) {
+  TempDir dir;
+  const std::string session = dir / "s.jsonl";
+  const std::string agentFile = dir / "s/subagents/agent-a1.jsonl";
+  auto reply = [](const std::string& id, int out, const std::string& model = "claude-haiku-4-5") {
+    return R"({"type":"assistant","isSidechain":true,"message":{"id":")" + id + R"(","model":")" + model +
+           R"(","usage":{"input_tokens":10,"output_tokens":)" + std::to_string(out) +
+           R"(,"cache_creation_input_tokens":1,"cache_read_input_tokens":100}}})" + "\n";
+  };
+  const std::string first = R"({"type":"user","isSidechain":true,"message":{"content":"go"}})" "\n" +
+                            reply("m1", 1) + reply("m1", 5) + reply("m2", 7);
+  writeFile(agentFile, first + reply("m3", 9).substr(0, 30));  // m3 still being written
+  auto u = readAgentUsage(session, "a1", 0);
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->usage.apiCalls, 2);
+  EXPECT_EQ(u->usage.outputTokens, 12);  // m1's last line, m2
+  EXPECT_EQ(u->usage.inputTokens, 20);
+  EXPECT_EQ(u->usage.cacheReadTokens, 200);
+  EXPECT_EQ(u->usage.model, "claude-haiku-4-5");
+  EXPECT_EQ(u->end, first.size());
+
+  writeFile(agentFile, first + reply("m3", 9));
+  auto next = readAgentUsage(session, "a1", u->end);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->usage.apiCalls, 1);
+  EXPECT_EQ(next->usage.outputTokens, 9);
+  auto none = readAgentUsage(session, "a1", next->end);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->usage.apiCalls, 0);
+  EXPECT_EQ(none->end, next->end);
+  auto shorter = readAgentUsage(session, "a1", next->end + 1000);
+  ASSERT_TRUE(shorter);
+  EXPECT_EQ(shorter->usage.apiCalls, 0);
+
+  // Within a bound: only the whole lines it holds; the rest at the next count.
+  auto bounded = readAgentUsage(session, "a1", 0, first.size() - 3);
+  ASSERT_TRUE(bounded);
+  EXPECT_EQ(bounded->usage.apiCalls, 1);  // m1; m2's line was cut
+  auto rest = readAgentUsage(session, "a1", bounded->end);
+  ASSERT_TRUE(rest);
+  EXPECT_EQ(rest->usage.apiCalls, 2);  // m2, m3
+
+  // Paths it refuses: ids of another shape, transcripts that are no ".jsonl" or not absolute.
+  for (const auto& [transcript, id] : std::vector<std::pair<std::string, std::string>>{
+           {session, "../subagents/agent-a1"}, {session, "a1.jsonl"}, {session, ""}, {dir / "s", "a1"},
+           {"s.jsonl", "a1"}, {session, "missing"}}) {
+    SCOPED_TRACE(transcript + " " + id);
+    EXPECT_FALSE(readAgentUsage(transcript, id, 0));
+  }
 }
 
 }  // namespace

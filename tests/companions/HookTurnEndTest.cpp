@@ -58,35 +58,61 @@ json toolUse() { return json::array({{{"type", "tool_use"}, {"id", "toolu_1"}, {
 
 std::string line(const json& record) { return record.dump() + "\n"; }
 
+json withPrompt(json record, const std::string& promptId) {
+  record["promptId"] = promptId;
+  return record;
+}
+
 TEST(HookTurnEnd, WhichRecordEndsTheTurn) {
+  const TurnMarks noMarks;
+  const TurnMarks last{kLast, ""};
+  const TurnMarks lastAndPrompt{kLast, "p2"};
+  const TurnMarks promptOnly{"", "p2"};
   struct Case {
     std::string name;
     json record;
-    std::string lastMessage;
+    TurnMarks marks;
     bool ends;
+    bool endsEarlier;
   } cases[] = {
-      {"end_turn", reply("m", 1, "end_turn", toolUse()), "", true},
-      {"stop_sequence", reply("m", 1, "stop_sequence", text("x")), "", true},
-      {"max_tokens", reply("m", 1, "max_tokens", text("x")), "", true},
-      {"tool_use", reply("m", 1, "tool_use", toolUse()), kLast, false},
-      {"no reason, the last reply's text", reply("m", 1, nullptr, text(kLast)), kLast, true},
+      {"end_turn", reply("m", 1, "end_turn", toolUse()), noMarks, true, false},
+      {"stop_sequence", reply("m", 1, "stop_sequence", text("x")), noMarks, true, false},
+      {"max_tokens", reply("m", 1, "max_tokens", text("x")), noMarks, true, false},
+      {"tool_use", reply("m", 1, "tool_use", toolUse()), last, false, false},
+      {"end_turn with the last reply's text", reply("m", 1, "end_turn", text(kLast)), last, true, false},
+      {"end_turn with another text: an earlier turn's", reply("m", 1, "end_turn", text("Launched.")), last, false,
+       true},
+      {"end_turn with a part of the last reply's text", reply("m", 1, "end_turn", text("All done")), last, false,
+       false},
+      {"end_turn without text, the last reply's other line", reply("m", 1, "end_turn", json::array()), last, false,
+       false},
+      {"no reason, the last reply's text", reply("m", 1, nullptr, text(kLast)), last, true, false},
       {"no reason, the text with blanks around it", reply("m", 1, nullptr, text(std::string("\n") + kLast + "  ")),
-       kLast, true},
-      {"no reason, the text as a plain string", reply("m", 1, nullptr, kLast), kLast, true},
+       last, true, false},
+      {"no reason, the text as a plain string", reply("m", 1, nullptr, kLast), last, true, false},
       {"no reason, two text blocks", reply("m", 1, nullptr, json::array({{{"type", "text"}, {"text", "a"}},
                                                                          {{"type", "text"}, {"text", "b"}}})),
-       "a\nb", true},
-      {"no reason, other text", reply("m", 1, nullptr, text("Let me look.")), kLast, false},
-      {"no reason, no text, no last message", reply("m", 1, nullptr, text("")), "", false},
-      {"a side conversation's end", reply("m", 1, "end_turn", text(kLast), true), kLast, false},
-      {"a user record", json{{"type", "user"}, {"message", {{"stop_reason", "end_turn"}}}}, "", false},
+       TurnMarks{"a\nb", ""}, true, false},
+      {"no reason, other text", reply("m", 1, nullptr, text("Let me look.")), last, false, false},
+      {"no reason, no text, no last message", reply("m", 1, nullptr, text("")), noMarks, false, false},
+      {"a side conversation's end", reply("m", 1, "end_turn", text(kLast), true), last, false, false},
+      {"a side conversation's other end", reply("m", 1, "end_turn", text("x"), true), last, false, false},
+      {"a user record", json{{"type", "user"}, {"message", {{"stop_reason", "end_turn"}}}}, noMarks, false, false},
+      {"this prompt's end, other text", withPrompt(reply("m", 1, "end_turn", text("x")), "p2"), lastAndPrompt, true,
+       false},
+      {"another prompt's end, same text", withPrompt(reply("m", 1, "end_turn", text(kLast)), "p1"), lastAndPrompt,
+       true, true},
+      {"another prompt's end, no text given", withPrompt(reply("m", 1, "end_turn", text("x")), "p1"), promptOnly,
+       false, true},
+      {"an end naming no prompt, no text given", reply("m", 1, "end_turn", text("x")), promptOnly, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string l = c.record.dump();
     auto doc = JsonDoc::parse(l);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(endsTurn(doc->root(), c.lastMessage), c.ends);
+    EXPECT_EQ(endsTurn(doc->root(), c.marks), c.ends);
+    EXPECT_EQ(endsEarlierTurn(doc->root(), c.marks), c.endsEarlier);
     if (c.ends) {
       EXPECT_TRUE(mayEndTurn(l));
     }
@@ -95,7 +121,7 @@ TEST(HookTurnEnd, WhichRecordEndsTheTurn) {
 
 TEST(HookTurnEnd, OnlyTheNewestTurnsEndingCounts) {
   auto scan = [](const std::vector<std::string>& fileOrder) {
-    TurnUsageScanner scanner(false, kLast);
+    TurnUsageScanner scanner(false, TurnMarks{kLast, ""});
     for (auto it = fileOrder.rbegin(); it != fileOrder.rend(); ++it) {
       if (!scanner.take(*it)) break;
     }
@@ -103,7 +129,7 @@ TEST(HookTurnEnd, OnlyTheNewestTurnsEndingCounts) {
   };
   std::string earlier = line(reply("m0", 5, "end_turn", text(kLast)));
   std::string asked = line(reply("m1", 5, "tool_use", toolUse()));
-  std::string ended = line(reply("m2", 5, "end_turn", text("ok")));
+  std::string ended = line(reply("m2", 5, "end_turn", text(kLast)));
   EXPECT_FALSE(scan({promptLine("one"), earlier, promptLine("two"), asked, toolResultLine()}));
   EXPECT_TRUE(scan({promptLine("one"), earlier, promptLine("two"), asked, toolResultLine(), ended}));
   EXPECT_FALSE(scan({promptLine("two")}));
@@ -153,7 +179,7 @@ TEST(HookTurnEnd, TheStopWaitsForTheLastReplyWithinTheBound) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         append(path, c.later);
       });
-      auto turn = readFinishedTurn(FinishedTurnQuery{path, false, kLast, c.wait, wake});
+      auto turn = readFinishedTurn(FinishedTurnQuery{path, false, {kLast, ""}, c.wait, wake});
       writer.join();
       ASSERT_TRUE(turn);
       EXPECT_EQ(turn->usage.apiCalls, c.calls);
@@ -165,11 +191,85 @@ TEST(HookTurnEnd, TheStopWaitsForTheLastReplyWithinTheBound) {
   }
 }
 
+// The captured run of a prompt that launched a background agent: the first
+// turn (its prompt, the Agent call, the call's result, the reply that ends
+// it) and the turn the client starts when the agent is done (a
+// "<task-notification>" prompt and one reply), each with its Stop payload.
+// Whatever part of a turn is late, its Stop counts its own replies and never
+// the other turn's.
+TEST(HookTurnEnd, EachTurnOfABackgroundAgentRunCountsOnlyItsOwnReplies) {
+  const std::vector<std::string> records = hooktest::lines(hooktest::agentFixture("transcript.jsonl"));
+  ASSERT_EQ(records.size(), 15u);
+  auto joined = [&](std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) out += records[i] + "\n";
+    return out;
+  };
+  auto marksOf = [](const std::string& payload) {
+    auto doc = JsonDoc::parse(payload);
+    return TurnMarks{std::string(doc->root()["last_assistant_message"].string().value_or("")),
+                     std::string(doc->root()["prompt_id"].string().value_or(""))};
+  };
+  const TurnMarks first = marksOf(hooktest::agentFixture("06-Stop.json"));
+  const TurnMarks notification = marksOf(hooktest::agentFixture("09-Stop.json"));
+  ASSERT_EQ(notification.lastMessage, "The agent reported: 3 files.");
+  const TurnMarks notificationPromptOnly{"", notification.promptId};
+  // Where the file stands when each Stop comes: 4 = the first turn before its
+  // last reply, 8 = the first turn whole, 10 = up to the notification prompt,
+  // 11 = with it, 15 = everything.
+  struct Case {
+    std::string name;
+    TurnMarks marks;
+    std::size_t before, total;  // lines there at the Stop; lines there 200 ms later
+    double wait;
+    std::int64_t calls, in, out, cacheW, cacheR;
+    bool ended, timedOut;
+  } cases[] = {
+      {"first turn, last reply late", first, 4, 8, 10, 2, 3000, 55, 400, 18000, true, false},
+      {"first turn whole", first, 8, 8, 10, 2, 3000, 55, 400, 18000, true, false},
+      {"notification turn not yet written", notification, 8, 15, 10, 1, 1500, 30, 200, 9000, true, false},
+      {"notification turn: only its prompt", notification, 11, 15, 10, 1, 1500, 30, 200, 9000, true, false},
+      {"notification turn whole", notification, 15, 15, 10, 1, 1500, 30, 200, 9000, true, false},
+      {"notification turn and the first turn's last reply late", notification, 4, 15, 10, 1, 1500, 30, 200, 9000,
+       true, false},
+      {"notification turn never written in time", notification, 8, 8, 0.3, 0, 0, 0, 0, 0, false, true},
+      {"notification turn told by its prompt id alone", notificationPromptOnly, 8, 15, 10, 1, 1500, 30, 200, 9000,
+       true, false},
+      {"notification turn told by its prompt id alone, never written", notificationPromptOnly, 8, 8, 0.3, 0, 0, 0, 0,
+       0, false, true},
+  };
+  for (auto wake : {TranscriptFollower::Wake::OnChange, TranscriptFollower::Wake::Polls}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name + (wake == TranscriptFollower::Wake::Polls ? " (polls)" : " (inotify)"));
+      TempDir dir;
+      std::string path = dir / "t.jsonl";
+      hooktest::writeFile(path, joined(0, c.before));
+      std::thread writer([&] {
+        if (c.total == c.before) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        append(path, joined(c.before, c.total));
+      });
+      auto turn = readFinishedTurn(FinishedTurnQuery{path, false, c.marks, c.wait, wake});
+      writer.join();
+      ASSERT_TRUE(turn);
+      EXPECT_EQ(turn->usage.apiCalls, c.calls);
+      EXPECT_EQ(turn->usage.inputTokens, c.in);
+      EXPECT_EQ(turn->usage.outputTokens, c.out);
+      EXPECT_EQ(turn->usage.cacheWriteTokens, c.cacheW);
+      EXPECT_EQ(turn->usage.cacheReadTokens, c.cacheR);
+      EXPECT_EQ(turn->usage.ended, c.ended);
+      EXPECT_EQ(turn->timedOut, c.timedOut);
+      // A turn not yet written: the walk stopped at the earlier turn.
+      EXPECT_EQ(turn->usage.reachedEarlierTurn, !c.ended);
+    }
+  }
+}
+
 TEST(HookTurnEnd, WhatCannotBeFollowedIsReadOnce) {
   TempDir dir;
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-  EXPECT_FALSE(readFinishedTurn(FinishedTurnQuery{dir / "fifo", false, kLast, 5}));
-  EXPECT_FALSE(readFinishedTurn(FinishedTurnQuery{dir / "missing", false, kLast, 5}));
+  EXPECT_FALSE(readFinishedTurn(FinishedTurnQuery{dir / "fifo", false, {kLast, ""}, 5}));
+  EXPECT_FALSE(readFinishedTurn(FinishedTurnQuery{dir / "missing", false, {kLast, ""}, 5}));
   EXPECT_FALSE(TranscriptFollower::open(dir.path()));
 }
 

@@ -101,6 +101,11 @@ class SessionUsageTest : public ::testing::Test {
     f.tok_out = tokOut;
     return f;
   }
+  UsageEventFields agent(std::int64_t ts, std::int64_t tokIn) {
+    UsageEventFields f = done(ts, tokIn);
+    f.event = "agent";
+    return f;
+  }
   SessionUsageResult usage(const std::vector<UsageEventFields>& fields, double boundary, bool inFlight,
                            double now) {
     events = UsageEvents::of(fields);
@@ -133,6 +138,8 @@ TEST_F(SessionUsageTest, Windows) {
       {"open run in the future", {run(2000)}, 0, true, {0, 0}},
       {"two runs", {run(100), done(110, 1), run(200), done(230, 2)}, 0, false, {40, 3}},
       {"other events", {run(100), {300, "d", "compact", "/p"}, done(110)}, 0, false, {10, 0}},
+      {"a background agent's tokens", {run(100), done(110, 1), agent(120, 5)}, 0, false, {10, 6}},
+      {"an agent's line closes no run", {run(100), agent(105, 5), done(130, 1)}, 0, false, {30, 6}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(usage(c.events, c.boundary, c.inFlight, 1500.7), c.expected) << c.name;

@@ -90,5 +90,50 @@ TEST(RangeFigures, EmptyLogGivesZeroTotalsAndNoMonths) {
   EXPECT_TRUE(f.activity.empty());
 }
 
+// A background agent's "agent" line (written when it stops) counts its tokens
+// and cost wherever a turn's do, under its own model, but it is no task: it
+// adds to no task count and closes no run, in the one pass and in the
+// separate queries alike. A reader that does not know the event passes over
+// it, as every reader does with events it does not know.
+TEST(RangeFigures, AnAgentsUsageCountsButIsNoTask) {
+  usagetest::StoreRig rig(kBerlinRule, 1.78e9);
+  const double t = 1.78e9 - 3600;
+  const std::string day = rig.day(t);
+  auto line = [&](double at, const std::string& rest) {
+    return "{\"ts\":" + std::to_string(static_cast<std::int64_t>(at)) + ",\"date\":\"" + day +
+           "\",\"project\":\"p\",\"tty\":\"pts1\"," + rest + "}\n";
+  };
+  rig.add(line(t, R"("event":"run","title":"count")"));
+  rig.add(line(t + 10, R"("event":"done","title":"count","tok_in":100,"tok_out":10,"tok_cache_w":0,"tok_cache_r":0,"api_calls":1,"model":"claude-opus-4-1")"));
+  rig.add(line(t + 20, R"("event":"run","title":"count","follow_up":"agent")"));
+  rig.add(line(t + 21, R"("event":"agent","title":"count","tok_in":700,"tok_out":40,"tok_cache_w":50,"tok_cache_r":3000,"api_calls":1,"model":"claude-haiku-4-5","agent":"a7a1c23a42c222ff6")"));
+  rig.add(line(t + 30, R"("event":"done","title":"count","tok_in":200,"tok_out":20,"tok_cache_w":0,"tok_cache_r":0,"api_calls":1,"model":"claude-opus-4-1")"));
+  const auto store = rig.store();
+  store->reload();
+  for (const TimeRange range : TimeRange::allCases()) {
+    SCOPED_TRACE("range " + std::to_string(range.rawValue()));
+    expectSameAsQueries(*store, range);
+  }
+  const RangeFigures f = store->rangeFigures(TimeRange::today, RangeList::model);
+  EXPECT_EQ(f.totals.tokIn, 1000);
+  EXPECT_EQ(f.totals.tokOut, 70);
+  EXPECT_EQ(f.totals.tokCacheR, 3000);
+  EXPECT_EQ(f.totals.done, 2);
+  EXPECT_EQ(f.totals.runs, 2);
+  EXPECT_EQ(f.totals.pairedTasks, 2);
+  EXPECT_EQ(f.totals.durSec, 20);  // the agent's line closed neither run
+  ASSERT_EQ(f.buckets.size(), 2u);
+  const StatBucket& agentModel = f.buckets[0].tokIn == 700 ? f.buckets[0] : f.buckets[1];
+  EXPECT_EQ(agentModel.tokIn, 700);
+  EXPECT_EQ(agentModel.done, 0);
+  EXPECT_GT(agentModel.costUSD, 0);
+  EXPECT_NEAR(f.totals.costUSD, f.buckets[0].costUSD + f.buckets[1].costUSD, 1e-12);
+  std::int64_t charted = 0;
+  for (const ActivityBar& bar : f.activity) charted += bar.value;
+  EXPECT_EQ(charted, 1000 + 70 + 50 + 3000);
+  EXPECT_EQ(store->sessions(TimeRange::today).size(), 2u);
+  EXPECT_EQ(store->heatmap(1).back().tok, charted);
+}
+
 }  // namespace
 }  // namespace gp

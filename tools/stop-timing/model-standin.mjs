@@ -1,6 +1,10 @@
 // A stand-in for the model service, on the loopback address only: the first
 // reply of a turn asks for one Bash call, the reply after the tool's result
-// ends the turn. Requests without tools (titles, summaries) get a short text.
+// ends the turn. A prompt that says "launch an agent" asks for one Agent call
+// instead; the agent's own conversation (its prompt holds "AGENT-JOB") gets
+// one reply that ends it, with counts of its own; the turn the client starts
+// when the agent is done (a "<task-notification>" prompt) gets one reply.
+// Requests without tools (titles, summaries) get a short text.
 // Usage: node model-standin.mjs PORT LOGFILE
 import http from 'node:http';
 import fs from 'node:fs';
@@ -20,7 +24,40 @@ function lastUserHasToolResult(body) {
   return last.content.some((part) => part.type === 'tool_result');
 }
 
+function textOf(message) {
+  if (!message) return '';
+  if (typeof message.content === 'string') return message.content;
+  return (message.content || []).map((part) => part.text || '').join('\n');
+}
+
+// The agent conversation, the notification turn and the turn that launches
+// the agent; null for any other request.
+function agentReply(body) {
+  const messages = body.messages || [];
+  const first = textOf(messages.find((m) => m.role === 'user'));
+  const last = messages[messages.length - 1];
+  const text = (t) => ({ stop: 'end_turn', output: 30, block: { type: 'text', text: '' }, delta: { type: 'text_delta', text: t } });
+  if (first.includes('AGENT-JOB')) {
+    return { ...text('Agent result: the folder holds 3 files.'), output: 40, delayMs: 1500,
+             usage: { input_tokens: 700, cache_creation_input_tokens: 50, cache_read_input_tokens: 3000 } };
+  }
+  if (last && last.role === 'user' && textOf(last).includes('<task-notification>')) return text('The agent reported: 3 files.');
+  const hasAgent = (body.tools || []).some((t) => t.name === 'Agent' || t.name === 'Task');
+  if (!hasAgent || !messages.some((m) => m.role === 'user' && textOf(m).includes('launch an agent'))) return null;
+  if (lastUserHasToolResult(body)) return text('The agent runs in the background.');
+  const tool = (body.tools || []).find((t) => t.name === 'Agent' || t.name === 'Task').name;
+  return {
+    stop: 'tool_use',
+    output: 25,
+    block: { type: 'tool_use', id: `toolu_standin${++counter}`, name: tool, input: {} },
+    delta: { type: 'input_json_delta', partial_json: JSON.stringify({
+      description: 'Count the files', prompt: 'AGENT-JOB: count the files in this folder', subagent_type: 'general-purpose' }) },
+  };
+}
+
 function replyFor(body) {
+  const agent = agentReply(body);
+  if (agent) return agent;
   const hasBash = (body.tools || []).some((t) => t.name === 'Bash');
   if (hasBash && !lastUserHasToolResult(body)) {
     return {
@@ -36,7 +73,7 @@ function replyFor(body) {
 
 function send(res, reply, model) {
   const id = `msg_standin${++counter}`;
-  const usage = { input_tokens: 1500, cache_creation_input_tokens: 200, cache_read_input_tokens: 9000, output_tokens: 1 };
+  const usage = { input_tokens: 1500, cache_creation_input_tokens: 200, cache_read_input_tokens: 9000, ...reply.usage, output_tokens: 1 };
   const events = [
     ['message_start', { type: 'message_start', message: { id, type: 'message', role: 'assistant', model, content: [], stop_reason: null, stop_sequence: null, usage } }],
     ['content_block_start', { type: 'content_block_start', index: 0, content_block: reply.block }],
@@ -55,7 +92,7 @@ function sendWhole(res, reply, model) {
   const id = `msg_standin${++counter}`;
   const content = reply.block.type === 'text' ? [{ type: 'text', text: reply.delta.text }]
     : [{ ...reply.block, input: JSON.parse(reply.delta.partial_json) }];
-  const usage = { input_tokens: 1500, cache_creation_input_tokens: 200, cache_read_input_tokens: 9000, output_tokens: reply.output };
+  const usage = { input_tokens: 1500, cache_creation_input_tokens: 200, cache_read_input_tokens: 9000, ...reply.usage, output_tokens: reply.output };
   res.writeHead(200, { 'content-type': 'application/json' });
   res.end(JSON.stringify({ id, type: 'message', role: 'assistant', model, content, stop_reason: reply.stop, stop_sequence: null, usage }));
   return id;
@@ -77,8 +114,11 @@ http.createServer((req, res) => {
     if (req.method === 'POST' && path.endsWith('/v1/messages')) {
       const reply = replyFor(body);
       const model = body.model || 'claude-standin';
-      const id = body.stream ? send(res, reply, model) : sendWhole(res, reply, model);
-      log(`${req.method} ${req.url} stream=${!!body.stream} tools=${(body.tools || []).length} -> ${id} ${reply.stop}`);
+      // The agent takes a moment, so that the turn that launched it ends first.
+      setTimeout(() => {
+        const id = body.stream ? send(res, reply, model) : sendWhole(res, reply, model);
+        log(`${req.method} ${req.url} stream=${!!body.stream} tools=${(body.tools || []).length} -> ${id} ${reply.stop}`);
+      }, reply.delayMs || 0);
       return;
     }
     log(`${req.method} ${req.url} 404`);

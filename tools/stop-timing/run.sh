@@ -7,7 +7,9 @@
 #
 # CLAUDE: the claude executable (installed from the npm registry into a
 # temporary folder); HOOK: a built glimmerpod-hook; MODE: print (claude -p,
-# the default) or tmux (an interactive session in a tmux pane).
+# the default), tmux (an interactive session in a tmux pane), or agent (in a
+# tmux pane, a prompt that launches a background agent; each run's files are
+# checked by check-agent-run.mjs, and the script fails when any run does).
 set -eu
 claude=$(readlink -f "$1")
 hook=$(readlink -f "$2")
@@ -30,6 +32,14 @@ mkdir -p "$work/hooks"
 cp "$here/../../companions/hooks/glimmerpod-status.sh" "$hook" "$work/hooks/"
 chmod +x "$work/hooks/glimmerpod-status.sh"
 status="$work/hooks/glimmerpod-status.sh"
+prompt="run the wait command"
+permissions='{"allow": ["Bash(echo:*)"]}'
+if [ "$mode" = agent ]; then
+  prompt="launch an agent to count the files"
+  # Auto mode asks the model service's safety check, which the stand-in is not.
+  permissions='{"defaultMode": "acceptEdits", "allow": ["Bash(echo:*)", "Agent"]}'
+fi
+failed=0
 
 one_run() {
   local home=$work/home-$1
@@ -41,7 +51,7 @@ one_run() {
   "PostToolUse": [{"hooks": [{"type": "command", "command": "$status working"}]}],
   "Stop": [{"hooks": [{"type": "command", "command": "$status done"}]}]
 },
- "permissions": {"allow": ["Bash(echo:*)"]}}
+ "permissions": $permissions}
 JSON
   cat > "$home/.claude.json" <<JSON
 {"hasCompletedOnboarding": true, "theme": "dark",
@@ -53,12 +63,15 @@ JSON
   node "$here/watch-files.mjs" "$home" "$home/times.log" &
   local watcher=$!
   sleep 0.3
-  if [ "$mode" = tmux ]; then
+  if [ "$mode" = tmux ] || [ "$mode" = agent ]; then
     tmux new-session -d -s "gpst$1" -x 160 -y 50 -c "$home/proj" "env ${env[*]} $claude"
     sleep 4
-    tmux send-keys -t "gpst$1" "run the wait command" Enter
-    for _ in $(seq 1 100); do
-      grep -q '^done-line ' "$home/times.log" 2>/dev/null && break
+    tmux send-keys -t "gpst$1" "$prompt" Enter
+    # The agent's run ends with the notification turn's "done" line, the second one.
+    local lines=1
+    [ "$mode" = agent ] && lines=2
+    for _ in $(seq 1 150); do
+      [ "$(cat "$home/.claude/glimmerpod/events.jsonl" 2>/dev/null | grep -c '"event":"done"' || true)" -ge "$lines" ] && break
       sleep 0.2
     done
     sleep 0.5
@@ -69,6 +82,10 @@ JSON
     sleep 0.5
   fi
   kill "$watcher" 2>/dev/null || true
+  if [ "$mode" = agent ]; then
+    node "$here/check-agent-run.mjs" "$home/.claude/glimmerpod" "$prompt" "$1" || failed=1
+    return
+  fi
   local done_line
   done_line=$(grep '"event":"done"' "$home/.claude/glimmerpod/events.jsonl" 2>/dev/null | tail -1 || true)
   # The hook's own interval from its files' times (kernel clock ticks, a few
@@ -92,3 +109,4 @@ JSON
 
 for i in $(seq 1 "$runs"); do one_run "$i"; done
 echo "(work folder: $work)"
+exit "$failed"

@@ -41,6 +41,8 @@ SessionUsageResult sessionUsage(const std::vector<const UsageEvent*>& events, do
       if (runOpen) out.workSec += countedDuration(openRun, e->ts());
       runOpen = false;
       out.tokens = Tok::addSaturating(out.tokens, Tok::total(*e));
+    } else if (e->carriesUsage()) {
+      out.tokens = Tok::addSaturating(out.tokens, Tok::total(*e));  // a background agent's
     }
   }
   if (runOpen && inFlight && std::isfinite(now) && std::fabs(now) < 9.0e18) {

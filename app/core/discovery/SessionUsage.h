@@ -1,8 +1,8 @@
 #pragma once
 // Work time and tokens of one session from its events in the events log:
 // each "run" paired with the next "done" inside the work window adds its
-// duration (a day or longer, or negative, adds nothing); every "done" in the
-// window adds its tokens; a run still open while the session is in flight
+// duration (a day or longer, or negative, adds nothing); every "done" and
+// every background agent's "agent" line in the window adds its tokens; a run still open while the session is in flight
 // counts up to now.
 #include <cstdint>
 #include <vector>
