@@ -16,6 +16,7 @@
 namespace {
 
 using gp::EventsLog;
+using gp::UsageEvent;
 using gp::usagebench::LogGenerator;
 
 std::string benchDir() {

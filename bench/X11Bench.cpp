@@ -28,6 +28,7 @@
 
 #include "bench/AppBenchSupport.h"
 #include "app/shell/MainWindowController.h"
+#include "app/widgets/BottomTabBar.h"
 #include "bench/ShellBenchSupport.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
@@ -129,8 +130,13 @@ void measureProgram(benchmark::State& state, int sessions, const std::string& st
   (void)waitFor(*pid, 10);
 }
 
-// Where the Stats tab's button is, from the main window's top left corner.
-constexpr int kStatsTabX = 0, kStatsTabY = 0;
+// The middle of the Stats tab (the second of four along the bottom, as
+// BottomTabBar lays them out) in a main window of `frame`.
+std::pair<int, int> statsTab(const x11test::DisplayProbe::Frame& frame) {
+  const double tab = (frame.width - 2 * BottomTabBar::kSideInset - 3 * BottomTabBar::kSpacing) / 4;
+  const double x = BottomTabBar::kSideInset + tab + BottomTabBar::kSpacing + tab / 2;
+  return {frame.x + static_cast<int>(x), frame.y + static_cast<int>(frame.height - BottomTabBar::kHeight / 2)};
+}
 
 void BM_X11AppMemory(benchmark::State& state) {
   const std::string program = bench::programPath();
@@ -186,7 +192,8 @@ void BM_X11AppMemory(benchmark::State& state) {
     }
     settle();
     state.counters["rss_sessions_tab_mb"] = rss(*pid);
-    probe.click(frame->x + kStatsTabX, frame->y + kStatsTabY);
+    const auto [tabX, tabY] = statsTab(*frame);
+    probe.click(tabX, tabY);
     probe.sync();
     settle();
     state.counters["rss_stats_tab_mb"] = rss(*pid);
