@@ -31,6 +31,54 @@
 
 namespace gp::bench {
 
+// A "VmRSS"-style field of /proc/<pid>/status in megabytes.
+inline double statusMegabytes(pid_t pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024.0;
+  }
+  return -1;
+}
+
+// Resident memory of a process split by what it maps, in megabytes, from
+// /proc/<pid>/smaps: the program's own file, font files, the heap, anonymous
+// mappings (thread stacks, large blocks such as the events list) and shared
+// libraries.
+struct ResidentSplit {
+  double program = 0, fonts = 0, heap = 0, anonymous = 0, libraries = 0, other = 0;
+};
+
+inline ResidentSplit residentSplit(pid_t pid, const std::string& program) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  ResidentSplit split;
+  double* part = &split.other;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first == "Rss:") {
+      double kb = 0;
+      fields >> kb;
+      *part += kb / 1024.0;
+      continue;
+    }
+    // A mapping's header: "start-end perms offset dev inode [name]".
+    if (first.find('-') == std::string::npos || first.back() == ':') continue;
+    std::string perms, offset, dev, inode, name;
+    fields >> perms >> offset >> dev >> inode;
+    std::getline(fields >> std::ws, name);
+    if (name.empty()) part = &split.anonymous;
+    else if (name == "[heap]") part = &split.heap;
+    else if (name == program) part = &split.program;
+    else if (name.find("/fonts/") != std::string::npos) part = &split.fonts;
+    else if (name.find(".so") != std::string::npos) part = &split.libraries;
+    else part = &split.other;
+  }
+  return split;
+}
+
 // What a process has run so far, read two ways. Its status line counts every
 // thread the process ever had, but only in whole clock ticks (10 ms: as much
 // as a 0.1% share of a 10 s window); the scheduler's running time of each

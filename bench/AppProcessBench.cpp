@@ -7,7 +7,8 @@
 // when none started or ended during the window; cpu_ticks_percent gives the
 // tick-quantised count beside it), and resident memory at the end of it (in
 // all, and split into the program, fonts, heap, anonymous memory, libraries).
-// Goals: idle at most 0.1% of one core, busy at most 0.3%, under 20 MB.
+// Goals: idle at most 0.1% of one core, busy at most 0.3%. (Resident memory on
+// a display is measured by X11Bench's BM_X11AppMemory.)
 //
 // The window is 20 s unless GP_BENCH_WINDOW gives another number of seconds.
 // "idle" leaves the sessions alone, at rest; "busy" has one of them run the
@@ -30,54 +31,6 @@
 namespace {
 
 using namespace gp;
-
-// A "VmRSS"-style field of /proc/<pid>/status in megabytes.
-double statusMegabytes(pid_t pid, const std::string& field) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024.0;
-  }
-  return -1;
-}
-
-// Resident memory of a process split by what it maps, in megabytes, from
-// /proc/<pid>/smaps: the program's own file, font files, the heap, anonymous
-// mappings (thread stacks, large blocks such as the events list) and shared
-// libraries.
-struct ResidentSplit {
-  double program = 0, fonts = 0, heap = 0, anonymous = 0, libraries = 0, other = 0;
-};
-
-ResidentSplit residentSplit(pid_t pid, const std::string& program) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
-  ResidentSplit split;
-  double* part = &split.other;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string first;
-    fields >> first;
-    if (first == "Rss:") {
-      double kb = 0;
-      fields >> kb;
-      *part += kb / 1024.0;
-      continue;
-    }
-    // A mapping's header: "start-end perms offset dev inode [name]".
-    if (first.find('-') == std::string::npos || first.back() == ':') continue;
-    std::string perms, offset, dev, inode, name;
-    fields >> perms >> offset >> dev >> inode;
-    std::getline(fields >> std::ws, name);
-    if (name.empty()) part = &split.anonymous;
-    else if (name == "[heap]") part = &split.heap;
-    else if (name == program) part = &split.program;
-    else if (name.find("/fonts/") != std::string::npos) part = &split.fonts;
-    else if (name.find(".so") != std::string::npos) part = &split.libraries;
-    else part = &split.other;
-  }
-  return split;
-}
 
 std::size_t recentProjectCount(const std::string& dataDir) {
   auto text = files::readFile(files::joinPath(dataDir, "projects.json"), 1 << 20);
@@ -141,15 +94,15 @@ void measure(benchmark::State& state, bool busy) {
   }
   state.counters["cpu_percent_of_core"] = cpu * 100.0;
   state.counters["cpu_ticks_percent"] = cpuTicks * 100.0;  // the tick count alone, for comparison
-  state.counters["rss_mb"] = statusMegabytes(*pid, "VmRSS");
-  const ResidentSplit split = residentSplit(*pid, program);
+  state.counters["rss_mb"] = bench::statusMegabytes(*pid, "VmRSS");
+  const bench::ResidentSplit split = bench::residentSplit(*pid, program);
   state.counters["rss_program_mb"] = split.program;
   state.counters["rss_fonts_mb"] = split.fonts;
   state.counters["rss_heap_mb"] = split.heap;
   state.counters["rss_anon_mb"] = split.anonymous;
   state.counters["rss_libs_mb"] = split.libraries;
   state.counters["rss_other_mb"] = split.other;
-  state.counters["peak_rss_mb"] = statusMegabytes(*pid, "VmHWM");
+  state.counters["peak_rss_mb"] = bench::statusMegabytes(*pid, "VmHWM");
   state.counters["window_s"] = window;
   state.counters["events_log_mb"] = logMegabytes;
   ::kill(*pid, SIGTERM);

@@ -1,6 +1,6 @@
-// Reading the events log: a cold parse of a large log, and the re-parse after
-// one more line has been appended. Argument "file": 1 keeps the events in a
-// backing file in a private folder (as the app does), 0 in private memory.
+// Reading the events log: a cold parse of a large log (kept whole, as the
+// Stats tab reads it, and handed over without keeping, as the session rows
+// read it), and the re-parse after one more line has been appended.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +16,7 @@
 namespace {
 
 using gp::EventsLog;
+using gp::UsageEvent;
 using gp::usagebench::LogGenerator;
 
 std::string benchDir() {
@@ -36,32 +37,40 @@ const std::string& bigLog() {
   return path;
 }
 
-// The log's reader, keeping its pages as the argument says.
-void keepPages(EventsLog& log, const benchmark::State& state) {
-  if (state.range(0)) log.keepPagesIn(benchDir());
-}
-
 void BM_ColdParse100MB(benchmark::State& state) {
   const std::string& path = bigLog();
   const auto size = gp::files::stat(path)->size;
   std::size_t events = 0;
   for (auto _ : state) {
     EventsLog log;
-    keepPages(log, state);
     events = log.parse(path).size();
     benchmark::DoNotOptimize(events);
   }
   state.SetBytesProcessed(state.iterations() * size);
   state.counters["events"] = static_cast<double>(events);
   EventsLog log;
-  keepPages(log, state);
   log.parse(path);
   const auto s = log.state();
   state.counters["event_bytes_per_event"] = static_cast<double>(s.eventBytes) / s.events;
   state.counters["text_MB"] = static_cast<double>(s.textBytes) / 1e6;
-  state.counters["in_file_MB"] = static_cast<double>(s.fileBytes) / 1e6;
 }
-BENCHMARK(BM_ColdParse100MB)->ArgName("file")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_ColdParse100MB)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The session rows' way: every event handed over and none kept.
+void BM_ColdReadNew100MB(benchmark::State& state) {
+  const std::string& path = bigLog();
+  const auto size = gp::files::stat(path)->size;
+  std::size_t events = 0;
+  for (auto _ : state) {
+    EventsLog log;
+    events = 0;
+    log.readNew(path, [] {}, [&](const UsageEvent&) { ++events; });
+    benchmark::DoNotOptimize(events);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+  state.counters["events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_ColdReadNew100MB)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_AppendOneLineAndReparse(benchmark::State& state) {
   // A log of state.range(0) MiB of its own, so the appended lines stay out of
@@ -70,7 +79,6 @@ void BM_AppendOneLineAndReparse(benchmark::State& state) {
   LogGenerator generator;
   generator.writeFile(path, static_cast<std::size_t>(state.range(0)) << 20);
   EventsLog log;
-  log.keepPagesIn(benchDir());
   log.parse(path);
   std::string task;
   std::size_t lineBytes = 0;
@@ -96,7 +104,6 @@ BENCHMARK(BM_AppendOneLineAndReparse)->Arg(1)->Arg(100)->Unit(benchmark::kMicros
 void BM_ReparseNothingNew(benchmark::State& state) {
   const std::string& path = bigLog();
   EventsLog log;
-  log.keepPagesIn(benchDir());
   log.parse(path);
   for (auto _ : state) benchmark::DoNotOptimize(log.parse(path).size());
 }

@@ -1,9 +1,6 @@
 // The Stats tab's queries over one million events, for every range, on a log
 // in time order and on one whose lines are now and then out of order (as
-// parallel writers leave it). Goal: every query within 60 ms. The log keeps
-// its events in a backing file, as the app's does; with "dropped" set, every
-// query starts after the events' pages were dropped, as the Stats tab's first
-// query after a while does.
+// parallel writers leave it). Goal: every query within 60 ms.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -36,7 +33,6 @@ struct Fixture {
     char* made = ::mkdtemp(pattern.data());
     dir = made ? made : "/tmp";
     path = dir + "/events.jsonl";
-    log.keepPagesIn(dir);
     // Two tasks a half hour or so: a million events span about two years.
     usagebench::LogGenerator generator(1'700'000'000);
     generator.writeFile(path, SIZE_MAX, kEvents, outOfOrderEvery);
@@ -70,15 +66,7 @@ void runQuery(benchmark::State& state, Query query) {
   Fixture& f = fixture(state);
   const TimeRange range = rangeOf(state);
   state.counters["events"] = static_cast<double>(f.store->events().size());
-  const bool dropped = state.range(2) != 0;
-  for (auto _ : state) {
-    if (dropped) {
-      state.PauseTiming();
-      f.store->releasePages();
-      state.ResumeTiming();
-    }
-    benchmark::DoNotOptimize(query(*f.store, range));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(query(*f.store, range));
 }
 
 void BM_Totals(benchmark::State& s) { runQuery(s, [](StatsStore& st, TimeRange r) { return st.totals(r); }); }
@@ -108,12 +96,10 @@ void BM_ReloadAndFirstPage(benchmark::State& s) {
 
 // Every range, on both logs.
 void everyRange(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"range", "shuffled", "dropped"})
-      ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})
-      ->Unit(benchmark::kMillisecond);
+  b->ArgNames({"range", "shuffled"})->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 }
 void allTime(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"range", "shuffled", "dropped"})->ArgsProduct({{3}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+  b->ArgNames({"range", "shuffled"})->ArgsProduct({{3}, {0, 1}})->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_Totals)->Apply(everyRange);

@@ -11,6 +11,11 @@
 // - the main window open on the Sessions tab with N rows at work (their dots
 //   wave, their long titles slide): CPU as a share of one core and frames
 //   drawn a second, with the share of the window each frame put on screen.
+// - resident memory with openbox and a session bus, ten sessions and a long
+//   events log (32 MB; GP_BENCH_LOG_MB): the main window closed at launch
+//   (goal at most 45 MB), and in a second run the main window on the
+//   Sessions tab, then on the Stats tab (goal: at most 30 MB more per 100 MB
+//   of log), then closed again.
 // The windows are GP_BENCH_WINDOW seconds (default 10).
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -18,10 +23,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "bench/AppBenchSupport.h"
 #include "app/shell/MainWindowController.h"
+#include "app/widgets/BottomTabBar.h"
 #include "bench/ShellBenchSupport.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
@@ -122,6 +129,89 @@ void measureProgram(benchmark::State& state, int sessions, const std::string& st
   ::kill(*pid, SIGTERM);
   (void)waitFor(*pid, 10);
 }
+
+// The middle of the Stats tab (the second of four along the bottom, as
+// BottomTabBar lays them out) in a main window of `frame`.
+std::pair<int, int> statsTab(const x11test::DisplayProbe::Frame& frame) {
+  const double tab = (frame.width - 2 * BottomTabBar::kSideInset - 3 * BottomTabBar::kSpacing) / 4;
+  const double x = BottomTabBar::kSideInset + tab + BottomTabBar::kSpacing + tab / 2;
+  return {frame.x + static_cast<int>(x), frame.y + static_cast<int>(frame.height - BottomTabBar::kHeight / 2)};
+}
+
+void BM_X11AppMemory(benchmark::State& state) {
+  const std::string program = bench::programPath();
+  auto display = x11test::VirtualDisplay::start();
+  if (::access(program.c_str(), X_OK) != 0 || !display) {
+    state.SkipWithError("glimmerpod or Xvfb is missing");
+    return;
+  }
+  auto manager = x11test::WindowManager::start(display->name);
+  auto bus = x11test::PrivateBus::start();
+  if (!manager || !bus) {
+    state.SkipWithError("openbox or dbus-daemon is missing");
+    return;
+  }
+  bench::TempHome home;
+  auto sessions = bench::startSessions(home, 10);
+  for (std::size_t i = 0; i < sessions.size(); ++i) sessions[i]->writeState(home.dataDir(), i % 2 ? "done" : "needs");
+  const double logMegabytes = bench::writeLongEventsLog(home);
+  std::vector<std::string> env = bench::appEnvironment(home);
+  env.push_back("DISPLAY=" + display->name);
+  env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus->address);
+  const double settleSeconds = bench::windowSeconds(5);
+  const auto settle = [&] { std::this_thread::sleep_for(std::chrono::duration<double>(settleSeconds)); };
+  const auto rss = [](pid_t pid) { return bench::statusMegabytes(pid, "VmRSS"); };
+  for (auto _ : state) {
+    // Closed at launch, as a user who never opens it has it.
+    auto pid = bench::spawnQuietly(program, env);
+    if (!pid || !closeMainWindow(display->name)) {
+      state.SkipWithError("the main window did not open or close");
+      return;
+    }
+    settle();
+    state.counters["rss_closed_mb"] = rss(*pid);
+    const bench::ResidentSplit split = bench::residentSplit(*pid, program);
+    state.counters["rss_closed_heap_mb"] = split.heap;
+    state.counters["rss_closed_anon_mb"] = split.anonymous;
+    state.counters["rss_closed_libs_mb"] = split.libraries;
+    ::kill(*pid, SIGTERM);
+    (void)waitFor(*pid, 10);
+
+    // Open on the Sessions tab, then on the Stats tab, then closed.
+    pid = bench::spawnQuietly(program, env);
+    x11test::DisplayProbe probe(display->name);
+    xcb_window_t main = 0;
+    for (int tries = 0; tries < 100 && !(main && probe.viewable(main)); ++tries) {
+      main = probe.findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const auto frame = main ? probe.frame(main) : std::nullopt;
+    if (!pid || !frame) {
+      state.SkipWithError("the main window did not open");
+      return;
+    }
+    settle();
+    state.counters["rss_sessions_tab_mb"] = rss(*pid);
+    const auto [tabX, tabY] = statsTab(*frame);
+    probe.click(tabX, tabY);
+    probe.sync();
+    settle();
+    state.counters["rss_stats_tab_mb"] = rss(*pid);
+    if (const char* shots = std::getenv("GP_X11_SHOTS")) {
+      if (auto shot = probe.capture(0, 0, 1280, 800)) (void)shot->writePng(std::string(shots) + "/stats-tab.png");
+    }
+    if (!closeMainWindow(display->name)) state.SkipWithError("the main window did not close");
+    settle();
+    state.counters["rss_after_stats_closed_mb"] = rss(*pid);
+    ::kill(*pid, SIGTERM);
+    (void)waitFor(*pid, 10);
+    state.SetIterationTime(1);
+  }
+  state.counters["stats_tab_mb_per_100mb_log"] =
+      (state.counters["rss_stats_tab_mb"] - state.counters["rss_sessions_tab_mb"]) * 100 / logMegabytes;
+  state.counters["events_log_mb"] = logMegabytes;
+}
+BENCHMARK(BM_X11AppMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_HeadlessAppIdle(benchmark::State& state) { measureProgram(state, 10, "idle", false); }
 void BM_X11AppIdle(benchmark::State& state) { measureProgram(state, 10, "idle"); }

@@ -1,6 +1,6 @@
 #include "app/core/ScanWork.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/foundation/TaskQueue.h"
 #include "platform/foundation/ThreadChecks.h"
@@ -31,12 +31,8 @@ ScanWork::ScanWork(Services s, DiscoveryPaths paths, double launchTime, const Se
                  discoveryOptions(launchTime, &desktopRows_, s.makeFileEvents, &stop_)),
       editors_(s.windowList, s.workspace, s.accessibility, s.clock),
       giveBackFreeMemory_(std::move(s.giveBackFreeMemory)) {
-  // The events log's parse is the one long read: it gives up at the flag too.
+  // The events log's read is the one long read: it gives up at the flag too.
   events_.setStopFlag(&stop_);
-  // The parsed log is the app's largest data: its pages live in an unnamed
-  // file in the private data folder, so what is not being read can leave
-  // memory.
-  events_.keepPagesIn(paths.dataDir);
 }
 
 ScanResult ScanWork::scan() {
@@ -45,11 +41,8 @@ ScanResult ScanWork::scan() {
   ScanResult result;
   if (stopped()) return result;
   result.rows = discovery_.fetchRows();
-  const std::uint64_t read = events_.bytesRead();
-  if (giveBackFreeMemory_ && read - std::min(read, givenBackAt_) >= kGiveBackAfterBytes) {
-    givenBackAt_ = read;
-    giveBackFreeMemory_();
-  }
+  // Once, after the first read of the events log.
+  if (giveBackFreeMemory_ && events_.bytesRead() > 0) std::exchange(giveBackFreeMemory_, nullptr)();
   if (stopped()) return result;
   EditorWindowScanner::Result editors = editors_.scan();
   result.seenWindows = std::move(editors.seen);

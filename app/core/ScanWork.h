@@ -5,7 +5,6 @@
 // the main thread may touch (forcing the next editor scan, the desktop app's
 // cached window elements) guards itself with its own lock.
 #include <atomic>
-#include <cstdint>
 #include <functional>
 
 #include "app/core/desktop/DesktopAppWatcher.h"
@@ -39,13 +38,11 @@ class ScanWork {
     const WindowList& windowList;
     // Discovery's own change stream over its folders (none: no caching of files).
     std::function<std::unique_ptr<FileEvents>()> makeFileEvents = {};
-    // Called after a scan that read a long stretch of the events log (a
-    // launch's first read, a replaced log): the read's temporary memory is
-    // freed by then, scattered through the heap.
+    // Called once, after the first scan that read the events log: that read
+    // of the whole log has freed its temporary memory by then, scattered
+    // through the heap.
     std::function<void()> giveBackFreeMemory = {};
   };
-  // How much of the events log a scan reads before memory is given back.
-  static constexpr std::uint64_t kGiveBackAfterBytes = 4u << 20;
 
   // `launchTime` (seconds since 1970) is when this run of the app started;
   // `queue` is the scan queue, the only place scan() may run. The queue must
@@ -61,8 +58,6 @@ class ScanWork {
   void stop() { stop_.store(true); }
   bool stopped() const { return stop_.load(); }
 
-  // The events log reader; the Stats tab is to be handed this one, so the log is parsed once.
-  EventsLog& eventsLog() { return events_; }
   // Any thread: the next editor scan asks accessibility.
   void requestForceAXScan() { editors_.requestForceScan(); }
   EditorWindowScanner& editorScanner() { return editors_; }
@@ -80,8 +75,7 @@ class ScanWork {
   DesktopRows desktopRows_;
   SessionDiscovery discovery_;
   EditorWindowScanner editors_;
-  std::function<void()> giveBackFreeMemory_;
-  std::uint64_t givenBackAt_ = 0;  // the log's bytes read at the last give-back
+  std::function<void()> giveBackFreeMemory_;  // emptied once called
 };
 
 }  // namespace gp

@@ -37,6 +37,7 @@
 #include "app/shell/BasicShellActions.h"
 #include "app/shell/ProjectHistory.h"
 #include "app/shell/WindowAlerts.h"
+#include "app/usage/EventsLog.h"
 #include "app/widgets/AppIcon.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/AllocatorTuning.h"
@@ -134,6 +135,9 @@ int main() {
   settings.setAppearanceApplier(
       [&application](gp::AppSettings::Appearance appearance) { application.setAppearance(appearanceFor(appearance)); });
 
+  // The Stats tab's own reader of the events log: it holds the whole log's
+  // events while the tab shows (the scans keep only the live terminals').
+  gp::EventsLog statsLog;
   gp::WidgetContext widgets(settings, platform.wallClock(), application);
   gp::AppServices services = platform.services();
   // Until the attention floor attaches its jumps, clicks on rows are logged.
@@ -153,12 +157,8 @@ int main() {
   // One emoji picker for the popover's list and the main window's, and the
   // desktop's alert sound for what a list refuses.
   const gp::SessionListLinks lists = gp::makeSessionListLinks(widgets, services.desktop);
-  // The main window is first asked for once the launch has finished, when
-  // the controller (and the events log its scans read) exists.
   gp::MainWindowWiring mainWindow{widgets, application, *history, calendar, platform.home(),
-                                  [&controller]() -> gp::EventsLog* {
-                                    return controller ? &controller->scanWork().eventsLog() : nullptr;
-                                  },
+                                  [&statsLog]() -> gp::EventsLog* { return &statsLog; },
                                   paths.eventsLog,
                                   gp::makeSettingsPaneFactory({widgets, application, services.desktop,
                                                                platform.defaults(), settingsLink,

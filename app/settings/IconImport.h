@@ -1,8 +1,7 @@
 #pragma once
-// Picture import and loading for project icons, on gdk-pixbuf (any format it
-// reads), loaded on first use: `pixbufLibrary` empty is the system's, and a
-// library that cannot be loaded gives none. Kept apart from ProjectIcons so
-// that no gdk type reaches a header.
+// Picture import and loading for project icons: any format the graphics
+// floor's Image::importPicture reads (`pixbufLibrary` empty: the system's
+// gdk-pixbuf, loaded on first use; one that cannot be loaded gives none).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,7 +26,6 @@ std::shared_ptr<const Image> loadIconImage(const std::string& path, const std::s
 
 // PNG bytes of straight 8-bit RGBA pixels, rows top first; none when the
 // sizes do not match the bytes or encoding fails.
-std::optional<std::string> encodeRgbaPng(int width, int height, std::span<const std::uint8_t> rgba,
-                                         const std::string& pixbufLibrary = {});
+std::optional<std::string> encodeRgbaPng(int width, int height, std::span<const std::uint8_t> rgba);
 
 }  // namespace gp

@@ -70,7 +70,12 @@ void StatsPane::paneDidAppear() {
   if (stale_) update();
 }
 
-void StatsPane::paneDidDisappear() { shown_ = false; }
+void StatsPane::paneDidDisappear() {
+  shown_ = false;
+  // The whole log's events are needed only while the tab shows.
+  store_.drop();
+  stale_ = true;
+}
 
 void StatsPane::refresh(const std::optional<UsageSnapshot>& usage) {
   usage_ = usage;
@@ -94,7 +99,6 @@ void StatsPane::update() {
   page_->bars().dropHover();
   page_->heatmap().dropHover();
   updateQuota();
-  store_.releasePages();
 }
 
 void StatsPane::selectRange(TimeRange range) {
@@ -147,8 +151,6 @@ void StatsPane::applyRange() {
   updateQuota();
   showList(figures);
   shownStamp_ = now;
-  // The batch walked the range's events: their pages need not stay.
-  store_.releasePages();
 }
 
 void StatsPane::updateQuota() {
@@ -177,7 +179,6 @@ void StatsPane::rebuildList() {
     case Mode::task: figures.tasks = store_.sessions(range_); break;
   }
   showList(figures);
-  store_.releasePages();
 }
 
 void StatsPane::showList(const RangeFigures& figures) {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/foundation/MappedBlock.h"
 #include "platform/foundation/ReadOnlyFile.h"
 
 namespace gp {
@@ -12,34 +11,6 @@ namespace {
 // A tail kept between calls is a few hundred bytes; memory held for a
 // larger one is given back once it is no longer needed.
 constexpr std::size_t kSmallTail = 4096;
-
-// The read buffer of one call: a few bytes for an appended line, a couple of
-// megabytes for a long read, which then takes huge pages (faulting in small
-// ones costs more than the read).
-class ReadBuffer {
- public:
-  explicit ReadBuffer(std::size_t bytes) {
-    if (bytes >= memory::kHugePage / 2) {
-      mapped_ = (bytes + memory::kHugePage - 1) / memory::kHugePage * memory::kHugePage;
-      data_ = static_cast<char*>(memory::mapBlock(mapped_, true));
-      if (data_) return;
-      mapped_ = 0;
-    }
-    owned_ = std::make_unique_for_overwrite<char[]>(bytes);
-    data_ = owned_.get();
-  }
-  ~ReadBuffer() {
-    if (mapped_) memory::unmapBlock(data_, mapped_);
-  }
-  ReadBuffer(const ReadBuffer&) = delete;
-  ReadBuffer& operator=(const ReadBuffer&) = delete;
-  char* data() const { return data_; }
-
- private:
-  char* data_ = nullptr;
-  std::size_t mapped_ = 0;
-  std::unique_ptr<char[]> owned_;
-};
 
 }  // namespace
 
@@ -76,8 +47,8 @@ void AppendedLineReader::readNew(const files::ReadOnlyFile& file, std::uint64_t 
   const auto carryMax = static_cast<std::size_t>(
       std::min<std::uint64_t>(limits_.maxLineBytes, tail_.size() + left));
   const std::size_t capacity = carryMax + step + limits_.padding;
-  const ReadBuffer buffer(capacity);
-  char* const buf = buffer.data();
+  const auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  char* const buf = buffer.get();
 
   std::size_t held = tail_.size();  // bytes at the buffer's start, from offset readTo_ - held
   std::memcpy(buf, tail_.data(), held);

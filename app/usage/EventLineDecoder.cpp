@@ -186,7 +186,7 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
         if (k == kTs) {
           out.ts_ = number;
         } else {
-          out.setCount(k - kTokIn, number, pool);
+          out.setCount(k - kTokIn, number);
         }
         seen |= 1u << k;
         continue;
@@ -221,7 +221,7 @@ void EventLineDecoder::fillFromCompact(StringPool& pool, UsageEvent& out) {
   if (c.present & (1u << kModel)) out.model_ = intern(kModel, c.texts[kModel], pool);
   for (int k = kTokIn; k <= kApiCalls; ++k) {
     if (!(c.present & (1u << k))) continue;
-    out.setCount(k - kTokIn, c.numbers[k - kTs], pool);
+    out.setCount(k - kTokIn, c.numbers[k - kTs]);
   }
 }
 

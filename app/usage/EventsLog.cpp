@@ -10,10 +10,6 @@
 #include "platform/foundation/ReadOnlyFile.h"
 
 namespace gp {
-namespace {
-// Some 100,000 events: more than the chunks that use small pages hold.
-constexpr std::uint64_t kManyEventsBytes = 16u << 20;
-}  // namespace
 
 EventsLog::EventsLog() : EventsLog(Limits{}) {}
 
@@ -35,75 +31,74 @@ EventsLog& EventsLog::shared() {
   return log;
 }
 
-void EventsLog::keepPagesIn(std::string folder, memory::BackingFaults faults) {
-  std::lock_guard<std::mutex> guard(lock_);
-  backingFolder_ = std::move(folder);
-  backingFaults_ = faults;
-  backing_.reset();
-}
-
 void EventsLog::resetTo(const std::string& path) {
   if (!cachedPath_.empty() || events_->size() > 0) ++resets_;
   cachedPath_ = path;
   reader_.reset();
+  fingerprint_.clear();
   cachedInode_ = 0;
   cachedDevice_ = 0;
-  // Opened at the first read, when the app has made its data folder private.
-  if (!backing_ && !backingFolder_.empty()) {
-    Expected<std::shared_ptr<memory::BackingFile>> file =
-        memory::BackingFile::open(backingFolder_, backingFaults_);
-    if (file) backing_ = std::move(*file);
-    // Refused: tried again at the next reset, in private memory meanwhile.
-  }
   // Snapshots already given out keep the old list and its texts alive.
-  events_ = std::make_unique<UsageEventList>(backing_);
+  events_ = std::make_unique<UsageEventList>();
 }
 
-// The common call at every refresh: the same file, no longer than what was
-// read. A look at its size and identity answers it without opening it.
-bool EventsLog::nothingNew(const std::string& path) const {
-  if (path != cachedPath_ || path.empty()) return false;
-  const Expected<files::FileInfo> info = files::lstat(path);
-  return info.ok() && info->kind == files::FileInfo::Kind::Regular &&
-         info->inode == cachedInode_ && info->device == cachedDevice_ && info->size >= 0 &&
-         static_cast<std::uint64_t>(info->size) == reader_.readTo();
-}
-
-UsageEvents EventsLog::parse(const std::string& path) {
-  std::lock_guard<std::mutex> guard(lock_);
-  if (nothingNew(path)) return events_->snapshot();
+void EventsLog::advance(const std::string& path, const AppendedLineReader::Sink& decode,
+                        const std::function<void()>& fromStart) {
   // One descriptor for the whole call: every byte read comes from the file
   // whose size and identity are checked here, even if another file is moved
   // into place meanwhile. A link planted in its place is not followed.
   Expected<files::ReadOnlyFile> file = files::ReadOnlyFile::open(path, files::Links::refuse);
   if (!file.ok()) {
+    const bool hadSome = !cachedPath_.empty() || events_->size() > 0;
     resetTo("");
-    return events_->snapshot();
+    if (hadSome && fromStart) fromStart();
+    return;
   }
   const files::FileInfo& info = file->info();
   const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(0, info.size));
   // Same length or longer is not enough to trust the cache: another file
-  // moved into place (a new inode or device) starts over as well.
-  const bool replaced =
-      path == cachedPath_ && (info.inode != cachedInode_ || info.device != cachedDevice_);
-  if (path != cachedPath_ || size < reader_.consumed() || replaced) {
+  // moved into place (a new inode or device) or the same one rewritten (the
+  // bytes before the read position changed) starts over as well.
+  const bool sameFile = path == cachedPath_ && info.inode == cachedInode_ && info.device == cachedDevice_;
+  if (!sameFile || size < reader_.consumed() || !fingerprint_.matches(*file)) {
     resetTo(path);
     cachedInode_ = info.inode;
     cachedDevice_ = info.device;
-    if (size == 0) return events_->snapshot();
+    if (fromStart) fromStart();
   }
-  // A long stretch to read (a long log's first parse) fills many chunks:
-  // take them as huge pages from the start.
-  if (size - std::min(size, reader_.readTo()) >= kManyEventsBytes) events_->expectMany();
-  reader_.readNew(
-      *file, size,
-      [&](const char* data, std::size_t len) {
-        linesDecoded_ += decoder_->decodeLines(data, len, *events_).lines;
-      },
-      stop_.load());
+  if (size == reader_.readTo()) return;
+  const std::uint64_t consumed = reader_.consumed();
+  reader_.readNew(*file, size, decode, stop_.load());
   decoder_->releaseBuffers();
-  events_->settle();
+  if (reader_.consumed() != consumed) fingerprint_.take(*file, reader_.consumed());
+}
+
+UsageEvents EventsLog::parse(const std::string& path) {
+  std::lock_guard<std::mutex> guard(lock_);
+  advance(path, [&](const char* data, std::size_t len) {
+    linesDecoded_ += decoder_->decodeLines(data, len, *events_).lines;
+  }, nullptr);
   return events_->snapshot();
+}
+
+void EventsLog::readNew(const std::string& path, const std::function<void()>& fromStart,
+                        const Visit& visit) {
+  std::lock_guard<std::mutex> guard(lock_);
+  advance(
+      path,
+      [&](const char* data, std::size_t len) {
+        // A piece of the file at a time (one read step): its events and
+        // texts go with it.
+        UsageEventList piece;
+        linesDecoded_ += decoder_->decodeLines(data, len, piece).lines;
+        piece.snapshot().forEach(visit);
+      },
+      fromStart);
+}
+
+void EventsLog::startOver() {
+  std::lock_guard<std::mutex> guard(lock_);
+  resetTo("");
 }
 
 std::uint64_t EventsLog::bytesRead() const {
@@ -125,8 +120,6 @@ EventsLog::State EventsLog::state() const {
   s.eventBytes = events_->eventBytes();
   s.textBytes = events_->pool().textBytes() + events_->pool().tableBytes();
   s.bufferBytes = decoder_->bufferBytes() + reader_.heldBytes();
-  s.fileBytes = events_->fileBytes();
-  s.backed = backing_ != nullptr;
   return s;
 }
 

@@ -4,6 +4,13 @@
 // the bytes behind what it read last time and decodes only new whole lines;
 // a partial last line waits for its line feed, and a line longer than
 // kMaxLineBytes (far above any real event) is skipped without being held.
+// A log replaced, cut short or rewritten in place is read afresh: each call
+// checks the file's identity, its length and the bytes just before what was
+// read (LogFingerprint, one read).
+//
+// parse() keeps every event (the Stats tab's whole log); readNew() keeps
+// none and hands each new event to its caller (session rows, which keep only
+// their terminals' few). One log object is used one of the two ways.
 //
 // One lock is held for the whole of parse(): the file is read by one caller at
 // a time and each caller gets its own snapshot, which it walks without the
@@ -16,14 +23,15 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "app/usage/AppendedLineReader.h"
+#include "app/usage/LogFingerprint.h"
 #include "app/usage/UsageEventList.h"
 #include "app/usage/UsageEvents.h"
-#include "platform/foundation/BackingFile.h"
 
 namespace gp {
 
@@ -53,6 +61,18 @@ class EventsLog {
   // was cached.
   UsageEvents parse(const std::string& path);
 
+  // Reads what was appended to the file at `path` since the last call and
+  // hands each new event to `visit`, in file order, keeping none (only a
+  // bounded piece of the file's events exists at a time). When the file is
+  // read from its start (the first call, another path, a file replaced, cut
+  // short, rewritten or gone), `fromStart` is called first: the caller drops
+  // what it kept from earlier calls.
+  using Visit = std::function<void(const UsageEvent&)>;
+  void readNew(const std::string& path, const std::function<void()>& fromStart, const Visit& visit);
+  // Drops the cached events and the read position: the next call reads the
+  // file from its start.
+  void startOver();
+
   // While *flag is true, a parse stops reading before its next 1 MiB step
   // (a few milliseconds at most) and returns what it has; the cache stays
   // consistent and the next parse continues from there. The log only loads
@@ -60,13 +80,6 @@ class EventsLog {
   // (std::atomic<bool> is lock-free). The flag must outlive the log or be
   // replaced first; nullptr (the default) removes it. Any thread may call this.
   void setStopFlag(const std::atomic<bool>* flag) { stop_.store(flag); }
-
-  // Lists read from now on keep their events and texts in an unnamed file in
-  // `folder` (the app's private data folder), so that their pages can leave
-  // the process once read (UsageEvents::releasePages); where the folder or
-  // its file system refuses, they stay in private memory. `faults` is for
-  // tests. Call before the first parse.
-  void keepPagesIn(std::string folder, memory::BackingFaults faults = {});
 
   // "events.jsonl" in the data directory under the home directory, worked out
   // once per process.
@@ -86,8 +99,6 @@ class EventsLog {
     std::size_t eventBytes = 0;      // memory of the event list, texts excluded
     std::size_t textBytes = 0;       // memory of the texts
     std::size_t bufferBytes = 0;     // kept between calls: parser and unfinished line
-    std::size_t fileBytes = 0;       // of events and texts, in the backing file
-    bool backed = false;             // the backing file is in use
   };
   State state() const;
   // The bytes read from the file over every call (state().bytesRead, without
@@ -96,17 +107,20 @@ class EventsLog {
 
  private:
   void resetTo(const std::string& path);
-  bool nothingNew(const std::string& path) const;
+  // Opens the file and brings the position up to date with it (a reset when
+  // it is another file or was cut short or rewritten, and then `fromStart`,
+  // if any, is called; a missing or unreadable file empties the cache), then
+  // reads what is new, handing whole lines to `decode`.
+  void advance(const std::string& path, const AppendedLineReader::Sink& decode,
+               const std::function<void()>& fromStart);
 
   mutable std::mutex lock_;
   std::string cachedPath_;
   AppendedLineReader reader_;  // how far the file at cachedPath_ was read
   std::uint64_t cachedInode_ = 0;
   std::uint64_t cachedDevice_ = 0;
+  LogFingerprint fingerprint_;  // the bytes before reader_.consumed()
   std::unique_ptr<UsageEventList> events_;
-  std::string backingFolder_;
-  memory::BackingFaults backingFaults_;
-  std::shared_ptr<memory::BackingFile> backing_;  // null: private memory
   // Behind a pointer so that users of the log do not compile the JSON parser.
   std::unique_ptr<EventLineDecoder> decoder_;
   std::atomic<const std::atomic<bool>*> stop_{nullptr};

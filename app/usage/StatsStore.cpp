@@ -83,13 +83,11 @@ void StatsStore::reload() {
   const UsageEvents& current = timeline_.events();
   if (fresh.size() == current.size() && fresh.textOwner() == current.textOwner()) return;
   timeline_ = EventTimeline(std::move(fresh));
-  released_ = true;
 }
 
-const UsageEvents& StatsStore::wholeLog() const {
-  if (released_) timeline_.events().mapPagesIn();
-  released_ = false;
-  return timeline_.events();
+void StatsStore::drop() {
+  timeline_ = EventTimeline();
+  log_->startOver();
 }
 
 std::string StatsStore::dayKey(double t) const {
@@ -98,7 +96,6 @@ std::string StatsStore::dayKey(double t) const {
 
 EventTimeline::Span StatsStore::filtered(TimeRange range) const {
   const std::int64_t lo = range.lowerBound(now(), calendar_);
-  if (lo == 0) (void)wholeLog();
   // Events stamped later than now belong to the current range too.
   return timeline_.between(lo == 0 ? INT64_MIN : lo, EventTimeline::kNoEnd);
 }
@@ -161,7 +158,7 @@ std::vector<DayTokens> StatsStore::heatmap(std::int64_t days) const {
     std::int64_t tok = 0;
   };
   std::unordered_map<const void*, DaySum> byHandle;
-  wholeLog().forEach([&](const UsageEvent& e) {
+  timeline_.events().forEach([&](const UsageEvent& e) {
     if (!e.carriesUsage()) return;
     DaySum& sum = byHandle[e.dateText().identity()];
     sum.date = e.date();
@@ -182,7 +179,7 @@ std::vector<DayTokens> StatsStore::heatmap(std::int64_t days) const {
 
 std::vector<DayTokens> StatsStore::weekQuotaDays(double resetsAt) const {
   std::map<std::string, DayTokens> byDay;  // "yyyy-MM-dd" keys sort as the days do
-  wholeLog().forEach([&](const UsageEvent& e) {
+  timeline_.events().forEach([&](const UsageEvent& e) {
     if (!e.carriesUsage()) return;
     const auto ts = static_cast<double>(e.ts());
     if (!(ts >= resetsAt - kWeekSeconds && ts < resetsAt)) return;
@@ -216,7 +213,7 @@ std::vector<ActivityBar> StatsStore::activity(TimeRange range) const {
   ActivityBuckets bars = chart(range);
   if (range == TimeRange::all) {
     // Every event counts: file order spares the time-order index.
-    wholeLog().forEach([&](const UsageEvent& e) { bars.add(e); });
+    timeline_.events().forEach([&](const UsageEvent& e) { bars.add(e); });
   } else {
     filtered(range).forEach([&](const UsageEvent& e, std::size_t) { bars.add(e); });
   }

@@ -44,12 +44,9 @@ class StatsStore {
   // Replaces the events with everything decoded from the log so far.
   void reload();
   const UsageEvents& events() const { return timeline_.events(); }
-  // After a batch of queries: the events' pages leave the process (see
-  // UsageEvents::releasePages); the next query reads them back.
-  void releasePages() const {
-    timeline_.events().releasePages();
-    released_ = true;
-  }
+  // Drops the events and the log's cache, for a Stats tab no longer shown;
+  // the next reload reads the whole log again.
+  void drop();
 
   // For a changed time zone: later queries use this calendar.
   void setCalendar(Calendar calendar) { calendar_ = std::move(calendar); }
@@ -77,9 +74,6 @@ class StatsStore {
   double now() const { return clock_->now(); }
   // The empty bars of the range's chart.
   ActivityBuckets chart(TimeRange range) const;
-  // Before a walk over the whole log: pages released since the last one come
-  // back in one call per chunk, not a fault per 64 KiB.
-  const UsageEvents& wholeLog() const;
 
   EventsLog* log_;
   std::string path_;
@@ -87,9 +81,6 @@ class StatsStore {
   Calendar calendar_;
   TextPicker texts_;
   EventTimeline timeline_;
-  // Whether the events' pages may be out of the process: after a release, and
-  // after a reload (a parse moves them into the backing file).
-  mutable bool released_ = true;
 };
 
 }  // namespace gp

@@ -4,17 +4,11 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <optional>
-
-#include "platform/foundation/BackingFile.h"
-#include "platform/foundation/MappedBlock.h"
 
 namespace gp {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
-// Texts beyond this many bytes go to huge-page blocks.
-constexpr std::size_t kSmallBlockBytes = 2 * memory::kHugePage;
 constexpr std::size_t kInitialSlots = 1024;  // a power of two
 
 inline std::uint64_t load64(const char* p) {
@@ -32,72 +26,17 @@ inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-StringPool::StringPool(std::shared_ptr<memory::BackingFile> backing)
-    : backing_(std::move(backing)), slots_(kInitialSlots) {
+StringPool::StringPool() : slots_(kInitialSlots) {
   static std::atomic<std::uint64_t> next{1};
   serial_ = next.fetch_add(1, std::memory_order_relaxed);
 }
 
-StringPool::~StringPool() {
-  for (const Block& b : blocks_) {
-    if (b.inFile) {
-      memory::unmapBlock(b.data, b.size);
-      backing_->discard(b.offset);
-    } else if (b.mapped) {
-      memory::unmapBlock(b.data, b.size);
-    } else {
-      delete[] b.data;
-    }
-  }
-}
+StringPool::~StringPool() = default;
 
 char* StringPool::newBlock(std::size_t size) {
-  char* data = nullptr;
-  bool mapped = false;
-  const bool huge = hugeBlocks_ || textBytes_ >= kSmallBlockBytes;
-  // With a backing file every block is one that can move there (small pages
-  // cost only what the texts touch).
-  if (size == kBlockSize && (huge || backing_)) {
-    size = memory::kHugePage;
-    data = static_cast<char*>(memory::mapBlock(size, huge));
-    mapped = data != nullptr;
-  }
-  if (!data) data = new char[size];
-  std::lock_guard<std::mutex> guard(blocksLock_);
-  blocks_.push_back({data, size, mapped});
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
   textBytes_ += size;
-  return data;
-}
-
-void StringPool::moveToFile(std::size_t index) {
-  Block& b = blocks_[index];
-  if (!backing_ || b.inFile || !b.mapped || b.size != memory::BackingFile::kSlotBytes) return;
-  const std::size_t used = index == open_ ? b.size - left_ : b.size;
-  // Texts are compared at every new line that repeats one: touched, not walked.
-  const std::optional<std::uint64_t> offset =
-      backing_->adopt(b.data, used, memory::BackingFile::Reads::touched);
-  if (!offset) return;
-  std::lock_guard<std::mutex> guard(blocksLock_);
-  b.inFile = true;
-  b.offset = *offset;
-}
-
-void StringPool::settle() {
-  if (!blocks_.empty()) moveToFile(open_);
-}
-
-void StringPool::releasePages() const {
-  std::lock_guard<std::mutex> guard(blocksLock_);
-  for (const Block& b : blocks_) {
-    if (b.inFile) memory::BackingFile::release(b.data);
-  }
-}
-
-std::size_t StringPool::fileBytes() const {
-  std::lock_guard<std::mutex> guard(blocksLock_);
-  std::size_t bytes = 0;
-  for (const Block& b : blocks_) bytes += b.inFile ? b.size : 0;
-  return bytes;
+  return blocks_.back().get();
 }
 
 // Short texts (names, days, terminals) dominate, so hash eight bytes a step.
@@ -130,12 +69,9 @@ const char* StringPool::store(std::string_view text) {
     // A long text gets a block of its own and leaves the current one open.
     at = newBlock(need);
   } else {
-    // The open block is full: it will not change again.
-    if (!blocks_.empty()) moveToFile(open_);
     at = newBlock(kBlockSize);
-    open_ = blocks_.size() - 1;
     cursor_ = at + need;
-    left_ = blocks_.back().size - need;
+    left_ = kBlockSize - need;
   }
   const auto n = static_cast<std::uint32_t>(text.size());
   std::memcpy(at, &n, sizeof n);

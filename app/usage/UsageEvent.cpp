@@ -1,7 +1,5 @@
 #include "app/usage/UsageEvent.h"
 
-#include <limits>
-
 #include "app/usage/StringPool.h"
 
 namespace gp {
@@ -26,23 +24,9 @@ UsageEvent UsageEvent::make(const UsageEventFields& f, StringPool& pool) {
   const std::optional<std::int64_t>* counts[5] = {&f.tok_in, &f.tok_out, &f.tok_cache_w,
                                                   &f.tok_cache_r, &f.api_calls};
   for (int c = 0; c < 5; ++c) {
-    if (*counts[c]) e.setCount(c, **counts[c], pool);
+    if (*counts[c]) e.setCount(c, **counts[c]);
   }
   return e;
-}
-
-void UsageEvent::setCount(int c, std::int64_t value, StringPool& pool) {
-  present_ |= static_cast<std::uint8_t>(1u << c);
-  if (!wide_ && value >= 0 && value <= static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max())) {
-    narrow_[c] = static_cast<std::uint32_t>(value);
-    return;
-  }
-  std::int64_t all[5];
-  for (int i = 0; i < 5; ++i) all[i] = stored(i);
-  all[c] = value;
-  const InternedText kept = pool.keep(std::string_view(reinterpret_cast<const char*>(all), sizeof all));
-  std::memcpy(narrow_, &kept, sizeof kept);
-  wide_ = true;
 }
 
 UsageEventFields UsageEvent::fields() const {

@@ -3,7 +3,6 @@
 // list that holds the event, so an event is read through that list (or a
 // snapshot of it) and must not outlive every holder of the pool.
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,10 +63,10 @@ class UsageEvent {
   bool hasTerminal() const { return tty_.presentAndNonEmpty(); }
 
   // Absent counts read as 0 wherever tokens are added up.
-  std::int64_t countOr0(Count c) const { return (present_ >> c) & 1u ? stored(c) : 0; }
+  std::int64_t countOr0(Count c) const { return (present_ >> c) & 1u ? counts_[c] : 0; }
   std::optional<std::int64_t> count(Count c) const {
     if (!((present_ >> c) & 1u)) return std::nullopt;
-    return stored(c);
+    return counts_[c];
   }
 
   // The handles, for grouping by identity within one list.
@@ -82,34 +81,21 @@ class UsageEvent {
  private:
   friend class EventLineDecoder;
 
-  // Sets a count present; a value beyond 32 bits moves all five into the pool.
-  void setCount(int c, std::int64_t value, StringPool& pool);
+  void setCount(int c, std::int64_t value) {
+    counts_[c] = value;
+    present_ |= static_cast<std::uint8_t>(1u << c);
+  }
   void clearCount(int c) { present_ &= static_cast<std::uint8_t>(~(1u << c)); }
-  std::int64_t stored(int c) const {
-    if (!wide_) return narrow_[c];
-    std::int64_t v;
-    std::memcpy(&v, wideCounts().view().data() + c * sizeof v, sizeof v);
-    return v;
-  }
-  InternedText wideCounts() const {
-    InternedText t;
-    std::memcpy(&t, narrow_, sizeof t);
-    return t;
-  }
 
   std::int64_t ts_ = 0;
   InternedText date_, event_, project_, title_, tty_, model_;
-  // Counts are tokens and calls of one turn, which fit 32 bits; an event
-  // with a larger or negative one keeps all five as eight-byte numbers in
-  // a pool text whose handle takes the first two slots.
-  std::uint32_t narrow_[5] = {0, 0, 0, 0, 0};
+  std::int64_t counts_[5] = {0, 0, 0, 0, 0};
   std::uint8_t present_ = 0;  // one bit per Count
   UsageKind kind_ = UsageKind::other;
-  bool wide_ = false;
 };
 
 // The cached list must cost no more than this per event beyond its texts.
-static_assert(sizeof(UsageEvent) <= 80, "UsageEvent grew past its memory budget");
+static_assert(sizeof(UsageEvent) <= 104, "UsageEvent grew past its memory budget");
 static_assert(sizeof(InternedText) <= 2 * sizeof(std::uint32_t) && std::is_trivially_copyable_v<InternedText>);
 
 UsageKind usageKindOf(std::string_view event);

@@ -3,7 +3,6 @@
 // Copying it is cheap and it never changes, whatever the list it came from does
 // afterwards; it keeps its events and their texts alive on its own.
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -18,35 +17,19 @@
 namespace gp {
 
 class StringPool;
-namespace memory {
-class BackingFile;
-}
 
 namespace usage_detail {
-// Events live in chunks of one huge page each (see UsageEventList), left
-// uninitialised: events are constructed one by one as they are appended, and
-// only those are ever read. A chunk never moves; once full (or once its list
-// has settled) its pages may move into the list's backing file, keeping their
-// addresses, so that readers done with them can drop them (releasePages).
-inline constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+// Events live in fixed chunks of plain memory, left uninitialised: events are
+// constructed one by one as they are appended, and only those are ever read.
+// A chunk never moves, so snapshots share it and pointers to events stay valid.
+inline constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
 inline constexpr std::size_t kChunkSize = kChunkBytes / sizeof(UsageEvent);
 struct Chunk {
-  explicit Chunk(void* block) : bytes(static_cast<unsigned char*>(block)) {}
-  ~Chunk();
-  Chunk(const Chunk&) = delete;
-  Chunk& operator=(const Chunk&) = delete;
-
-  UsageEvent* items() { return std::launder(reinterpret_cast<UsageEvent*>(bytes)); }
+  UsageEvent* items() { return std::launder(reinterpret_cast<UsageEvent*>(bytes.get())); }
   const UsageEvent* items() const {
-    return std::launder(reinterpret_cast<const UsageEvent*>(bytes));
+    return std::launder(reinterpret_cast<const UsageEvent*>(bytes.get()));
   }
-
-  unsigned char* const bytes;  // kChunkBytes, aligned to a page
-  // Where the pages live once moved into the backing file (set by the
-  // list's writer before it sets inFile).
-  std::shared_ptr<memory::BackingFile> file;
-  std::uint64_t offset = 0;
-  std::atomic<bool> inFile{false};
+  std::unique_ptr<unsigned char[]> bytes = std::make_unique_for_overwrite<unsigned char[]>(kChunkBytes);
 };
 static_assert(std::is_trivially_copyable_v<UsageEvent> &&
               std::is_trivially_destructible_v<UsageEvent>);
@@ -126,16 +109,6 @@ class UsageEvents {
 
   std::vector<UsageEventFields> fields() const;
 
-  // Maps the events that live in the backing file back in, chunk by chunk,
-  // for a reader about to walk them all after releasePages.
-  void mapPagesIn() const;
-
-  // Drops the pages of the events and texts that live in the backing file
-  // from this process, for a reader done with a long walk: nothing changes,
-  // and the pages are read back from the file when next touched. Events still
-  // in private memory are kept. Any thread.
-  void releasePages() const;
-
   // The owner of the events' texts: hold it to keep views of them valid
   // after this snapshot is gone.
   std::shared_ptr<const void> textOwner() const { return pool_; }
@@ -145,10 +118,6 @@ class UsageEvents {
   UsageEvents(std::shared_ptr<const usage_detail::ChunkTable> chunks, std::size_t size,
               std::shared_ptr<const StringPool> pool)
       : chunks_(std::move(chunks)), size_(size), pool_(std::move(pool)) {}
-  // Calls f(chunk, events in it) for each chunk of this snapshot that lives
-  // in the backing file.
-  template <typename F>
-  void forEachChunkInFile(F&& f) const;
 
   std::shared_ptr<const usage_detail::ChunkTable> chunks_;
   std::size_t size_ = 0;

@@ -43,7 +43,7 @@ std::unique_ptr<X11DesktopAppearance> X11DesktopAppearance::start(MainLoop& loop
   if (auto portal = dbus::PortalColorScheme::start(loop, options.busAddress, [raw](std::optional<uint32_t> scheme) {
         raw->scheme = scheme;
         raw->update();
-      }, options.busLibrary))
+      }))
     impl->portal = std::move(*portal);
   else
     impl->problems.push_back("no desktop portal: " + portal.error().message);

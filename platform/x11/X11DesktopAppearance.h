@@ -19,7 +19,6 @@ namespace gp {
 struct DesktopAppearanceOptions {
   std::string display;     // empty: the DISPLAY variable
   std::string busAddress;  // empty: the user's session bus
-  std::string busLibrary;  // the sd-bus library, loaded on first use; empty: libsystemd.so.0
 };
 
 // The appearance the two sources ask for together.

@@ -43,8 +43,7 @@ X11Tray::~X11Tray() {
 
 std::unique_ptr<X11Tray> X11Tray::start(X11Desktop& desktop, X11TrayOptions options) {
   auto impl = std::make_unique<Impl>(desktop, std::move(options));
-  if (auto bus = dbus::SessionBus::connect(desktop.application()->loop(), impl->options.busAddress,
-                                            impl->options.busLibrary))
+  if (auto bus = dbus::SessionBus::connect(desktop.application()->loop(), impl->options.busAddress))
     impl->bus = std::move(*bus);
   else
     impl->problem = bus.error().message;

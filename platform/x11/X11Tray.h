@@ -21,7 +21,6 @@ struct X11TrayOptions {
   std::string busAddress;  // empty: the user's session bus
   std::string id = "glimmerpod";
   std::string title = "Glimmerpod";
-  std::string busLibrary;  // the sd-bus library, loaded on first use; empty: libsystemd.so.0
 };
 
 class X11Tray {

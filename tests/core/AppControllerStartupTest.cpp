@@ -216,7 +216,7 @@ TEST(AppControllerStartupTest, EachWatcherDeliveryRequestsOneRefresh) {
   }
 }
 
-TEST(AppControllerStartupTest, MemoryIsGivenBackAfterALongReadOfTheEventsLogOnly) {
+TEST(AppControllerStartupTest, MemoryIsGivenBackOnceAfterTheFirstScan) {
   AppHarness h;
   int givenBack = 0;
   h.giveBackFreeMemory = [&] { ++givenBack; };
@@ -236,16 +236,15 @@ TEST(AppControllerStartupTest, MemoryIsGivenBackAfterALongReadOfTheEventsLogOnly
     h.fileEvents.post(log, FileEvent::Modified);
     h.loop.advance(0.01);
   };
-  ASSERT_TRUE(files::writeAtomic(log, lines(ScanWork::kGiveBackAfterBytes + 100)).ok());
+  ASSERT_TRUE(files::writeAtomic(log, lines(1u << 20)).ok());
   h.build();
   h.app->applicationDidFinishLaunching();
   h.loop.runUntilIdle();
-  EXPECT_EQ(givenBack, 1);  // the launch's first read
+  EXPECT_EQ(givenBack, 1);  // after the launch's first read
 
-  appendAndScan(lines(1000));  // a few appended lines are not worth it
+  appendAndScan(lines(1000));
+  appendAndScan(lines(1u << 20));  // later reads, long or short, are not followed by one
   EXPECT_EQ(givenBack, 1);
-  appendAndScan(lines(ScanWork::kGiveBackAfterBytes));  // a long stretch again is
-  EXPECT_EQ(givenBack, 2);
 }
 
 TEST(AppControllerStartupTest, SettingsNotificationsRefreshAndRebuild) {

@@ -1,145 +1,185 @@
-// The live terminals' events, kept from one scan to the next.
+// The live terminals' events since their sessions began, kept from one scan
+// to the next while the events log grows, is replaced or the sessions change.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "app/core/discovery/TerminalEvents.h"
-#include "app/usage/UsageEventList.h"
+#include "app/usage/EventsLog.h"
+#include "tests/support/TempDir.h"
 
 namespace gp {
 namespace {
 
-UsageEventFields event(std::int64_t ts, const char* kind, std::optional<std::string> tty,
-                       std::optional<std::string> model = std::nullopt) {
-  UsageEventFields f;
-  f.ts = ts;
-  f.date = "2027-01-15";
-  f.event = kind;
-  f.project = "/w/app";
-  f.tty = std::move(tty);
-  f.model = std::move(model);
-  return f;
-}
+struct Line {
+  std::int64_t ts;
+  const char* kind;
+  std::optional<std::string> tty;
+  std::optional<std::string> model = std::nullopt;
+};
 
-// What a pass over the whole snapshot gives: each live terminal's event times.
-std::map<std::string, std::vector<std::int64_t>> fullPass(const UsageEvents& events,
-                                                          const std::set<std::string>& live) {
-  std::map<std::string, std::vector<std::int64_t>> out;
-  for (const std::string& tty : live) out[tty];
-  for (const UsageEvent& e : events) {
-    if (!e.hasTerminal()) continue;
-    auto it = out.find(std::string(e.ttyText().view()));
-    if (it != out.end()) it->second.push_back(e.ts());
+std::string text(const std::vector<Line>& lines) {
+  std::string out;
+  for (const Line& l : lines) {
+    nlohmann::json j = {{"ts", l.ts}, {"date", "2027-01-15"}, {"event", l.kind}, {"project", "/w/app"}};
+    if (l.tty) j["tty"] = *l.tty;
+    if (l.model) j["model"] = *l.model;
+    out += j.dump() + "\n";
   }
   return out;
 }
 
-std::map<std::string, std::vector<std::int64_t>> indexed(const TerminalEvents& index,
-                                                         const std::set<std::string>& live) {
-  std::map<std::string, std::vector<std::int64_t>> out;
-  for (const std::string& tty : live) {
-    auto& times = out[tty];
-    for (const UsageEvent* e : index.eventsOf(tty)) times.push_back(e->ts());
+class TerminalEventsTest : public ::testing::Test {
+ protected:
+  void append(const std::vector<Line>& lines) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << text(lines);
+    for (const Line& l : lines) written.push_back(l);
   }
-  return out;
-}
+  void update(const TerminalEvents::Live& live) { index.update(log, path, live); }
 
-TEST(TerminalEventsTest, AppendedEventsAreLookedAtOnceAndAgreeWithAFullPass) {
-  UsageEventList list;
+  // What a pass over every line written gives: each live terminal's event
+  // times since its session began.
+  std::map<std::string, std::vector<std::int64_t>> fullPass(const TerminalEvents::Live& live) const {
+    std::map<std::string, std::vector<std::int64_t>> out;
+    for (const auto& [tty, from] : live) out[tty];
+    for (const Line& l : written) {
+      if (!l.tty || l.tty->empty()) continue;
+      auto it = live.find(*l.tty);
+      if (it != live.end() && static_cast<double>(l.ts) >= it->second) out[*l.tty].push_back(l.ts);
+    }
+    return out;
+  }
+  std::map<std::string, std::vector<std::int64_t>> indexed(const TerminalEvents::Live& live) const {
+    std::map<std::string, std::vector<std::int64_t>> out;
+    for (const auto& [tty, from] : live) {
+      auto& times = out[tty];
+      for (const UsageEvent* e : index.eventsOf(tty)) times.push_back(e->ts());
+    }
+    return out;
+  }
+
+  test::TempDir dir;
+  std::string path = dir.file("events.jsonl");
+  std::vector<Line> written;
+  EventsLog log;
   TerminalEvents index;
-  const std::set<std::string> live = {"pts1", "pts2"};
-  // Batches as the log grows between scans; the terminal names repeat, as
-  // the log's interned texts do.
-  const std::vector<std::vector<UsageEventFields>> batches = {
-      {event(1, "run", "pts1"), event(2, "done", "pts1"), event(3, "run", "pts9")},
+};
+
+TEST_F(TerminalEventsTest, AppendedEventsAreLookedAtOnceAndAgreeWithAFullPass) {
+  const TerminalEvents::Live live = {{"pts1", 0}, {"pts2", 0}};
+  // Batches as the log grows between scans.
+  const std::vector<std::vector<Line>> batches = {
+      {{1, "run", "pts1"}, {2, "done", "pts1"}, {3, "run", "pts9"}},
       {},
-      {event(4, "run", "pts2"), event(5, "run", std::nullopt), event(6, "done", "")},
-      {event(7, "done", "pts2"), event(8, "run", "pts1"), event(9, "done", "pts1")},
+      {{4, "run", "pts2"}, {5, "run", std::nullopt}, {6, "done", ""}},
+      {{7, "done", "pts2"}, {8, "run", "pts1"}, {9, "done", "pts1"}},
   };
   std::size_t total = 0;
   for (std::size_t b = 0; b < batches.size(); ++b) {
     SCOPED_TRACE(b);
-    for (const auto& f : batches[b]) list.append(f);
+    append(batches[b]);
     total += batches[b].size();
-    index.update(list.snapshot(), live);
-    EXPECT_EQ(indexed(index, live), fullPass(list.snapshot(), live));
+    update(live);
+    EXPECT_EQ(indexed(live), fullPass(live));
     EXPECT_EQ(index.eventsVisited(), total) << "each event is looked at once";
   }
   EXPECT_TRUE(index.eventsOf("pts9").empty()) << "not a live terminal";
 }
 
-TEST(TerminalEventsTest, EventsSinceATimeKeepLogOrderAndLeaveOutEarlierOnes) {
-  UsageEventList list;
-  // Out of time order here and there, as parallel writers leave the log.
-  for (const auto& f : {event(100, "run", "pts1"), event(300, "done", "pts1"), event(250, "run", "pts1"),
-                        event(400, "run", "pts2"), event(200, "done", "pts1")}) {
-    list.append(f);
-  }
-  TerminalEvents index;
-  index.update(list.snapshot(), {"pts1", "pts2"});
+TEST_F(TerminalEventsTest, OnlyEventsSinceTheSessionBeganAreKeptInLogOrder) {
+  // Out of time order here and there, as parallel writers leave the log; an
+  // earlier session on pts1 left events before 150.
+  append({{100, "run", "pts1"}, {300, "done", "pts1"}, {250, "run", "pts1"}, {400, "run", "pts2"},
+          {200, "done", "pts1"}});
+  update({{"pts1", 150}, {"pts2", 0}});
   const auto times = [](const std::vector<const UsageEvent*>& events) {
     std::vector<std::int64_t> out;
     for (const UsageEvent* e : events) out.push_back(e->ts());
     return out;
   };
-  EXPECT_EQ(times(index.eventsSince("pts1", 0)), (std::vector<std::int64_t>{100, 300, 250, 200}));
-  EXPECT_EQ(times(index.eventsSince("pts1", 200)), (std::vector<std::int64_t>{300, 250, 200}));
+  EXPECT_EQ(times(index.eventsOf("pts1")), (std::vector<std::int64_t>{300, 250, 200}));
+  EXPECT_EQ(times(index.eventsSince("pts1", 0)), (std::vector<std::int64_t>{300, 250, 200}));
+  EXPECT_EQ(times(index.eventsSince("pts1", 250)), (std::vector<std::int64_t>{300, 250}));
   EXPECT_EQ(times(index.eventsSince("pts1", 250.5)), (std::vector<std::int64_t>{300}));
   EXPECT_TRUE(index.eventsSince("pts1", 301).empty());
   EXPECT_TRUE(index.eventsSince("pts9", 0).empty()) << "not a live terminal";
 }
 
-TEST(TerminalEventsTest, ANewTerminalOrALogReadAfreshIsIndexedFromItsStart) {
-  UsageEventList list;
-  for (const auto& f : {event(1, "run", "pts1"), event(2, "run", "pts2"), event(3, "done", "pts2")}) {
-    list.append(f);
-  }
-  TerminalEvents index;
-  index.update(list.snapshot(), {"pts1"});
-  EXPECT_EQ(indexed(index, {"pts1"}), fullPass(list.snapshot(), {"pts1"}));
+TEST_F(TerminalEventsTest, NewSessionsAndALogReadAfreshAreIndexedFromTheLogsStart) {
+  append({{1, "run", "pts1"}, {2, "run", "pts2"}, {3, "done", "pts2"}});
+  update({{"pts1", 0}});
+  EXPECT_EQ(indexed({{"pts1", 0}}), fullPass({{"pts1", 0}}));
 
   // A session starts on pts2: its earlier events count.
-  list.append(event(4, "done", "pts1"));
-  index.update(list.snapshot(), {"pts1", "pts2"});
-  EXPECT_EQ(indexed(index, {"pts1", "pts2"}), fullPass(list.snapshot(), {"pts1", "pts2"}));
+  append({{4, "done", "pts1"}});
+  update({{"pts1", 0}, {"pts2", 0}});
+  EXPECT_EQ(indexed({{"pts1", 0}, {"pts2", 0}}), fullPass({{"pts1", 0}, {"pts2", 0}}));
 
-  // The log was replaced: a new list, longer than the old one, of other events.
-  UsageEventList fresh;
-  for (std::int64_t ts = 10; ts < 16; ++ts) fresh.append(event(ts, "run", ts % 2 ? "pts1" : "pts2"));
-  index.update(fresh.snapshot(), {"pts1", "pts2"});
-  EXPECT_EQ(indexed(index, {"pts1", "pts2"}), fullPass(fresh.snapshot(), {"pts1", "pts2"}));
+  // Another session on pts2, begun at 3: the older one's events go.
+  update({{"pts1", 0}, {"pts2", 3}});
+  EXPECT_EQ(indexed({{"pts1", 0}, {"pts2", 3}}), fullPass({{"pts1", 0}, {"pts2", 3}}));
+
+  // The log was replaced by a longer one of other events.
+  const std::string other = dir.file("other.jsonl");
+  written.clear();
+  std::vector<Line> fresh;
+  for (std::int64_t ts = 10; ts < 16; ++ts) fresh.push_back({ts, "run", ts % 2 ? "pts1" : "pts2"});
+  std::ofstream(other, std::ios::binary) << text(fresh);
+  written = fresh;
+  ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+  update({{"pts1", 0}, {"pts2", 3}});
+  EXPECT_EQ(indexed({{"pts1", 0}, {"pts2", 3}}), fullPass({{"pts1", 0}, {"pts2", 3}}));
+
+  // The log is gone: nothing of it stays.
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  update({{"pts1", 0}, {"pts2", 3}});
+  EXPECT_TRUE(index.eventsOf("pts1").empty());
 
   // No live terminal: nothing is kept.
-  index.update(UsageEvents(), {});
+  written.clear();
+  append({{20, "run", "pts1"}});
+  update({{"pts1", 0}});
+  EXPECT_EQ(index.eventsOf("pts1").size(), 1u);
+  update({});
   EXPECT_TRUE(index.eventsOf("pts1").empty());
 }
 
-TEST(TerminalEventsTest, TheLastDoneEventNamingAClaudeModelGivesTheModel) {
+TEST_F(TerminalEventsTest, TheLastDoneEventNamingAClaudeModelGivesTheModel) {
   struct Case {
     const char* what;
-    std::vector<UsageEventFields> events;
+    std::vector<Line> events;
     const char* model;  // null: none
+    double sessionStart = 0;  // of pts1
   };
   const Case cases[] = {
-      {"none logged", {event(1, "run", "pts1", "claude-opus-4-6")}, nullptr},
+      {"none logged", {{1, "run", "pts1", "claude-opus-4-6"}}, nullptr},
       {"the last done wins",
-       {event(1, "done", "pts1", "claude-opus-4-6"), event(2, "done", "pts1", "claude-haiku-4-5")},
+       {{1, "done", "pts1", "claude-opus-4-6"}, {2, "done", "pts1", "claude-haiku-4-5"}},
        "claude-haiku-4-5"},
       {"other models and other terminals do not count",
-       {event(1, "done", "pts1", "claude-sonnet-4-5"), event(2, "done", "pts1", "gpt-x"),
-        event(3, "done", "pts2", "claude-opus-4-6"), event(4, "done", "pts1")},
+       {{1, "done", "pts1", "claude-sonnet-4-5"}, {2, "done", "pts1", "gpt-x"},
+        {3, "done", "pts2", "claude-opus-4-6"}, {4, "done", "pts1"}},
        "claude-sonnet-4-5"},
+      {"an earlier session's model does not count",
+       {{1, "done", "pts1", "claude-opus-4-6"}, {6, "run", "pts1"}},
+       nullptr,
+       5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    UsageEventList list;
-    TerminalEvents index;
+    std::remove(path.c_str());
+    EventsLog caseLog;
+    TerminalEvents caseIndex;
     // One event a scan, so the model is carried from update to update.
-    for (const auto& f : c.events) {
-      list.append(f);
-      index.update(list.snapshot(), {"pts1", "pts2"});
+    for (const Line& l : c.events) {
+      std::ofstream(path, std::ios::binary | std::ios::app) << text({l});
+      caseIndex.update(caseLog, path, {{"pts1", c.sessionStart}, {"pts2", 0}});
     }
-    const std::string* model = index.lastDoneModel("pts1");
+    const std::string* model = caseIndex.lastDoneModel("pts1");
     if (c.model) {
       ASSERT_NE(model, nullptr);
       EXPECT_EQ(*model, c.model);

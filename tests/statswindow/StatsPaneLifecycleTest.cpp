@@ -30,8 +30,11 @@ TEST_F(StatsPaneLifecycle, OutOfViewAReloadReadsNothingAndComingIntoViewCatchesU
   EXPECT_EQ(text("value", &view("doneCard")), "2");
   EXPECT_EQ(layerNamed(*pane, "cells")->sublayers().size(), 182u);
 
-  // Left again: new lines wait in the file until the tab shows again.
+  // Left again: the events go with the tab, and new lines wait in the file
+  // until it shows again.
+  EXPECT_GT(reader.state().events, 0u);
   p.paneDidDisappear();
+  EXPECT_EQ(reader.state().events, 0u);
   const auto read = reader.state().bytesRead;
   append(doneLine(kToday + 15 * 3600, "2026-03-11", 500));
   p.refresh(std::nullopt);

@@ -121,6 +121,61 @@ TEST_F(EventsLogTest, ReplacedFileOfEqualOrGreaterLengthIsReadAgain) {
   EXPECT_EQ(log.state().resets, 2u);
 }
 
+// The same file written over (as `cp backup events.jsonl` leaves it): what
+// was read before is no longer there, whatever the new length. Both ways of
+// reading see only the new content; a rewrite that keeps the bytes read so
+// far and adds more is an append.
+TEST_F(EventsLogTest, ALogRewrittenInPlaceIsReadAfresh) {
+  const auto lines = [](std::int64_t from, std::int64_t to) {
+    std::string text;
+    for (std::int64_t t = from; t < to; ++t) text += runLine(t);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string before, after;
+    std::vector<std::int64_t> expect;
+    bool readAfresh;
+  };
+  const Case cases[] = {
+      {"cut short, then grown past the old length", lines(1, 4), lines(5, 12), {5, 6, 7, 8, 9, 10, 11}, true},
+      {"the same length", lines(1, 3), lines(3, 5), {3, 4}, true},
+      {"longer, other lines from the start", lines(1, 3), runLine(2) + runLine(1) + runLine(3), {2, 1, 3}, true},
+      {"the same lines and more", lines(1, 3), lines(1, 4), {1, 2, 3}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EventsLog whole;
+    EventsLog streamed;
+    std::vector<std::int64_t> seen;
+    int fromStart = 0;
+    const auto readNew = [&] {
+      streamed.readNew(
+          path,
+          [&] {
+            ++fromStart;
+            seen.clear();
+          },
+          [&](const UsageEvent& e) { seen.push_back(e.ts()); });
+    };
+    writeText(path, c.before);
+    ASSERT_EQ(whole.parse(path).size(), c.before.size() / runLine(1).size());
+    readNew();
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    writeText(path, c.after);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(before.st_ino, after.st_ino) << "rewritten in place";
+
+    EXPECT_EQ(times(whole.parse(path)), c.expect);
+    EXPECT_EQ(whole.state().resets, c.readAfresh ? 1u : 0u);
+    readNew();
+    EXPECT_EQ(seen, c.expect);
+    EXPECT_EQ(fromStart, c.readAfresh ? 2 : 1);
+  }
+}
+
 TEST_F(EventsLogTest, AnotherPathResetsAndVanishingEmpties) {
   const std::string second = dir.file("second.jsonl");
   writeText(path, runLine(1));

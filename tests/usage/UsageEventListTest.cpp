@@ -3,8 +3,6 @@
 
 #include "app/usage/StringPool.h"
 #include "app/usage/UsageEventList.h"
-#include "platform/foundation/BackingFile.h"
-#include "tests/support/DiskTempDir.h"
 
 namespace gp {
 namespace {
@@ -71,58 +69,6 @@ TEST(UsageEventList, FieldsRoundTrip) {
   EXPECT_EQ(back[0].model, f.model);
   EXPECT_FALSE(back[1].title || back[1].tty || back[1].tok_in || back[1].model);
   EXPECT_EQ(events[1].kind(), UsageKind::other);
-}
-
-// Events and texts in a backing file: snapshots and pointers taken before a
-// move, during appends and after pages were dropped all keep reading the same
-// events; where the file refuses to map, nothing may be dropped.
-TEST(UsageEventList, BackedEventsAndTextsSurviveMovesAndDrops) {
-  const std::size_t chunk = usage_detail::kChunkSize;
-  const struct {
-    const char* name;
-    memory::BackingFaults faults;
-    bool inFile;
-  } cases[] = {{"backed", {}, true}, {"file refuses maps", {.refuseMap = true}, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::DiskTempDir dir;
-    if (!dir.unnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files";
-    auto backing = memory::BackingFile::open(dir.path(), c.faults);
-    ASSERT_TRUE(backing.ok());
-    UsageEventList list(*backing);
-    list.expectMany();  // texts in huge blocks, which move too
-    auto project = [](std::size_t i) { return "project-" + std::to_string(i % 50000); };
-    auto add = [&](std::size_t i) {
-      list.append({static_cast<std::int64_t>(i), "2026-03-01", "run", project(i), {}, "ttys001",
-                   {}, {}, {}, {}, {}, {}});
-    };
-    for (std::size_t i = 0; i < chunk + 10; ++i) add(i);
-    const UsageEvents early = list.snapshot();
-    const UsageEvent* first = &early[0];
-    const UsageEvent* inTail = &early[chunk + 3];
-    list.settle();
-    early.releasePages();
-    for (std::size_t i = chunk + 10; i < 2 * chunk + 7; ++i) add(i);
-    const UsageEvents late = list.snapshot();
-    late.releasePages();
-    list.settle();
-    late.releasePages();
-    EXPECT_EQ(list.fileBytes() > 0, c.inFile);
-
-    EXPECT_EQ(&late[0], first);
-    EXPECT_EQ(&late[chunk + 3], inTail);
-    ASSERT_EQ(early.size(), chunk + 10);
-    ASSERT_EQ(late.size(), 2 * chunk + 7);
-    std::size_t i = 0;
-    late.forEach([&](const UsageEvent& e) {
-      ASSERT_EQ(e.ts(), static_cast<std::int64_t>(i));
-      ASSERT_EQ(e.project(), project(i));
-      ++i;
-    });
-    EXPECT_EQ(early[chunk + 9].ts(), static_cast<std::int64_t>(chunk + 9));
-    // Interning still finds the texts kept before the drop.
-    EXPECT_TRUE(list.pool().intern(project(7)).sameAs(late[7].projectText()));
-  }
 }
 
 }  // namespace

@@ -91,14 +91,14 @@ TEST_F(X11TrayTest, WithoutATrayTheCapsuleShowsInAWindowOfItsOwnUntilATrayAppear
   EXPECT_FALSE(probe->viewable(itemWindow()));
 }
 
-TEST_F(X11TrayTest, WithoutTheBusLibraryTheCapsuleStaysInItsWindowAndTheProblemNamesTheLibrary) {
+TEST_F(X11TrayTest, WithoutABusTheCapsuleStaysInItsWindowAndTheProblemSaysSo) {
   startDesktop();
   bus = PrivateBus::start();
   ASSERT_TRUE(bus) << "dbus-daemon did not start (scripts/setup installs it)";
-  startWatcher();  // a tray that would show the item, were there a bus
-  tray = X11Tray::start(*desktop, {.busAddress = bus->address, .busLibrary = "libc.so.6"});
+  startWatcher();  // a tray that would show the item, were the app on its bus
+  tray = X11Tray::start(*desktop, {.busAddress = "unix:path=/nonexistent/gp-bus"});
   ASSERT_TRUE(tray->problem());
-  EXPECT_EQ(*tray->problem(), "no session bus: libc.so.6 lacks sd_bus_open_user");
+  EXPECT_EQ(tray->problem()->rfind("no session bus: ", 0), 0u) << *tray->problem();
   item = app->statusBar().statusItem(StatusItem::kVariableLength);
   item->button()->setImage(capsule(Color::rgb(1, 0, 0)));
   ASSERT_TRUE(pumpUntil([&] { return probe->viewable(itemWindow()); }));

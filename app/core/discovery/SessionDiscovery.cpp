@@ -189,18 +189,17 @@ std::vector<SessionRow> SessionDiscovery::fetchRows() {
   }
 
   if (stopped()) return {};
-  // Only the live terminals' events matter; an empty name keys nothing.
-  std::set<std::string> liveTerminals;
+  // Only the live terminals' events since their sessions began matter; an
+  // empty name keys nothing.
+  TerminalEvents::Live liveTerminals;
   for (const LiveSession& s : live) {
-    if (!s.tty.empty()) liveTerminals.insert(s.tty);
+    if (s.tty.empty()) continue;
+    const double start = std::floor(inspector_.processStartEpoch(s.claudePid).value_or(0));
+    auto [it, fresh] = liveTerminals.try_emplace(s.tty, start);
+    if (!fresh) it->second = std::min(it->second, start);
   }
-  if (!liveTerminals.empty()) {
-    UsageEvents events = events_.parse(paths_.eventsLog);
-    if (stopped()) return {};
-    terminalEvents_.update(events, liveTerminals);
-  } else {
-    terminalEvents_.update(UsageEvents(), liveTerminals);
-  }
+  terminalEvents_.update(events_, paths_.eventsLog, liveTerminals);
+  if (stopped()) return {};
 
   t.tokensByCwd = projects_.loadTokensByCwd();
   t.modelKeyByCwd = projects_.loadModelKeyByCwd();

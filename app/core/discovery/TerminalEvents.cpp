@@ -1,46 +1,50 @@
 #include "app/core/discovery/TerminalEvents.h"
 
+#include "app/usage/EventsLog.h"
+
 namespace gp {
 
-void TerminalEvents::update(const UsageEvents& events, const std::set<std::string>& live) {
-  if (live != live_ || events.textOwner() != textOwner_ || events.size() < indexed_) restart(events, live);
-  events.forEachIn(indexed_, events.size(), [this](const UsageEvent& e) { take(e); });
-  // A long walk (the first, or a new set of terminals) touched pages the next
-  // scans will not: drop them, they stay in the log's backing file. The
-  // terminals' own events come back a page each when read.
-  if (events.size() - indexed_ >= usage_detail::kChunkSize) events.releasePages();
-  visited_ += events.size() - indexed_;
-  indexed_ = events.size();
-  events_ = events;
+TerminalEvents::TerminalEvents() : kept_(std::make_unique<UsageEventList>()) {}
+
+TerminalEvents::~TerminalEvents() = default;
+
+void TerminalEvents::update(EventsLog& log, const std::string& path, const Live& live) {
+  if (live != live_) {
+    live_ = live;
+    // Another set of terminals or sessions: their events may lie anywhere
+    // in the log, so it is read again from its start.
+    log.startOver();
+    restart();
+  }
+  if (live_.empty()) return;
+  log.readNew(path, [this] { restart(); }, [this](const UsageEvent& e) {
+    ++visited_;
+    take(e);
+  });
 }
 
-void TerminalEvents::restart(const UsageEvents& events, const std::set<std::string>& live) {
-  live_ = live;
-  textOwner_ = events.textOwner();
-  indexed_ = 0;
+void TerminalEvents::restart() {
+  kept_ = std::make_unique<UsageEventList>();
   terminals_.clear();
-  byHandle_.clear();
-  for (const std::string& tty : live_) terminals_.try_emplace(tty);
+  for (const auto& [tty, from] : live_) terminals_[tty].from = from;
 }
 
 void TerminalEvents::take(const UsageEvent& e) {
   if (!e.hasTerminal()) return;
-  // Equal interned texts share a handle, so most events are matched by identity.
-  InternedText tty = e.ttyText();
-  auto [it, fresh] = byHandle_.try_emplace(tty.identity(), nullptr);
-  if (fresh) {
-    auto found = terminals_.find(std::string(tty.view()));
-    if (found != terminals_.end()) it->second = &found->second;
-  }
-  Terminal* terminal = it->second;
-  if (!terminal) return;
-  terminal->events.push_back(&e);
-  terminal->times.push_back(e.ts());
-  if (e.isDone()) {
-    auto model = e.model();
+  auto it = terminals_.find(e.ttyText().view());
+  if (it == terminals_.end()) return;
+  Terminal& terminal = it->second;
+  if (static_cast<double>(e.ts()) < terminal.from) return;
+  // The event's texts belong to the piece of the log being read: copy it.
+  UsageEvent& kept = kept_->next();
+  kept = UsageEvent::make(e.fields(), kept_->pool());
+  kept_->commit();
+  terminal.events.push_back(&kept);
+  if (kept.isDone()) {
+    auto model = kept.model();
     if (model && model->rfind("claude-", 0) == 0) {
-      terminal->lastDoneModel.assign(*model);
-      terminal->hasModel = true;
+      terminal.lastDoneModel.assign(*model);
+      terminal.hasModel = true;
     }
   }
 }
@@ -53,11 +57,8 @@ const std::vector<const UsageEvent*>& TerminalEvents::eventsOf(const std::string
 
 std::vector<const UsageEvent*> TerminalEvents::eventsSince(const std::string& tty, double from) const {
   std::vector<const UsageEvent*> out;
-  auto it = terminals_.find(tty);
-  if (it == terminals_.end()) return out;
-  const Terminal& t = it->second;
-  for (std::size_t i = 0; i < t.events.size(); ++i) {
-    if (static_cast<double>(t.times[i]) >= from) out.push_back(t.events[i]);
+  for (const UsageEvent* e : eventsOf(tty)) {
+    if (static_cast<double>(e->ts()) >= from) out.push_back(e);
   }
   return out;
 }

@@ -1,36 +1,43 @@
 #pragma once
-// The events log's events of the live terminals, kept from one scan to the
-// next: each update looks only at the events appended since the last one, so
-// a scan costs the same however long the log has grown. The whole log is
-// looked at again only when the set of live terminals changes (a session
-// started or ended) or the log was read afresh (replaced or cut short).
+// The live terminals' events since their sessions began, kept from one scan
+// to the next in memory of their own: each update reads only what was
+// appended to the events log since the last one and keeps the few events of
+// live terminals, so a scan costs the same however long the log has grown and
+// the rest of the log is never held. The whole log is read again only when
+// the live terminals or their sessions change (a session started or ended)
+// or the log was read afresh (replaced, cut short or rewritten).
 //
 // For each live terminal: its events in log order, and the model of its last
 // "done" event that names a Claude model. Scan queue only.
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "app/usage/UsageEvents.h"
+#include "app/usage/UsageEventList.h"
 
 namespace gp {
 
+class EventsLog;
+
 class TerminalEvents {
  public:
-  // Brings the index up to `events` (a snapshot of the same log as before, or
-  // of a log read afresh) for the terminals named in `live`.
-  void update(const UsageEvents& events, const std::set<std::string>& live);
+  // Each live terminal with the time its session began (seconds since
+  // 1970): its events stamped earlier belong to an earlier session.
+  using Live = std::map<std::string, double>;
+
+  TerminalEvents();
+  ~TerminalEvents();
+
+  // Brings the index up to date with the events log at `path`, read through
+  // `log` (which only this index reads), for the terminals in `live`.
+  void update(EventsLog& log, const std::string& path, const Live& live);
 
   // The terminal's events in log order; empty for a terminal not live at the
   // last update. Valid until the next update.
   const std::vector<const UsageEvent*>& eventsOf(const std::string& tty) const;
-  // The same, only those stamped at or after `from` (seconds since 1970). The
-  // times are kept in the index: a terminal name reused over months leaves
-  // its old events all through the log, and reading them would bring their
-  // pages back into memory at every scan.
+  // The same, only those stamped at or after `from` (seconds since 1970).
   std::vector<const UsageEvent*> eventsSince(const std::string& tty, double from) const;
   // The model of the terminal's last "done" event naming a "claude-" model;
   // null when there is none.
@@ -41,21 +48,17 @@ class TerminalEvents {
 
  private:
   struct Terminal {
+    double from = 0;
     std::vector<const UsageEvent*> events;
-    std::vector<std::int64_t> times;  // each event's time, beside it
     std::string lastDoneModel;
     bool hasModel = false;
   };
-  void restart(const UsageEvents& events, const std::set<std::string>& live);
+  void restart();
   void take(const UsageEvent& e);
 
-  UsageEvents events_;  // keeps the indexed events alive
-  std::shared_ptr<const void> textOwner_;  // tells one log's events from a new read's
-  std::size_t indexed_ = 0;
-  std::set<std::string> live_;
-  std::unordered_map<std::string, Terminal> terminals_;
-  // A terminal's text handle to its entry; null for a terminal not live.
-  std::unordered_map<const void*, Terminal*> byHandle_;
+  Live live_;
+  std::unique_ptr<UsageEventList> kept_;  // the live terminals' events, copied
+  std::map<std::string, Terminal, std::less<>> terminals_;
   std::size_t visited_ = 0;
 };
 

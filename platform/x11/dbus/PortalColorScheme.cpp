@@ -12,17 +12,17 @@ constexpr const char* kNamespace = "org.freedesktop.appearance";
 constexpr const char* kKey = "color-scheme";
 
 // The value comes in one variant (ReadOne, the signal) or two (Read).
-std::optional<uint32_t> readScheme(const SdBusLibrary& sd, sd_bus_message* m) {
+std::optional<uint32_t> readScheme(sd_bus_message* m) {
   for (int depth = 0; depth < 3; ++depth) {
     char type = 0;
     const char* contents = nullptr;
-    if (sd.message_peek_type(m, &type, &contents) <= 0) return std::nullopt;
+    if (sd_bus_message_peek_type(m, &type, &contents) <= 0) return std::nullopt;
     if (type == SD_BUS_TYPE_VARIANT) {
-      if (sd.message_enter_container(m, SD_BUS_TYPE_VARIANT, contents) < 0) return std::nullopt;
+      if (sd_bus_message_enter_container(m, SD_BUS_TYPE_VARIANT, contents) < 0) return std::nullopt;
       continue;
     }
     uint32_t value = 0;
-    if (type != SD_BUS_TYPE_UINT32 || sd.message_read_basic(m, SD_BUS_TYPE_UINT32, &value) < 0)
+    if (type != SD_BUS_TYPE_UINT32 || sd_bus_message_read_basic(m, SD_BUS_TYPE_UINT32, &value) < 0)
       return std::nullopt;
     return value;
   }
@@ -32,14 +32,13 @@ std::optional<uint32_t> readScheme(const SdBusLibrary& sd, sd_bus_message* m) {
 }  // namespace
 
 Expected<std::unique_ptr<PortalColorScheme>> PortalColorScheme::start(MainLoop& loop, const std::string& address,
-                                                                      Sink sink, const std::string& library) {
-  auto bus = SessionBus::connect(loop, address, library);
+                                                                      Sink sink) {
+  auto bus = SessionBus::connect(loop, address);
   if (!bus) return bus.error();
   std::unique_ptr<PortalColorScheme> portal(new PortalColorScheme(std::move(*bus), std::move(sink)));
-  const SdBusLibrary& sd = portal->bus_->lib();
   sd_bus_slot* s = nullptr;
   // Heard before the first read is answered, so no change falls between them.
-  if (sd.match_signal_async(portal->bus_->bus(), &s, nullptr, kPortalPath, kSettings, "SettingChanged", onChanged,
+  if (sd_bus_match_signal_async(portal->bus_->bus(), &s, nullptr, kPortalPath, kSettings, "SettingChanged", onChanged,
                                 nullptr, portal.get()) < 0)
     return makeError("cannot follow the desktop portal's settings");
   portal->match_ = portal->bus_->slot(s);
@@ -57,7 +56,7 @@ PortalColorScheme::~PortalColorScheme() {
 
 void PortalColorScheme::read(const char* method) {
   sd_bus_slot* s = nullptr;
-  if (bus_->lib().call_method_async(bus_->bus(), &s, kPortal, kPortalPath, kSettings, method, onReply, this, "ss",
+  if (sd_bus_call_method_async(bus_->bus(), &s, kPortal, kPortalPath, kSettings, method, onReply, this, "ss",
                                kNamespace, kKey) < 0) {
     sink_(std::nullopt);
     return;
@@ -68,10 +67,9 @@ void PortalColorScheme::read(const char* method) {
 
 int PortalColorScheme::onReply(sd_bus_message* m, void* self, sd_bus_error*) {
   auto* p = static_cast<PortalColorScheme*>(self);
-  const SdBusLibrary& sd = p->bus_->lib();
-  if (sd.message_is_method_error(m, nullptr)) {
+  if (sd_bus_message_is_method_error(m, nullptr)) {
     // Portals before ReadOne have only Read, which wraps the value once more.
-    if (!p->triedOldRead_ && sd.message_is_method_error(m, "org.freedesktop.DBus.Error.UnknownMethod")) {
+    if (!p->triedOldRead_ && sd_bus_message_is_method_error(m, "org.freedesktop.DBus.Error.UnknownMethod")) {
       p->triedOldRead_ = true;
       p->read("Read");
       return 0;
@@ -79,18 +77,17 @@ int PortalColorScheme::onReply(sd_bus_message* m, void* self, sd_bus_error*) {
     p->sink_(std::nullopt);
     return 0;
   }
-  p->sink_(readScheme(sd, m));
+  p->sink_(readScheme(m));
   return 0;
 }
 
 int PortalColorScheme::onChanged(sd_bus_message* m, void* self, sd_bus_error*) {
   auto* p = static_cast<PortalColorScheme*>(self);
-  const SdBusLibrary& sd = p->bus_->lib();
   const char* space = nullptr;
   const char* key = nullptr;
-  if (sd.message_read(m, "ss", &space, &key) < 0) return 0;
+  if (sd_bus_message_read(m, "ss", &space, &key) < 0) return 0;
   if (std::strcmp(space, kNamespace) != 0 || std::strcmp(key, kKey) != 0) return 0;
-  p->sink_(readScheme(sd, m));
+  p->sink_(readScheme(m));
   return 0;
 }
 

@@ -18,9 +18,7 @@ namespace gp::dbus {
 class PortalColorScheme {
  public:
   using Sink = std::function<void(std::optional<uint32_t>)>;
-  // `library`: the sd-bus library (SessionBus::connect).
-  static Expected<std::unique_ptr<PortalColorScheme>> start(MainLoop& loop, const std::string& address, Sink sink,
-                                                            const std::string& library = {});
+  static Expected<std::unique_ptr<PortalColorScheme>> start(MainLoop& loop, const std::string& address, Sink sink);
   ~PortalColorScheme();
   PortalColorScheme(const PortalColorScheme&) = delete;
   PortalColorScheme& operator=(const PortalColorScheme&) = delete;

@@ -14,26 +14,25 @@ constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr const char* kBus = "org.freedesktop.DBus";
 constexpr const char* kBusPath = "/org/freedesktop/DBus";
 
-int appendPixmaps(const SdBusLibrary& sd, sd_bus_message* reply, const std::vector<TrayPixmap>& pixmaps) {
-  int r = sd.message_open_container(reply, 'a', "(iiay)");
+int appendPixmaps(sd_bus_message* reply, const std::vector<TrayPixmap>& pixmaps) {
+  int r = sd_bus_message_open_container(reply, 'a', "(iiay)");
   for (const TrayPixmap& p : pixmaps) {
     if (r < 0) return r;
-    r = sd.message_open_container(reply, 'r', "iiay");
-    if (r >= 0) r = sd.message_append(reply, "ii", p.width, p.height);
-    if (r >= 0) r = sd.message_append_array(reply, 'y', p.argb.data(), p.argb.size());
-    if (r >= 0) r = sd.message_close_container(reply);
+    r = sd_bus_message_open_container(reply, 'r', "iiay");
+    if (r >= 0) r = sd_bus_message_append(reply, "ii", p.width, p.height);
+    if (r >= 0) r = sd_bus_message_append_array(reply, 'y', p.argb.data(), p.argb.size());
+    if (r >= 0) r = sd_bus_message_close_container(reply);
   }
-  if (r >= 0) r = sd.message_close_container(reply);
+  if (r >= 0) r = sd_bus_message_close_container(reply);
   return r;
 }
 
 }  // namespace
 
-std::vector<sd_bus_vtable> StatusNotifierItem::vtable(const SdBusLibrary& sd) {
-  // Static, so every unused byte of the entries is zero as sd-bus wants; the
-  // start entry refers to the loaded library, so each item's copy gets its own.
+std::vector<sd_bus_vtable> StatusNotifierItem::vtable() {
+  // Static, so every unused byte of the entries is zero as sd-bus wants.
   static const sd_bus_vtable table[] = {
-    {},  // the start, below
+    SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("Category", "s", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("Id", "s", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("Title", "s", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
@@ -57,9 +56,7 @@ std::vector<sd_bus_vtable> StatusNotifierItem::vtable(const SdBusLibrary& sd) {
     SD_BUS_SIGNAL("NewStatus", "s", 0),
     SD_BUS_VTABLE_END,
   };
-  std::vector<sd_bus_vtable> out(std::begin(table), std::end(table));
-  out.front() = sd.vtableStart(0);
-  return out;
+  return std::vector<sd_bus_vtable>(std::begin(table), std::end(table));
 }
 
 StatusNotifierItem::StatusNotifierItem(SessionBus& bus, std::string id, std::string title, int serial,
@@ -69,28 +66,27 @@ StatusNotifierItem::StatusNotifierItem(SessionBus& bus, std::string id, std::str
       title_(std::move(title)),
       service_("org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(serial)),
       callbacks_(std::move(callbacks)),
-      vtable_(vtable(bus.lib())) {
-  const SdBusLibrary& sd = bus_.lib();
+      vtable_(vtable()) {
   sd_bus* b = bus_.bus();
   sd_bus_slot* s = nullptr;
-  if (sd.add_object_vtable(b, &s, kPath, kInterface, vtable_.data(), this) >= 0) object_ = bus_.slot(s);
+  if (sd_bus_add_object_vtable(b, &s, kPath, kInterface, vtable_.data(), this) >= 0) object_ = bus_.slot(s);
   s = nullptr;
-  if (sd.request_name_async(b, &s, service_.c_str(), 0, onIgnored, this) >= 0) nameRequest_ = bus_.slot(s);
+  if (sd_bus_request_name_async(b, &s, service_.c_str(), 0, onIgnored, this) >= 0) nameRequest_ = bus_.slot(s);
   // The watcher coming and going, and the tray host it reports.
   s = nullptr;
-  if (sd.match_signal_async(b, &s, kBus, kBusPath, kBus, "NameOwnerChanged", onNameOwnerChanged, nullptr, this) >=
+  if (sd_bus_match_signal_async(b, &s, kBus, kBusPath, kBus, "NameOwnerChanged", onNameOwnerChanged, nullptr, this) >=
       0)
     ownerMatch_ = bus_.slot(s);
   s = nullptr;
-  if (sd.match_signal_async(b, &s, nullptr, kWatcherPath, kWatcher, "StatusNotifierHostRegistered",
+  if (sd_bus_match_signal_async(b, &s, nullptr, kWatcherPath, kWatcher, "StatusNotifierHostRegistered",
                             onHostRegistered, nullptr, this) >= 0)
     hostMatch_ = bus_.slot(s);
   s = nullptr;
-  if (sd.match_signal_async(b, &s, nullptr, kWatcherPath, kWatcher, "StatusNotifierHostUnregistered",
+  if (sd_bus_match_signal_async(b, &s, nullptr, kWatcherPath, kWatcher, "StatusNotifierHostUnregistered",
                             onHostRegistered, nullptr, this) >= 0)
     hostGoneMatch_ = bus_.slot(s);
   s = nullptr;
-  if (sd.call_method_async(b, &s, kBus, kBusPath, kBus, "NameHasOwner", onWatcherOwner, this, "s", kWatcher) >= 0)
+  if (sd_bus_call_method_async(b, &s, kBus, kBusPath, kBus, "NameHasOwner", onWatcherOwner, this, "s", kWatcher) >= 0)
     pending_ = bus_.slot(s);
   bus_.kick();
 }
@@ -100,7 +96,7 @@ StatusNotifierItem::~StatusNotifierItem() = default;
 void StatusNotifierItem::setIcon(std::vector<TrayPixmap> pixmaps) {
   if (pixmaps == icon_) return;
   icon_ = std::move(pixmaps);
-  bus_.lib().emit_signal(bus_.bus(), kPath, kInterface, "NewIcon", "");
+  sd_bus_emit_signal(bus_.bus(), kPath, kInterface, "NewIcon", "");
   bus_.kick();
 }
 
@@ -112,7 +108,7 @@ void StatusNotifierItem::setShown(bool shown) {
 
 void StatusNotifierItem::registerWithWatcher() {
   sd_bus_slot* s = nullptr;
-  if (bus_.lib().call_method_async(bus_.bus(), &s, kWatcher, kWatcherPath, kWatcher, "RegisterStatusNotifierItem",
+  if (sd_bus_call_method_async(bus_.bus(), &s, kWatcher, kWatcherPath, kWatcher, "RegisterStatusNotifierItem",
                                    onRegistered, this, "s", service_.c_str()) >= 0)
     pending_ = bus_.slot(s);
   bus_.kick();
@@ -120,7 +116,7 @@ void StatusNotifierItem::registerWithWatcher() {
 
 void StatusNotifierItem::askHost() {
   sd_bus_slot* s = nullptr;
-  if (bus_.lib().call_method_async(bus_.bus(), &s, kWatcher, kWatcherPath, "org.freedesktop.DBus.Properties", "Get",
+  if (sd_bus_call_method_async(bus_.bus(), &s, kWatcher, kWatcherPath, "org.freedesktop.DBus.Properties", "Get",
                                    onHostProperty, this, "ss", kWatcher, "IsStatusNotifierHostRegistered") >= 0)
     hostQuery_ = bus_.slot(s);
   bus_.kick();
@@ -128,9 +124,8 @@ void StatusNotifierItem::askHost() {
 
 int StatusNotifierItem::onWatcherOwner(sd_bus_message* m, void* self, sd_bus_error*) {
   auto* item = static_cast<StatusNotifierItem*>(self);
-  const SdBusLibrary& sd = item->bus_.lib();
   int has = 0;
-  if (!sd.message_is_method_error(m, nullptr) && sd.message_read(m, "b", &has) >= 0 && has)
+  if (!sd_bus_message_is_method_error(m, nullptr) && sd_bus_message_read(m, "b", &has) >= 0 && has)
     item->registerWithWatcher();
   else
     item->setShown(false);
@@ -140,7 +135,7 @@ int StatusNotifierItem::onWatcherOwner(sd_bus_message* m, void* self, sd_bus_err
 int StatusNotifierItem::onNameOwnerChanged(sd_bus_message* m, void* self, sd_bus_error*) {
   auto* item = static_cast<StatusNotifierItem*>(self);
   const char *name = nullptr, *oldOwner = nullptr, *newOwner = nullptr;
-  if (item->bus_.lib().message_read(m, "sss", &name, &oldOwner, &newOwner) < 0 || std::string(name) != kWatcher) return 0;
+  if (sd_bus_message_read(m, "sss", &name, &oldOwner, &newOwner) < 0 || std::string(name) != kWatcher) return 0;
   // A new watcher knows nothing of us; a vanished one shows nothing.
   if (newOwner && *newOwner)
     item->registerWithWatcher();
@@ -151,7 +146,7 @@ int StatusNotifierItem::onNameOwnerChanged(sd_bus_message* m, void* self, sd_bus
 
 int StatusNotifierItem::onRegistered(sd_bus_message* m, void* self, sd_bus_error*) {
   auto* item = static_cast<StatusNotifierItem*>(self);
-  if (item->bus_.lib().message_is_method_error(m, nullptr)) {
+  if (sd_bus_message_is_method_error(m, nullptr)) {
     item->setShown(false);
     return 0;
   }
@@ -166,12 +161,11 @@ int StatusNotifierItem::onHostRegistered(sd_bus_message*, void* self, sd_bus_err
 
 int StatusNotifierItem::onHostProperty(sd_bus_message* m, void* self, sd_bus_error*) {
   auto* item = static_cast<StatusNotifierItem*>(self);
-  const SdBusLibrary& sd = item->bus_.lib();
   int registered = 0;
   // A watcher that cannot say is taken at its word that it has a host.
-  if (sd.message_is_method_error(m, nullptr))
+  if (sd_bus_message_is_method_error(m, nullptr))
     registered = 1;
-  else if (sd.message_read(m, "v", "b", &registered) < 0)
+  else if (sd_bus_message_read(m, "v", "b", &registered) < 0)
     registered = 1;
   item->setShown(registered != 0);
   return 0;
@@ -186,45 +180,42 @@ int StatusNotifierItem::onContextMenu(sd_bus_message* m, void* self, sd_bus_erro
 }
 
 int StatusNotifierItem::answerClick(sd_bus_message* m, std::function<void(int, int)> Callbacks::*which) {
-  const SdBusLibrary& sd = bus_.lib();
   int32_t x = 0, y = 0;
-  bool read = sd.message_read(m, "ii", &x, &y) >= 0;
+  bool read = sd_bus_message_read(m, "ii", &x, &y) >= 0;
   // The tray hears back before whatever the click opens draws.
-  int r = sd.reply_method_return(m, "");
+  int r = sd_bus_reply_method_return(m, "");
   if (read && callbacks_.*which) (callbacks_.*which)(x, y);
   return r;
 }
 
-int StatusNotifierItem::onIgnored(sd_bus_message* m, void* self, sd_bus_error*) {
-  const SdBusLibrary& sd = static_cast<StatusNotifierItem*>(self)->bus_.lib();
+int StatusNotifierItem::onIgnored(sd_bus_message* m, void*, sd_bus_error*) {
   uint8_t type = 0;
-  if (sd.message_get_type(m, &type) >= 0 && type == SD_BUS_MESSAGE_METHOD_CALL)
-    return sd.reply_method_return(m, "");
+  if (sd_bus_message_get_type(m, &type) >= 0 && type == SD_BUS_MESSAGE_METHOD_CALL)
+    return sd_bus_reply_method_return(m, "");
   return 0;
 }
 
 int StatusNotifierItem::getProperty(sd_bus*, const char*, const char*, const char* property,
                                     sd_bus_message* reply, void* self, sd_bus_error*) {
   auto* item = static_cast<StatusNotifierItem*>(self);
-  const SdBusLibrary& sd = item->bus_.lib();
   const std::string p = property;
-  if (p == "Category") return sd.message_append(reply, "s", "ApplicationStatus");
-  if (p == "Id") return sd.message_append(reply, "s", item->id_.c_str());
-  if (p == "Title") return sd.message_append(reply, "s", item->title_.c_str());
-  if (p == "Status") return sd.message_append(reply, "s", "Active");
-  if (p == "WindowId") return sd.message_append(reply, "i", 0);
-  if (p == "IconPixmap") return appendPixmaps(sd, reply, item->icon_);
+  if (p == "Category") return sd_bus_message_append(reply, "s", "ApplicationStatus");
+  if (p == "Id") return sd_bus_message_append(reply, "s", item->id_.c_str());
+  if (p == "Title") return sd_bus_message_append(reply, "s", item->title_.c_str());
+  if (p == "Status") return sd_bus_message_append(reply, "s", "Active");
+  if (p == "WindowId") return sd_bus_message_append(reply, "i", 0);
+  if (p == "IconPixmap") return appendPixmaps(reply, item->icon_);
   if (p == "ToolTip") {
-    int r = sd.message_open_container(reply, 'r', "sa(iiay)ss");
-    if (r >= 0) r = sd.message_append(reply, "s", "");
-    if (r >= 0) r = appendPixmaps(sd, reply, {});
-    if (r >= 0) r = sd.message_append(reply, "ss", item->title_.c_str(), "");
-    if (r >= 0) r = sd.message_close_container(reply);
+    int r = sd_bus_message_open_container(reply, 'r', "sa(iiay)ss");
+    if (r >= 0) r = sd_bus_message_append(reply, "s", "");
+    if (r >= 0) r = appendPixmaps(reply, {});
+    if (r >= 0) r = sd_bus_message_append(reply, "ss", item->title_.c_str(), "");
+    if (r >= 0) r = sd_bus_message_close_container(reply);
     return r;
   }
-  if (p == "ItemIsMenu") return sd.message_append(reply, "b", 0);
-  if (p == "Menu") return sd.message_append(reply, "o", "/NO_DBUSMENU");
-  return sd.message_append(reply, "s", "");  // the icon names: we send pixmaps
+  if (p == "ItemIsMenu") return sd_bus_message_append(reply, "b", 0);
+  if (p == "Menu") return sd_bus_message_append(reply, "o", "/NO_DBUSMENU");
+  return sd_bus_message_append(reply, "s", "");  // the icon names: we send pixmaps
 }
 
 }  // namespace gp::dbus

@@ -38,7 +38,7 @@ class StatusNotifierItem {
   const std::vector<TrayPixmap>& icon() const { return icon_; }
 
  private:
-  static std::vector<sd_bus_vtable> vtable(const SdBusLibrary& sd);
+  static std::vector<sd_bus_vtable> vtable();
   static int onNameOwnerChanged(sd_bus_message* m, void* self, sd_bus_error*);
   static int onHostRegistered(sd_bus_message* m, void* self, sd_bus_error*);
   static int onWatcherOwner(sd_bus_message* m, void* self, sd_bus_error*);
