@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: setup configure build run test release-test bench gallery clean tsan-test
+.PHONY: setup configure build run test release-test bench gallery clean tsan-test fuzz-smoke soak
 
 setup:
 	@sh scripts/setup
@@ -44,6 +44,49 @@ tsan-test: setup
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan-suppressions.txt" \
 	  $(TSAN_BUILD)/bin/test_focusring
 
+# The soak (bench/soak/glimmerpod-soak): the built app headless, in a process
+# view of its own, with SOAK_SESSIONS sessions cycling between working and
+# needs for SOAK_SECONDS; fails when its anonymous memory grows after the
+# warm-up. Samples go to $(BUILD)/soak.csv.
+SOAK_SESSIONS ?= 50
+SOAK_SECONDS ?= 300
+SOAK_WARMUP ?= 60
+soak: build
+	bench/soak/glimmerpod-soak --app $(BUILD)/bin/glimmerpod --sessions $(SOAK_SESSIONS) \
+	  --seconds $(SOAK_SECONDS) --warmup $(SOAK_WARMUP) --csv $(BUILD)/soak.csv
+
+# The fuzz targets (fuzz/), built with clang and libFuzzer in a tree of their
+# own (its compiler is chosen when the tree is made) and each run FUZZ_SECONDS
+# over its corpus in fuzz/corpus/ (read, never written: new inputs go to the
+# tree's own corpus folder). A crash or a broken
+# invariant fails the run and leaves the input in $(FUZZ_BUILD)/artifacts/.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 10
+FUZZ_CXX ?= clang++-14
+FUZZ_CC ?= clang-14
+FUZZ_JOBS ?= $(JOBS)
+# Built but not run: the instance socket's listener still hands over a line
+# longer than its bound when it arrives in two reads, which the target finds
+# within a second.
+FUZZ_SKIP ?=
+fuzz-smoke: setup
+	@CXX=$(FUZZ_CXX) CC=$(FUZZ_CC) cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DGP_BUILD_FUZZ=ON -DGP_BUILD_BENCH=OFF -DGP_WERROR=$(WERROR) \
+	  > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
+	@cmake --build $(FUZZ_BUILD) -j $(FUZZ_JOBS) --target \
+	  $(patsubst fuzz/%.cpp,fuzz_%,$(wildcard fuzz/*Fuzz.cpp))
+	@mkdir -p $(FUZZ_BUILD)/artifacts
+	@set -e; for src in fuzz/*Fuzz.cpp; do \
+	  name=$$(basename $$src .cpp); \
+	  case " $(FUZZ_SKIP) " in *" $$name "*) echo "== $$name (skipped)"; continue;; esac; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	  $(FUZZ_BUILD)/bin/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -timeout=20 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$name- $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name \
+	    2> $(FUZZ_BUILD)/$$name.log || { tail -40 $(FUZZ_BUILD)/$$name.log; exit 1; }; \
+	  grep -E "^stat::(number_of_executed_units|new_units_added)" $(FUZZ_BUILD)/$$name.log | tr '\n' ' '; echo; \
+	done
+
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log \
-	  $(TSAN_BUILD) $(TSAN_BUILD).configure.log
+	  $(TSAN_BUILD) $(TSAN_BUILD).configure.log $(FUZZ_BUILD) $(FUZZ_BUILD).configure.log

@@ -1,7 +1,7 @@
 # Helpers that let each floor grow by adding files, without editing CMake.
 
 function(gp_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
     -Wno-missing-field-initializers)
   # GCC 12 reports overlapping copies inside libstdc++'s string concatenation
   # once it is inlined at -O2 and above, where there are none.

@@ -209,10 +209,23 @@ void ToastManager::remove(const std::shared_ptr<Toast>& toast) {
     raw->orderOut();
     // Let go of the window on the next turn, not inside its own animation.
     p_.widgets.loop().async([this, alive, raw] {
-      if (!alive.expired()) std::erase_if(leaving_, [raw](const auto& p) { return p.get() == raw; });
+      if (alive.expired()) return;
+      std::erase_if(leaving_, [raw](const auto& p) { return p.get() == raw; });
+      giveBackMemorySoon();
     });
   });
   restack();
+}
+
+void ToastManager::giveBackMemorySoon() {
+  if (!p_.giveBackMemory || giveBackPending_) return;
+  giveBackPending_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  p_.widgets.loop().after(kGiveBackDelay, [this, alive] {
+    if (alive.expired()) return;
+    giveBackPending_ = false;
+    p_.giveBackMemory();
+  });
 }
 
 void ToastManager::restack() {

@@ -33,6 +33,9 @@ class ToastManager final : public AttentionToasts {
   static constexpr double kSlideOut = 0.24;
   static constexpr double kRestack = 0.25;
   static constexpr double kCloseFade = 0.25;
+  // After a toast leaves, the free memory it leaves behind is given back once
+  // this long after (at most once per that time while toasts come and go).
+  static constexpr double kGiveBackDelay = 5;
 
   // kill(pid, 0): 0 when the process exists, else the error number.
   using ProcessProbe = std::function<int(pid_t)>;
@@ -43,6 +46,11 @@ class ToastManager final : public AttentionToasts {
     TileRingMaker ringMaker;  // none: tiles without a ring
     ProcessProbe probe;       // none: the real probe
     SystemLog* log = nullptr;  // "GP toast:" lines for a person watching; none: silent
+    // Returns the heap's free pages to the system. Each toast builds a window,
+    // a card and their layers; freed, they leave holes the allocator keeps,
+    // so a stream of toasts made the process grow for as long as it ran.
+    // None: nothing is given back.
+    std::function<void()> giveBackMemory = {};
   };
   // The application and the widgets' context must outlive the manager.
   explicit ToastManager(Parts parts);
@@ -73,12 +81,14 @@ class ToastManager final : public AttentionToasts {
   // Moves every toast to its slot; nothing without a screen.
   void restack();
   std::optional<Rect> visibleFrame() const;
+  void giveBackMemorySoon();
   // Runs `fn` after `seconds` while the manager and the toast exist.
   void later(double seconds, const std::shared_ptr<Toast>& toast, std::function<void(ToastManager&, const std::shared_ptr<Toast>&)> fn);
 
   Parts p_;
   std::vector<std::shared_ptr<Toast>> toasts_;
   std::vector<std::shared_ptr<Panel>> leaving_;  // sliding out
+  bool giveBackPending_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -144,8 +144,8 @@ int main() {
   gp::BasicShellActions basicActions(application, *services.desktop.spaces, platform.log());
   gp::JumpShellActions actions(basicActions);
   // The toasts, their tiles ringed by the focus ring's ring view.
-  auto toasts = std::make_shared<gp::ToastManager>(
-      gp::ToastManager::Parts{application, widgets, gp::makeToastTileRings(widgets), {}, &platform.log()});
+  auto toasts = std::make_shared<gp::ToastManager>(gp::ToastManager::Parts{
+      application, widgets, gp::makeToastTileRings(widgets), {}, &platform.log(), gp::giveBackFreeHeap});
   // Made once the controller exists; every change of a combination after
   // the launch goes through it.
   std::unique_ptr<gp::GlobalHotKeys> hotKeys;

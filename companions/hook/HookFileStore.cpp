@@ -179,10 +179,11 @@ bool HookFileStore::append(std::string_view name, std::string_view line) const {
     // that takes the lock: otherwise a line being written by another process
     // can show as a missing line feed and leave an empty line behind. Without
     // the lock (a holder that never lets go) the line is still written.
-    lockExclusive(fd, 2000);
+    const bool locked = lockExclusive(fd, 2000);
     std::string data;
     char last = '\n';
-    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
+    const bool sized = ::fstat(fd, &st) == 0;
+    if (sized && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
       data.push_back('\n');
     }
     data.append(line);
@@ -191,6 +192,13 @@ bool HookFileStore::append(std::string_view name, std::string_view line) const {
       n = ::write(fd, data.data(), data.size());
     } while (n < 0 && errno == EINTR);
     ok = n == static_cast<ssize_t>(data.size());
+    // A short write (a full disk, a file size limit) leaves the part that fit,
+    // which the next append would close off as a broken line: cut it away.
+    // Only under the lock, where no other hook can have appended since.
+    if (!ok && n > 0 && locked && sized) {
+      while (::ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
+      }
+    }
   }
   ok = (::close(fd) == 0) && ok;  // also lets go of the lock
   return ok;

@@ -52,8 +52,10 @@ class HookFileStore {
   // Appends `line` (which ends in a line feed) in a single write, holding a
   // lock on the file so parallel hooks take turns. When the file's last byte
   // is not a line feed (a line cut short by a full disk), one is written
-  // first so the new line stays whole. A link in the file's place is
-  // replaced by a new file.
+  // first so the new line stays whole. A write cut short is taken back (the
+  // file truncated to its size before it) when the lock was held, so a full
+  // disk loses the line rather than leaving half of it. A link in the file's
+  // place is replaced by a new file.
   bool append(std::string_view name, std::string_view line) const;
 
   std::vector<std::string> namesWithPrefix(std::string_view prefix) const;

@@ -126,7 +126,10 @@ Expected<void> writeAtomic(const std::string& path, std::string_view data, const
 
   auto temp = createTemp(target);
   if (!temp) return temp.error();
-  auto& [fd, tempName] = *temp;
+  // Plain references rather than a structured binding: clang before 16
+  // cannot capture a binding in a lambda (the fuzz tree is built with it).
+  UniqueFd& fd = temp->first;
+  const std::string& tempName = temp->second;
   auto fail = [&tempName](Error e) -> Expected<void> {
     ::unlink(tempName.c_str());
     return e;

@@ -16,6 +16,14 @@ namespace {
 // Long lines are cut so a record always fits one datagram.
 constexpr std::size_t kMaxRecord = 8192;
 
+// At most `max` bytes of `line`, never ending inside a UTF-8 character.
+std::size_t cutPoint(const std::string& line, std::size_t max) {
+  if (line.size() <= max) return line.size();
+  std::size_t cut = max;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 }  // namespace
 
 SyslogSystemLog::SyslogSystemLog(Options options) : options_(std::move(options)) {
@@ -74,7 +82,7 @@ void SyslogSystemLog::write(std::string line) {
     if (fd_ < 0 && std::chrono::steady_clock::now() - lastTry_ >= options_.retryAfter) connect();
     if (fd_ >= 0) {
       // The record as the C library writes it: priority, time, name and pid.
-      // Lines carry outside text, which goes in as it stands.
+      // The line is printable already (SystemLog::log made it so).
       char stamp[32] = "";
       const time_t now = ::time(nullptr);
       struct tm local {};
@@ -83,7 +91,7 @@ void SyslogSystemLog::write(std::string line) {
       record.reserve(64 + options_.ident.size() + std::min(line.size(), kMaxRecord));
       record.append("<").append(std::to_string(LOG_USER | LOG_NOTICE)).append(">").append(stamp);
       record.append(" ").append(options_.ident).append("[").append(std::to_string(::getpid())).append("]: ");
-      record.append(line, 0, kMaxRecord);
+      record.append(line, 0, cutPoint(line, kMaxRecord));
       logged = send(record);
     }
   }

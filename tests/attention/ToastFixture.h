@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,7 +33,7 @@ class ToastFixture : public ::testing::Test {
   ToastFixture() { makeManager(); }
   ~ToastFixture() override { manager.reset(); }
 
-  void makeManager(ToastManager::ProcessProbe probe = {}) {
+  void makeManager(ToastManager::ProcessProbe probe = {}, std::function<void()> giveBackMemory = {}) {
     if (!probe) {
       probe = [this](pid_t pid) {
         probed.push_back(pid);
@@ -41,7 +42,8 @@ class ToastFixture : public ::testing::Test {
       };
     }
     manager.reset();
-    manager = std::make_unique<ToastManager>(ToastManager::Parts{app, ctx, ringMaker(), std::move(probe)});
+    manager = std::make_unique<ToastManager>(
+        ToastManager::Parts{app, ctx, ringMaker(), std::move(probe), nullptr, std::move(giveBackMemory)});
   }
 
   TileRingMaker ringMaker() {

@@ -78,6 +78,42 @@ TEST_F(ToastManagerTest, ToastsStackAndCloseUpWhenOneLeaves) {
   EXPECT_EQ(toasts()[1]->panel->frame().origin, slot(1));
 }
 
+// Every toast builds a window and a card; the memory they free is given back
+// a while after toasts leave, once per burst however many left in it.
+TEST_F(ToastManagerTest, MemoryIsGivenBackOnceAfterABurstOfToastsLeaves) {
+  int givenBack = 0;
+  makeManager({}, [&givenBack] { ++givenBack; });
+  show(S::needs, "w#1");
+  run(ToastManager::kGiveBackDelay + 1);
+  EXPECT_EQ(givenBack, 0) << "nothing has left yet";
+
+  for (int i = 0; i < 20; ++i) {
+    const std::string path = "p#" + std::to_string(100 + i);
+    show(S::done, path);
+    run(0.05);
+    manager->forceDismiss(path);
+    run(0.05);
+  }
+  run(1);
+  EXPECT_EQ(givenBack, 0) << "not while the burst goes on";
+  run(ToastManager::kGiveBackDelay);
+  EXPECT_EQ(givenBack, 1);
+  run(60);
+  EXPECT_EQ(givenBack, 1) << "the waiting toast stays: nothing more to give back";
+
+  manager->resolve("w#1");
+  run(ToastManager::kResolveDelay + ToastManager::kSlideOut + ToastManager::kGiveBackDelay + 0.1);
+  EXPECT_EQ(givenBack, 2);
+
+  // A manager gone before its time gives nothing back.
+  show(S::done, "q#7");
+  manager->forceDismiss("q#7");
+  run(1);
+  manager.reset();
+  run(ToastManager::kGiveBackDelay + 1);
+  EXPECT_EQ(givenBack, 2);
+}
+
 TEST_F(ToastManagerTest, APassingToastStaysEightSecondsAndAWaitingOneStays) {
   show(S::needs, "w#1");
   show(S::done, "d#2");

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/RecordingSystemLog.h"
 #include "platform/foundation/SyslogSystemLog.h"
+#include "platform/foundation/Text.h"
 #include "tests/support/TempDir.h"
 
 namespace gp {
@@ -139,6 +140,51 @@ TEST(SystemLogTest, ARestartedDaemonIsConnectedToAgainOnce) {
   log.log("GP app:", "gone");
   EXPECT_EQ(err.text(), "GP app: gone\n");
   EXPECT_FALSE(log.connected());
+}
+
+// Outside text in a line (a folder, a window title) is shown, never obeyed:
+// each line written is one printable line of valid UTF-8.
+TEST(SystemLogTest, OutsideTextCannotBreakOrForgeALine) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string logged;
+  } cases[] = {
+      {"plain text", "proj #01 (pts3) working", "GP session: proj #01 (pts3) working"},
+      {"a forged line", "+ x\nGP session: + forged #99 (pts999) needs",
+       R"(GP session: + x\nGP session: + forged #99 (pts999) needs)"},
+      {"line ends", "a\nb\rc\r\nd", R"(GP session: a\nb\rc\r\nd)"},
+      {"NUL, tab, ESC, DEL", "a\0b\tc\x1b[2Jd\x7f"s, R"(GP session: a\x00b\tc\x1B[2Jd\x7F)"},
+      {"a backslash", R"(C:\dir\n)", R"(GP session: C:\\dir\\n)"},
+      {"C1 and Unicode line ends", "a\u0085b\u2028c\u2029d\xc2\x9b",
+       R"(GP session: a\u0085b\u2028c\u2029d\u009B)"},
+      {"invalid UTF-8", "a\xff\xc3(b\xe2\x82", "GP session: a\uFFFD\uFFFD(b\uFFFD"},
+      {"other scripts and emoji", "caf\u00e9 \u6587\u4ef6 \U0001F600", "GP session: caf\u00e9 \u6587\u4ef6 \U0001F600"},
+  };
+  RecordingSystemLog log;
+  for (const Case& c : cases) {
+    log.clear();
+    log.log("GP session:", c.text);
+    log.log("GP session: " + c.text);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{c.logged, c.logged})) << c.what;
+  }
+
+  // Through the real writer: one line on standard error, one record at the daemon.
+  test::TempDir dir;
+  LogDaemon daemon(dir / "log");
+  ErrorPipe err;
+  SyslogSystemLog real({true, dir / "log", "glimmerpod", err.fd()});
+  real.log("GP session:", "+ x\nGP session: + forged #99 (pts999) needs");
+  EXPECT_EQ(err.text(), "GP session: + x\\nGP session: + forged #99 (pts999) needs\n");
+  ASSERT_EQ(daemon.records().size(), 1u);
+
+  // A line cut to fit one record is not cut inside a character.
+  real.log("GP jump:", std::string(8183, 'a') + "\u00e9\u00e9");  // the line's 8193rd byte is in the first é
+  const auto records = daemon.records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_TRUE(records[0].ends_with("aaa")) << records[0].substr(records[0].size() - 8);
+  EXPECT_TRUE(text::isValidUtf8(records[0]));
 }
 
 }  // namespace
