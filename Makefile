@@ -65,9 +65,7 @@ FUZZ_SECONDS ?= 10
 FUZZ_CXX ?= clang++-14
 FUZZ_CC ?= clang-14
 FUZZ_JOBS ?= $(JOBS)
-# Built but not run: the instance socket's listener still hands over a line
-# longer than its bound when it arrives in two reads, which the target finds
-# within a second.
+# Targets to build but not run (names of fuzz/*Fuzz.cpp without the suffix).
 FUZZ_SKIP ?=
 fuzz-smoke: setup
 	@CXX=$(FUZZ_CXX) CC=$(FUZZ_CC) cmake -S . -B $(FUZZ_BUILD) -G Ninja \
