@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/graphics/Painter.h"
-#include "platform/ui/ColorFocusRing.h"
 #include "platform/ui/ColorPanel.h"
 
 namespace gp {
@@ -14,43 +13,23 @@ constexpr double kMarkWidth = 6;
 constexpr double kInsetX = 4, kInsetY = 5;  // room for the mark and the focus ring
 }  // namespace
 
-ColorHueStrip::ColorHueStrip(ColorPanel& panel) : panel_(panel) {
-  setFlipped(true);
-  setDrawsContent(true);
-}
+ColorHueStrip::ColorHueStrip(ColorPanel& panel) : ColorPanelPart(panel) {}
 
 Rect ColorHueStrip::strip() const { return bounds().insetBy(kInsetX, kInsetY); }
 
 double ColorHueStrip::markX() const { return strip().minX() + panel_.hsb().h * strip().size.width; }
 
-bool ColorHueStrip::becomeFirstResponder() {
-  setNeedsDisplay();
-  return true;
-}
-
-bool ColorHueStrip::resignFirstResponder() {
-  setNeedsDisplay();
-  return true;
-}
-
-void ColorHueStrip::pickAt(const Event& e, bool final) {
+void ColorHueStrip::pickAt(Point local, bool final) {
   const Rect r = strip();
   if (r.size.width <= 0) return;
   Hsb hsb = panel_.hsb();
-  hsb.h = std::clamp((convertPointFrom(e.locationInHost, nullptr).x - r.minX()) / r.size.width, 0.0, 1.0);
+  hsb.h = std::clamp((local.x - r.minX()) / r.size.width, 0.0, 1.0);
   panel_.userDidPickHsb(hsb, final);
 }
 
-void ColorHueStrip::mouseDown(const Event& e) {
-  if (host()) host()->makeFirstResponder(this);
-  pickAt(e, false);
-}
-void ColorHueStrip::mouseDragged(const Event& e) { pickAt(e, false); }
-void ColorHueStrip::mouseUp(const Event& e) { pickAt(e, true); }
-
 void ColorHueStrip::keyDown(const Event& e) {
-  const colorpanel::ArrowStep step = colorpanel::arrowStep(e);
-  if (!step.any() || (e.modifiers & (modifier::kCommand | modifier::kControl))) {
+  const ArrowStep step = arrowStep(e);
+  if (!step.any()) {
     View::keyDown(e);
     return;
   }
@@ -77,7 +56,7 @@ void ColorHueStrip::draw(Painter& painter, const Rect&) {
   thick.lineWidth = 2;
   painter.stroke(Path::roundedRect(mark.insetBy(-1, -1), 3), Color::white(0, 0.45), StrokeStyle{});
   painter.stroke(Path::roundedRect(mark, 2), Color::white(1), thick);
-  colorpanel::strokeFocusRing(painter, *this, bounds(), kRadius + kInsetX - 1);
+  strokeFocusRing(painter, bounds(), kRadius + kInsetX - 1);
 }
 
 }  // namespace gp

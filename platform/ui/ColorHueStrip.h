@@ -3,13 +3,11 @@
 // cyan, blue and magenta. A press or drag picks the hue under the pointer;
 // with the keyboard, Left/Right (or Down/Up) move it by one degree (Shift:
 // ten).
-#include "platform/ui/View.h"
+#include "platform/ui/ColorPanelPart.h"
 
 namespace gp {
 
-class ColorPanel;
-
-class ColorHueStrip : public View {
+class ColorHueStrip : public ColorPanelPart {
  public:
   explicit ColorHueStrip(ColorPanel& panel);
 
@@ -18,19 +16,11 @@ class ColorHueStrip : public View {
   // The mark's centre along the strip, in this view's coordinates.
   double markX() const;
 
-  bool acceptsFirstMouse(const Event&) const override { return true; }
-  bool acceptsFirstResponder() const override { return true; }
-  bool becomeFirstResponder() override;
-  bool resignFirstResponder() override;
-  void mouseDown(const Event& e) override;
-  void mouseDragged(const Event& e) override;
-  void mouseUp(const Event& e) override;
   void keyDown(const Event& e) override;
   void draw(Painter& painter, const Rect& dirtyRect) override;
 
  private:
-  void pickAt(const Event& e, bool final);
-  ColorPanel& panel_;
+  void pickAt(Point local, bool final) override;
 };
 
 }  // namespace gp

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/graphics/Painter.h"
-#include "platform/ui/ColorFocusRing.h"
 #include "platform/ui/ColorPanel.h"
 
 namespace gp {
@@ -14,10 +13,7 @@ constexpr double kMarkRadius = 6;
 constexpr double kInset = 4;  // room for the focus ring inside the view
 }  // namespace
 
-ColorPlaneView::ColorPlaneView(ColorPanel& panel) : panel_(panel) {
-  setFlipped(true);
-  setDrawsContent(true);
-}
+ColorPlaneView::ColorPlaneView(ColorPanel& panel) : ColorPanelPart(panel) {}
 
 Rect ColorPlaneView::area() const { return bounds().insetBy(kInset, kInset); }
 
@@ -26,36 +22,19 @@ Point ColorPlaneView::markPoint() const {
   return {a.minX() + panel_.hsb().s * a.size.width, a.minY() + (1 - panel_.hsb().b) * a.size.height};
 }
 
-bool ColorPlaneView::becomeFirstResponder() {
-  setNeedsDisplay();
-  return true;
-}
-
-bool ColorPlaneView::resignFirstResponder() {
-  setNeedsDisplay();
-  return true;
-}
-
-void ColorPlaneView::pickAt(const Event& e, bool final) {
+void ColorPlaneView::pickAt(Point local, bool final) {
   const Rect a = area();
   if (a.size.width <= 0 || a.size.height <= 0) return;
-  const Point p = convertPointFrom(e.locationInHost, nullptr);
+  const Point p = local;
   Hsb hsb = panel_.hsb();
   hsb.s = std::clamp((p.x - a.minX()) / a.size.width, 0.0, 1.0);
   hsb.b = std::clamp(1 - (p.y - a.minY()) / a.size.height, 0.0, 1.0);
   panel_.userDidPickHsb(hsb, final);
 }
 
-void ColorPlaneView::mouseDown(const Event& e) {
-  if (host()) host()->makeFirstResponder(this);
-  pickAt(e, false);
-}
-void ColorPlaneView::mouseDragged(const Event& e) { pickAt(e, false); }
-void ColorPlaneView::mouseUp(const Event& e) { pickAt(e, true); }
-
 void ColorPlaneView::keyDown(const Event& e) {
-  const colorpanel::ArrowStep step = colorpanel::arrowStep(e);
-  if (!step.any() || (e.modifiers & (modifier::kCommand | modifier::kControl))) {
+  const ArrowStep step = arrowStep(e);
+  if (!step.any()) {
     View::keyDown(e);
     return;
   }
@@ -79,7 +58,7 @@ void ColorPlaneView::draw(Painter& painter, const Rect&) {
   thick.lineWidth = 2;
   painter.stroke(Path::ellipse(ring.insetBy(-1, -1)), Color::white(0, 0.45), StrokeStyle{});
   painter.stroke(Path::ellipse(ring), Color::white(1), thick);
-  colorpanel::strokeFocusRing(painter, *this, bounds(), kRadius + kInset - 1);
+  strokeFocusRing(painter, bounds(), kRadius + kInset - 1);
 }
 
 }  // namespace gp

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/graphics/Painter.h"
-#include "platform/ui/ColorFocusRing.h"
 #include "platform/ui/ColorPanel.h"
 
 namespace gp {
@@ -12,10 +11,7 @@ namespace {
 constexpr DynamicColor kRing{Color::white(0.1), Color::white(0.95)};
 }  // namespace
 
-ColorSwatchView::ColorSwatchView(ColorPanel& panel) : panel_(panel) {
-  setFlipped(true);
-  setDrawsContent(true);
-}
+ColorSwatchView::ColorSwatchView(ColorPanel& panel) : ColorPanelPart(panel) {}
 
 Rect ColorSwatchView::swatchRect(int index) const {
   const int count = static_cast<int>(panel_.swatches().size());
@@ -30,26 +26,12 @@ int ColorSwatchView::swatchAt(Point local) const {
   return -1;
 }
 
-bool ColorSwatchView::becomeFirstResponder() {
-  setNeedsDisplay();
-  return true;
-}
-
-bool ColorSwatchView::resignFirstResponder() {
-  setNeedsDisplay();
-  return true;
-}
-
-void ColorSwatchView::pickAt(const Event& e, bool final) {
-  const int index = swatchAt(convertPointFrom(e.locationInHost, nullptr));
+void ColorSwatchView::pickAt(Point local, bool final) {
+  const int index = swatchAt(local);
   if (index < 0) return;
   cursor_ = index;
   panel_.userDidPick(panel_.swatches()[index], final);
 }
-
-void ColorSwatchView::mouseDown(const Event& e) { pickAt(e, false); }
-void ColorSwatchView::mouseDragged(const Event& e) { pickAt(e, false); }
-void ColorSwatchView::mouseUp(const Event& e) { pickAt(e, true); }
 
 void ColorSwatchView::keyDown(const Event& e) {
   const int count = static_cast<int>(panel_.swatches().size());
@@ -74,7 +56,7 @@ void ColorSwatchView::keyDown(const Event& e) {
 }
 
 void ColorSwatchView::draw(Painter& painter, const Rect&) {
-  const bool keyboard = colorpanel::hasKeyboard(*this);
+  const bool keyboard = hasKeyboard();
   for (int i = 0; i < static_cast<int>(panel_.swatches().size()); ++i) {
     const Rect cell = swatchRect(i);
     const Rect r = cell.insetBy(5, 5);
@@ -82,7 +64,7 @@ void ColorSwatchView::draw(Painter& painter, const Rect&) {
     painter.fill(Path::roundedRect(r, 4), c);
     painter.stroke(Path::roundedRect(r, 4), Color::white(0, 0.15), StrokeStyle{});
     if (c == panel_.color()) painter.stroke(Path::roundedRect(r.insetBy(-2, -2), 5), resolve(kRing), StrokeStyle{});
-    if (keyboard && i == cursor_) colorpanel::strokeFocusRing(painter, *this, cell, 6);
+    if (keyboard && i == cursor_) strokeFocusRing(painter, cell, 6);
   }
 }
 

@@ -111,8 +111,13 @@ TEST_F(HeaderStatsViewTest, EveryCountSegmentIsDrawnInsideThePillAtOneAndTwoTime
   for (St s : {St::needs, St::working, St::paused, St::done, St::idle})
     for (int i = 0; i < 11; ++i) many.push_back(rows({s}).front());
   // The fifth status arrives with a refresh that changes nothing else: the
-  // header must still make room for the longer pill.
-  auto h = header(false, 700);
+  // header, inside a window's content as in the main window, must still
+  // make room for the longer pill.
+  auto h = std::make_shared<HeaderStatsView>(ctx, false);
+  auto content = std::make_shared<View>(Rect::make(0, 0, 700, 60));
+  h->setFrame(Rect::make(0, 0, 700, h->intrinsicContentSize().height));
+  content->addSubview(h);
+  show(content, Size{700, 60});
   h->update(rows({St::needs, St::working, St::paused, St::done}), std::nullopt);
   settle();
   h->update(many, std::nullopt);
