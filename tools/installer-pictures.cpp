@@ -1,6 +1,7 @@
 // Draws the installer window into PNGs, light and dark, in the states a user
 // meets it: before an install, during one, after it (all set, and incomplete
-// with an unreadable settings file), already installed, and uninstalled.
+// where a plain file stands in the hooks folder's place), already installed,
+// and uninstalled.
 // Every step really runs, against a temporary root and a small payload made
 // for the occasion (or the payload of a built installer bundle).
 //
@@ -175,7 +176,11 @@ int main(int argc, char** argv) {
       ok &= s.picture(name("uninstalled"));
     }
     {
-      (void)writeFile(paths.settings(), "{\"hooks\": [ unfinished");
+      // A file where the hooks folder goes: the hooks step cannot write its
+      // scripts, whoever runs this (an unreadable settings file is backed up
+      // and rebuilt, so it no longer stops an install).
+      (void)gp::files::removeTree(paths.hooksDir());
+      (void)writeFile(paths.hooksDir(), "not a folder\n");
       Session s(lang, paths, payload, appearance);
       s.press("primary");
       while (s.news.deliverOne()) s.loop.runUntilIdle();

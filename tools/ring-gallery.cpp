@@ -161,7 +161,7 @@ Image captionsSheet(Sheet& s) {
     double width;
   };
   const std::vector<Content> contents{
-      {"badge, project, task", "glimmerpod", "Ring the terminal", BadgeMode::of(BadgeMode::Kind::status, "needs"),
+      {"badge, project, task", "glimmerpod", "Ring the terminal", BadgeMode::forStatus(SessionStatus::needs),
        kPanel.width},
       {"emoji, long texts", "a-project-with-a-very-long-folder-name", "A task title that runs on and on and on",
        BadgeMode::of(BadgeMode::Kind::custom, "\U0001F680"), kPanel.width},

@@ -40,7 +40,7 @@ std::optional<std::uint32_t> matchProjectWindow(const std::vector<std::string>& 
   }
   for (const std::string& component : components) {
     for (const WindowTitle& w : windows) {
-      if (w.title.find(component) != std::string::npos) return w.wid;
+      if (containsAsWholeName(w.title, component)) return w.wid;
     }
   }
   return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 // Which editor window holds a session's project, decided from the window
 // titles alone: the session's folder and its parents up to the home folder
-// are looked for first as a whole part of a title, then anywhere in a title.
+// are looked for first as a whole part of a title, then as a word of its own
+// anywhere in a title (never as the start or end of a longer name).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,8 +22,8 @@ struct WindowTitle {
 };
 
 // The first component that some title has as a whole segment, in the first
-// such window of `windows`; failing that, the first component contained in
-// some title. None when neither finds one.
+// such window of `windows`; failing that, the first component some title
+// holds as a whole name (`containsAsWholeName`). None when neither finds one.
 std::optional<std::uint32_t> matchProjectWindow(const std::vector<std::string>& components,
                                                 const std::vector<WindowTitle>& windows);
 

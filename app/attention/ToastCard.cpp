@@ -6,7 +6,7 @@
 #include "app/attention/ToastSurfaceView.h"
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
-#include "app/shell/LogoBadge.h"
+#include "app/widgets/LogoBadge.h"
 #include "app/widgets/CapsuleLabel.h"
 #include "app/widgets/Surfaces.h"
 #include "platform/ui/Label.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/settings/Theme.h"
-#include "app/shell/LogoBadge.h"
+#include "app/widgets/LogoBadge.h"
 #include "platform/graphics/GradientLayer.h"
 #include "platform/graphics/SymbolCatalog.h"
 #include "platform/graphics/TextLayer.h"

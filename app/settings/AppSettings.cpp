@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings/ColorHex.h"
+#include "platform/graphics/ColorHex.h"
 #include "app/settings/RectText.h"
 #include "app/settings/ThemeRegistry.h"
 #include "platform/foundation/Files.h"

@@ -6,7 +6,7 @@
 #include "app/settings/Localization.h"
 #include "app/settings/Theme.h"
 #include "app/shell/HomePath.h"
-#include "app/shell/LogoBadge.h"
+#include "app/widgets/LogoBadge.h"
 #include "app/widgets/GlassCard.h"
 #include "app/widgets/TextButton.h"
 #include "platform/ui/Label.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <map>
 
-#include "app/settings/ColorHex.h"
+#include "platform/graphics/ColorHex.h"
 #include "app/settings/Localization.h"
 #include "app/settings/Status.h"
 #include "app/settings/ThemeRegistry.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings/ColorHex.h"
+#include "platform/graphics/ColorHex.h"
 #include "app/settings/Localization.h"
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"

@@ -12,7 +12,7 @@ namespace {
 
 BadgeMode badgeFor(const HeaderKind& kind, HeaderSource source, const AppSettings& settings) {
   using K = BadgeMode::Kind;
-  if (kind.kind == HeaderKind::Kind::status) return BadgeMode::of(K::status, kind.value);
+  if (kind.kind == HeaderKind::Kind::status) return BadgeMode::forStatus(kind.status);
   if (std::optional<CustomIcon> icon = settings.customIcon(kind.value)) return BadgeMode::forIcon(*icon);
   switch (source) {
     case HeaderSource::vscode: return BadgeMode::of(K::vscode);

@@ -16,7 +16,7 @@
 #include "app/core/HeaderSource.h"
 #include "app/core/model/DisplayItem.h"
 #include "app/shell/HandleProviding.h"
-#include "app/shell/LogoBadge.h"
+#include "app/widgets/LogoBadge.h"
 #include "app/widgets/CountPill.h"
 #include "app/widgets/DiscButton.h"
 #include "app/widgets/GroupCard.h"

@@ -62,6 +62,12 @@ void OverviewCard::layout() {
   }
 }
 
+double OverviewCard::fittingHeight() const {
+  double h = 2 * kTop - kSpacing;
+  for (const auto& l : {caption_, value_, sub_}) h += std::max(0.0, l->intrinsicContentSize().height) + kSpacing;
+  return h;
+}
+
 AttributedString OverviewCard::deltaText(const DeltaLine& delta, const AppSettings& s) {
   const TextStyle note = TextStyle::dynamic(Theme::font(10), colors::kTertiaryLabel);
   if (!delta.change) return AttributedString(L(s, "累计", "Total"), note);

@@ -20,6 +20,8 @@ class OverviewCard : public GlassCard {
   void configure(const std::string& value, const DeltaLine& delta);
 
   void layout() override;
+  // The height the three lines need, with as much room below them as above.
+  double fittingHeight() const;
 
   // "+3 vs last week" with the number in the "done" colour (a rise), the
   // "needs" colour (a fall) or grey ("±0"); "Total" without a comparison.

@@ -100,12 +100,13 @@ double StatsPage::place(double width, bool apply) const {
   double y = leftLabel(*overview_, pad, inner);
   y += 8;
   const double cardW = std::max(0.0, (inner - Theme::gap) / 2);
-  const double cardH = std::max(0.0, (kGridHeight - Theme::gap) / 2);
+  double cardH = (kMinGridHeight - Theme::gap) / 2;
+  for (const auto& card : cards_) cardH = std::max(cardH, card->fittingHeight());
   for (std::size_t i = 0; i < cards_.size(); ++i) {
     const double x = pad + static_cast<double>(i % 2) * (cardW + Theme::gap);
     put(*cards_[i], Rect::make(x, y + static_cast<double>(i / 2) * (cardH + Theme::gap), cardW, cardH));
   }
-  y += kGridHeight + 16;
+  y += 2 * cardH + Theme::gap + 16;
 
   y = leftLabel(*quotaTitle_, y, inner) + 3;
   const Size used = natural(*quotaUsed_);

@@ -23,7 +23,9 @@ namespace gp {
 
 class StatsPage : public View {
  public:
-  static constexpr double kGridHeight = 158;
+  // The overview grid's least height; it grows when its cards' text needs
+  // more (a Chinese face's taller lines).
+  static constexpr double kMinGridHeight = 158;
   static constexpr double kQuotaBarHeight = 52;
   static constexpr double kHeatmapHeight = 130;
   static constexpr double kBarsHeight = 68;

@@ -79,6 +79,9 @@ void HeaderStatsView::update(const std::vector<SessionRow>& rows, const std::opt
   if (changed) setNeedsLayout();
   if (compact_) return;
   countPill_->configure(rows.empty() ? emptyText : std::to_string(rows.size()), headerCounts(rows, s));
+  // The pill's frame is set here from its size: a pill that grew (a fifth
+  // status) or shrank needs the band laid out again.
+  if (countPill_->intrinsicContentSize().width != countPill_->frame().size.width) setNeedsLayout();
 }
 
 void HeaderStatsView::layout() {

@@ -39,9 +39,19 @@ struct MetricsColumns {
   struct Placement {
     double pctX = 0;
     double modelX = 0;
+    bool showPct = true;    // false: no room for the capsule
+    bool showModel = true;  // false: no room for the chip
     bool operator==(const Placement&) const = default;
   };
   Placement place(double metaWidth, double pctWidth) const;
+
+  // place() within `room` points. Where the fixed columns run past it the
+  // chips give way: the model chip slides left toward the capsule, then both
+  // toward the text, never closer than the gap; then the model chip goes,
+  // then the capsule. The text, the figures, is never moved or cut here.
+  Placement fit(double metaWidth, double pctWidth, double modelWidth, double room) const;
+  // Where the last element shown ends.
+  static double end(const Placement& p, double metaWidth, double pctWidth, double modelWidth);
 };
 
 }  // namespace gp

@@ -35,6 +35,14 @@ void UsageMetricsView::configure(const AttributedString& meta, int pct, const st
   setNeedsLayout();
 }
 
+Size UsageMetricsView::intrinsicContentSize() const {
+  const double metaW = metaLabel_->intrinsicContentSize().width;
+  const double pctW = pctCapsule_->intrinsicContentSize().width;
+  const double modelW = modelChip_->intrinsicContentSize().width;
+  const double natural = MetricsColumns::end(columns_.place(metaW, pctW), metaW, pctW, modelW);
+  return {std::max(columns_.width(freeMeta_), natural), kHeight};
+}
+
 void UsageMetricsView::layout() {
   View::layout();
   const Size size = bounds().size;
@@ -44,18 +52,16 @@ void UsageMetricsView::layout() {
   };
   const double pctW = pctCapsule_->intrinsicContentSize().width;
   const double modelW = modelChip_->intrinsicContentSize().width;
-  double metaW = metaLabel_->intrinsicContentSize().width;
-  // The fixed columns hold unless a longer text pushes them right; the text
-  // gives way first when even that leaves the chips beyond the trailing edge.
-  MetricsColumns::Placement p = columns_.place(metaW, pctW);
-  const double overflow = std::max(p.modelX + modelW, p.pctX + pctW) - size.width;
-  if (overflow > 0 && metaW > 0) {
-    metaW = std::max(0.0, metaW - overflow);
-    p = columns_.place(metaW, pctW);
-  }
+  const double metaW = metaLabel_->intrinsicContentSize().width;
+  // The fixed columns hold while they fit; short of room the chips slide
+  // toward the figures, then the model chip and the capsule go. The figures
+  // are cut only where they alone are wider than the view.
+  const MetricsColumns::Placement p = columns_.fit(metaW, pctW, modelW, size.width);
   centred(*metaLabel_, 0, std::min(metaW, size.width));
-  centred(*pctCapsule_, p.pctX, std::min(pctW, size.width - p.pctX));
-  centred(*modelChip_, p.modelX, std::min(modelW, size.width - p.modelX));
+  centred(*pctCapsule_, p.pctX, p.showPct ? pctW : 0);
+  centred(*modelChip_, p.modelX, p.showModel ? modelW : 0);
+  pctCapsule_->setHidden(!p.showPct);
+  modelChip_->setHidden(!p.showModel);
 }
 
 }  // namespace gp

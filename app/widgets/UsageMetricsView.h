@@ -52,7 +52,8 @@ class UsageMetricsView : public View {
   const std::shared_ptr<ModelChip>& modelChipView() const { return modelChip_; }
   const std::shared_ptr<Label>& metaTextView() const { return metaLabel_; }
 
-  Size intrinsicContentSize() const override { return {columns_.width(freeMeta_), kHeight}; }
+  // The columns' width, or more where the text pushes the chips past it.
+  Size intrinsicContentSize() const override;
   void layout() override;
 
  private:

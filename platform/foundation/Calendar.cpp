@@ -80,8 +80,8 @@ Calendar::Calendar(std::string tzName)
 Calendar::Calendar(std::shared_ptr<const TimeZone> zone)
     : zone_(zone ? std::move(zone) : TimeZone::utc()) {}
 
-Calendar Calendar::fromEnvironment(const Environment& env) {
-  return Calendar(TimeZone::forTzValue(env.get("TZ")));
+Calendar Calendar::fromEnvironment(const Environment& env, std::string_view zoneDir) {
+  return Calendar(TimeZone::forTzValue(env.get("TZ"), zoneDir));
 }
 
 Calendar::Parts Calendar::parts(double t) const {

@@ -7,6 +7,7 @@
 // safe to use from any thread. Build a new one to pick up a changed zone.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/TimeZone.h"
 
@@ -32,8 +33,9 @@ class Calendar {
   explicit Calendar(std::string tzName = "");
   explicit Calendar(std::shared_ptr<const TimeZone> zone);
 
-  // The zone named by TZ in the given environment, else the system's.
-  static Calendar fromEnvironment(const Environment& env);
+  // The zone named by TZ in the given environment, else the system's; named
+  // zones are looked up in `zoneDir`.
+  static Calendar fromEnvironment(const Environment& env, std::string_view zoneDir = TimeZone::kZoneDir);
 
   const TimeZone& zone() const { return *zone_; }
 

@@ -73,7 +73,7 @@ TEST(EditorWindowMatch, AWholeTitlePartBeatsASubstringAndTheDeepestFolderComesFi
       {{"src", "proj"}, 12u},                // "src" is only a substring; "proj" is a whole part
       {{"proj-notes (Workspace)"}, 13u},      // a part with its suffix
       {{"proj-notes"}, 13u},                  // substring pass
-      {{"utils"}, 11u},                       // substring pass, first window with it
+      {{"utils"}, std::nullopt},              // the end of a longer name ("src-utils") is no match
       {{"Visual Studio Code"}, 11u},          // the first window in the given order wins
       {{"missing"}, std::nullopt},
       {{}, std::nullopt},
@@ -81,6 +81,40 @@ TEST(EditorWindowMatch, AWholeTitlePartBeatsASubstringAndTheDeepestFolderComesFi
   for (const auto& c : cases) {
     EXPECT_EQ(matchProjectWindow(c.components, windows), c.wid) << ::testing::PrintToString(c.components);
   }
+}
+
+TEST(EditorWindowMatch, LinuxHyphenTitlesSplitAndLookAlikeFoldersNeverMatch) {
+  // The same two projects under both separators: a session in ~/api must
+  // never raise api-gateway's window, whichever window comes first.
+  const struct {
+    const char* what;
+    std::vector<WindowTitle> windows;
+    std::vector<std::string> components;
+    std::optional<std::uint32_t> wid;
+  } cases[] = {
+      {"hyphens, look-alike first",
+       {{1, "routes.ts - api-gateway - Visual Studio Code"}, {2, "main.go - api - Visual Studio Code"}}, {"api"}, 2u},
+      {"em dashes, look-alike first",
+       {{1, "routes.ts \u2014 api-gateway \u2014 Visual Studio Code"}, {2, "main.go \u2014 api \u2014 Visual Studio Code"}},
+       {"api"},
+       2u},
+      {"hyphens, only the look-alike open",
+       {{1, "routes.ts - api-gateway - Visual Studio Code"}}, {"api"}, std::nullopt},
+      {"em dashes, only the look-alike open",
+       {{1, "routes.ts \u2014 api-gateway \u2014 Cursor"}}, {"api"}, std::nullopt},
+      {"a longer name on either side", {{1, "my_api - Cursor"}, {2, "api.v2 - VSCodium"}}, {"api"}, std::nullopt},
+      {"the look-alike's own session", {{2, "main.go - api - Cursor"}, {1, "x - api-gateway - Cursor"}},
+       {"api-gateway"}, 1u},
+      {"dirty marker and a folder-only title", {{1, "\u25cf notes.md - api-gateway - Windsurf"}, {2, "api - Windsurf"}},
+       {"api"}, 2u},
+      {"editor names that hold a hyphen", {{1, "a.c - api-gateway - Code - OSS"}, {2, "b.c - api - Code - OSS"}},
+       {"api"}, 2u},
+      {"the parent folder when the deeper one has no window",
+       {{1, "x - api-gateway - VSCodium"}, {2, "README.md - api - VSCodium"}}, {"src", "api"}, 2u},
+      {"a word of its own in the substring pass", {{1, "api (Workspace) - Visual Studio Code"}}, {"api"}, 1u},
+      {"an unknown program's hyphens do not split, the word still matches", {{1, "notes - api - Gedit"}}, {"api"}, 1u},
+  };
+  for (const auto& c : cases) EXPECT_EQ(matchProjectWindow(c.components, c.windows), c.wid) << c.what;
 }
 
 TEST(JumpPool, TheFirstStatusOfThePriorityThatSomeRowHas) {

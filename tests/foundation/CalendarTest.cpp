@@ -10,10 +10,14 @@
 #include <thread>
 
 #include "platform/foundation/MapEnvironment.h"
+#include "tests/support/FixtureZones.h"
 #include "tests/support/TempDir.h"
 
 namespace gp {
 namespace {
+
+using test::zoned;
+const std::string kZones = test::fixtureZones();
 
 // Expected values were worked out independently from the tz database.
 struct PartsCase {
@@ -45,7 +49,7 @@ TEST(CalendarTest, PartsAndOffsetsAcrossZonesAndEras) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.t));
-    const Calendar cal(c.zone);
+    const Calendar cal = zoned(c.zone);
     const auto p = cal.parts(c.t);
     EXPECT_EQ(p.year, c.want.year);
     EXPECT_EQ(p.month, c.want.month);
@@ -59,18 +63,18 @@ TEST(CalendarTest, PartsAndOffsetsAcrossZonesAndEras) {
 }
 
 TEST(CalendarTest, RuleAfterTheTableChangesAtTheRightSecond) {
-  const Calendar berlin("Europe/Berlin");
+  const Calendar berlin = zoned("Europe/Berlin");
   // Last Sunday of March 2100, 01:00 UTC.
   EXPECT_EQ(berlin.utcOffset(4109878799), 3600);
   EXPECT_EQ(berlin.utcOffset(4109878800), 7200);
-  const Calendar rule("CET-1CEST,M3.5.0,M10.5.0/3");
+  const Calendar rule = zoned("CET-1CEST,M3.5.0,M10.5.0/3");
   EXPECT_EQ(rule.utcOffset(4109878799), 3600);
   EXPECT_EQ(rule.utcOffset(4109878800), 7200);
   EXPECT_EQ(rule.utcOffset(1784000000), 7200);
 }
 
 TEST(CalendarTest, MakeResolvesSkippedAndRepeatedLocalTimes) {
-  const Calendar berlin("Europe/Berlin");
+  const Calendar berlin = zoned("Europe/Berlin");
   EXPECT_EQ(berlin.make(2026, 7, 14, 5, 33, 20), 1784000000);
   EXPECT_DOUBLE_EQ(berlin.make(2026, 7, 14, 5, 33, 20.25), 1784000000.25);
   // 02:30 does not exist on 29 March 2026: it moves forward by the gap.
@@ -87,7 +91,7 @@ TEST(CalendarTest, MakeResolvesSkippedAndRepeatedLocalTimes) {
 }
 
 TEST(CalendarTest, StartsOfDayWeekAndMonth) {
-  const Calendar berlin("Europe/Berlin");
+  const Calendar berlin = zoned("Europe/Berlin");
   // Sunday 29 March 2026, 23:00 (a 23-hour day): the week began Monday the 23rd.
   const double sunday = 1774818000;
   EXPECT_EQ(berlin.startOfWeek(sunday), 1774220400);
@@ -103,20 +107,20 @@ TEST(CalendarTest, StartsOfDayWeekAndMonth) {
   EXPECT_EQ(berlin.startOfWeek(berlin.make(2027, 1, 2, 12)), berlin.make(2026, 12, 28));
 
   // Where midnight itself was skipped, the day starts at 01:00.
-  const Calendar saoPaulo("America/Sao_Paulo");
+  const Calendar saoPaulo = zoned("America/Sao_Paulo");
   EXPECT_EQ(saoPaulo.startOfDay(1541340000), 1541300400);
   EXPECT_EQ(saoPaulo.parts(1541300400).hour, 1);
 }
 
 TEST(CalendarTest, AddingDaysKeepsTheClockAcrossDaylightSaving) {
-  const Calendar berlin("Europe/Berlin");
+  const Calendar berlin = zoned("Europe/Berlin");
   const double before = 1774695600;  // Saturday 28 March 2026, 12:00
   EXPECT_EQ(berlin.addDays(before, 1), 1774778400);
   EXPECT_EQ(berlin.addDays(before, 1) - before, 23 * 3600);
   EXPECT_EQ(berlin.addDays(berlin.addDays(before, 1), -1), before);
   EXPECT_EQ(berlin.addDays(before, 0), before);
 
-  const Calendar newYork("America/New_York");
+  const Calendar newYork = zoned("America/New_York");
   EXPECT_EQ(newYork.addDays(1793462400, 1) - 1793462400, 25 * 3600);
   EXPECT_EQ(newYork.addWeeks(1793462400, 1), newYork.make(2026, 11, 7, 12));
   EXPECT_EQ(newYork.addWeeks(1793462400, -52), newYork.make(2025, 11, 1, 12));
@@ -125,7 +129,7 @@ TEST(CalendarTest, AddingDaysKeepsTheClockAcrossDaylightSaving) {
 }
 
 TEST(CalendarTest, AddingMonthsClampsToTheMonthEnd) {
-  const Calendar cal("Europe/Berlin");
+  const Calendar cal = zoned("Europe/Berlin");
   struct Case {
     int y, m, d, n;
     int wy, wm, wd;
@@ -146,19 +150,21 @@ TEST(CalendarTest, AddingMonthsClampsToTheMonthEnd) {
 
 TEST(CalendarTest, ZoneComesFromTheEnvironment) {
   const double t = 1784000000;
-  EXPECT_EQ(Calendar::fromEnvironment(MapEnvironment{{"TZ", ":Asia/Tokyo"}}).utcOffset(t), 9 * 3600);
-  EXPECT_EQ(Calendar::fromEnvironment(MapEnvironment{{"TZ", "Asia/Tokyo"}}).utcOffset(t), 9 * 3600);
-  EXPECT_EQ(Calendar::fromEnvironment(MapEnvironment{{"TZ", ""}}).utcOffset(t), 0);
-  const auto posix = Calendar::fromEnvironment(MapEnvironment{{"TZ", "EST5EDT,M3.2.0,M11.1.0"}});
+  EXPECT_EQ(Calendar::fromEnvironment(MapEnvironment{{"TZ", ":Asia/Tokyo"}}, kZones).utcOffset(t), 9 * 3600);
+  EXPECT_EQ(Calendar::fromEnvironment(MapEnvironment{{"TZ", "Asia/Tokyo"}}, kZones).utcOffset(t), 9 * 3600);
+  EXPECT_EQ(Calendar::fromEnvironment(MapEnvironment{{"TZ", ""}}, kZones).utcOffset(t), 0);
+  const auto posix = Calendar::fromEnvironment(MapEnvironment{{"TZ", "EST5EDT,M3.2.0,M11.1.0"}}, kZones);
   EXPECT_EQ(posix.utcOffset(t), -4 * 3600);
   EXPECT_EQ(posix.utcOffset(1767225600), -5 * 3600);
   // Daylight saving without dates follows the customary default.
-  EXPECT_EQ(Calendar("EST5EDT").utcOffset(t), -4 * 3600);
-  EXPECT_EQ(Calendar("<+0330>-3:30").utcOffset(t), 12600);
-  const auto path = Calendar::fromEnvironment(
-      MapEnvironment{{"TZ", std::string(TimeZone::kZoneDir) + "/Europe/Berlin"}});
+  EXPECT_EQ(zoned("EST5EDT").utcOffset(t), -4 * 3600);
+  EXPECT_EQ(zoned("<+0330>-3:30").utcOffset(t), 12600);
+  const auto path = Calendar::fromEnvironment(MapEnvironment{{"TZ", kZones + "/Europe/Berlin"}}, kZones);
   EXPECT_EQ(path.utcOffset(t), 7200);
-  // Unset: the system's zone.
+  // Names are looked up in the folder given: a zone not shipped there is UTC.
+  EXPECT_EQ(Calendar::fromEnvironment(MapEnvironment{{"TZ", "Europe/Paris"}}, kZones).utcOffset(t), 0);
+  // Unset: the system's zone (the one read of the machine's own zone, which
+  // is what this line is about).
   EXPECT_EQ(Calendar::fromEnvironment(MapEnvironment{}).utcOffset(t),
             TimeZone::forTzValue(std::nullopt)->offsetAt(1784000000));
 }
@@ -177,7 +183,7 @@ TEST(CalendarTest, UnusableZonesFallBackToUtcWithoutHanging) {
   for (const std::string& tz : std::vector<std::string>{"Nowhere/Nothing", "../../../etc/passwd", "Europe/../Europe/Berlin",
                                fifo, garbage, "CET-1CEST,M3.5.0", "1234"}) {
     SCOPED_TRACE(tz);
-    EXPECT_EQ(Calendar(tz).utcOffset(1784000000), 0);
+    EXPECT_EQ(zoned(tz).utcOffset(1784000000), 0);
   }
 }
 
@@ -200,7 +206,7 @@ TEST(CalendarTest, CalendarsInDifferentZonesDoNotDisturbEachOther) {
   for (int z = 0; z < 4; ++z) {
     threads.emplace_back([&, z] {
       for (int i = 0; i < 300; ++i) {
-        const Calendar cal(zones[z]);
+        const Calendar cal = zoned(zones[z]);
         if (cal.utcOffset(1784000000) != offsets[z]) ++wrong;
         if (cal.parts(cal.make(2026, 7, 14, 12)).hour != 12) ++wrong;
       }

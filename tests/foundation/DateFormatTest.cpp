@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FixtureZones.h"
+
 namespace gp {
 namespace {
 
@@ -10,7 +12,7 @@ using datefmt::iso8601UTC;
 using datefmt::parseISO8601;
 
 TEST(DateFormatTest, PatternsInTheCalendarsZone) {
-  const Calendar berlin("Europe/Berlin");
+  const Calendar berlin = test::zoned("Europe/Berlin");
   const double t = 1775025296.0789;  // Wednesday 1 April 2026, 08:34:56.0789 in Berlin
   struct Case {
     const char* pattern;
@@ -40,13 +42,13 @@ TEST(DateFormatTest, PatternsInTheCalendarsZone) {
 
 TEST(DateFormatTest, DayKeysFollowTheZone) {
   const double t = 1774994400;  // 2026-03-31 22:00 UTC
-  EXPECT_EQ(format(t, "yyyy-MM-dd", Calendar("UTC")), "2026-03-31");
-  EXPECT_EQ(format(t, "yyyy-MM-dd", Calendar("Europe/Berlin")), "2026-04-01");
-  EXPECT_EQ(format(t, "yyyy-MM-dd", Calendar("America/New_York")), "2026-03-31");
+  EXPECT_EQ(format(t, "yyyy-MM-dd", test::zoned("UTC")), "2026-03-31");
+  EXPECT_EQ(format(t, "yyyy-MM-dd", test::zoned("Europe/Berlin")), "2026-04-01");
+  EXPECT_EQ(format(t, "yyyy-MM-dd", test::zoned("America/New_York")), "2026-03-31");
 }
 
 TEST(DateFormatTest, FractionsAreCutNotRounded) {
-  const Calendar utc("UTC");
+  const Calendar utc = test::zoned("UTC");
   struct Case {
     double t;
     const char* want;

@@ -3,7 +3,7 @@
 // write the hidden set and rebuild at once.
 #include "app/settingswindow/HiddenFolderCard.h"
 #include "app/settingswindow/HiddenSessionsCard.h"
-#include "app/shell/LogoBadge.h"
+#include "app/widgets/LogoBadge.h"
 #include "platform/ui/Button.h"
 #include "tests/settingswindow/SettingsFixture.h"
 

@@ -1,6 +1,6 @@
 // The status colour card: which palette shows as in use, what each click
 // stores, and how the Custom area folds (closed, chips, editing one status).
-#include "app/settings/ColorHex.h"
+#include "platform/graphics/ColorHex.h"
 #include "app/settingswindow/StatusColorsCard.h"
 #include "platform/ui/ColorPanel.h"
 #include "tests/settingswindow/SettingsFixture.h"

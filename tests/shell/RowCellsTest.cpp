@@ -3,11 +3,13 @@
 // the parts the list hit-tests and the settings preview flashes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "app/shell/ChildCell.h"
 #include "app/shell/HeaderCell.h"
 #include "app/shell/SessionRowPlan.h"
+#include "platform/graphics/GradientLayer.h"
 #include "tests/shell/ListFixture.h"
 
 namespace gp {
@@ -127,6 +129,89 @@ TEST_F(RowCellsTest, AHeaderShowsItsGroup) {
   EXPECT_FALSE(layerNamed(*cell, "chevron")->hidden);
   EXPECT_TRUE(layerNamed(*cell, "counts")->hidden);
   EXPECT_TRUE(layerNamed(*cell, "monogram")->hidden);
+}
+
+TEST_F(RowCellsTest, AStatusHeadersBadgeTakesItsStatusColour) {
+  // Each status a user colour of its own, far from the others, so a tile that
+  // falls back to idle (or to another status) shows; colours are stored as
+  // hex, hence the tolerance.
+  const std::vector<std::pair<SessionStatus, Color>> cases{
+      {SessionStatus::needs, Color::rgb(0.9, 0.1, 0.1)},
+      {SessionStatus::working, Color::rgb(0.1, 0.8, 0.2)},
+      {SessionStatus::paused, Color::rgb(0.2, 0.3, 0.9)},
+      {SessionStatus::done, Color::rgb(0.7, 0.6, 0.1)},
+  };
+  settings.setUserColor(Color::rgb(0.5, 0.5, 0.5), SessionStatus::idle);
+  for (const auto& [status, colour] : cases) settings.setUserColor(colour, status);
+  auto cell = std::make_shared<HeaderCell>(ctx, "header");
+  show(cell, Size{384, 46});
+  for (const auto& [status, colour] : cases) {
+    SCOPED_TRACE(std::string(statusWord(status)));
+    cell->configure("group", {{status, 1}}, false, HeaderKind::forStatus(status), HeaderSource::vscode);
+    settle();
+    auto tile = std::static_pointer_cast<GradientLayer>(layerNamed(*cell, "tile"));
+    ASSERT_EQ(tile->colors.size(), 2u);
+    const Color want = Color::rgb(colour.r + (1 - colour.r) * 0.18, colour.g + (1 - colour.g) * 0.18,
+                                  colour.b + (1 - colour.b) * 0.18);
+    EXPECT_NEAR(tile->colors[0].r, want.r, 0.004);
+    EXPECT_NEAR(tile->colors[0].g, want.g, 0.004);
+    EXPECT_NEAR(tile->colors[0].b, want.b, 0.004);
+    EXPECT_NEAR(tile->colors[1].r, colour.r * 0.78, 0.004);
+    EXPECT_NEAR(tile->colors[1].g, colour.g * 0.78, 0.004);
+  }
+}
+
+TEST_F(RowCellsTest, AtThePopoversWidthTheFiguresAreNeverCut) {
+  // Every status pill, in English and Chinese, over durations of every
+  // length: the time and tokens show whole, the chips shown lie whole inside
+  // the row's lower line, in order and apart, and never under the pill.
+  const SessionStatus statuses[] = {SessionStatus::needs, SessionStatus::working, SessionStatus::paused,
+                                    SessionStatus::done,  SessionStatus::checking, SessionStatus::seen};
+  const std::int64_t durations[] = {59, 300, 3600, 45000, 360000};  // 59s, 5m, 1.0h, 12.5h, 100.0h
+  auto cell = std::make_shared<ChildCell>(ctx, "child");
+  show(cell, Size{384, 54});
+  int modelsShown = 0, cases = 0;
+  for (const char* language : {"en-US", "zh-CN"}) {
+    preferred = {language};
+    for (SessionStatus status : statuses) {
+      for (std::int64_t seconds : durations) {
+        SCOPED_TRACE(std::string(language) + " " + std::string(statusWord(status)) + " " + std::to_string(seconds));
+        SessionRow r = row("alpha", std::string(statusWord(status)), 1,
+                           "Refactor the session list so look-alike sessions never share a row");
+        r.workSec = seconds;
+        r.ctxTokens = 187'654;
+        r.model = "Sonnet";
+        cell->configure(r, true, true);
+        settle();
+        View* meta = test::viewNamed(*cell, "meta");
+        View* usage = test::viewNamed(*cell, "usage");
+        View* pill = test::viewNamed(*cell, "status");
+        ASSERT_TRUE(meta && usage && pill);
+        ASSERT_FALSE(pill->isHidden());
+        ++cases;
+        if (const char* out = std::getenv("GP_ROWS_PNG"))
+          (void)cell->snapshot(loop.now(), 2).writePng(std::string(out) + "-" + language + "-" +
+                                                      std::string(statusWord(status)) + "-" +
+                                                      std::to_string(seconds) + ".png");
+        EXPECT_GE(meta->frame().size.width, meta->intrinsicContentSize().width) << "the figures are cut";
+        const Rect line = test::frameIn(*usage, *cell);
+        EXPECT_LE(line.maxX(), test::frameIn(*pill, *cell).minX() - ChildCell::kEndGap);
+        double after = meta->frame().maxX();
+        for (const char* name : {"pct", "model"}) {
+          View* chip = test::viewNamed(*usage, name);
+          ASSERT_NE(chip, nullptr);
+          if (chip->isHidden()) continue;
+          EXPECT_EQ(chip->frame().size.width, chip->intrinsicContentSize().width) << name << " is cut";
+          EXPECT_GE(chip->frame().minX(), after + MetricsColumns::kGap - 1e-9) << name;
+          EXPECT_LE(chip->frame().maxX(), usage->bounds().maxX() + 1e-9) << name;
+          after = chip->frame().maxX();
+          if (std::string(name) == "model") ++modelsShown;
+        }
+      }
+    }
+  }
+  // The room at 384 points is enough for the model chip on most rows.
+  EXPECT_GT(modelsShown, cases / 2);
 }
 
 TEST_F(RowCellsTest, PartsTheListHitTestsAndThePreviewFlashes) {

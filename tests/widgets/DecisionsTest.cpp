@@ -97,6 +97,43 @@ TEST(MetricsColumnsTest, ColumnsHoldUnlessLongerTextPushesThem) {
   }
 }
 
+TEST(MetricsColumnsTest, ShortOfRoomTheChipsGiveWayNeverTheText) {
+  MetricsColumns all;
+  struct Case {
+    const char* what;
+    double meta, pct, model, room;
+    double pctX, modelX;
+    bool showPct, showModel;
+  };
+  // Natural places with meta 80, pct 30, model 40: capsule at 96, chip at 144 to 184.
+  const Case cases[] = {
+      {"room enough: fixed columns", 80, 30, 40, 214, 96, 144, true, true},
+      {"exactly enough", 80, 30, 40, 184, 96, 144, true, true},
+      {"the chip slides toward the capsule", 80, 30, 40, 175, 96, 135, true, true},
+      {"the chip meets the capsule's gap", 80, 30, 40, 172, 96, 132, true, true},
+      {"then both slide toward the text", 80, 30, 40, 166, 90, 126, true, true},
+      {"packed against the text", 80, 30, 40, 162, 86, 122, true, true},
+      {"one point short: the chip goes", 80, 30, 40, 161, 86, 122, true, false},
+      {"the capsule alone fits", 80, 30, 40, 116, 86, 122, true, false},
+      {"nothing but the text", 80, 30, 40, 100, 86, 122, false, false},
+      {"the text wider than the room is left to the view", 120, 30, 40, 100, 126, 162, false, false},
+      {"no capsule: the chip slides toward the text", 80, 0, 40, 130, 96, 90, true, true},
+      {"no chip: the capsule slides", 80, 30, 0, 120, 90, 144, true, true},
+      {"a long text already pushed them", 110, 30, 40, 170, 116, 122, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MetricsColumns::Placement p = all.fit(c.meta, c.pct, c.model, c.room);
+    EXPECT_DOUBLE_EQ(p.pctX, c.pctX);
+    if (c.showModel) {
+      EXPECT_DOUBLE_EQ(p.modelX, c.modelX);
+    }
+    EXPECT_EQ(p.showPct, c.showPct);
+    EXPECT_EQ(p.showModel, c.showModel);
+    EXPECT_LE(MetricsColumns::end(p, c.meta, c.pct, c.model), std::max(c.room, c.meta));
+  }
+}
+
 TEST(QuotaSwitcherTest, CollapseAndVisibility) {
   using V = QuotaSwitcher::Visibility;
   struct Case { bool compact, session, week; double band; std::optional<V> expect; bool collapsed; };

@@ -3,6 +3,9 @@
 // virtual time, read from the view and layer trees.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "app/settings/Status.h"
 #include "app/widgets/AppIcon.h"
 #include "app/widgets/HeaderStatsView.h"
@@ -99,6 +102,45 @@ TEST_F(HeaderStatsViewTest, CapsuleContentsFromTheSnapshot) {
   EXPECT_EQ(session(*h).frame().maxX(), week(*h).frame().minX() - 7);
   EXPECT_EQ(session(*h).frame().midY(), viewNamed(*h, "counts")->frame().midY());
   EXPECT_EQ(viewNamed(*h, "underline")->frame(), Rect::make(0, h->bounds().size.height - 1, 800, 1));
+}
+
+TEST_F(HeaderStatsViewTest, EveryCountSegmentIsDrawnInsideThePillAtOneAndTwoTimes) {
+  // Five statuses with two-digit counts: the widest pill the main window's
+  // header shows. Nothing of the pill's contents may reach past its surface.
+  std::vector<SessionRow> many;
+  for (St s : {St::needs, St::working, St::paused, St::done, St::idle})
+    for (int i = 0; i < 11; ++i) many.push_back(rows({s}).front());
+  // The fifth status arrives with a refresh that changes nothing else: the
+  // header, inside a window's content as in the main window, must still
+  // make room for the longer pill.
+  auto h = std::make_shared<HeaderStatsView>(ctx, false);
+  auto content = std::make_shared<View>(Rect::make(0, 0, 700, 60));
+  h->setFrame(Rect::make(0, 0, 700, h->intrinsicContentSize().height));
+  content->addSubview(h);
+  show(content, Size{700, 60});
+  h->update(rows({St::needs, St::working, St::paused, St::done}), std::nullopt);
+  settle();
+  h->update(many, std::nullopt);
+  settle();
+  View& pill = *viewNamed(*h, "counts");
+  ASSERT_EQ(texts(*pill.layer()).size(), 6u);
+  EXPECT_EQ(pill.frame().size.width, pill.intrinsicContentSize().width);
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    Image img = h->snapshot(loop.now(), scale);
+    if (const char* out = std::getenv("GP_COUNT_PILL_PNG"))
+      (void)img.writePng(std::string(out) + "-" + std::to_string(static_cast<int>(scale)) + "x.png");
+    // Right of the pill (and of its edge's antialiasing) the band is bare:
+    // no ink from a segment that overflowed.
+    const int from = static_cast<int>(std::ceil((pill.frame().maxX() + 1) * scale));
+    const int to = static_cast<int>((pill.frame().maxX() + 24) * scale);
+    int ink = 0;
+    for (int x = from; x < to; ++x)
+      for (int y = 0; y < static_cast<int>(pill.frame().maxY() * scale); ++y) ink += img.pixel(x, y).a > 40 ? 1 : 0;
+    EXPECT_EQ(ink, 0);
+    // And every label lies inside the pill's inset.
+    for (const auto& v : pill.subviews()) EXPECT_LE(v->frame().maxX(), pill.bounds().maxX() - CountPill::kInset + 1e-9);
+  }
 }
 
 TEST_F(HeaderStatsViewTest, CompactHeaderShowsTheApplicationsIcon) {

@@ -1,4 +1,4 @@
-#include "app/shell/LogoBadgeRecipe.h"
+#include "app/widgets/LogoBadgeRecipe.h"
 
 #include "app/settings/AppSettings.h"
 #include "app/settings/Status.h"
@@ -53,7 +53,7 @@ LogoBadgeRecipe LogoBadgeRecipe::forMode(const BadgeMode& mode, const AppSetting
   LogoBadgeRecipe r;
   switch (mode.kind) {
     case K::status: {
-      const DynamicColor accent = Status::accent(statusOrIdle(mode.text), settings);
+      const DynamicColor accent = Status::accent(mode.status, settings);
       r.colors = {blended(accent, 0.18, Color::white(1)), blended(accent, 0.22, Color::white(0))};
       break;
     }

@@ -1,4 +1,4 @@
-#include "app/settings/ColorHex.h"
+#include "platform/graphics/ColorHex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 
 #include "app/core/model/BadgeMode.h"
 #include "app/settings/CustomIcon.h"
-#include "app/shell/LogoBadgeRecipe.h"
+#include "app/widgets/LogoBadgeRecipe.h"
 #include "app/widgets/SymbolView.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/graphics/GradientLayer.h"

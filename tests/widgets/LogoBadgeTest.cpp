@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/settings/Status.h"
-#include "app/shell/LogoBadge.h"
+#include "app/widgets/LogoBadge.h"
 #include "platform/graphics/GradientLayer.h"
 #include "tests/widgets/WidgetFixture.h"
 
@@ -67,7 +67,7 @@ TEST_F(LogoBadgeTest, EveryModeHasItsColoursAndOneGlyph) {
 
   // A status tile: the accent 18 % toward white, then 22 % toward black.
   settings.setUserColor(Color::rgb(0.2, 0.4, 0.6), SessionStatus::needs);
-  const LogoBadgeRecipe needs = LogoBadge::recipe(BadgeMode::of(K::status, "needs"), settings);
+  const LogoBadgeRecipe needs = LogoBadge::recipe(BadgeMode::forStatus(SessionStatus::needs), settings);
   ASSERT_EQ(needs.colors.size(), 2u);
   EXPECT_EQ(needs.colors[0].light, mixed(Color::rgb(0.2, 0.4, 0.6), 0.18, Color::white(1)));
   EXPECT_EQ(needs.colors[1].light, mixed(Color::rgb(0.2, 0.4, 0.6), 0.22, Color::white(0)));
@@ -92,7 +92,7 @@ TEST_F(LogoBadgeTest, TheTileShowsItsModeInBothThemesLightAndDark) {
   const std::vector<Case> cases{
       {BadgeMode::of(K::vscode), {"monogram"}},   {BadgeMode::of(K::terminal), {"symbol"}},
       {BadgeMode::of(K::custom, "🦊"), {"emoji"}}, {BadgeMode::of(K::image, file), {"photo"}},
-      {BadgeMode::of(K::status, "working"), {}},
+      {BadgeMode::forStatus(SessionStatus::working), {}},
   };
   for (const char* theme : {"default", "clay"}) {
     useTheme(theme);
@@ -116,16 +116,16 @@ TEST_F(LogoBadgeTest, TheTileShowsItsModeInBothThemesLightAndDark) {
 
 TEST_F(LogoBadgeTest, AnEqualModeChangesNothingAndANewOneSwapsTheGlyph) {
   auto badge = std::make_shared<LogoBadge>(ctx);
-  badge->configure(BadgeMode::of(K::status, "needs"));
+  badge->configure(BadgeMode::forStatus(SessionStatus::needs));
   show(badge);
   auto tile = std::static_pointer_cast<GradientLayer>(layerNamed(*badge, "tile"));
   const std::vector<Color> first = tile->colors;
   settings.setUserColor(Color::rgb(0, 0, 1), SessionStatus::needs);
-  badge->configure(BadgeMode::of(K::status, "needs"));
+  badge->configure(BadgeMode::forStatus(SessionStatus::needs));
   EXPECT_FALSE(badge->needsDisplay());
   settle();
   EXPECT_EQ(tile->colors, first);
-  badge->configure(BadgeMode::of(K::status, "working"));
+  badge->configure(BadgeMode::forStatus(SessionStatus::working));
   settle();
   EXPECT_NE(tile->colors, first);
 

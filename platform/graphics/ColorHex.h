@@ -1,6 +1,6 @@
 #pragma once
 // Colour text "#RRGGBB": the form in which the user's status colours are
-// stored in the user defaults.
+// stored in the user defaults and the colour panel's hex field shows.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "app/shell/LogoBadge.h"
+#include "app/widgets/LogoBadge.h"
 
 #include "app/settings/Theme.h"
 

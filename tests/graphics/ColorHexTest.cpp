@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/settings/ColorHex.h"
+#include "platform/graphics/ColorHex.h"
 
 namespace gp {
 namespace {
