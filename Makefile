@@ -33,16 +33,21 @@ release-test: setup
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
-# The focus ring's tests, whose waits run on a thread of their own, built with
-# the thread sanitizer in a tree of their own; any report fails the run but
-# those inside the font libraries (tests/tsan-suppressions.txt).
+# The focus ring's and the attention floor's tests, whose work runs on
+# queues of its own, built with the thread sanitizer in a tree of their own;
+# any report fails the run but those inside the font libraries
+# (tests/tsan-suppressions.txt). CI runs it after `make test`.
 TSAN_BUILD ?= build-tsan
+TSAN_TESTS := test_focusring test_attention
 tsan-test: setup
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DGP_TSAN=ON -DGP_BUILD_BENCH=OFF \
 	  > $(TSAN_BUILD).configure.log 2>&1 || (cat $(TSAN_BUILD).configure.log; exit 1)
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_focusring
-	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan-suppressions.txt" \
-	  $(TSAN_BUILD)/bin/test_focusring
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
+	@for t in $(TSAN_TESTS); do \
+	  echo "== $$t (thread sanitizer)"; \
+	  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan-suppressions.txt" \
+	    $(TSAN_BUILD)/bin/$$t || exit 1; \
+	done
 
 # The soak (bench/soak/glimmerpod-soak): the built app headless, in a process
 # view of its own, with SOAK_SESSIONS sessions cycling between working and

@@ -63,10 +63,11 @@ void PaneScan(benchmark::State& state) {
   Rings& r = rings();
   const TerminalFocusRing::StatusMap statuses = TerminalFocusRing::statusMap(r.rows);
   for (auto _ : state) {
-    const TerminalFocusRing::PaneScan scan = r.ring->scanPanes(statuses);
-    if (scan.panes.size() != static_cast<std::size_t>(bench::kTerminals)) {
-      state.SkipWithError("not every pane was owned");
-    }
+    // The scan is the ring queue's work: it runs there, as in the program.
+    std::size_t owned = 0;
+    r.ring->queue().async([&] { owned = r.ring->scanPanes(statuses).panes.size(); });
+    r.editor.sched.runUntilIdle();
+    if (owned != static_cast<std::size_t>(bench::kTerminals)) state.SkipWithError("not every pane was owned");
   }
   state.counters["elements"] = r.editor.elements;
 }

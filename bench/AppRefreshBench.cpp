@@ -39,6 +39,7 @@
 #include "platform/system/InotifyDirectoryWatcher.h"
 #include "platform/system/InotifyFileEvents.h"
 #include "platform/system/ProcTable.h"
+#include "tests/support/standins/StandInWiring.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ struct RunningApp {
                          home.path(), fileEvents};
     AppController::Wiring wiring;
     wiring.history = std::make_shared<ProjectHistory>(home.dataDir(), home.file(".claude.json"), clock.wall());
+    wireStandIns(wiring, *settings, queues);
     app = AppController::create(services, *settings, std::move(wiring));
     app->applicationDidFinishLaunching();
     runUntil([&] { return showsEverySession(app->rows()); });

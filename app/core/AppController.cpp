@@ -4,10 +4,7 @@
 
 #include "app/core/probe/ChildProbeLauncher.h"
 #include "app/core/discovery/DiscoveryPaths.h"
-#include "app/core/standins/HeadlessAlerts.h"
-#include "app/core/standins/HeadlessAttention.h"
-#include "app/core/standins/HeadlessFocusRing.h"
-#include "app/core/standins/HeadlessShell.h"
+#include "app/core/HeadlessAlerts.h"
 #include "app/core/ScanWork.h"
 #include "app/settings/AppSettings.h"
 #include "platform/foundation/Clock.h"
@@ -71,12 +68,11 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
   openMainWindowAtLaunch_ = wiring.openMainWindowAtLaunch;
   const ShellLinks shellLinks{
       .sessions = *this, .requests = *this, .dataDir = dataDir_, .model = model_, .hotKeys = hotKeys_};
-  shell_ = wiring.shell ? wiring.shell(shellLinks)
-                        : std::make_unique<HeadlessShell>(*this, [this] { windowWillShow(); });
+  // The program wires every floor above the core (tests wire stand-ins).
+  GP_CHECK(wiring.shell && wiring.focusRing && wiring.attention, "the shell, ring and attention are wired");
+  shell_ = wiring.shell(shellLinks);
   const FocusRingLinks ringLinks{.sessions = *this, .dataDir = dataDir_};
-  ring_ = wiring.focusRing ? wiring.focusRing(ringLinks)
-                           : std::make_unique<HeadlessFocusRing>(
-                                 settings_, services_.queues.makeSerial(kRingQueueLabel));
+  ring_ = wiring.focusRing(ringLinks);
   const AttentionLinks attentionLinks{.sessions = *this,
                                       .requests = *this,
                                       .dataDir = dataDir_,
@@ -87,7 +83,7 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
                                       .editorWindows = editorCache_,
                                       .desktopWindows = scanWork_->desktopWatcher(),
                                       .jumpQueue = *jumpQueue_};
-  attention_ = wiring.attention ? wiring.attention(attentionLinks) : std::make_unique<HeadlessAttention>();
+  attention_ = wiring.attention(attentionLinks);
   composePublishing();
 
   RefreshPipeline::Options options;

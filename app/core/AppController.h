@@ -73,8 +73,8 @@ class AppController final : public std::enable_shared_from_this<AppController>,
 
   // The higher floors' services, wired by the program's entry. Each factory
   // is called once, during construction, in this order, with the links its
-  // floor works through (never the controller); an empty factory gives the
-  // headless stand-in (HeadlessShell, HeadlessFocusRing, HeadlessAttention).
+  // floor works through (never the controller). All three are required; the
+  // core's tests fill in stand-ins (tests/support/standins/StandInWiring.h).
   struct Wiring {
     std::function<std::unique_ptr<ShellServices>(const ShellLinks&)> shell;
     std::function<std::unique_ptr<FocusRingService>(const FocusRingLinks&)> focusRing;

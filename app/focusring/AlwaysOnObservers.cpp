@@ -6,7 +6,8 @@
 // hides the rings if the focus left the terminals, and the extension has had
 // time to report the newly focused terminal. Main thread.
 #include "app/core/model/EditorApp.h"
-#include "app/focusring/TerminalFocusRing.h"
+#include "app/focusring/AlwaysOnRings.h"
+#include "app/focusring/PaneLocator.h"
 #include "platform/foundation/WeakCallback.h"
 #include "platform/system/AXNames.h"
 #include "platform/system/Accessibility.h"
@@ -23,26 +24,26 @@ constexpr const char* kWindowNotifications[] = {ax::ResizedNotification, ax::Mov
 
 }  // namespace
 
-void TerminalFocusRing::installAlwaysOnObservers() {
-  auto weak = weak_from_this();
+void AlwaysOnRings::installObservers() {
+  auto weak = self_;
   alwaysOnObservers_.push_back(services_.workspace.observe(
       WorkspaceNotification::Kind::DidActivateApplication,
-      weakCallback(weak, [](TerminalFocusRing& ring, const WorkspaceNotification& n) {
+      weakCallback(weak, [](AlwaysOnRings& rings, const WorkspaceNotification& n) {
         const bool editor = n.application && !n.application->bundleIdentifier.empty() &&
                             editorAppFromRawValue(n.application->bundleIdentifier).has_value();
         if (editor) {
-          ring.kickRescan();
+          rings.kickRescan();
         } else {
-          ring.hideAllOverlays();
+          rings.hideAllOverlays();
         }
       })));
   alwaysOnObservers_.push_back(services_.workspace.observe(
       WorkspaceNotification::Kind::ActiveSpaceDidChange,
-      weakCallback(weak, [](TerminalFocusRing& ring, const WorkspaceNotification&) { ring.kickRescan(); })));
+      weakCallback(weak, [](AlwaysOnRings& rings, const WorkspaceNotification&) { rings.kickRescan(); })));
 }
 
-void TerminalFocusRing::observeEditor() {
-  const std::optional<RunningApplication> editor = locator_.activeEditorApp();
+void AlwaysOnRings::observeEditor() {
+  const std::optional<RunningApplication> editor = activeEditorOf(services_.workspace);
   if (!editor) return;
   if (editor->pid == observerPid_ && axObserver_.isActive()) {
     refreshObservedWindow();
@@ -52,8 +53,8 @@ void TerminalFocusRing::observeEditor() {
   const AXElement app = services_.accessibility.applicationElement(editor->pid);
   auto observer = services_.accessibility.observe(
       app, ax::FocusedWindowChangedNotification,
-      [weak = weak_from_this()](const AXElement&, const std::string& notification) {
-        if (auto ring = weak.lock()) ring->onEditorNotification(notification);
+      [weak = self_](const AXElement&, const std::string& notification) {
+        if (auto rings = weak.lock()) rings->onEditorNotification(notification);
       });
   // Without an observer the rings follow windows at the refreshes' scans;
   // the next refresh tries again.
@@ -63,31 +64,33 @@ void TerminalFocusRing::observeEditor() {
   // Without it, focus leaving the terminals is seen at the next refresh scan.
   auto focus = services_.accessibility.observe(
       app, ax::FocusedUIElementChangedNotification,
-      [weak = weak_from_this()](const AXElement&, const std::string& notification) {
-        if (auto ring = weak.lock()) ring->onEditorNotification(notification);
+      [weak = self_](const AXElement&, const std::string& notification) {
+        if (auto rings = weak.lock()) rings->onEditorNotification(notification);
       });
   if (focus.ok()) focusObserver_ = std::move(*focus);
   refreshObservedWindow();
 }
 
-void TerminalFocusRing::refreshObservedWindow() {
+void AlwaysOnRings::refreshObservedWindow() {
   if (!axObserver_.isActive() || observerPid_ <= 0) return;
   const AXElement app = services_.accessibility.applicationElement(observerPid_);
+  // A refused time-out leaves the default one; the read below then fails or
+  // answers all the same.
   (void)services_.accessibility.setMessagingTimeout(app, PaneLocator::kQuickTimeout);
   auto window = services_.accessibility.elementAttribute(app, ax::FocusedWindow);
   if (!window.ok() || window->isNull() || *window == observedWindow_) return;
   windowObservers_.clear();
   for (const char* notification : kWindowNotifications) {
     auto sub = services_.accessibility.observe(
-        *window, notification, [weak = weak_from_this()](const AXElement&, const std::string& name) {
-          if (auto ring = weak.lock()) ring->onEditorNotification(name);
+        *window, notification, [weak = self_](const AXElement&, const std::string& name) {
+          if (auto rings = weak.lock()) rings->onEditorNotification(name);
         });
     if (sub.ok()) windowObservers_.push_back(std::move(*sub));
   }
   observedWindow_ = *window;
 }
 
-void TerminalFocusRing::removeResizeObserver() {
+void AlwaysOnRings::removeResizeObserver() {
   axObserver_.cancel();
   focusObserver_.cancel();
   windowObservers_.clear();
@@ -96,8 +99,8 @@ void TerminalFocusRing::removeResizeObserver() {
   layoutDebounce_.invalidate();
 }
 
-void TerminalFocusRing::onEditorNotification(const std::string& notification) {
-  if (!alwaysOnEnabled()) return;
+void AlwaysOnRings::onEditorNotification(const std::string& notification) {
+  if (!enabled()) return;
   if (notification == ax::WindowMiniaturizedNotification) {
     hideAllOverlays();
   } else if (notification == ax::FocusedWindowChangedNotification) {

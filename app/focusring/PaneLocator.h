@@ -15,8 +15,8 @@
 // panes, so callers pace their calls.
 //
 // Threads: the accessibility, file and window-list reads run on the ring
-// queue; cocoaRect() and activeEditorApp() may run anywhere. The learned
-// panes are ring-queue state.
+// queue; cocoaRect() and activeEditorApp() may run anywhere. The ring's
+// locator, with its learned panes, is ring-queue state (RingQueueState).
 //
 // Rectangles: accessibility and window-list geometry put the origin at the
 // top-left corner of the primary screen, y downwards; cocoaRect() converts to
@@ -149,5 +149,10 @@ class PaneLocator {
   std::string tokenPath_;
   LearnedPanes learned_;
 };
+
+// cocoaRect() and activeEditorApp() for callers without a locator: they read
+// no state and may run on any thread.
+ScreenRect screenRectOf(const Screens& screens, const ScreenRect& axRect);
+std::optional<RunningApplication> activeEditorOf(const Workspace& workspace);
 
 }  // namespace gp

@@ -56,14 +56,18 @@ std::uint32_t PaneLocator::editorWindowNumber(pid_t pid, const ScreenRect& axRec
   return fallback;
 }
 
-ScreenRect PaneLocator::cocoaRect(const ScreenRect& axRect) const {
-  const double height = primaryScreenHeight(services_.screens.screens());
+ScreenRect PaneLocator::cocoaRect(const ScreenRect& axRect) const { return screenRectOf(services_.screens, axRect); }
+
+std::optional<RunningApplication> PaneLocator::activeEditorApp() const { return activeEditorOf(services_.workspace); }
+
+ScreenRect screenRectOf(const Screens& screens, const ScreenRect& axRect) {
+  const double height = primaryScreenHeight(screens.screens());
   return ScreenRect{axRect.x, height - axRect.maxY(), axRect.width, axRect.height};
 }
 
-std::optional<RunningApplication> PaneLocator::activeEditorApp() const {
+std::optional<RunningApplication> activeEditorOf(const Workspace& workspace) {
   std::optional<RunningApplication> first;
-  for (RunningApplication& app : services_.workspace.runningApplications()) {
+  for (RunningApplication& app : workspace.runningApplications()) {
     if (app.bundleIdentifier.empty() || !editorAppFromRawValue(app.bundleIdentifier)) continue;
     if (app.active) return app;
     if (!first) first = std::move(app);

@@ -1,9 +1,10 @@
 // The arming entry points, the show decision they share and the common
 // arming that queues a wait.
-#include "app/focusring/TerminalFocusRing.h"
+#include "app/focusring/OneShotRing.h"
 
 #include <cstdio>
 
+#include "app/focusring/AlwaysOnRings.h"
 #include "app/focusring/ShowDecision.h"
 #include "app/settings/AppSettings.h"
 #include "platform/foundation/Clock.h"
@@ -12,8 +13,7 @@
 
 namespace gp {
 
-TerminalFocusRing::Arming TerminalFocusRing::paneArming(const PaneRing& ring, bool strictToken,
-                                                       bool fromJump) {
+OneShotRing::Arming OneShotRing::paneArming(const PaneRing& ring, bool strictToken, bool fromJump) {
   return Arming{.kind = Arming::Kind::Pane,
                 .appPid = ring.editorPid,
                 .target = ring.shellPid,
@@ -29,12 +29,12 @@ TerminalFocusRing::Arming TerminalFocusRing::paneArming(const PaneRing& ring, bo
                 .rowId = ring.rowId};
 }
 
-void TerminalFocusRing::highlight(const PaneRing& ring, bool strictToken, bool fromJump) {
+void OneShotRing::highlight(const PaneRing& ring, bool strictToken, bool fromJump) {
   if (!services_.settings.highlightsEnabled()) return;
   arm(paneArming(ring, strictToken, fromJump));
 }
 
-void TerminalFocusRing::highlightWindow(const WindowRing& ring) {
+void OneShotRing::highlightWindow(const WindowRing& ring) {
   if (!services_.settings.highlightsEnabled()) return;
   arm(Arming{.kind = Arming::Kind::Window,
              .appPid = ring.appPid,
@@ -54,17 +54,17 @@ void TerminalFocusRing::highlightWindow(const WindowRing& ring) {
              .rowId = ring.rowId});
 }
 
-void TerminalFocusRing::armJump(std::int32_t target) {
+void OneShotRing::armJump(std::int32_t target) {
   armed_.target = target;
   armed_.at = services_.wall.now();
   armed_.byJump = true;
 }
 
-bool TerminalFocusRing::armedWithin(std::int32_t target, double seconds) const {
+bool OneShotRing::armedWithin(std::int32_t target, double seconds) const {
   return target == armed_.target && services_.wall.now() - armed_.at < seconds;
 }
 
-void TerminalFocusRing::flashFocused(const PaneRing& ring) {
+void OneShotRing::flashFocused(const PaneRing& ring) {
   if (armedWithin(ring.shellPid, kRepeatQuiet)) return;
   if (armed_.byJump && armed_.target > 0 &&
       services_.wall.now() - armed_.at < kAfterJumpQuiet) {
@@ -74,7 +74,7 @@ void TerminalFocusRing::flashFocused(const PaneRing& ring) {
   arm(paneArming(ring, true, false));
 }
 
-void TerminalFocusRing::flashInterrupted(const PaneRing& ring) {
+void OneShotRing::flashInterrupted(const PaneRing& ring) {
   char line[128];
   std::snprintf(line, sizeof line, "flashInterrupted called shellPid=%d currentTarget=%d sinceArm=%.1f",
                 ring.shellPid, armed_.target, services_.wall.now() - armed_.at);
@@ -89,7 +89,7 @@ void TerminalFocusRing::flashInterrupted(const PaneRing& ring) {
   arm(arming);
 }
 
-void TerminalFocusRing::arm(const Arming& a) {
+void OneShotRing::arm(const Arming& a) {
   const RingWants wants = decideShow(services_.settings, a.status, a.ringEligible,
                                      a.captionEligible, a.project, a.task);
   if (!wants.any()) return;
@@ -100,7 +100,9 @@ void TerminalFocusRing::arm(const Arming& a) {
   // a caption still comes as a one-shot, without a ring of its own.
   if (a.kind == Arming::Kind::Pane && wants.ring && services_.settings.ringAlwaysOn() &&
       a.target > 0) {
-    emphasize(a.target);
+    armed_.target = a.target;
+    armed_.at = services_.wall.now();
+    alwaysOn_.emphasize(a.target);
     if (!wants.caption) return;
     armed_.drawsRing = false;
   }
@@ -123,7 +125,7 @@ void TerminalFocusRing::arm(const Arming& a) {
 
   if (a.kind == Arming::Kind::Window) {
     const WindowWait wait{.app = a.appPid, .windowId = a.windowId, .terminal = a.terminal, .gen = gen, .look = look};
-    queueOnRing(0, [wait](TerminalFocusRing& ring) { ring.pollWindow(wait); });
+    queueOnRing(0, [wait](OneShotRing& ring) { ring.pollWindow(wait); });
   } else {
     const PaneWait wait{.app = a.appPid,
                         .gen = gen,
@@ -131,7 +133,7 @@ void TerminalFocusRing::arm(const Arming& a) {
                         .look = look,
                         .strictToken = a.strictToken,
                         .armedAt = armed_.at};
-    queueOnRing(0, [wait](TerminalFocusRing& ring) { ring.poll(wait); });
+    queueOnRing(0, [wait](OneShotRing& ring) { ring.poll(wait); });
   }
 }
 

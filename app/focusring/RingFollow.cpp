@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cmath>
 
-#include "app/focusring/TerminalFocusRing.h"
+#include "app/focusring/OneShotRing.h"
+#include "app/focusring/RingQueueState.h"
+#include "app/focusring/SystemWatch.h"
 #include "app/settings/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
@@ -30,11 +32,12 @@ bool within(double a, double b) { return std::abs(a - b) < 0.5; }
 
 }  // namespace
 
-void TerminalFocusRing::track(const Follow& follow) {
-  queueOnRing(kFollowPeriod, [follow](TerminalFocusRing& ring) { ring.followTick(follow); });
+void OneShotRing::track(const Follow& follow) {
+  queueOnRing(kFollowPeriod, [follow](OneShotRing& ring) { ring.followTick(follow); });
 }
 
-void TerminalFocusRing::followTick(const Follow& f) {
+void OneShotRing::followTick(const Follow& f) {
+  PaneLocator& locator = state_.locator();
   // The generation and the anchor's age in one hop, so neither races the main thread.
   struct Now {
     std::int64_t gen;
@@ -47,7 +50,7 @@ void TerminalFocusRing::followTick(const Follow& f) {
   if (f.isPane && f.target > 0) {
     const auto info = services_.processes.info(f.target);
     if (!info && info.error().code == ESRCH) {
-      services_.loop.async([weak = weak_from_this(), gen = f.gen] {
+      services_.loop.async([weak = self_, gen = f.gen] {
         auto ring = weak.lock();
         if (ring && ring->generation_ == gen) ring->dismiss();
       });
@@ -58,11 +61,11 @@ void TerminalFocusRing::followTick(const Follow& f) {
   std::optional<ScreenRect> found;
   bool focused = true;
   if (!f.isPane) {
-    found = windows_->follow(RingWindow{{}, f.app, f.window});
+    found = state_.windows().follow(RingWindow{{}, f.app, f.window});
   } else {
-    const AXElement app = locator_.openApplication(f.app, PaneLocator::kQuickTimeout);
-    const auto report = f.strictToken ? locator_.freshFocusReport(f.armedAt) : locator_.anyFocusReport();
-    if (auto pane = locator_.readyPane(app, f.target, report)) {
+    const AXElement app = locator.openApplication(f.app, PaneLocator::kQuickTimeout);
+    const auto report = f.strictToken ? locator.freshFocusReport(f.armedAt) : locator.anyFocusReport();
+    if (auto pane = locator.readyPane(app, f.target, report)) {
       found = pane->frame;
     } else {
       focused = false;
@@ -70,14 +73,14 @@ void TerminalFocusRing::followTick(const Follow& f) {
   }
 
   if (found) {
-    const ScreenRect target = locator_.cocoaRect(*found);
-    services_.loop.async([weak = weak_from_this(), gen = f.gen, target] {
+    const ScreenRect target = locator.cocoaRect(*found);
+    services_.loop.async([weak = self_, gen = f.gen, target] {
       if (auto ring = weak.lock()) ring->move(gen, target);
     });
     // A window known by its number is its own anchor; others are looked up again.
     if (f.window == 0 && services_.wall.now() - now->anchorResolvedAt > kAnchorRefresh) {
-      const std::uint32_t number = locator_.editorWindowNumber(f.app, *found);
-      services_.loop.async([weak = weak_from_this(), gen = f.gen, number] {
+      const std::uint32_t number = locator.editorWindowNumber(f.app, *found);
+      services_.loop.async([weak = self_, gen = f.gen, number] {
         auto ring = weak.lock();
         if (!ring || ring->generation_ != gen) return;
         // A failed lookup keeps the old anchor; the next try is 2 s away all the same.
@@ -86,7 +89,7 @@ void TerminalFocusRing::followTick(const Follow& f) {
       });
     }
   }
-  services_.loop.async([weak = weak_from_this(), gen = f.gen, focused, app = f.app] {
+  services_.loop.async([weak = self_, gen = f.gen, focused, app = f.app] {
     auto ring = weak.lock();
     if (!ring || ring->generation_ != gen) return;
     ring->applyCaptionFocus(focused, app);
@@ -95,32 +98,32 @@ void TerminalFocusRing::followTick(const Follow& f) {
   track(f);
 }
 
-void TerminalFocusRing::move(std::int64_t gen, const ScreenRect& target) {
-  if (gen != generation_ || !display_->isShown() || !shown_.ringRect) return;
+void OneShotRing::move(std::int64_t gen, const ScreenRect& target) {
+  if (gen != generation_ || !display_.isShown() || !shown_.ringRect) return;
   const ScreenRect ringRect = grown(target, armed_.padX, armed_.padY);
   const ScreenRect& old = *shown_.ringRect;
   const bool sameSize = within(ringRect.width, old.width) && within(ringRect.height, old.height);
   if (sameSize && within(ringRect.x, old.x) && within(ringRect.y, old.y)) return;
   shown_.ringRect = ringRect;
   if (sameSize) {
-    display_->moveTo(ringRect);
+    display_.moveTo(ringRect);
     return;
   }
   // A new size needs a new ring view, in the look of the session's status
   // now; its animations start over, the timeout stays as it was.
   shown_.look = ringLook(services_.settings, armed_.status);
-  display_->redraw(presentation(ringRect, shown_.look));
+  display_.redraw(presentation(ringRect, shown_.look));
 }
 
-void TerminalFocusRing::applyCaptionFocus(bool paneFocused, pid_t app) {
-  if (!display_->isShown() || !armed_.drawsCaption ||
+void OneShotRing::applyCaptionFocus(bool paneFocused, pid_t app) {
+  if (!display_.isShown() || !armed_.drawsCaption ||
       services_.settings.captionDuration() != AppSettings::CaptionDuration::forever) {
     shown_.captionParked = false;
     shown_.unfocusedTicks = 0;
     return;
   }
   // While the watch hides the ring, parking stays as it is.
-  if (systemParked_ || shown_.targetOffScreen) return;
+  if (watch_.parked() || shown_.targetOffScreen) return;
   const auto front = services_.workspace.frontmostApplication();
   const pid_t frontPid = front ? front->pid : 0;
   if (paneFocused && frontPid == app) {
@@ -142,10 +145,10 @@ void TerminalFocusRing::applyCaptionFocus(bool paneFocused, pid_t app) {
   }
 }
 
-void TerminalFocusRing::syncOneShotAlpha() {
-  if (!display_->isShown()) return;
-  const bool visible = !shown_.captionParked && !systemParked_ && !shown_.targetOffScreen;
-  display_->setVisible(visible);
+void OneShotRing::syncOneShotAlpha() {
+  if (!display_.isShown()) return;
+  const bool visible = !shown_.captionParked && !watch_.parked() && !shown_.targetOffScreen;
+  display_.setVisible(visible);
   if (visible) reassertAnchor();
 }
 

@@ -1,6 +1,6 @@
 // What takes a ring without caption away (a key, a click on it, another
 // application), and what keeps a shown ring directly above its window.
-#include "app/focusring/TerminalFocusRing.h"
+#include "app/focusring/OneShotRing.h"
 
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/WeakCallback.h"
@@ -18,23 +18,23 @@ constexpr EventMask kReorderEvents = maskOf({EventType::LeftMouseDown, EventType
 constexpr double kBurstDelays[] = {0, 0.04, 0.10, 0.18};
 }  // namespace
 
-void TerminalFocusRing::armDismissListeners() {
+void OneShotRing::armDismissListeners() {
   // A ring with a caption goes only by its timeout, its close button, a new
   // arming, the live caption or the follow loop.
   if (armed_.drawsCaption) return;
-  auto weak = weak_from_this();
+  auto weak = self_;
   localMonitor_ = services_.monitors.addLocalMonitor(
       kDismissEvents, [weak](const Event& e) -> std::optional<Event> {
         if (auto ring = weak.lock()) ring->dismissOnEvent(e);
         return e;
       });
   globalMonitor_ = services_.monitors.addGlobalMonitor(
-      kDismissEvents, weakCallback(weak, [](TerminalFocusRing& ring, const Event& e) {
+      kDismissEvents, weakCallback(weak, [](OneShotRing& ring, const Event& e) {
         ring.dismissOnEvent(e);
       }));
   observers_.push_back(services_.workspace.observe(
       WorkspaceNotification::Kind::DidActivateApplication,
-      weakCallback(weak, [](TerminalFocusRing& ring, const WorkspaceNotification& n) {
+      weakCallback(weak, [](OneShotRing& ring, const WorkspaceNotification& n) {
         const std::string id = n.application ? n.application->bundleIdentifier : std::string();
         if (!id.empty() && (id == ring.services_.ownBundleId || id == ring.armed_.appBundleId)) {
           return;
@@ -43,7 +43,7 @@ void TerminalFocusRing::armDismissListeners() {
       })));
 }
 
-void TerminalFocusRing::dismissOnEvent(const Event& e) {
+void OneShotRing::dismissOnEvent(const Event& e) {
   if (e.type == EventType::KeyDown) {
     dismiss();
     return;
@@ -54,25 +54,25 @@ void TerminalFocusRing::dismissOnEvent(const Event& e) {
   }
 }
 
-void TerminalFocusRing::reassertAnchor() {
-  if (shown_.anchorWindowNumber > 0 && display_->isShown()) {
-    display_->orderAbove(shown_.anchorWindowNumber);
+void OneShotRing::reassertAnchor() {
+  if (shown_.anchorWindowNumber > 0 && display_.isShown()) {
+    display_.orderAbove(shown_.anchorWindowNumber);
   }
 }
 
-void TerminalFocusRing::reassertBurst() {
-  if (shown_.anchorWindowNumber == 0 || !display_->isShown()) return;
+void OneShotRing::reassertBurst() {
+  if (shown_.anchorWindowNumber == 0 || !display_.isShown()) return;
   for (double delay : kBurstDelays) {
-    services_.loop.after(delay, weakCallback(weak_from_this(), [](TerminalFocusRing& ring) {
+    services_.loop.after(delay, weakCallback(self_, [](OneShotRing& ring) {
                            ring.reassertAnchor();
                          }));
   }
 }
 
-void TerminalFocusRing::armAnchorReassert() {
-  auto weak = weak_from_this();
+void OneShotRing::armAnchorReassert() {
+  auto weak = self_;
   anchorClickGlobal_ = services_.monitors.addGlobalMonitor(
-      kReorderEvents, weakCallback(weak, [](TerminalFocusRing& ring, const Event&) {
+      kReorderEvents, weakCallback(weak, [](OneShotRing& ring, const Event&) {
         ring.reassertBurst();
       }));
   anchorClickLocal_ = services_.monitors.addLocalMonitor(

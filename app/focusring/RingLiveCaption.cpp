@@ -4,17 +4,17 @@
 #include <algorithm>
 
 #include "app/core/model/SessionRow.h"
-#include "app/focusring/TerminalFocusRing.h"
+#include "app/focusring/OneShotRing.h"
 #include "app/settings/AppSettings.h"
 
 namespace gp {
 
-void TerminalFocusRing::refreshLiveCaption(const std::vector<SessionRow>& rows) {
+void OneShotRing::refreshLiveCaption(const std::vector<SessionRow>& rows) {
   const AppSettings& settings = services_.settings;
   // A row is named by its id when the arming gave one, else by its shell.
   const bool followsRow = !armed_.rowId.empty() || armed_.target > 0;
   if (!settings.highlightsEnabled() || settings.captionDuration() != AppSettings::CaptionDuration::forever ||
-      !armed_.drawsCaption || !followsRow || !display_->isShown() || !shown_.ringRect) {
+      !armed_.drawsCaption || !followsRow || !display_.isShown() || !shown_.ringRect) {
     return;
   }
   const auto row = std::find_if(rows.begin(), rows.end(), [this](const SessionRow& r) {
@@ -38,7 +38,7 @@ void TerminalFocusRing::refreshLiveCaption(const std::vector<SessionRow>& rows) 
   shown_.status = row->status;
   shown_.look = look;
   // The timeout, the listeners and the follow loop stay as they are.
-  display_->redraw(presentation(*shown_.ringRect, look));
+  display_.redraw(presentation(*shown_.ringRect, look));
 }
 
 }  // namespace gp

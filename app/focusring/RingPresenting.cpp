@@ -1,30 +1,33 @@
 // Presenting a found target: the hop from the ring queue to the main thread,
 // the panel shown around it, its fade-in on the next turn and its timeout.
+#include "app/focusring/OneShotRing.h"
+#include "app/focusring/RingQueueState.h"
 #include "app/focusring/RingTimeout.h"
 #include "app/focusring/RingView.h"
-#include "app/focusring/TerminalFocusRing.h"
+#include "app/focusring/SystemWatch.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/WeakCallback.h"
 
 namespace gp {
 
-void TerminalFocusRing::present(const Found& found, const RingLook& look, std::int64_t gen) {
-  const ScreenRect target = locator_.cocoaRect(found.axRect);
-  const std::uint32_t anchor = found.window ? found.window : locator_.editorWindowNumber(found.app, found.axRect);
+void OneShotRing::present(const Found& found, const RingLook& look, std::int64_t gen) {
+  PaneLocator& locator = state_.locator();
+  const ScreenRect target = locator.cocoaRect(found.axRect);
+  const std::uint32_t anchor = found.window ? found.window : locator.editorWindowNumber(found.app, found.axRect);
   const Follow follow{found.app,    found.target,      look,          gen,
                       found.isPane, found.strictToken, found.armedAt, found.window};
-  services_.loop.async([weak = weak_from_this(), target, anchor, follow] {
+  services_.loop.async([weak = self_, target, anchor, follow] {
     auto ring = weak.lock();
     if (!ring || ring->generation_ != follow.gen) return;
     ring->shown_.anchorWindowNumber = anchor;
     ring->shown_.anchorResolvedAt = ring->services_.wall.now();
     ring->show(target, follow.look);
-    ring->queueOnRing(0, [follow](TerminalFocusRing& r) { r.track(follow); });
+    ring->queueOnRing(0, [follow](OneShotRing& r) { r.track(follow); });
   });
 }
 
-RingPresentation TerminalFocusRing::presentation(const ScreenRect& ringRect, const RingLook& look) const {
+RingPresentation OneShotRing::presentation(const ScreenRect& ringRect, const RingLook& look) const {
   return RingPresentation{
       .ringRect = ringRect,
       .look = look,
@@ -38,11 +41,11 @@ RingPresentation TerminalFocusRing::presentation(const ScreenRect& ringRect, con
       .closeButton = armed_.drawsCaption && RingView::hasTitlebar(services_.settings, armed_.project, armed_.task)};
 }
 
-void TerminalFocusRing::show(const ScreenRect& target, const RingLook& look) {
+void OneShotRing::show(const ScreenRect& target, const RingLook& look) {
   if (!armed_.drawsRing && !armed_.drawsCaption) return;
   const ScreenRect ringRect{target.x - armed_.padX, target.y - armed_.padY, target.width + 2 * armed_.padX,
                             target.height + 2 * armed_.padY};
-  display_->show(presentation(ringRect, look));
+  display_.show(presentation(ringRect, look));
   shown_.at = services_.wall.now();
   shown_.ringRect = ringRect;
   shown_.look = look;
@@ -50,24 +53,24 @@ void TerminalFocusRing::show(const ScreenRect& target, const RingLook& look) {
   shown_.captionParked = false;
   shown_.unfocusedTicks = 0;
   if (!anchorClickGlobal_.isActive()) armAnchorReassert();
-  ensureSystemWatch();
+  watch_.ensure();
   // On the next turn the panels are pinned to the Space shown then and fade
   // in, unless something hides the ring already.
-  services_.loop.async([weak = weak_from_this(), gen = generation_] {
+  services_.loop.async([weak = self_, gen = generation_] {
     auto ring = weak.lock();
-    if (!ring || ring->generation_ != gen || !ring->display_->isShown()) return;
-    ring->display_->settle(!ring->systemParked_ && !ring->shown_.targetOffScreen);
+    if (!ring || ring->generation_ != gen || !ring->display_.isShown()) return;
+    ring->display_.settle(!ring->watch_.parked() && !ring->shown_.targetOffScreen);
     ring->reassertAnchor();
   });
   armTimeout(look);
 }
 
-void TerminalFocusRing::armTimeout(const RingLook& look) {
+void OneShotRing::armTimeout(const RingLook& look) {
   timeout_.invalidate();
   const std::optional<double> seconds = ringTimeout(services_.settings, armed_.drawsCaption, look.style);
   if (!seconds || *seconds <= 0) return;
   timeout_ = services_.loop.addTimer(
-      *seconds, false, weakCallback(weak_from_this(), [](TerminalFocusRing& ring) { ring.dismiss(); }),
+      *seconds, false, weakCallback(self_, [](OneShotRing& ring) { ring.dismiss(); }),
       LoopMode::Common);
 }
 

@@ -1,6 +1,8 @@
 // The waits on the ring queue: trying again and again until the armed pane or
 // window can be located, then handing it to the main thread to be shown.
-#include "app/focusring/TerminalFocusRing.h"
+#include "app/focusring/OneShotRing.h"
+#include "app/focusring/RingQueue.h"
+#include "app/focusring/RingQueueState.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
@@ -32,36 +34,24 @@ std::string joined(const std::optional<std::vector<std::int32_t>>& pids) {
 
 }  // namespace
 
-void TerminalFocusRing::queueOnRing(double delay, std::function<void(TerminalFocusRing&)> work) {
-  auto task = [weak = weak_from_this(), work = std::move(work)] {
-    std::shared_ptr<TerminalFocusRing> ring = weak.lock();
-    if (!ring) return;
-    work(*ring);
-    // The ring belongs to the main thread: should this task hold its last
-    // owner, it is let go there.
-    MainLoop& loop = ring->services_.loop;
-    loop.async([ring = std::move(ring)] {});
-  };
-  if (delay <= 0) {
-    queue_->async(std::move(task));
-  } else {
-    queue_->after(delay, std::move(task));
-  }
+void OneShotRing::queueOnRing(double delay, std::function<void(OneShotRing&)> work) {
+  queue_.post<OneShotRing>(self_, delay, std::move(work));
 }
 
-std::optional<std::int64_t> TerminalFocusRing::currentGeneration() const {
+std::optional<std::int64_t> OneShotRing::currentGeneration() const {
   return syncOnMainValue(services_.loop, [this] { return generation_; });
 }
 
-void TerminalFocusRing::poll(const PaneWait& wait) {
+void OneShotRing::poll(const PaneWait& wait) {
+  PaneLocator& locator = state_.locator();
   if (currentGeneration() != wait.gen) return;
-  const AXElement app = locator_.openApplication(wait.app, PaneLocator::kQuickTimeout);
+  const AXElement app = locator.openApplication(wait.app, PaneLocator::kQuickTimeout);
   const std::optional<std::int32_t> report =
-      wait.strictToken ? locator_.freshFocusReport(wait.armedAt) : locator_.anyFocusReport();
+      wait.strictToken ? locator.freshFocusReport(wait.armedAt) : locator.anyFocusReport();
   if (!wait.strictToken && wait.attempt == 0) logInterruptPoll(app, wait, report);
 
   if (wait.target > 0) {
-    if (auto pane = locator_.readyPane(app, wait.target, report)) {
+    if (auto pane = locator.readyPane(app, wait.target, report)) {
       present(Found{pane->frame, wait.app, wait.target, true, wait.strictToken, wait.armedAt}, wait.look,
               wait.gen);
       return;
@@ -70,27 +60,27 @@ void TerminalFocusRing::poll(const PaneWait& wait) {
     PaneWait next = wait;
     ++next.attempt;
     queueOnRing(wait.attempt < kQuickAttempts ? kQuickDelay : kSlowDelay,
-                [next](TerminalFocusRing& ring) { ring.poll(next); });
+                [next](OneShotRing& ring) { ring.poll(next); });
     return;
   }
 
   if (wait.attempt < kWindowFallbackAttempt) {
     PaneWait next = wait;
     ++next.attempt;
-    queueOnRing(kSlowDelay, [next](TerminalFocusRing& ring) { ring.poll(next); });
+    queueOnRing(kSlowDelay, [next](OneShotRing& ring) { ring.poll(next); });
     return;
   }
   // A report naming some terminal means the user is in a pane the ring does
   // not know: no ring rather than the wrong one.
   if (wait.target != 0 || report) return;
-  if (auto frame = locator_.focusedWindowFrame(app)) {
+  if (auto frame = locator.focusedWindowFrame(app)) {
     present(Found{*frame, wait.app, 0, false, wait.strictToken, wait.armedAt}, wait.look, wait.gen);
   }
 }
 
-void TerminalFocusRing::pollWindow(const WindowWait& wait) {
+void OneShotRing::pollWindow(const WindowWait& wait) {
   if (currentGeneration() != wait.gen) return;
-  if (auto window = windows_->find(RingWindowTarget{wait.app, wait.windowId, wait.terminal})) {
+  if (auto window = state_.windows().find(RingWindowTarget{wait.app, wait.windowId, wait.terminal})) {
     present(Found{.axRect = window->axRect, .app = window->app, .target = 0, .isPane = false, .window = window->number},
             wait.look, wait.gen);
     return;
@@ -98,17 +88,18 @@ void TerminalFocusRing::pollWindow(const WindowWait& wait) {
   if (wait.attempt >= kLastWindowAttempt) return;
   WindowWait next = wait;
   ++next.attempt;
-  queueOnRing(kSlowDelay, [next](TerminalFocusRing& ring) { ring.pollWindow(next); });
+  queueOnRing(kSlowDelay, [next](OneShotRing& ring) { ring.pollWindow(next); });
 }
 
-void TerminalFocusRing::logInterruptPoll(const AXElement& app, const PaneWait& wait,
+void OneShotRing::logInterruptPoll(const AXElement& app, const PaneWait& wait,
                                          std::optional<std::int32_t> report) {
-  auto pane = locator_.focusedTerminalPane(app);
+  PaneLocator& locator = state_.locator();
+  auto pane = locator.focusedTerminalPane(app);
   std::optional<PaneIdentity> identity;
   std::optional<std::vector<std::int32_t>> owners;
   if (pane) {
-    identity = locator_.paneIdentity(pane->textarea);
-    owners = locator_.paneOwner(pane->textarea, locator_.focusedWindowID(app));
+    identity = locator.paneIdentity(pane->textarea);
+    owners = locator.paneOwner(pane->textarea, locator.focusedWindowID(app));
   }
   services_.log.log("GP-DBG", "flashInterrupt poll target=" + std::to_string(wait.target) +
                                   " report=" + (report ? std::to_string(*report) : "nil") +

@@ -1,4 +1,5 @@
-// The ring service's life and its dismissal.
+// The ring service's life: its parts made, bound to the service's lifetime and
+// wired to each other.
 #include "app/focusring/TerminalFocusRing.h"
 
 #include "platform/foundation/TaskQueue.h"
@@ -11,6 +12,18 @@ std::shared_ptr<TerminalFocusRing> TerminalFocusRing::create(Services services,
                                                              std::shared_ptr<const RingWindows> windows) {
   auto ring = std::shared_ptr<TerminalFocusRing>(
       new TerminalFocusRing(std::move(services), std::move(display), std::move(windows)));
+  // Each part's handle keeps the whole service alive while its work runs.
+  ring->oneShot_.bind(std::shared_ptr<OneShotRing>(ring, &ring->oneShot_));
+  ring->alwaysOn_.bind(std::shared_ptr<AlwaysOnRings>(ring, &ring->alwaysOn_));
+  TerminalFocusRing* self = ring.get();
+  ring->watch_.bind(std::shared_ptr<SystemWatch>(ring, &ring->watch_),
+                    SystemWatch::Hooks{
+                        .shownAnchor = [self]() -> std::optional<std::uint32_t> {
+                          if (!self->oneShot_.isShown()) return std::nullopt;
+                          return self->oneShot_.shown().anchorWindowNumber;
+                        },
+                        .hasOverlays = [self] { return !self->alwaysOn_.empty(); },
+                        .scanned = [self](const SystemScan& scan) { self->applySystemScan(scan); }});
   ring->display_->setCloseHandler(weakCallback(std::weak_ptr<TerminalFocusRing>(ring),
                                                [](TerminalFocusRing& r) { r.dismiss(); }));
   return ring;
@@ -20,43 +33,35 @@ TerminalFocusRing::TerminalFocusRing(Services services, std::shared_ptr<RingDisp
                                      std::shared_ptr<const RingWindows> windows)
     : services_(std::move(services)),
       display_(std::move(display)),
-      queue_(services_.queues.makeSerial(kQueueLabel)),
-      locator_(PaneLocator::Services{services_.accessibility, services_.windows, services_.screens,
-                                     services_.workspace},
-               services_.dataDir),
-      windows_(windows ? std::move(windows) : std::make_shared<AccessibilityRingWindows>(locator_)) {}
+      queue_(services_.queues.makeSerial(kQueueLabel), services_.loop),
+      state_(queue_.queue(),
+             PaneLocator::Services{services_.accessibility, services_.windows, services_.screens,
+                                   services_.workspace},
+             services_.dataDir, std::move(windows)),
+      scanner_(services_, state_),
+      watch_(services_, queue_),
+      alwaysOn_(services_, *display_, queue_, scanner_, watch_),
+      oneShot_(services_, *display_, queue_, state_, alwaysOn_, watch_) {}
 
 // The queue goes first and drops the work not yet started. No ring task runs
 // now: each holds the ring while it runs and lets it go on the main thread,
 // so at most a task about to find the ring gone is waited for.
 TerminalFocusRing::~TerminalFocusRing() {
-  queue_.reset();
-  timeout_.invalidate();
-  systemWatch_.invalidate();
+  queue_.close();
+  watch_.stop();
   display_->setCloseHandler({});
 }
 
 void TerminalFocusRing::prewarm() {
-  queueOnRing(0, [](TerminalFocusRing& ring) { ring.locator_.prewarmEditors(); });
+  queue_.post<TerminalFocusRing>(weak_from_this(), 0,
+                                 [](TerminalFocusRing& ring) { ring.state_.locator().prewarmEditors(); });
 }
 
-void TerminalFocusRing::dismiss() {
-  ++generation_;
-  localMonitor_.cancel();
-  globalMonitor_.cancel();
-  anchorClickGlobal_.cancel();
-  anchorClickLocal_.cancel();
-  observers_.clear();
-  timeout_.invalidate();
-  // The cover flag outlives the ring: the watch keeps running while it is set.
-  shown_ = Shown{};
-  display_->hide();
-}
-
-void TerminalFocusRing::dismissIfTarget(std::int32_t shellPid) {
-  if (shellPid > 0 && shellPid == armed_.target && display_->isShown() && !armed_.drawsCaption) {
-    dismiss();
-  }
+void TerminalFocusRing::applySystemScan(const SystemScan& scan) {
+  if (scan.parked == watch_.parked() && scan.offScreen == oneShot_.shown().targetOffScreen) return;
+  // The always-on rings share the parking (not the anchor's absence).
+  if (watch_.park(scan.parked)) alwaysOn_.parkingChanged();
+  oneShot_.applySystemScan(scan.offScreen);
 }
 
 }  // namespace gp

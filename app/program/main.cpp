@@ -18,7 +18,7 @@
 #include "app/core/AppController.h"
 #include "app/core/ScanWork.h"
 #include "app/core/discovery/DiscoveryPaths.h"
-#include "app/core/standins/HeadlessAlerts.h"
+#include "app/core/HeadlessAlerts.h"
 #include "app/focusring/FocusRingLink.h"
 #include "app/focusring/PanelRingDisplay.h"
 #include "app/focusring/RecordingRingDisplay.h"

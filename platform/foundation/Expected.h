@@ -13,8 +13,10 @@ struct Error {
   int code = 0;  // errno or a domain code, 0 when there is none
 };
 
+// [[nodiscard]]: a dropped result is a dropped error. A caller that truly
+// does not care says so where it drops it, with the reason.
 template <typename T>
-class Expected {
+class [[nodiscard]] Expected {
  public:
   Expected(T value) : v_(std::move(value)) {}  // NOLINT: implicit by design
   Expected(Error error) : v_(std::move(error)) {}  // NOLINT
@@ -39,7 +41,7 @@ class Expected {
 
 // For operations that return nothing but can fail.
 template <>
-class Expected<void> {
+class [[nodiscard]] Expected<void> {
  public:
   Expected() = default;
   Expected(Error error) : err_(std::move(error)), ok_(false) {}  // NOLINT

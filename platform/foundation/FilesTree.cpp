@@ -202,18 +202,22 @@ Expected<void> copyTree(const std::string& from, const std::string& to) {
     if (::lstat(staging.c_str(), &st) != 0) break;
     if (attempt == 100) return errnoError("cannot copy to", to, EEXIST);
   }
-  if (auto r = copyEntry(from, staging); !r) {
-    removeTree(staging);
-    return r;
-  }
+  // The copy's own error is what the caller hears; a staging tree that
+  // cannot be removed is named in it, so nothing is left behind unsaid.
+  const auto cleanedUp = [&staging](Error error) {
+    if (auto removed = removeTree(staging); !removed) {
+      error.message += " (and " + staging + " stays behind: " + removed.error().message + ")";
+    }
+    return error;
+  };
+  if (auto r = copyEntry(from, staging); !r) return cleanedUp(r.error());
   int rc = ::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   if (rc != 0 && errno == EINVAL) {  // a file system without NOREPLACE: check, then rename
     rc = ::lstat(to.c_str(), &st) == 0 ? (errno = EEXIST, -1) : ::rename(staging.c_str(), to.c_str());
   }
   if (rc != 0) {
     int err = errno;
-    removeTree(staging);
-    return errnoError("cannot copy to", to, err);
+    return cleanedUp(errnoError("cannot copy to", to, err));
   }
   return {};
 }

@@ -155,19 +155,27 @@ double LayoutEngine::pinnedTopConstant(View& v, Item& rec) const {
   return -(parent->bounds().size.height - f.maxY());
 }
 
+void LayoutEngine::movePin(SolverConstraintId pin, double constant) {
+  if (!pin) return;
+  // The root's pins are not required, so they always move. A view's frame
+  // that contradicts a required constraint is refused: the solver stays as
+  // it was and the pin keeps its last frame, so the layout remains one the
+  // required constraints allow instead of half of each.
+  if (!solver_.setConstant(pin, constant).ok()) return;
+}
+
 void LayoutEngine::updatePins(View& v, Item& rec) {
   if (&v == &root_) {
     if (mode_ == Mode::Layout && rec.pins.size() == 2) {
-      if (rec.pins[0]) solver_.setConstant(rec.pins[0], -v.frame().size.width);
-      if (rec.pins[1]) solver_.setConstant(rec.pins[1], -v.frame().size.height);
+      movePin(rec.pins[0], -v.frame().size.width);
+      movePin(rec.pins[1], -v.frame().size.height);
     }
     return;
   }
   if (rec.pins.size() != 4) return;
   Rect f = v.frame();
   const double constants[4] = {-f.origin.x, pinnedTopConstant(v, rec), -f.size.width, -f.size.height};
-  for (int i = 0; i < 4; ++i)
-    if (rec.pins[i]) solver_.setConstant(rec.pins[i], constants[i]);
+  for (int i = 0; i < 4; ++i) movePin(rec.pins[i], constants[i]);
 }
 
 void LayoutEngine::frameChanged(View& v) {

@@ -79,6 +79,7 @@ class LayoutEngine {
   void removeIntrinsic(Item& rec, int axis);
   void addPins(View& v, Item& rec);
   void updatePins(View& v, Item& rec);
+  void movePin(SolverConstraintId pin, double constant);
   double pinnedTopConstant(View& v, Item& rec) const;
   SolverExpression anchorExpression(LayoutItem& item, LayoutAttribute a, View& space);
   SolverConstraintId addRow(const SolverExpression& e, SolverRelation r, double priority);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/attention/FocusFlash.h"
-#include "app/core/standins/HeadlessShell.h"
+#include "tests/support/standins/HeadlessShell.h"
 #include "tests/attention/AttentionFakes.h"
 #include "tests/core/CoreFakes.h"
 #include "tests/core/ServiceFakes.h"

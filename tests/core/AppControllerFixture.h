@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/core/AppController.h"
-#include "app/core/standins/HeadlessAttention.h"
-#include "app/core/standins/HeadlessFocusRing.h"
-#include "app/core/standins/HeadlessShell.h"
+#include "tests/support/standins/HeadlessAttention.h"
+#include "tests/support/standins/HeadlessFocusRing.h"
+#include "tests/support/standins/HeadlessShell.h"
 #include "app/core/ScanWork.h"
 #include "app/settings/AppSettings.h"
 #include "platform/desktop/DesktopServices.h"

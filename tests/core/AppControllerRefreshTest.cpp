@@ -8,6 +8,7 @@
 #include "platform/system/InotifyDirectoryWatcher.h"
 #include "platform/system/InotifyFileEvents.h"
 #include "tests/core/AppControllerFixture.h"
+#include "tests/support/standins/StandInWiring.h"
 
 namespace gp {
 namespace {
@@ -80,6 +81,7 @@ TEST_F(AppControllerRefreshTest, ARealInotifyStreamCarriesTheHookWrite) {
   AppController::Wiring wiring;
   wiring.history = h.history;
   wiring.probeLauncher = h.launcher;
+  wireStandIns(wiring, h.settings, h.loop);
   auto app = AppController::create(services, h.settings, std::move(wiring));
   app->applicationDidFinishLaunching();
   h.loop.runUntilIdle();

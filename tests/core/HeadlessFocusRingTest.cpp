@@ -2,7 +2,7 @@
 // caption follows or goes.
 #include <gtest/gtest.h>
 
-#include "app/core/standins/HeadlessFocusRing.h"
+#include "tests/support/standins/HeadlessFocusRing.h"
 #include "app/settings/AppSettings.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/foundation/MemoryDefaults.h"

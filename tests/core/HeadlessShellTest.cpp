@@ -1,7 +1,7 @@
 // The shell's stand-in: window state, the capsule's animation and rendering.
 #include <gtest/gtest.h>
 
-#include "app/core/standins/HeadlessShell.h"
+#include "tests/support/standins/HeadlessShell.h"
 #include "tests/core/CoreFakes.h"
 #include "tests/support/StatusWords.h"
 

@@ -147,7 +147,7 @@ TEST_F(ListModelTest, StatusGrouping) {
 }
 
 TEST_F(ListModelTest, OrdersPinsAndPersistence) {
-  h.defaults.set(ListModel::kChildOrderKey, UserDefaults::StringListMap{{"/w/a", {"t2"}}});
+  ASSERT_TRUE(h.defaults.set(ListModel::kChildOrderKey, UserDefaults::StringListMap{{"/w/a", {"t2"}}}).ok());
   model().update({row("/w/d", "d", 9, "working"), row("/w/c", "c", 8, "working"),
                   row("/w/a", "t3", 3, "working"), row("/w/a", "t1", 1, "working"),
                   row("/w/a", "t2", 2, "working"), row("/w/b", "b", 7, "working")});
@@ -172,8 +172,8 @@ TEST_F(ListModelTest, OrdersPinsAndPersistence) {
 }
 
 TEST_F(ListModelTest, DamagedSavedListsReadEmpty) {
-  h.defaults.setJson(ListModel::kChildOrderKey, {{"/w/a", {"t2"}}, {"/w/b", 7}});
-  h.defaults.setJson(ListModel::kFolderOrderKey, {"/w/b", 3});
+  ASSERT_TRUE(h.defaults.setJson(ListModel::kChildOrderKey, {{"/w/a", {"t2"}}, {"/w/b", 7}}).ok());
+  ASSERT_TRUE(h.defaults.setJson(ListModel::kFolderOrderKey, {"/w/b", 3}).ok());
   model().update({row("/w/a", "t1", 1, "working"), row("/w/a", "t2", 2, "working"), row("/w/b", "b", 3, "working")});
   EXPECT_EQ(model().orderedSessions("/w/a").front().tty, "t1");
   EXPECT_EQ(model().orderedFolders(), (Lines{"/w/a", "/w/b"}));

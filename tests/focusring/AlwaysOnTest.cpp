@@ -305,7 +305,12 @@ class AlwaysOnOwnersTest : public AlwaysOnTest {
                  {"pid": 100, "name": "node"}, {"pid": 200, "name": "node"}])");
   }
   std::optional<std::int32_t> learned(std::int64_t index) {
-    return ring->locator().learnedPanes().owner(kFrontWindow, index);
+    return onRingQueue([index](RingQueueState& state) {
+      return state.locator().learnedPanes().owner(kFrontWindow, index);
+    });
+  }
+  std::optional<FocusObservation> focusObservation() {
+    return onRingQueue([](RingQueueState& state) { return state.focusObservation(); });
   }
   void rescanLater(const std::vector<SessionRow>& rows) {
     sched.advance(2.5);
@@ -318,8 +323,8 @@ TEST_F(AlwaysOnOwnersTest, AConfirmedReportDecidesAPaneAndIsLearned) {
   report("200:1");
   publish(rows);
   EXPECT_TRUE(ringed().empty()) << "one report is not trusted yet";
-  ASSERT_TRUE(ring->lastFocusObservation().has_value());
-  EXPECT_EQ(*ring->lastFocusObservation(), (TerminalFocusRing::FocusObservation{kFrontWindow, 1, 200}));
+  ASSERT_TRUE(focusObservation().has_value());
+  EXPECT_EQ(*focusObservation(), (TerminalFocusRing::FocusObservation{kFrontWindow, 1, 200}));
   EXPECT_FALSE(learned(1));
 
   rescanLater(rows);
@@ -333,7 +338,7 @@ TEST_F(AlwaysOnOwnersTest, AConfirmedReportDecidesAPaneAndIsLearned) {
   report("100:1");
   sched.advance(TerminalFocusRing::kLayoutSettle + 0.01);
   EXPECT_EQ(ringed(), std::vector<std::int32_t>{200}) << "pane 1 keeps its learned owner";
-  EXPECT_EQ(*ring->lastFocusObservation(), (TerminalFocusRing::FocusObservation{kFrontWindow, 2, 100}));
+  EXPECT_EQ(*focusObservation(), (TerminalFocusRing::FocusObservation{kFrontWindow, 2, 100}));
   EXPECT_FALSE(learned(2));
   rescanLater(rows);
   EXPECT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
@@ -343,7 +348,7 @@ TEST_F(AlwaysOnOwnersTest, AConfirmedReportDecidesAPaneAndIsLearned) {
   ASSERT_TRUE(desktop->setFrontmost(601).ok());
   report("200:1");
   rescanLater(rows);
-  EXPECT_FALSE(ring->lastFocusObservation().has_value());
+  EXPECT_FALSE(focusObservation().has_value());
   EXPECT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
 }
 

@@ -14,7 +14,7 @@ using test::FocusRingFixture;
 
 class EditorTreeTest : public FocusRingFixture {
  protected:
-  PaneLocator& locator() { return ring->locator(); }
+  PaneLocator& locator() { return standaloneLocator(); }
   AXElement editor() { return locator().openApplication(kEditor, PaneLocator::kQuickTimeout); }
   AXElement tagged(const char* tag) { return desktop->taggedElement(tag); }
 };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <string>
 
 #include "app/focusring/RecordingRingDisplay.h"
@@ -42,6 +44,7 @@ class FocusRingFixture : public ::testing::Test {
     // The shells the tests ring run; a ring goes when its shell exits.
     processes.clear();
     for (pid_t shell : {100, 200, 300}) processes.put(shell, 1, {"zsh"});
+    locator_.reset();
     makeRing();
   }
   // A new ring over the loaded desktop; `windows` finds window rings'
@@ -53,6 +56,26 @@ class FocusRingFixture : public ::testing::Test {
                                     *services.screens, *services.workspace, processes, monitors, data->path(),
                                     kOwnBundleId},
         display, std::move(windows));
+  }
+
+  // A locator of its own over the loaded desktop and data folder, for the
+  // tests of the locator alone: the ring's locator is its queue's state.
+  PaneLocator& standaloneLocator() {
+    if (!locator_) {
+      locator_.emplace(PaneLocator::Services{*services.accessibility, *services.windowList, *services.screens,
+                                             *services.workspace},
+                       data->path());
+    }
+    return *locator_;
+  }
+  // Runs `read` on the ring queue, where the ring keeps that state, and
+  // returns what it read; nothing else is due, so nothing else runs.
+  template <typename F>
+  auto onRingQueue(F read) {
+    std::optional<std::invoke_result_t<F&, RingQueueState&>> out;
+    ring->queue().async([&] { out.emplace(read(ring->queueState())); });
+    sched.runUntilIdle();
+    return *out;
   }
 
   // The extension reports `text`, written `age` seconds ago (virtual wall time).
@@ -110,6 +133,9 @@ class FocusRingFixture : public ::testing::Test {
   DesktopServices services;
   std::shared_ptr<RecordingRingDisplay> display = std::make_shared<RecordingRingDisplay>();
   std::shared_ptr<TerminalFocusRing> ring;
+
+ private:
+  std::optional<PaneLocator> locator_;
 };
 
 }  // namespace gp::test

@@ -14,7 +14,7 @@ using test::FocusRingFixture;
 
 class PaneLocatorTest : public FocusRingFixture {
  protected:
-  PaneLocator& locator() { return ring->locator(); }
+  PaneLocator& locator() { return standaloneLocator(); }
   AXElement editor() { return locator().openApplication(kEditor, PaneLocator::kQuickTimeout); }
 };
 

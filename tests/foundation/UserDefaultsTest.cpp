@@ -171,18 +171,18 @@ TEST_P(DefaultsContractTest, ObserversSeeRealChangesOnly) {
   auto allId = store->addObserver("", [&](const std::string& key) { all.push_back(key); });
   store->addObserver("theme", [&](const std::string& key) { justTheme.push_back(key); });
 
-  store->set("theme", "dark");
-  store->set("theme", "dark");   // unchanged: no call
-  store->set("size", 1);
-  store->set("size", 1.0);       // same number, other type: a change
-  store->remove("size");
-  store->remove("size");         // already gone: no call
-  store->setJson("theme", nullptr);
+  ASSERT_TRUE(store->set("theme", "dark").ok());
+  ASSERT_TRUE(store->set("theme", "dark").ok());   // unchanged: no call
+  ASSERT_TRUE(store->set("size", 1).ok());
+  ASSERT_TRUE(store->set("size", 1.0).ok());       // same number, other type: a change
+  ASSERT_TRUE(store->remove("size").ok());
+  ASSERT_TRUE(store->remove("size").ok());         // already gone: no call
+  ASSERT_TRUE(store->setJson("theme", nullptr).ok());
   EXPECT_EQ(all, (std::vector<std::string>{"theme", "size", "size", "size", "theme"}));
   EXPECT_EQ(justTheme, (std::vector<std::string>{"theme", "theme"}));
 
   store->removeObserver(allId);
-  store->set("theme", "light");
+  ASSERT_TRUE(store->set("theme", "light").ok());
   EXPECT_EQ(all.size(), 5u);
   EXPECT_EQ(justTheme.size(), 3u);
 
@@ -193,8 +193,8 @@ TEST_P(DefaultsContractTest, ObserversSeeRealChangesOnly) {
     seen = store->getString(key);
     store->removeObserver(self);
   });
-  store->set("theme", "auto");
-  store->set("theme", "other");
+  ASSERT_TRUE(store->set("theme", "auto").ok());
+  ASSERT_TRUE(store->set("theme", "other").ok());
   EXPECT_EQ(seen, "auto");
 
   // One removed by another during the same delivery is not called (its owner may be gone).
@@ -202,7 +202,7 @@ TEST_P(DefaultsContractTest, ObserversSeeRealChangesOnly) {
   UserDefaults::ObserverId later = 0;
   store->addObserver("mode", [&](const std::string&) { store->removeObserver(later); });
   later = store->addObserver("mode", [&](const std::string&) { ++laterCalls; });
-  store->set("mode", "x");
+  ASSERT_TRUE(store->set("mode", "x").ok());
   EXPECT_EQ(laterCalls, 0);
 }
 
@@ -225,13 +225,13 @@ TEST_F(JsonFileDefaultsTest, EveryChangeIsWrittenThroughAsSortedJson) {
   auto d = open();
   EXPECT_EQ(d->path(), filePath());
   EXPECT_FALSE(files::exists(filePath()));  // nothing written until something changes
-  d->set("zeta", "a/b");
+  ASSERT_TRUE(d->set("zeta", "a/b").ok());
   EXPECT_EQ(dir.read("app.json"), "{\n  \"zeta\": \"a\\/b\"\n}\n");
-  d->set("alpha", StringList{"x"});
-  d->set("mid", 2.0);
+  ASSERT_TRUE(d->set("alpha", StringList{"x"}).ok());
+  ASSERT_TRUE(d->set("mid", 2.0).ok());
   EXPECT_EQ(dir.read("app.json"), "{\n  \"alpha\": [\n    \"x\"\n  ],\n  \"mid\": 2.0,\n  \"zeta\": \"a\\/b\"\n}\n");
-  d->remove("zeta");
-  d->remove("alpha");
+  ASSERT_TRUE(d->remove("zeta").ok());
+  ASSERT_TRUE(d->remove("alpha").ok());
   EXPECT_EQ(dir.read("app.json"), "{\n  \"mid\": 2.0\n}\n");
   EXPECT_EQ(files::listDir(dir.path()).valueOr({}), std::vector<std::string>{"app.json"});
 }
@@ -239,10 +239,10 @@ TEST_F(JsonFileDefaultsTest, EveryChangeIsWrittenThroughAsSortedJson) {
 TEST_F(JsonFileDefaultsTest, ValuesSurviveARestartWithTheirTypes) {
   {
     auto d = open();
-    d->set("int", 1000);
-    d->set("double", 1000.0);
-    d->set("map", StringListMap{{"/p", {"a"}}});
-    d->setJson("raw", json{{"deep", {{"list", {1, nullptr, {{"k", "v"}}}}}}});
+    ASSERT_TRUE(d->set("int", 1000).ok());
+    ASSERT_TRUE(d->set("double", 1000.0).ok());
+    ASSERT_TRUE(d->set("map", StringListMap{{"/p", {"a"}}}).ok());
+    ASSERT_TRUE(d->setJson("raw", json{{"deep", {{"list", {1, nullptr, {{"k", "v"}}}}}}}).ok());
   }
   auto again = open();
   EXPECT_FALSE(again->loadProblem());
@@ -260,7 +260,7 @@ TEST_F(JsonFileDefaultsTest, AFileWrittenByHandLoadsAndKeepsWhatItDoesNotKnow) {
   EXPECT_EQ(d->getBool("known"), true);
   EXPECT_FALSE(d->has("gone"));  // a stored null is no value
   EXPECT_EQ(d->getInt("n"), std::nullopt);
-  d->set("added", 1);
+  ASSERT_TRUE(d->set("added", 1).ok());
   auto back = json::parse(dir.read("app.json"));
   EXPECT_EQ(back["other"], (json{{"x", {1, 2}}}));
   EXPECT_EQ(back["n"], std::numeric_limits<std::uint64_t>::max());
@@ -346,7 +346,7 @@ TEST_F(JsonFileDefaultsTest, ConcurrentReadersAndWritersAgreeWithTheFile) {
   std::vector<std::thread> threads;
   for (int w = 0; w < kWriters; ++w) {
     threads.emplace_back([&, w] {
-      for (int i = 0; i < kWrites; ++i) d->set("w" + std::to_string(w), i);
+      for (int i = 0; i < kWrites; ++i) EXPECT_TRUE(d->set("w" + std::to_string(w), i).ok());
     });
   }
   std::atomic<bool> sawTorn{false};

@@ -88,7 +88,7 @@ TEST_F(RowCellsTest, TheRowPlanDecidesTitleLayoutStepAndRightEnd) {
        [](const SessionRowPlan& p) { EXPECT_FALSE(p.showAgents); EXPECT_FALSE(p.showPill); }},
   };
   for (const Case& c : cases) {
-    for (const std::string& key : defaults.keys()) defaults.remove(key);
+    for (const std::string& key : defaults.keys()) ASSERT_TRUE(defaults.remove(key).ok());
     SessionRow r = row("alpha", "working", 1);
     c.set(r, settings);
     SCOPED_TRACE(c.what);

@@ -127,7 +127,7 @@ TEST(ConstraintSolverTest, RefusesContradictionsAndStaysUsable) {
     SCOPED_TRACE(c.name);
     System s;
     ASSERT_TRUE(s.add(c.first).ok());
-    s.add({{{"x", 1}}, -12, R::Equal, kWeak});
+    ASSERT_TRUE(s.add({{{"x", 1}}, -12, R::Equal, kWeak}).ok());
     double before = s["x"];
     EXPECT_FALSE(s.add(c.second).ok());
     EXPECT_NEAR(s["x"], before, 1e-9);

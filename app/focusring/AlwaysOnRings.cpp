@@ -1,11 +1,13 @@
-// The always-on rings: one around every editor terminal pane that hosts a
-// watched session, kept in step with the rows at every publish and placed
-// where the pane scan (AlwaysOnScan.cpp) found the panes. Main thread; the
-// scans run on the ring queue and hand their panes back by value.
+// The always-on rings kept in step with the rows at every publish, and placed
+// where the pane scan (AlwaysOnScan.cpp) found the panes.
 #include <cmath>
 
 #include "app/core/model/SessionRow.h"
-#include "app/focusring/TerminalFocusRing.h"
+#include "app/focusring/AlwaysOnRings.h"
+#include "app/focusring/PaneLocator.h"
+#include "app/focusring/RingDisplay.h"
+#include "app/focusring/RingQueue.h"
+#include "app/focusring/SystemWatch.h"
 #include "app/settings/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
@@ -21,7 +23,7 @@ bool sameWithin(const ScreenRect& a, const ScreenRect& b, double slack) {
 
 }  // namespace
 
-TerminalFocusRing::StatusMap TerminalFocusRing::statusMap(const std::vector<SessionRow>& rows) {
+AlwaysOnRings::StatusMap AlwaysOnRings::statusMap(const std::vector<SessionRow>& rows) {
   StatusMap out;
   for (const SessionRow& row : rows) {
     if (row.isDesktop || row.shellPid <= 0) continue;
@@ -30,24 +32,28 @@ TerminalFocusRing::StatusMap TerminalFocusRing::statusMap(const std::vector<Sess
   return out;
 }
 
-bool TerminalFocusRing::alwaysOnEnabled() const {
+AlwaysOnRings::AlwaysOnRings(const FocusRingServices& services, RingDisplay& display, RingQueue& queue,
+                             PaneScanner& scanner, SystemWatch& watch)
+    : services_(services), display_(display), queue_(queue), scanner_(scanner), watch_(watch) {}
+
+bool AlwaysOnRings::enabled() const {
   return services_.settings.highlightsEnabled() && services_.settings.ringAlwaysOn();
 }
 
-ScreenRect TerminalFocusRing::overlayRingRect(const ScreenRect& axRect) const {
-  const ScreenRect pane = locator_.cocoaRect(axRect);
-  return ScreenRect{pane.x - kPanePadX, pane.y - kPanePadY, pane.width + 2 * kPanePadX,
-                    pane.height + 2 * kPanePadY};
+ScreenRect AlwaysOnRings::overlayRingRect(const ScreenRect& axRect) const {
+  const ScreenRect pane = screenRectOf(services_.screens, axRect);
+  return ScreenRect{pane.x - kRingPanePadX, pane.y - kRingPanePadY, pane.width + 2 * kRingPanePadX,
+                    pane.height + 2 * kRingPanePadY};
 }
 
-void TerminalFocusRing::updateAlwaysOn(const std::vector<SessionRow>& rows) {
-  if (!alwaysOnEnabled()) {
-    if (!overlays_.empty() || axObserver_.isActive() || !alwaysOnObservers_.empty()) teardownAlwaysOn();
+void AlwaysOnRings::update(const std::vector<SessionRow>& rows) {
+  if (!enabled()) {
+    if (!overlays_.empty() || axObserver_.isActive() || !alwaysOnObservers_.empty()) teardown();
     return;
   }
   StatusMap old = std::move(lastStatusByPid_);
   lastStatusByPid_ = statusMap(rows);
-  if (alwaysOnObservers_.empty()) installAlwaysOnObservers();
+  if (alwaysOnObservers_.empty()) installObservers();
   observeEditor();
 
   const AppSettings& settings = services_.settings;
@@ -80,44 +86,28 @@ void TerminalFocusRing::updateAlwaysOn(const std::vector<SessionRow>& rows) {
   requestScan(lastStatusByPid_);
 }
 
-void TerminalFocusRing::requestScan(const StatusMap& statusByPid) {
-  lastAXScan_ = services_.wall.now();
-  queueOnRing(0, [statusByPid](TerminalFocusRing& ring) { ring.rescanAlwaysOn(statusByPid); });
-}
-
-void TerminalFocusRing::settleLayout() {
-  lastAXScan_ = kDistantPast;
-  queueOnRing(0, [statusByPid = lastStatusByPid_](TerminalFocusRing& ring) {
-    ring.rescanAlwaysOn(statusByPid);
-  });
-}
-
-void TerminalFocusRing::kickRescan() {
-  if (alwaysOnEnabled()) settleLayout();
-}
-
-void TerminalFocusRing::onLayoutEvent() {
+void AlwaysOnRings::onLayoutEvent() {
   hideAllOverlays();
   restartSettle();
 }
 
-void TerminalFocusRing::restartSettle() {
+void AlwaysOnRings::restartSettle() {
   layoutDebounce_.invalidate();
   layoutDebounce_ = services_.loop.addTimer(
-      kLayoutSettle, false, [weak = weak_from_this()] {
-        if (auto ring = weak.lock()) ring->settleLayout();
+      kLayoutSettle, false, [weak = self_] {
+        if (auto rings = weak.lock()) rings->settleLayout();
       });
 }
 
-void TerminalFocusRing::hideAllOverlays() {
+void AlwaysOnRings::hideAllOverlays() {
   if (overlays_.empty()) return;
   overlaysHidden_ = true;
-  for (const auto& [pid, overlay] : overlays_) display_->setOverlayVisible(pid, false);
+  for (const auto& [pid, overlay] : overlays_) display_.setOverlayVisible(pid, false);
 }
 
-void TerminalFocusRing::applyDesired(const PaneMap& desired, const StatusMap& statusByPid) {
-  if (!alwaysOnEnabled()) {
-    teardownAlwaysOn();
+void AlwaysOnRings::applyDesired(const PaneMap& desired, const StatusMap& statusByPid) {
+  if (!enabled()) {
+    teardown();
     return;
   }
   std::vector<std::int32_t> gone;
@@ -133,7 +123,7 @@ void TerminalFocusRing::applyDesired(const PaneMap& desired, const StatusMap& st
 
   if (overlaysHidden_) {
     overlaysHidden_ = false;
-    for (const auto& [pid, overlay] : overlays_) display_->setOverlayVisible(pid, !systemParked_);
+    for (const auto& [pid, overlay] : overlays_) display_.setOverlayVisible(pid, !watch_.parked());
   }
 
   if (pendingEmphasis_ > 0) {
@@ -146,7 +136,7 @@ void TerminalFocusRing::applyDesired(const PaneMap& desired, const StatusMap& st
   }
 }
 
-void TerminalFocusRing::placeOverlay(std::int32_t pid, const ScreenRect& axRect, SessionStatus status) {
+void AlwaysOnRings::placeOverlay(std::int32_t pid, const ScreenRect& axRect, SessionStatus status) {
   const ScreenRect ringRect = overlayRingRect(axRect);
   auto it = overlays_.find(pid);
   if (it == overlays_.end()) {
@@ -160,7 +150,7 @@ void TerminalFocusRing::placeOverlay(std::int32_t pid, const ScreenRect& axRect,
   if (sameSize) {
     // A pure move keeps the content and its running animations.
     const ScreenRect moved{ringRect.x, ringRect.y, overlay.ringRect.width, overlay.ringRect.height};
-    display_->frameOverlay(pid, moved, std::nullopt);
+    display_.frameOverlay(pid, moved, std::nullopt);
     overlay.ringRect = moved;
     overlay.axRect = axRect;
     return;
@@ -168,23 +158,23 @@ void TerminalFocusRing::placeOverlay(std::int32_t pid, const ScreenRect& axRect,
   overlay.ringRect = ringRect;
   const RingLook look = ringLook(services_.settings, overlay.status);
   if (look.style == AppSettings::RingStyle::off) {
-    display_->frameOverlay(pid, ringRect, std::nullopt);
+    display_.frameOverlay(pid, ringRect, std::nullopt);
     return;
   }
-  display_->frameOverlay(pid, ringRect, look);
+  display_.frameOverlay(pid, ringRect, look);
   overlay.accent = look.accent;
   overlay.axRect = axRect;
 }
 
-void TerminalFocusRing::createOverlay(std::int32_t pid, const ScreenRect& axRect, SessionStatus status) {
+void AlwaysOnRings::createOverlay(std::int32_t pid, const ScreenRect& axRect, SessionStatus status) {
   const RingLook look = ringLook(services_.settings, status);
   const ScreenRect ringRect = overlayRingRect(axRect);
-  display_->addOverlay(pid, ringRect, look, !systemParked_);
+  display_.addOverlay(pid, ringRect, look, !watch_.parked());
   overlays_[pid] = Overlay{.status = status, .axRect = axRect, .ringRect = ringRect, .accent = look.accent};
-  ensureSystemWatch();
+  watch_.ensure();
 }
 
-void TerminalFocusRing::rebuildOverlayContent(std::int32_t pid) {
+void AlwaysOnRings::rebuildOverlayContent(std::int32_t pid) {
   auto it = overlays_.find(pid);
   if (it == overlays_.end()) return;
   const RingLook look = ringLook(services_.settings, it->second.status);
@@ -192,17 +182,15 @@ void TerminalFocusRing::rebuildOverlayContent(std::int32_t pid) {
     removeOverlay(pid);
     return;
   }
-  display_->redrawOverlay(pid, look);
+  display_.redrawOverlay(pid, look);
   it->second.accent = look.accent;
 }
 
-void TerminalFocusRing::removeOverlay(std::int32_t pid) {
-  if (overlays_.erase(pid) > 0) display_->removeOverlay(pid);
+void AlwaysOnRings::removeOverlay(std::int32_t pid) {
+  if (overlays_.erase(pid) > 0) display_.removeOverlay(pid);
 }
 
-void TerminalFocusRing::emphasize(std::int32_t shellPid) {
-  armed_.target = shellPid;
-  armed_.at = services_.wall.now();
+void AlwaysOnRings::emphasize(std::int32_t shellPid) {
   if (overlays_.contains(shellPid)) {
     rebuildOverlayContent(shellPid);
     pendingEmphasis_ = 0;
@@ -210,17 +198,23 @@ void TerminalFocusRing::emphasize(std::int32_t shellPid) {
   }
   pendingEmphasis_ = shellPid;
   pendingEmphasisAt_ = services_.wall.now();
-  lastAXScan_ = kDistantPast;
+  lastAXScan_ = kRingDistantPast;
   const StatusMap statusByPid = lastStatusByPid_;
-  queueOnRing(0, [statusByPid](TerminalFocusRing& ring) { ring.rescanAlwaysOn(statusByPid); });
+  queueScan(statusByPid);
   for (double delay : {kLayoutSettle, kLearnAgain}) {
-    queueOnRing(delay, [shellPid, statusByPid](TerminalFocusRing& ring) {
-      ring.learnPulsedPane(shellPid, statusByPid);
+    queue_.post<AlwaysOnRings>(self_, delay, [shellPid, statusByPid](AlwaysOnRings& rings) {
+      rings.scanner_.learnFocusedPane(shellPid);
+      rings.rescan(statusByPid);
     });
   }
 }
 
-void TerminalFocusRing::teardownAlwaysOn() {
+void AlwaysOnRings::parkingChanged() {
+  if (overlaysHidden_) return;
+  for (const auto& [pid, overlay] : overlays_) display_.setOverlayVisible(pid, !watch_.parked());
+}
+
+void AlwaysOnRings::teardown() {
   std::vector<std::int32_t> pids;
   for (const auto& [pid, overlay] : overlays_) pids.push_back(pid);
   for (std::int32_t pid : pids) removeOverlay(pid);

@@ -1,4 +1,4 @@
-#include "app/core/standins/HeadlessAlerts.h"
+#include "app/core/HeadlessAlerts.h"
 
 #include "platform/foundation/SystemLog.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/standins/HeadlessShell.h"
+#include "tests/support/standins/HeadlessShell.h"
 
 #include "app/core/PublishedSessions.h"
 

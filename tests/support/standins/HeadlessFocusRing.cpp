@@ -1,4 +1,4 @@
-#include "app/core/standins/HeadlessFocusRing.h"
+#include "tests/support/standins/HeadlessFocusRing.h"
 
 #include "app/settings/AppSettings.h"
 #include "platform/foundation/TaskQueue.h"

@@ -1,0 +1,128 @@
+#pragma once
+// The always-on rings: one around every editor terminal pane that hosts a
+// watched session, kept in step with the rows at every publish and placed
+// where the pane scan found the panes. While they are on they watch the
+// activation of applications and Space changes, the front editor's keyboard
+// focus and its focused window, whose moves and resizes hide the rings until
+// the layout settles. A one-shot arming of a pane pulses its always-on ring
+// instead of drawing a ring of its own. Main thread; the scans run on the ring
+// queue and hand their panes back by value.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/focusring/PaneScanner.h"
+#include "app/focusring/RingServices.h"
+#include "platform/foundation/LoopHandle.h"
+#include "platform/graphics/Color.h"
+#include "platform/system/AXElement.h"
+#include "platform/system/Subscription.h"
+
+namespace gp {
+
+class RingDisplay;
+class RingQueue;
+class SystemWatch;
+struct SessionRow;
+
+class AlwaysOnRings {
+ public:
+  using StatusMap = PaneScanner::StatusMap;
+  using PaneMap = PaneScanner::PaneMap;
+  // One always-on ring, as last placed.
+  struct Overlay {
+    SessionStatus status = SessionStatus::working;  // what its content was built for
+    ScreenRect axRect;    // the pane at the last placement, accessibility coordinates
+    ScreenRect ringRect;  // the pane grown by the pads, screen coordinates
+    DynamicColor accent;  // the accent its content was built with
+  };
+  static constexpr double kScanSpacing = 2.0;     // between scans a refresh asks for
+  static constexpr double kLayoutSettle = 0.35;   // after the last window event
+  static constexpr double kLearnAgain = 1.0;      // the second learning step after a pulse
+  static constexpr double kEmphasisExpiry = 8.0;  // a pulse waits this long for its ring
+  static constexpr double kGeometrySlack = 0.5;   // points
+
+  // Everything given must outlive the rings.
+  AlwaysOnRings(const FocusRingServices& services, RingDisplay& display, RingQueue& queue, PaneScanner& scanner,
+                SystemWatch& watch);
+  AlwaysOnRings(const AlwaysOnRings&) = delete;
+  AlwaysOnRings& operator=(const AlwaysOnRings&) = delete;
+  // Once, before the first publish: the owner's weak handle.
+  void bind(std::weak_ptr<AlwaysOnRings> self) { self_ = std::move(self); }
+
+  // Every publish, before the live caption: with highlights and the
+  // always-on ring enabled, keeps a ring around the editor pane of every row
+  // that has one, and takes away those of rows gone; else takes them all
+  // away with their observers.
+  void update(const std::vector<SessionRow>& rows);
+  // The rows' shells and statuses (desktop rows and shells <= 0 left out; a
+  // later row wins).
+  static StatusMap statusMap(const std::vector<SessionRow>& rows);
+  // A one-shot arming of this shell's pane: its ring is drawn again (its
+  // animations start over), or as soon as a scan finds its pane.
+  void emphasize(std::int32_t shellPid);
+  // The system watch's parking changed: the shown rings follow it.
+  void parkingChanged();
+
+  bool empty() const { return overlays_.empty(); }
+  const std::map<std::int32_t, Overlay>& overlays() const { return overlays_; }
+  bool hidden() const { return overlaysHidden_; }
+  std::int32_t pendingEmphasis() const { return pendingEmphasis_; }
+  // The editor process and window whose changes the rings follow.
+  pid_t observedEditor() const { return observerPid_; }
+  bool observingWindow() const { return !windowObservers_.empty(); }
+  bool observing() const { return !alwaysOnObservers_.empty(); }
+
+ private:
+  // Observers (AlwaysOnObservers.cpp), and the layout's settling.
+  void installObservers();
+  void observeEditor();
+  void refreshObservedWindow();
+  void removeResizeObserver();
+  void onEditorNotification(const std::string& notification);
+  void onLayoutEvent();
+  void restartSettle();
+  // Scans (AlwaysOnScan.cpp): asked on the main thread, run on the ring queue.
+  void settleLayout();
+  void kickRescan();
+  void requestScan(const StatusMap& statusByPid);
+  void queueScan(const StatusMap& statusByPid);
+  // Ring queue: the scan, its result posted back.
+  void rescan(const StatusMap& statusByPid);
+  // Placement (AlwaysOnRings.cpp).
+  void applyDesired(const PaneMap& desired, const StatusMap& statusByPid);
+  void placeOverlay(std::int32_t pid, const ScreenRect& axRect, SessionStatus status);
+  void createOverlay(std::int32_t pid, const ScreenRect& axRect, SessionStatus status);
+  void rebuildOverlayContent(std::int32_t pid);
+  void removeOverlay(std::int32_t pid);
+  void hideAllOverlays();
+  void teardown();
+  bool enabled() const;
+  ScreenRect overlayRingRect(const ScreenRect& axRect) const;
+
+  const FocusRingServices& services_;
+  RingDisplay& display_;
+  RingQueue& queue_;
+  PaneScanner& scanner_;  // ring queue
+  SystemWatch& watch_;
+  std::weak_ptr<AlwaysOnRings> self_;
+
+  std::map<std::int32_t, Overlay> overlays_;
+  double lastAXScan_ = kRingDistantPast;
+  StatusMap lastStatusByPid_;
+  Subscription axObserver_;     // the editor's focused-window changes
+  Subscription focusObserver_;  // the editor's keyboard-focus changes
+  std::vector<Subscription> windowObservers_;  // the observed window's moves and resizes
+  AXElement observedWindow_;
+  pid_t observerPid_ = 0;
+  LoopHandle layoutDebounce_;
+  bool overlaysHidden_ = false;
+  std::vector<Subscription> alwaysOnObservers_;
+  std::int32_t pendingEmphasis_ = 0;
+  double pendingEmphasisAt_ = kRingDistantPast;
+};
+
+}  // namespace gp

@@ -1,0 +1,50 @@
+#pragma once
+// Everything the focus ring's work on its serial queue keeps between tasks:
+// the pane locator with the panes it has learned, the way window rings'
+// windows are found, and what the previous pane scan saw of the focus. Only
+// the ring queue touches it, and every method checks that it runs there.
+// The main thread hands the queue's work its inputs by value and reads the
+// results back by posting them, so nothing here is locked.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/focusring/PaneLocator.h"
+#include "app/focusring/RingWindows.h"
+
+namespace gp {
+
+class SerialQueue;
+
+// The focused pane and the shell the extension reported, as the previous
+// pane scan saw them; a report counts once two scans in a row agree.
+struct FocusObservation {
+  std::uint32_t window = 0;
+  std::int64_t index = 0;
+  std::int32_t pid = 0;
+  bool operator==(const FocusObservation&) const = default;
+};
+
+class RingQueueState {
+ public:
+  // `windows` finds the windows of window rings; none: through the
+  // accessibility tree. The queue and the services must outlive the state;
+  // made on any thread, used on the queue only.
+  RingQueueState(const SerialQueue& queue, PaneLocator::Services services, std::string dataDir,
+                 std::shared_ptr<const RingWindows> windows);
+  RingQueueState(const RingQueueState&) = delete;
+  RingQueueState& operator=(const RingQueueState&) = delete;
+
+  PaneLocator& locator();
+  const RingWindows& windows() const;
+  std::optional<FocusObservation>& focusObservation();
+
+ private:
+  const SerialQueue& queue_;
+  PaneLocator locator_;
+  std::shared_ptr<const RingWindows> windows_;
+  std::optional<FocusObservation> lastFocusObservation_;
+};
+
+}  // namespace gp

@@ -1,0 +1,62 @@
+#include "app/focusring/SystemWatch.h"
+
+#include "app/focusring/RingQueue.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakCallback.h"
+#include "platform/system/Screens.h"
+#include "platform/system/WindowList.h"
+#include "platform/system/Workspace.h"
+
+namespace gp {
+
+SystemWatch::SystemWatch(const FocusRingServices& services, RingQueue& queue)
+    : services_(services), queue_(queue) {}
+
+SystemWatch::~SystemWatch() { stop(); }
+
+void SystemWatch::bind(std::weak_ptr<SystemWatch> self, Hooks hooks) {
+  self_ = std::move(self);
+  hooks_ = std::move(hooks);
+}
+
+void SystemWatch::ensure() {
+  if (timer_.isValid()) return;
+  timer_ = services_.loop.addTimer(kWatchPeriod, true, weakCallback(self_, [](SystemWatch& w) { w.tick(); }),
+                                   LoopMode::Common);
+}
+
+void SystemWatch::stop() { timer_.invalidate(); }
+
+bool SystemWatch::park(bool parked) {
+  if (parked == parked_) return false;
+  parked_ = parked;
+  return true;
+}
+
+void SystemWatch::tick() {
+  std::uint32_t anchor = 0;
+  if (const std::optional<std::uint32_t> shown = hooks_.shownAnchor()) {
+    anchor = *shown;
+  } else if (!parked_ && !hooks_.hasOverlays()) {
+    // Nothing to hide and nothing hidden: the watch stops until the next ring.
+    stop();
+    return;
+  }
+  queue_.post<SystemWatch>(self_, 0, [anchor](SystemWatch& watch) {
+    const FocusRingServices& services = watch.services_;
+    pid_t coverOwner = -1;
+    for (const RunningApplication& app : services.workspace.runningApplications()) {
+      if (app.bundleIdentifier == kCoverOwnerBundleId) {
+        coverOwner = app.pid;
+        break;
+      }
+    }
+    const SystemScan scan = scanSystem(services.windows.windows(WindowList::Option::OnScreenOnly), coverOwner,
+                                       services.screens.screens(), anchor);
+    services.loop.async([weak = watch.self_, scan] {
+      if (auto w = weak.lock()) w->hooks_.scanned(scan);
+    });
+  });
+}
+
+}  // namespace gp

@@ -1,0 +1,66 @@
+#pragma once
+// The system watch: every 0.25 s, while a one-shot ring shows, always-on
+// rings are up or the desktop is covered, the window list is read on the ring
+// queue; the main thread learns whether a full-screen cover hides the desktop
+// (the rings are then parked, hidden) and whether the shown ring's anchor
+// window is off screen. It stops by itself when there is nothing to watch and
+// is started again by the next ring. Main thread, but for the reading.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/focusring/RingServices.h"
+#include "app/focusring/SystemScan.h"
+#include "platform/foundation/LoopHandle.h"
+
+namespace gp {
+
+class RingQueue;
+
+class SystemWatch {
+ public:
+  static constexpr double kWatchPeriod = 0.25;
+  // The process that owns full-screen covers of the desktop (its bundle identifier).
+  static constexpr const char* kCoverOwnerBundleId = "com.apple.dock";
+
+  // What the watch serves, asked and told on the main thread.
+  struct Hooks {
+    // The shown one-shot ring's anchor window (0: none); none while no
+    // one-shot ring shows.
+    std::function<std::optional<std::uint32_t>()> shownAnchor;
+    // Whether always-on rings are up.
+    std::function<bool()> hasOverlays;
+    // Each scan's result.
+    std::function<void(const SystemScan& scan)> scanned;
+  };
+
+  // The services and the queue must outlive the watch.
+  SystemWatch(const FocusRingServices& services, RingQueue& queue);
+  ~SystemWatch();
+  SystemWatch(const SystemWatch&) = delete;
+  SystemWatch& operator=(const SystemWatch&) = delete;
+  // Once, before the first ring: the owner's weak handle and what it serves.
+  void bind(std::weak_ptr<SystemWatch> self, Hooks hooks);
+
+  // Starts the watch unless it runs.
+  void ensure();
+  void stop();
+  bool running() const { return timer_.isValid(); }
+  // A full-screen cover hides the desktop; the rings stay hidden.
+  bool parked() const { return parked_; }
+  // Records the parking a scan found; true when it changed.
+  bool park(bool parked);
+
+ private:
+  void tick();
+
+  const FocusRingServices& services_;
+  RingQueue& queue_;
+  std::weak_ptr<SystemWatch> self_;
+  Hooks hooks_;
+  LoopHandle timer_;
+  bool parked_ = false;
+};
+
+}  // namespace gp
