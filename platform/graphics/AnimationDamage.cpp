@@ -64,7 +64,9 @@ bool movesOutline(const std::string& path) {
 // see; other kinds only when equal.
 bool drawAlike(const AnimationValue& a, const AnimationValue& b, double pixel) {
   if (a.index() != b.index()) return false;
-  constexpr double kStep = 1.0 / 512;
+  // A slow fade or pulse steps by about four levels of 255 a frame at most:
+  // it draws when it moved that far, not at every frame.
+  constexpr double kStep = 1.0 / 64;
   auto near = [](double x, double y, double e) { return std::abs(x - y) <= e; };
   if (auto* x = std::get_if<double>(&a)) return near(*x, std::get<double>(b), kStep);
   if (auto* c = std::get_if<Color>(&a)) {

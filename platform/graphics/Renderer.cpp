@@ -104,6 +104,13 @@ void finish(Node& n, double t) {
 Node build(const Layer& model, double t, const FontCatalog& fonts) {
   Node n;
   setOwn(n, model, t, fonts);
+  // What shows nothing draws nothing: its subtree (a pane not shown, say)
+  // is neither built nor kept.
+  if (!visible(*n.layer) && !model.sublayers().empty()) {
+    n.pruned = true;
+    n.extents = n.layer->bounds.standardized();
+    return n;
+  }
   n.children.reserve(model.sublayers().size());
   for (const auto& sub : model.sublayers()) n.children.push_back(build(*sub, t, fonts));
   if (model.mask()) n.mask = std::make_unique<Node>(build(*model.mask(), t, fonts));
@@ -132,6 +139,16 @@ bool sameLayers(const Node& n) {
 }  // namespace
 
 bool refresh(Node& n, double t, const FontCatalog& fonts) {
+  if (n.pruned) {
+    if (!n.model->hasAnimations() && n.layer == n.model) return false;
+    // It may show now: then its subtree is built.
+    setOwn(n, *n.model, t, fonts);
+    if (visible(*n.layer)) {
+      std::shared_ptr<const Layer> model = n.model;
+      n = build(*model, t, fonts);
+    }
+    return true;
+  }
   // Layers added or taken away: that part is built anew.
   if (!sameLayers(n)) {
     std::shared_ptr<const Layer> model = n.model;

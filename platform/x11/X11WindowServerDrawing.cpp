@@ -23,8 +23,10 @@ void X11WindowServer::windowNeedsDisplay(uint32_t number) {
 void X11WindowServer::noteExposed(uint32_t number, const Rect& area, bool lastOfSeries) {
   Impl::Win* w = impl_->find(number);
   if (!w) return;
-  w->exposed = w->exposed ? w->exposed->united(area) : area;
-  if (!lastOfSeries) return;
+  const bool answered = std::any_of(w->recut.begin(), w->recut.end(),
+                                    [&](const Rect& r) { return r.intersection(area) == area; });
+  if (!answered) w->exposed = w->exposed ? w->exposed->united(area) : area;
+  if (!lastOfSeries || !w->exposed) return;
   const Rect exposed = *w->exposed;
   w->exposed.reset();
   bool fits = !w->canvas.isEmpty() && static_cast<uint32_t>(w->canvas.width()) == w->px.width &&
@@ -161,6 +163,7 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
       areas.push_back({0, 0, uint16_t(width), uint16_t(height)});
     }
     if (fresh) w.shown.assign(count, 0);
+    w.recut.clear();
     // Only areas whose shown pixels changed are cut again.
     std::vector<PixelSpan> changed;
     const uint32_t* pixels = w.canvas.premultiplied();
@@ -189,6 +192,7 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
       return;
     }
     for (const PixelSpan& a : changed) {
+      w.recut.push_back(Rect::make(a.x, a.y, a.width, a.height));
       // Only the redrawn part can have changed: cut it out, add back what shows.
       std::vector<xcb_rectangle_t> rects = rectsOf(visibleSpans(w.canvas, threshold, a));
       xcb_rectangle_t cut{a.x, a.y, a.width, a.height};
@@ -201,6 +205,7 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w.id, 0, 0, XCB_NONE);
     w.alphaShaped = false;
     w.shown.clear();
+    w.recut.clear();
   }
 }
 

@@ -25,7 +25,9 @@ struct Node {
   std::shared_ptr<const Layer> layer;
   std::vector<Node> children;    // in drawing order
   std::unique_ptr<Node> mask;
-  std::shared_ptr<const TextLayout> text;  // kept by the model layer between frames
+  std::shared_ptr<const TextLayout> text;
+  // Hidden or transparent when built: its sublayers were left out.
+  bool pruned = false;  // kept by the model layer between frames
   Rect extents;  // where anything of this subtree may draw, in local coordinates
 };
 

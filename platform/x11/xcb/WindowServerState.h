@@ -37,6 +37,9 @@ struct X11WindowServer::Impl {
     bool shmFailed = false;
     bool alphaShaped = false;  // cut to its visible pixels (no compositor)
     std::vector<uint8_t> shown;  // while cut: per canvas pixel, whether the cut keeps it
+    // The parts the last frame cut anew and then put: the exposures the new
+    // cut causes there are already answered.
+    std::vector<Rect> recut;
     std::optional<Rect> exposed;  // the exposure series read so far
     std::optional<Rect> owed;     // exposed while the server read a frame: put when it is done
     bool wholeNeeded = true;   // changed since the last picture (not only animated)
