@@ -1,9 +1,11 @@
 #include "platform/graphics/AnimationDamage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/graphics/cairo/RenderTree.h"
 
@@ -11,101 +13,274 @@ namespace gp {
 
 namespace {
 
-// Whether an animation of the layer (or of its mask) shows a value anywhere
-// in (from, to] that it did not show at `from`.
-bool changesBetween(const Layer& l, double from, double to) {
+double endOf(const Animation& a) { return a.beginTime + a.activeDuration(Animation::kDefaultDuration); }
+
+// Whether an animation of the layer's mask shows a value anywhere in
+// (from, to] that it did not show at `from`.
+bool maskChangesBetween(const Layer& l, double from, double to) {
+  const auto& mask = l.mask();
+  if (!mask) return false;
+  auto active = [&](const Layer& m) {
+    if (!m.hasAnimations()) return false;
+    for (const std::string& key : m.animationKeys())
+      if (const Animation* a = m.animation(key); a && a->beginTime <= to && endOf(*a) > from) return true;
+    return false;
+  };
+  return active(*mask) || std::any_of(mask->sublayers().begin(), mask->sublayers().end(),
+                                      [&](const auto& sub) { return active(*sub); });
+}
+
+// Whether an animation of the layer runs after t (with `onlyOf`, one that
+// animates that key path).
+bool runsPast(const Layer& l, double t, std::string_view onlyOf = {}) {
+  if (!l.hasAnimations()) return false;
+  std::vector<std::string> paths;
   for (const std::string& key : l.animationKeys()) {
     const Animation* a = l.animation(key);
-    if (!a) continue;
-    double end = a->beginTime + a->activeDuration(Animation::kDefaultDuration);
-    if (a->beginTime <= to && end > from) return true;
-  }
-  if (const auto& mask = l.mask()) {
-    if (changesBetween(*mask, from, to)) return true;
-    return std::any_of(mask->sublayers().begin(), mask->sublayers().end(),
-                       [&](const auto& sub) { return changesBetween(*sub, from, to); });
+    if (!a || endOf(*a) <= t) continue;
+    if (onlyOf.empty()) return true;
+    paths.clear();
+    a->collectKeyPaths(paths);
+    if (std::find(paths.begin(), paths.end(), onlyOf) != paths.end()) return true;
   }
   return false;
 }
 
-bool runsPast(const Layer& l, double t) {
-  for (const std::string& key : l.animationKeys())
-    if (const Animation* a = l.animation(key); a && a->beginTime + a->activeDuration(Animation::kDefaultDuration) > t)
-      return true;
+bool treeRunsPast(const Layer& l, double t) {
+  if (runsPast(l, t)) return true;
+  if (l.mask() && treeRunsPast(*l.mask(), t)) return true;
+  return std::any_of(l.sublayers().begin(), l.sublayers().end(), [t](const auto& s) { return treeRunsPast(*s, t); });
+}
+
+// Key paths whose change moves the layer's outline: the corners compare them.
+bool movesOutline(const std::string& path) {
+  for (const char* prefix : {"position", "bounds", "transform", "anchorPoint"})
+    if (path.rfind(prefix, 0) == 0) return true;
   return false;
 }
+
+// Whether two values of an animated property would draw alike: points
+// within `pixel` points, colours and numbers within a step the eye cannot
+// see; other kinds only when equal.
+bool drawAlike(const AnimationValue& a, const AnimationValue& b, double pixel) {
+  if (a.index() != b.index()) return false;
+  // A slow fade or pulse steps by about four levels of 255 a frame at most:
+  // it draws when it moved that far, not at every frame.
+  constexpr double kStep = 1.0 / 64;
+  auto near = [](double x, double y, double e) { return std::abs(x - y) <= e; };
+  if (auto* x = std::get_if<double>(&a)) return near(*x, std::get<double>(b), kStep);
+  if (auto* c = std::get_if<Color>(&a)) {
+    const Color& d = std::get<Color>(b);
+    return near(c->r, d.r, kStep) && near(c->g, d.g, kStep) && near(c->b, d.b, kStep) && near(c->a, d.a, kStep);
+  }
+  if (auto* p = std::get_if<Point>(&a))
+    return near(p->x, std::get<Point>(b).x, pixel) && near(p->y, std::get<Point>(b).y, pixel);
+  if (auto* z = std::get_if<Size>(&a))
+    return near(z->width, std::get<Size>(b).width, pixel) && near(z->height, std::get<Size>(b).height, pixel);
+  return a == b;
+}
+
+enum class Motion { None, Resting, Moving };
+
+// How the layer's own animations changed what it shows between `since` and
+// `to` (`shown`: its presentation at `to`): not at all (none ran), too
+// little to draw, or enough.
+Motion motionOf(const Layer& model, const Layer& shown, double since, double to, double pixel) {
+  std::vector<const Animation*> active;
+  if (model.hasAnimations())
+    for (const std::string& key : model.animationKeys())
+      if (const Animation* a = model.animation(key); a && a->beginTime <= to && endOf(*a) > since)
+        active.push_back(a);
+  if (maskChangesBetween(model, since, to)) return Motion::Moving;
+  if (active.empty()) return Motion::None;
+  if (since >= to) return Motion::Moving;  // nothing to compare with
+  std::shared_ptr<const Layer> before = model.presentationCopy(since);
+  const AffineTransform t0 = before->transformToSuperlayer(), t1 = shown.transformToSuperlayer();
+  const Rect b0 = before->bounds.standardized(), b1 = shown.bounds.standardized();
+  for (auto [x0, y0, x1, y1] : {std::array{b0.minX(), b0.minY(), b1.minX(), b1.minY()},
+                                std::array{b0.maxX(), b0.minY(), b1.maxX(), b1.minY()},
+                                std::array{b0.minX(), b0.maxY(), b1.minX(), b1.maxY()},
+                                std::array{b0.maxX(), b0.maxY(), b1.maxX(), b1.maxY()}}) {
+    const Point p = t0.apply({x0, y0}), q = t1.apply({x1, y1});
+    if (std::abs(p.x - q.x) > pixel || std::abs(p.y - q.y) > pixel) return Motion::Moving;
+  }
+  std::vector<std::string> paths;
+  for (const Animation* a : active) {
+    paths.clear();
+    a->collectKeyPaths(paths);
+    for (const std::string& path : paths) {
+      if (movesOutline(path)) continue;
+      std::optional<AnimationValue> v0 = before->value(path), v1 = shown.value(path);
+      if (!v0 || !v1 || !drawAlike(*v0, *v1, pixel)) return Motion::Moving;
+    }
+  }
+  return Motion::Resting;
+}
+
+using Drawn = AnimationDamage::Drawn;
 
 struct Walk {
-  double from, to;
+  double last, to;
+  double pixel;  // half a target pixel, in points
   const FontCatalog& fonts;
-  const std::unordered_set<const Layer*>& before;  // animated at the last picture
-  std::vector<std::pair<std::weak_ptr<const Layer>, Rect>>& now;
-  Rect region;
+  // The layers that animated at the last picture, with where and when they
+  // were drawn; each visited one leaves, what remains went out of sight.
+  std::unordered_map<const Layer*, Drawn>& before;
+  std::vector<Drawn>& now;
+  std::vector<Rect> areas;
+  bool animates = false;
+
+  // Where the layer's subtree draws at time t, in the root's superlayer space.
+  Rect areaAt(const Layer& model, double t, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
+    render::Node n = render::build(model, t, fonts);
+    Rect area = n.layer->transformToSuperlayer().then(toRoot).applyToRect(n.extents);
+    return clip ? area.intersection(*clip) : area;
+  }
 
   // `toRoot` takes the layer's superlayer space to the root's superlayer
   // space; `clip` is what the ancestors let show there, when they cut.
   void visit(const Layer& model, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
-    std::shared_ptr<Layer> p = model.presentationCopy(to);
+    // A layer without animations shows its model values.
+    std::shared_ptr<const Layer> p = model.hasAnimations() ? model.presentationCopy(to) : model.shared_from_this();
+    std::optional<Drawn> was;
+    if (auto it = before.find(&model); it != before.end()) {
+      was = it->second;
+      before.erase(it);
+    }
+    // A layer that shows nothing now draws nothing, nor does its subtree,
+    // until its own opacity or hiding changes; what it drew goes.
+    if (p->hidden || p->opacity <= 0) {
+      if (was) areas.push_back(was->area);
+      // Only its hiding, or its opacity when that alone keeps it unseen, can show it.
+      if (runsPast(model, to, "hidden") || (!p->hidden && runsPast(model, to, "opacity"))) animates = true;
+      return;
+    }
     AffineTransform local = p->transformToSuperlayer().then(toRoot);
-    if (changesBetween(model, from, to) || before.count(&model)) {
-      render::Node n = render::build(model, to, fonts);
-      Rect area = local.applyToRect(n.extents);
-      if (clip) area = area.intersection(*clip);
-      region = region.united(area);
-      if (runsPast(model, to)) now.emplace_back(model.weak_from_this(), area);
+    const double since = was ? was->time : last;
+    const Motion motion = motionOf(model, *p, since, to, pixel);
+    if (motion == Motion::Moving || (motion == Motion::None && was)) {
+      // What it drew goes (where it was drawn last, or as it showed then),
+      // what it draws now comes.
+      areas.push_back(was ? was->area : areaAt(model, since, toRoot, clip));
+      Rect area = areaAt(model, to, toRoot, clip);
+      if (!area.isEmpty()) {
+        areas.push_back(area);
+        if (treeRunsPast(model, to)) animates = true;
+      }
+      if (runsPast(model, to)) now.push_back({model.weak_from_this(), area, to});
       return;  // the subtree is in its extents
     }
-    // A layer that does not change and draws nothing draws no sublayer either.
-    if (p->hidden || p->opacity <= 0) return;
+    if (motion == Motion::Resting && runsPast(model, to)) {
+      // Drawn as it was: it keeps the place and time it was drawn at.
+      now.push_back(was ? *was : Drawn{model.weak_from_this(), areaAt(model, since, toRoot, clip), since});
+      animates = true;
+    }
     std::optional<Rect> inner = clip;
     if (p->masksToBounds) {
       Rect b = local.applyToRect(p->bounds.standardized());
       inner = inner ? inner->intersection(b) : b;
     }
     if (inner && inner->isEmpty()) return;
+    // An animation that begins later changes the picture then.
+    if (runsPast(model, to)) animates = true;
     AffineTransform below = p->sublayerTransform().then(local);
     for (const auto& sub : model.sublayers()) visit(*sub, below, inner);
   }
 };
 
-}  // namespace
-
-Rect AnimationDamage::update(const Layer& root, double t, const Image& target, bool flipped,
-                             const FontCatalog& fonts) {
-  // The layers that animated keep their places alive for the walk.
-  std::vector<std::shared_ptr<const Layer>> alive;
-  std::unordered_set<const Layer*> before;
-  Rect region;
-  for (const Drawn& d : drawn_) {
-    region = region.united(d.area);  // what they drew last time goes
-    if (auto l = d.layer.lock()) {
-      before.insert(l.get());
-      alive.push_back(std::move(l));
-    }
-  }
-  std::vector<std::pair<std::weak_ptr<const Layer>, Rect>> now;
-  Walk walk{any_ ? lastTime_ : t, t, fonts, before, now, {}};
-  walk.visit(root, AffineTransform(), std::nullopt);
-  region = region.united(walk.region);
-  drawn_.clear();
-  for (auto& [layer, area] : now) drawn_.push_back({std::move(layer), area});
-  lastTime_ = t;
-  any_ = true;
-
-  if (region.isEmpty() || target.isEmpty()) return {};
+// A rectangle of the root's superlayer space in whole target pixels, rows
+// from the top, inside the target; empty when it misses.
+Rect toPixels(const Rect& r, const Image& target, bool flipped) {
   const double s = target.scale() > 0 ? target.scale() : 1;
   const double w = target.width(), h = target.height();
-  double top = flipped ? region.minY() : target.size().height - region.maxY();
-  double bottom = flipped ? region.maxY() : target.size().height - region.minY();
-  double x0 = std::clamp(std::floor(region.minX() * s), 0.0, w), x1 = std::clamp(std::ceil(region.maxX() * s), 0.0, w);
+  double top = flipped ? r.minY() : target.size().height - r.maxY();
+  double bottom = flipped ? r.maxY() : target.size().height - r.minY();
+  double x0 = std::clamp(std::floor(r.minX() * s), 0.0, w), x1 = std::clamp(std::ceil(r.maxX() * s), 0.0, w);
   double y0 = std::clamp(std::floor(top * s), 0.0, h), y1 = std::clamp(std::ceil(bottom * s), 0.0, h);
   if (!std::isfinite(x0 + x1 + y0 + y1) || x1 <= x0 || y1 <= y0) return {};
   return Rect::make(x0, y0, x1 - x0, y1 - y0);
 }
 
+bool touches(const Rect& a, const Rect& b) {
+  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
+}
+
+double area(const Rect& r) { return r.width() * r.height(); }
+
+}  // namespace
+
+std::vector<Rect> joinOverlapping(std::vector<Rect> rects, size_t most) {
+  std::erase_if(rects, [](const Rect& r) { return r.isEmpty(); });
+  // Join what overlaps or touches until nothing does.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < rects.size() && !joined; ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j)
+        if (touches(rects[i], rects[j])) {
+          rects[i] = rects[i].united(rects[j]);
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+          break;
+        }
+  }
+  // Too many: join the pair that costs the least, which may then overlap others.
+  while (rects.size() > std::max<size_t>(most, 1)) {
+    size_t bi = 0, bj = 1;
+    double best = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        double cost = area(rects[i].united(rects[j])) - area(rects[i]) - area(rects[j]);
+        if (cost < best) best = cost, bi = i, bj = j;
+      }
+    rects[bi] = rects[bi].united(rects[bj]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    const size_t keep = rects.size();
+    rects = joinOverlapping(std::move(rects), keep);
+  }
+  return rects;
+}
+
+Rect AnimationDamage::update(const Layer& root, double t, const Image& target, bool flipped,
+                             const FontCatalog& fonts) {
+  // The layers that animated keep their places alive for the walk.
+  std::vector<std::shared_ptr<const Layer>> alive;
+  std::unordered_map<const Layer*, Drawn> before;
+  std::vector<Rect> areas;
+  for (const Drawn& d : drawn_) {
+    if (auto l = d.layer.lock()) {
+      before.emplace(l.get(), d);
+      alive.push_back(std::move(l));
+    } else {
+      areas.push_back(d.area);  // gone from the tree: what it drew goes
+    }
+  }
+  std::vector<Drawn> now;
+  const double scale = target.scale() > 0 ? target.scale() : 1;
+  Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, now, {}, false};
+  walk.visit(root, AffineTransform(), std::nullopt);
+  areas.insert(areas.end(), walk.areas.begin(), walk.areas.end());
+  // Out of the walk's sight (under a layer that is drawn whole, or cut away):
+  // what they drew goes.
+  for (const auto& [layer, d] : before) areas.push_back(d.area);
+  drawn_ = std::move(now);
+  lastTime_ = t;
+  any_ = true;
+  animates_ = walk.animates;
+
+  rects_.clear();
+  if (target.isEmpty()) return {};
+  for (const Rect& a : areas) rects_.push_back(toPixels(a, target, flipped));
+  rects_ = joinOverlapping(std::move(rects_), kMaxRects);
+  Rect bounds;
+  for (const Rect& r : rects_) bounds = bounds.united(r);
+  return bounds;
+}
+
 void AnimationDamage::forget() {
   drawn_.clear();
+  rects_.clear();
   any_ = false;
+  animates_ = false;
 }
 
 }  // namespace gp

@@ -2,11 +2,15 @@
 // Where a picture of a layer tree that animates may differ from the last one
 // drawn of it: the places where the layers that animate now, or did at the
 // last picture, drew then and draw now (their whole subtrees, shadows
-// included, cut by the clipping of their ancestors). A display that draws
-// only there between pictures asked for by changes of the tree keeps the
-// cost of an animation to the size of what moves. One per drawn tree;
-// changes of the tree that are not animations are not seen here, so whoever
-// makes them draws the whole picture. Main thread.
+// included, cut by the clipping of their ancestors), as a short list of
+// rectangles that do not overlap. An animation is drawn at the rate its
+// motion needs: a layer whose animated values moved less than half a pixel
+// (or a colour or opacity step too small to see) since it was last drawn
+// waits, so a resting phase of a loop or a slow drift costs no drawing. A display that draws only there between
+// pictures asked for by changes of the tree keeps the cost of an animation
+// to the size of what moves. One per drawn tree; changes of the tree that
+// are not animations are not seen here, so whoever makes them draws the
+// whole picture. Main thread.
 #include <memory>
 #include <vector>
 
@@ -19,23 +23,43 @@ namespace gp {
 
 class AnimationDamage {
  public:
+  // At most this many rectangles: beyond, the nearest are joined.
+  static constexpr size_t kMaxRects = 12;
+
   // Notes the picture of `root` at media time t on `target` (placed as the
-  // renderer places it) and returns the region (in target pixels, whole
-  // pixels, rows counted from the top, inside the target) where it may
-  // differ from the picture noted last. Empty when nothing animated or
-  // animates.
+  // renderer places it) and returns the bounds of the region (in target
+  // pixels, whole pixels, rows counted from the top, inside the target)
+  // where it may differ from the picture noted last; rects() has the region
+  // itself. Empty when nothing animated or animates.
   Rect update(const Layer& root, double t, const Image& target, bool flipped, const FontCatalog& fonts);
+  // The region of the last update, as rectangles that do not overlap.
+  const std::vector<Rect>& rects() const { return rects_; }
+  // Whether, at the last update, a layer that shows (not hidden, not cut
+  // away by its ancestors' clipping) has an animation still to run, one
+  // that begins later included: the picture will change again without any
+  // other change of the tree. Animations in hidden subtrees or scrolled out
+  // of sight do not count.
+  bool animates() const { return animates_; }
   // The next picture has nothing to compare with.
   void forget();
 
- private:
+  // A layer that animated at the last picture.
   struct Drawn {
     std::weak_ptr<const Layer> layer;
-    Rect area;  // in the root's superlayer space
+    Rect area;    // in the root's superlayer space
+    double time;  // the media time it was drawn as
   };
+
+ private:
   std::vector<Drawn> drawn_;
+  std::vector<Rect> rects_;
   double lastTime_ = 0;
   bool any_ = false;
+  bool animates_ = false;
 };
+
+// `rects` joined where they overlap or touch, then, while more than `most`
+// remain, the two whose joining adds the least area: a list without overlaps.
+std::vector<Rect> joinOverlapping(std::vector<Rect> rects, size_t most);
 
 }  // namespace gp

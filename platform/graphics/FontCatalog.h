@@ -45,6 +45,9 @@ class FontCatalog {
 
   // Measured once per font and kept (a measure shapes sample text); any thread.
   FontMetrics metrics(const FontDescriptor& font) const;
+  // The same for every copy of one catalogue, and for no other: what was
+  // laid out with one copy holds for all of them.
+  std::shared_ptr<const void> identity() const { return cache_; }
 
  private:
   struct MetricsCache;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/cairo/CairoSupport.h"
@@ -37,35 +39,48 @@ const ShapeLayer* bareStroke(const Node& n) {
 // A bare stroke that glows in its own colour fades by its colours instead of
 // through a group as large as the glow: the glow under the stroke then shows
 // a little through a half-faded stroke, in the same colour.
-void fadeGlowByColour(Node& n) {
-  Layer& l = *n.layer;
+void fadeGlowByColour(Node& n, const Layer& model, double t) {
+  const Layer& l = *n.layer;
   if (l.opacity >= 1 || l.opacity <= 0) return;
   const ShapeLayer* bare = bareStroke(n);
   if (!bare || (castsShadow(l) && l.shadowColor.withAlpha(1) != bare->strokeColor.withAlpha(1))) return;
   // A bare stroke's shadow takes the stroke's alpha too, so both fade.
-  static_cast<ShapeLayer&>(l).strokeColor.a *= l.opacity;
-  l.opacity = 1;
+  std::shared_ptr<Layer> copy = &l == &model ? model.presentationCopy(t) : std::const_pointer_cast<Layer>(n.layer);
+  static_cast<ShapeLayer&>(*copy).strokeColor.a *= copy->opacity;
+  copy->opacity = 1;
+  n.layer = std::move(copy);
 }
 }  // namespace
 
-Node build(const Layer& model, double t, const FontCatalog& fonts) {
-  Node n;
-  n.layer = model.presentationCopy(t);
+namespace {
+
+// The layer's own part of its node: how it shows at t and its laid-out text.
+void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts) {
+  n.model = model.shared_from_this();
+  // A layer without animations shows its model values.
+  if (model.hasAnimations())
+    n.layer = model.presentationCopy(t);
+  else
+    n.layer = n.model;
+  n.text.reset();
   const Layer& l = *n.layer;
   if (l.kind() == LayerKind::Text) {
     const auto& tl = static_cast<const TextLayer&>(l);
     TextLayoutOptions o;
     if (l.bounds.width() > 0) o.width = l.bounds.width();
     if (l.bounds.height() > 0) o.height = l.bounds.height();
-    n.text.emplace(tl.resolvedText(), o, fonts);
+    n.text = static_cast<const TextLayer&>(model).layout(tl.resolvedText(), o, fonts);
   }
-  for (const auto& sub : model.sublayers()) n.children.push_back(build(*sub, t, fonts));
+}
+
+// What follows from the node's own part and its children's: their drawing
+// order, a glow's fade and where the subtree draws.
+void finish(Node& n, double t) {
   // Later siblings draw above; a higher z position lifts a layer above both.
   std::stable_sort(n.children.begin(), n.children.end(),
                    [](const Node& a, const Node& b) { return a.layer->zPosition < b.layer->zPosition; });
-  if (model.mask()) n.mask = std::make_unique<Node>(build(*model.mask(), t, fonts));
-  fadeGlowByColour(n);
-
+  fadeGlowByColour(n, *n.model, t);
+  const Layer& l = *n.layer;
   Rect content = l.bounds.standardized().united(ownContentExtents(n));
   Rect below;
   AffineTransform toLocal = l.sublayerTransform();
@@ -82,7 +97,74 @@ Node build(const Layer& model, double t, const FontCatalog& fonts) {
   }
   if (n.mask) all = all.intersection(n.mask->layer->transformToSuperlayer().applyToRect(n.mask->extents));
   n.extents = all;
+}
+
+}  // namespace
+
+Node build(const Layer& model, double t, const FontCatalog& fonts) {
+  Node n;
+  setOwn(n, model, t, fonts);
+  // What shows nothing draws nothing: its subtree (a pane not shown, say)
+  // is neither built nor kept.
+  if (!visible(*n.layer) && !model.sublayers().empty()) {
+    n.pruned = true;
+    n.extents = n.layer->bounds.standardized();
+    return n;
+  }
+  n.children.reserve(model.sublayers().size());
+  for (const auto& sub : model.sublayers()) n.children.push_back(build(*sub, t, fonts));
+  if (model.mask()) n.mask = std::make_unique<Node>(build(*model.mask(), t, fonts));
+  finish(n, t);
   return n;
+}
+
+namespace {
+// Whether the node still has the model's sublayers and mask (in any order:
+// the node's are in drawing order).
+bool sameLayers(const Node& n) {
+  const Layer& model = *n.model;
+  if ((n.mask ? n.mask->model.get() : nullptr) != model.mask().get()) return false;
+  const auto& subs = model.sublayers();
+  if (subs.size() != n.children.size()) return false;
+  bool inOrder = true;
+  for (size_t i = 0; i < subs.size() && inOrder; ++i) inOrder = n.children[i].model.get() == subs[i].get();
+  if (inOrder) return true;
+  std::vector<const Layer*> a, b;
+  for (const auto& sub : subs) a.push_back(sub.get());
+  for (const Node& c : n.children) b.push_back(c.model.get());
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return a == b;
+}
+}  // namespace
+
+bool refresh(Node& n, double t, const FontCatalog& fonts) {
+  if (n.pruned) {
+    if (!n.model->hasAnimations() && n.layer == n.model) return false;
+    // It may show now: then its subtree is built.
+    setOwn(n, *n.model, t, fonts);
+    if (visible(*n.layer)) {
+      std::shared_ptr<const Layer> model = n.model;
+      n = build(*model, t, fonts);
+    }
+    return true;
+  }
+  // Layers added or taken away: that part is built anew.
+  if (!sameLayers(n)) {
+    std::shared_ptr<const Layer> model = n.model;
+    n = build(*model, t, fonts);
+    return true;
+  }
+  bool changed = false;
+  // A layer that animates, or did (its copy is out of date once they end).
+  if (n.model->hasAnimations() || n.layer != n.model) {
+    setOwn(n, *n.model, t, fonts);
+    changed = true;
+  }
+  for (Node& c : n.children) changed = refresh(c, t, fonts) || changed;
+  if (n.mask) changed = refresh(*n.mask, t, fonts) || changed;
+  if (changed) finish(n, t);
+  return changed;
 }
 
 namespace {
@@ -162,6 +244,14 @@ void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   cairo_save(cr);
   cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
   cairo_transform(cr, &m);
+  // A subtree wholly outside what is being drawn (the damaged part of a
+  // frame) costs nothing.
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  if (!e.intersects(Rect::make(x1, y1, x2 - x1, y2 - y1))) {
+    cairo_restore(cr);
+    return;
+  }
   bool group = l.opacity < 1 || n.mask;
   if (group) {
     // Groups are as large as the clip, so clip to the subtree first.
@@ -192,35 +282,72 @@ void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
 
 }  // namespace render
 
-Renderer::Renderer(FontCatalog fonts) : fonts_(std::move(fonts)), shadows_(std::make_shared<ShadowCache>()) {}
+// The trees built for frames of trees drawn again and again, by root layer.
+struct KeptTrees {
+  struct Entry {
+    std::weak_ptr<const Layer> root;
+    render::Node tree;
+  };
+  std::unordered_map<const Layer*, Entry> byRoot;
+};
+
+Renderer::Renderer(FontCatalog fonts)
+    : fonts_(std::move(fonts)), shadows_(std::make_shared<ShadowCache>()), kept_(std::make_shared<KeptTrees>()) {}
 
 void Renderer::renderInto(Image& target, const Layer& root, double mediaTime, const RenderOptions& options) const {
   if (target.isEmpty()) return;
-  render::Node tree = render::build(root, mediaTime, fonts_);
+  std::vector<Rect> parts = options.regions;
+  if (options.region) parts.push_back(*options.region);
+  if (!parts.empty() &&
+      std::none_of(parts.begin(), parts.end(), [](const Rect& r) { return !r.standardized().isEmpty(); }))
+    return;
+  render::Node built;
+  const render::Node* tree = &built;
+  if (options.keepTree) {
+    std::erase_if(kept_->byRoot, [](const auto& e) { return e.second.root.expired(); });
+    KeptTrees::Entry& kept = kept_->byRoot[&root];
+    if (options.onlyAnimationsChanged && kept.tree.model && kept.root.lock().get() == &root) {
+      render::refresh(kept.tree, mediaTime, fonts_);
+    } else {
+      kept.root = root.weak_from_this();
+      kept.tree = render::build(root, mediaTime, fonts_);
+    }
+    tree = &kept.tree;
+  } else {
+    built = render::build(root, mediaTime, fonts_);
+  }
   cairo_surface_t* surface = cairo::wrap(target);
   cairo_t* cr = cairo_create(surface);
-  if (options.region) {
-    // Whole pixels in device space, so the clip has no soft edge.
-    Rect r = options.region->standardized();
-    cairo_rectangle(cr, std::floor(r.minX()), std::floor(r.minY()), std::ceil(r.maxX()) - std::floor(r.minX()),
-                    std::ceil(r.maxY()) - std::floor(r.minY()));
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  }
-  if (options.background.a > 0) {
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo::setColor(cr, options.background);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  }
-  cairo_scale(cr, target.scale(), target.scale());
-  if (!options.flipped) {
-    cairo_translate(cr, 0, target.size().height);
-    cairo_scale(cr, 1, -1);
-  }
-  render::drawNode(cr, tree, shadows_.get());
+  // Each part is drawn on its own: subtrees outside it are passed by.
+  auto drawPart = [&](const Rect* part) {
+    cairo_save(cr);
+    if (part) {
+      // Whole pixels in device space, so the clip has no soft edge.
+      Rect r = part->standardized();
+      cairo_rectangle(cr, std::floor(r.minX()), std::floor(r.minY()), std::ceil(r.maxX()) - std::floor(r.minX()),
+                      std::ceil(r.maxY()) - std::floor(r.minY()));
+      cairo_clip(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    if (options.background.a > 0) {
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo::setColor(cr, options.background);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    cairo_scale(cr, target.scale(), target.scale());
+    if (!options.flipped) {
+      cairo_translate(cr, 0, target.size().height);
+      cairo_scale(cr, 1, -1);
+    }
+    render::drawNode(cr, *tree, shadows_.get());
+    cairo_restore(cr);
+  };
+  if (parts.empty()) drawPart(nullptr);
+  for (const Rect& part : parts)
+    if (!part.standardized().isEmpty()) drawPart(&part);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);

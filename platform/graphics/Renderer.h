@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Expected.h"
 #include "platform/graphics/FontCatalog.h"
@@ -20,12 +21,22 @@ struct RenderOptions {
   // Only these target pixels (rows from the top) are cleared and drawn anew;
   // the rest of the target keeps what it holds.
   std::optional<Rect> region;
+  // The same for several parts (with `region`, all of them): each is drawn
+  // on its own, so what lies between them costs nothing.
+  std::vector<Rect> regions;
+  // For a tree drawn frame after frame: the renderer keeps what it built of
+  // it for the next frame, and when the tree changed in nothing but its
+  // animations since the last one (`onlyAnimationsChanged`), builds anew
+  // only the layers that animate.
+  bool keepTree = false;
+  bool onlyAnimationsChanged = false;
 };
 
 class ShadowCache;
+struct KeptTrees;
 
-// Keeps blurred shadows between frames, so a renderer belongs to one thread;
-// copies share the cache.
+// Keeps blurred shadows (and the trees it is asked to keep) between frames,
+// so a renderer belongs to one thread; copies share what it keeps.
 class Renderer {
  public:
   explicit Renderer(FontCatalog fonts = FontCatalog::installed());
@@ -42,6 +53,7 @@ class Renderer {
  private:
   FontCatalog fonts_;
   std::shared_ptr<ShadowCache> shadows_;
+  std::shared_ptr<KeptTrees> kept_;
 };
 
 }  // namespace gp

@@ -1,6 +1,30 @@
 #include "platform/graphics/TextLayer.h"
 
+#include <thread>
+
 namespace gp {
+
+struct TextLayer::LaidOut {
+  AttributedString text;
+  TextLayoutOptions options;
+  std::shared_ptr<const void> fonts;
+  std::thread::id thread;
+  std::shared_ptr<const TextLayout> layout;
+};
+
+std::shared_ptr<const TextLayout> TextLayer::layout(const AttributedString& text, const TextLayoutOptions& options,
+                                                    const FontCatalog& fonts) const {
+  const auto self = std::this_thread::get_id();
+  const LaidOut* k = laidOut_.get();
+  if (k && k->thread == self && k->fonts == fonts.identity() && k->options.width == options.width &&
+      k->options.height == options.height && k->options.maxLines == options.maxLines && k->text == text)
+    return k->layout;
+  auto made = std::make_shared<const TextLayout>(text, options, fonts);
+  // The engine's objects belong to the thread that made them: another
+  // thread's drawing lays out for itself and leaves the kept one alone.
+  if (!k || k->thread == self) laidOut_ = std::make_shared<LaidOut>(LaidOut{text, options, fonts.identity(), self, made});
+  return made;
+}
 
 std::shared_ptr<TextLayer> TextLayer::create() { return std::shared_ptr<TextLayer>(new TextLayer()); }
 

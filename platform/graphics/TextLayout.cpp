@@ -12,6 +12,8 @@ namespace gp {
 struct TextLayout::Impl {
   PangoLayout* layout = nullptr;
   double alignOffset = 0;  // alignment applied by hand when the engine has no width
+  // Measured once: a layout does not change after it is made.
+  mutable std::optional<Rect> ink, logical;
   ~Impl() {
     if (layout) g_object_unref(layout);
   }
@@ -147,23 +149,24 @@ TextLayout::~TextLayout() = default;
 TextLayout::TextLayout(TextLayout&&) noexcept = default;
 TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
 
-Size TextLayout::size() const {
-  PangoRectangle logical;
-  pango_layout_get_extents(impl_->layout, nullptr, &logical);
-  return {logical.width / kScale, logical.height / kScale};
-}
+Size TextLayout::size() const { return logicalBounds().size; }
 
 Rect TextLayout::inkBounds() const {
-  PangoRectangle ink;
-  pango_layout_get_extents(impl_->layout, &ink, nullptr);
-  return Rect::make(ink.x / kScale + impl_->alignOffset, ink.y / kScale, ink.width / kScale, ink.height / kScale);
+  if (!impl_->ink) measureExtents();
+  return *impl_->ink;
 }
 
 Rect TextLayout::logicalBounds() const {
-  PangoRectangle logical;
-  pango_layout_get_extents(impl_->layout, nullptr, &logical);
-  return Rect::make(logical.x / kScale + impl_->alignOffset, logical.y / kScale, logical.width / kScale,
-                    logical.height / kScale);
+  if (!impl_->logical) measureExtents();
+  return *impl_->logical;
+}
+
+void TextLayout::measureExtents() const {
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(impl_->layout, &ink, &logical);
+  impl_->ink = Rect::make(ink.x / kScale + impl_->alignOffset, ink.y / kScale, ink.width / kScale, ink.height / kScale);
+  impl_->logical = Rect::make(logical.x / kScale + impl_->alignOffset, logical.y / kScale, logical.width / kScale,
+                              logical.height / kScale);
 }
 
 double TextLayout::firstBaseline() const { return pango_layout_get_baseline(impl_->layout) / kScale; }

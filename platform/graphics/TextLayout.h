@@ -53,6 +53,7 @@ class TextLayout {
  private:
   friend struct TextLayoutAccess;
   struct Impl;
+  void measureExtents() const;
   std::unique_ptr<Impl> impl_;
 };
 

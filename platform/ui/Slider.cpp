@@ -28,11 +28,14 @@ void Slider::setRange(double minimum, double maximum) {
   min_ = std::min(minimum, maximum);
   max_ = std::max(minimum, maximum);
   setDoubleValue(value_);
+  setNeedsDisplay();  // the knob's place along the rail moves with the range
 }
 
 void Slider::setDoubleValue(double value) {
-  value_ = std::clamp(value, min_, max_);
-  restyle();
+  const double clamped = std::clamp(value, min_, max_);
+  if (clamped == value_) return;
+  value_ = clamped;
+  setNeedsDisplay();
 }
 
 double Slider::positionFor(double value) const {
@@ -76,14 +79,7 @@ void Slider::mouseUp(const Event& e) {
   sendAction();  // the end of a change: continuous or not, it is reported
 }
 
-void Slider::layout() {
-  Control::layout();
-  restyle();
-}
-
-void Slider::stateChanged() { restyle(); }
-
-void Slider::restyle() {
+void Slider::updateLayer() {
   Rect b = bounds();
   double railHeight = 4, cy = b.midY();
   double x0 = b.minX() + kKnob / 2, x1 = std::max(x0, b.maxX() - kKnob / 2), knobX = positionFor(value_);

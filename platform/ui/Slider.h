@@ -28,18 +28,17 @@ class Slider : public Control {
   double positionFor(double value) const;
 
   Size intrinsicContentSize() const override { return {kNoIntrinsicMetric, kHeight}; }
-  void layout() override;
   void mouseDown(const Event& e) override;
   void mouseDragged(const Event& e) override;
   void mouseUp(const Event& e) override;
 
  protected:
-  void stateChanged() override;
+  // Setters and state changes only mark the slider; its layers follow here.
+  void updateLayer() override;
 
  private:
   double valueAt(const Event& e) const;
   void track(const Event& e);
-  void restyle();
 
   double value_ = 0, min_ = 0, max_ = 1;
   bool tracking_ = false;

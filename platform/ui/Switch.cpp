@@ -15,23 +15,15 @@ Switch::Switch() : track_(Layer::create()), knob_(Layer::create()) {
   layer()->addSublayer(track_);
   layer()->addSublayer(knob_);
   setFrameSize(kSize);
-  restyle();
 }
 
 void Switch::setState(ControlState state) {
   if (state == state_) return;
   state_ = state;
-  restyle();
+  setNeedsDisplay();
 }
 
-void Switch::stateChanged() { restyle(); }
-
-void Switch::layout() {
-  Control::layout();
-  restyle();
-}
-
-void Switch::restyle() {
+void Switch::updateLayer() {
   Rect b = bounds();
   double h = std::min(b.height(), b.width());
   Rect track = Rect::make(b.minX(), b.midY() - h / 2, b.width(), h);

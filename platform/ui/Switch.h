@@ -21,15 +21,14 @@ class Switch : public Control {
   const Layer& knobLayer() const { return *knob_; }
 
   Size intrinsicContentSize() const override { return kSize; }
-  void layout() override;
   void mouseDown(const Event& e) override;
   void mouseUp(const Event& e) override;
 
  protected:
-  void stateChanged() override;
+  // Setters and state changes only mark the switch; its layers follow here.
+  void updateLayer() override;
 
  private:
-  void restyle();
   ControlState state_ = ControlState::Off;
   std::shared_ptr<Layer> track_, knob_;
   bool pressed_ = false;

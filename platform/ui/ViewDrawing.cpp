@@ -122,10 +122,16 @@ Rect View::drawInto(Image& target, double t, const Renderer& renderer, Animation
     // Noted after layout and display, as the picture will show the tree.
     Rect changed = damage ? damage->update(*layer_, t, target, false, renderer.fonts()) : whole;
     RenderOptions options;
+    // A picture noted in a damage is drawn again at the next frame: the
+    // renderer keeps the tree it built and, for frames that only carry
+    // animations on, builds anew only what animates.
+    options.keepTree = damage != nullptr;
     if (damage && onlyChanged) {
       drawn = changed;
       if (drawn.isEmpty()) return;
-      options.region = drawn;
+      // Each changed part on its own: what lies between them is not drawn.
+      options.regions = damage->rects();
+      options.onlyAnimationsChanged = true;
     }
     renderer.renderInto(target, *layer_, t, options);
   });

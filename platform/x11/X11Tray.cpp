@@ -1,6 +1,7 @@
 #include "platform/x11/X11Tray.h"
 
 #include <map>
+#include <set>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Presenter.h"
@@ -15,9 +16,15 @@
 namespace gp {
 
 struct X11Tray::Impl {
+  // Every new picture makes the tray's host redraw its panel too: a pulse
+  // reaches it at most this often, its last look always.
+  static constexpr double kMinIconInterval = 0.25;
+
   Impl(X11Desktop& d, X11TrayOptions o) : desktop(d), server(d.server()), app(*d.application()), options(std::move(o)) {}
+  ~Impl() { *alive = false; }
 
   void drawn(uint32_t number);
+  void sendIcon(uint32_t number);
   void shownChanged();
   void click(uint32_t number, int x, int y, MouseButton button);
   Rect place(const StatusItem& item, Size size, size_t index);
@@ -30,7 +37,10 @@ struct X11Tray::Impl {
   std::unique_ptr<dbus::SessionBus> bus;
   std::map<uint32_t, std::unique_ptr<dbus::StatusNotifierItem>> items;  // by window number
   std::map<uint32_t, Point> clickedAt;                                   // the last click on each, in screen points
+  std::map<uint32_t, double> iconSentAt;                                 // media time of each item's last picture
+  std::set<uint32_t> iconOwed;                                           // a newer picture waits its turn
   int serial = 0;
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 X11Tray::X11Tray(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -69,6 +79,8 @@ std::vector<std::string> X11Tray::serviceNames() const {
 void X11Tray::Impl::drawn(uint32_t number) {
   Window* w = app.windowWithNumber(number);
   if (!w) {
+    iconSentAt.erase(number);
+    iconOwed.erase(number);
     items.erase(number);
     shownChanged();
     return;
@@ -84,8 +96,30 @@ void X11Tray::Impl::drawn(uint32_t number) {
                                                                          std::move(callbacks)))
              .first;
   }
-  // The button as drawn, at the two sizes trays ask for most.
+  const double now = app.clock().now();
+  auto sent = iconSentAt.find(number);
+  if (sent != iconSentAt.end() && now - sent->second < kMinIconInterval) {
+    if (!iconOwed.insert(number).second) return;
+    std::weak_ptr<bool> weak = alive;
+    app.loop().after(kMinIconInterval - (now - sent->second), [this, weak, number] {
+      auto a = weak.lock();
+      if (!a || !*a) return;
+      iconOwed.erase(number);
+      sendIcon(number);
+    });
+    return;
+  }
+  sendIcon(number);
+}
+
+void X11Tray::Impl::sendIcon(uint32_t number) {
+  Window* w = app.windowWithNumber(number);
+  auto it = items.find(number);
+  if (!w || it == items.end()) return;
+  // The button as drawn, at the two sizes trays ask for most; the item
+  // tells the host only when the picture differs.
   double t = app.clock().now();
+  iconSentAt[number] = t;
   it->second->setIcon({trayPixmap(w->render(t, 1)), trayPixmap(w->render(t, 2))});
 }
 

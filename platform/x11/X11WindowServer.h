@@ -45,8 +45,8 @@ class X11WindowServer final : public WindowServer {
   // picture and only the parts its animations changed are drawn anew (the
   // window changed in nothing else since). None when it has no contents.
   struct DrawnFrame {
-    bool animating = false;  // draw again at the next frame
-    Rect region;             // the canvas pixels drawn anew (rows from the top)
+    bool animating = false;   // draw again at the next frame
+    std::vector<Rect> rects;  // the canvas pixels drawn anew (rows from the top), not overlapping
   };
   using ContentSource =
       std::function<std::optional<DrawnFrame>(uint32_t number, double t, Image& canvas, bool whole)>;
@@ -91,6 +91,9 @@ class X11WindowServer final : public WindowServer {
   // The picture last put on the window (for expose and tests).
   const Image* lastDrawn(uint32_t number) const;
   uint64_t framesDrawn() const;
+  // Frames the frame clock ran, whether or not they drew anything: none
+  // while no window changes or animates where it shows.
+  uint64_t framesRun() const;
   // Pixels put on our windows so far (a whole window per frame, or only
   // what its animations changed).
   uint64_t pixelsPut() const;

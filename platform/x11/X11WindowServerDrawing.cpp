@@ -23,8 +23,10 @@ void X11WindowServer::windowNeedsDisplay(uint32_t number) {
 void X11WindowServer::noteExposed(uint32_t number, const Rect& area, bool lastOfSeries) {
   Impl::Win* w = impl_->find(number);
   if (!w) return;
-  w->exposed = w->exposed ? w->exposed->united(area) : area;
-  if (!lastOfSeries) return;
+  const bool answered = std::any_of(w->recut.begin(), w->recut.end(),
+                                    [&](const Rect& r) { return r.intersection(area) == area; });
+  if (!answered) w->exposed = w->exposed ? w->exposed->united(area) : area;
+  if (!lastOfSeries || !w->exposed) return;
   const Rect exposed = *w->exposed;
   w->exposed.reset();
   bool fits = !w->canvas.isEmpty() && static_cast<uint32_t>(w->canvas.width()) == w->px.width &&
@@ -37,7 +39,7 @@ void X11WindowServer::noteExposed(uint32_t number, const Rect& area, bool lastOf
     return;
   }
   const Rect part = exposed.intersection(Rect::make(0, 0, w->canvas.width(), w->canvas.height()));
-  if (impl_->present(*w, part))
+  if (impl_->present(*w, {part}))
     impl_->x.flush();
   else
     w->owed = w->owed ? w->owed->united(part) : part;
@@ -51,6 +53,8 @@ const Image* X11WindowServer::lastDrawn(uint32_t number) const {
 uint64_t X11WindowServer::framesDrawn() const { return impl_->drawn; }
 
 uint64_t X11WindowServer::pixelsPut() const { return impl_->pixelsPut; }
+
+uint64_t X11WindowServer::framesRun() const { return impl_->frames.framesRun(); }
 
 void X11WindowServer::drawPendingNow() {
   impl_->frames.drawNow();
@@ -92,11 +96,16 @@ bool X11WindowServer::drawWindow(uint32_t number, double t) {
     w->wholeNeeded = true;  // the canvas holds no picture of the window
     return false;
   }
-  std::optional<Rect> region;
-  if (!whole) region = frame->region.intersection(Rect::make(0, 0, canvas.width(), canvas.height()));
-  if (region && region->isEmpty()) return frame->animating;
-  impl_->shapeToAlpha(*w, region);
-  impl_->present(*w, region);
+  // The parts drawn anew, each put once; none: the whole canvas.
+  std::vector<Rect> parts;
+  if (!whole) {
+    const Rect all = Rect::make(0, 0, canvas.width(), canvas.height());
+    for (const Rect& r : frame->rects)
+      if (Rect part = r.intersection(all); !part.isEmpty()) parts.push_back(part);
+    if (parts.empty()) return frame->animating;
+  }
+  impl_->shapeToAlpha(*w, parts);
+  impl_->present(*w, parts);
   ++impl_->drawn;
   impl_->x.flush();
   return frame->animating;
@@ -109,7 +118,7 @@ void X11WindowServer::noteShmCompleted(uint32_t segment) {
     if (!w.owed) continue;
     const Rect owed = *w.owed;
     w.owed.reset();
-    if (impl_->present(w, owed)) impl_->x.flush();
+    if (impl_->present(w, {owed})) impl_->x.flush();
   }
 }
 
@@ -126,7 +135,7 @@ bool X11WindowServer::Impl::compositing() {
   return compositor;
 }
 
-void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::optional<Rect>& region) {
+void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts) {
   if (!x.hasShape()) return;
   xcb_connection_t* c = x.c();
   const bool translucent = w.hints.passesClicks || !w.state.opaque;
@@ -135,36 +144,72 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::optional<Rect>& regi
     // A window that takes clicks keeps its edges where they half show, and
     // its cut-away corners let clicks through, as they look.
     const uint8_t threshold = w.hints.passesClicks ? 64 : 128;
-    PixelSpan area{0, 0, uint16_t(w.canvas.width()), uint16_t(w.canvas.height())};
-    const bool part = region && w.alphaShaped;
-    if (part) {
-      const int left = int(std::floor(region->minX())), top = int(std::floor(region->minY()));
-      area = {int16_t(left), int16_t(top), uint16_t(int(std::ceil(region->maxX())) - left),
-              uint16_t(int(std::ceil(region->maxY())) - top)};
+    const uint32_t limit = std::max<uint32_t>(threshold, 1);
+    const int width = w.canvas.width(), height = w.canvas.height();
+    const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
+    const bool fresh = !w.alphaShaped || w.shown.size() != count;
+    const bool partial = !parts.empty() && !fresh;
+    std::vector<PixelSpan> areas;
+    if (partial) {
+      for (const Rect& r : parts) {
+        const int left = std::clamp(int(std::floor(r.minX())), 0, width);
+        const int top = std::clamp(int(std::floor(r.minY())), 0, height);
+        const int right = std::clamp(int(std::ceil(r.maxX())), left, width);
+        const int bottom = std::clamp(int(std::ceil(r.maxY())), top, height);
+        if (right > left && bottom > top)
+          areas.push_back({int16_t(left), int16_t(top), uint16_t(right - left), uint16_t(bottom - top)});
+      }
+    } else {
+      areas.push_back({0, 0, uint16_t(width), uint16_t(height)});
     }
-    std::vector<PixelSpan> spans = visibleSpans(w.canvas, threshold, area);
-    std::vector<xcb_rectangle_t> rects;
-    rects.reserve(spans.size());
-    for (const PixelSpan& s : spans) rects.push_back({s.x, s.y, s.width, s.height});
-    if (part) {
+    if (fresh) w.shown.assign(count, 0);
+    w.recut.clear();
+    // Only areas whose shown pixels changed are cut again.
+    std::vector<PixelSpan> changed;
+    const uint32_t* pixels = w.canvas.premultiplied();
+    for (const PixelSpan& a : areas) {
+      bool differs = fresh;
+      for (int y = a.y; y < a.y + a.height; ++y)
+        for (int xx = a.x; xx < a.x + a.width; ++xx) {
+          const size_t i = size_t(y) * size_t(width) + size_t(xx);
+          const uint8_t on = (pixels[i] >> 24) >= limit;
+          if (w.shown[i] != on) w.shown[i] = on, differs = true;
+        }
+      if (differs) changed.push_back(a);
+    }
+    w.alphaShaped = true;
+    if (changed.empty()) return;
+    auto rectsOf = [](const std::vector<PixelSpan>& spans) {
+      std::vector<xcb_rectangle_t> rects;
+      rects.reserve(spans.size());
+      for (const PixelSpan& s : spans) rects.push_back({s.x, s.y, s.width, s.height});
+      return rects;
+    };
+    if (!partial) {
+      std::vector<xcb_rectangle_t> rects = rectsOf(visibleSpans(w.canvas, threshold));
+      xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
+                           static_cast<uint32_t>(rects.size()), rects.data());
+      return;
+    }
+    for (const PixelSpan& a : changed) {
+      w.recut.push_back(Rect::make(a.x, a.y, a.width, a.height));
       // Only the redrawn part can have changed: cut it out, add back what shows.
-      xcb_rectangle_t cut{area.x, area.y, area.width, area.height};
+      std::vector<xcb_rectangle_t> rects = rectsOf(visibleSpans(w.canvas, threshold, a));
+      xcb_rectangle_t cut{a.x, a.y, a.width, a.height};
       xcb_shape_rectangles(c, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, w.id, 0,
                            0, 1, &cut);
       xcb_shape_rectangles(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
                            static_cast<uint32_t>(rects.size()), rects.data());
-    } else {
-      xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
-                           static_cast<uint32_t>(rects.size()), rects.data());
     }
-    w.alphaShaped = true;
   } else if (w.alphaShaped) {
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w.id, 0, 0, XCB_NONE);
     w.alphaShaped = false;
+    w.shown.clear();
+    w.recut.clear();
   }
 }
 
-bool X11WindowServer::Impl::present(Win& w, const std::optional<Rect>& region) {
+bool X11WindowServer::Impl::present(Win& w, const std::vector<Rect>& parts) {
   const Image& image = w.canvas;
   const auto width = static_cast<uint32_t>(image.width()), height = static_cast<uint32_t>(image.height());
   size_t bytes = size_t{width} * height * 4;
@@ -173,32 +218,47 @@ bool X11WindowServer::Impl::present(Win& w, const std::optional<Rect>& region) {
     w.shmFailed = !w.shm;
     w.shmHoldsCanvas = false;
   }
-  Rect all = Rect::make(0, 0, width, height);
-  Rect put = region ? region->intersection(all) : all;
-  if (put.isEmpty()) return true;
-  const auto x0 = static_cast<uint32_t>(put.minX()), y0 = static_cast<uint32_t>(put.minY());
-  const auto w0 = static_cast<uint32_t>(put.width()), h0 = static_cast<uint32_t>(put.height());
+  const Rect all = Rect::make(0, 0, width, height);
+  std::vector<Rect> puts;
+  if (parts.empty()) puts.push_back(all);
+  for (const Rect& r : parts)
+    if (Rect p = r.intersection(all); !p.isEmpty()) puts.push_back(p);
+  if (puts.empty() || all.isEmpty()) return true;
   if (!w.shm || xcb_get_setup(x.c())->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
-    putStrips(w, image, put);
-    pixelsPut += size_t{w0} * h0;
+    for (const Rect& put : puts) {
+      putStrips(w, image, put);
+      pixelsPut += size_t(put.width()) * size_t(put.height());
+    }
     return true;
   }
   if (w.shm->busy) return false;
   // The segment keeps the last picture: a part of it needs only that part copied.
+  auto* to = static_cast<uint32_t*>(static_cast<void*>(w.shm->data()));
   if (!w.shmHoldsCanvas) {
     std::memcpy(w.shm->data(), image.premultiplied(), bytes);
     w.shmHoldsCanvas = true;
   } else {
-    auto* to = static_cast<uint32_t*>(static_cast<void*>(w.shm->data()));
-    for (uint32_t row = y0; row < y0 + h0; ++row)
-      std::memcpy(to + size_t{row} * width + x0, image.premultiplied() + size_t{row} * width + x0, size_t{w0} * 4);
+    for (const Rect& put : puts) {
+      const auto x0 = static_cast<uint32_t>(put.minX()), y0 = static_cast<uint32_t>(put.minY());
+      const auto w0 = static_cast<uint32_t>(put.width()), h0 = static_cast<uint32_t>(put.height());
+      for (uint32_t row = y0; row < y0 + h0; ++row)
+        std::memcpy(to + size_t{row} * width + x0, image.premultiplied() + size_t{row} * width + x0,
+                    size_t{w0} * 4);
+    }
   }
-  xcb_shm_put_image(x.c(), w.id, w.gc, static_cast<uint16_t>(width), static_cast<uint16_t>(height),
-                    static_cast<uint16_t>(x0), static_cast<uint16_t>(y0), static_cast<uint16_t>(w0),
-                    static_cast<uint16_t>(h0), static_cast<int16_t>(x0), static_cast<int16_t>(y0), x.depth(),
-                    XCB_IMAGE_FORMAT_Z_PIXMAP, 1, w.shm->segment(), 0);
+  for (size_t i = 0; i < puts.size(); ++i) {
+    const Rect& put = puts[i];
+    const auto x0 = static_cast<uint32_t>(put.minX()), y0 = static_cast<uint32_t>(put.minY());
+    const auto w0 = static_cast<uint32_t>(put.width()), h0 = static_cast<uint32_t>(put.height());
+    // The last put tells when the server has read the segment.
+    const uint8_t tell = i + 1 == puts.size() ? 1 : 0;
+    xcb_shm_put_image(x.c(), w.id, w.gc, static_cast<uint16_t>(width), static_cast<uint16_t>(height),
+                      static_cast<uint16_t>(x0), static_cast<uint16_t>(y0), static_cast<uint16_t>(w0),
+                      static_cast<uint16_t>(h0), static_cast<int16_t>(x0), static_cast<int16_t>(y0), x.depth(),
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, tell, w.shm->segment(), 0);
+    pixelsPut += size_t{w0} * h0;
+  }
   w.shm->busy = true;
-  pixelsPut += size_t{w0} * h0;
   return true;
 }
 

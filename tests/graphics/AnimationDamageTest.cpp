@@ -122,26 +122,92 @@ TEST(AnimationDamageTest, DrawingTheDamageOverTheLastPictureGivesTheWholePicture
   Renderer renderer;
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    Scene s;
-    c.build(s);
-    AnimationDamage damage;
-    Image shown(400, 240, kScale);
-    damage.update(*s.root, 0.1, shown, false, renderer.fonts());
-    renderer.renderInto(shown, *s.root, 0.1);
-    for (double t : {0.3, 0.55}) {
-      if (t > 0.5 && c.between) c.between(s);
-      Rect region = damage.update(*s.root, t, shown, false, renderer.fonts());
-      ASSERT_FALSE(region.isEmpty());
-      EXPECT_EQ(region.intersection(c.within), region) << region.minX() << "," << region.minY() << " "
-                                                       << region.width() << "×" << region.height();
-      RenderOptions options;
-      options.region = region;
-      renderer.renderInto(shown, *s.root, t, options);
-      Image whole(400, 240, kScale);
-      renderer.renderInto(whole, *s.root, t);
-      EXPECT_EQ(differingPixels(shown, whole), 0) << "at " << t;
+    for (bool kept : {false, true}) {
+      SCOPED_TRACE(kept ? "the renderer keeps the tree and builds anew only what animates" : "built whole");
+      Scene s;
+      c.build(s);
+      AnimationDamage damage;
+      Image shown(400, 240, kScale);
+      damage.update(*s.root, 0.1, shown, false, renderer.fonts());
+      RenderOptions first;
+      first.keepTree = kept;
+      renderer.renderInto(shown, *s.root, 0.1, first);
+      for (double t : {0.3, 0.55}) {
+        if (t > 0.5 && c.between) c.between(s);
+        Rect region = damage.update(*s.root, t, shown, false, renderer.fonts());
+        ASSERT_FALSE(region.isEmpty());
+        EXPECT_EQ(region.intersection(c.within), region) << region.minX() << "," << region.minY() << " "
+                                                         << region.width() << "×" << region.height();
+        RenderOptions options;
+        if (kept) {
+          options.regions = damage.rects();
+          options.keepTree = options.onlyAnimationsChanged = true;
+        } else {
+          options.region = region;
+        }
+        renderer.renderInto(shown, *s.root, t, options);
+        Image whole(400, 240, kScale);
+        renderer.renderInto(whole, *s.root, t);
+        EXPECT_EQ(differingPixels(shown, whole), 0) << "at " << t;
+      }
     }
   }
+}
+
+// Distant animations are separate rectangles, drawn and put each once; what
+// lies between them is neither. Drawing the list gives the whole picture.
+TEST(AnimationDamageTest, DistantAnimationsAreSeparateRectanglesThatDoNotOverlap) {
+  Renderer renderer;
+  Scene s;
+  s.root->addSublayer(box(Rect::make(60, 40, 80, 40), Color::rgb(0.1, 0.1, 0.1)));  // between them
+  for (Rect r : {Rect::make(10, 10, 20, 20), Rect::make(170, 90, 20, 20), Rect::make(40, 90, 20, 20)}) {
+    auto dot = box(r, Color::rgb(0.2, 0.4, 0.9));
+    dot->addAnimation(pulse(), "pulse", 0);
+    s.root->addSublayer(dot);
+  }
+  AnimationDamage damage;
+  Image shown(400, 240, kScale);
+  damage.update(*s.root, 0.1, shown, false, renderer.fonts());
+  renderer.renderInto(shown, *s.root, 0.1);
+  Rect bounds = damage.update(*s.root, 0.3, shown, false, renderer.fonts());
+  const std::vector<Rect>& rects = damage.rects();
+  ASSERT_EQ(rects.size(), 3u);
+  double area = 0;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    area += rects[i].width() * rects[i].height();
+    EXPECT_EQ(rects[i].intersection(bounds), rects[i]);
+    for (size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j]));
+  }
+  EXPECT_LT(area, 3 * 48.0 * 48.0);  // each dot's 40 × 40 pixels and little more
+  EXPECT_TRUE(damage.animates());
+  RenderOptions options;
+  options.regions = rects;
+  renderer.renderInto(shown, *s.root, 0.3, options);
+  Image whole(400, 240, kScale);
+  renderer.renderInto(whole, *s.root, 0.3);
+  EXPECT_EQ(differingPixels(shown, whole), 0);
+}
+
+TEST(AnimationDamageTest, JoiningKeepsRectanglesApartAndFew) {
+  struct Case {
+    const char* what;
+    std::vector<Rect> in;
+    size_t most;
+    std::vector<Rect> out;
+  };
+  const std::vector<Case> cases = {
+      {"apart", {Rect::make(0, 0, 10, 10), Rect::make(20, 0, 10, 10)}, 4,
+       {Rect::make(0, 0, 10, 10), Rect::make(20, 0, 10, 10)}},
+      {"overlapping", {Rect::make(0, 0, 10, 10), Rect::make(5, 5, 10, 10)}, 4, {Rect::make(0, 0, 15, 15)}},
+      {"touching", {Rect::make(0, 0, 10, 10), Rect::make(10, 0, 10, 10)}, 4, {Rect::make(0, 0, 20, 10)}},
+      {"chain", {Rect::make(0, 0, 10, 10), Rect::make(30, 0, 10, 10), Rect::make(8, 0, 25, 4)}, 4,
+       {Rect::make(0, 0, 40, 10)}},
+      {"empty ones go", {Rect::make(0, 0, 10, 10), Rect::make(50, 50, 0, 10)}, 4, {Rect::make(0, 0, 10, 10)}},
+      {"too many: the nearest join",
+       {Rect::make(0, 0, 10, 10), Rect::make(12, 0, 10, 10), Rect::make(100, 100, 10, 10)}, 2,
+       {Rect::make(0, 0, 22, 10), Rect::make(100, 100, 10, 10)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(joinOverlapping(c.in, c.most), c.out) << c.what;
 }
 
 TEST(AnimationDamageTest, NothingAnimatingOrAnimationsOverLeaveNoDamage) {

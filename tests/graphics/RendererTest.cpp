@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <limits>
 #include <numbers>
 
@@ -489,6 +491,53 @@ TEST_F(RendererTest, TextAlignsTruncatesAndRendersAtAnyScale) {
   double ratio = double(countAll(big, opaqueInk)) / countAll(img, opaqueInk);
   EXPECT_GT(ratio, 6);
   EXPECT_LT(ratio, 12);
+}
+
+// A text is laid out once per change of what it shows, not at every frame:
+// the layout is kept while its string, style and box stay, and made anew
+// (and drawn so) when any of them changes.
+TEST_F(RendererTest, TextIsLaidOutOncePerChangeNotPerFrame) {
+  auto label = TextLayer::create();
+  label->string = "Hi";
+  label->font = FontDescriptor::system(16);
+  label->alignment = TextAlignment::Right;  // a new width moves it
+  label->setFrame(Rect::make(0, 50, 100, 30));
+  root->addSublayer(label);
+  const FontCatalog& fonts = FontCatalog::installed();
+  auto laidOut = [&] {
+    TextLayoutOptions o{label->bounds.width(), label->bounds.height()};
+    return label->layout(label->resolvedText(), o, fonts);
+  };
+  auto first = laidOut();
+  Image before = draw();
+  EXPECT_EQ(laidOut(), first) << "drawing keeps the layout";
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"string", [&] { label->string = "Hi there"; }},
+      {"font", [&] { label->font = FontDescriptor::system(18); }},
+      {"colour", [&] { label->foregroundColor = Color::rgb(0, 0, 1); }},
+      {"width", [&] { label->setFrame(Rect::make(0, 50, 80, 30)); }},
+  };
+  for (const Change& c : changes) {
+    auto last = laidOut();
+    c.apply();
+    Image after = draw();
+    auto next = laidOut();
+    EXPECT_NE(next, last) << c.what;
+    EXPECT_EQ(laidOut(), next) << c.what;
+    int differing = 0;
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x) differing += after.pixel(x, y) != before.pixel(x, y);
+    EXPECT_GT(differing, 0) << c.what;
+    before = after;
+  }
+  // Another catalogue of fonts lays out for itself.
+  FontCatalog other = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  TextLayoutOptions o{label->bounds.width(), label->bounds.height()};
+  EXPECT_NE(label->layout(label->resolvedText(), o, other), laidOut());
 }
 
 TEST_F(RendererTest, BrokenGeometryDrawsNothingAndSparesItsSiblings) {

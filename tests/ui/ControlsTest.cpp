@@ -273,9 +273,13 @@ TEST(SwitchTest, ClicksFlipItAndSettingDoesNotAct) {
   s.click(s.at(10, 10));
   EXPECT_TRUE(s.control->isOn());
   EXPECT_EQ(s.actions, 1);
+  // The layers follow at the host's next update, not in the setter.
+  EXPECT_EQ(s.control->knobLayer().frame().origin.x, offX);
+  s.host.updateIfNeeded();
   EXPECT_GT(s.control->knobLayer().frame().origin.x, offX);
   s.control->setOn(false);
   EXPECT_EQ(s.actions, 1);
+  s.host.updateIfNeeded();
   EXPECT_EQ(s.control->knobLayer().frame().origin.x, offX);
   s.press(s.at(10, 10));
   s.release(s.at(100, 10));  // released elsewhere
@@ -355,6 +359,7 @@ TEST(SliderTest, PressDragAndReleaseSetTheValue) {
     EXPECT_EQ(s.actions, continuous ? 3 : 0);
     s.release(s.at(500, 10));
     EXPECT_EQ(s.actions, continuous ? 4 : 1);
+    s.host.updateIfNeeded();
     EXPECT_NEAR(s.control->knobLayer().frame().midX(), s.control->positionFor(1), 1e-9);
   }
   Slider reversed(7, 10, 0);

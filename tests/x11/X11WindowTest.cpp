@@ -164,6 +164,56 @@ TEST_F(X11WindowTest, AnimationFramesPutOnlyWhatChangedAndLeaveNoTrail) {
   EXPECT_EQ(onScreen->pixel(120, 60), (Rgba8{255, 255, 255, 255}));
 }
 
+// A window where nothing that shows moves asks for no frames: endless
+// animations in a hidden subtree, under a transparent layer or scrolled out
+// of a clipping layer's sight keep nothing drawing, and the frames come
+// back as soon as one of them shows.
+TEST_F(X11WindowTest, AStillWindowRequestsNoFrames) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 240, 120), windowstyle::kBorderless);
+  auto view = std::make_shared<ProbeView>(Color::white(1));
+  w->setContentView(view);
+  auto pulse = BasicAnimation::fromTo("opacity", 0.2, 1.0, 0.3);
+  pulse.autoreverses = true;
+  pulse.repeatCount = kRepeatForever;
+  const double now = clock.media().now();
+  auto pulsing = [&](Rect frame) {
+    auto l = Layer::create();
+    l->setFrame(frame);
+    l->backgroundColor = kRed;
+    l->addAnimation(pulse, "pulse", now);
+    return l;
+  };
+  auto hiddenPane = Layer::create();  // a tab not shown
+  hiddenPane->setFrame(Rect::make(0, 0, 240, 120));
+  hiddenPane->hidden = true;
+  hiddenPane->addSublayer(pulsing(Rect::make(10, 10, 20, 20)));
+  auto faded = Layer::create();
+  faded->setFrame(Rect::make(0, 0, 240, 120));
+  faded->opacity = 0;
+  faded->addSublayer(pulsing(Rect::make(40, 10, 20, 20)));
+  auto clip = Layer::create();  // a list scrolled so its row is out of sight
+  clip->setFrame(Rect::make(100, 10, 100, 40));
+  clip->masksToBounds = true;
+  clip->addSublayer(pulsing(Rect::make(10, 200, 20, 20)));
+  auto hiddenDot = pulsing(Rect::make(70, 70, 20, 20));
+  hiddenDot->hidden = true;
+  for (auto& l : {hiddenPane, faded, clip, hiddenDot}) view->layer()->addSublayer(l);
+  w->orderFront();
+  settle();
+  pumpUntil([&] { return clock.media().now() > now + 0.3; }, 3);
+  const uint64_t frames = server().framesRun();
+  pumpUntil([&] { return clock.media().now() > now + 0.8; }, 3);
+  EXPECT_EQ(server().framesRun() - frames, 0u);
+
+  // One of them shows: it draws again.
+  hiddenDot->hidden = false;
+  view->setNeedsDisplay();
+  const uint64_t shown = server().framesDrawn();
+  pumpUntil([&] { return clock.media().now() > now + 1.3; }, 3);
+  EXPECT_GT(server().framesDrawn() - shown, 5u);
+}
+
 // No compositing manager runs here, so the server would show a translucent
 // window's clear pixels as black: the window is cut to what it shows, and
 // frames that redraw a part of it recut that part only.

@@ -19,14 +19,23 @@ class ShadowCache;
 namespace gp::render {
 
 struct Node {
-  std::shared_ptr<Layer> layer;  // presentation copy
+  std::shared_ptr<const Layer> model;
+  // The layer as it shows: a presentation copy when it animates, else the
+  // model itself (nothing here changes it).
+  std::shared_ptr<const Layer> layer;
   std::vector<Node> children;    // in drawing order
   std::unique_ptr<Node> mask;
-  std::optional<TextLayout> text;
+  std::shared_ptr<const TextLayout> text;
+  // Hidden or transparent when built: its sublayers were left out.
+  bool pruned = false;  // kept by the model layer between frames
   Rect extents;  // where anything of this subtree may draw, in local coordinates
 };
 
 Node build(const Layer& model, double t, const FontCatalog& fonts);
+// Brings a tree built of `model` to time t where only animations changed it
+// since: the layers that animate are evaluated anew, the rest is kept.
+// Whether anything was.
+bool refresh(Node& tree, double t, const FontCatalog& fonts);
 
 // Draws the node in its superlayer's space; shadows come from and go to the cache.
 void drawNode(cairo_t* cr, const Node& node, ShadowCache* shadows);

@@ -1,7 +1,9 @@
 #pragma once
 // The inside of X11Desktop, shared by its source files. Private.
+#include <map>
 #include <memory>
 
+#include "platform/graphics/AnimationDamage.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/Presenter.h"
 #include "platform/x11/X11Desktop.h"
@@ -39,6 +41,8 @@ struct X11Desktop::Impl {
   std::unique_ptr<x11::InputRouter> input;
   std::unique_ptr<x11::OutsidePresses> outside;
   Renderer renderer;  // one for every frame, so blurred shadows are kept
+  // Per window by number: where its last picture's animations drew.
+  std::map<uint32_t, AnimationDamage> damage;
   std::function<void()> onLost;
   bool focusCheckPosted = false;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -36,6 +36,10 @@ struct X11WindowServer::Impl {
     std::unique_ptr<x11::ShmImage> shm;
     bool shmFailed = false;
     bool alphaShaped = false;  // cut to its visible pixels (no compositor)
+    std::vector<uint8_t> shown;  // while cut: per canvas pixel, whether the cut keeps it
+    // The parts the last frame cut anew and then put: the exposures the new
+    // cut causes there are already answered.
+    std::vector<Rect> recut;
     std::optional<Rect> exposed;  // the exposure series read so far
     std::optional<Rect> owed;     // exposed while the server read a frame: put when it is done
     bool wholeNeeded = true;   // changed since the last picture (not only animated)
@@ -65,13 +69,17 @@ struct X11WindowServer::Impl {
   // Puts the window's canvas on it: through shared memory where the server
   // has it, else in strips through the socket. False while the server still
   // reads the last frame.
-  // `region` (canvas pixels) limits what is put to what changed.
-  bool present(Win& w, const std::optional<Rect>& region = std::nullopt);
+  // `parts` (canvas pixels, not overlapping) limit what is put to what
+  // changed, each once; none: the whole canvas.
+  bool present(Win& w, const std::vector<Rect>& parts = {});
   void putStrips(Win& w, const Image& image, const Rect& region);
   // Without a compositing manager a translucent window is cut to the
   // pixels it shows, so its clear parts do not cover what lies below in
-  // black; `region` (canvas pixels) is the part a frame redrew.
-  void shapeToAlpha(Win& w, const std::optional<Rect>& region);
+  // black; `parts` (canvas pixels; none: all of it) are what a frame
+  // redrew. The shape is sent only where what shows changed: a new cut
+  // makes the server expose the window, so a frame whose outline stays
+  // costs no cut and no exposure.
+  void shapeToAlpha(Win& w, const std::vector<Rect>& parts);
   // Whether a compositing manager runs (asked at most once a second).
   bool compositing();
 

@@ -1,0 +1,286 @@
+// What drawing costs on an X display: the main window on a fresh Xvfb with
+// openbox, holding ten sessions as the user's does, of which range(0) are at
+// work (their dots wave, their long titles slide), on the tab range(1)
+// (0 Sessions, 2 Recent), at the scale range(2). The CPU of this process (the
+// app) and of the X server are counted apart, with the frames a second and
+// the share of the window each frame put on screen. In the same run a plain
+// Cairo + MIT-SHM client (bench_cairo_shm_floor) redraws a region of the same
+// size in a window of the same size at the same rate: the floor.
+// Goals: a still window (no row at work) at most 0.2 % of a core and no
+// frames; one row at work at most 2 %, five at most 4 % (app and server), and
+// within twice the floor.
+// BM_X11DrawingRing: a focus ring's panel breathing, the same counts (goal
+// 3 % at scale 1, twice that at scale 2).
+// The windows are GP_BENCH_WINDOW seconds (default 10).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "app/shell/MainWindowController.h"
+#include "bench/AppBenchSupport.h"
+#include "bench/ShellBenchSupport.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Process.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SystemClock.h"
+#include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/ShapeLayer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11WindowServer.h"
+#include "tests/x11/DisplayProbe.h"
+#include "tests/x11/TestServers.h"
+
+namespace {
+
+using namespace gp;
+
+double processCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Our application on a fresh display with a window manager, at `scale`.
+struct Desktop {
+  explicit Desktop(double scale) {
+    display = x11test::VirtualDisplay::start();
+    if (!display) return;
+    wm = x11test::WindowManager::start(display->name);
+    if (scale != 1) {
+      x11test::DisplayProbe probe(display->name);
+      probe.setRootText("RESOURCE_MANAGER", "Xft.dpi:\t" + std::to_string(int(96 * scale)) + "\n");
+      probe.sync();
+    }
+    auto d = X11Desktop::connect(loop, clock.media(), {display->name, "Glimmerpod"});
+    if (!d) return;
+    desktop = std::move(*d);
+    app = std::make_unique<Application>(ApplicationServices{&loop, &clock.media(), &desktop->server()});
+    desktop->attach(*app);
+  }
+  ~Desktop() {
+    app.reset();
+    desktop.reset();
+  }
+  SystemClock clock;
+  RunLoop loop{clock.media()};
+  std::unique_ptr<x11test::VirtualDisplay> display;
+  std::unique_ptr<x11test::WindowManager> wm;
+  std::unique_ptr<X11Desktop> desktop;
+  std::unique_ptr<Application> app;
+};
+
+struct Costs {
+  double app = 0, server = 0, framesPerSecond = 0, pixelsPerFrame = 0;
+};
+
+// Runs the loop for `seconds` and counts what it cost.
+Costs measureLoop(Desktop& d, double seconds) {
+  X11WindowServer& server = d.desktop->server();
+  const pid_t xpid = d.display->process->pid();
+  double cpu = processCpu(), xcpu = bench::cpuSeconds(xpid);
+  uint64_t frames = server.framesDrawn(), pixels = server.pixelsPut();
+  auto start = std::chrono::steady_clock::now();
+  d.loop.runFor(seconds);
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Costs c;
+  c.app = (processCpu() - cpu) / elapsed * 100;
+  c.server = (bench::cpuSeconds(xpid) - xcpu) / elapsed * 100;
+  frames = server.framesDrawn() - frames;
+  c.framesPerSecond = double(frames) / elapsed;
+  c.pixelsPerFrame = frames ? double(server.pixelsPut() - pixels) / double(frames) : 0;
+  return c;
+}
+
+// The floor client drawing `pixelsPerFrame` pixels (a band as wide as the
+// window) of a window `size` pixels large, `fps` times a second.
+Costs measureFloor(Desktop& d, Size size, double pixelsPerFrame, double fps, double seconds) {
+  Costs c;
+  if (fps <= 0 || pixelsPerFrame <= 0) return c;
+  const std::string self = bench::programPath();
+  const std::string floorProgram = self.substr(0, self.rfind('/')) + "/bench_cairo_shm_floor";
+  const int w = int(size.width), h = int(size.height);
+  const int rh = std::clamp(int(std::ceil(pixelsPerFrame / w)), 1, h);
+  const pid_t xpid = d.display->process->pid();
+  double xcpu = bench::cpuSeconds(xpid);
+  std::vector<std::string> env = {"DISPLAY=" + d.display->name};
+  auto start = std::chrono::steady_clock::now();
+  SpawnOptions quiet;
+  quiet.input = quiet.output = StdStream::Null;
+  auto pid = spawn({floorProgram, std::to_string(w), std::to_string(h), std::to_string(w), std::to_string(rh),
+                    std::to_string(fps), std::to_string(seconds)},
+                   &env, quiet);
+  if (!pid) return c;
+  // The floor's CPU: what its process used, read when it is reaped.
+  auto childCpu = [] {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  const double before = childCpu();
+  (void)waitFor(*pid, seconds + 30);
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  c.app = (childCpu() - before) / elapsed * 100;
+  c.server = (bench::cpuSeconds(xpid) - xcpu) / elapsed * 100;
+  c.framesPerSecond = fps;
+  c.pixelsPerFrame = double(w) * rh;
+  return c;
+}
+
+void stopAnimations(Layer& l) {
+  l.removeAllAnimations();
+  if (l.mask()) stopAnimations(*l.mask());
+  for (const auto& sub : l.sublayers()) stopAnimations(*sub);
+}
+
+// How many pixels of the window's picture, built frame by frame from the
+// parts that changed, differ from a whole drawing of it once its animations
+// are stopped where they are (the frames after that clean up after them).
+double unlikeWholeDrawing(Desktop& d, Window& w) {
+  X11WindowServer& server = d.desktop->server();
+  stopAnimations(*w.rootView()->layer());
+  d.loop.runFor(0.2);
+  server.drawPendingNow();
+  const Image* last = server.lastDrawn(w.windowNumber());
+  if (!last) return -1;
+  Image whole = w.render(d.clock.media().now(), last->scale());
+  if (whole.width() != last->width() || whole.height() != last->height()) return -1;
+  double differing = 0;
+  Rect where;
+  for (int y = 0; y < whole.height(); ++y)
+    for (int x = 0; x < whole.width(); ++x) {
+      Rgba8 p = whole.pixel(x, y), q = last->pixel(x, y);
+      if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2 || std::abs(p.a - q.a) > 2) {
+        ++differing;
+        where = where.united(Rect::make(x, y, 1, 1));
+      }
+    }
+  if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && differing > 0) {
+    (void)whole.writePng(std::string(shot) + "-whole.png");
+    std::fprintf(stderr, "unlike a whole drawing within %g,%g %g×%g\n", where.minX(), where.minY(), where.width(),
+                 where.height());
+  }
+  return differing;
+}
+
+void report(benchmark::State& state, const Costs& app, const Costs& floor, double windowPixels) {
+  state.counters["app_cpu_percent"] = app.app;
+  state.counters["xserver_cpu_percent"] = app.server;
+  state.counters["frames_per_second"] = app.framesPerSecond;
+  state.counters["window_share_per_frame"] = windowPixels > 0 ? app.pixelsPerFrame / windowPixels : 0;
+  state.counters["floor_cpu_percent"] = floor.app;
+  state.counters["floor_xserver_cpu_percent"] = floor.server;
+}
+
+void BM_X11DrawingMainWindow(benchmark::State& state) {
+  const double scale = double(state.range(2));
+  Desktop d(scale);
+  if (!d.app) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const int working = int(state.range(0));
+  bench::BenchShell shell(*d.app, d.loop, d.clock.wall(), 10);
+  for (size_t i = 0; i < shell.rows.size(); ++i) {
+    SessionRow& r = shell.rows[i];
+    r.status = statusOrIdle(int(i) < working ? "working" : "idle");
+    r.title = "Refactor the parser of the configuration files and keep every comment in place, " + r.title;
+  }
+  shell.model.update(shell.rows);
+  shell.shell->published(shell.rows);
+  char dirTemplate[] = "/tmp/gp-bench-x11draw-XXXXXX";
+  const std::string dir = ::mkdtemp(dirTemplate);
+  {
+    ProjectHistory history(dir, dir + "/none.json", d.clock.wall());
+    MainWindowController main(
+        MainWindowController::Parts{shell.ctx, *d.app, shell.model, history, {}, Calendar("UTC0"), "/home/me"});
+    main.reload(shell.rows, shell.usage);
+    main.showTab(static_cast<MainTab>(state.range(1)));
+    main.showWindow();
+    d.loop.runFor(2);  // shown, first frames drawn, row animations under way
+    const double window = bench::windowSeconds(10);
+    Costs app;
+    for (auto _ : state) {
+      app = measureLoop(d, window);
+      state.SetIterationTime(window);
+    }
+    const Image* last = d.desktop->server().lastDrawn(main.window()->windowNumber());
+    Size px = last ? Size{double(last->width()), double(last->height())} : Size{};
+    state.counters["pixels_unlike_whole_drawing"] = unlikeWholeDrawing(d, *main.window());
+    Costs floor = measureFloor(d, px, app.pixelsPerFrame, app.framesPerSecond, window);
+    report(state, app, floor, px.width * px.height);
+    if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && last)
+      (void)last->writePng(std::string(shot) + "-" + std::to_string(working) + "-" +
+                           std::to_string(state.range(1)) + "-" + std::to_string(int(scale)) + ".png");
+  }
+  (void)files::removeTree(dir);
+}
+BENCHMARK(BM_X11DrawingMainWindow)
+    ->ArgNames({"working", "tab", "scale"})
+    ->Args({0, 0, 1})
+    ->Args({0, 2, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 2, 1})
+    ->Args({5, 0, 1})
+    ->Args({1, 0, 2})
+    ->Args({5, 0, 2})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// A focus ring's panel around a 400 × 300 point rectangle: a stroked rounded
+// rectangle with its glow whose opacity breathes forever.
+void BM_X11DrawingRing(benchmark::State& state) {
+  Desktop d(double(state.range(0)));
+  if (!d.app) {
+    state.SkipWithError("no display");
+    return;
+  }
+  Window w(*d.app, Rect::make(300, 200, 448, 348), windowstyle::kBorderless | windowstyle::kNonactivatingPanel);
+  w.setOpaque(false);
+  w.setBackgroundColor(DynamicColor::fixed(Color::clear()));
+  w.setIgnoresMouseEvents(true);
+  const Color accent = Color::rgb(1, 0.6, 0.1);
+  auto ring = ShapeLayer::create();
+  ring->setFrame(Rect::make(24, 24, 400, 300));
+  ring->path = Path::roundedRect(Rect::make(0, 0, 400, 300), 12);
+  ring->fillColor = Color::clear();
+  ring->strokeColor = accent;
+  ring->lineWidth = 3.5;
+  ring->shadowColor = accent;
+  ring->shadowOpacity = 0.9;
+  ring->shadowRadius = 10;
+  ring->shadowOffset = {0, 0};
+  w.contentView()->layer()->addSublayer(ring);
+  auto breathe = BasicAnimation::fromTo("opacity", 0.45, 1.0, 0.7);
+  breathe.autoreverses = true;
+  breathe.repeatCount = kRepeatForever;
+  ring->addAnimation(breathe, "pulse", d.clock.media().now());
+  w.orderFront();
+  d.loop.runFor(1);
+  const double window = bench::windowSeconds(10);
+  Costs app;
+  for (auto _ : state) {
+    app = measureLoop(d, window);
+    state.SetIterationTime(window);
+  }
+  const Image* last = d.desktop->server().lastDrawn(w.windowNumber());
+  Size px = last ? Size{double(last->width()), double(last->height())} : Size{};
+  Costs floor = measureFloor(d, px, app.pixelsPerFrame, app.framesPerSecond, window);
+  report(state, app, floor, px.width * px.height);
+}
+BENCHMARK(BM_X11DrawingRing)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return gp::bench::runKeepingFrameBuffers(argc, argv); }
