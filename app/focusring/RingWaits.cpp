@@ -42,6 +42,7 @@ void TerminalFocusRing::queueOnRing(double delay, std::function<void(TerminalFoc
     MainLoop& loop = ring->services_.loop;
     loop.async([ring = std::move(ring)] {});
   };
+  if (!queue_) return;  // stopped for good
   if (delay <= 0) {
     queue_->async(std::move(task));
   } else {

@@ -53,6 +53,11 @@ void TerminalFocusRing::dismiss() {
   display_->hide();
 }
 
+void TerminalFocusRing::stopWork() {
+  dismiss();
+  queue_.reset();
+}
+
 void TerminalFocusRing::dismissIfTarget(std::int32_t shellPid) {
   if (shellPid > 0 && shellPid == armed_.target && display_->isShown() && !armed_.drawsCaption) {
     dismiss();

@@ -196,6 +196,10 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   void dismissIfTarget(std::int32_t shellPid);
   // Takes the one-shot ring away and makes every pending wait stale.
   void dismiss();
+  // At the program's end, the main loop stopped for good: takes the ring
+  // away and ends the ring queue, letting go a step that waits for the main
+  // thread. Nothing runs on the queue after this.
+  void stopWork();
   // After every refresh: a shown caption that stays up for ever follows its
   // session's row (status, look, texts, badge) and goes when the row does.
   void refreshLiveCaption(const std::vector<SessionRow>& rows);
