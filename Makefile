@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: setup configure build run test release-test bench gallery clean tsan-test fuzz-smoke soak
+.PHONY: setup configure build run test release-test bench gallery clean tsan-test asan-test fuzz-smoke soak
 
 setup:
 	@sh scripts/setup
@@ -90,6 +90,24 @@ fuzz-smoke: setup
 	  grep -E "^stat::(number_of_executed_units|new_units_added)" $(FUZZ_BUILD)/$$name.log | tr '\n' ' '; echo; \
 	done
 
+# The program and its end-to-end tests on a virtual display (quitting with a
+# ring, a toast and the popover up among them), built with the address
+# sanitizer in a tree of their own: nothing else is built. The tests hand
+# ASAN_OPTIONS on to the program; a report from either fails the run.
+# Warnings are the main tree's to check: GCC's flow warnings are not to be
+# trusted over the sanitizer's instrumentation.
+ASAN_BUILD ?= build-asan
+ASAN_REPORTS = $(CURDIR)/$(ASAN_BUILD)/asan-reports
+asan-test: setup
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DGP_ASAN=ON -DGP_BUILD_BENCH=OFF -DGP_WERROR=OFF \
+	  > $(ASAN_BUILD).configure.log 2>&1 || (cat $(ASAN_BUILD).configure.log; exit 1)
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target glimmerpod test_desktop_e2e
+	@rm -rf $(ASAN_REPORTS) && mkdir -p $(ASAN_REPORTS)
+	ASAN_OPTIONS="detect_leaks=0:log_path=$(ASAN_REPORTS)/report" $(ASAN_BUILD)/bin/test_desktop_e2e; \
+	  status=$$?; for r in $(ASAN_REPORTS)/report.*; do [ -e "$$r" ] || continue; cat "$$r"; status=1; done; \
+	  exit $$status
+
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log \
-	  $(TSAN_BUILD) $(TSAN_BUILD).configure.log $(FUZZ_BUILD) $(FUZZ_BUILD).configure.log
+	  $(TSAN_BUILD) $(TSAN_BUILD).configure.log $(FUZZ_BUILD) $(FUZZ_BUILD).configure.log \
+	  $(ASAN_BUILD) $(ASAN_BUILD).configure.log

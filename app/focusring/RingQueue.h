@@ -23,6 +23,7 @@ class RingQueue {
   // its owner is gone by then.
   template <typename T>
   void post(const std::weak_ptr<T>& owner, double delay, std::function<void(T&)> work) {
+    if (!queue_) return;  // closed for good
     auto task = [owner, work = std::move(work), &loop = loop_] {
       std::shared_ptr<T> held = owner.lock();
       if (!held) return;
@@ -37,7 +38,7 @@ class RingQueue {
     }
   }
 
-  // Drops the work not yet started; nothing may be posted after.
+  // Drops the work not yet started; what is posted after is dropped too.
   void close() { queue_.reset(); }
 
  private:

@@ -74,6 +74,13 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   void flashInterrupted(const PaneRing& ring) { oneShot_.flashInterrupted(ring); }
   void dismissIfTarget(std::int32_t shellPid) { oneShot_.dismissIfTarget(shellPid); }
   void dismiss() { oneShot_.dismiss(); }
+  // At the program's end, the main loop stopped for good: takes the ring
+  // away and ends the ring queue, letting go a step that waits for the main
+  // thread. Nothing runs on the queue after this.
+  void stopWork() {
+    oneShot_.dismiss();
+    queue_.close();
+  }
   void refreshLiveCaption(const std::vector<SessionRow>& rows) { oneShot_.refreshLiveCaption(rows); }
 
   // The always-on rings (see AlwaysOnRings).

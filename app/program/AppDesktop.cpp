@@ -55,6 +55,16 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
       ApplicationServices{&platform.loop(), &platform.mediaClock(), simulated_.get()});
 }
 
-AppDesktop::~AppDesktop() = default;
+// What reports to the application goes first; the display stops routing to
+// it before it goes; its windows close on the server, which goes last.
+AppDesktop::~AppDesktop() {
+  appearance_.reset();
+  tray_.reset();
+  if (x11_) x11_->detach();
+  application_.reset();
+  services_.reset();
+  simulated_.reset();
+  x11_.reset();
+}
 
 }  // namespace gp

@@ -41,9 +41,10 @@ class AppDesktop {
   std::unique_ptr<X11Desktop> x11_;
   std::unique_ptr<X11SystemServices> services_;  // the display's window list, hot keys, jumps …
   std::unique_ptr<DesktopWindowServer> simulated_;
-  std::unique_ptr<Application> application_;  // goes before the server it reports to
-  std::unique_ptr<X11Tray> tray_;             // goes before the application
+  std::unique_ptr<Application> application_;
+  std::unique_ptr<X11Tray> tray_;
   std::unique_ptr<X11DesktopAppearance> appearance_;  // the desktop's light or dark; tells the application
+  // The destructor ends them in an order of its own, not the reverse of the above.
 };
 
 }  // namespace gp

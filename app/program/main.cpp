@@ -247,10 +247,16 @@ int main() {
   delegate.setController(nullptr);
   controller->stopScans();
   controller.reset();
+  // A shown ring's follow step may be waiting for the stopped loop: the
+  // ring's queue ends (letting it go) before the ring does.
+  if (ring) ring->stopWork();
   ring.reset();
   toasts.reset();
   application.setDelegate(nullptr);
   gp::AppSettings::setShared(nullptr);
+  // What the queues posted while the loop stood still (a ring let go on the
+  // main thread, …) is dropped while the desktop it may refer to stands.
+  platform.loop().discardPendingWork();
   deadline.cancel();
   if (stopFd >= 0) close(stopFd);
   return 0;

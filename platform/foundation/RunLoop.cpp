@@ -307,20 +307,15 @@ RunLoop::RunLoop(const MediaClock& clock) : impl_(std::make_shared<Impl>(clock))
 
 RunLoop::~RunLoop() {
   assert(impl_->depth == 0 && "a RunLoop must not be destroyed while it runs");
-  std::deque<std::function<void()>> ready;
-  std::vector<Impl::Delayed> delayed;
   std::map<std::uint64_t, std::shared_ptr<Impl::Source>> sources;
   {
     std::lock_guard lock(impl_->mutex);
-    ready.swap(impl_->ready);
-    delayed.swap(impl_->delayed);
     sources.swap(impl_->sources);
   }
   for (auto& [id, s] : sources) s->state->valid = false;
   impl_->timers.clear();
-  // Dropped work is destroyed here; a pending syncOnMain learns it was refused.
-  ready.clear();
-  delayed.clear();
+  // Dropped work goes last; a pending syncOnMain learns it was refused.
+  discardPendingWork();
 }
 
 void RunLoop::run() {
@@ -339,6 +334,18 @@ bool RunLoop::isRunning() const { return impl_->depth > 0; }
 std::size_t RunLoop::pendingTasks() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->ready.size() + impl_->delayed.size();
+}
+
+void RunLoop::discardPendingWork() {
+  assert(impl_->depth == 0 && "work is discarded only while the loop stands still");
+  std::deque<std::function<void()>> ready;
+  std::vector<Impl::Delayed> delayed;
+  {
+    std::lock_guard lock(impl_->mutex);
+    ready.swap(impl_->ready);
+    delayed.swap(impl_->delayed);
+  }
+  // Destroyed here, outside the lock: their captures may post again.
 }
 
 void RunLoop::async(std::function<void()> fn) { impl_->post(std::move(fn)); }

@@ -26,6 +26,11 @@ class RunLoop final : public MainLoop {
   bool isRunning() const;
   // Posted work not yet run, delayed work included.
   std::size_t pendingTasks() const;
+  // Drops the posted work not yet run, delayed work included (a pending
+  // syncOnMain is refused), as the destructor does. For a program's end:
+  // what other threads posted while the loop stood still lets go of what it
+  // holds while that still stands. Not while running.
+  void discardPendingWork();
 
   void async(std::function<void()> fn) override;
   void after(double seconds, std::function<void()> fn) override;

@@ -5,7 +5,9 @@
 // events turned into what the UI floor expects (input through the
 // presenter's routing, moves and resizes of titled windows, close requests,
 // activation). Made before the Application (which takes the server), then
-// attached to it. Main thread only.
+// attached to it; detached before the Application goes, and only then
+// destroyed (the Application's windows close on its server). Main thread
+// only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +42,9 @@ class X11Desktop {
   // Routes the display's events to the application's windows and draws
   // them. The application must have been made over server().
   void attach(Application& app);
+  // Undoes attach(): nothing of the display reaches the application any
+  // more, and nothing here refers to it, so it can go. The server stays.
+  void detach();
   Application* application() const;
   // The presenter input goes through; none before attach().
   Presenter* presenter() const;

@@ -67,5 +67,35 @@ TEST(SyncOnMainTest, AHopIsRefusedWhenTheMainLoopGoesAway) {
   }
 }
 
+// At a program's end the loop has stopped for good: discarding its pending
+// work lets a waiting hop go (refused) and destroys what posted work holds
+// now, while the loop (and all else) still stands.
+TEST(SyncOnMainTest, DiscardingAStoppedLoopsWorkRefusesTheHopAndDropsWhatItHolds) {
+  SystemClock clock;
+  RunLoop loop(clock);
+  auto held = std::make_shared<int>(7);
+  std::weak_ptr<int> watch = held;
+  loop.async([held = std::move(held)] {});
+  loop.after(60, [] {});
+  bool ran = false;
+  std::optional<bool> result;
+  std::thread worker([&] { result = syncOnMain(loop, [&] { ran = true; }); });
+  while (loop.pendingTasks() < 3) std::this_thread::yield();
+  loop.discardPendingWork();
+  worker.join();
+  EXPECT_EQ(result, false);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(loop.pendingTasks(), 0u);
+  // The loop runs on as before.
+  int later = 0;
+  loop.async([&] {
+    ++later;
+    loop.stop();
+  });
+  loop.run();
+  EXPECT_EQ(later, 1);
+}
+
 }  // namespace
 }  // namespace gp

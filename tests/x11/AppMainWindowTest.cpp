@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/OwnProcessView.h"
 #include "tests/x11/AppOnDisplay.h"
 
 namespace gp::x11test {
@@ -24,6 +25,8 @@ constexpr unsigned kTallTab = 520;
 class AppMainWindowTest : public AppOnDisplay {
  protected:
   void SetUp() override {
+    // The window's height fits the sessions the program sees.
+    GP_REQUIRE_OWN_PROCESS_VIEW();
     ASSERT_NO_FATAL_FAILURE(startServers(true));
     ASSERT_NO_FATAL_FAILURE(startSession("main-e2e", "Main window end to end"));
     ASSERT_NO_FATAL_FAILURE(launch());

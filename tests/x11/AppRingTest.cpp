@@ -22,6 +22,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/x11/BuiltProgram.h"
 #include "tests/x11/DesktopServicesFixture.h"
+#include "tests/x11/TrayWatcher.h"
 
 namespace gp::x11test {
 namespace {
@@ -32,6 +33,7 @@ class AppRingTest : public DesktopServicesTest {
  protected:
   void TearDown() override {
     program.stop();
+    watcher.reset();
     bus.reset();
     DesktopServicesTest::TearDown();
   }
@@ -67,10 +69,15 @@ class AppRingTest : public DesktopServicesTest {
 
   // The program started over two waiting sessions with these settings
   // (JSON); the first is answered and the ring goes up around the other's
-  // xterm: `ring` is its window, `frame` the xterm's managed frame.
-  void jumpToTheSecondSession(const std::string& settings) {
+  // xterm: `ring` is its window, `frame` the xterm's managed frame. With
+  // `tray`, a tray on the bus takes the program's item.
+  void jumpToTheSecondSession(const std::string& settings, bool tray = false) {
     bus = PrivateBus::start();
     ASSERT_TRUE(bus) << "dbus-daemon did not start (scripts/setup installs it)";
+    if (tray) {
+      watcher = std::make_unique<TrayWatcher>(loop, bus->address);
+      ASSERT_TRUE(watcher->ok());
+    }
 
     // `claude` waiting in two projects, as the status hook leaves their
     // files: one on a terminal of its own, one inside an xterm; automatic
@@ -93,7 +100,7 @@ class AppRingTest : public DesktopServicesTest {
                                                   realPath(home.file("work/answered")),
                                                   std::vector<std::string>{"HOME=" + home.path(), "PATH=/usr/bin:/bin"});
     ASSERT_TRUE(answered->started());
-    const std::string answeredTty = terminalNameFromPath(answered->terminalPath());
+    answeredTty = terminalNameFromPath(answered->terminalPath());
     waiting(answeredTty, "Answered first");
     // The other xterm is the older one: the terminal program's first window
     // is not the session's.
@@ -138,7 +145,9 @@ class AppRingTest : public DesktopServicesTest {
 
   test::TempDir home;
   std::unique_ptr<PrivateBus> bus;
+  std::unique_ptr<TrayWatcher> watcher;
   std::unique_ptr<test::PtyProcess> answered;
+  std::string answeredTty;
   std::optional<Xterm> session;
   DisplayProbe::Frame frame;
   std::optional<xcb_window_t> ring;
@@ -199,6 +208,43 @@ TEST_F(AppRingTest, TheTitleBarCaptionsCloseButtonTakesTheRingAway) {
   probe->click(ringRight - 16, ringTop + 16);
   EXPECT_TRUE(pumpUntil([&] { return !probe->viewable(*ring) && !probe->viewable(*close); }, 3)) << programLog();
   EXPECT_EQ(::kill(*program.pid(), 0), 0);
+}
+
+// Quitting tears down a ring that follows its window (its follow step
+// waits for the main loop), a toast and the open popover with the windows
+// of the display under them: the program ends at once, with status 0 (the
+// address sanitizer's build, `make asan-test`, ends it otherwise on any bad
+// access).
+TEST_F(AppRingTest, QuittingWithARingAToastAndThePopoverUpEndsCleanly) {
+  jumpToTheSecondSession(R"({"captionDuration":"forever","idleAutoJump":false})", true);
+  if (HasFatalFailure()) return;
+  // The answered session waits again: its toast comes up.
+  const std::string dataDir = home.file(".claude/glimmerpod");
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + answeredTty), "needs\n").ok());
+  ASSERT_TRUE(pumpUntil([&] { return programLog().find("GP toast: needs") != std::string::npos; }, 10))
+      << programLog();
+  // The popover, from the tray.
+  ASSERT_FALSE(watcher->registered.empty()) << "no item on the bus";
+  watcher->call(watcher->registered.front(), "Activate", 700, 12);
+  const std::string popoverLog = files::joinPath(dataDir, "popover-debug.log");
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        auto text = files::readFile(popoverLog, 1 << 20);
+        return text && text->find(" after show isShown=1 ") != std::string::npos;
+      },
+      10))
+      << "the popover did not open";
+  pumpUntil([] { return false; }, 0.5);  // a few of the ring's follow steps
+  ASSERT_TRUE(probe->viewable(*ring));
+  saveShot("app-quit-with-everything-up.png");
+
+  ASSERT_EQ(::kill(*program.pid(), SIGTERM), 0);
+  auto status = waitFor(*program.pid(), 10);
+  program.forget();
+  ASSERT_TRUE(status.ok()) << "the program did not end";
+  EXPECT_EQ(*status, 0) << programLog();
+  // It went through its whole teardown, not out past its deadline.
+  EXPECT_EQ(programLog().find("did not stop in time"), std::string::npos) << programLog();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/OwnProcessView.h"
 #include "tests/x11/AppOnDisplay.h"
 
 namespace gp::x11test {
@@ -14,6 +15,7 @@ namespace {
 using AppTrayTest = AppOnDisplay;
 
 TEST_F(AppTrayTest, TheTraysActivateOpensThePopoverWithTheSessionUnderTheClick) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
   ASSERT_NO_FATAL_FAILURE(startServers(false));
   ASSERT_NO_FATAL_FAILURE(startSession("tray-e2e", "Tray end to end"));
   ASSERT_NO_FATAL_FAILURE(launch());
@@ -21,11 +23,11 @@ TEST_F(AppTrayTest, TheTraysActivateOpensThePopoverWithTheSessionUnderTheClick) 
   ASSERT_NO_FATAL_FAILURE(trayCall("Activate", 700, 12));
   ASSERT_TRUE(pumpUntil([&] { return popoverLog().find("after clamp") != std::string::npos; })) << popoverLog();
   const std::string text = popoverLog();
-  // Other tests' made-up sessions may run beside this one: the app watches
-  // every session of the user, so the count is at least ours.
+  // The program sees only the processes of the test's own view: the one
+  // session, whatever else runs on the machine.
   const std::size_t open = text.find(" open rows=");
   ASSERT_NE(open, std::string::npos) << text;
-  EXPECT_GE(std::atoi(text.c_str() + open + 11), 1) << text;
+  EXPECT_EQ(std::atoi(text.c_str() + open + 11), 1) << text;
   EXPECT_NE(text.find(" screen={{0, 0}, {1280, 800}} anchorX=700 band=12 ", open), std::string::npos) << text;
   EXPECT_NE(text.find(" after show isShown=1 "), std::string::npos) << text;
 

@@ -192,3 +192,32 @@ TEST_F(X11WindowListTest, WorkspaceApplicationsAndActivation) {
 
 }  // namespace
 }  // namespace gp::x11test
+
+namespace gp::x11test {
+namespace {
+
+// Titles as old clients set them: the window's WM_NAME alone, in Latin-1
+// or compound text, with an escape sequence in it.
+TEST_F(X11WindowListTest, OldStyleTitlesAreDecodedWithoutControls) {
+  auto t = clients->xterm("plain", 20, 20, {"sleep", "600"});
+  ASSERT_TRUE(t) << "xterm did not come up (scripts/setup installs it)";
+  xcb_connection_t* c = probe->c();
+  auto setName = [&](xcb_atom_t type, const std::string& bytes) {
+    xcb_delete_property(c, t->window, probe->atom("_NET_WM_NAME"));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, t->window, XCB_ATOM_WM_NAME, type, 8,
+                        static_cast<uint32_t>(bytes.size()), bytes.data());
+    probe->sync();
+  };
+  auto listed = [&]() -> std::string {
+    for (const WindowInfo& w : services->windowList()->windows(WindowList::Option::All))
+      if (w.number == t->window) return w.name;
+    return "(not listed)";
+  };
+  setName(XCB_ATOM_STRING, "caf\xE9\x1B]0;x\x07 \xBB tail");
+  EXPECT_EQ(listed(), "café]0;x » tail");
+  setName(probe->atom("COMPOUND_TEXT"), "\x1B-L\xBF\xE0\xD8\xD2\xD5\xE2\x1B-A \x1B%G\xE4\xB8\xAD\x1B%@\n\xE9");
+  EXPECT_EQ(listed(), "Привет 中 é");
+}
+
+}  // namespace
+}  // namespace gp::x11test

@@ -21,7 +21,9 @@ constexpr xcb_keysym_t kNumLockSym = 0xff7f;
 
 KeyGrabs::KeyGrabs(std::shared_ptr<SystemEvents> events) : events_(std::move(events)) {
   xcb_connection_t* c = events_->x().c();
-  // Held keys repeat as presses only, so one press is told from the next.
+  // Held keys repeat as presses only, so one press is told from the next;
+  // the keyboard's repeat timing tells a repeat from a press whose key's
+  // release was lost.
   if (xcb_get_extension_data(c, &xcb_xkb_id) && xcb_get_extension_data(c, &xcb_xkb_id)->present) {
     free(xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, 1, 0), nullptr));
     free(xcb_xkb_per_client_flags_reply(
@@ -29,6 +31,9 @@ KeyGrabs::KeyGrabs(std::shared_ptr<SystemEvents> events) : events_(std::move(eve
         xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
                                  XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0),
         nullptr));
+    Reply<xcb_xkb_get_controls_reply_t> controls(
+        xcb_xkb_get_controls_reply(c, xcb_xkb_get_controls(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+    if (controls) presses_.setRepeatTiming(controls->repeatDelay, controls->repeatInterval);
   }
   readNumLock();
   listener_ = events_->addListener([this](const xcb_generic_event_t& e) { handle(e); });
@@ -122,13 +127,14 @@ void KeyGrabs::handle(const xcb_generic_event_t& e) {
     return;
   }
   if (type == XCB_KEY_RELEASE) {
-    held_.erase(reinterpret_cast<const xcb_key_release_event_t&>(e).detail);
+    const auto& release = reinterpret_cast<const xcb_key_release_event_t&>(e);
+    presses_.release(release.detail, release.time);
     return;
   }
   if (type != XCB_KEY_PRESS) return;
   const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(e);
   events_->x().noteTime(press.time);
-  if (!held_.insert(press.detail).second) return;  // still held since its press
+  if (!presses_.press(press.detail, press.time)) return;  // the held key repeats
   uint16_t state = withoutLocks(press.state, numLock_);
   for (const auto& [id, g] : grabs_) {
     if (g.key != press.detail || g.mask != state) continue;

@@ -4,13 +4,14 @@
 // (see HotKeyMasks). Keys go by their place on the keyboard, as our key
 // codes do. A grab another client holds makes the server refuse ours: the
 // combination is reported taken and nothing of it stays grabbed. Presses
-// reach the callbacks through the main loop; holding a key down fires once.
+// reach the callbacks through the main loop; holding a key down fires once,
+// and a press after a lost release fires all the same (KeyPressFilter).
 // Main thread only. Private to this floor.
 #include <map>
 #include <memory>
-#include <set>
 
 #include "platform/system/HotKeys.h"
+#include "platform/x11/xcb/KeyPressFilter.h"
 #include "platform/x11/xcb/SystemEvents.h"
 
 namespace gp::x11 {
@@ -43,7 +44,7 @@ class KeyGrabs final : public HotKeys {
   uint16_t numLock_ = 0;
   std::map<HotKeyId, Grab> grabs_;
   HotKeyId nextId_ = 1;
-  std::set<uint8_t> held_;
+  KeyPressFilter presses_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

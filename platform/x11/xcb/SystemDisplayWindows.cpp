@@ -7,6 +7,7 @@
 
 #include "platform/system/ProcessTable.h"
 #include "platform/x11/xcb/SystemDisplay.h"
+#include "platform/x11/xcb/WindowTitleText.h"
 
 namespace gp::x11 {
 
@@ -33,11 +34,18 @@ std::vector<uint32_t> cardinals(xcb_connection_t* c, xcb_get_property_cookie_t c
   return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.get()) / 4);
 }
 
-std::string text(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
-  Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c, cookie, nullptr));
+// A title property as text, decoded by its type; empty when missing.
+std::string title(XcbConnection& x, xcb_get_property_cookie_t cookie) {
+  Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(x.c(), cookie, nullptr));
   if (!r || r->format != 8) return {};
-  return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
-                     static_cast<size_t>(xcb_get_property_value_length(r.get())));
+  const std::string_view bytes(static_cast<const char*>(xcb_get_property_value(r.get())),
+                               static_cast<size_t>(xcb_get_property_value_length(r.get())));
+  TitleEncoding encoding = TitleEncoding::Utf8;
+  if (r->type == XCB_ATOM_STRING)
+    encoding = TitleEncoding::Latin1;
+  else if (r->type == x.atoms().compoundText && r->type != XCB_ATOM_NONE)
+    encoding = TitleEncoding::CompoundText;
+  return decodeWindowTitle(bytes, encoding);
 }
 
 X11WindowKind kindOf(xcb_ewmh_connection_t* e, const std::vector<uint32_t>& types) {
@@ -123,8 +131,8 @@ std::vector<X11WindowRecord> SystemDisplay::readWindows(std::optional<uint32_t>*
     Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, p.geometry, nullptr));
     Reply<xcb_translate_coordinates_reply_t> pos(xcb_translate_coordinates_reply(c, p.position, nullptr));
     auto pid = cardinals(c, p.pid);
-    r.title = text(c, p.name);
-    std::string wmName = text(c, p.wmName);
+    r.title = title(*x_, p.name);
+    std::string wmName = title(*x_, p.wmName);
     if (r.title.empty()) r.title = std::move(wmName);
     auto desktop = cardinals(c, p.desktop);
     auto states = cardinals(c, p.state);

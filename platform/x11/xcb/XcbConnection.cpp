@@ -43,6 +43,7 @@ Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& 
   x->atoms_.wmDeleteWindow = x->intern("WM_DELETE_WINDOW");
   x->atoms_.wmTakeFocus = x->intern("WM_TAKE_FOCUS");
   x->atoms_.utf8String = x->intern("UTF8_STRING");
+  x->atoms_.compoundText = x->intern("COMPOUND_TEXT");
   x->atoms_.motifWmHints = x->intern("_MOTIF_WM_HINTS");
   x->atoms_.netWmWindowOpacity = x->intern("_NET_WM_WINDOW_OPACITY");
   x->atoms_.windowLevel = x->intern("_GLIMMERPOD_WINDOW_LEVEL");

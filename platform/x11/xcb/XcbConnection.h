@@ -27,6 +27,7 @@ struct Atoms {
   xcb_atom_t wmDeleteWindow = 0;
   xcb_atom_t wmTakeFocus = 0;
   xcb_atom_t utf8String = 0;
+  xcb_atom_t compoundText = 0;
   xcb_atom_t motifWmHints = 0;
   xcb_atom_t netWmWindowOpacity = 0;
   xcb_atom_t windowLevel = 0;  // _GLIMMERPOD_WINDOW_LEVEL: the level of one of our windows
