@@ -68,6 +68,7 @@ struct Desktop {
     desktop->attach(*app);
   }
   ~Desktop() {
+    desktop->detach();  // the desktop lets go of the application before it goes
     app.reset();
     desktop.reset();
   }

@@ -74,6 +74,7 @@ int runWindow(const gp::Environment& env, const ILang& lang, AppQuitter& quitter
     app.run();
     app.setDelegate(nullptr);
   }
+  x11->detach();  // before the application goes: the desktop writes through it
   return 0;
 }
 

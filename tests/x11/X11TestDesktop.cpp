@@ -40,6 +40,8 @@ void X11Test::startDesktop(const std::string& resources, bool windowManager) {
 }
 
 void X11Test::TearDown() {
+  // The desktop lets go of the application before the application goes.
+  if (desktop) desktop->detach();
   app.reset();
   desktop.reset();
   probe.reset();
