@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "bench/AppBenchSupport.h"
+#include "bench/BenchDesktop.h"
 #include "app/shell/MainWindowController.h"
 #include "app/widgets/BottomTabBar.h"
 #include "bench/ShellBenchSupport.h"
@@ -223,26 +224,8 @@ BENCHMARK(BM_X11AppIdleMainWindowOpen)->Iterations(1)->UseManualTime()->Unit(ben
 BENCHMARK(BM_X11AppPulsingCapsule)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // Our application on a fresh display, in this process.
-struct Desktop {
-  explicit Desktop(bool ok = true) {
-    display = x11test::VirtualDisplay::start();
-    if (!ok || !display) return;
-    auto d = X11Desktop::connect(loop, clock.media(), {display->name, "Glimmerpod"});
-    if (!d) return;
-    desktop = std::move(*d);
-    app = std::make_unique<Application>(ApplicationServices{&loop, &clock.media(), &desktop->server()});
-    desktop->attach(*app);
-  }
-  ~Desktop() {
-    desktop->detach();  // the desktop lets go of the application before it goes
-    app.reset();
-    desktop.reset();
-  }
-  SystemClock clock;
-  RunLoop loop{clock.media()};
-  std::unique_ptr<x11test::VirtualDisplay> display;
-  std::unique_ptr<X11Desktop> desktop;
-  std::unique_ptr<Application> app;
+struct Desktop : bench::BenchDesktop {
+  explicit Desktop(bool ok = true) : BenchDesktop({.connect = ok}) {}
 };
 
 // A ring panel around a 400 × 300 point rectangle, as the focus ring draws

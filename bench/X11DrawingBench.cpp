@@ -25,6 +25,7 @@
 
 #include "app/shell/MainWindowController.h"
 #include "bench/AppBenchSupport.h"
+#include "bench/BenchDesktop.h"
 #include "bench/ShellBenchSupport.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
@@ -51,33 +52,8 @@ double processCpu() {
 }
 
 // Our application on a fresh display with a window manager, at `scale`.
-struct Desktop {
-  explicit Desktop(double scale) {
-    display = x11test::VirtualDisplay::start();
-    if (!display) return;
-    wm = x11test::WindowManager::start(display->name);
-    if (scale != 1) {
-      x11test::DisplayProbe probe(display->name);
-      probe.setRootText("RESOURCE_MANAGER", "Xft.dpi:\t" + std::to_string(int(96 * scale)) + "\n");
-      probe.sync();
-    }
-    auto d = X11Desktop::connect(loop, clock.media(), {display->name, "Glimmerpod"});
-    if (!d) return;
-    desktop = std::move(*d);
-    app = std::make_unique<Application>(ApplicationServices{&loop, &clock.media(), &desktop->server()});
-    desktop->attach(*app);
-  }
-  ~Desktop() {
-    desktop->detach();  // the desktop lets go of the application before it goes
-    app.reset();
-    desktop.reset();
-  }
-  SystemClock clock;
-  RunLoop loop{clock.media()};
-  std::unique_ptr<x11test::VirtualDisplay> display;
-  std::unique_ptr<x11test::WindowManager> wm;
-  std::unique_ptr<X11Desktop> desktop;
-  std::unique_ptr<Application> app;
+struct Desktop : bench::BenchDesktop {
+  explicit Desktop(double scale) : BenchDesktop({.windowManager = true, .scale = scale}) {}
 };
 
 struct Costs {
