@@ -17,6 +17,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TempDir.h"
 #include "tests/x11/DisplayProbe.h"
 #include "tests/x11/TestServers.h"
@@ -24,14 +25,7 @@
 namespace gp::x11test {
 namespace {
 
-bool pollUntil(const std::function<bool()>& done, double timeout = 10) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
+using test::pollUntil;
 
 class SecondStartTest : public ::testing::Test {
  protected:

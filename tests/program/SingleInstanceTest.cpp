@@ -23,19 +23,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
 #include "platform/system/InstanceChannel.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TempDir.h"
 
 namespace gp {
 namespace {
 
-bool pollUntil(const std::function<bool()>& done, double timeout = 10) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
+using test::pollUntil;
 
 TEST(InstancePlaceTest, TheRuntimeFolderElseTheCacheFolder) {
   struct Case {
