@@ -26,6 +26,7 @@
 #include "app/shell/MainWindowController.h"
 #include "bench/AppBenchSupport.h"
 #include "bench/BenchDesktop.h"
+#include "bench/RingPanelLayer.h"
 #include "bench/ShellBenchSupport.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
@@ -226,17 +227,7 @@ void BM_X11DrawingRing(benchmark::State& state) {
   w.setOpaque(false);
   w.setBackgroundColor(DynamicColor::fixed(Color::clear()));
   w.setIgnoresMouseEvents(true);
-  const Color accent = Color::rgb(1, 0.6, 0.1);
-  auto ring = ShapeLayer::create();
-  ring->setFrame(Rect::make(24, 24, 400, 300));
-  ring->path = Path::roundedRect(Rect::make(0, 0, 400, 300), 12);
-  ring->fillColor = Color::clear();
-  ring->strokeColor = accent;
-  ring->lineWidth = 3.5;
-  ring->shadowColor = accent;
-  ring->shadowOpacity = 0.9;
-  ring->shadowRadius = 10;
-  ring->shadowOffset = {0, 0};
+  auto ring = bench::ringPanelLayer(0.9);
   w.contentView()->layer()->addSublayer(ring);
   auto breathe = BasicAnimation::fromTo("opacity", 0.45, 1.0, 0.7);
   breathe.autoreverses = true;

@@ -18,6 +18,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
 #include "tests/support/PollUntil.h"
+#include "tests/support/QuietSpawn.h"
 #include "tests/support/TempDir.h"
 #include "tests/x11/DisplayProbe.h"
 #include "tests/x11/TestServers.h"
@@ -43,15 +44,9 @@ class SecondStartTest : public ::testing::Test {
     const std::string program = std::string(GP_BINARY_DIR) + "/bin/glimmerpod";
     std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
                                     "XDG_CONFIG_HOME=" + home.file(".config"), "DISPLAY=" + display->name};
-    SpawnOptions options;
-    options.input = StdStream::Null;
-    options.output = StdStream::Null;
-    options.error = StdStream::Null;
-    auto child = spawn({program}, &env, options);
-    EXPECT_TRUE(child.ok()) << child.error().message;
-    if (!child.ok()) return -1;
-    started.push_back(*child);
-    return *child;
+    const pid_t child = test::spawnQuietly(program, env);
+    if (child > 0) started.push_back(child);
+    return child;
   }
 
   // The app's main windows on screen, wherever the window manager put them.

@@ -24,6 +24,7 @@
 #include "platform/foundation/SystemClock.h"
 #include "platform/system/InstanceChannel.h"
 #include "tests/support/PollUntil.h"
+#include "tests/support/QuietSpawn.h"
 #include "tests/support/TempDir.h"
 
 namespace gp {
@@ -110,15 +111,9 @@ class HeadlessProgramTest : public ::testing::Test {
     std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
                                     "XDG_CONFIG_HOME=" + home.file(".config")};
     if (withRuntimeFolder) env.push_back("XDG_RUNTIME_DIR=" + runtime());
-    SpawnOptions options;
-    options.input = StdStream::Null;
-    options.output = StdStream::Null;
-    options.error = StdStream::Null;
-    auto child = spawn({program}, &env, options);
-    EXPECT_TRUE(child.ok()) << child.error().message;
-    if (!child.ok()) return -1;
-    started.push_back(*child);
-    return *child;
+    const pid_t child = test::spawnQuietly(program, env);
+    if (child > 0) started.push_back(child);
+    return child;
   }
   std::string runtime() const { return home.file("runtime"); }
   std::string dataDir() const { return home.file(".claude/glimmerpod"); }
