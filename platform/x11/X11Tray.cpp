@@ -10,7 +10,7 @@
 #include "platform/ui/Window.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11WindowServer.h"
-#include "platform/x11/dbus/SessionBus.h"
+#include "platform/dbus/SessionBus.h"
 #include "platform/x11/dbus/StatusNotifierItem.h"
 
 namespace gp {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/foundation/MainLoop.h"
-#include "platform/x11/dbus/SessionBus.h"
+#include "platform/dbus/SessionBus.h"
 
 namespace gp::x11test {
 

@@ -9,7 +9,7 @@
 
 #include "platform/foundation/MainLoop.h"
 #include "platform/x11/TrayIcon.h"
-#include "platform/x11/dbus/SessionBus.h"
+#include "platform/dbus/SessionBus.h"
 
 namespace gp::x11test {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/foundation/Expected.h"
-#include "platform/x11/dbus/SessionBus.h"
+#include "platform/dbus/SessionBus.h"
 
 namespace gp::dbus {
 

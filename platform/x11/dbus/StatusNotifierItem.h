@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/x11/TrayIcon.h"
-#include "platform/x11/dbus/SessionBus.h"
+#include "platform/dbus/SessionBus.h"
 
 namespace gp::dbus {
 

@@ -2,7 +2,8 @@
 // A connection to the session bus through sd-bus, driven by our main loop:
 // its descriptor is a source on the loop and its time-outs are loop timers,
 // so no thread of its own. Every call is asynchronous; the main loop never
-// waits on the bus. Private to this floor.
+// waits on the bus. The floors that speak a protocol on the bus (the tray,
+// the portal, accessibility, the Wayland desktops) share it.
 #include <systemd/sd-bus.h>
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/x11/dbus/SessionBus.h"
+#include "platform/dbus/SessionBus.h"
 
 #include <time.h>
 
