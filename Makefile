@@ -15,7 +15,9 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds only the program it starts; `make test` builds everything.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target glimmerpod
 	$(BUILD)/bin/glimmerpod
 
 test: build
