@@ -30,7 +30,7 @@ pid_t ProcessGroups::launch(const std::vector<std::string>& argv, const std::vec
   return *pid;
 }
 
-std::string xwaylandDisplayOf(pid_t compositor) {
+XwaylandServer xwaylandOf(pid_t compositor) {
   auto names = files::listDir("/proc");
   if (!names) return {};
   for (const auto& name : *names) {
@@ -44,10 +44,13 @@ std::string xwaylandDisplayOf(pid_t compositor) {
     int parent = 0;
     if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2 || parent != compositor) continue;
     std::ifstream cmd("/proc/" + name + "/cmdline");
-    std::string program, display;
-    std::getline(cmd, program, '\0');
-    std::getline(cmd, display, '\0');
-    if (program.find("Xwayland") != std::string::npos && display.starts_with(":")) return display;
+    std::vector<std::string> args;
+    for (std::string arg; std::getline(cmd, arg, '\0');) args.push_back(arg);
+    if (args.size() < 2 || args[0].find("Xwayland") == std::string::npos || !args[1].starts_with(":")) continue;
+    XwaylandServer server{args[1], {}};
+    for (std::size_t i = 2; i + 1 < args.size(); ++i)
+      if (args[i] == "-auth") server.authority = args[i + 1];
+    return server;
   }
   return {};
 }

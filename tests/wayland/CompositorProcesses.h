@@ -19,8 +19,14 @@ class ProcessGroups {
   std::vector<pid_t> pids_;
 };
 
-// ":N", from the first argument of `compositor`'s Xwayland child; empty while it has none.
-std::string xwaylandDisplayOf(pid_t compositor);
+// What an X client needs to reach `compositor`'s Xwayland child: its display
+// (":N", from its first argument; empty while there is none) and the
+// authority file it checks ("-auth", empty when it checks none).
+struct XwaylandServer {
+  std::string display;
+  std::string authority;
+};
+XwaylandServer xwaylandOf(pid_t compositor);
 
 bool installed(const char* path);
 

@@ -57,9 +57,9 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
                               base_);
     ASSERT_GT(shell_, 0);
   }
-  pid_t start(std::vector<std::string> argv, const std::string& variable) {
+  pid_t start(std::vector<std::string> argv, const std::vector<std::string>& variables) {
     auto env = base_;
-    env.push_back(variable);
+    env.insert(env.end(), variables.begin(), variables.end());
     const pid_t pid = children_.launch(argv, env);
     EXPECT_GT(pid, 0) << argv[0];
     return pid;
@@ -83,17 +83,22 @@ TEST_F(GnomeShellCompositorTest, TheExtensionListsNativeAndX11WindowsAndRaisesFo
       << "the extension never came on the bus";
   auto& feed = (*desktop)->feed();
 
-  const pid_t native = start({"foot", "sleep", "120"}, std::string("WAYLAND_DISPLAY=") + kSocket);
+  const pid_t native = start({"foot", "sleep", "120"}, {std::string("WAYLAND_DISPLAY=") + kSocket});
   ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), native) != nullptr; }, 30))
       << "foot's window was never listed";
-  std::string display;
-  ASSERT_TRUE(gp::test::pollUntil([&] { return !(display = xwaylandDisplayOf(shell_)).empty(); }, 20))
+  XwaylandServer xwayland;
+  ASSERT_TRUE(gp::test::pollUntil([&] { return !(xwayland = xwaylandOf(shell_)).display.empty(); }, 20))
       << "GNOME Shell did not start Xwayland";
-  const pid_t x11 = start({"xterm", "-e", "sleep", "120"}, "DISPLAY=" + display);
+  const pid_t x11 = start({"xterm", "-e", "sleep", "120"},
+                          {"DISPLAY=" + xwayland.display, "XAUTHORITY=" + xwayland.authority});
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), x11) != nullptr; }, 30))
+      << "the xterm was never listed";
+  // Bring it forward, so that foot's activation below is a change.
+  ASSERT_TRUE(feed.workspace()->activate(x11, 0));
   ASSERT_TRUE(pumpUntil([&] {
     const auto desk = feed.state()->snapshot();
-    return windowOf(desk, x11) && desk.activeWindow() && desk.activeWindow()->pid == x11;
-  }, 30)) << "the xterm was not listed in front";
+    return desk.activeWindow() && desk.activeWindow()->pid == x11;
+  })) << "the xterm was not brought forward";
 
   const ReportedDesktop desk = feed.state()->snapshot();
   EXPECT_FALSE(windowOf(desk, native)->x11);

@@ -18,6 +18,7 @@
 #include "platform/wayland/kde/KWinDesktop.h"
 #include "tests/support/PollUntil.h"
 #include "tests/wayland/CompositorProcesses.h"
+#include "tests/wayland/DesktopStandIns.h"
 #include "tests/wayland/WaylandBusFixture.h"
 
 namespace gp::wayland::test {
@@ -29,7 +30,7 @@ class KWinCompositorTest : public WaylandBusFixture {
     for (const char* program : {"/usr/bin/kwin_wayland", "/usr/bin/konsole", "/usr/bin/xterm", "/usr/bin/Xwayland"}) {
       if (!installed(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
     }
-    if (!installed("/usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqwayland-generic.so")) {
+    if (::access("/usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqwayland-generic.so", R_OK) != 0) {
       GTEST_SKIP() << "Qt's Wayland platform (qtwayland5) is not installed: Konsole cannot run natively";
     }
     WaylandBusFixture::SetUp();
@@ -48,7 +49,8 @@ class KWinCompositorTest : public WaylandBusFixture {
                     "--height", "800"},
                    env);
     ASSERT_GT(kwin_, 0);
-    ASSERT_TRUE(gp::test::pollUntil([&] { return !(display_ = xwaylandDisplayOf(kwin_)).empty(); }, 20))
+    tester_ = std::make_unique<BusPeer>(loop, address());
+    ASSERT_TRUE(gp::test::pollUntil([&] { return !(display_ = xwaylandOf(kwin_).display).empty(); }, 20))
         << "KWin did not start Xwayland";
   }
   pid_t launch(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
@@ -67,12 +69,14 @@ class KWinCompositorTest : public WaylandBusFixture {
     env.push_back("DISPLAY=" + display_);
     return launch({"xterm", "-e", "sleep", "120"}, env);
   }
-  // Synchronous, for the test's own look at KWin.
+  // Synchronous, for the test's own look at KWin, on a connection of its own:
+  // a blocking call on the app's connection would leave the signals it read
+  // meanwhile queued where the app's loop does not look.
   bool scriptLoaded(const char* plugin) {
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     int loaded = 0;
-    if (sd_bus_call_method(appBus->bus(), kKWinService, "/Scripting", "org.kde.kwin.Scripting", "isScriptLoaded",
+    if (sd_bus_call_method(tester_->bus(), kKWinService, "/Scripting", "org.kde.kwin.Scripting", "isScriptLoaded",
                            &error, &reply, "s", plugin) >= 0) {
       sd_bus_message_read(reply, "b", &loaded);
     }
@@ -82,7 +86,7 @@ class KWinCompositorTest : public WaylandBusFixture {
   }
   bool invokeShortcut(const char* action) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
-    const int r = sd_bus_call_method(appBus->bus(), kGlobalAccelService, "/component/glimmerpod",
+    const int r = sd_bus_call_method(tester_->bus(), kGlobalAccelService, "/component/glimmerpod",
                                      "org.kde.kglobalaccel.Component", "invokeShortcut", &error, nullptr, "s", action);
     sd_bus_error_free(&error);
     return r >= 0;
@@ -99,6 +103,7 @@ class KWinCompositorTest : public WaylandBusFixture {
   std::vector<std::string> base_;
   pid_t kwin_ = -1;
   ProcessGroups children_;
+  std::unique_ptr<BusPeer> tester_;
 };
 
 TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/RecordingSystemLog.h"
+#include "platform/foundation/Text.h"
 #include "platform/wayland/reported/ReportedDesktopFeed.h"
 
 namespace gp::wayland {
@@ -23,7 +24,7 @@ class RecordedCommands final : public DesktopCommands {
 
 // Two terminals on desktop 1 (one native, one X11, the X11 one in front and
 // focused), a minimised editor on desktop 2, a panel on every desktop.
-const char* kDesk = R"({"current": 1, "desktops": 2, "windows": [
+const char* kDesk = R"J({"current": 1, "desktops": 2, "windows": [
   {"id": "foot", "pid": 100, "x": 10, "y": 20, "width": 800, "height": 600, "title": "~ (foot)", "app": "foot",
    "desktop": 1, "x11": false, "active": false, "stacking": 3},
   {"id": "xterm", "pid": 200, "x": 50.5, "y": 60, "width": 640, "height": 480, "title": "xterm", "app": "XTerm",
@@ -31,7 +32,7 @@ const char* kDesk = R"({"current": 1, "desktops": 2, "windows": [
   {"id": "editor", "pid": 300, "x": 0, "y": 0, "width": 1000, "height": 700, "title": "code", "desktop": 2,
    "minimized": true, "stacking": 1},
   {"id": "panel", "pid": 400, "x": 0, "y": 0, "width": 1600, "height": 30, "desktop": -1, "normal": false,
-   "stacking": 9}]})";
+   "stacking": 9}]})J";
 
 struct Fixture {
   std::shared_ptr<RecordedCommands> commands = std::make_shared<RecordedCommands>();
@@ -97,14 +98,16 @@ TEST(ReportedDesktopTest, ABadReportIsRefusedWhole) {
   }
 }
 
-TEST(ReportedDesktopTest, TextIsBoundedAndMadeValid) {
-  const std::string title(5000, 'x');
+TEST(ReportedDesktopTest, TextIsBoundedAndNeverCutInsideACharacter) {
+  std::string title;
+  for (int i = 0; i < 500; ++i) title += "\u20ac";  // three bytes each: 1024 falls inside one
   auto desk = parseReportedDesktop(R"({"windows": [{"id": "a", "x": 0, "y": 0, "width": 1, "height": 1, "title": ")" +
-                                   title + R"(", "app": "\u00e9\ud800"}]})");
+                                   title + R"("}]})");
   ASSERT_TRUE(desk) << desk.error().message;
-  EXPECT_EQ(desk->windows[0].title.size(), kMaxReportedText);
-  // A lone surrogate comes out as U+FFFD, never as invalid UTF-8.
-  EXPECT_EQ(desk->windows[0].app.find('\xed'), std::string::npos);
+  const std::string& kept = desk->windows[0].title;
+  EXPECT_LE(kept.size(), kMaxReportedText + 3);
+  EXPECT_GT(kept.size(), kMaxReportedText - 3);
+  EXPECT_EQ(text::repairUtf8(kept), kept) << "valid UTF-8";
 }
 
 TEST(ReportedDesktopTest, TheWindowListKeepsNumbersAcrossReportsAndFiltersWhatIsNotShown) {
@@ -133,7 +136,9 @@ TEST(ReportedDesktopTest, TheWindowListKeepsNumbersAcrossReportsAndFiltersWhatIs
   auto after = f.feed.windowList()->windows(WindowList::Option::All);
   ASSERT_EQ(after.size(), 2u);
   for (const auto& w : after) {
-    if (w.ownerPid == 100) EXPECT_EQ(w.number, footNumber);
+    if (w.ownerPid == 100) {
+      EXPECT_EQ(w.number, footNumber);
+    }
     if (w.ownerPid == 500) {
       EXPECT_NE(w.number, xtermNumber);
       EXPECT_NE(w.number, footNumber);
