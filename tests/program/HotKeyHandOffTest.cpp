@@ -14,6 +14,7 @@
 
 #include "app/program/CommandLine.h"
 #include "app/program/SingleInstance.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RecordingSystemLog.h"
 #include "platform/foundation/RunLoop.h"
@@ -46,7 +47,9 @@ TEST(CommandLineTest, TakesOneHotKeyActionAndNothingElse) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     auto parsed = parseCommandLine(c.args);
     ASSERT_EQ(parsed.ok(), c.ok);
-    if (c.ok) EXPECT_EQ(parsed->hotKey, c.hotKey);
+    if (c.ok) {
+      EXPECT_EQ(parsed->hotKey, c.hotKey);
+    }
   }
 }
 
@@ -113,6 +116,7 @@ class HotKeyProgramTest : public ::testing::Test {
 };
 
 TEST_F(HotKeyProgramTest, ALaterStartHandsTheKeyToTheRunningCopyAndEnds) {
+  ASSERT_TRUE(files::makePrivateDir(home.file("runtime")));
   EXPECT_EQ(runToEnd({"--hotkey", "sideways"}), 2);
   EXPECT_EQ(runToEnd({"--hotkey", "next"}), 1) << "no copy runs to take it";
 
