@@ -35,6 +35,20 @@ int BusCalls::onReply(sd_bus_message* reply, void* data, sd_bus_error*) {
   return 0;
 }
 
+Expected<void> BusCalls::askOwner(const std::string& name, Owner done) {
+  return call(
+      "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+      [&name](sd_bus_message* m) { return sd_bus_message_append(m, "s", name.c_str()); },
+      [done = std::move(done)](sd_bus_message* reply) {
+        const char* owner = nullptr;
+        if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "s", &owner) < 0 || !owner) {
+          done(std::nullopt, errorText(reply));
+          return;
+        }
+        done(std::string(owner), {});
+      });
+}
+
 std::string BusCalls::errorText(sd_bus_message* reply) {
   const sd_bus_error* e = sd_bus_message_get_error(reply);
   if (!e) return "no error";

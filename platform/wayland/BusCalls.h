@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/dbus/SessionBus.h"
@@ -27,6 +28,11 @@ class BusCalls {
 
   Expected<void> call(const std::string& destination, const std::string& path, const std::string& interface,
                       const std::string& member, const Arguments& arguments, Reply done = {});
+
+  // The unique name that owns `name` now; none (with the error text) when
+  // nobody does. Nothing comes once this object is gone.
+  using Owner = std::function<void(const std::optional<std::string>& owner, const std::string& why)>;
+  Expected<void> askOwner(const std::string& name, Owner done);
 
   dbus::SessionBus& bus() const { return bus_; }
   std::size_t pending() const { return pending_.size(); }

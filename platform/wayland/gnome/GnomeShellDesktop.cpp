@@ -5,7 +5,6 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SystemLog.h"
-#include "platform/wayland/reported/PostedCommands.h"
 
 namespace gp::wayland {
 namespace {
@@ -19,13 +18,9 @@ Expected<std::shared_ptr<GnomeShellDesktop>> GnomeShellDesktop::start(MainLoop& 
                                                                       GnomeShellDesktopOptions options) {
   if (!options.clock) return makeError("the GNOME Shell desktop needs a clock", EINVAL);
   std::shared_ptr<GnomeShellDesktop> desktop(new GnomeShellDesktop(bus, std::move(options)));
-  ReportedDesktopFeed::Parts parts;
-  parts.commands = std::make_shared<PostedCommands>(loop, std::weak_ptr<DesktopCommands>(desktop));
-  parts.opener = desktop->options_.opener;
-  parts.identify = desktop->options_.identify;
-  parts.log = desktop->options_.log;
-  parts.source = "the GNOME Shell extension";
-  desktop->feed_ = std::make_unique<ReportedDesktopFeed>(std::move(parts));
+  desktop->feed_ = ReportedDesktopFeed::forBackend(loop, std::weak_ptr<DesktopCommands>(desktop),
+                                                   desktop->options_.opener, desktop->options_.identify,
+                                                   desktop->options_.log, "the GNOME Shell extension");
   if (auto heard = desktop->listen(); !heard) return heard.error();
   return desktop;
 }
@@ -57,19 +52,9 @@ Expected<void> GnomeShellDesktop::listen() {
   if (r < 0) return makeError(std::string("cannot follow the GNOME Shell extension: ") + std::strerror(-r), -r);
   ownerMatch_ = calls_.bus().slot(s);
   std::weak_ptr<GnomeShellDesktop> weak = weak_from_this();
-  auto asked = calls_.call(
-      kDBus, kDBusPath, kDBus, "GetNameOwner",
-      [](sd_bus_message* m) { return sd_bus_message_append(m, "s", kShellWindowsService); },
-      [weak](sd_bus_message* reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        const char* owner = nullptr;
-        if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "s", &owner) < 0 || !owner) {
-          self->ownerIs("");
-          return;
-        }
-        self->ownerIs(owner);
-      });
+  auto asked = calls_.askOwner(kShellWindowsService, [weak](const std::optional<std::string>& owner, const std::string&) {
+    if (auto self = weak.lock()) self->ownerIs(owner.value_or(""));
+  });
   if (!asked) return asked.error();
   return {};
 }

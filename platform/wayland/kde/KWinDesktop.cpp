@@ -9,7 +9,6 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/SystemLog.h"
-#include "platform/wayland/reported/PostedCommands.h"
 
 namespace gp::wayland {
 
@@ -19,8 +18,6 @@ namespace {
 
 constexpr const char* kScriptingPath = "/Scripting";
 constexpr const char* kScripting = "org.kde.kwin.Scripting";
-constexpr const char* kDBus = "org.freedesktop.DBus";
-constexpr const char* kDBusPath = "/org/freedesktop/DBus";
 
 }  // namespace
 
@@ -41,13 +38,9 @@ Expected<std::shared_ptr<KWinDesktop>> KWinDesktop::start(MainLoop& loop, dbus::
     return makeError("no private folder for the KWin script: " + made.error().message, made.error().code);
   }
   std::shared_ptr<KWinDesktop> desktop(new KWinDesktop(loop, bus, std::move(options)));
-  ReportedDesktopFeed::Parts parts;
-  parts.commands = std::make_shared<PostedCommands>(loop, std::weak_ptr<DesktopCommands>(desktop));
-  parts.opener = desktop->options_.opener;
-  parts.identify = desktop->options_.identify;
-  parts.log = desktop->options_.log;
-  parts.source = "the KWin script";
-  desktop->feed_ = std::make_unique<ReportedDesktopFeed>(std::move(parts));
+  desktop->feed_ = ReportedDesktopFeed::forBackend(loop, std::weak_ptr<DesktopCommands>(desktop),
+                                                   desktop->options_.opener, desktop->options_.identify,
+                                                   desktop->options_.log, "the KWin script");
 
   const char* unique = nullptr;
   if (sd_bus_get_unique_name(bus.bus(), &unique) < 0 || !unique) return makeError("no name on the session bus");
@@ -85,24 +78,19 @@ void KWinDesktop::note(const std::string& line) const {
 
 void KWinDesktop::findKWin() {
   std::weak_ptr<KWinDesktop> weak = weak_from_this();
-  auto asked = calls_.call(
-      kDBus, kDBusPath, kDBus, "GetNameOwner",
-      [](sd_bus_message* m) { return sd_bus_message_append(m, "s", kKWinService); },
-      [weak](sd_bus_message* reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        const char* owner = nullptr;
-        if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "s", &owner) < 0 || !owner) {
-          self->note("KWin is not on the session bus (" + BusCalls::errorText(reply) +
-                     "): native windows stay unseen");
-          return;
-        }
-        self->owner_ = owner;
-        // A reporter left by a run that ended without unloading it goes first.
-        self->unload(kKWinReporterName);
-        self->runScript(kKWinReporterName, self->scriptText(kKWinReporterName, std::nullopt, std::nullopt));
-        self->reporterLoaded_ = true;
-      });
+  auto asked = calls_.askOwner(kKWinService, [weak](const std::optional<std::string>& owner, const std::string& why) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!owner) {
+      self->note("KWin is not on the session bus (" + why + "): native windows stay unseen");
+      return;
+    }
+    self->owner_ = owner;
+    // A reporter left by a run that ended without unloading it goes first.
+    self->unload(kKWinReporterName);
+    self->runScript(kKWinReporterName, self->scriptText(kKWinReporterName, std::nullopt, std::nullopt));
+    self->reporterLoaded_ = true;
+  });
   if (!asked) note("cannot look for KWin: " + asked.error().message);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/wayland/reported/ReportedDesktopFeed.h"
 
 #include "platform/foundation/SystemLog.h"
+#include "platform/wayland/reported/PostedCommands.h"
 
 namespace gp::wayland {
 
@@ -11,6 +12,15 @@ ReportedDesktopFeed::ReportedDesktopFeed(Parts parts)
       spaces_(std::make_shared<ReportedSpaces>(state_, parts.commands)),
       workspace_(std::make_shared<ReportedWorkspace>(ReportedWorkspace::Parts{
           state_, parts.commands, std::move(parts.opener), std::move(parts.identify)})) {}
+
+std::unique_ptr<ReportedDesktopFeed> ReportedDesktopFeed::forBackend(MainLoop& loop,
+                                                                     std::weak_ptr<DesktopCommands> backend,
+                                                                     std::shared_ptr<Workspace> opener,
+                                                                     std::function<std::string(pid_t)> identify,
+                                                                     SystemLog* log, std::string source) {
+  return std::make_unique<ReportedDesktopFeed>(Parts{std::make_shared<PostedCommands>(loop, std::move(backend)),
+                                                     std::move(opener), std::move(identify), log, std::move(source)});
+}
 
 bool ReportedDesktopFeed::take(std::string_view json, double now) {
   auto parsed = parseReportedDesktop(json);

@@ -15,7 +15,7 @@
 #include "platform/wayland/reported/ReportedWorkspace.h"
 
 namespace gp {
-class MediaClock;
+class MainLoop;
 class SystemLog;
 }  // namespace gp
 
@@ -31,6 +31,12 @@ class ReportedDesktopFeed {
     std::string source;  // who reports, for the log ("the KWin script")
   };
   explicit ReportedDesktopFeed(Parts parts);
+  // A backend's feed: its commands carried to the main loop (PostedCommands)
+  // to `backend` while it exists.
+  static std::unique_ptr<ReportedDesktopFeed> forBackend(MainLoop& loop, std::weak_ptr<DesktopCommands> backend,
+                                                         std::shared_ptr<Workspace> opener,
+                                                         std::function<std::string(pid_t)> identify, SystemLog* log,
+                                                         std::string source);
 
   // Main thread. Returns whether the report was taken.
   bool take(std::string_view json, double now);
