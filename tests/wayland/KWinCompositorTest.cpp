@@ -146,6 +146,8 @@ TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts
     const auto now = feed.state()->snapshot();
     return now.activeWindow() && now.activeWindow()->pid == native;
   })) << "Konsole was not activated";
+  // The one-off script that did it said it was done and went.
+  EXPECT_TRUE(pumpUntil([&] { return !scriptLoaded("glimmerpod-once-1"); }, 3));
   EXPECT_EQ(feed.windowList()->windows(WindowList::Option::OnScreenOnly).at(0).ownerPid, native);
 
   // A shortcut with Konsole focused.
