@@ -59,3 +59,23 @@ function(gp_test_suite name dir)
   target_compile_options(${name} PRIVATE -O1 -g1)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# gp_embed_text(target file namespace name): the text of `file` (relative to
+# the source tree) built into `target` as `extern const std::string_view
+# namespace::name`, for scripts the program writes out or hands to another
+# process. The generated source changes only when the file does.
+function(gp_embed_text target file namespace name)
+  set(path ${CMAKE_SOURCE_DIR}/${file})
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+  file(READ ${path} text)
+  string(FIND "${text}" ")GPTEXT\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the raw string's end marker")
+  endif()
+  string(MAKE_C_IDENTIFIER ${file} id)
+  set(out ${CMAKE_BINARY_DIR}/generated/${id}.cpp)
+  file(WRITE ${out}.new "#include <string_view>\nnamespace ${namespace} {\nextern const std::string_view ${name};\n"
+    "const std::string_view ${name} = R\"GPTEXT(${text})GPTEXT\";\n}\n")
+  configure_file(${out}.new ${out} COPYONLY)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

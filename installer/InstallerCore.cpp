@@ -6,6 +6,7 @@
 
 #include "installer/DesktopEntry.h"
 #include "installer/EditorExtensions.h"
+#include "installer/ShellExtension.h"
 #include "installer/Quarantine.h"
 #include "installer/SafeReplace.h"
 #include "installer/SettingsWiring.h"
@@ -101,7 +102,16 @@ StepResult InstallerCore::installHooks() {
 }
 
 StepResult InstallerCore::installExtensions() {
-  return EditorExtensions(paths_.home, lang_).install(payload_.extension);
+  StepResult result = EditorExtensions(paths_.home, lang_).install(payload_.extension);
+  // The GNOME Shell extension rides along: a line more in the same step.
+  const ShellExtensionOutcome shell =
+      ShellExtension(paths_.home, lang_, !paths_.isSandboxed).install(payload_.shellExtension);
+  if (!shell.detail.empty()) {
+    result.detail += result.detail.empty() ? shell.detail : "; " + shell.detail;
+    result.skipped = false;
+  }
+  result.ok = result.ok && shell.ok;
+  return result;
 }
 
 UninstallResult InstallerCore::uninstall() {
@@ -133,6 +143,10 @@ UninstallResult InstallerCore::uninstall() {
     case UnwireOutcome::Kind::WriteFailed: result.failures.push_back(unwired.message); break;
     case UnwireOutcome::Kind::Unreadable: result.warnings.push_back(unwired.message); break;
     case UnwireOutcome::Kind::NothingFound: break;
+  }
+
+  if (ShellExtension(paths_.home, lang_, !paths_.isSandboxed).remove(result.failures)) {
+    result.labels.push_back(lang_.L("GNOME Shell 扩展", "GNOME Shell extension"));
   }
 
   ExtensionRemoval extensions = EditorExtensions(paths_.home, lang_).removeAll();

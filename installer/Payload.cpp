@@ -43,7 +43,8 @@ std::optional<std::string> Payload::hooksDir() const {
 Payload Payload::fromResources(const std::optional<std::string>& resources) {
   if (!resources || !isFolder(*resources)) return {};
   return {ifExists(files::joinPath(*resources, "Glimmerpod.app")),
-          ifExists(files::joinPath(*resources, "vscode-extension"))};
+          ifExists(files::joinPath(*resources, "vscode-extension")),
+          ifExists(files::joinPath(*resources, "gnome-shell-extension"))};
 }
 
 std::optional<std::string> Payload::resourcesOf(const std::string& executable) {

@@ -1,7 +1,8 @@
 #pragma once
 // What an install puts in place, found in the installer bundle's resources:
 // "Glimmerpod.app" (with its hook scripts in Contents/Resources/hooks) and the
-// editor extension folder "vscode-extension".
+// editor extension folder "vscode-extension" and the GNOME Shell extension
+// folder "gnome-shell-extension".
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@ namespace gp::installer {
 struct Payload {
   std::optional<std::string> app;        // the app bundle, when present
   std::optional<std::string> extension;  // the extension folder, when present
+  std::optional<std::string> shellExtension;  // the GNOME Shell extension folder, when present
 
   std::optional<std::string> hooksDir() const;  // app/Contents/Resources/hooks, when a folder
 

@@ -26,17 +26,24 @@ GlobalHotKeys::GlobalHotKeys(Parts parts)
       store_(parts.defaults),
       settings_(parts.settings),
       alerts_(parts.alerts),
-      log_(parts.log) {}
+      log_(parts.log) {
+  center_.setLateRefusalObserver([this](HotKeyAction action) { logRefusal(action); });
+}
+
+GlobalHotKeys::~GlobalHotKeys() { center_.setLateRefusalObserver(nullptr); }
+
+void GlobalHotKeys::logRefusal(HotKeyAction action) const {
+  if (auto stored = store_.load(action)) {
+    log_.log(kLogArea, displayText(*stored) + " for " + actionName(action) +
+                           " is held elsewhere; the action has no hot key");
+  }
+}
 
 bool GlobalHotKeys::isActive(HotKeyAction action) const { return center_.isRegistered(action); }
 
 void GlobalHotKeys::logLaunchRefusals() {
   for (HotKeyAction action : allHotKeyActions) {
-    auto stored = store_.load(action);
-    if (stored && !center_.isRegistered(action)) {
-      log_.log(kLogArea, displayText(*stored) + " for " + actionName(action) +
-                             " is held elsewhere; the action has no hot key");
-    }
+    if (!center_.isRegistered(action)) logRefusal(action);
   }
 }
 

@@ -36,7 +36,10 @@ class GlobalHotKeys {
     AlertPresenter& alerts;
     SystemLog& log;
   };
+  // A combination the desktop refuses only after registering it (KDE's
+  // global shortcuts answer later) gets the launch refusal's log line.
   explicit GlobalHotKeys(Parts parts);
+  ~GlobalHotKeys();
   GlobalHotKeys(const GlobalHotKeys&) = delete;
   GlobalHotKeys& operator=(const GlobalHotKeys&) = delete;
 
@@ -61,6 +64,7 @@ class GlobalHotKeys {
   [[nodiscard]] Subscription observe(Observer observer) { return observers_.add(std::move(observer)); }
 
  private:
+  void logRefusal(HotKeyAction action) const;
   // This app's other action whose registered combination is `combo`.
   std::optional<HotKeyAction> heldByOtherAction(HotKeyAction action, const HotKeyCombo& combo) const;
 

@@ -2,7 +2,12 @@
 
 namespace gp {
 
+GlobalHotKeyCenter::GlobalHotKeyCenter(HotKeys& hotKeys) : hotKeys_(hotKeys) {
+  hotKeys_.onLateRefusal([this](HotKeyId id) { refusedLater(id); });
+}
+
 GlobalHotKeyCenter::~GlobalHotKeyCenter() {
+  hotKeys_.onLateRefusal(nullptr);
   for (const auto& [action, id] : registrations_) hotKeys_.unregisterHotKey(id);
 }
 
@@ -24,11 +29,26 @@ void GlobalHotKeyCenter::registerCombo(HotKeyAction action,
   }
   if (!combo) return;
   // The callback is looked up at each press, so a rebind keeps it.
-  auto id = hotKeys_.registerHotKey(combo->keyCode, combo->modifiers, [this, action] {
-    auto it = fires_.find(action);
-    if (it != fires_.end() && it->second) it->second();
-  });
+  const HotKeyName name{std::string(hotKeyWord(action)), hotKeyDesktopTitle(action)};
+  auto id = hotKeys_.registerNamedHotKey(name, combo->keyCode, combo->modifiers, [this, action] { fire(action); });
   if (id) registrations_[action] = *id;
+}
+
+bool GlobalHotKeyCenter::fire(HotKeyAction action) {
+  auto it = fires_.find(action);
+  if (it == fires_.end() || !it->second) return false;
+  it->second();
+  return true;
+}
+
+void GlobalHotKeyCenter::refusedLater(HotKeyId id) {
+  for (auto it = registrations_.begin(); it != registrations_.end(); ++it) {
+    if (it->second != id) continue;
+    const HotKeyAction action = it->first;
+    registrations_.erase(it);
+    if (lateRefusal_) lateRefusal_(action);
+    return;
+  }
 }
 
 }  // namespace gp

@@ -2,7 +2,9 @@
 // Registers the actions' combinations as system-wide hot keys and runs each
 // action's callback when its key is pressed. A callback, once bound, stays;
 // rebinding changes only the combination, and a cleared or refused
-// combination leaves the action without a hot key, silently. Main thread only.
+// combination leaves the action without a hot key, silently; so does one a
+// desktop refuses only later, which the refusal observer hears. Main thread
+// only.
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,7 +17,7 @@ namespace gp {
 class GlobalHotKeyCenter {
  public:
   // The hot-key service must outlive the centre.
-  explicit GlobalHotKeyCenter(HotKeys& hotKeys) : hotKeys_(hotKeys) {}
+  explicit GlobalHotKeyCenter(HotKeys& hotKeys);
   ~GlobalHotKeyCenter();
   GlobalHotKeyCenter(const GlobalHotKeyCenter&) = delete;
   GlobalHotKeyCenter& operator=(const GlobalHotKeyCenter&) = delete;
@@ -26,12 +28,21 @@ class GlobalHotKeyCenter {
 
   bool isRegistered(HotKeyAction action) const { return registrations_.contains(action); }
 
+  // Runs a bound action as its key would (a press the desktop hands over
+  // some other way, e.g. a later start of the app). False when unbound.
+  bool fire(HotKeyAction action);
+
+  // Hears each action whose registration the desktop refused after the fact.
+  void setLateRefusalObserver(std::function<void(HotKeyAction)> fn) { lateRefusal_ = std::move(fn); }
+
  private:
   void registerCombo(HotKeyAction action, const std::optional<HotKeyCombo>& combo);
+  void refusedLater(HotKeyId id);
 
   HotKeys& hotKeys_;
   std::map<HotKeyAction, std::function<void()>> fires_;
   std::map<HotKeyAction, HotKeyId> registrations_;
+  std::function<void(HotKeyAction)> lateRefusal_;
 };
 
 }  // namespace gp

@@ -17,6 +17,22 @@ std::optional<HotKeyAction> hotKeyActionFromRawValue(std::int64_t raw) {
   return std::nullopt;
 }
 
+std::string_view hotKeyWord(HotKeyAction action) {
+  return action == HotKeyAction::open ? "show-list" : "next";
+}
+
+std::optional<HotKeyAction> hotKeyActionFromWord(std::string_view word) {
+  for (HotKeyAction action : allHotKeyActions) {
+    if (hotKeyWord(action) == word) return action;
+  }
+  return std::nullopt;
+}
+
+std::string hotKeyDesktopTitle(HotKeyAction action) {
+  return action == HotKeyAction::open ? "Glimmerpod: show the session list"
+                                      : "Glimmerpod: jump to the next session that needs you";
+}
+
 HotKeyCombo defaultCombo(HotKeyAction action) {
   return {action == HotKeyAction::open ? kKeyB : kKeyN, kDefaultModifiers};
 }

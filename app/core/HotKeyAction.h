@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace gp {
 
@@ -23,6 +24,13 @@ struct HotKeyCombo {
 inline int rawValue(HotKeyAction action) { return static_cast<int>(action); }
 // 1 and 2 name an action; anything else none.
 std::optional<HotKeyAction> hotKeyActionFromRawValue(std::int64_t raw);
+// The word that names an action outside the app (`glimmerpod --hotkey
+// <word>`, the desktops' shortcut lists): "show-list" and "next".
+std::string_view hotKeyWord(HotKeyAction action);
+std::optional<HotKeyAction> hotKeyActionFromWord(std::string_view word);
+// What a desktop's shortcut settings call an action (in English: they list
+// it next to other programs' shortcuts, outside the app's language setting).
+std::string hotKeyDesktopTitle(HotKeyAction action);
 // control, option and command with B (open) or N (nextAttention).
 HotKeyCombo defaultCombo(HotKeyAction action);
 // "hotkey.<raw>.keyCode" and "hotkey.<raw>.modifiers".

@@ -29,13 +29,29 @@ int SingleInstance::handOver() {
   return 0;
 }
 
-void SingleInstance::listen(MainLoop& loop, const MediaClock& clock, std::function<void()> onReopen) {
+int SingleInstance::handOverHotKey(HotKeyAction action) {
+  auto sent = sendToInstance(socketPath_, kHotKeyPrefix + std::string(hotKeyWord(action)), kHandOverSeconds);
+  if (!sent) {
+    log_.log("GP app:", "another copy is running but did not answer: " + sent.error().message);
+    return 1;
+  }
+  return 0;
+}
+
+void SingleInstance::listen(MainLoop& loop, const MediaClock& clock, std::function<void()> onReopen,
+                            std::function<void(HotKeyAction)> onHotKey) {
   if (!lock_ || !lock_->acquired()) return;
   auto listener = InstanceListener::listen(
-      loop, socketPath_, [this, &clock, onReopen = std::move(onReopen)](const std::string& message) {
-        if (message != kReopen) return;
-        noteReopen(clock.now());
-        onReopen();
+      loop, socketPath_,
+      [this, &clock, onReopen = std::move(onReopen), onHotKey = std::move(onHotKey)](const std::string& message) {
+        if (message == kReopen) {
+          noteReopen(clock.now());
+          onReopen();
+          return;
+        }
+        const std::string_view prefix = kHotKeyPrefix;
+        if (!onHotKey || !message.starts_with(prefix)) return;
+        if (auto action = hotKeyActionFromWord(std::string_view(message).substr(prefix.size()))) onHotKey(*action);
       });
   if (!listener) {
     log_.log("GP app:", "a later start cannot reach this copy: " + listener.error().message);

@@ -2,14 +2,17 @@
 // One copy of the app per user. The first start takes the lock in its
 // private place (InstancePlace, outside the data folder) and listens there; a
 // later start finds the lock taken, asks the running copy to open again
-// (which shows its main window on Sessions) and ends. When the place cannot
-// be used the app runs anyway, unguarded, and says why in the log.
+// (which shows its main window on Sessions) or to run a hot key's action
+// (`glimmerpod --hotkey <word>`, which a desktop's own keybindings start) and
+// ends. When the place cannot be used the app runs anyway, unguarded, and
+// says why in the log.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/core/HotKeyAction.h"
 #include "app/program/InstancePlace.h"
 #include "platform/system/InstanceLock.h"
 
@@ -24,6 +27,8 @@ class SingleInstance {
  public:
   // The message a later start sends.
   static constexpr const char* kReopen = "reopen";
+  // Followed by an action's word: "hotkey next".
+  static constexpr const char* kHotKeyPrefix = "hotkey ";
   // How long a later start waits for the running copy's answer.
   static constexpr double kHandOverSeconds = 5;
   // At most one log line per this many seconds for requests to open again:
@@ -39,8 +44,13 @@ class SingleInstance {
   // In a later start: asks the running copy to open again. The exit status
   // for this copy: 0 once the running copy answered, 1 when it did not.
   int handOver();
-  // In the running copy: each request of a later start calls `onReopen`.
-  void listen(MainLoop& loop, const MediaClock& clock, std::function<void()> onReopen);
+  // In a later start: asks the running copy to run a hot key's action; the
+  // exit status as for handOver().
+  int handOverHotKey(HotKeyAction action);
+  // In the running copy: each request of a later start calls `onReopen`,
+  // or `onHotKey` with a known action (other words are ignored).
+  void listen(MainLoop& loop, const MediaClock& clock, std::function<void()> onReopen,
+              std::function<void(HotKeyAction)> onHotKey = {});
 
  private:
   void noteReopen(double now);

@@ -6,6 +6,7 @@
 #include "app/core/discovery/HostAppRegistry.h"
 #include "app/core/model/EditorApp.h"
 #include "app/program/LinuxAppServices.h"
+#include "app/program/WaylandDesktopOptions.h"
 #include "platform/system/PlayerSounds.h"
 
 namespace gp {
@@ -16,10 +17,7 @@ Expected<std::unique_ptr<X11SystemServices>> useX11DesktopServices(LinuxAppServi
   options.display = display;
   options.scale = scale;
   const ProcessTable& processes = platform.processes();
-  options.identify = [&processes, registry = HostAppRegistry::linuxDefaults()](pid_t pid) -> std::string {
-    if (pid == ::getpid()) return kAppBundleIdentifier;
-    return registry.bundleIdOf(processes, pid).value_or("");
-  };
+  options.identify = applicationIdentifier(platform);
   // Editors open folders through their command-line launchers.
   options.launcher = [](const std::string& bundleId) -> std::optional<std::vector<std::string>> {
     auto editor = editorAppFromRawValue(bundleId);

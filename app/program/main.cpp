@@ -1,5 +1,6 @@
-// Entry of the menu-bar app. Reads no arguments: makes sure it is the only
-// copy of the user (a later start asks this one to open its window and
+// Entry of the menu-bar app. Reads one optional argument, `--hotkey <word>`
+// (CommandLine.h). Makes sure it is the only copy of the user (a later start
+// asks this one to open its window, or to run the hot key's action, and
 // ends), builds the services once, the desktop and its one application object, installs the settings, starts
 // the controller with the real shell and runs the main loop until SIGINT,
 // SIGTERM or Quit. It ends within a second of a signal whatever a scan is
@@ -9,8 +10,10 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/attention/GlobalHotKeys.h"
 #include "app/attention/JumpShellActions.h"
@@ -24,6 +27,7 @@
 #include "app/focusring/RecordingRingDisplay.h"
 #include "app/program/AppDesktop.h"
 #include "app/program/AttentionWiring.h"
+#include "app/program/CommandLine.h"
 #include "app/program/DesktopChoice.h"
 #include "app/program/FocusRingWiring.h"
 #include "app/program/LinuxAppServices.h"
@@ -98,7 +102,12 @@ std::optional<gp::Appearance> appearanceFor(gp::AppSettings::Appearance setting)
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const auto command = gp::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!command) {
+    std::fprintf(stderr, "glimmerpod: %s\n%s\n", command.error().message.c_str(), gp::kUsage);
+    return 2;
+  }
   gp::shareOneAllocatorArena();
   const int stopFd = blockStopSignals();
   // A closed standard error must not end the app on the next log line.
@@ -112,7 +121,13 @@ int main() {
   gp::SingleInstance instance(gp::InstancePlace::forUser(platform.environment(), platform.home()), platform.log());
   if (instance.anotherCopyRuns()) {
     if (stopFd >= 0) close(stopFd);
-    return instance.handOver();
+    return command->hotKey ? instance.handOverHotKey(*command->hotKey) : instance.handOver();
+  }
+  // A hot key's press is for a running copy; it does not start the app.
+  if (command->hotKey) {
+    platform.log().log("GP app:", "no running copy to hand the hot key to");
+    if (stopFd >= 0) close(stopFd);
+    return 1;
   }
 
   // The desktop: the display's windows and tray when one is reachable.
@@ -224,8 +239,11 @@ int main() {
   controller->applicationDidFinishLaunching();
   hotKeys->logLaunchRefusals();
   platform.log().log("GP app:", "watching " + controller->dataDir() + " and " + controller->sessionsDir());
-  // A later start of the app opens the window again, as a click on the app would.
-  instance.listen(platform.loop(), platform.mediaClock(), [&application] { application.reopen(); });
+  // A later start of the app opens the window again, as a click on the app
+  // would; one with `--hotkey` runs that action, as its key would.
+  instance.listen(
+      platform.loop(), platform.mediaClock(), [&application] { application.reopen(); },
+      [&controller](gp::HotKeyAction action) { controller->hotKeys().fire(action); });
 
   gp::LoopHandle stopSource;
   if (stopFd >= 0) {

@@ -44,5 +44,40 @@ TEST(GlobalHotKeyCenterTest, BindRebindAndClear) {
   EXPECT_TRUE(keys.live.empty()) << "the centre's registrations end with it";
 }
 
+TEST(GlobalHotKeyCenterTest, NamesFiringFromElsewhereAndALateRefusal) {
+  test::FakeHotKeys keys;
+  int opened = 0, jumped = 0;
+  std::vector<HotKeyAction> refused;
+  {
+    GlobalHotKeyCenter center(keys);
+    center.setLateRefusalObserver([&](HotKeyAction a) { refused.push_back(a); });
+    EXPECT_FALSE(center.fire(HotKeyAction::open)) << "nothing bound yet";
+    center.bind(HotKeyAction::open, HotKeyCombo{11, 0x1900}, [&] { ++opened; });
+    center.bind(HotKeyAction::nextAttention, HotKeyCombo{45, 0x1900}, [&] { ++jumped; });
+    // Desktops that list shortcuts get the words a later start names them by.
+    std::vector<std::string> words;
+    for (const auto& [id, word] : keys.names) words.push_back(word);
+    EXPECT_EQ(words, (std::vector<std::string>{"show-list", "next"}));
+    EXPECT_EQ(hotKeyActionFromWord("next"), HotKeyAction::nextAttention);
+    EXPECT_EQ(hotKeyActionFromWord("show-list"), HotKeyAction::open);
+    EXPECT_FALSE(hotKeyActionFromWord("open"));
+
+    // A press handed over another way runs the same action.
+    EXPECT_TRUE(center.fire(HotKeyAction::nextAttention));
+    EXPECT_EQ(jumped, 1);
+
+    // The desktop takes Ctrl+…+N back: the action has no hot key, and says so.
+    keys.refuseLater(45, 0x1900);
+    EXPECT_FALSE(center.isRegistered(HotKeyAction::nextAttention));
+    EXPECT_TRUE(center.isRegistered(HotKeyAction::open));
+    EXPECT_EQ(refused, (std::vector<HotKeyAction>{HotKeyAction::nextAttention}));
+    center.rebind(HotKeyAction::nextAttention, HotKeyCombo{46, 0x1900});
+    EXPECT_TRUE(keys.press(46, 0x1900));
+    EXPECT_EQ(jumped, 2);
+  }
+  EXPECT_FALSE(keys.lateRefusal) << "the centre stops listening when it goes";
+  EXPECT_TRUE(keys.live.empty());
+}
+
 }  // namespace
 }  // namespace gp

@@ -180,7 +180,26 @@ class FakeHotKeys final : public HotKeys {
     live[next] = {keyCode, modifiers, std::move(onPress)};
     return next++;
   }
+  Expected<HotKeyId> registerNamedHotKey(const HotKeyName& name, std::uint32_t keyCode, std::uint32_t modifiers,
+                                         std::function<void()> onPress) override {
+    auto id = registerHotKey(keyCode, modifiers, std::move(onPress));
+    if (id) names[*id] = name.word;
+    return id;
+  }
   void unregisterHotKey(HotKeyId id) override { live.erase(id); }
+  void onLateRefusal(std::function<void(HotKeyId)> fn) override { lateRefusal = std::move(fn); }
+
+  // As a desktop that answers later: the registration of a combination ends
+  // and the refusal is reported.
+  void refuseLater(std::uint32_t keyCode, std::uint32_t modifiers) {
+    for (auto it = live.begin(); it != live.end(); ++it) {
+      if (it->second.keyCode != keyCode || it->second.modifiers != modifiers) continue;
+      const HotKeyId id = it->first;
+      live.erase(it);
+      if (lateRefusal) lateRefusal(id);
+      return;
+    }
+  }
 
   // Presses a combination; false when nothing is registered for it.
   bool press(std::uint32_t keyCode, std::uint32_t modifiers) {
@@ -195,6 +214,8 @@ class FakeHotKeys final : public HotKeys {
 
   std::map<HotKeyId, Registration> live;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> takenElsewhere;
+  std::map<HotKeyId, std::string> names;  // the words of named registrations
+  std::function<void(HotKeyId)> lateRefusal;
   HotKeyId next = 1;
 };
 

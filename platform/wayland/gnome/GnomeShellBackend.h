@@ -1,0 +1,21 @@
+#pragma once
+// The GNOME desktop under Wayland: windows, workspaces and activation from our
+// Shell extension (GnomeShellDesktop), hot keys as GNOME custom keybindings
+// that start `<program> --hotkey <word>` (GnomeKeybindings). Dropping
+// `backend` removes the keybindings.
+#include "platform/wayland/DesktopBackendServices.h"
+#include "platform/wayland/gnome/GSettingsStore.h"
+#include "platform/wayland/gnome/GnomeShellDesktop.h"
+
+namespace gp::wayland {
+
+struct GnomeShellBackendOptions {
+  GnomeShellDesktopOptions desktop;
+  std::string program;                       // the app's executable, absolute
+  std::shared_ptr<GSettingsStore> settings;  // empty: the gsettings program
+};
+
+Expected<DesktopBackendServices> connectGnomeShellDesktop(MainLoop& loop, dbus::SessionBus& bus,
+                                                          GnomeShellBackendOptions options);
+
+}  // namespace gp::wayland

@@ -1,0 +1,72 @@
+#pragma once
+// The windows and workspaces of GNOME Shell through our Shell extension
+// (companions/gnome-shell-extension), which owns org.glimmerpod.ShellWindows
+// on the session bus: the whole desktop is read with GetWindows when the
+// extension appears and followed through its Changed signal, heard only from
+// the name's owner; windows are brought forward with Activate(id) and
+// workspaces shown with ShowWorkspace(n). Without the extension the lists
+// stay empty and the log says what to enable; it is picked up when it is
+// enabled later. Main thread only, apart from the commands (PostedCommands).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/wayland/BusCalls.h"
+#include "platform/wayland/reported/DesktopCommands.h"
+#include "platform/wayland/reported/ReportedDesktopFeed.h"
+
+namespace gp {
+class MainLoop;
+class MediaClock;
+class SystemLog;
+}  // namespace gp
+
+namespace gp::wayland {
+
+inline constexpr const char* kShellWindowsService = "org.glimmerpod.ShellWindows";
+inline constexpr const char* kShellWindowsPath = "/org/glimmerpod/ShellWindows";
+inline constexpr const char* kShellWindowsInterface = "org.glimmerpod.ShellWindows";
+inline constexpr const char* kShellExtensionUuid = "glimmerpod-windows@glimmerpod.app";
+
+struct GnomeShellDesktopOptions {
+  SystemLog* log = nullptr;
+  const MediaClock* clock = nullptr;
+  std::shared_ptr<Workspace> opener;           // may be empty
+  std::function<std::string(pid_t)> identify;  // may be empty
+};
+
+class GnomeShellDesktop final : public DesktopCommands, public std::enable_shared_from_this<GnomeShellDesktop> {
+ public:
+  static Expected<std::shared_ptr<GnomeShellDesktop>> start(MainLoop& loop, dbus::SessionBus& bus,
+                                                            GnomeShellDesktopOptions options);
+  ~GnomeShellDesktop() override;
+  GnomeShellDesktop(const GnomeShellDesktop&) = delete;
+  GnomeShellDesktop& operator=(const GnomeShellDesktop&) = delete;
+
+  void activateWindow(const std::string& id) override;
+  void showDesktop(int desktop) override;
+
+  ReportedDesktopFeed& feed() { return *feed_; }
+  const std::optional<std::string>& extensionOwner() const { return owner_; }
+
+ private:
+  GnomeShellDesktop(dbus::SessionBus& bus, GnomeShellDesktopOptions options);
+  Expected<void> listen();
+  void ownerIs(const std::string& owner);
+  void readAll();
+  void take(const char* json);
+  void note(const std::string& line) const;
+  static int onChanged(sd_bus_message* m, void* self, sd_bus_error* error);
+  static int onOwnerChanged(sd_bus_message* m, void* self, sd_bus_error* error);
+
+  GnomeShellDesktopOptions options_;
+  BusCalls calls_;
+  std::unique_ptr<ReportedDesktopFeed> feed_;
+  dbus::Slot changedMatch_;
+  dbus::Slot ownerMatch_;
+  std::optional<std::string> owner_;
+  bool saidMissing_ = false;
+};
+
+}  // namespace gp::wayland

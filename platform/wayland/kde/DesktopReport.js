@@ -1,0 +1,141 @@
+// Runs inside KWin for Glimmerpod. The app writes the settings line `gp`
+// above this text before loading it:
+//   gp.service, gp.path: where the reports go (the app's bus name and object);
+//   gp.activate: a window id to bring forward once, or null;
+//   gp.desktop: a desktop to show once (from 1), or null.
+// Without a one-off request the script reports every window and desktop to
+// the app, at start and on each change, until it is unloaded.
+"use strict";
+
+const reportInterface = "org.glimmerpod.DesktopReport";
+
+function windowsNow() {
+  return workspace.windowList ? workspace.windowList() : workspace.clientList();
+}
+
+function desktopNumber(w) {
+  if (w.onAllDesktops) return 0;
+  if (typeof w.desktop === "number") return w.desktop;
+  // Newer KWin: a list of desktop objects.
+  const all = workspace.desktops;
+  if (w.desktops && w.desktops.length > 0 && Array.isArray(all)) return all.indexOf(w.desktops[0]) + 1;
+  return 0;
+}
+
+function currentDesktop() {
+  const current = workspace.currentDesktop;
+  if (typeof current === "number") return current;
+  const all = workspace.desktops;
+  return Array.isArray(all) ? all.indexOf(current) + 1 : 1;
+}
+
+function desktopCount() {
+  const all = workspace.desktops;
+  return typeof all === "number" ? all : all.length;
+}
+
+// Bottom to top: the workspace's stacking order where KWin offers it.
+function stackingPlaces() {
+  const places = new Map();
+  const stack = workspace.stackingOrder;
+  if (stack && typeof stack.length === "number") {
+    for (let i = 0; i < stack.length; ++i) places.set(String(stack[i].internalId), i);
+  }
+  return places;
+}
+
+function describe(w, places) {
+  const g = w.frameGeometry;
+  const id = String(w.internalId);
+  return {
+    id: id,
+    pid: w.pid > 0 ? w.pid : 0,
+    x: g.x,
+    y: g.y,
+    width: g.width,
+    height: g.height,
+    title: String(w.caption || ""),
+    app: String(w.resourceClass || ""),
+    desktop: desktopNumber(w),
+    // Only X11 windows carry an X window id.
+    x11: typeof w.windowId === "number" && w.windowId > 0,
+    active: !!w.active,
+    minimized: !!w.minimized,
+    normal: !!(w.normalWindow || w.dialog),
+    stacking: places.has(id) ? places.get(id) : (typeof w.stackingOrder === "number" ? w.stackingOrder : 0),
+  };
+}
+
+function report() {
+  const windows = [];
+  const places = stackingPlaces();
+  for (const w of windowsNow()) {
+    if (w.deleted || w.desktopWindow || w.popupWindow) continue;
+    windows.push(describe(w, places));
+  }
+  const doc = { current: currentDesktop(), desktops: desktopCount(), windows: windows };
+  callDBus(gp.service, gp.path, reportInterface, "Report", JSON.stringify(doc));
+}
+
+// Several changes in one turn (a window and its geometry) make one report
+// once KWin's event loop comes back, where a timer can be had.
+let pending = null;
+function changed() {
+  if (typeof QTimer === "undefined") return report();
+  if (pending) return;
+  pending = new QTimer();
+  pending.singleShot = true;
+  pending.interval = 0;
+  pending.timeout.connect(function () {
+    pending = null;
+    report();
+  });
+  pending.start();
+}
+
+const windowSignals = ["captionChanged", "frameGeometryChanged", "desktopChanged", "desktopsChanged",
+                       "minimizedChanged", "stackingOrderChanged", "activeChanged"];
+function follow(w) {
+  for (const name of windowSignals) {
+    if (w[name] && w[name].connect) w[name].connect(changed);
+  }
+}
+
+function activate(id) {
+  for (const w of windowsNow()) {
+    if (String(w.internalId) !== id) continue;
+    if (w.minimized) w.minimized = false;
+    if ("activeWindow" in workspace) workspace.activeWindow = w;
+    else workspace.activeClient = w;
+    return true;
+  }
+  return false;
+}
+
+function showDesktop(n) {
+  const all = workspace.desktops;
+  if (typeof all === "number") workspace.currentDesktop = n;
+  else if (n >= 1 && n <= all.length) workspace.currentDesktop = all[n - 1];
+}
+
+if (gp.activate !== null) {
+  callDBus(gp.service, gp.path, reportInterface, "Done", gp.script, activate(gp.activate));
+} else if (gp.desktop !== null) {
+  showDesktop(gp.desktop);
+  callDBus(gp.service, gp.path, reportInterface, "Done", gp.script, true);
+} else {
+  for (const w of windowsNow()) follow(w);
+  const added = workspace.windowAdded || workspace.clientAdded;
+  const removed = workspace.windowRemoved || workspace.clientRemoved;
+  const activated = workspace.windowActivated || workspace.clientActivated;
+  added.connect(function (w) {
+    follow(w);
+    changed();
+  });
+  removed.connect(changed);
+  activated.connect(changed);
+  for (const name of ["currentDesktopChanged", "numberDesktopsChanged", "desktopsChanged", "stackingOrderChanged"]) {
+    if (workspace[name] && workspace[name].connect) workspace[name].connect(changed);
+  }
+  report();
+}

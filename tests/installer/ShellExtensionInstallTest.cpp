@@ -1,0 +1,72 @@
+// The GNOME Shell extension shipped in the installer's resources: installed
+// under the user's extensions folder by the extensions step (the folder named
+// as its metadata names it), replaced on reinstall, removed by uninstall, and
+// the user's other extensions left alone.
+#include <gtest/gtest.h>
+
+#include "InstallerTestSupport.h"
+#include "installer/InstallerCore.h"
+#include "installer/ShellExtension.h"
+#include "platform/foundation/Json.h"
+
+namespace gp::installer {
+namespace {
+
+using testing::CountingQuitter;
+using testing::makePayload;
+using testing::present;
+using testing::readText;
+using testing::TempDir;
+using testing::writeText;
+
+const ILang kEnglish(false);
+
+class ShellExtensionInstallTest : public ::testing::Test {
+ protected:
+  ShellExtensionInstallTest() {
+    auto payload = makePayload(tmp_ / "bundle/Resources");
+    resources_ = payload.resources;
+    // The extension as the repository ships it.
+    EXPECT_TRUE(files::copyTree(std::string(GP_SOURCE_DIR) + "/companions/gnome-shell-extension",
+                                resources_ + "/gnome-shell-extension")
+                    .ok());
+    paths_ = InstallPaths{tmp_ / "root/Applications", tmp_ / "root/home", true};
+    EXPECT_TRUE(files::makeDirs(paths_.applications).ok());
+    EXPECT_TRUE(files::makeDirs(paths_.home).ok());
+  }
+  InstallerCore core() { return InstallerCore(paths_, Payload::fromResources(resources_), kEnglish, quitter_); }
+  std::string extensions() const { return paths_.home + "/.local/share/gnome-shell/extensions"; }
+
+  TempDir tmp_;
+  std::string resources_;
+  InstallPaths paths_;
+  CountingQuitter quitter_;
+};
+
+TEST_F(ShellExtensionInstallTest, InstalledUnderItsOwnUuidReplacedAndRemovedAlone) {
+  writeText(extensions() + "/other@example.org/metadata.json", "{}");
+  auto results = core().install();
+  const std::string ours = extensions() + "/" + kShellExtensionUuid;
+  ASSERT_TRUE(present(ours + "/extension.js"));
+  auto metadata = json::parse(readText(ours + "/metadata.json"));
+  ASSERT_TRUE(metadata);
+  EXPECT_EQ((*metadata)["uuid"], kShellExtensionUuid) << "GNOME Shell loads an extension only from its uuid's folder";
+  bool said = false;
+  for (const auto& r : results) said |= r.detail.find("gnome-extensions enable " + std::string(kShellExtensionUuid)) !=
+                                         std::string::npos;
+  EXPECT_TRUE(said) << "the step says how to enable it";
+
+  // A reinstall replaces what an older version left.
+  writeText(ours + "/stale.js", "old");
+  core().install();
+  EXPECT_FALSE(present(ours + "/stale.js"));
+
+  UninstallResult removed = core().uninstall();
+  EXPECT_NE(std::find(removed.labels.begin(), removed.labels.end(), "GNOME Shell extension"), removed.labels.end());
+  EXPECT_FALSE(present(ours));
+  EXPECT_TRUE(present(extensions() + "/other@example.org/metadata.json"));
+  EXPECT_TRUE(core().uninstall().labels.empty());
+}
+
+}  // namespace
+}  // namespace gp::installer

@@ -1,0 +1,94 @@
+#pragma once
+// Stand-ins for the desktops' D-Bus services on a private bus, each on a
+// connection of its own: KWin's scripting (which remembers the scripts it is
+// asked to load and reports as KWin would), KDE's global shortcuts, and our
+// GNOME Shell extension. A Stranger is any other program on the bus.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/dbus/SessionBus.h"
+#include "platform/foundation/MainLoop.h"
+
+namespace gp::wayland::test {
+
+// One connection of its own, optionally owning a name.
+class BusPeer {
+ public:
+  BusPeer(MainLoop& loop, const std::string& address, const char* name = nullptr);
+  virtual ~BusPeer() = default;
+  bool ok() const { return ok_; }
+  sd_bus* bus() const { return bus_->bus(); }
+  void kick() { bus_->kick(); }
+  // Calls `member(s)` on `destination` without waiting; the reply's error
+  // name ("" when none) lands in `lastError` once it comes.
+  void callString(const std::string& destination, const char* path, const char* interface, const char* member,
+                  const std::string& text);
+  std::string lastError;
+  int replies = 0;
+
+ protected:
+  void offer(const char* path, const char* interface, const sd_bus_vtable* vtable);
+  std::unique_ptr<dbus::SessionBus> bus_;
+  bool ok_ = false;
+
+ private:
+  std::vector<dbus::Slot> slots_;
+};
+
+struct LoadedScript {
+  std::string path;
+  std::string plugin;
+  std::string text;  // read when it was loaded
+};
+
+class StandInKWin final : public BusPeer {
+ public:
+  StandInKWin(MainLoop& loop, const std::string& address);
+  std::vector<LoadedScript> loaded;
+  std::vector<std::string> unloaded;
+  int starts = 0;
+  // As the script would: calls the app's report object.
+  void report(const std::string& appName, const std::string& json);
+  void done(const std::string& appName, const std::string& plugin, bool ok);
+
+ private:
+  static int onLoad(sd_bus_message* m, void* self, sd_bus_error* error);
+  static int onStart(sd_bus_message* m, void* self, sd_bus_error* error);
+  static int onUnload(sd_bus_message* m, void* self, sd_bus_error* error);
+};
+
+class StandInGlobalAccel final : public BusPeer {
+ public:
+  StandInGlobalAccel(MainLoop& loop, const std::string& address);
+  std::set<int> taken;  // combinations another component holds
+  std::map<std::string, int> shortcuts;  // action → combination
+  std::vector<std::string> registered, unregistered;
+  void press(const std::string& component, const std::string& action);
+
+ private:
+  static int onRegister(sd_bus_message* m, void* self, sd_bus_error* error);
+  static int onSetShortcut(sd_bus_message* m, void* self, sd_bus_error* error);
+  static int onUnregister(sd_bus_message* m, void* self, sd_bus_error* error);
+};
+
+class StandInShellExtension final : public BusPeer {
+ public:
+  StandInShellExtension(MainLoop& loop, const std::string& address, std::string document);
+  std::string document;
+  std::vector<std::string> activated;
+  std::vector<int> shown;
+  void changed(const std::string& json);
+
+ private:
+  static int onGetWindows(sd_bus_message* m, void* self, sd_bus_error* error);
+  static int onActivate(sd_bus_message* m, void* self, sd_bus_error* error);
+  static int onShowWorkspace(sd_bus_message* m, void* self, sd_bus_error* error);
+};
+
+// Reads an `as` argument.
+std::vector<std::string> readStrings(sd_bus_message* m);
+
+}  // namespace gp::wayland::test

@@ -1,0 +1,72 @@
+// The GNOME backend's D-Bus half against a stand-in of our Shell extension on
+// a private bus: the desktop read when the extension appears (also after the
+// app started), changes heard only from the extension, activation asked of
+// it, and the log saying what is missing without it.
+#include <gtest/gtest.h>
+
+#include "platform/wayland/gnome/GnomeShellBackend.h"
+#include "tests/wayland/DesktopStandIns.h"
+#include "tests/wayland/WaylandBusFixture.h"
+
+namespace gp::wayland::test {
+namespace {
+
+constexpr const char* kTwoWindows = R"({"current": 1, "desktops": 1, "windows": [
+  {"id": "11", "pid": 100, "x": 0, "y": 0, "width": 800, "height": 600, "title": "Terminal", "desktop": 1,
+   "x11": false, "stacking": 0},
+  {"id": "12", "pid": 200, "x": 10, "y": 10, "width": 640, "height": 480, "title": "xterm", "desktop": 1,
+   "x11": true, "active": true, "stacking": 1}]})";
+
+class GnomeShellBusTest : public WaylandBusFixture {
+ protected:
+  GnomeShellDesktopOptions options() { return {&log, &clock.media(), nullptr, nullptr}; }
+  std::size_t seen(const DesktopBackendServices& s) { return s.windowList->windows(WindowList::Option::All).size(); }
+};
+
+TEST_F(GnomeShellBusTest, TheExtensionsWindowsAreReadFollowedAndRaised) {
+  StandInShellExtension extension(loop, address(), kTwoWindows);
+  ASSERT_TRUE(extension.ok());
+  auto desktop = GnomeShellDesktop::start(loop, *appBus, options());
+  ASSERT_TRUE(desktop) << desktop.error().message;
+  auto& feed = (*desktop)->feed();
+  ASSERT_TRUE(pumpUntil([&] { return feed.windowList()->windows(WindowList::Option::All).size() == 2; }));
+  EXPECT_EQ(feed.workspace()->frontmostApplication()->pid, 200);
+
+  extension.changed(R"({"windows": [{"id": "11", "pid": 100, "x": 0, "y": 0, "width": 1, "height": 1}]})");
+  ASSERT_TRUE(pumpUntil([&] { return feed.windowList()->windows(WindowList::Option::All).size() == 1; }));
+
+  // A Changed signal from anyone else is not heard.
+  BusPeer stranger(loop, address());
+  sd_bus_emit_signal(stranger.bus(), kShellWindowsPath, kShellWindowsInterface, "Changed", "s", R"({"windows": []})");
+  stranger.kick();
+  settle();
+  EXPECT_EQ(feed.windowList()->windows(WindowList::Option::All).size(), 1u);
+
+  ASSERT_TRUE(feed.workspace()->activate(100, 0));
+  ASSERT_TRUE(pumpUntil([&] { return !extension.activated.empty(); }));
+  EXPECT_EQ(extension.activated, (std::vector<std::string>{"11"}));
+}
+
+TEST_F(GnomeShellBusTest, WithoutTheExtensionTheLogSaysWhatToEnableAndItIsPickedUpLater) {
+  GnomeShellBackendOptions o;
+  o.desktop = options();
+  o.program = "/usr/bin/glimmerpod";
+  auto services = connectGnomeShellDesktop(loop, *appBus, o);
+  ASSERT_TRUE(services) << services.error().message;
+  ASSERT_TRUE(pumpUntil([&] { return !log.lines().empty(); }));
+  EXPECT_NE(log.lines()[0].find("gnome-extensions enable glimmerpod-windows@glimmerpod.app"), std::string::npos);
+  EXPECT_EQ(seen(*services), 0u);
+  bool notesTheTray = false;
+  for (const auto& n : services->notes) notesTheTray |= n.find("AppIndicator") != std::string::npos;
+  EXPECT_TRUE(notesTheTray);
+
+  // The user enables it: its windows come in without a restart.
+  auto extension = std::make_unique<StandInShellExtension>(loop, address(), kTwoWindows);
+  ASSERT_TRUE(pumpUntil([&] { return seen(*services) == 2; }));
+  // It goes again (disabled, the Shell restarts): its windows are no longer known.
+  extension.reset();
+  ASSERT_TRUE(pumpUntil([&] { return seen(*services) == 0; }));
+}
+
+}  // namespace
+}  // namespace gp::wayland::test

@@ -1,0 +1,120 @@
+// The GNOME backend against a real GNOME Shell: gnome-shell headless with a
+// virtual monitor, our extension loaded from the test's own folder, in a
+// mount namespace of its own that hides /run/systemd (so it does not look for
+// a systemd session) and with a system bus of its own; foot as the native
+// terminal and xterm on Xwayland. The extension lists both windows with their
+// process ids and frames and tells them apart, and Activate brings foot
+// forward. (Hot keys under GNOME are custom keybindings that start
+// `glimmerpod --hotkey`: HotKeyProgramTest and GnomeKeybindingsTest cover them.)
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Process.h"
+#include "platform/wayland/gnome/GnomeShellDesktop.h"
+#include "tests/support/PollUntil.h"
+#include "tests/wayland/CompositorProcesses.h"
+#include "tests/wayland/WaylandBusFixture.h"
+
+namespace gp::wayland::test {
+namespace {
+
+class GnomeShellCompositorTest : public WaylandBusFixture {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"/usr/bin/gnome-shell", "/usr/bin/unshare", "/usr/bin/foot", "/usr/bin/xterm",
+                                "/usr/bin/gsettings", "/usr/bin/Xwayland"}) {
+      if (!installed(program)) GTEST_SKIP() << program << " is not installed";
+    }
+    // Hiding /run/systemd needs a mount namespace of our own.
+    auto probe = gp::run({"unshare", "-m", "--propagation", "private", "true"}, nullptr, 10);
+    if (!probe || probe->exitCode != 0) GTEST_SKIP() << "no private mount namespace here (unshare -m is refused)";
+    WaylandBusFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+
+    const std::string extension = dir.file("data/gnome-shell/extensions/") + kShellExtensionUuid;
+    ASSERT_TRUE(files::makeDirs(dir.file("data/gnome-shell/extensions")));
+    ASSERT_TRUE(files::copyTree(std::string(GP_SOURCE_DIR) + "/companions/gnome-shell-extension", extension));
+    ASSERT_TRUE(files::makePrivateDir(dir.file("runtime")));
+    const std::string systemBus = dir.file("system_bus");
+    base_ = {"DBUS_SESSION_BUS_ADDRESS=" + address(), "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + systemBus,
+             "XDG_RUNTIME_DIR=" + dir.file("runtime"), "HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("data"),
+             "XDG_CONFIG_HOME=" + dir.file("config"), "GSETTINGS_BACKEND=keyfile", "PATH=/usr/bin:/bin",
+             "LANG=C.UTF-8"};
+    ASSERT_GT(children_.launch({"dbus-daemon", "--system", "--nofork", "--nopidfile", "--address=unix:path=" + systemBus},
+                               base_),
+              0);
+    ASSERT_TRUE(gp::test::pollUntil([&] { return files::exists(systemBus); }, 10));
+    for (const auto& [key, value] : {std::pair<const char*, std::string>{"enabled-extensions",
+                                                                         std::string("['") + kShellExtensionUuid + "']"},
+                                     {"disable-user-extensions", "false"}}) {
+      auto set = gp::run({"gsettings", "set", "org.gnome.shell", key, value}, &base_, 10);
+      ASSERT_TRUE(set && set->exitCode == 0) << "cannot set org.gnome.shell " << key;
+    }
+    shell_ = children_.launch({"unshare", "-m", "--propagation", "private", "sh", "-c",
+                               "{ [ ! -d /run/systemd ] || mount -t tmpfs tmpfs /run/systemd; } && exec gnome-shell --headless --wayland "
+                               "--virtual-monitor 1600x1000 --wayland-display " +
+                                   std::string(kSocket)},
+                              base_);
+    ASSERT_GT(shell_, 0);
+  }
+  pid_t start(std::vector<std::string> argv, const std::vector<std::string>& variables) {
+    auto env = base_;
+    env.insert(env.end(), variables.begin(), variables.end());
+    const pid_t pid = children_.launch(argv, env);
+    EXPECT_GT(pid, 0) << argv[0];
+    return pid;
+  }
+  static const ReportedWindow* windowOf(const ReportedDesktop& desk, pid_t pid) {
+    for (const auto& w : desk.windows)
+      if (w.pid == pid) return &w;
+    return nullptr;
+  }
+
+  static constexpr const char* kSocket = "gp-shell-test";
+  std::vector<std::string> base_;
+  pid_t shell_ = -1;
+  ProcessGroups children_;
+};
+
+TEST_F(GnomeShellCompositorTest, TheExtensionListsNativeAndX11WindowsAndRaisesFoot) {
+  auto desktop = GnomeShellDesktop::start(loop, *appBus, {&log, &clock.media(), nullptr, nullptr});
+  ASSERT_TRUE(desktop) << desktop.error().message;
+  ASSERT_TRUE(pumpUntil([&] { return (*desktop)->extensionOwner().has_value(); }, 60))
+      << "the extension never came on the bus";
+  auto& feed = (*desktop)->feed();
+
+  const pid_t native = start({"foot", "sleep", "120"}, {std::string("WAYLAND_DISPLAY=") + kSocket});
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), native) != nullptr; }, 30))
+      << "foot's window was never listed";
+  XwaylandServer xwayland;
+  ASSERT_TRUE(gp::test::pollUntil([&] { return !(xwayland = xwaylandOf(shell_)).display.empty(); }, 20))
+      << "GNOME Shell did not start Xwayland";
+  const pid_t x11 = start({"xterm", "-e", "sleep", "120"},
+                          {"DISPLAY=" + xwayland.display, "XAUTHORITY=" + xwayland.authority});
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), x11) != nullptr; }, 30))
+      << "the xterm was never listed";
+  // Bring it forward, so that foot's activation below is a change.
+  ASSERT_TRUE(feed.workspace()->activate(x11, 0));
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto desk = feed.state()->snapshot();
+    return desk.activeWindow() && desk.activeWindow()->pid == x11;
+  })) << "the xterm was not brought forward";
+
+  const ReportedDesktop desk = feed.state()->snapshot();
+  EXPECT_FALSE(windowOf(desk, native)->x11);
+  EXPECT_TRUE(windowOf(desk, x11)->x11);
+  EXPECT_GT(windowOf(desk, native)->frame.width, 100);
+  EXPECT_GT(windowOf(desk, x11)->frame.height, 100);
+  auto listed = feed.windowList()->windows(WindowList::Option::OnScreenOnly);
+  ASSERT_GE(listed.size(), 2u);
+  EXPECT_EQ(listed[0].ownerPid, x11) << "front to back";
+
+  ASSERT_TRUE(feed.workspace()->activate(native, 0));
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto now = feed.state()->snapshot();
+    return now.activeWindow() && now.activeWindow()->pid == native;
+  })) << "foot was not brought forward";
+}
+
+}  // namespace
+}  // namespace gp::wayland::test

@@ -1,0 +1,177 @@
+// The KDE backend against a real KWin: kwin_wayland headless (--virtual) with
+// Xwayland on a private bus, Konsole as the native terminal and xterm on
+// Xwayland. Our script sees both windows with their process ids and frames
+// and tells them apart, activation brings Konsole forward, a global shortcut
+// fires while Konsole has the focus, and a combination KWin holds is refused.
+// Keys: KGlobalAccel's own invokeShortcut on our component, the path a key
+// press takes inside KWin once KWin has matched it (injecting real key events
+// would need KWin's fake-input protocol, a client this suite does not have).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Process.h"
+#include "platform/wayland/kde/KGlobalAccelHotKeys.h"
+#include "platform/wayland/kde/KWinDesktop.h"
+#include "tests/support/PollUntil.h"
+#include "tests/wayland/CompositorProcesses.h"
+#include "tests/wayland/DesktopStandIns.h"
+#include "tests/wayland/WaylandBusFixture.h"
+
+namespace gp::wayland::test {
+namespace {
+
+class KWinCompositorTest : public WaylandBusFixture {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"/usr/bin/kwin_wayland", "/usr/bin/konsole", "/usr/bin/xterm", "/usr/bin/Xwayland"}) {
+      if (!installed(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+    }
+    if (::access("/usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqwayland-generic.so", R_OK) != 0) {
+      GTEST_SKIP() << "Qt's Wayland platform (qtwayland5) is not installed: Konsole cannot run natively";
+    }
+    WaylandBusFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    runtime_ = dir.file("runtime");
+    ASSERT_TRUE(files::makePrivateDir(runtime_));
+    // The packaged binary carries a file capability that an unprivileged
+    // copy does not; it must keep its name to find its own platform plugin.
+    ASSERT_TRUE(files::makeDirs(dir.file("bin")));
+    ASSERT_TRUE(files::copyTree("/usr/bin/kwin_wayland", dir.file("bin/kwin_wayland")));
+    base_ = {"DBUS_SESSION_BUS_ADDRESS=" + address(), "XDG_RUNTIME_DIR=" + runtime_, "HOME=" + dir.path(),
+             "XDG_CONFIG_HOME=" + dir.file("config"), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    auto env = base_;
+    env.push_back("KWIN_COMPOSE=Q");
+    kwin_ = launch({dir.file("bin/kwin_wayland"), "--virtual", "--xwayland", "--socket", kSocket, "--width", "1280",
+                    "--height", "800"},
+                   env);
+    ASSERT_GT(kwin_, 0);
+    tester_ = std::make_unique<BusPeer>(loop, address());
+    ASSERT_TRUE(gp::test::pollUntil([&] { return !(display_ = xwaylandOf(kwin_).display).empty(); }, 20))
+        << "KWin did not start Xwayland";
+  }
+  pid_t launch(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    const pid_t pid = children_.launch(argv, env);
+    EXPECT_GT(pid, 0) << argv[0];
+    return pid;
+  }
+  pid_t konsole() {
+    auto env = base_;
+    env.push_back(std::string("WAYLAND_DISPLAY=") + kSocket);
+    env.push_back("QT_QPA_PLATFORM=wayland");
+    return launch({"konsole", "--separate", "-e", "sleep", "120"}, env);
+  }
+  pid_t xterm() {
+    auto env = base_;
+    env.push_back("DISPLAY=" + display_);
+    return launch({"xterm", "-e", "sleep", "120"}, env);
+  }
+  // Synchronous, for the test's own look at KWin, on a connection of its own:
+  // a blocking call on the app's connection would leave the signals it read
+  // meanwhile queued where the app's loop does not look.
+  bool scriptLoaded(const char* plugin) {
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    int loaded = 0;
+    if (sd_bus_call_method(tester_->bus(), kKWinService, "/Scripting", "org.kde.kwin.Scripting", "isScriptLoaded",
+                           &error, &reply, "s", plugin) >= 0) {
+      sd_bus_message_read(reply, "b", &loaded);
+    }
+    sd_bus_message_unref(reply);
+    sd_bus_error_free(&error);
+    return loaded;
+  }
+  bool invokeShortcut(const char* action) {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    const int r = sd_bus_call_method(tester_->bus(), kGlobalAccelService, "/component/glimmerpod",
+                                     "org.kde.kglobalaccel.Component", "invokeShortcut", &error, nullptr, "s", action);
+    sd_bus_error_free(&error);
+    return r >= 0;
+  }
+  const ReportedWindow* windowOf(const ReportedDesktop& desk, pid_t pid) {
+    for (const auto& w : desk.windows)
+      if (w.pid == pid) return &w;
+    return nullptr;
+  }
+
+  static constexpr const char* kSocket = "gp-kwin-test";
+  std::string runtime_;
+  std::string display_;
+  std::vector<std::string> base_;
+  pid_t kwin_ = -1;
+  ProcessGroups children_;
+  std::unique_ptr<BusPeer> tester_;
+};
+
+TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts) {
+  KWinDesktopOptions options;
+  options.scriptFolder = dir.file("runtime/glimmerpod");
+  options.log = &log;
+  options.clock = &clock.media();
+  auto desktop = KWinDesktop::start(loop, *appBus, options);
+  ASSERT_TRUE(desktop) << desktop.error().message;
+  auto& feed = (*desktop)->feed();
+
+  const pid_t native = konsole();
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), native) != nullptr; }, 30))
+      << "Konsole's window was never reported; log: " << ::testing::PrintToString(log.lines());
+  const pid_t x11 = xterm();
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), x11) != nullptr; }, 30));
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto desk = feed.state()->snapshot();
+    const ReportedWindow* a = desk.activeWindow();
+    return a && a->pid == x11;
+  })) << "the xterm, opened last, should have the focus";
+
+  const ReportedDesktop desk = feed.state()->snapshot();
+  const ReportedWindow* k = windowOf(desk, native);
+  const ReportedWindow* x = windowOf(desk, x11);
+  EXPECT_FALSE(k->x11);
+  EXPECT_TRUE(x->x11);
+  EXPECT_GT(k->frame.width, 100);
+  EXPECT_GT(x->frame.height, 100);
+  auto listed = feed.windowList()->windows(WindowList::Option::OnScreenOnly);
+  ASSERT_GE(listed.size(), 2u);
+  EXPECT_EQ(listed[0].ownerPid, x11) << "front to back";
+
+  // Bringing Konsole forward.
+  std::uint32_t konsoleNumber = 0;
+  for (const auto& w : listed)
+    if (w.ownerPid == native) konsoleNumber = w.number;
+  ASSERT_TRUE(feed.workspace()->raiseWindow(konsoleNumber));
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto now = feed.state()->snapshot();
+    return now.activeWindow() && now.activeWindow()->pid == native;
+  })) << "Konsole was not activated";
+  // The one-off script that did it said it was done and went.
+  EXPECT_TRUE(pumpUntil([&] { return !scriptLoaded("glimmerpod-once-1"); }, 3));
+  EXPECT_EQ(feed.windowList()->windows(WindowList::Option::OnScreenOnly).at(0).ownerPid, native);
+
+  // A shortcut with Konsole focused.
+  KGlobalAccelHotKeys keys(*appBus, &log);
+  ASSERT_TRUE(keys.start());
+  std::vector<HotKeyId> refused;
+  keys.onLateRefusal([&](HotKeyId id) { refused.push_back(id); });
+  int shows = 0;
+  ASSERT_TRUE(keys.registerNamedHotKey({"show-list", "Show the list"}, 0x0B, HotKeyControl | HotKeyOption | HotKeyCommand,
+                                       [&] { ++shows; }));
+  // KWin holds Alt+Tab for its window switcher.
+  auto taken = keys.registerNamedHotKey({"next", "Next"}, 48, HotKeyOption, [] {});
+  ASSERT_TRUE(taken);
+  ASSERT_TRUE(pumpUntil([&] { return !refused.empty(); })) << "Alt+Tab was not refused";
+  EXPECT_EQ(refused, (std::vector<HotKeyId>{*taken}));
+  ASSERT_TRUE(invokeShortcut("show-list"));
+  ASSERT_TRUE(pumpUntil([&] { return shows == 1; })) << "the shortcut did not reach us";
+  EXPECT_EQ(feed.state()->snapshot().activeWindow()->pid, native);
+
+  // Going away unloads our script.
+  ASSERT_TRUE(scriptLoaded(kKWinReporterName));
+  desktop->reset();
+  EXPECT_TRUE(gp::test::pollUntil([&] { return !scriptLoaded(kKWinReporterName); }, 5));
+}
+
+}  // namespace
+}  // namespace gp::wayland::test
