@@ -10,16 +10,20 @@
 
 namespace gp {
 
+std::function<std::string(pid_t)> bundleIdentifierOfProcess(const ProcessTable& processes) {
+  return [&processes, registry = HostAppRegistry::linuxDefaults()](pid_t pid) -> std::string {
+    if (pid == ::getpid()) return kAppBundleIdentifier;
+    return registry.bundleIdOf(processes, pid).value_or("");
+  };
+}
+
 Expected<std::unique_ptr<X11SystemServices>> useX11DesktopServices(LinuxAppServices& platform,
                                                                    const std::string& display, double scale) {
   X11SystemOptions options;
   options.display = display;
   options.scale = scale;
   const ProcessTable& processes = platform.processes();
-  options.identify = [&processes, registry = HostAppRegistry::linuxDefaults()](pid_t pid) -> std::string {
-    if (pid == ::getpid()) return kAppBundleIdentifier;
-    return registry.bundleIdOf(processes, pid).value_or("");
-  };
+  options.identify = bundleIdentifierOfProcess(processes);
   // Editors open folders through their command-line launchers.
   options.launcher = [](const std::string& bundleId) -> std::optional<std::vector<std::string>> {
     auto editor = editorAppFromRawValue(bundleId);

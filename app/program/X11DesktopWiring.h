@@ -5,6 +5,9 @@
 // through the desktop's sound player (accessibility and the pasteboard stay
 // simulated). Applications are named by the same registry
 // discovery uses, so a terminal's windows belong to the host a row names.
+#include <sys/types.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +17,11 @@
 namespace gp {
 
 class LinuxAppServices;
+class ProcessTable;
+
+// The bundle identifier of a process that owns windows ("" for none), named
+// by the registry discovery uses; ours for this process.
+std::function<std::string(pid_t)> bundleIdentifierOfProcess(const ProcessTable& processes);
 
 // Connects and puts the services in place; the error says why not, and the
 // simulated ones stay.
