@@ -77,7 +77,7 @@ std::unique_ptr<HeadlessSway> HeadlessSway::start(std::string* why) {
   std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir,     "HOME=" + dir,
                                   "PATH=/usr/local/bin:/usr/bin:/bin", "WLR_BACKENDS=headless",
                                   "WLR_LIBINPUT_NO_DEVICES=1",  "WLR_RENDERER=pixman",
-                                  "XDG_SESSION_TYPE=wayland",   "LANG=C.UTF-8"};
+                                  "XDG_SESSION_TYPE=wayland",   "LANG=C.UTF-8", "SHELL=/bin/sh"};
   SpawnOptions options;
   options.input = StdStream::Null;
   options.output = StdStream::Null;
@@ -162,8 +162,8 @@ HeadlessSway::~HeadlessSway() {
 }
 
 bool HeadlessSway::exec(const std::string& command) {
-  auto quoted = nlohmann::json(command).dump();  // sway's argument quoting is JSON's for plain text
-  return static_cast<bool>(ipc_->command("exec " + quoted));
+  // sway hands the rest of the line to the shell as written.
+  return static_cast<bool>(ipc_->command("exec " + command));
 }
 
 std::vector<sway::SwayWindow> HeadlessSway::views() {

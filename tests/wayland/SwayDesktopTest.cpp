@@ -155,11 +155,12 @@ TEST_F(SwayDesktopTest, TmuxPaneIsSelectedAndItsNativeTerminalRaised) {
   // A tmux client in foot; its session has two windows, the first one's
   // pane writes its tty.
   const std::string paneTty = sway_->dir() + "/pane.tty";
-  ASSERT_TRUE(sway_->exec("foot -T gp-tmux tmux -S " + socket + " new-session -s gp 'tty | sed -e s,/dev/,, -e s,/,, > " +
+  ASSERT_TRUE(sway_->exec("foot -t xterm-256color -T gp-tmux tmux -S " + socket + " new-session -s gp 'tty | sed -e s,/dev/,, -e s,/,, > " +
                           paneTty + "; exec sleep 600' \\; new-window 'exec sleep 600'"));
   auto host = sway_->waitForView([](const SwayWindow& w) { return w.title == "gp-tmux"; });
   auto pane = sway_->waitForFile("pane.tty");
-  ASSERT_TRUE(host && pane);
+  ASSERT_TRUE(host) << "no foot titled gp-tmux";
+  ASSERT_TRUE(pane) << "tmux's pane did not start";
   ASSERT_TRUE(services->workspace()->raiseWindow(static_cast<std::uint32_t>(xterm->id)));
   ProcTable processes;
   ProcessCommandRunner commands;
