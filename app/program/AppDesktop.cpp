@@ -43,6 +43,7 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
       notes_.push_back("the display's window list and hot keys are not reachable: " + services.error().message);
     if (services_ && !choice.waylandDisplay.empty())
       wayland_ = WaylandDesktop::use(platform, choice.waylandDisplay, notes_);
+    if (wayland_ && wayland_->placeX11Window()) x11_->server().setPlacementSink(wayland_->placeX11Window());
     auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
     tray_ = X11Tray::start(*x11_, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
     if (tray_->problem()) notes_.push_back("no tray: " + *tray_->problem() + "; the capsule shows in its own window");

@@ -42,6 +42,9 @@ struct WaylandBackendServices {
   std::shared_ptr<Spaces> spaces;
   std::shared_ptr<Workspace> workspace;
   std::shared_ptr<HotKeys> hotKeys;
+  // Puts one of our Xwayland windows (X id) at a place in pixels, where the
+  // desktop would not leave it where it asked to be; none where it does.
+  std::function<void(std::uint32_t xid, int x, int y)> placeX11Window;
   std::vector<std::string> blindSpots;  // what it cannot see or do, for the log
   std::shared_ptr<void> owner;
 };

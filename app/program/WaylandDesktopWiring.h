@@ -29,6 +29,8 @@ class WaylandDesktop {
   static std::unique_ptr<WaylandDesktop> use(LinuxAppServices& platform, const std::string& waylandDisplay,
                                              std::vector<std::string>& notes);
   ~WaylandDesktop();
+  // Where the chosen desktop must be told where our windows go; none else.
+  const std::function<void(std::uint32_t, int, int)>& placeX11Window() const { return backend_.placeX11Window; }
   WaylandDesktop(const WaylandDesktop&) = delete;
   WaylandDesktop& operator=(const WaylandDesktop&) = delete;
 

@@ -4,6 +4,7 @@
 #include "platform/wayland/sway/SwayEvents.h"
 #include "platform/wayland/sway/SwayHotKeys.h"
 #include "platform/wayland/sway/SwayIpc.h"
+#include "platform/wayland/sway/SwayPlacement.h"
 #include "platform/wayland/sway/SwaySpaces.h"
 #include "platform/wayland/sway/SwayWindowList.h"
 #include "platform/wayland/sway/SwayWorkspace.h"
@@ -23,15 +24,17 @@ Expected<std::unique_ptr<SwayDesktopServices>> SwayDesktopServices::connect(Main
   self->spaces_ = std::make_shared<SwaySpaces>(shared);
   self->workspace_ = std::make_shared<SwayWorkspace>(shared, options.identify, options.opener);
   self->hotKeys_ = std::make_shared<SwayHotKeys>(loop, shared, SwayHotKeys::Options{options.kernelCode, options.pid});
+  self->placement_ = std::make_shared<SwayPlacement>(shared);
   auto events = SwayEvents::subscribe(
       loop, options.socketPath, {"window", "workspace", "binding"},
-      [workspace = std::weak_ptr<SwayWorkspace>(self->workspace_),
-       hotKeys = std::weak_ptr<SwayHotKeys>(self->hotKeys_)](Event event, const nlohmann::json& body) {
+      [workspace = std::weak_ptr<SwayWorkspace>(self->workspace_), hotKeys = std::weak_ptr<SwayHotKeys>(self->hotKeys_),
+       placement = std::weak_ptr<SwayPlacement>(self->placement_)](Event event, const nlohmann::json& body) {
         if (event == Event::Binding) {
           if (auto h = hotKeys.lock()) h->handleBinding(body);
-        } else if (auto w = workspace.lock()) {
-          w->handleEvent(event, body);
+          return;
         }
+        if (auto p = placement.lock(); p && event == Event::Window) p->handleWindowEvent(body);
+        if (auto w = workspace.lock()) w->handleEvent(event, body);
       });
   if (!events) return events.error();
   self->events_ = std::move(*events);
@@ -43,5 +46,6 @@ SwayDesktopServices::~SwayDesktopServices() = default;
 std::shared_ptr<WindowList> SwayDesktopServices::windowList() const { return windows_; }
 std::shared_ptr<Workspace> SwayDesktopServices::workspace() const { return workspace_; }
 std::shared_ptr<HotKeys> SwayDesktopServices::hotKeys() const { return hotKeys_; }
+void SwayDesktopServices::placeX11Window(std::uint32_t xid, int x, int y) { placement_->place(xid, x, y); }
 
 }  // namespace gp::sway

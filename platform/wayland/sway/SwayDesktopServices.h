@@ -27,6 +27,7 @@ namespace gp::sway {
 class SwayEvents;
 class SwayHotKeys;
 class SwayIpc;
+class SwayPlacement;
 class SwayWindowList;
 class SwayWorkspace;
 
@@ -50,6 +51,8 @@ class SwayDesktopServices {
   std::shared_ptr<Spaces> spaces() const { return spaces_; }
   std::shared_ptr<Workspace> workspace() const;
   std::shared_ptr<HotKeys> hotKeys() const;
+  // Places our Xwayland windows (X id, layout pixels) where we asked.
+  void placeX11Window(std::uint32_t xid, int x, int y);
 
  private:
   SwayDesktopServices() = default;
@@ -58,6 +61,7 @@ class SwayDesktopServices {
   std::shared_ptr<Spaces> spaces_;
   std::shared_ptr<SwayWorkspace> workspace_;
   std::shared_ptr<SwayHotKeys> hotKeys_;
+  std::shared_ptr<SwayPlacement> placement_;
   std::unique_ptr<SwayEvents> events_;
 };
 
