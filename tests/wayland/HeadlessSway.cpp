@@ -196,12 +196,19 @@ std::optional<sway::SwayWindow> HeadlessSway::waitForView(const std::function<bo
 }
 
 std::optional<std::string> HeadlessSway::waitForFile(const std::string& name, double timeout) {
+  // A whole line: the file is made before the line is written into it.
   const std::string path = dir() + "/" + name;
-  if (!waitUntil([&] { return ::access(path.c_str(), F_OK) == 0; }, timeout)) return std::nullopt;
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string out = text.str();
+  std::string out;
+  if (!waitUntil(
+          [&] {
+            std::ifstream in(path);
+            std::stringstream text;
+            text << in.rdbuf();
+            out = text.str();
+            return !out.empty() && out.back() == '\n';
+          },
+          timeout))
+    return std::nullopt;
   while (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
 }

@@ -175,6 +175,19 @@ TEST_F(SwayDesktopTest, TmuxPaneIsSelectedAndItsNativeTerminalRaised) {
   EXPECT_EQ(active->out, "0\n");
 }
 
+TEST_F(SwayDesktopTest, AnXwaylandWindowIsPlacedWhereAsked) {
+  auto xterm = terminal("xterm", "gp-placed");
+  ASSERT_TRUE(xterm);
+  ASSERT_NE(xterm->x11Window, 0u);
+  for (auto [x, y] : {std::pair{130, 70}, std::pair{400, 300}}) {
+    services->placeX11Window(xterm->x11Window, x, y);
+    auto placed = sway_->waitForView([&](const SwayWindow& w) {
+      return w.id == xterm->id && w.floating && w.rect.origin().x == x && w.rect.origin().y == y;
+    }, 3);
+    EXPECT_TRUE(placed) << x << "," << y;
+  }
+}
+
 TEST_F(SwayDesktopTest, IdleTimeGrowsWithoutInputAndResetsOnAKey) {
   auto display = wayland::WaylandDisplay::connect(loop, sway_->waylandSocket());
   ASSERT_TRUE(display) << display.error().message;
