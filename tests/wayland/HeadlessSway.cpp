@@ -63,9 +63,11 @@ std::unique_ptr<HeadlessSway> HeadlessSway::start(std::string* why) {
       *why = "cannot hand the runtime folder to nobody";
       return nullptr;
     }
-    argv.insert(argv.begin(), {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
-                               "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"});
+    self->asUser_ = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                     "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
+    argv.insert(argv.begin(), self->asUser_.begin(), self->asUser_.end());
   }
+  self->uid_ = ::geteuid() == 0 ? ::getpwnam("nobody")->pw_uid : ::geteuid();
   ::chmod(dir.c_str(), 0700);
   {
     std::ofstream config(dir + "/config");
@@ -167,9 +169,7 @@ bool HeadlessSway::exec(const std::string& command) {
 }
 
 std::vector<sway::SwayWindow> HeadlessSway::views() {
-  auto tree = ipc_->requestJson(sway::Message::GetTree);
-  if (!tree) return {};
-  auto views = sway::windowsInTree(*tree);
+  auto views = sway::currentViews(*ipc_);
   return views ? *views : std::vector<sway::SwayWindow>{};
 }
 

@@ -29,6 +29,10 @@ class HeadlessSway {
   const std::string& x11Display() const { return x11Display_; }        // ":N"
   const std::string& dir() const { return dir_.path(); }  // the runtime folder, writable by sway's user
   sway::SwayIpc& ipc() { return *ipc_; }
+  // The words that run a program as sway's user ("setpriv …" under root,
+  // nothing else), and that user's id: Xwayland lets only its own user in.
+  const std::vector<std::string>& asSwayUser() const { return asUser_; }
+  uid_t uid() const { return uid_; }
 
   // Runs a shell command inside sway, as its user with its environment.
   bool exec(const std::string& command);
@@ -47,6 +51,8 @@ class HeadlessSway {
   void stopClients();
   test::TempDir dir_;
   pid_t pid_ = -1;
+  std::vector<std::string> asUser_;
+  uid_t uid_ = 0;
   std::string ipcSocket_, waylandSocket_, x11Display_;
   std::unique_ptr<sway::SwayIpc> ipc_;
 };

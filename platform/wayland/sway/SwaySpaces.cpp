@@ -10,9 +10,7 @@ namespace gp::sway {
 
 namespace {
 Expected<SwayWindow> viewOf(SwayRequests& ipc, std::uint32_t window) {
-  auto tree = ipc.requestJson(Message::GetTree);
-  if (!tree) return tree.error();
-  auto views = windowsInTree(*tree);
+  auto views = currentViews(ipc);
   if (!views) return views.error();
   for (SwayWindow& view : *views)
     if (static_cast<std::uint32_t>(view.id) == window) return std::move(view);

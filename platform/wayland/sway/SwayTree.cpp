@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/foundation/Json.h"
+#include "platform/wayland/sway/SwayIpc.h"
 
 namespace gp::sway {
 
@@ -111,6 +112,12 @@ Expected<std::vector<SwayWindow>> windowsInTree(const nlohmann::json& tree) {
   // Windows on the workspaces shown first, keeping the focus order within.
   std::stable_partition(walk.out.begin(), walk.out.end(), [](const SwayWindow& w) { return w.visible; });
   return std::move(walk.out);
+}
+
+Expected<std::vector<SwayWindow>> currentViews(SwayRequests& ipc) {
+  auto tree = ipc.requestJson(Message::GetTree);
+  if (!tree) return tree.error();
+  return windowsInTree(*tree);
 }
 
 Expected<std::vector<SwayWorkspaceInfo>> workspacesIn(const nlohmann::json& reply) {

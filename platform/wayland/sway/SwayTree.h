@@ -40,6 +40,10 @@ struct SwayWindow {
 // Fails when the text is not a tree.
 Expected<std::vector<SwayWindow>> windowsInTree(const nlohmann::json& tree);
 
+class SwayRequests;
+// The views sway has now (get_tree); fails when it cannot be asked.
+Expected<std::vector<SwayWindow>> currentViews(SwayRequests& ipc);
+
 struct SwayWorkspaceInfo {
   std::int64_t id = 0;
   int num = -1;

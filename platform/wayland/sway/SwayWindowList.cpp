@@ -14,9 +14,7 @@ WindowInfo windowInfoOf(const SwayWindow& window) {
 }
 
 std::vector<SwayWindow> SwayWindowList::views() const {
-  auto tree = ipc_->requestJson(Message::GetTree);
-  if (!tree) return {};
-  auto views = windowsInTree(*tree);
+  auto views = currentViews(*ipc_);
   return views ? std::move(*views) : std::vector<SwayWindow>{};
 }
 

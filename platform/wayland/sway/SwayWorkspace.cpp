@@ -13,9 +13,7 @@ SwayWorkspace::SwayWorkspace(std::shared_ptr<SwayRequests> ipc, std::function<st
 }
 
 std::vector<SwayWindow> SwayWorkspace::views() const {
-  auto tree = ipc_->requestJson(Message::GetTree);
-  if (!tree) return {};
-  auto views = windowsInTree(*tree);
+  auto views = currentViews(*ipc_);
   return views ? std::move(*views) : std::vector<SwayWindow>{};
 }
 
