@@ -76,6 +76,25 @@ Desk& desk() {
   return *d;
 }
 
+// First, before the other benchmarks leave the terminals busy.
+void BM_BackendIdleCost(benchmark::State& state) {
+  Desk& d = desk();
+  if (!d.services) return state.SkipWithError(("no sway: " + d.problem).c_str());
+  auto cpu = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  };
+  double used = 0;
+  for (auto _ : state) {
+    const double before = cpu();
+    d.loop.runFor(1.0);
+    used += cpu() - before;
+  }
+  state.counters["cpu_ms_per_s"] = used * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BackendIdleCost)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_WindowList30(benchmark::State& state) {
   Desk& d = desk();
   if (!d.services) return state.SkipWithError(("no sway: " + d.problem).c_str());
@@ -105,24 +124,6 @@ void BM_JumpIntoNativeTerminal(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_JumpIntoNativeTerminal)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_BackendIdleCost(benchmark::State& state) {
-  Desk& d = desk();
-  if (!d.services) return state.SkipWithError(("no sway: " + d.problem).c_str());
-  auto cpu = [] {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  };
-  double used = 0;
-  for (auto _ : state) {
-    const double before = cpu();
-    d.loop.runFor(1.0);
-    used += cpu() - before;
-  }
-  state.counters["cpu_ms_per_s"] = used * 1000 / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_BackendIdleCost)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_IdleReading(benchmark::State& state) {
   Desk& d = desk();
