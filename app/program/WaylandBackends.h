@@ -22,11 +22,17 @@
 namespace gp {
 
 class Environment;
+class LinuxAppServices;
 class MainLoop;
 class ProcessTable;
+namespace dbus {
+class SessionBus;
+}
 
 // What a backend may use.
 struct WaylandBackendContext {
+  LinuxAppServices* platform;  // the program's (its options for the KDE and GNOME backends)
+  std::shared_ptr<dbus::SessionBus> bus;  // the session bus; null when none answers
   MainLoop& loop;
   const Environment& environment;
   const ProcessTable& processes;

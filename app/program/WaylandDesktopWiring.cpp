@@ -16,7 +16,13 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::use(LinuxAppServices& platform, 
   std::unique_ptr<WaylandDesktop> self(new WaylandDesktop());
   DesktopServices& desktop = platform.desktopServices();
 
-  const WaylandBackendContext context{platform.loop(), platform.environment(), platform.processes(),
+  if (auto bus = dbus::SessionBus::connect(platform.loop(), platform.environment().get("DBUS_SESSION_BUS_ADDRESS").value_or("")))
+    self->bus_ = std::move(*bus);
+  const WaylandBackendContext context{&platform,
+                                      self->bus_,
+                                      platform.loop(),
+                                      platform.environment(),
+                                      platform.processes(),
                                       bundleIdentifierOfProcess(platform.processes()),
                                       [](std::uint32_t keyCode) -> std::uint32_t {
                                         const std::uint32_t x = xKeycodeFor(static_cast<uint16_t>(keyCode));
@@ -54,8 +60,6 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::use(LinuxAppServices& platform, 
   // Idle time from the compositor: Xwayland has none to give.
   if (auto display = wayland::WaylandDisplay::connect(platform.loop(), waylandDisplay))
     self->display_ = std::move(*display);
-  if (auto bus = dbus::SessionBus::connect(platform.loop(), platform.environment().get("DBUS_SESSION_BUS_ADDRESS").value_or("")))
-    self->bus_ = std::move(*bus);
   SystemLog& log = platform.log();
   desktop.idleTime = wayland::CompositorIdleTime::choose(
       {platform.loop(), platform.mediaClock(), self->display_, self->bus_}, [&log](const std::string& source) {
