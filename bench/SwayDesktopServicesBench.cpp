@@ -67,13 +67,12 @@ struct Desk {
   }
 };
 
+// Ended at exit, which stops sway and every terminal started in it.
 Desk& desk() {
-  static Desk* d = [] {
-    auto* made = new Desk();
-    made->start();
-    return made;
-  }();
-  return *d;
+  static Desk d;
+  static const bool started = d.start();
+  (void)started;
+  return d;
 }
 
 // First, before the other benchmarks leave the terminals busy.
