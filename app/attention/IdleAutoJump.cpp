@@ -17,7 +17,9 @@ namespace gp {
 
 std::optional<SessionRow> IdleAutoJump::maybeIdleAutoJump(const std::vector<SessionRow>& rows) {
   JumpWalk& walk = p_.cycle.walk();
-  if (!p_.settings.idleAutoJump()) {
+  // Without a reading of the user's input the jump stays off: it would
+  // otherwise take the user for always active, or always away.
+  if (!p_.settings.idleAutoJump() || !p_.idle.available()) {
     visited_.clear();
     walk.pendingAutoReturn = false;
     return std::nullopt;

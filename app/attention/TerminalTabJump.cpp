@@ -37,8 +37,10 @@ void TerminalTabJump::jump(const SessionRow& row, std::int64_t seq) {
   queue_->async([&scripts = p_.scripts, &loop = p_.loop, weak = weak_from_this(), script, row, seq] {
     Expected<std::string> ran = scripts.run(script);
     std::string failure = ran ? std::string() : ran.error().message;
-    loop.async(weakCallback(weak, [row, seq, failure](TerminalTabJump& self) {
+    std::string said = ran ? *ran : std::string();
+    loop.async(weakCallback(weak, [row, seq, failure, said](TerminalTabJump& self) {
       if (!failure.empty()) self.p_.log.log("GP jump:", "terminal script failed: " + failure + " → nothing raised");
+      if (!said.empty()) self.p_.log.log("GP jump:", said);
       self.finish(row, seq, true);
     }));
   });

@@ -4,6 +4,7 @@
 
 #include "app/program/AppearanceWiring.h"
 #include "app/program/LinuxAppServices.h"
+#include "app/program/WaylandDesktopWiring.h"
 #include "app/program/X11DesktopWiring.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopWindowServer.h"
@@ -40,6 +41,9 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
       services_ = std::move(*services);
     else
       notes_.push_back("the display's window list and hot keys are not reachable: " + services.error().message);
+    if (services_ && !choice.waylandDisplay.empty())
+      wayland_ = WaylandDesktop::use(platform, choice.waylandDisplay, notes_);
+    if (wayland_ && wayland_->placeX11Window()) x11_->server().setPlacementSink(wayland_->placeX11Window());
     auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
     tray_ = X11Tray::start(*x11_, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
     if (tray_->problem()) notes_.push_back("no tray: " + *tray_->problem() + "; the capsule shows in its own window");
@@ -62,6 +66,7 @@ AppDesktop::~AppDesktop() {
   tray_.reset();
   if (x11_) x11_->detach();
   application_.reset();
+  wayland_.reset();
   services_.reset();
   simulated_.reset();
   x11_.reset();

@@ -19,6 +19,7 @@ class X11Desktop;
 class X11SystemServices;
 class X11DesktopAppearance;
 class X11Tray;
+class WaylandDesktop;
 
 class AppDesktop {
  public:
@@ -40,6 +41,7 @@ class AppDesktop {
   std::vector<std::string> notes_;
   std::unique_ptr<X11Desktop> x11_;
   std::unique_ptr<X11SystemServices> services_;  // the display's window list, hot keys, jumps …
+  std::unique_ptr<WaylandDesktop> wayland_;      // in a Wayland session, the compositor's instead
   std::unique_ptr<DesktopWindowServer> simulated_;
   std::unique_ptr<Application> application_;
   std::unique_ptr<X11Tray> tray_;

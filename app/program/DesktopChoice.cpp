@@ -8,7 +8,8 @@ DesktopChoice chooseDesktop(const Environment& environment) {
   auto scene = environment.get(kSceneVariable);
   if (scene && !scene->empty()) return {DesktopKind::Simulated, {}};
   auto display = environment.get("DISPLAY");
-  if (display && !display->empty()) return {DesktopKind::X11, *display};
+  if (display && !display->empty())
+    return {DesktopKind::X11, *display, environment.get("WAYLAND_DISPLAY").value_or("")};
   return {DesktopKind::Headless, {}};
 }
 

@@ -5,6 +5,9 @@
 // through the desktop's sound player (accessibility and the pasteboard stay
 // simulated). Applications are named by the same registry
 // discovery uses, so a terminal's windows belong to the host a row names.
+#include <sys/types.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 

@@ -48,6 +48,21 @@ void SessionBus::kick() {
   });
 }
 
+bool SessionBus::nameHasOwner(const char* name, std::uint64_t timeoutUsec) {
+  sd_bus_message* call = nullptr;
+  if (sd_bus_message_new_method_call(bus_, &call, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                     "org.freedesktop.DBus", "NameHasOwner") < 0)
+    return false;
+  sd_bus_message* reply = nullptr;
+  int owned = 0;
+  if (sd_bus_message_append(call, "s", name) >= 0 && sd_bus_call(bus_, call, timeoutUsec, nullptr, &reply) >= 0)
+    if (sd_bus_message_read(reply, "b", &owned) < 0) owned = 0;
+  sd_bus_message_unref(reply);
+  sd_bus_message_unref(call);
+  kick();  // what came while we waited
+  return owned != 0;
+}
+
 void SessionBus::pump() {
   while (sd_bus_process(bus_, nullptr) > 0) {
   }

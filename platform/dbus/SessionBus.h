@@ -6,6 +6,7 @@
 // the portal, accessibility, the Wayland desktops) share it.
 #include <systemd/sd-bus.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ class SessionBus {
   Slot slot(sd_bus_slot* s) const { return Slot(s); }
   // After sending: writes what is queued and handles what came meanwhile.
   void kick();
+  // Whether a program owns `name` now. The one call that waits (at most
+  // `timeoutUsec`): choosing a desktop at start needs the answer first.
+  bool nameHasOwner(const char* name, std::uint64_t timeoutUsec = 1'000'000);
 
  private:
   SessionBus(MainLoop& loop, sd_bus* bus);

@@ -56,4 +56,16 @@ std::optional<TerminalHostWindow> hostWindow(const ProcessTable& table, const st
   return std::nullopt;
 }
 
+std::optional<TerminalProgram> programAbove(const ProcessTable& table, pid_t start,
+                                            const std::function<bool(const std::string&)>& wanted) {
+  pid_t pid = start;
+  for (int step = 0; step <= kMaxParentSteps && pid > 1; ++step) {
+    if (auto info = table.info(pid); info && wanted(info->command)) return TerminalProgram{pid, info->command};
+    auto parent = table.parentPid(pid);
+    if (!parent) return std::nullopt;
+    pid = *parent;
+  }
+  return std::nullopt;
+}
+
 }  // namespace gp::terminalhost

@@ -5,6 +5,7 @@
 // finds a session's host) to the first process that owns a window.
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ std::optional<std::string> environmentValue(const ProcessTable& table, const std
 // ordinary window, else its front window of any layer.
 std::optional<TerminalHostWindow> hostWindow(const ProcessTable& table, const std::vector<WindowInfo>& windows,
                                              pid_t start);
+
+// From `start` up its parents (at most kMaxParentSteps) to the first process
+// for which `wanted(command name)` holds, window or not.
+struct TerminalProgram {
+  pid_t pid = 0;
+  std::string program;
+};
+std::optional<TerminalProgram> programAbove(const ProcessTable& table, pid_t start,
+                                            const std::function<bool(const std::string&)>& wanted);
 
 }  // namespace terminalhost
 }  // namespace gp

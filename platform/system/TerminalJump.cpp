@@ -50,11 +50,24 @@ Expected<TerminalJumpResult> TerminalJump::reach(std::string_view terminalName, 
   if (onTerminal.empty()) return makeError("no process runs on " + *device, ESRCH);
   std::vector<WindowInfo> windows = s_.windows.windows(WindowList::Option::All);
   auto host = terminalhost::hostWindow(s_.processes, windows, onTerminal.front());
-  if (!host) return makeError("no window shows " + *device, ESRCH);
+  auto listenOn = terminalhost::environmentValue(s_.processes, onTerminal, "KITTY_LISTEN_ON");
+  if (!host) {
+    // A terminal whose window the list does not hold (a native one on a
+    // Wayland desktop whose windows we cannot list) may still pick its tab
+    // and come forward through its remote control.
+    auto remote = terminalhost::programAbove(s_.processes, onTerminal.front(), [](const std::string& program) {
+      return remoteTerminalFor(program) != RemoteTerminal::None;
+    });
+    if (bringForward && remote && tryRemote(remote->program, *device, onTerminal.front(), listenOn.value_or(""))) {
+      result.via = TerminalJumpResult::Via::RemoteControl;
+      result.terminalPid = remote->pid;
+      return result;
+    }
+    return makeError("no window shows " + *device, ESRCH);
+  }
   result.window = host->window.number;
   result.terminalPid = host->pid;
   if (!bringForward) return result;
-  auto listenOn = terminalhost::environmentValue(s_.processes, onTerminal, "KITTY_LISTEN_ON");
   if (tryRemote(host->program, *device, onTerminal.front(), listenOn.value_or("")))
     result.via = TerminalJumpResult::Via::RemoteControl;
   if (auto raised = raise(result.window); !raised) return raised.error();

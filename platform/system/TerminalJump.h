@@ -8,7 +8,8 @@
 //    client runs in is raised;
 // 2. otherwise the terminal program above the session's shell (the first
 //    ancestor that owns a window): kitty and WezTerm are asked to pick the
-//    tab through their remote control, where the user enabled it;
+//    tab through their remote control, where the user enabled it, also when
+//    no window of theirs is in the list (then nothing else is raised);
 // 3. and its window is raised, switching to its desktop first. Terminals
 //    without such a command get their window raised only.
 //
@@ -42,7 +43,8 @@ struct TerminalJumpServices {
 struct TerminalJumpResult {
   enum class Via { TmuxPane, RemoteControl, WindowOnly };
   Via via = Via::WindowOnly;
-  std::uint32_t window = 0;  // the window raised; 0 when none was found (a tmux client without one)
+  std::uint32_t window = 0;  // the window raised; 0 when none was found (a tmux client without one,
+                             // a terminal reached by its remote control only)
   pid_t terminalPid = 0;     // the process owning it
   std::string pane;          // the tmux pane ("%3") when via a pane
 };

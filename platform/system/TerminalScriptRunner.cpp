@@ -17,12 +17,17 @@ std::optional<std::string> terminalNameInJumpScript(std::string_view script) {
   return std::nullopt;
 }
 
+std::string jumpNote(const TerminalJumpResult& result) {
+  if (result.via != TerminalJumpResult::Via::TmuxPane || result.window != 0) return {};
+  return "tmux pane " + result.pane + ": no window shows it → nothing raised";
+}
+
 Expected<std::string> TerminalScriptRunner::run(const std::string& script) {
   auto name = terminalNameInJumpScript(script);
   if (!name) return makeError("this desktop runs no scripts but the terminal jump", ENOSYS);
   auto jumped = jump_.jump(*name);
   if (!jumped) return jumped.error();
-  return std::string();
+  return jumpNote(*jumped);
 }
 
 }  // namespace gp

@@ -18,10 +18,15 @@ namespace gp {
 // script is no such script.
 std::optional<std::string> terminalNameInJumpScript(std::string_view script);
 
+// What the jump's log line should add: empty when the terminal came
+// forward, else why nothing was raised (a tmux pane that no window we can
+// raise shows).
+std::string jumpNote(const TerminalJumpResult& result);
+
 class TerminalScriptRunner final : public ScriptRunner {
  public:
   explicit TerminalScriptRunner(TerminalJumpServices services) : jump_(services) {}
-  // An empty result when the terminal came forward.
+  // An empty result when the terminal came forward, else jumpNote's text.
   Expected<std::string> run(const std::string& script) override;
 
  private:

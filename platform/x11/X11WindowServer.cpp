@@ -137,6 +137,7 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
   }
 
   PixelRect px = geometry().toPixels(state.bounds);
+  const bool moved = px.x != w->px.x || px.y != w->px.y;
   if (px != w->px) {
     bool resized = px.width != w->px.width || px.height != w->px.height;
     w->px = px;
@@ -162,6 +163,7 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
                         &level);
   }
 
+  const bool wasMapped = w->mapRequested;
   if (visible && !w->mapRequested) {
     impl_->writeSizeHints(*w);
     impl_->writeFocusOnMap(*w, !applicationActive_ || applicationActive_());
@@ -175,6 +177,8 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
   }
   if (old.role != state.role && state.role == ServerWindowRole::StatusItem) windowNeedsDisplay(number);
   impl_->x.flush();
+  if (placementSink_ && visible && !w->hints.overrideRedirect && (moved || !wasMapped))
+    placementSink_(w->id, px.x, px.y);
 }
 
 void X11WindowServer::destroyWindow(uint32_t number) {

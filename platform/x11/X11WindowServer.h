@@ -57,6 +57,11 @@ class X11WindowServer final : public WindowServer {
   bool statusItemsInTray() const { return inTray_; }
   using StatusItemSink = std::function<void(uint32_t number)>;
   void setStatusItemSink(StatusItemSink sink) { statusSink_ = std::move(sink); }
+  // Told where a managed window of ours (X id) was asked to be, in pixels
+  // from the root's corner, when it is mapped and whenever it moves: a
+  // window manager that places X11 windows itself (sway) is then told too.
+  using PlacementSink = std::function<void(uint32_t xid, int x, int y)>;
+  void setPlacementSink(PlacementSink sink) { placementSink_ = std::move(sink); }
   std::vector<uint32_t> statusItemWindows() const;
   // While set, moving the pointer only records where it is: the server
   // already put it there (input from the display is being delivered).
@@ -142,6 +147,7 @@ class X11WindowServer final : public WindowServer {
   bool deliveringInput_ = false;
   ContentSource content_;
   StatusItemSink statusSink_;
+  PlacementSink placementSink_;
   std::function<uint32_t()> focusTarget_;
   std::function<bool()> applicationActive_;
 };

@@ -154,6 +154,24 @@ TEST_F(IdleAutoJumpTest, HomeIsTheFrontAppUnlessItShowsAWaitingSession) {
   EXPECT_TRUE(floor->home().homeApp());
 }
 
+// A desktop that tells nothing of the user's input: its reading, however
+// long, is not believed, and the jump stays off.
+class UnknownIdleTime final : public IdleTime {
+ public:
+  double secondsSinceLastInput() const override { return 1e6; }
+  bool available() const override { return false; }
+};
+
+TEST_F(IdleAutoJumpTest, ADesktopWithoutIdleTimeNeverJumps) {
+  services.idleTime = std::make_shared<UnknownIdleTime>();
+  buildFloor();
+  refreshAfter(16, {a, b});
+  refreshAfter(2.5, {a, b});
+  EXPECT_EQ(scriptDevicesSince(), Devices{});
+  EXPECT_TRUE(floor->idle().visited().empty());
+  EXPECT_FALSE(floor->cycle().walk().pendingAutoReturn);
+}
+
 TEST_F(IdleAutoJumpTest, TurningTheFeatureOffDropsAPendingReturn) {
   refreshAfter(16, {a});
   ASSERT_TRUE(floor->cycle().walk().pendingAutoReturn);

@@ -192,6 +192,79 @@ TEST_F(TerminalJumpTest, RemoteControlPicksTheTabWhereItAnswers) {
   }
 }
 
+TEST_F(TerminalJumpTest, RemoteControlIsTriedWhenNoListedWindowShowsTheTerminal) {
+  // Native Wayland terminals: the list holds only another program's window.
+  table.put(600, 1, {"/usr/bin/kitty"});
+  putOnTerminal(table, 601, 600, 601, "/bin/zsh", "pts3", {"KITTY_LISTEN_ON=unix:/tmp/kitty-600"});
+  table.put(700, 1, {"/usr/bin/wezterm-gui"});
+  putOnTerminal(table, 701, 700, 701, "/bin/zsh", "pts4");
+  table.put(800, 1, {"/usr/bin/foot"});
+  putOnTerminal(table, 801, 800, 801, "/bin/zsh", "pts5");
+  windows.list = {window(0x100001, 42)};
+  struct Case {
+    const char* name;
+    std::vector<jumptest::ScriptedCommands::Rule> rules;
+    bool reached;
+    pid_t terminal;
+  } cases[] = {
+      {"pts3", {{{"focus-window"}, 0, ""}}, true, 600},
+      {"pts4",
+       {{{"list"}, 0, R"([{"pane_id":7,"tty_name":"/dev/pts/4"}])"}, {{"activate-pane"}, 0, ""}}, true, 700},
+      // Remote control off, or a terminal without one: no window to raise.
+      {"pts3", {}, false, 0},
+      {"pts5", {{{"focus-window"}, 0, ""}}, false, 0},
+  };
+  for (const Case& c : cases) {
+    commands.rules = c.rules;
+    auto result = jump(c.name);
+    if (!c.reached) {
+      ASSERT_FALSE(result) << c.name;
+      EXPECT_EQ(result.error().code, ESRCH) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(result) << c.name << ": " << result.error().message;
+    EXPECT_EQ(result->via, Via::RemoteControl) << c.name;
+    EXPECT_EQ(result->terminalPid, c.terminal) << c.name;
+    EXPECT_EQ(result->window, 0u) << c.name;
+  }
+  EXPECT_TRUE(workspace.raised.empty());
+  // Locating changes nothing, so it asks no terminal either.
+  commands.ran.clear();
+  EXPECT_FALSE(TerminalJump(services()).locate("pts3"));
+  EXPECT_TRUE(commands.ran.empty());
+}
+
+TEST_F(TerminalJumpTest, ScriptRunnerSaysWhenATmuxJumpRaisesNothing) {
+  const std::string socket = "/tmp/tmux-1000/private";
+  putOnTerminal(table, 200, 150, 200, "/bin/bash", "pts5", {"TMUX=" + socket + ",150,0"});
+  table.put(150, 1, {"/usr/bin/tmux"});
+  table.put(299, 1, {"/usr/bin/foot"});
+  putOnTerminal(table, 300, 299, 300, "/usr/bin/tmux", "pts9");
+  const std::string panes = "pane\t/dev/pts/5\t$1\t@2\t%3\n";
+  const std::string client = "client\t/dev/pts/9\t300\t$1\t1700000000\n";
+  TerminalScriptRunner runner(services());
+  const std::string script = "if tty of t is \"/dev/pts5\" then";
+  struct Case {
+    const char* what;
+    std::string listed;
+    std::vector<WindowInfo> windows;
+    std::string said;
+  } cases[] = {
+      {"shown in a window we can raise", panes + client, {window(0x600001, 299)}, ""},
+      {"its client's terminal has no window in the list", panes + client, {},
+       "tmux pane %3: no window shows it → nothing raised"},
+      {"a detached session", panes, {window(0x600001, 299)},
+       "tmux pane %3: no window shows it → nothing raised"},
+  };
+  for (const Case& c : cases) {
+    commands.rules = {{{"list-panes"}, 0, c.listed}, {{"select-window"}, 0, ""}};
+    windows.list = c.windows;
+    auto ran = runner.run(script);
+    ASSERT_TRUE(ran) << c.what << ": " << ran.error().message;
+    EXPECT_EQ(*ran, c.said) << c.what;
+  }
+}
+
 TEST_F(TerminalJumpTest, LocateFindsTheWindowAJumpWouldRaiseAndChangesNothing) {
   // A tmux pane shown by a client in xterm 299, a kitty tab with remote
   // control, and a plain xterm on a desktop not shown.

@@ -1,0 +1,65 @@
+#pragma once
+// Hot keys as sway bindings: each registration binds its combination with
+// `bindsym --no-repeat <combination> nop glimmerpod <pid>:<id>`, and sway's
+// binding events say when one was pressed, whichever window has the focus.
+// A combination the user's configuration binds is refused as taken, as an
+// X11 grab refuses one; our own are unbound when they end and when this goes.
+// A binding left by a run of ours that ended without unbinding is replaced
+// when we bind the same combination, and unbound when it is pressed.
+// Main thread.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/system/HotKeys.h"
+#include "platform/wayland/sway/SwayIpc.h"
+
+namespace gp {
+class MainLoop;
+}
+
+namespace gp::sway {
+
+inline constexpr const char* kBindingCommand = "nop glimmerpod";
+
+class SwayHotKeys final : public HotKeys {
+ public:
+  struct Options {
+    // Our key code as the kernel's (KEY_G); 0 when the key has none.
+    std::function<std::uint32_t(std::uint32_t keyCode)> kernelCode;
+    pid_t pid = 0;  // ours: tells our bindings from a previous run's
+  };
+  SwayHotKeys(MainLoop& loop, std::shared_ptr<SwayRequests> ipc, Options options);
+  ~SwayHotKeys() override;
+
+  Expected<HotKeyId> registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
+                                    std::function<void()> onPress) override;
+  void unregisterHotKey(HotKeyId id) override;
+
+  // A binding event from sway; main loop.
+  void handleBinding(const nlohmann::json& body);
+
+ private:
+  struct Binding {
+    std::string combination;
+    std::function<void()> onPress;
+  };
+  void unbind(const std::string& combination);
+
+  MainLoop& loop_;
+  std::shared_ptr<SwayRequests> ipc_;
+  Options options_;
+  std::set<std::string> configured_;  // what the user's configuration binds, normalized
+  std::map<HotKeyId, Binding> bindings_;
+  HotKeyId nextId_ = 1;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace gp::sway

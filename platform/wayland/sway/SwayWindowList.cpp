@@ -1,0 +1,30 @@
+#include "platform/wayland/sway/SwayWindowList.h"
+
+namespace gp::sway {
+
+WindowInfo windowInfoOf(const SwayWindow& window) {
+  WindowInfo info;
+  info.number = static_cast<std::uint32_t>(window.id);
+  info.ownerPid = window.pid;
+  info.ownerName = window.appId;
+  info.bounds = window.rect;
+  info.name = window.title;
+  info.onScreen = window.visible;
+  return info;
+}
+
+std::vector<SwayWindow> SwayWindowList::views() const {
+  auto views = currentViews(*ipc_);
+  return views ? std::move(*views) : std::vector<SwayWindow>{};
+}
+
+std::vector<WindowInfo> SwayWindowList::windows(Option option) const {
+  std::vector<WindowInfo> out;
+  for (const SwayWindow& view : views()) {
+    if (option != Option::All && !view.visible) continue;
+    out.push_back(windowInfoOf(view));
+  }
+  return out;
+}
+
+}  // namespace gp::sway

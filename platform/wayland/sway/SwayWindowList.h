@@ -1,0 +1,27 @@
+#pragma once
+// The window list from sway's tree: every view, native or Xwayland, numbered
+// by its container id, front to back as sway's focus order has them. Any
+// thread.
+#include <memory>
+
+#include "platform/system/WindowList.h"
+#include "platform/wayland/sway/SwayIpc.h"
+#include "platform/wayland/sway/SwayTree.h"
+
+namespace gp::sway {
+
+// A view as a window of the list.
+WindowInfo windowInfoOf(const SwayWindow& window);
+
+class SwayWindowList final : public WindowList {
+ public:
+  explicit SwayWindowList(std::shared_ptr<SwayRequests> ipc) : ipc_(std::move(ipc)) {}
+  std::vector<WindowInfo> windows(Option option) const override;
+  // The views themselves; empty when sway cannot be asked.
+  std::vector<SwayWindow> views() const;
+
+ private:
+  std::shared_ptr<SwayRequests> ipc_;
+};
+
+}  // namespace gp::sway
