@@ -86,6 +86,17 @@ int appendLayout(sd_bus_message* m, const TrayMenu& menu, const TrayMenuEntry& e
   return r;
 }
 
+// A method's reply, filled by `fill` and sent.
+template <typename Fill>
+int replyWith(sd_bus_message* call, Fill fill) {
+  sd_bus_message* out = nullptr;
+  int r = sd_bus_message_new_method_return(call, &out);
+  if (r >= 0) r = fill(out);
+  if (r >= 0) r = sd_bus_send(nullptr, out, nullptr);
+  sd_bus_message_unref(out);
+  return r;
+}
+
 bool sameShape(const TrayMenu& a, const TrayMenu& b) {
   if (a.entries().size() != b.entries().size()) return false;
   for (size_t i = 0; i < a.entries().size(); ++i)
@@ -184,13 +195,10 @@ int DBusMenu::onGetLayout(sd_bus_message* m, void* self, sd_bus_error* error) {
   menu->reload();  // the reply carries the new revision; no signal for a host's own question
   const TrayMenuEntry* e = menu->menu_->entry(parent);
   if (!e) return sd_bus_error_setf(error, kInvalidId, "no menu entry %d", parent);
-  sd_bus_message* reply = nullptr;
-  r = sd_bus_message_new_method_return(m, &reply);
-  if (r >= 0) r = sd_bus_message_append(reply, "u", menu->revision_);
-  if (r >= 0) r = appendLayout(reply, *menu->menu_, *e, depth, wanted);
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
-  return r;
+  return replyWith(m, [&](sd_bus_message* reply) {
+    int w = sd_bus_message_append(reply, "u", menu->revision_);
+    return w < 0 ? w : appendLayout(reply, *menu->menu_, *e, depth, wanted);
+  });
 }
 
 int DBusMenu::onGetGroupProperties(sd_bus_message* m, void* self, sd_bus_error*) {
@@ -205,21 +213,18 @@ int DBusMenu::onGetGroupProperties(sd_bus_message* m, void* self, sd_bus_error*)
   std::vector<int32_t> ids(static_cast<const int32_t*>(data), static_cast<const int32_t*>(data) + size / sizeof(int32_t));
   if (ids.empty())
     for (const TrayMenuEntry& e : menu->menu_->entries()) ids.push_back(e.id);
-  sd_bus_message* reply = nullptr;
-  r = sd_bus_message_new_method_return(m, &reply);
-  if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(ia{sv})");
-  for (int32_t id : ids) {
-    const TrayMenuEntry* e = menu->menu_->entry(id);
-    if (!e || r < 0) continue;  // an unknown id is left out
-    r = sd_bus_message_open_container(reply, 'r', "ia{sv}");
-    if (r >= 0) r = sd_bus_message_append(reply, "i", id);
-    if (r >= 0) r = appendProperties(reply, *e, wanted);
-    if (r >= 0) r = sd_bus_message_close_container(reply);
-  }
-  if (r >= 0) r = sd_bus_message_close_container(reply);
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
-  return r;
+  return replyWith(m, [&](sd_bus_message* reply) {
+    int w = sd_bus_message_open_container(reply, 'a', "(ia{sv})");
+    for (int32_t id : ids) {
+      const TrayMenuEntry* e = menu->menu_->entry(id);
+      if (!e || w < 0) continue;  // an unknown id is left out
+      w = sd_bus_message_open_container(reply, 'r', "ia{sv}");
+      if (w >= 0) w = sd_bus_message_append(reply, "i", id);
+      if (w >= 0) w = appendProperties(reply, *e, wanted);
+      if (w >= 0) w = sd_bus_message_close_container(reply);
+    }
+    return w < 0 ? w : sd_bus_message_close_container(reply);
+  });
 }
 
 int DBusMenu::onGetProperty(sd_bus_message* m, void* self, sd_bus_error* error) {
@@ -232,12 +237,7 @@ int DBusMenu::onGetProperty(sd_bus_message* m, void* self, sd_bus_error* error) 
   const TrayMenuEntry* e = menu->menu_->entry(id);
   if (!e) return sd_bus_error_setf(error, kInvalidId, "no menu entry %d", id);
   if (!has(*e, name)) return sd_bus_error_setf(error, SD_BUS_ERROR_UNKNOWN_PROPERTY, "menu entry %d has no %s", id, name);
-  sd_bus_message* reply = nullptr;
-  r = sd_bus_message_new_method_return(m, &reply);
-  if (r >= 0) r = appendValue(reply, *e, name);
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
-  return r;
+  return replyWith(m, [&](sd_bus_message* reply) { return appendValue(reply, *e, name); });
 }
 
 int DBusMenu::onEvent(sd_bus_message* m, void* self, sd_bus_error* error) {
@@ -276,11 +276,9 @@ int DBusMenu::onEventGroup(sd_bus_message* m, void* self, sd_bus_error* error) {
   // Every id unknown: the group as a whole fails, as a single Event would.
   if (events > 0 && unknown.size() == events)
     return sd_bus_error_setf(error, kInvalidId, "no menu entry %d", unknown.front());
-  sd_bus_message* reply = nullptr;
-  r = sd_bus_message_new_method_return(m, &reply);
-  if (r >= 0) r = sd_bus_message_append_array(reply, 'i', unknown.data(), unknown.size() * sizeof(int32_t));
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
+  r = replyWith(m, [&](sd_bus_message* reply) {
+    return sd_bus_message_append_array(reply, 'i', unknown.data(), unknown.size() * sizeof(int32_t));
+  });
   if (r >= 0)
     for (int32_t id : clicked) menu->clicked(id);
   return r;
@@ -314,13 +312,10 @@ int DBusMenu::onAboutToShowGroup(sd_bus_message* m, void* self, sd_bus_error*) {
     else if (changed)
       update.push_back(id);
   }
-  sd_bus_message* reply = nullptr;
-  r = sd_bus_message_new_method_return(m, &reply);
-  if (r >= 0) r = sd_bus_message_append_array(reply, 'i', update.data(), update.size() * sizeof(int32_t));
-  if (r >= 0) r = sd_bus_message_append_array(reply, 'i', unknown.data(), unknown.size() * sizeof(int32_t));
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
-  return r;
+  return replyWith(m, [&](sd_bus_message* reply) {
+    int w = sd_bus_message_append_array(reply, 'i', update.data(), update.size() * sizeof(int32_t));
+    return w < 0 ? w : sd_bus_message_append_array(reply, 'i', unknown.data(), unknown.size() * sizeof(int32_t));
+  });
 }
 
 int DBusMenu::getProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply, void*,
