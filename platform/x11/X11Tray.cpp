@@ -1,7 +1,5 @@
 #include "platform/x11/X11Tray.h"
 
-#include "platform/x11/TrayIcon.h"
-
 #include <map>
 #include <set>
 
@@ -11,6 +9,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 #include "platform/ui/Window.h"
+#include "platform/x11/TrayIcon.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11WindowServer.h"
 #include "platform/dbus/SessionBus.h"
