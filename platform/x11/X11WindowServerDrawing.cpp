@@ -74,8 +74,8 @@ bool X11WindowServer::drawWindow(uint32_t number, double t) {
   // The server still reads the last frame: this one comes at the next.
   if (w->shm && w->shm->busy) return true;
   Image& canvas = w->canvas;
-  // A status item on its own plate is laid on it again with every frame.
-  bool whole = w->wholeNeeded || w->state.role == ServerWindowRole::StatusItem;
+  // A status item on its own plate (no compositor) is laid on it again with every frame.
+  bool whole = w->wholeNeeded || (w->state.role == ServerWindowRole::StatusItem && !impl_->compositing());
   if (static_cast<uint32_t>(canvas.width()) != w->px.width ||
       static_cast<uint32_t>(canvas.height()) != w->px.height || canvas.scale() != scale_) {
     canvas = Image(static_cast<int>(w->px.width), static_cast<int>(w->px.height), scale_);
