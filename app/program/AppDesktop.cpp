@@ -46,7 +46,7 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
     if (wayland_ && wayland_->placeX11Window()) x11_->server().setPlacementSink(wayland_->placeX11Window());
     auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
     tray_ = X11Tray::start(*x11_, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
-    if (tray_->problem()) notes_.push_back("no tray: " + *tray_->problem() + "; the capsule shows in its own window");
+    if (tray_->problem()) notes_.push_back(*tray_->problem());
     appearance_ = X11DesktopAppearance::start(platform.loop(), {choice.display, bus.value_or("")});
     for (const std::string& problem : appearance_->problems())
       notes_.push_back("the desktop's dark mode is not followed fully: " + problem);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/StatusBarButton.h"
+#include "platform/ui/StatusItem.h"
 
 namespace gp {
 
@@ -21,6 +22,11 @@ void CapsuleButton::redraw() {
   if (!button_) return;
   CapsuleLook look = capsuleLook(segments_, spinnerIndex_, button_->effectiveAppearance(), button_->backingScale());
   if (shown_ && *shown_ == look && button_->image()) return;
+  // A tray that lays items out in squares draws the same look for its size.
+  StatusItem::TrayLook tray;
+  tray.square = [look](int pixels) { return renderSquareCapsule(look, pixels); };
+  tray.summary = capsuleSummary(segments_, settings_);
+  button_->item().setTrayLook(std::move(tray));
   button_->setImage(pictureOf(look));
   button_->setTitle("");
   shown_ = std::move(look);

@@ -1,10 +1,12 @@
 #include "app/shell/StatusCapsule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <string>
 
+#include "app/settings/Localization.h"
 #include "app/settings/Status.h"
 #include "app/settings/Theme.h"
 #include "platform/graphics/Painter.h"
@@ -45,13 +47,14 @@ std::vector<MenuSeg> menuSegments(const std::vector<SessionRow>& rows, const App
   int64_t idle = static_cast<int64_t>(rows.size()) - needs - working - paused - done;
   std::vector<MenuSeg> segs;
   auto add = [&](int64_t count, SessionStatus status, bool pulse) {
-    if (count > 0) segs.push_back({count, Status::accent(status, settings), true, pulse});
+    if (count > 0) segs.push_back({count, Status::accent(status, settings), true, pulse, status});
   };
   add(needs, SessionStatus::needs, false);
   add(working, SessionStatus::working, true);
   add(paused, SessionStatus::paused, false);
   add(done, SessionStatus::done, false);
-  if (segs.empty()) segs.push_back({idle, Status::accent(SessionStatus::idle, settings), idle > 0, false});
+  if (segs.empty())
+    segs.push_back({idle, Status::accent(SessionStatus::idle, settings), idle > 0, false, SessionStatus::idle});
   return segs;
 }
 
@@ -105,6 +108,43 @@ Image renderCapsule(const CapsuleLook& look) {
 
 Image renderCapsule(const std::vector<MenuSeg>& segs, int64_t spinnerIndex, Appearance appearance, double scale) {
   return renderCapsule(capsuleLook(segs, spinnerIndex, appearance, scale));
+}
+
+Image renderSquareCapsule(const CapsuleLook& look, int pixels) {
+  const double side = std::max(1, pixels);
+  const CapsuleLook::Dot dot = look.dots.empty() ? CapsuleLook::Dot{} : look.dots.front();
+  return Image::drawn({side, side}, 1, [&](Painter& p) {
+    // Whole pixels of margin so the disc's edge stays crisp at 16 and 22.
+    const double inset = std::max(0.5, std::floor(side / 16));
+    const Rect disc = Rect::make(inset, inset, side - 2 * inset, side - 2 * inset);
+    if (!dot.drawNum) {
+      const double width = std::max(1.5, side / 8);
+      const Rect ring = disc.insetBy(width / 2 + side / 8, width / 2 + side / 8);
+      p.stroke(Path::ellipse(ring), dot.color, StrokeStyle{width});
+      return;
+    }
+    p.fill(Path::ellipse(disc), dot.color.withAlpha(dot.color.a * dot.dotAlpha));
+    // Dark figures on a light accent, white ones on the rest.
+    const double luma = 0.2126 * dot.color.r + 0.7152 * dot.color.g + 0.0722 * dot.color.b;
+    const std::string figures = dot.count > 99 ? "99+" : std::to_string(dot.count);
+    const double share = figures.size() == 1 ? 0.72 : figures.size() == 2 ? 0.58 : 0.42;
+    TextStyle style;
+    style.font = Theme::rounded(std::max(6.0, std::round(side * share)), FontWeight::Bold);
+    style.color = luma > 0.62 ? Color::white(0, 0.85) : Color::white(1);
+    TextLayout text(figures, style);
+    const Size size = text.size();
+    p.drawText(text, {(side - size.width) / 2, (side - size.height) / 2});
+  });
+}
+
+std::string capsuleSummary(const std::vector<MenuSeg>& segs, const AppSettings& settings) {
+  std::string out;
+  for (const MenuSeg& seg : segs) {
+    if (seg.count <= 0) continue;
+    if (!out.empty()) out += " · ";
+    out += Status::label(seg.status, settings) + " " + std::to_string(seg.count);
+  }
+  return out.empty() ? L(settings, "没有会话", "No sessions") : out;
 }
 
 }  // namespace gp

@@ -6,9 +6,11 @@
 // button, the tools and tests share them. The working dot pulses with the
 // animation step.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/core/model/SessionRow.h"
+#include "app/settings/SessionStatus.h"
 #include "platform/graphics/Appearance.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
@@ -22,6 +24,7 @@ struct MenuSeg {
   DynamicColor color;
   bool drawNum = false;
   bool pulse = false;
+  SessionStatus status = SessionStatus::idle;
 };
 
 // Everything one picture of the capsule depends on, colours resolved: two
@@ -52,5 +55,13 @@ double capsulePulse(int64_t spinnerIndex);
 CapsuleLook capsuleLook(const std::vector<MenuSeg>& segs, int64_t spinnerIndex, Appearance appearance, double scale);
 Image renderCapsule(const CapsuleLook& look);
 Image renderCapsule(const std::vector<MenuSeg>& segs, int64_t spinnerIndex, Appearance appearance, double scale);
+
+// The capsule for a square of `pixels` (a tray that lays items out in
+// squares): the first, most urgent, dot filling it with its count inside,
+// readable from 16 pixels up; a bare dot shows as a ring.
+Image renderSquareCapsule(const CapsuleLook& look, int pixels);
+// The counts in words, most urgent first: "Needs Attention 1 · Running 2";
+// "No sessions" without any.
+std::string capsuleSummary(const std::vector<MenuSeg>& segs, const AppSettings& settings);
 
 }  // namespace gp

@@ -58,15 +58,31 @@ void StatusPopover::toggle() {
   open();
 }
 
-void StatusPopover::showQuitMenu() {
-  if (!item_ || !item_->button()) return;
+void StatusPopover::setStatusItem(std::shared_ptr<StatusItem> item) {
+  if (item_) item_->setContextMenuSource({});
+  item_ = std::move(item);
+  if (!item_) return;
+  std::weak_ptr<bool> alive = alive_;
+  item_->setContextMenuSource([this, alive]() -> std::shared_ptr<Menu> {
+    auto a = alive.lock();
+    return a && *a ? quitMenu() : nullptr;
+  });
+}
+
+std::shared_ptr<Menu> StatusPopover::quitMenu() {
   auto menu = std::make_shared<Menu>();
   std::weak_ptr<bool> alive = alive_;
   menu->addItem(L("退出 Glimmerpod", "Quit Glimmerpod"), [this, alive](MenuItem&) {
-    if (alive.lock() && hooks_.quit) hooks_.quit();
+    auto a = alive.lock();
+    if (a && *a && hooks_.quit) hooks_.quit();
   });
+  return menu;
+}
+
+void StatusPopover::showQuitMenu() {
+  if (!item_ || !item_->button()) return;
   // Attached only while the click runs it, so the next left click toggles again.
-  item_->setMenu(menu);
+  item_->setMenu(item_->contextMenu());
   item_->button()->performClick();
   item_->setMenu(nullptr);
 }

@@ -56,7 +56,8 @@ class StatusPopover final : public PopoverDelegate {
   StatusPopover& operator=(const StatusPopover&) = delete;
 
   // The status item the popover opens from; none aborts every toggle.
-  void setStatusItem(std::shared_ptr<StatusItem> item) { item_ = std::move(item); }
+  // The item the popover opens from; its right-click menu comes from here.
+  void setStatusItem(std::shared_ptr<StatusItem> item);
   // The content; replaced only when the windows are rebuilt.
   void setController(std::shared_ptr<MenuPopoverController> controller);
   MenuPopoverController& controller() const { return *controller_; }
@@ -79,6 +80,7 @@ class StatusPopover final : public PopoverDelegate {
 
  private:
   void showQuitMenu();
+  std::shared_ptr<Menu> quitMenu();
   void open();
   void pinFocusedTerminal(const std::vector<SessionRow>& rows);
   std::optional<Screen> placeAnchor(std::size_t rowCount);

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/foundation/MainLoop.h"
@@ -21,6 +22,10 @@ Expected<std::unique_ptr<SessionBus>> SessionBus::connect(MainLoop& loop, const 
   }
   if (r < 0) {
     if (bus) sd_bus_unref(bus);
+    // What sd-bus says of a login without a bus ("No medium found") tells a
+    // user nothing.
+    if (address.empty() && r == -ENOMEDIUM)
+      return makeError("no session bus: DBUS_SESSION_BUS_ADDRESS is not set and there is no user bus socket");
     return makeError(std::string("no session bus: ") + strerror(-r));
   }
   return std::unique_ptr<SessionBus>(new SessionBus(loop, bus));

@@ -6,6 +6,7 @@
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/FolderBrowser.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/ViewHost.h"
 
@@ -112,7 +113,7 @@ void FolderListView::keyDown(const Event& e) {
 }
 
 void FolderListView::scrollWheel(const Event& e) {
-  double k = e.hasPreciseScrollingDeltas ? 1 : 10;
+  double k = e.hasPreciseScrollingDeltas ? 1 : ScrollView::kLineScroll;
   setOffset(offset_ - e.scrollingDeltaY * k);
 }
 

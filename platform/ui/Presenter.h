@@ -42,6 +42,9 @@ class Presenter {
 
   // ---- Input at screen points (PresenterInput.cpp) ----
   void moveMouse(Point screen, Modifiers modifiers = 0);
+  // The display says the pointer crossed out of one of our windows (to
+  // another application's window above it, say): its hovers end there.
+  void pointerLeft(uint32_t windowNumber);
   void mouseDown(Point screen, MouseButton button = MouseButton::Left, int clickCount = 1, Modifiers modifiers = 0);
   void mouseDragged(Point screen, Modifiers modifiers = 0);
   void mouseUp(Point screen, MouseButton button = MouseButton::Left, int clickCount = 1, Modifiers modifiers = 0);

@@ -73,6 +73,12 @@ void Presenter::moveMouse(Point screen, Modifiers modifiers) {
     toOthers(EventType::MouseMoved, screen, modifiers);
 }
 
+void Presenter::pointerLeft(uint32_t windowNumber) {
+  if (pressed_) return;  // the press's window follows the pointer to the release
+  if (pointerWindow_ == windowNumber) pointerWindow_ = 0;
+  if (Window* w = app_.windowWithNumber(windowNumber)) w->pointerLeft();
+}
+
 void Presenter::mouseDown(Point screen, MouseButton button, int clickCount, Modifiers modifiers) {
   app_.server().movePointer(toScreenPoint(screen));
   pressed_ = true;

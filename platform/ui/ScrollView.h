@@ -16,7 +16,9 @@ enum class ScrollerStyle { Overlay, Legacy };
 class ScrollView : public View {
  public:
   static constexpr double kLegacyScrollerWidth = 15;
-  static constexpr double kLineScroll = 10;         // points per wheel notch without precise deltas
+  // Points a wheel notch without precise deltas moves: three lines, as the
+  // desktop's toolkits scroll.
+  static constexpr double kLineScroll = 50;
   static constexpr double kKnobVisibleSeconds = 1;  // overlay knob after a scroll
 
   ScrollView();

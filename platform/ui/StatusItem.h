@@ -3,8 +3,11 @@
 // in a small window at the status-bar level, optionally with a menu that a
 // click opens instead of sending the action. Made by StatusBar::statusItem;
 // the caller keeps it, and dropping it takes it out of the bar.
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "platform/graphics/Image.h"
 #include "platform/ui/StatusBarButton.h"
 
 namespace gp {
@@ -40,6 +43,25 @@ class StatusItem {
   // Opens the menu below the button; false without one.
   bool popUpMenu();
 
+  // The menu a right click on the item shows, made anew each time it is
+  // asked for, so a desktop's tray that draws the menu itself shows the
+  // very one the button does. None without a source.
+  using MenuSource = std::function<std::shared_ptr<Menu>()>;
+  void setContextMenuSource(MenuSource source) { menuSource_ = std::move(source); }
+  std::shared_ptr<Menu> contextMenu() const { return menuSource_ ? menuSource_() : nullptr; }
+
+  // How a desktop tray that draws its items in squares shows this one: the
+  // picture for a square of `pixels` (none: the button's picture), and a
+  // title and a line of words for its tooltip. Set before the button's new
+  // picture, which tells the tray to look again.
+  struct TrayLook {
+    std::function<Image(int pixels)> square;
+    std::string title;
+    std::string summary;
+  };
+  void setTrayLook(TrayLook look) { trayLook_ = std::move(look); }
+  const TrayLook& trayLook() const { return trayLook_; }
+
  private:
   friend class StatusBar;
   friend class StatusBarButton;
@@ -51,6 +73,8 @@ class StatusItem {
   double laidOutWidth_ = -1;  // the width the bar last placed; a redraw of the same width moves nothing
   std::shared_ptr<StatusBarButton> button_;
   std::shared_ptr<Menu> menu_;
+  MenuSource menuSource_;
+  TrayLook trayLook_;
   std::unique_ptr<Window> window_;
 };
 

@@ -98,6 +98,9 @@ bool ViewHost::makeFirstResponder(Responder* responder) {
 }
 
 void ViewHost::viewLeaving(View& view) {
+  // A row under the pointer that leaves (a tab switched away) is no longer
+  // hovered, nor lifted when it comes back.
+  exitAreas(view);
   // Nothing may point into a subtree that leaves the host.
   auto inside = [&view](Responder* r) {
     auto* v = dynamic_cast<View*>(r);

@@ -108,6 +108,10 @@ class ViewHost : public Responder {
   // it). Pointer feedback that waits for the release resumes, at
   // `locationInHost` when given (where the button went up).
   void endPress(std::optional<Point> locationInHost = std::nullopt);
+  // The pointer left the host (its window went, or the display says the
+  // pointer crossed out of it): every hover ends and no tooltip stays.
+  // A press under way keeps its feedback until the release.
+  void pointerLeft();
 
   // ---- Updates ----
   // Constraints, layout, display, tracking areas and cursor, now. The
@@ -176,6 +180,8 @@ class ViewHost : public Responder {
   void geometryChanged() { ++geometryGeneration_; }
   void cursorRectsChanged() { cursorDirty_ = true; }
   void viewLeaving(View& view);
+  // Every tracking area of the subtree the pointer is in reports its exit.
+  void exitAreas(View& subtree);
   void routeMouse(const Event& e);
   void routeKey(const Event& e);
   void updateTracking(const Event& e);

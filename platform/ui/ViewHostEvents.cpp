@@ -129,6 +129,37 @@ void ViewHost::endPress(std::optional<Point> locationInHost) {
   updatePointerFeedback(nullptr);
 }
 
+void ViewHost::pointerLeft() {
+  toolTipOwner_.reset();
+  toolTipSuppressed_ = false;
+  hideToolTip(false);
+  if (pressed_ || !root_) return;
+  exitAreas(*root_);
+  pointer_.reset();
+}
+
+void ViewHost::exitAreas(View& subtree) {
+  std::vector<std::shared_ptr<TrackingArea>> exits;
+  std::function<void(View&)> walk = [&](View& v) {
+    for (const auto& area : v.trackingAreas())
+      if (area->inside_ && !area->has(tracking::kAssumeInside)) {
+        area->inside_ = false;
+        exits.push_back(area);
+      }
+    for (const auto& sub : v.subviews()) walk(*sub);
+  };
+  walk(subtree);
+  const Point p = pointer_.value_or(Point{});
+  for (const auto& area : exits) {
+    std::shared_ptr<View> owner = area->owner();
+    if (!owner || !area->has(tracking::kMouseEnteredAndExited)) continue;
+    Event ev = Event::mouse(EventType::MouseExited, p, 0, 0, mediaTime());
+    ev.host = this;
+    ev.trackingArea = area.get();
+    owner->dispatch(ev);
+  }
+}
+
 void ViewHost::updatePointerFeedback(const Event* e) {
   if (root_ && pointer_) updateTracking(e ? *e : Event::mouse(EventType::MouseMoved, *pointer_));
   if (pointer_) setCursor(cursorAt(*pointer_));

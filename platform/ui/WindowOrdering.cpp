@@ -38,6 +38,8 @@ void Window::setOrderedIn(bool in) {
     app_.windowDidOrderIn(*this);
     didOrderIn();
   } else {
+    // Nothing hovers in a window off the screen, nor when it shows again.
+    pointerLeft();
     app_.windowDidOrderOut(*this);
     controllerDidDisappear();
     didOrderOut();

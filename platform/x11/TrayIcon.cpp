@@ -2,6 +2,11 @@
 
 namespace gp {
 
+const std::vector<int>& trayIconSides() {
+  static const std::vector<int> sides = {16, 22, 24, 32, 44, 48, 64, 96};
+  return sides;
+}
+
 TrayPixmap trayPixmap(const Image& image) {
   TrayPixmap p;
   p.width = image.width();

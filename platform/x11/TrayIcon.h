@@ -17,4 +17,8 @@ struct TrayPixmap {
 
 TrayPixmap trayPixmap(const Image& image);
 
+// The square sizes in pixels hosts draw items at: 16, 22, 24, 32 and 48 and
+// their doubles for scaled panels, each once, smallest first.
+const std::vector<int>& trayIconSides();
+
 }  // namespace gp

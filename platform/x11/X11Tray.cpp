@@ -4,16 +4,27 @@
 #include <set>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 #include "platform/ui/Window.h"
+#include "platform/x11/TrayIcon.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11WindowServer.h"
 #include "platform/dbus/SessionBus.h"
 #include "platform/x11/dbus/StatusNotifierItem.h"
 
 namespace gp {
+
+namespace {
+// What a missing bus means to the user, then why it is missing.
+std::string noTrayWords(std::string why) {
+  const std::string prefix = "no session bus: ";
+  if (why.rfind(prefix, 0) == 0) why.erase(0, prefix.size());
+  return "no session bus, so no tray icon; the capsule shows in its own window (" + why + ")";
+}
+}  // namespace
 
 struct X11Tray::Impl {
   // Every new picture makes the tray's host redraw its panel too: a pulse
@@ -27,6 +38,7 @@ struct X11Tray::Impl {
   void sendIcon(uint32_t number);
   void shownChanged();
   void click(uint32_t number, int x, int y, MouseButton button);
+  StatusItem* statusItem(uint32_t number) const;
   Rect place(const StatusItem& item, Size size, size_t index);
 
   X11Desktop& desktop;
@@ -56,7 +68,7 @@ std::unique_ptr<X11Tray> X11Tray::start(X11Desktop& desktop, X11TrayOptions opti
   if (auto bus = dbus::SessionBus::connect(desktop.application()->loop(), impl->options.busAddress))
     impl->bus = std::move(*bus);
   else
-    impl->problem = bus.error().message;
+    impl->problem = noTrayWords(bus.error().message);
   Impl* raw = impl.get();
   impl->server.setStatusItemSink([raw](uint32_t number) { raw->drawn(number); });
   impl->app.statusBar().setPlacement(
@@ -90,10 +102,16 @@ void X11Tray::Impl::drawn(uint32_t number) {
   if (it == items.end()) {
     dbus::StatusNotifierItem::Callbacks callbacks;
     callbacks.activate = [this, number](int x, int y) { click(number, x, y, MouseButton::Left); };
+    // A middle click does what a left one does: there is one thing to open.
+    callbacks.secondaryActivate = callbacks.activate;
     callbacks.contextMenu = [this, number](int x, int y) { click(number, x, y, MouseButton::Right); };
     callbacks.shown = [this](bool) { shownChanged(); };
-    it = items.emplace(number, std::make_unique<dbus::StatusNotifierItem>(*bus, options.id, options.title, ++serial,
-                                                                         std::move(callbacks)))
+    callbacks.menu = [this, number]() -> std::shared_ptr<Menu> {
+      StatusItem* item = statusItem(number);
+      return item ? item->contextMenu() : nullptr;
+    };
+    it = items.emplace(number, std::make_unique<dbus::StatusNotifierItem>(*bus, app.loop(), options.id, options.title,
+                                                                         ++serial, std::move(callbacks)))
              .first;
   }
   const double now = app.clock().now();
@@ -112,15 +130,36 @@ void X11Tray::Impl::drawn(uint32_t number) {
   sendIcon(number);
 }
 
+StatusItem* X11Tray::Impl::statusItem(uint32_t number) const {
+  for (StatusItem* item : app.statusBar().items())
+    if (item->window().windowNumber() == number) return item;
+  return nullptr;
+}
+
 void X11Tray::Impl::sendIcon(uint32_t number) {
   Window* w = app.windowWithNumber(number);
   auto it = items.find(number);
   if (!w || it == items.end()) return;
-  // The button as drawn, at the two sizes trays ask for most; the item
-  // tells the host only when the picture differs.
   double t = app.clock().now();
   iconSentAt[number] = t;
-  it->second->setIcon({trayPixmap(w->render(t, 1)), trayPixmap(w->render(t, 2))});
+  dbus::StatusNotifierItem& sni = *it->second;
+  StatusItem* item = statusItem(number);
+  const StatusItem::TrayLook* look = item ? &item->trayLook() : nullptr;
+  // Hosts lay items out in squares as high as their panel and take the size
+  // nearest theirs: the item's square pictures where it has them, else the
+  // button as drawn. The item tells the host only when the pictures differ.
+  std::vector<TrayPixmap> pixmaps;
+  if (look && look->square)
+    for (int side : trayIconSides()) pixmaps.push_back(trayPixmap(look->square(side)));
+  else
+    pixmaps = {trayPixmap(w->render(t, 1)), trayPixmap(w->render(t, 2))};
+  sni.setIcon(std::move(pixmaps));
+  const std::string title = look && !look->title.empty() ? look->title : options.title;
+  const std::string summary = look ? look->summary : std::string();
+  sni.setTitle(summary.empty() ? title : title + " — " + summary);
+  sni.setToolTip(title, summary);
+  // The words of the menu follow the app's (its language, say).
+  sni.menu().refresh();
 }
 
 void X11Tray::Impl::shownChanged() {

@@ -26,7 +26,8 @@ struct X11TrayOptions {
 class X11Tray {
  public:
   // The desktop must be attached to its application. Without a session bus
-  // the items stay in their windows; problem() says why.
+  // the items stay in their windows; problem() says so in the user's words
+  // ("no session bus, so no tray icon; …") with the reason.
   static std::unique_ptr<X11Tray> start(X11Desktop& desktop, X11TrayOptions options = {});
   ~X11Tray();
   X11Tray(const X11Tray&) = delete;

@@ -9,6 +9,7 @@
 #include <xcb/shape.h>
 
 #include "platform/x11/AlphaShape.h"
+#include "platform/x11/StatusItemPlate.h"
 #include "platform/x11/xcb/WindowServerState.h"
 
 namespace gp {
@@ -73,7 +74,8 @@ bool X11WindowServer::drawWindow(uint32_t number, double t) {
   // The server still reads the last frame: this one comes at the next.
   if (w->shm && w->shm->busy) return true;
   Image& canvas = w->canvas;
-  bool whole = w->wholeNeeded;
+  // A status item on its own plate (no compositor) is laid on it again with every frame.
+  bool whole = w->wholeNeeded || (w->state.role == ServerWindowRole::StatusItem && !impl_->compositing());
   if (static_cast<uint32_t>(canvas.width()) != w->px.width ||
       static_cast<uint32_t>(canvas.height()) != w->px.height || canvas.scale() != scale_) {
     canvas = Image(static_cast<int>(w->px.width), static_cast<int>(w->px.height), scale_);
@@ -139,6 +141,21 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
   if (!x.hasShape()) return;
   xcb_connection_t* c = x.c();
   const bool translucent = w.hints.passesClicks || !w.state.opaque;
+  if (translucent && x.hasAlphaVisual() && !compositing() && w.state.role == ServerWindowRole::StatusItem) {
+    // The whole window was drawn: laid on its plate, and cut to it when the
+    // plate changed.
+    std::vector<PixelSpan> plate = layOnPlate(w.canvas);
+    w.shown.clear();
+    w.recut.clear();
+    if (w.alphaShaped && plate == w.plate) return;
+    std::vector<xcb_rectangle_t> rects;
+    for (const PixelSpan& s : plate) rects.push_back({s.x, s.y, s.width, s.height});
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
+                         static_cast<uint32_t>(rects.size()), rects.data());
+    w.alphaShaped = true;
+    w.plate = std::move(plate);
+    return;
+  }
   if (translucent && x.hasAlphaVisual() && !compositing()) {
     // Faint edges of a glow would show as dark pixels: only what shows well.
     // A window that takes clicks keeps its edges where they half show, and
@@ -204,6 +221,7 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
   } else if (w.alphaShaped) {
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w.id, 0, 0, XCB_NONE);
     w.alphaShaped = false;
+    w.plate.clear();
     w.shown.clear();
     w.recut.clear();
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/settings/AppSettings.h"
@@ -140,6 +141,52 @@ TEST_F(StatusCapsuleTest, TheBedFollowsTheAppearance) {
   EXPECT_GT(dark.r, 192);   // white, faint
   EXPECT_NEAR(light.a, 0.06 * 255, 2);
   EXPECT_NEAR(dark.a, 0.14 * 255, 2);
+}
+
+TEST_F(StatusCapsuleTest, TheSquarePictureShowsTheMostUrgentDotWithItsCountAtEverySize) {
+  const auto segs = menuSegments(rows({{"working", 2}, {"needs", 3}}), settings);
+  const CapsuleLook look = capsuleLook(segs, 6, Appearance::Light, 1);
+  const Color needs = Status::accent(SessionStatus::needs, settings).resolve(Appearance::Light);
+  for (int side : {16, 22, 24, 32, 44, 48, 64, 96}) {
+    SCOPED_TRACE(side);
+    Image square = renderSquareCapsule(look, side);
+    ASSERT_EQ(square.width(), side);
+    ASSERT_EQ(square.height(), side);
+    EXPECT_EQ(square.pixel(0, 0).a, 0) << "round, not a box";
+    // The disc left of the figures is the "needs" colour, solid.
+    Rgba8 disc = square.pixel(side / 6 + 1, side / 2);
+    EXPECT_NEAR(disc.r, needs.r * 255, 3);
+    EXPECT_NEAR(disc.g, needs.g * 255, 3);
+    EXPECT_NEAR(disc.b, needs.b * 255, 3);
+    EXPECT_EQ(disc.a, 255);
+    // The figures stand out in the middle.
+    int figure = 0;
+    for (int y = side / 4; y < 3 * side / 4; ++y)
+      for (int x = side / 4; x < 3 * side / 4; ++x)
+        if (Rgba8 c = square.pixel(x, y); std::abs(c.r - disc.r) + std::abs(c.g - disc.g) + std::abs(c.b - disc.b) > 120)
+          ++figure;
+    EXPECT_GT(figure, side * side / 40);
+  }
+  // Another count draws other figures; no sessions draw a ring, empty inside.
+  const Image three = renderSquareCapsule(look, 16);
+  const Image four = renderSquareCapsule(capsuleLook(menuSegments(rows({{"needs", 4}}), settings), 0, Appearance::Light, 1), 16);
+  EXPECT_FALSE(std::equal(three.premultiplied(), three.premultiplied() + 16 * 16, four.premultiplied()));
+  const Image none = renderSquareCapsule(capsuleLook(menuSegments(rows({}), settings), 0, Appearance::Light, 1), 22);
+  EXPECT_EQ(none.pixel(11, 11).a, 0);
+  EXPECT_GT(none.pixel(11, 4).a, 128);
+}
+
+TEST_F(StatusCapsuleTest, TheSummarySaysTheCountsMostUrgentFirst) {
+  struct Case {
+    std::vector<SessionRow> in;
+    std::string words;
+  } cases[] = {
+      {rows({}), "No sessions"},
+      {rows({{"idle", 2}, {"seen", 1}}), "Idle 3"},
+      {rows({{"done", 1}, {"working", 2}, {"needs", 1}, {"idle", 4}}), "Needs Attention 1 · Running 2 · Done 1"},
+      {rows({{"paused", 5}}), "Paused 5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(capsuleSummary(menuSegments(c.in, settings), settings), c.words);
 }
 
 }  // namespace

@@ -73,6 +73,30 @@ TEST_F(PointerFeedbackTest, TheServerHearsTheCursorOnlyWhenTheKindChanges) {
   }
 }
 
+TEST_F(PointerFeedbackTest, NoTooltipStaysOrComesOnceThePointerLeftTheWindow) {
+  // Shown, then the pointer crosses onto a window above ours: the last point
+  // the window saw is still on the tipped view.
+  hover(250, 60);
+  loop.advance(1.1);
+  ASSERT_NE(shown(), nullptr);
+  presenter.pointerLeft(window->windowNumber());
+  EXPECT_EQ(shown(), nullptr);
+  // Pending when the pointer leaves: it never comes.
+  hover(260, 60);
+  hover(250, 60);
+  EXPECT_TRUE(window->toolTipPending() || shown() != nullptr);
+  presenter.pointerLeft(window->windowNumber());
+  EXPECT_FALSE(window->toolTipPending());
+  loop.advance(2);
+  EXPECT_EQ(shown(), nullptr);
+  // Closing the window takes its tooltip too.
+  hover(250, 60);
+  loop.advance(1.1);
+  ASSERT_NE(shown(), nullptr);
+  window->orderOut();
+  EXPECT_EQ(shown(), nullptr);
+}
+
 TEST_F(PointerFeedbackTest, TheTooltipPanelAppearsBelowThePointerAfterTheDelay) {
   hover(250, 60);  // screen (350, 160)
   loop.advance(0.9);

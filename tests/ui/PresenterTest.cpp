@@ -2,6 +2,8 @@
 // screen points reaching the right window, view, tracking area or monitor.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/DraggingSession.h"
 #include "platform/ui/DraggingSource.h"
 #include "platform/ui/TrackingArea.h"
@@ -158,6 +160,60 @@ TEST_F(PresenterTest, PointerMovesDriveTrackingAreasAcrossWindows) {
   EXPECT_EQ(hover->exited, 1);
   EXPECT_EQ(app.mouseLocation(), (Point{450, 150}));
   EXPECT_EQ(a->mouseLocationOutsideOfEventStream(), (Point{350, 50}));
+}
+
+TEST_F(PresenterTest, HoverEndsWhenThePointerLeavesTheViewGoesOrTheWindowCloses) {
+  class Hover : public SwatchView {
+   public:
+    using SwatchView::SwatchView;
+    int entered = 0, exited = 0;
+    void mouseEntered(const Event&) override { ++entered; }
+    void mouseExited(const Event&) override { ++exited; }
+  };
+  struct Way {
+    const char* name;
+    std::function<void(Panel&, Hover&)> leave, back;
+  };
+  const std::vector<Way> ways = {
+      // A tab switch takes the row's pane out of the window, and puts it back.
+      {"removed", [](Panel&, Hover& v) { v.removeFromSuperview(); },
+       [](Panel& w, Hover& v) { w.contentView()->addSubview(v.shared_from_this()); }},
+      {"hidden",
+       [](Panel& w, Hover& v) {
+         v.setHidden(true);
+         w.updateIfNeeded();
+       },
+       [](Panel& w, Hover& v) {
+         v.setHidden(false);
+         w.updateIfNeeded();
+       }},
+      // The popover closes with the pointer on a row, and opens again.
+      {"ordered out", [](Panel& w, Hover&) { w.orderOut(); }, [](Panel& w, Hover&) { w.orderFront(); }},
+      // The display says the pointer crossed out (onto a window above ours),
+      // though the last point it gave lies inside.
+      {"pointer left", [this](Panel& w, Hover&) { presenter.pointerLeft(w.windowNumber()); }, [](Panel&, Hover&) {}},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    auto w = coloured(Rect::make(100, 100, 200, 200), Color::rgb(1, 0, 0));
+    auto hover = std::make_shared<Hover>(Color::rgb(0, 1, 0));
+    hover->setFrame(Rect::make(0, 0, 100, 100));
+    w->contentView()->addSubview(hover);
+    hover->addTrackingArea(std::make_shared<TrackingArea>(
+        Rect{}, tracking::kMouseEnteredAndExited | tracking::kActiveAlways | tracking::kInVisibleRect));
+    w->orderFront();
+    w->display();
+    presenter.moveMouse({150, 150});
+    ASSERT_EQ(hover->entered, 1);
+    way.leave(*w, *hover);
+    EXPECT_EQ(hover->exited, 1);
+    // Back with the pointer over it, the next move enters anew.
+    way.back(*w, *hover);
+    w->updateIfNeeded();
+    presenter.moveMouse({151, 150});
+    EXPECT_EQ(hover->entered, 2);
+    EXPECT_EQ(hover->exited, 1);
+  }
 }
 
 TEST_F(PresenterTest, ADragSessionTakesOverThePressThatBeganIt) {

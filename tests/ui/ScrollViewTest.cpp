@@ -122,10 +122,11 @@ TEST_F(ScrollViewTest, AnimatedScrollPassesThroughAndCompletesAtAConstrainedTarg
 
 TEST_F(ScrollViewTest, TheWheelScrollsAndTheOverlayKnobShowsForAMoment) {
   Point inside = window->convertPointToScreen({100, 100});
-  presenter.scroll(inside, 0, -120);  // content moves up: later parts of the page come into view
-  EXPECT_EQ(clip().bounds().origin.y, 120);
-  presenter.scroll(inside, 0, 3, false);  // three lines back
-  EXPECT_EQ(clip().bounds().origin.y, 120 - 3 * ScrollView::kLineScroll);
+  presenter.scroll(inside, 0, -240);  // content moves up: later parts of the page come into view
+  EXPECT_EQ(clip().bounds().origin.y, 240);
+  presenter.scroll(inside, 0, 3, false);  // three notches back, each three lines of the desktop's
+  EXPECT_EQ(ScrollView::kLineScroll, 50);
+  EXPECT_EQ(clip().bounds().origin.y, 240 - 3 * ScrollView::kLineScroll);
   EXPECT_NEAR(scroll->verticalKnobProportion(), 254.0 / 1000, 1e-9);
   EXPECT_NEAR(scroll->verticalScrollPosition(), 90.0 / (1000 - 254), 1e-9);
   EXPECT_TRUE(scroll->isVerticalKnobVisible());

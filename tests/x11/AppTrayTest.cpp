@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+
+#include "platform/foundation/Process.h"
 
 #include "tests/support/OwnProcessView.h"
 #include "tests/x11/AppOnDisplay.h"
@@ -47,6 +50,53 @@ TEST_F(AppTrayTest, TheTraysActivateOpensThePopoverWithTheSessionUnderTheClick) 
   ASSERT_TRUE(pumpUntil([&] { return popoverLog().find("didClose") != std::string::npos; })) << popoverLog();
 
   EXPECT_EQ(terminate(), std::optional<int>(0));
+}
+
+TEST_F(AppTrayTest, TheTraysMenuHoldsQuitAndItsClickEndsTheApp) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
+  ASSERT_NO_FATAL_FAILURE(startServers(false));
+  ASSERT_NO_FATAL_FAILURE(startSession("tray-menu", "Tray menu"));
+  ASSERT_NO_FATAL_FAILURE(launch());
+  const std::string service = watcher->registered.front();
+
+  // The square pictures and the counts in words.
+  watcher->readIcon(service);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->icon && !watcher->icon->empty(); }));
+  for (const TrayPixmap& p : *watcher->icon) EXPECT_EQ(p.width, p.height);
+  watcher->readText(service);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->title && watcher->toolTip; }));
+  EXPECT_EQ(*watcher->title, "Glimmerpod — Needs Attention 1");
+  EXPECT_EQ(watcher->toolTip->second, "Needs Attention 1");
+
+  // The menu the capsule's right click shows, as the tray reads it.
+  watcher->readMenu(service);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->menu.has_value(); })) << "no menu layout";
+  std::optional<int> quit;
+  for (const auto& e : watcher->menu->entries)
+    if (e.label == "Quit Glimmerpod" && e.enabled && e.visible) quit = e.id;
+  ASSERT_TRUE(quit) << "no \"Quit Glimmerpod\" in the tray's menu";
+  watcher->menuEvent(service, *quit, "clicked");
+  ASSERT_TRUE(pumpUntil([&] { return watcher->menuReplies == 1; }));
+  auto code = waitFor(*app.pid(), 10);
+  app.forget();
+  ASSERT_TRUE(code.ok()) << "the app did not end";
+  EXPECT_EQ(*code, 0);
+}
+
+TEST_F(AppTrayTest, WithoutASessionBusTheFirstLineSaysThereIsNoTrayIcon) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
+  display = VirtualDisplay::start();
+  ASSERT_TRUE(display) << "Xvfb did not start (scripts/setup installs it)";
+  const std::string log = home.file("glimmerpod.log");
+  // No bus address and no user bus socket: a login without a session bus.
+  ASSERT_TRUE(app.start(home.path(), display->name, "", log).ok());
+  ASSERT_TRUE(pumpUntil([&] { return home.read("glimmerpod.log").find('\n') != std::string::npos; }));
+  const std::string text = home.read("glimmerpod.log");
+  const std::string first = text.substr(0, text.find('\n'));
+  EXPECT_NE(first.find("GP app: no session bus, so no tray icon; the capsule shows in its own window ("),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(first.find("No medium found"), std::string::npos) << first;
 }
 
 }  // namespace

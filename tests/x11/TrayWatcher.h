@@ -4,6 +4,7 @@
 // reads and clicks an item as a tray would (asynchronously, since the item
 // answers from this same thread).
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -29,18 +30,55 @@ class TrayWatcher {
   void call(const std::string& service, const char* method, int x, int y);
   int replies = 0;
 
+  // The item's menu as a host reads it: its object path from the item, then
+  // its whole layout; `menu` holds it once it came.
+  struct MenuEntry {
+    int id = 0;
+    std::string type, label;
+    bool enabled = true, visible = true;
+    int depth = 0;
+  };
+  struct MenuLayout {
+    std::string path;
+    unsigned revision = 0;
+    std::vector<MenuEntry> entries;  // depth first, the root left out
+  };
+  void readMenu(const std::string& service);
+  std::optional<MenuLayout> menu;
+  // A host's Event on a menu entry (the path read before); `menuReplies`
+  // counts the answers, `menuErrors` the errors by name.
+  void menuEvent(const std::string& service, int id, const char* event);
+  int menuReplies = 0;
+  std::vector<std::string> menuErrors;
+  // AboutToShow on an entry; the answer once it came.
+  void aboutToShow(const std::string& service, int id);
+  std::optional<bool> needsUpdate;
+  // Title and ToolTip (heading and body), once read.
+  void readText(const std::string& service);
+  std::optional<std::string> title;
+  std::optional<std::pair<std::string, std::string>> toolTip;
+
  private:
   static int onRegister(sd_bus_message* m, void* self, sd_bus_error*);
   static int onNewIcon(sd_bus_message* m, void* self, sd_bus_error*);
   static int onIcon(sd_bus_message* m, void* self, sd_bus_error*);
   static int onReply(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onMenuPath(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onLayout(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onMenuReply(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onAboutToShow(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onTitle(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onToolTip(sd_bus_message* m, void* self, sd_bus_error*);
+  void getItemProperty(const std::string& service, const char* property, sd_bus_message_handler_t handler,
+                       dbus::Slot& slot);
   static int getProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply,
                          void* self, sd_bus_error*);
   static const sd_bus_vtable* vtable();
 
   std::unique_ptr<dbus::SessionBus> bus_;
   bool named_ = false;
-  dbus::Slot object_, match_, iconCall_, call_;
+  dbus::Slot object_, match_, iconCall_, call_, menuCall_, layoutCall_, eventCall_, showCall_, titleCall_, tipCall_;
+  std::string menuService_, menuPath_;
 };
 
 }  // namespace gp::x11test

@@ -1,10 +1,16 @@
 // The status item in a tray on the session bus, and in a window of its own
 // where no tray is.
+#include <xcb/shape.h>
+
+#include <cstdlib>
+
 #include "platform/graphics/Painter.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 #include "platform/ui/ViewController.h"
+#include "platform/x11/TrayIcon.h"
 #include "platform/x11/X11Tray.h"
 #include "tests/x11/TrayWatcher.h"
 #include "tests/x11/X11TestDesktop.h"
@@ -98,7 +104,9 @@ TEST_F(X11TrayTest, WithoutABusTheCapsuleStaysInItsWindowAndTheProblemSaysSo) {
   startWatcher();  // a tray that would show the item, were the app on its bus
   tray = X11Tray::start(*desktop, {.busAddress = "unix:path=/nonexistent/gp-bus"});
   ASSERT_TRUE(tray->problem());
-  EXPECT_EQ(tray->problem()->rfind("no session bus: ", 0), 0u) << *tray->problem();
+  // What it means for the user first, then why.
+  EXPECT_EQ(tray->problem()->rfind("no session bus, so no tray icon; the capsule shows in its own window (", 0), 0u)
+      << *tray->problem();
   item = app->statusBar().statusItem(StatusItem::kVariableLength);
   item->button()->setImage(capsule(Color::rgb(1, 0, 0)));
   ASSERT_TRUE(pumpUntil([&] { return probe->viewable(itemWindow()); }));
@@ -146,6 +154,141 @@ TEST_F(X11TrayTest, TheTrayShowsTheCapsuleAndItsClicksOpenBelowThem) {
   watcher->call(service, "ContextMenu", 700, 12);
   ASSERT_TRUE(pumpUntil([&] { return clicks.size() == 2; }));
   EXPECT_EQ(clicks.back(), EventType::RightMouseUp);
+}
+
+TEST_F(X11TrayTest, TheTraysMenuIsTheItemsOwnAndAHostsClickRunsTheEntry) {
+  startTray(true);
+  std::string quit = "Quit Glimmerpod";
+  int quits = 0;
+  item->setContextMenuSource([&] {
+    auto menu = std::make_shared<Menu>();
+    menu->addItem("Show_All", nullptr);
+    menu->addItem(MenuItem::separator());
+    menu->addItem(quit, [&](MenuItem&) { ++quits; });
+    return menu;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return tray->inTray() && !watcher->registered.empty(); }));
+  const std::string service = watcher->registered.front();
+
+  watcher->readMenu(service);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->menu.has_value(); })) << "no layout from the item's menu";
+  EXPECT_NE(watcher->menu->path, "/NO_DBUSMENU");
+  const auto& entries = watcher->menu->entries;
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].label, "Show__All");
+  EXPECT_FALSE(entries[0].enabled);  // no action
+  EXPECT_EQ(entries[1].type, "separator");
+  EXPECT_EQ(entries[2].label, "Quit Glimmerpod");
+  EXPECT_TRUE(entries[2].enabled && entries[2].visible);
+  const int quitId = entries[2].id;
+
+  // Unchanged, a host about to show it needs nothing new.
+  watcher->aboutToShow(service, 0);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->needsUpdate.has_value(); }));
+  EXPECT_FALSE(*watcher->needsUpdate);
+
+  // Ids it never showed are refused; other events do nothing.
+  watcher->menuEvent(service, 99, "clicked");
+  ASSERT_TRUE(pumpUntil([&] { return !watcher->menuErrors.empty(); }));
+  EXPECT_EQ(watcher->menuErrors.front(), "com.canonical.dbusmenu.Error.InvalidId");
+  watcher->menuEvent(service, quitId, "hovered");
+  ASSERT_TRUE(pumpUntil([&] { return watcher->menuReplies == 1; }));
+  loop.runFor(0.05);
+  EXPECT_EQ(quits, 0);
+  watcher->menuEvent(service, quitId, "clicked");
+  ASSERT_TRUE(pumpUntil([&] { return quits == 1; }));
+
+  // The app's menu in other words: the host learns so when it next looks.
+  quit = "退出 Glimmerpod";
+  const unsigned revision = watcher->menu->revision;
+  watcher->aboutToShow(service, 0);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->needsUpdate.has_value(); }));
+  EXPECT_TRUE(*watcher->needsUpdate);
+  watcher->readMenu(service);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->menu.has_value(); }));
+  EXPECT_EQ(watcher->menu->entries.at(2).label, "退出 Glimmerpod");
+  EXPECT_GT(watcher->menu->revision, revision);
+  watcher->aboutToShow(service, 0);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->needsUpdate.has_value(); }));
+  EXPECT_FALSE(*watcher->needsUpdate);
+}
+
+TEST_F(X11TrayTest, SquareHostsGetTheItemsSquarePicturesAndItsCountsInWords) {
+  startTray(true);
+  std::vector<int> drawn;
+  item->setTrayLook({[&](int side) {
+                       drawn.push_back(side);
+                       return Image::drawn({double(side), double(side)}, 1, [side](Painter& p) {
+                         p.fill(Path::ellipse(Rect::make(0, 0, side, side)), Color::rgb(1, 0, 0));
+                       });
+                     },
+                     "", "Needs Attention 1 · Running 2"});
+  item->button()->setImage(capsule(Color::rgb(1, 0, 0), 52));
+  ASSERT_TRUE(pumpUntil([&] { return tray->inTray() && !watcher->registered.empty(); }));
+  const std::string service = watcher->registered.front();
+  ASSERT_TRUE(pumpUntil([&] { return !drawn.empty(); }));
+
+  watcher->readIcon(service);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->icon.has_value(); }));
+  std::vector<int> sides;
+  for (const TrayPixmap& p : *watcher->icon) {
+    EXPECT_EQ(p.width, p.height) << "a square for a square host";
+    sides.push_back(p.width);
+    // The middle is the picture's: red, opaque (ARGB bytes).
+    const size_t mid = (static_cast<size_t>(p.height / 2) * p.width + p.width / 2) * 4;
+    EXPECT_EQ(p.argb.at(mid), 255);
+    EXPECT_EQ(p.argb.at(mid + 1), 255);
+  }
+  EXPECT_EQ(sides, (std::vector<int>{16, 22, 24, 32, 44, 48, 64, 96}));
+  EXPECT_EQ(sides, trayIconSides());
+
+  watcher->readText(service);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->title && watcher->toolTip; }));
+  EXPECT_EQ(*watcher->title, "Glimmerpod — Needs Attention 1 · Running 2");
+  EXPECT_EQ(watcher->toolTip->first, "Glimmerpod");
+  EXPECT_EQ(watcher->toolTip->second, "Needs Attention 1 · Running 2");
+}
+
+TEST_F(X11TrayTest, WithoutATrayTheCapsuleWindowIsCutToItsOutlineAndTakesClicksAllOver) {
+  startTray(false);
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(itemWindow()); }));
+  settle();
+  auto f = probe->frame(itemWindow());
+  ASSERT_TRUE(f);
+  // The capsule is 40 × 18 points in the button, its bed 1 point in from the top and bottom.
+  const int left = f->x + static_cast<int>(StatusBarButton::kHorizontalPadding);
+  const int mid = f->y + static_cast<int>(f->height) / 2;
+  auto shot = probe->capture(f->x, f->y, static_cast<int>(f->width), static_cast<int>(f->height));
+  ASSERT_TRUE(shot);
+  auto at = [&](int x, int y) { return shot->pixel(x - f->x, y - f->y); };
+  // The bed between the dot and the far end shows the plate, not the root's black.
+  const Rgba8 bed = at(left + 30, mid);
+  EXPECT_GT(bed.r, 150) << "the bed between the dot and the end";
+  EXPECT_EQ(at(left + 14, mid), bed) << "the bed right of the dot";
+  // The window's shape: the rounded outline, its corners cut away, the bed whole.
+  xcb_shape_get_rectangles_reply_t* shape = xcb_shape_get_rectangles_reply(
+      probe->c(), xcb_shape_get_rectangles(probe->c(), itemWindow(), XCB_SHAPE_SK_BOUNDING), nullptr);
+  ASSERT_TRUE(shape);
+  const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape);
+  const int count = xcb_shape_get_rectangles_rectangles_length(shape);
+  auto inShape = [&](int x, int y) {
+    for (int i = 0; i < count; ++i)
+      if (x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y && y < rects[i].y + rects[i].height)
+        return true;
+    return false;
+  };
+  const int lx = left - f->x, ly = mid - f->y, top = ly - 8;
+  EXPECT_TRUE(inShape(lx + 30, ly));
+  EXPECT_TRUE(inShape(lx + 14, ly));
+  EXPECT_TRUE(inShape(lx + 1, ly)) << "the left end";
+  EXPECT_FALSE(inShape(lx, top)) << "the top-left corner is round";
+  EXPECT_FALSE(inShape(0, 0));
+  EXPECT_GT(count, 4) << "rounded ends, not a box";
+  free(shape);
+  // A click on the bed, away from the dot, is the capsule's.
+  probe->click(left + 30, mid);
+  ASSERT_TRUE(pumpUntil([&] { return popover->isShown(); }));
+  EXPECT_EQ(clicks, std::vector<EventType>{EventType::LeftMouseUp});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace gp::dbus {
 
 namespace {
 constexpr const char* kPath = "/StatusNotifierItem";
+constexpr const char* kMenuPath = "/MenuBar";
 constexpr const char* kInterface = "org.kde.StatusNotifierItem";
 constexpr const char* kWatcher = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
@@ -35,7 +36,7 @@ std::vector<sd_bus_vtable> StatusNotifierItem::vtable() {
     SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("Category", "s", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("Id", "s", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
-    SD_BUS_PROPERTY("Title", "s", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("Title", "s", getProperty, 0, SD_BUS_VTABLE_PROPERTY_EMITS_INVALIDATION),
     SD_BUS_PROPERTY("Status", "s", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("WindowId", "i", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("IconName", "s", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
@@ -43,11 +44,11 @@ std::vector<sd_bus_vtable> StatusNotifierItem::vtable() {
                     SD_BUS_VTABLE_PROPERTY_EMITS_INVALIDATION),
     SD_BUS_PROPERTY("OverlayIconName", "s", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("AttentionIconName", "s", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
-    SD_BUS_PROPERTY("ToolTip", "(sa(iiay)ss)", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("ToolTip", "(sa(iiay)ss)", getProperty, 0, SD_BUS_VTABLE_PROPERTY_EMITS_INVALIDATION),
     SD_BUS_PROPERTY("ItemIsMenu", "b", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("Menu", "o", getProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_METHOD("Activate", "ii", "", onActivate, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SecondaryActivate", "ii", "", onIgnored, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SecondaryActivate", "ii", "", onSecondaryActivate, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("ContextMenu", "ii", "", onContextMenu, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Scroll", "is", "", onIgnored, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_SIGNAL("NewIcon", "", 0),
@@ -59,14 +60,16 @@ std::vector<sd_bus_vtable> StatusNotifierItem::vtable() {
   return std::vector<sd_bus_vtable>(std::begin(table), std::end(table));
 }
 
-StatusNotifierItem::StatusNotifierItem(SessionBus& bus, std::string id, std::string title, int serial,
-                                       Callbacks callbacks)
+StatusNotifierItem::StatusNotifierItem(SessionBus& bus, MainLoop& loop, std::string id, std::string title,
+                                       int serial, Callbacks callbacks)
     : bus_(bus),
       id_(std::move(id)),
       title_(std::move(title)),
       service_("org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(serial)),
+      tipHeading_(title_),
       callbacks_(std::move(callbacks)),
       vtable_(vtable()) {
+  menu_ = std::make_unique<DBusMenu>(bus_, loop, kMenuPath, callbacks_.menu);
   sd_bus* b = bus_.bus();
   sd_bus_slot* s = nullptr;
   if (sd_bus_add_object_vtable(b, &s, kPath, kInterface, vtable_.data(), this) >= 0) object_ = bus_.slot(s);
@@ -97,6 +100,21 @@ void StatusNotifierItem::setIcon(std::vector<TrayPixmap> pixmaps) {
   if (pixmaps == icon_) return;
   icon_ = std::move(pixmaps);
   sd_bus_emit_signal(bus_.bus(), kPath, kInterface, "NewIcon", "");
+  bus_.kick();
+}
+
+void StatusNotifierItem::setTitle(std::string title) {
+  if (title == title_) return;
+  title_ = std::move(title);
+  sd_bus_emit_signal(bus_.bus(), kPath, kInterface, "NewTitle", "");
+  bus_.kick();
+}
+
+void StatusNotifierItem::setToolTip(std::string heading, std::string body) {
+  if (heading == tipHeading_ && body == tipBody_) return;
+  tipHeading_ = std::move(heading);
+  tipBody_ = std::move(body);
+  sd_bus_emit_signal(bus_.bus(), kPath, kInterface, "NewToolTip", "");
   bus_.kick();
 }
 
@@ -175,6 +193,10 @@ int StatusNotifierItem::onActivate(sd_bus_message* m, void* self, sd_bus_error*)
   return static_cast<StatusNotifierItem*>(self)->answerClick(m, &Callbacks::activate);
 }
 
+int StatusNotifierItem::onSecondaryActivate(sd_bus_message* m, void* self, sd_bus_error*) {
+  return static_cast<StatusNotifierItem*>(self)->answerClick(m, &Callbacks::secondaryActivate);
+}
+
 int StatusNotifierItem::onContextMenu(sd_bus_message* m, void* self, sd_bus_error*) {
   return static_cast<StatusNotifierItem*>(self)->answerClick(m, &Callbacks::contextMenu);
 }
@@ -209,12 +231,13 @@ int StatusNotifierItem::getProperty(sd_bus*, const char*, const char*, const cha
     int r = sd_bus_message_open_container(reply, 'r', "sa(iiay)ss");
     if (r >= 0) r = sd_bus_message_append(reply, "s", "");
     if (r >= 0) r = appendPixmaps(reply, {});
-    if (r >= 0) r = sd_bus_message_append(reply, "ss", item->title_.c_str(), "");
+    if (r >= 0) r = sd_bus_message_append(reply, "ss", item->tipHeading_.c_str(), item->tipBody_.c_str());
     if (r >= 0) r = sd_bus_message_close_container(reply);
     return r;
   }
+  // A left click activates; the menu is for the right one.
   if (p == "ItemIsMenu") return sd_bus_message_append(reply, "b", 0);
-  if (p == "Menu") return sd_bus_message_append(reply, "o", "/NO_DBUSMENU");
+  if (p == "Menu") return sd_bus_message_append(reply, "o", kMenuPath);
   return sd_bus_message_append(reply, "s", "");  // the icon names: we send pixmaps
 }
 

@@ -95,6 +95,9 @@ bool InputRouter::handle(const xcb_generic_event_t& e) {
       if (c.mode != XCB_NOTIFY_MODE_NORMAL || c.detail == XCB_NOTIFY_DETAIL_INFERIOR) return true;
       Delivering delivering(server_);
       presenter_.moveMouse(at(c.root_x, c.root_y), modifiersFromX(c.state));
+      // Where the pointer now is may still lie in the window's frame (another
+      // window above it took the pointer): the display's word decides.
+      if ((e.response_type & 0x7F) == XCB_LEAVE_NOTIFY) presenter_.pointerLeft(c.event);
       return true;
     }
     case XCB_KEY_PRESS:

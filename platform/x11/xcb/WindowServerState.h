@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/AlphaShape.h"
 #include "platform/x11/FrameClock.h"
 #include "platform/x11/X11ScreenLayout.h"
 #include "platform/x11/X11WindowHints.h"
@@ -37,6 +38,7 @@ struct X11WindowServer::Impl {
     bool shmFailed = false;
     bool alphaShaped = false;  // cut to its visible pixels (no compositor)
     std::vector<uint8_t> shown;  // while cut: per canvas pixel, whether the cut keeps it
+    std::vector<PixelSpan> plate;  // a status item's plate, while cut to it
     // The parts the last frame cut anew and then put: the exposures the new
     // cut causes there are already answered.
     std::vector<Rect> recut;

@@ -1,0 +1,184 @@
+// The built program in a real desktop tray: XFCE's panel with its own
+// status-notifier plugin, and with the separate status-notifier plugin, on a
+// display, window manager and session bus of the test's own. The item shows
+// in the panel, and the panel reads its menu a few times, not in a loop.
+#include <gtest/gtest.h>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Process.h"
+#include "tests/support/OwnProcessView.h"
+#include "tests/support/PollUntil.h"
+#include "tests/support/TempDir.h"
+#include "tests/x11/BuiltProgram.h"
+#include "tests/x11/DisplayProbe.h"
+#include "tests/x11/TestServers.h"
+
+namespace gp::x11test {
+namespace {
+
+constexpr const char* kXfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
+constexpr int kPanelHeight = 28;
+
+// One panel along the top with the one plugin.
+std::string panelConfig(const std::string& plugin) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<channel name=\"xfce4-panel\" version=\"1.0\">\n"
+         "  <property name=\"configver\" type=\"int\" value=\"2\"/>\n"
+         "  <property name=\"panels\" type=\"array\">\n"
+         "    <value type=\"int\" value=\"1\"/>\n"
+         "    <property name=\"panel-1\" type=\"empty\">\n"
+         "      <property name=\"position\" type=\"string\" value=\"p=6;x=0;y=0\"/>\n"
+         "      <property name=\"length\" type=\"uint\" value=\"100\"/>\n"
+         "      <property name=\"position-locked\" type=\"bool\" value=\"true\"/>\n"
+         "      <property name=\"size\" type=\"uint\" value=\"" + std::to_string(kPanelHeight) + "\"/>\n"
+         "      <property name=\"plugin-ids\" type=\"array\"><value type=\"int\" value=\"1\"/></property>\n"
+         "    </property>\n"
+         "  </property>\n"
+         "  <property name=\"plugins\" type=\"empty\">\n"
+         "    <property name=\"plugin-1\" type=\"string\" value=\"" + plugin + "\"/>\n"
+         "  </property>\n"
+         "</channel>\n";
+}
+
+// A child of the test's, stopped with its process group when this goes.
+struct Child {
+  pid_t pid = -1;
+  ~Child() {
+    if (pid <= 0) return;
+    ::kill(-pid, SIGTERM);
+    (void)waitFor(pid, 5);
+  }
+};
+
+struct Plugin {
+  const char* name;    // the panel's name for it
+  const char* module;  // the library it loads
+};
+
+class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
+ protected:
+  // Starts `argv` with the test's display, bus and configuration; output to `log` in the home.
+  std::unique_ptr<Child> run(const std::vector<std::string>& argv, const std::string& log) {
+    std::vector<std::string> env = {"DISPLAY=" + display->name, "HOME=" + home.path(),
+                                    "XDG_CONFIG_HOME=" + home.file("config"), "DBUS_SESSION_BUS_ADDRESS=" + bus->address,
+                                    "PATH=/usr/bin:/bin"};
+    SpawnOptions options;
+    options.input = StdStream::Null;
+    options.newProcessGroup = true;
+    std::vector<std::string> shell = {"/bin/sh", "-c", "exec \"$@\" >\"$0\" 2>&1", home.file(log)};
+    shell.insert(shell.end(), argv.begin(), argv.end());
+    auto pid = spawn(shell, &env, options);
+    auto child = std::make_unique<Child>();
+    if (pid) child->pid = *pid;
+    return child;
+  }
+  bool nameOwned(const char* name) {
+    sd_bus* b = nullptr;
+    if (sd_bus_new(&b) < 0) return false;
+    int has = 0;
+    if (sd_bus_set_address(b, bus->address.c_str()) >= 0 && sd_bus_set_bus_client(b, 1) >= 0 && sd_bus_start(b) >= 0) {
+      sd_bus_message* reply = nullptr;
+      if (sd_bus_call_method(b, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                             nullptr, &reply, "s", name) >= 0)
+        (void)sd_bus_message_read(reply, "b", &has);
+      sd_bus_message_unref(reply);
+    }
+    sd_bus_flush_close_unref(b);
+    return has != 0;
+  }
+  // The dbusmenu method calls the monitor saw so far.
+  int menuCalls() {
+    std::ifstream in(home.file("monitor.log"));
+    std::string line;
+    int calls = 0;
+    while (std::getline(in, line))
+      if (line.rfind("mc", 0) == 0 && line.find("com.canonical.dbusmenu") != std::string::npos) ++calls;
+    return calls;
+  }
+
+  test::TempDir home;
+  std::unique_ptr<VirtualDisplay> display;
+  std::unique_ptr<PrivateBus> bus;
+};
+
+TEST_P(XfcePanelTrayTest, TheItemShowsInThePanelWhichReadsItsMenuWithoutALoop) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
+  const Plugin plugin = GetParam();
+  const std::string library = std::string("/usr/lib/x86_64-linux-gnu/xfce4/panel/plugins/") + plugin.module;
+  for (const std::string& program : {std::string("/usr/bin/xfce4-panel"), std::string(kXfconfd), library,
+                                     std::string("/usr/bin/dbus-monitor")})
+    if (::access(program.c_str(), X_OK) != 0 && ::access(program.c_str(), R_OK) != 0)
+      GTEST_SKIP() << program << " is missing (scripts/setup installs it)";
+  display = VirtualDisplay::start();
+  ASSERT_TRUE(display) << "Xvfb did not start";
+  auto manager = WindowManager::start(display->name);
+  ASSERT_TRUE(manager);
+  bus = PrivateBus::start();
+  ASSERT_TRUE(bus) << "dbus-daemon did not start";
+  DisplayProbe probe(display->name);
+  ASSERT_TRUE(probe.ok());
+  const std::string channels = home.file("config/xfce4/xfconf/xfce-perchannel-xml");
+  ASSERT_TRUE(files::makeDirs(channels).ok());
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(channels, "xfce4-panel.xml"), panelConfig(plugin.name)).ok());
+
+  auto xfconfd = run({kXfconfd}, "xfconfd.log");
+  ASSERT_TRUE(test::pollUntil([&] { return nameOwned("org.xfce.Xfconf"); })) << "xfconfd did not start";
+  auto panel = run({"xfce4-panel"}, "panel.log");
+  ASSERT_TRUE(test::pollUntil([&] { return nameOwned("org.kde.StatusNotifierWatcher"); }, 20))
+      << "the panel's plugin never took the tray: " << home.read("panel.log");
+  auto monitor = run({"dbus-monitor", "--address", bus->address, "--profile"}, "monitor.log");
+  // The panel is up once its strip is one even colour, not the root's.
+  std::optional<Image> before;
+  ASSERT_TRUE(test::pollUntil([&] {
+    before = probe.capture(0, 0, 1280, kPanelHeight);
+    if (!before) return false;
+    const Rgba8 a = before->pixel(100, 10), b = before->pixel(500, 20), c = before->pixel(300, 5);
+    return a == b && b == c && a.r + a.g + a.b > 150;
+  }, 20)) << "the panel never showed";
+
+  BuiltProgram app;
+  ASSERT_TRUE(files::makeDirs(home.file("app")).ok());
+  ASSERT_TRUE(app.start(home.file("app"), display->name, bus->address).ok());
+  // The item learns the tray shows it and puts its own window away.
+  ASSERT_TRUE(test::pollUntil([&] {
+    xcb_window_t own = probe.findNamed(probe.topLevels(), "", "_NET_WM_WINDOW_TYPE_DOCK");
+    return own && !probe.viewable(own);
+  }, 20)) << "the capsule stayed in a window of its own";
+  // The panel draws it: its strip changes where the item sits.
+  auto changed = [&] {
+    auto now = probe.capture(0, 0, 1280, kPanelHeight);
+    int differ = 0;
+    for (int y = 0; now && y < kPanelHeight; ++y)
+      for (int x = 0; x < 1280; ++x) {
+        Rgba8 a = before->pixel(x, y), b = now->pixel(x, y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++differ;
+      }
+    return differ;
+  };
+  ASSERT_TRUE(test::pollUntil([&] { return changed() > 40; }, 20)) << "the panel never drew the item";
+  if (const char* folder = ::getenv("GP_TEST_SCREENSHOTS"); folder && *folder)
+    if (auto shot = probe.capture(0, 0, 1280, 60)) (void)shot->writePng(files::joinPath(folder, std::string("xfce-") + plugin.name + ".png"));
+
+  // A host lays the menu out once or twice and asks again when it opens it:
+  // a handful of calls over three seconds, not thousands.
+  ::sleep(3);
+  const int calls = menuCalls();
+  EXPECT_LE(calls, 12) << "the panel and the item call each other in a loop";
+  EXPECT_TRUE(nameOwned("org.kde.StatusNotifierWatcher"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, XfcePanelTrayTest,
+                         ::testing::Values(Plugin{"systray", "libsystray.so"}, Plugin{"sntray", "libsntray-xfce.so"}),
+                         [](const ::testing::TestParamInfo<Plugin>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace gp::x11test
