@@ -21,6 +21,7 @@ namespace gp {
 class AlertPresenter;
 class AppSettings;
 class GlobalHotKeyCenter;
+class KeyNames;
 class SystemLog;
 class UserDefaults;
 
@@ -35,6 +36,8 @@ class GlobalHotKeys {
     const AppSettings& settings;  // the language of the alert
     AlertPresenter& alerts;
     SystemLog& log;
+    // How the keys are named in the alert and the log; none: the US layout's names.
+    const KeyNames* keys = nullptr;
   };
   explicit GlobalHotKeys(Parts parts);
   GlobalHotKeys(const GlobalHotKeys&) = delete;
@@ -69,6 +72,7 @@ class GlobalHotKeys {
   const AppSettings& settings_;
   AlertPresenter& alerts_;
   SystemLog& log_;
+  const KeyNames& keys_;
   CallbackList<HotKeyAction, std::optional<HotKeyCombo>> observers_;
 };
 
