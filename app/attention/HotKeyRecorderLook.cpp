@@ -30,7 +30,7 @@ RecorderLook recorderLook(RecorderPhase phase, const std::optional<HotKeyCombo>&
     look.title = L(s, "按下快捷键…", "Press shortcut…");
     look.titleColor = Status::accent(SessionStatus::working, s);
   } else {
-    look.title = L(s, "需配合 Shift/Ctrl/Alt/Super", "Requires Shift/Ctrl/Alt/Super");
+    look.title = L(s, "需配合修饰键", "Needs a modifier");
     look.font = Theme::rounded(12, FontWeight::Semibold);
     look.titleColor = Status::accent(SessionStatus::needs, s);
   }

@@ -50,12 +50,12 @@ TEST(HotKeyRecorderViewTest, TheNeedModifierHintShowsForItsTimeThenAsksAgain) {
   s.recordFor(HotKeyAction::open);
   s.type(45);
   EXPECT_EQ(s.beeps, 1);
-  EXPECT_EQ(s.title(), "Requires Shift/Ctrl/Alt/Super");
+  EXPECT_EQ(s.title(), "Needs a modifier");
   s.loop.advance(0.8);
   s.type(45);  // a second refusal shows the hint for its own full time
   EXPECT_EQ(s.beeps, 2);
   s.loop.advance(0.8);
-  EXPECT_EQ(s.title(), "Requires Shift/Ctrl/Alt/Super");
+  EXPECT_EQ(s.title(), "Needs a modifier");
   s.loop.advance(0.4);
   EXPECT_EQ(s.title(), "Press shortcut…");
   EXPECT_TRUE(s.recorder->isRecording());

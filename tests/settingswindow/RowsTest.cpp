@@ -131,7 +131,7 @@ TEST(RowChoices, SoundTitlesAndPreviewsAndPercentages) {
   EXPECT_EQ(choices::idleJumpSecondsAt(5), 60);
   EXPECT_EQ(choices::idleJumpSecondsAt(6), std::nullopt);
   EXPECT_EQ(choices::idleJumpSecondsAt(-1), std::nullopt);
-  EXPECT_EQ(choices::soundNames().size(), 14u);
+  EXPECT_EQ(choices::soundNames().size(), 26u);
 }
 
 }  // namespace

@@ -33,14 +33,16 @@ TEST(KeysymLabel, SymbolsReadAsShortcutsWriteThem) {
       {XKB_KEY_BackSpace, "BackSpace"},
       {XKB_KEY_Escape, "Escape"},
       {XKB_KEY_Page_Up, "Page Up"},
+      {XKB_KEY_Page_Down, "Page Down"},
+      {XKB_KEY_KP_Page_Up, "KP Page Up"},
       {XKB_KEY_Left, "Left"},
       {XKB_KEY_F5, "F5"},
       {XKB_KEY_KP_1, "KP 1"},
       {XKB_KEY_KP_Enter, "KP Enter"},
       {XKB_KEY_dead_circumflex, "dead circumflex"},
   };
-  for (const Case& c : cases) EXPECT_EQ(keysymLabel(c.keysym), c.label) << c.label;
-  EXPECT_FALSE(keysymLabel(XKB_KEY_NoSymbol));
+  for (const Case& c : cases) EXPECT_EQ(x11::keysymLabel(c.keysym), c.label) << c.label;
+  EXPECT_FALSE(x11::keysymLabel(XKB_KEY_NoSymbol));
 }
 
 class KeyNamesTest : public X11Test {
@@ -61,7 +63,9 @@ TEST_F(KeyNamesTest, NamesFollowTheDisplaysLayout) {
 
   // The US layout names every key the built-in names do, and alike.
   for (uint32_t code = 0; code < 128; ++code) {
-    if (auto expected = usLayoutKeyNames().keyName(code)) EXPECT_EQ(names->keyName(code), expected) << code;
+    if (auto expected = usLayoutKeyNames().keyName(code)) {
+      EXPECT_EQ(names->keyName(code), expected) << code;
+    }
   }
   EXPECT_FALSE(names->keyName(0xFFFF)) << "a code no key has";
 

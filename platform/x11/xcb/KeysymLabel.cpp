@@ -30,6 +30,11 @@ std::optional<std::string> keysymLabel(uint32_t keysym) {
     const std::string text = utf8Of(xkb_keysym_to_upper(keysym));
     if (!text.empty()) return keypad ? "KP " + text : text;
   }
+  // xkbcommon names these two by their older aliases, Prior and Next.
+  if (keysym == XKB_KEY_Page_Up) return "Page Up";
+  if (keysym == XKB_KEY_Page_Down) return "Page Down";
+  if (keysym == XKB_KEY_KP_Page_Up) return "KP Page Up";
+  if (keysym == XKB_KEY_KP_Page_Down) return "KP Page Down";
   char name[64];
   const int n = xkb_keysym_get_name(xkb_keysym_to_lower(keysym), name, sizeof name);
   if (n <= 0) return std::nullopt;
