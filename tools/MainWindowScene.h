@@ -38,6 +38,7 @@ struct Options {
   bool zh = false;
   int sessions = 6;
   bool emptyHistory = false;
+  std::string buttons;  // the desktop's decoration layout; empty: the standard one
 };
 
 inline void writeHistory(const std::string& dir) {
@@ -78,6 +79,7 @@ inline int render(Application& app, ManualScheduler& loop, const Options& o, con
   settings.setLanguage(o.zh ? prefs::Language::zh : prefs::Language::en);
   if (!o.theme.empty()) settings.applyTheme(o.theme);
   app.setAppearance(o.dark ? Appearance::Dark : Appearance::Light);
+  if (!o.buttons.empty()) app.setWindowButtonLayout(WindowButtonLayout::fromDecorationLayout(o.buttons));
   WidgetContext ctx(settings, loop.wallClock(), app);
   ListModel model(settings, loop.wallClock());
   ProjectHistory history(dir, dir + "/no-claude.json", loop.wallClock());

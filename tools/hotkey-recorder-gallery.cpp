@@ -29,7 +29,7 @@ namespace {
 
 constexpr double kScale = 2;
 constexpr double kCell = 150, kRow = 44, kLeft = 70, kTop = 40;
-const std::vector<std::string> kStates{"⌃⌥⌘N", "not set", "recording", "no modifier"};
+const std::vector<std::string> kStates{"Ctrl+Alt+Super+N", "not set", "recording", "no modifier"};
 
 std::shared_ptr<Label> caption(const std::string& text, const FontDescriptor& font) {
   auto l = std::make_shared<Label>(text);

@@ -5,7 +5,8 @@
 //
 //   render-scene [--scene FILE] [--sessions LIST] [--quota S,W] [--closed] [--at SECONDS] OUT.png
 //   render-scene --list N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png
-//   render-scene --main TAB [--dark] [--theme ID] [--zh] [--sessions-count N] [--empty-history] OUT.png
+//   render-scene --main TAB [--dark] [--theme ID] [--zh] [--sessions-count N] [--empty-history]
+//                [--buttons LAYOUT] OUT.png
 //
 // With --list, the session list alone over N made-up sessions in a window as
 // wide as the popover (see tools/ListScene.h). With --main, the main window
@@ -51,7 +52,7 @@ int usage() {
                "OUT.png\n"
                "       render-scene --list N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png\n"
                "       render-scene --main sessions|stats|recent|settings [--dark] [--theme ID] [--zh]\n"
-               "                    [--sessions-count N] [--empty-history] OUT.png\n");
+               "                    [--sessions-count N] [--empty-history] [--buttons LAYOUT] OUT.png\n");
   return 2;
 }
 
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
       if (!mainTab) return usage();
     } else if (arg == "--zh") {
       main.zh = true;
+    } else if (arg == "--buttons" && i + 1 < argc) {
+      main.buttons = argv[++i];
     } else if (arg == "--empty-history") {
       main.emptyHistory = true;
     } else if (arg == "--sessions-count" && i + 1 < argc) {

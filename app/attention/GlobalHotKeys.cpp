@@ -5,6 +5,7 @@
 #include "app/core/AlertPresenter.h"
 #include "app/core/GlobalHotKeyCenter.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/system/KeyNames.h"
 
 namespace gp {
 namespace {
@@ -15,8 +16,8 @@ std::string actionName(HotKeyAction action) {
   return action == HotKeyAction::open ? "open" : "nextAttention";
 }
 
-std::string describe(const std::optional<HotKeyCombo>& combo) {
-  return combo ? displayText(*combo) : "none";
+std::string describe(const std::optional<HotKeyCombo>& combo, const KeyNames& keys) {
+  return combo ? displayText(*combo, keys) : "none";
 }
 
 }  // namespace
@@ -26,7 +27,8 @@ GlobalHotKeys::GlobalHotKeys(Parts parts)
       store_(parts.defaults),
       settings_(parts.settings),
       alerts_(parts.alerts),
-      log_(parts.log) {
+      log_(parts.log),
+      keys_(parts.keys ? *parts.keys : usLayoutKeyNames()) {
   center_.setLateRefusalObserver([this](HotKeyAction action) { logRefusal(action); });
 }
 
@@ -34,7 +36,7 @@ GlobalHotKeys::~GlobalHotKeys() { center_.setLateRefusalObserver(nullptr); }
 
 void GlobalHotKeys::logRefusal(HotKeyAction action) const {
   if (auto stored = store_.load(action)) {
-    log_.log(kLogArea, displayText(*stored) + " for " + actionName(action) +
+    log_.log(kLogArea, displayText(*stored, keys_) + " for " + actionName(action) +
                            " is held elsewhere; the action has no hot key");
   }
 }
@@ -61,11 +63,11 @@ std::optional<HotKeyCombo> GlobalHotKeys::rebind(HotKeyAction action,
   // was released for the attempt).
   center_.rebind(action, old);
   const HotKeyRefusal refusal{action, *combo, old, heldByOtherAction(action, *combo)};
-  log_.log(kLogArea, displayText(*combo) + " for " + actionName(action) + " is held elsewhere; keeping " +
-                         describe(old));
+  log_.log(kLogArea, displayText(*combo, keys_) + " for " + actionName(action) + " is held elsewhere; keeping " +
+                         describe(old, keys_));
   // The recorder shows the kept combination while the alert is up.
   observers_.callNow(action, old);
-  alerts_.runModal(refusalAlert(refusal, settings_));
+  alerts_.runModal(refusalAlert(refusal, settings_, keys_));
   return old;
 }
 

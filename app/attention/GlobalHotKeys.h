@@ -21,6 +21,7 @@ namespace gp {
 class AlertPresenter;
 class AppSettings;
 class GlobalHotKeyCenter;
+class KeyNames;
 class SystemLog;
 class UserDefaults;
 
@@ -35,6 +36,8 @@ class GlobalHotKeys {
     const AppSettings& settings;  // the language of the alert
     AlertPresenter& alerts;
     SystemLog& log;
+    // How the keys are named in the alert and the log; none: the US layout's names.
+    const KeyNames* keys = nullptr;
   };
   // A combination the desktop refuses only after registering it (KDE's
   // global shortcuts answer later) gets the launch refusal's log line.
@@ -73,6 +76,7 @@ class GlobalHotKeys {
   const AppSettings& settings_;
   AlertPresenter& alerts_;
   SystemLog& log_;
+  const KeyNames& keys_;
   CallbackList<HotKeyAction, std::optional<HotKeyCombo>> observers_;
 };
 

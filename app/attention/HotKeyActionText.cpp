@@ -11,7 +11,7 @@ std::string hotKeyTitle(HotKeyAction action, const AppSettings& settings) {
 
 std::string hotKeySubtitle(HotKeyAction action, const AppSettings& settings) {
   if (action == HotKeyAction::open) {
-    return L(settings, "弹出菜单栏列表，看都有哪些在跑", "Pop the menu-bar list to see what's running");
+    return L(settings, "从托盘弹出会话列表，看都有哪些在跑", "Pop the session list from the tray to see what's running");
   }
   return L(settings,
            "先依次跳需确认的会话，再跳暂停的，最后跳已完成的；都跳完了再按一下，回到出发的地方",

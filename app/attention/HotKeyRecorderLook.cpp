@@ -9,14 +9,14 @@
 namespace gp {
 
 RecorderLook recorderLook(RecorderPhase phase, const std::optional<HotKeyCombo>& combo,
-                          const AppSettings& s) {
+                          const AppSettings& s, const KeyNames& keys) {
   RecorderLook look;
   look.font = Theme::rounded(12.5, FontWeight::Semibold);
   if (phase == RecorderPhase::idle) {
     look.fill = Theme::cardFill(s);
     look.border = Theme::hairline(s);
     if (combo) {
-      look.title = displayText(*combo);
+      look.title = displayText(*combo, keys);
       look.titleColor = colors::kLabel;
     } else {
       look.title = L(s, "未设置", "Not set");
@@ -30,7 +30,7 @@ RecorderLook recorderLook(RecorderPhase phase, const std::optional<HotKeyCombo>&
     look.title = L(s, "按下快捷键…", "Press shortcut…");
     look.titleColor = Status::accent(SessionStatus::working, s);
   } else {
-    look.title = L(s, "需配合 ⌘⌥⌃⇧", "Requires ⌘⌥⌃⇧");
+    look.title = L(s, "需配合修饰键", "Needs a modifier");
     look.font = Theme::rounded(12, FontWeight::Semibold);
     look.titleColor = Status::accent(SessionStatus::needs, s);
   }
@@ -38,8 +38,8 @@ RecorderLook recorderLook(RecorderPhase phase, const std::optional<HotKeyCombo>&
 }
 
 std::string recorderToolTip(const AppSettings& s) {
-  return L(s, "点击后按下组合键绑定；Esc 取消，⌫ 清除",
-           "Click, then press a key combo to bind; Esc to cancel, ⌫ to clear");
+  return L(s, "点击后按下组合键绑定；Esc 取消，Backspace 清除",
+           "Click, then press a key combo to bind; Esc to cancel, Backspace to clear");
 }
 
 }  // namespace gp

@@ -12,6 +12,7 @@
 namespace gp {
 
 class AppSettings;
+class KeyNames;
 
 enum class RecorderPhase {
   idle,          // shows the combination, or that none is set
@@ -28,7 +29,7 @@ struct RecorderLook {
 };
 
 RecorderLook recorderLook(RecorderPhase phase, const std::optional<HotKeyCombo>& combo,
-                          const AppSettings& settings);
+                          const AppSettings& settings, const KeyNames& keys);
 std::string recorderToolTip(const AppSettings& settings);
 
 }  // namespace gp

@@ -18,8 +18,8 @@ std::weak_ptr<HotKeyRecorderView> weakOf(HotKeyRecorderView& view) {
 
 }  // namespace
 
-HotKeyRecorderView::HotKeyRecorderView(WidgetContext& ctx, std::function<void()> beep)
-    : ctx_(ctx), beep_(std::move(beep)) {
+HotKeyRecorderView::HotKeyRecorderView(WidgetContext& ctx, std::function<void()> beep, const KeyNames& keys)
+    : ctx_(ctx), beep_(std::move(beep)), keys_(keys) {
   layer()->name = "hotkey-recorder";
   setBordered(false);
   setBezelStyle(BezelStyle::RegularSquare);
@@ -57,7 +57,7 @@ Size HotKeyRecorderView::intrinsicContentSize() const {
 
 void HotKeyRecorderView::updateLayer() {
   Button::updateLayer();
-  const RecorderLook look = recorderLook(phase_, combo_, ctx_.settings());
+  const RecorderLook look = recorderLook(phase_, combo_, ctx_.settings(), keys_);
   LayerWriter writer;
   writer.set(layer(), keypath::kBackgroundColor, resolve(look.fill));
   writer.set(layer(), keypath::kBorderColor, resolve(look.border));
@@ -65,7 +65,7 @@ void HotKeyRecorderView::updateLayer() {
 
 void HotKeyRecorderView::setPhase(RecorderPhase phase) {
   phase_ = phase;
-  const RecorderLook look = recorderLook(phase_, combo_, ctx_.settings());
+  const RecorderLook look = recorderLook(phase_, combo_, ctx_.settings(), keys_);
   // The button resolves the title's colour for its appearance, now and
   // whenever the appearance changes.
   setAttributedTitle(AttributedString(look.title, TextStyle::dynamic(look.font, look.titleColor)));

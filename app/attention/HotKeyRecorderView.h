@@ -18,6 +18,7 @@
 #include "app/core/HotKeyAction.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/system/KeyNames.h"
 #include "platform/system/Subscription.h"
 #include "platform/ui/Button.h"
 
@@ -32,8 +33,9 @@ class HotKeyRecorderView : public Button {
 
   using ChangeHandler = std::function<void(const std::optional<HotKeyCombo>&)>;
 
-  // `beep` sounds the system's alert sound; none stays silent.
-  HotKeyRecorderView(WidgetContext& ctx, std::function<void()> beep);
+  // `beep` sounds the system's alert sound; none stays silent. `keys` names
+  // the keys of the combination shown and must outlive the view.
+  HotKeyRecorderView(WidgetContext& ctx, std::function<void()> beep, const KeyNames& keys = usLayoutKeyNames());
   ~HotKeyRecorderView() override;
 
   // Called when the user records or clears a combination; not for setCombo.
@@ -60,6 +62,7 @@ class HotKeyRecorderView : public Button {
 
   WidgetContext& ctx_;
   std::function<void()> beep_;
+  const KeyNames& keys_;
   ChangeHandler onChange_;
   std::optional<HotKeyCombo> combo_;
   RecorderPhase phase_ = RecorderPhase::idle;

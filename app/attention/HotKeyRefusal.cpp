@@ -6,8 +6,8 @@
 
 namespace gp {
 
-AlertContent refusalAlert(const HotKeyRefusal& r, const AppSettings& settings) {
-  const std::string refused = displayText(r.refused);
+AlertContent refusalAlert(const HotKeyRefusal& r, const AppSettings& settings, const KeyNames& keys) {
+  const std::string refused = displayText(r.refused, keys);
   const std::string action = hotKeyTitle(r.action, settings);
   AlertContent alert;
   alert.style = AlertContent::Style::warning;
@@ -24,7 +24,7 @@ AlertContent refusalAlert(const HotKeyRefusal& r, const AppSettings& settings) {
   if (!r.kept) {
     outcome = L(settings, "“" + action + "”仍未设置快捷键。", "“" + action + "” stays without a shortcut.");
   } else if (*r.kept != r.refused) {
-    const std::string kept = displayText(*r.kept);
+    const std::string kept = displayText(*r.kept, keys);
     outcome = L(settings, "“" + action + "”仍使用 " + kept + "。", "“" + action + "” keeps " + kept + ".");
   }
   alert.informative = outcome.empty() ? holder : holder + L(settings, "", " ") + outcome;

@@ -10,6 +10,7 @@
 namespace gp {
 
 class AppSettings;
+class KeyNames;
 
 struct HotKeyRefusal {
   HotKeyAction action;                 // the action the user recorded for
@@ -18,6 +19,6 @@ struct HotKeyRefusal {
   std::optional<HotKeyAction> heldBy;  // this app's other action holds it; none: another application
 };
 
-AlertContent refusalAlert(const HotKeyRefusal& refusal, const AppSettings& settings);
+AlertContent refusalAlert(const HotKeyRefusal& refusal, const AppSettings& settings, const KeyNames& keys);
 
 }  // namespace gp

@@ -10,24 +10,24 @@ namespace {
 
 constexpr const char* kInformativeZh =
     "Glimmerpod 需要「辅助功能」权限，才能在你点击会话时把对应的 VSCode 窗口抬到最前 —— "
-    "尤其是跨显示器、或目标窗口在另一个全屏 Space 时。\n\n"
+    "尤其是跨显示器、或目标窗口在另一个工作区或全屏时。\n\n"
     "⚠️ 未开启时无法使用：\n"
     "• 点列表 / 通知横幅跳转到另一台屏幕（或全屏）上的 VSCode 窗口\n"
     "• 多窗口时只能切到当前最前那个，点谁都跳不准\n\n"
     "✅ 不受影响：状态监控、通知横幅、提示音照常工作。\n\n"
-    "开启：系统设置 → 隐私与安全性 → 辅助功能 → 打开 Glimmerpod。";
+    "开启：在桌面设置的「辅助功能」里打开辅助技术支持。";
 
 constexpr const char* kInformativeEn =
     "Glimmerpod needs Accessibility permission to bring the matching VSCode window to the front "
-    "when you click a session — especially across displays, or when the target window sits in "
-    "another full-screen Space.\n\n"
+    "when you click a session — especially across displays, or when the target window sits on "
+    "another workspace or in full screen.\n\n"
     "⚠️ Without it:\n"
     "• Clicking a row / notification banner can't reach a VSCode window on another screen (or in "
     "full screen)\n"
     "• With several windows open, only the frontmost one is reachable — every click lands on the "
     "wrong one\n\n"
     "✅ Unaffected: status monitoring, notification banners and sounds keep working.\n\n"
-    "To enable: System Settings → Privacy & Security → Accessibility → turn on Glimmerpod.";
+    "To enable: turn on assistive technologies in your desktop's accessibility settings.";
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // The application's system appearance follows the desktop's light or dark
-// preference: at once, and at every change while the program runs, so open
-// windows recolour when the appearance setting is "system".
+// preference, and its title bars' buttons the desktop's layout: at once,
+// and at every change while the program runs, so open windows recolour
+// when the appearance setting is "system" and move their buttons.
 namespace gp {
 
 class Application;

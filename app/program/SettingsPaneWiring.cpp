@@ -15,7 +15,7 @@ PaneFactory makeSettingsPaneFactory(SettingsPaneWiring wiring) {
     auto pane = std::make_shared<SettingsPane>(
         w.widgets, SettingsPaneServices{w.app, w.deepLink, w.desktop.sounds.get(), w.desktop.accessibility.get(),
                                         w.desktop.workspace.get(), hotKeys, std::move(beep), w.refreshToastHighlights,
-                                        w.home});
+                                        w.home, w.desktop.keyNames.get()});
     if (!hotKeys) {
       pane->onRebind = links.rebindHotKey;
       const HotKeyStore store(w.defaults);

@@ -39,6 +39,7 @@ Expected<std::unique_ptr<X11SystemServices>> useX11DesktopServices(LinuxAppServi
   desktop.idleTime = (*connected)->idleTime();
   desktop.scriptRunner = (*connected)->scriptRunner();
   desktop.beeper = (*connected)->beeper();
+  desktop.keyNames = (*connected)->keyNames();
   desktop.sounds = std::make_shared<PlayerSounds>(platform.loop(), platform.log(),
                                                   PlayerSoundsOptions::fromEnvironment(platform.environment()));
   return std::move(*connected);

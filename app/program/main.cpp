@@ -147,6 +147,11 @@ int main(int argc, char** argv) {
 
   gp::AppSettings settings(platform.defaults(), platform.notifications(), paths.dataDir);
   gp::AppSettings::setShared(&settings);
+  // Alert sounds stored under another desktop's names become the sound theme's, once.
+  if (auto migrated = settings.migrateOlderSoundNames(); !migrated)
+    platform.log().log("GP app:", "the stored alert sounds keep their older names: " + migrated.error().message);
+  else if (*migrated > 0)
+    platform.log().log("GP app:", "the stored alert sounds now name the sound theme's sounds");
   settings.setAppearanceApplier(
       [&application](gp::AppSettings::Appearance appearance) { application.setAppearance(appearanceFor(appearance)); });
 
@@ -235,7 +240,8 @@ int main(int argc, char** argv) {
   delegate.setController(controller);
   // The start-up sequence binds both actions.
   hotKeys = std::make_unique<gp::GlobalHotKeys>(
-      gp::GlobalHotKeys::Parts{controller->hotKeys(), platform.defaults(), settings, *alerts, platform.log()});
+      gp::GlobalHotKeys::Parts{controller->hotKeys(), platform.defaults(), settings, *alerts, platform.log(),
+                               services.desktop.keyNames.get()});
   controller->applicationDidFinishLaunching();
   hotKeys->logLaunchRefusals();
   platform.log().log("GP app:", "watching " + controller->dataDir() + " and " + controller->sessionsDir());

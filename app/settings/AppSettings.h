@@ -217,6 +217,9 @@ class AppSettings {
   void setDoneSound(std::string_view name) { (void)sounds_.setDoneSound(name); }
   void setNeedsSound(std::string_view name) { (void)sounds_.setNeedsSound(name); }
   void setSoundVolume(double volume) { (void)sounds_.setSoundVolume(volume); }
+  // The sound files' names older versions stored, rewritten as the sound
+  // theme's (SoundFiles::migrateOlderNames).
+  Expected<int> migrateOlderSoundNames() const { return sounds_.migrateOlderNames(); }
 
   // Project icons. The three icon setters post didChange with no object; the
   // picture import and the recent emojis post nothing.

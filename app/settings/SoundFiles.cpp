@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/foundation/AlertSoundNames.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/HookFileNames.h"
 #include "platform/foundation/Text.h"
@@ -39,9 +40,7 @@ double clampVolume(double v) {
 SoundFiles::SoundFiles(std::string dir) : dir_(std::move(dir)) {}
 
 const std::vector<std::string>& SoundFiles::systemSounds() {
-  static const std::vector<std::string> names{"Basso", "Blow",  "Bottle", "Frog",   "Funk",
-                                              "Glass", "Hero",  "Morse",  "Ping",   "Pop",
-                                              "Purr",  "Sosumi", "Submarine", "Tink"};
+  static const std::vector<std::string> names(kAlertSoundNames.begin(), kAlertSoundNames.end());
   return names;
 }
 
@@ -58,8 +57,23 @@ Expected<void> SoundFiles::writeSound(std::string_view file, std::string_view va
   return files::writeAtomic(files::joinPath(dir_, file), value, files::WriteOptions::inPrivateFolder(dir_));
 }
 
-std::string SoundFiles::doneSound() const { return readSound(kDoneFile, "Glass"); }
-std::string SoundFiles::needsSound() const { return readSound(kNeedsFile, "Funk"); }
+std::string SoundFiles::doneSound() const {
+  return std::string(currentAlertSoundName(readSound(kDoneFile, kDefaultDoneSound)));
+}
+std::string SoundFiles::needsSound() const {
+  return std::string(currentAlertSoundName(readSound(kNeedsFile, kDefaultNeedsSound)));
+}
+
+Expected<int> SoundFiles::migrateOlderNames() const {
+  int rewritten = 0;
+  for (std::string_view file : {kDoneFile, kNeedsFile}) {
+    const auto current = alertSoundForOlderName(readSound(file, ""));
+    if (!current) continue;
+    if (auto written = writeSound(file, *current); !written) return written.error();
+    ++rewritten;
+  }
+  return rewritten;
+}
 
 Expected<void> SoundFiles::setDoneSound(std::string_view name) const {
   return writeSound(kDoneFile, name);

@@ -17,18 +17,26 @@ class SoundFiles {
   explicit SoundFiles(std::string dir);
 
   static constexpr std::string_view soundOff = "off";
-  // The names offered for the two sounds, in menu order.
+  // The names offered for the two sounds, in menu order: the freedesktop
+  // sound theme's.
   static const std::vector<std::string>& systemSounds();
 
   const std::string& soundDir() const { return dir_; }
 
-  // The trimmed file content, or the default ("Glass", "Funk") when the file
-  // is missing, unreadable or blank. Not checked against systemSounds.
+  // The trimmed file content, or the default ("complete", "dialog-warning")
+  // when the file is missing, unreadable or blank. A name older versions
+  // stored reads as the theme sound it stands for; anything else is not
+  // checked against systemSounds.
   std::string doneSound() const;
   std::string needsSound() const;
   // Written unchecked. Write failures leave the previous file in place.
   Expected<void> setDoneSound(std::string_view name) const;
   Expected<void> setNeedsSound(std::string_view name) const;
+
+  // Rewrites each sound file that still holds a name older versions stored
+  // with the theme sound it stands for; the other files are left untouched.
+  // Returns how many were rewritten.
+  Expected<int> migrateOlderNames() const;
 
   // 0…1; 1 when the file is missing or not a number.
   double soundVolume() const;

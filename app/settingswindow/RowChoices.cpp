@@ -4,6 +4,7 @@
 
 #include "app/settings/AppSettings.h"
 #include "app/settings/Localization.h"
+#include "platform/foundation/AlertSoundNames.h"
 
 namespace gp::choices {
 
@@ -22,7 +23,7 @@ std::string soundForTitle(const std::string& title, const AppSettings& s) {
 std::string previewSound(const std::string& doneSound, const std::string& needsSound) {
   if (doneSound != AppSettings::soundOff) return doneSound;
   if (needsSound != AppSettings::soundOff) return needsSound;
-  return "Glass";
+  return std::string(kDefaultDoneSound);
 }
 
 std::string volumePercent(double volume) {

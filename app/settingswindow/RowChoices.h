@@ -20,7 +20,7 @@ std::string soundTitle(const std::string& stored, const AppSettings& s);
 // What a picked title stores: "off" for None, else the sound's name.
 std::string soundForTitle(const std::string& title, const AppSettings& s);
 // The sound a volume change previews: the done sound, else the needs
-// sound, else "Glass" when both are off.
+// sound, else "complete" when both are off.
 std::string previewSound(const std::string& doneSound, const std::string& needsSound);
 // "0%" … "100%": the volume as a whole percentage, halves away from zero.
 std::string volumePercent(double volume);

@@ -40,7 +40,8 @@ std::weak_ptr<SettingsPane> SettingsPane::weakSelf() {
 // ---- Hot keys ----
 
 std::shared_ptr<HotKeyRecorderView> SettingsPane::makeRecorder(HotKeyAction action) {
-  auto recorder = std::make_shared<HotKeyRecorderView>(ctx_, services_.beep);
+  auto recorder = std::make_shared<HotKeyRecorderView>(
+      ctx_, services_.beep, services_.keyNames ? *services_.keyNames : usLayoutKeyNames());
   recorders_[action] = recorder;
   if (services_.hotKeys) {
     hotKeyBindings_.push_back(bindRecorder(recorder, *services_.hotKeys, action));

@@ -84,8 +84,9 @@ void SettingsPane::buildUI() {
   for (HotKeyAction action : allHotKeyActions) page_->add(rows.hotKeyRow(action, makeRecorder(action)), 8);
   auto hint = std::make_shared<TextBlock>(
       TextBlock::Kind::wrapping,
-      L(s, "点右侧按钮后按下组合键（需配合 ⌘⌥⌃⇧）；Esc 取消，⌫ 清除。",
-        "Click the button on the right, then press a combo (needs ⌘⌥⌃⇧); Esc to cancel, ⌫ to clear."),
+      L(s, "点右侧按钮后按下组合键（需配合 Shift、Ctrl、Alt 或 Super）；Esc 取消，Backspace 清除。",
+        "Click the button on the right, then press a combo (needs Shift, Ctrl, Alt or Super); Esc to cancel, "
+        "Backspace to clear."),
       Theme::font(11), colors::kTertiaryLabel);
   hint->layer()->name = "hotKeyHint";
   page_->add(hint, 14);
@@ -231,11 +232,11 @@ void SettingsPane::buildUI() {
   auto privacy = std::make_shared<TextBlock>(
       TextBlock::Kind::wrapping,
       L(s,
-        "Glimmerpod 只需要以上两项系统权限。若弹出「文件与文件夹」「访问其他 App 的数据」等请求，"
-        "全部拒绝也不影响任何功能 —— 本 App 只读写 ~/.claude 下的自有数据。",
-        "Glimmerpod needs only the two system permissions above. If prompted for \"Files and Folders\", \"access "
-        "other apps' data\", etc., you can deny them all without affecting anything — this app only reads/writes "
-        "its own data under ~/.claude."),
+        "Glimmerpod 不需要其他权限。若桌面请求访问你的文件或其他应用的数据，"
+        "全部拒绝也不影响任何功能 —— 本应用只读写 ~/.claude 下的自有数据。",
+        "Glimmerpod needs no other permission. If the desktop asks to give it access to your files or other "
+        "apps' data, you can deny it without affecting anything — this app only reads/writes its own data under "
+        "~/.claude."),
       Theme::font(11), colors::kTertiaryLabel);
   privacy->layer()->name = "privacyNote";
   page_->add(privacy, 10);

@@ -15,6 +15,7 @@ namespace gp {
 class Accessibility;
 class Application;
 class GlobalHotKeys;
+class KeyNames;
 class Sounds;
 class Workspace;
 struct SettingsDeepLink;
@@ -33,6 +34,8 @@ struct SettingsPaneServices {
   std::function<void()> refreshToastHighlights;
   // The home directory, shown as "~" in the hidden projects' paths.
   std::string home;
+  // How the keyboard layout names keys; none: the US layout's names.
+  const KeyNames* keyNames = nullptr;
 };
 
 }  // namespace gp

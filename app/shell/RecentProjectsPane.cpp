@@ -31,7 +31,7 @@ RecentProjectsPane::RecentProjectsPane(WidgetContext& ctx, Application& app, Pro
   countLabel_->setTextColor(colors::kSecondaryLabel);
   countLabel_->layer()->name = "count";
   emptyLabel_->setText(L(s, "还没有记录。点右上角 + 手动添加，或跑几个 Claude session 后再回来看。",
-                         "No history yet. Tap + at the top-right to add manually, or run a few Claude sessions and "
+                         "No history yet. Click + at the top-right to add manually, or run a few Claude sessions and "
                          "check back."));
   emptyLabel_->setFont(Theme::font(12));
   emptyLabel_->setTextColor(colors::kSecondaryLabel);

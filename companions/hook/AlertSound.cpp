@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 
 #include "companions/hook/HookFileStore.h"
 #include "platform/foundation/Text.h"
@@ -17,6 +18,8 @@ extern char** environ;
 
 namespace gp::hook {
 namespace {
+
+bool nonEmpty(const char* value) { return value && *value; }
 
 bool pathExists(const std::string& path) {
   struct stat st {};
@@ -57,8 +60,10 @@ void spawnDetached(const std::vector<std::string>& command) {
 std::optional<std::string_view> chosenSound(const std::optional<std::string>& fileText, std::string_view fallback) {
   std::string name = fileText ? text::trim(*fileText) : std::string();
   if (name.empty()) name = std::string(fallback);
-  for (std::string_view known : kSoundNames) {
-    if (known == name) return known;
+  // A file the app has not rewritten yet may hold an older name.
+  const std::string_view current = currentAlertSoundName(name);
+  for (std::string_view known : kAlertSoundNames) {
+    if (known == current) return known;
   }
   return std::nullopt;  // "off", or a name this hook does not know
 }
@@ -74,20 +79,22 @@ double chosenVolume(const std::optional<std::string>& fileText) {
   return v < 0 ? 0 : v > 1 ? 1 : v;
 }
 
-std::optional<std::vector<std::string>> playerCommand(std::string_view name, double volume,
+std::optional<std::vector<std::string>> playerCommand(std::string_view name, double volume, bool onDisplay,
                                                       const std::function<bool(const std::string&)>& exists) {
-  static const SoundPlayerPlaces kPlaces{{"/usr/bin/paplay", "/bin/paplay"},
-                                         {"/usr/bin/aplay", "/bin/aplay"},
-                                         {std::string(kThemeSoundDir)}};
-  return soundPlayerCommand(name, volume, kPlaces, exists);
+  SoundPlayerPlaces places = soundPlayersOnPath("/usr/bin:/bin", {std::string(kThemeSoundDir)});
+  // The event-sound player needs a display to start.
+  if (!onDisplay) places.canberraPlayers.clear();
+  return soundPlayerCommand(name, volume, places, exists);
 }
 
 void SystemSoundPlayer::play(AlertKind kind) {
   bool done = kind == AlertKind::Done;
-  auto name = chosenSound(store_.read(done ? hookfiles::kSoundDone : hookfiles::kSoundNeeds, 256), done ? "Glass" : "Funk");
+  auto name = chosenSound(store_.read(done ? hookfiles::kSoundDone : hookfiles::kSoundNeeds, 256),
+                          done ? kDefaultDoneSound : kDefaultNeedsSound);
   if (!name) return;
   double volume = chosenVolume(store_.read(hookfiles::kSoundVolume, 256));
-  if (auto command = playerCommand(*name, volume, pathExists)) spawnDetached(*command);
+  const bool onDisplay = nonEmpty(std::getenv("DISPLAY")) || nonEmpty(std::getenv("WAYLAND_DISPLAY"));
+  if (auto command = playerCommand(*name, volume, onDisplay, pathExists)) spawnDetached(*command);
 }
 
 }  // namespace gp::hook

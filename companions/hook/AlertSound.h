@@ -2,15 +2,18 @@
 // The alert sounds: one when a turn ends, one when a session needs the user.
 // The app's settings name them in the data directory ("sound-done",
 // "sound-needs", "sound-volume"). A name is only ever looked up in a fixed
-// list and mapped to a file of the desktop's sound theme, never used as a
-// path or a command. A player (paplay, else aplay, at their fixed places) is
-// started detached and never waited for; without one, nothing plays.
+// list of the sound theme's names (a name older versions stored reads as
+// the theme sound it stands for), never used as a path or a command. A
+// player at its fixed place (the desktop's event-sound player on a display,
+// else the sound server's paplay or pw-play, else aplay) is started detached
+// and never waited for; without one, nothing plays.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/AlertSoundNames.h"
 #include "platform/system/SoundPlayerCommand.h"
 
 namespace gp::hook {
@@ -22,7 +25,7 @@ enum class AlertKind { Done, Needs };
 inline constexpr std::string_view kSoundOff = "off";
 
 // The sound a sound file asks for: `fallback` when the file is missing or
-// blank, nullopt for "off" and for any name not in kSoundNames.
+// blank, nullopt for "off" and for any name not in kAlertSoundNames.
 std::optional<std::string_view> chosenSound(const std::optional<std::string>& fileText, std::string_view fallback);
 
 // The volume file as a number in 0...1: 1 when missing, blank or not wholly a
@@ -30,9 +33,10 @@ std::optional<std::string_view> chosenSound(const std::optional<std::string>& fi
 double chosenVolume(const std::optional<std::string>& fileText);
 
 // The player's argument list for a sound at a volume; nullopt when the volume
-// is 0, or no player or sound file is there. `exists` tells whether a path is
-// there (injected so the choice can be checked without a sound system).
-std::optional<std::vector<std::string>> playerCommand(std::string_view name, double volume,
+// is 0, or no player or sound file is there. `onDisplay`: the session has a
+// display, which the event-sound player needs. `exists` tells whether a path
+// is there (injected so the choice can be checked without a sound system).
+std::optional<std::vector<std::string>> playerCommand(std::string_view name, double volume, bool onDisplay,
                                                       const std::function<bool(const std::string&)>& exists);
 
 class SoundPlayer {

@@ -57,8 +57,8 @@ void InstallerWindowController::showFirstState() {
   const bool installed = s_.core->isAlreadyInstalled();
   content_->headline().setText("Glimmerpod");
   std::string subhead = installed ? L("已安装 · 版本 1.0", "Installed · version 1.0")
-                                  : L("菜单栏上的 Claude Code 会话雷达",
-                                      "A radar for your Claude Code sessions, in the menu bar");
+                                  : L("托盘里的 Claude Code 会话雷达",
+                                      "A radar for your Claude Code sessions, in the tray");
   if (s_.core->paths().isSandboxed)
     subhead = L("⚠︎ 测试模式：只会写入沙箱目录", "⚠︎ Test mode: writes to a sandbox directory only");
   content_->subhead().setText(std::move(subhead));

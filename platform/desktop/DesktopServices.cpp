@@ -26,6 +26,7 @@ DesktopServices makeSimulatedServices(std::shared_ptr<SimulatedDesktop> desktop,
   s.sounds = std::make_shared<SimulatedSounds>(desktop);
   s.pasteboard = std::make_shared<SimulatedPasteboard>(desktop);
   s.beeper = std::make_shared<SimulatedBeeper>(desktop);
+  s.keyNames = std::make_shared<UsLayoutKeyNames>();
   s.screens = std::make_shared<SimulatedScreens>(std::move(desktop));
   return s;
 }

@@ -9,6 +9,7 @@
 #include "platform/system/Beeper.h"
 #include "platform/system/HotKeys.h"
 #include "platform/system/IdleTime.h"
+#include "platform/system/KeyNames.h"
 #include "platform/system/Pasteboard.h"
 #include "platform/system/Screens.h"
 #include "platform/system/ScriptRunner.h"
@@ -31,6 +32,7 @@ struct DesktopServices {
   std::shared_ptr<Pasteboard> pasteboard;  // the general pasteboard
   std::shared_ptr<Screens> screens;
   std::shared_ptr<Beeper> beeper;  // the alert sound
+  std::shared_ptr<KeyNames> keyNames;  // the keyboard layout's key names
 };
 
 // Every service over one desktop. Notifications, observers and hot-key

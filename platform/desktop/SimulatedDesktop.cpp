@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/desktop/SimulatedDesktopState.h"
+#include "platform/foundation/AlertSoundNames.h"
 
 namespace gp {
 
@@ -23,14 +24,10 @@ std::string uuidFor(std::uint32_t id) {
   return text;
 }
 
-const std::vector<std::string> kSystemSounds = {"Basso", "Blow",   "Bottle",    "Frog", "Funk",
-                                                "Glass", "Hero",   "Morse",     "Ping", "Pop",
-                                                "Purr",  "Sosumi", "Submarine", "Tink"};
-
 }  // namespace
 
 SimulatedDesktop::State::State(std::uint64_t serialNumber) : serial(serialNumber) {
-  soundNames = kSystemSounds;
+  soundNames.assign(kAlertSoundNames.begin(), kAlertSoundNames.end());
 }
 
 SimulatedDesktop::SimulatedDesktop(const MediaClock* clock)

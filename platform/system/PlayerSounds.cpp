@@ -7,10 +7,14 @@
 
 #include "platform/foundation/ChildReaper.h"
 #include "platform/foundation/Environment.h"
+#include "platform/foundation/Files.h"
 #include "platform/system/SoundPlayerCommand.h"
 
 namespace gp {
 namespace {
+
+// A theme's index is a few lines; more than this is not one.
+constexpr size_t kIndexCap = 64 * 1024;
 
 // How often ended players are looked for while any runs.
 constexpr double kReapInterval = 0.5;
@@ -27,20 +31,26 @@ struct PlayerSounds::State {
 PlayerSoundsOptions PlayerSoundsOptions::fromEnvironment(const Environment& environment) {
   PlayerSoundsOptions options;
   options.searchPath = environment.get("PATH").value_or("/usr/bin:/bin");
-  const std::string tail = "/sounds/freedesktop/stereo";
+  // Each data folder's copy of the theme, in the folders its index lists.
+  auto addTheme = [&options](const std::string& dataDir) {
+    const std::string theme = dataDir + "/sounds/freedesktop";
+    auto index = files::readFile(theme + "/index.theme", kIndexCap);
+    for (const std::string& dir : soundThemeDirectories(index.ok() ? *index : std::string()))
+      options.soundDirs.push_back(theme + "/" + dir);
+  };
   std::string dataHome = environment.get("XDG_DATA_HOME").value_or("");
   if (dataHome.empty()) {
     const std::string home = environment.get("HOME").value_or("");
     if (!home.empty()) dataHome = home + "/.local/share";
   }
-  if (!dataHome.empty()) options.soundDirs.push_back(dataHome + tail);
+  if (!dataHome.empty()) addTheme(dataHome);
   std::string dataDirs = environment.get("XDG_DATA_DIRS").value_or("");
   if (dataDirs.empty()) dataDirs = "/usr/local/share:/usr/share";
   size_t start = 0;
   while (start <= dataDirs.size()) {
     const size_t colon = std::min(dataDirs.find(':', start), dataDirs.size());
     // Only absolute folders: a relative one would depend on where the app was started.
-    if (colon > start && dataDirs[start] == '/') options.soundDirs.push_back(dataDirs.substr(start, colon - start) + tail);
+    if (colon > start && dataDirs[start] == '/') addTheme(dataDirs.substr(start, colon - start));
     start = colon + 1;
   }
   return options;
@@ -51,7 +61,7 @@ PlayerSounds::PlayerSounds(MainLoop& loop, SystemLog& log, PlayerSoundsOptions o
 
 PlayerSounds::~PlayerSounds() = default;
 
-std::vector<std::string> PlayerSounds::names() const { return {kSoundNames.begin(), kSoundNames.end()}; }
+std::vector<std::string> PlayerSounds::names() const { return {kAlertSoundNames.begin(), kAlertSoundNames.end()}; }
 
 size_t PlayerSounds::playing() const { return state_->reaper.trackedCount(); }
 
@@ -63,7 +73,7 @@ Expected<void> PlayerSounds::play(const std::string& name, double volume) {
   const SoundPlayerPlaces places = soundPlayersOnPath(options_.searchPath, options_.soundDirs);
   auto command = soundPlayerCommand(name, volume, places, readable);
   if (!command) {
-    log_.log("GP sounds:", "cannot play " + name + ": no paplay or aplay on the path, or no sound-theme file for it");
+    log_.log("GP sounds:", "cannot play " + name + ": no sound player on the path, or no sound-theme file for it");
     return {};
   }
   SpawnOptions spawnOptions;

@@ -1,9 +1,10 @@
 #pragma once
-// The named alert sounds played by the desktop's sound player: each play
-// starts paplay (at the volume) or aplay on the search path with the sound
-// theme's file, and returns at once; a timer on the main loop reaps the
-// players that ended. Without a player or a theme file the sound is skipped
-// with a line in the log. Any thread.
+// The named alert sounds played through the desktop's sound server: each
+// play starts the first player found on the search path (SoundPlayerCommand:
+// canberra-gtk-play, paplay, pw-play, aplay) at the volume, and returns at
+// once; a timer on the main loop reaps the players that ended. Without a
+// player or a theme file the sound is skipped with a line in the log. Any
+// thread.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +18,11 @@ namespace gp {
 class Environment;
 
 struct PlayerSoundsOptions {
-  std::string searchPath;              // where paplay and aplay are looked for ("a:b:c")
+  std::string searchPath;              // where the players are looked for ("a:b:c")
   std::vector<std::string> soundDirs;  // the sound theme's folders, in order
-  // The places a user's environment names: PATH, and the theme's folder
-  // under XDG_DATA_HOME (or ~/.local/share) and each of XDG_DATA_DIRS.
+  // The places a user's environment names: PATH, and the freedesktop
+  // theme's folders (those its index.theme lists, else "stereo") under
+  // XDG_DATA_HOME (or ~/.local/share) and each of XDG_DATA_DIRS.
   static PlayerSoundsOptions fromEnvironment(const Environment& environment);
 };
 

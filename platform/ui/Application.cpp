@@ -10,6 +10,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolTipController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowFrameView.h"
 #include "platform/ui/WindowServer.h"
 
 namespace gp {
@@ -73,6 +74,13 @@ void Application::setSystemAppearance(Appearance appearance) {
   if (appearance == systemAppearance_) return;
   systemAppearance_ = appearance;
   applyAppearanceToWindows();
+}
+
+void Application::setWindowButtonLayout(WindowButtonLayout layout) {
+  if (layout == buttonLayout_) return;
+  buttonLayout_ = std::move(layout);
+  auto all = windows_;
+  for (Window* w : all) w->frameView().styleDidChange();
 }
 
 void Application::setAppearance(std::optional<Appearance> appearance) {

@@ -22,6 +22,7 @@
 #include "platform/ui/EventMonitors.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewHost.h"
+#include "platform/ui/WindowButtonLayout.h"
 #include "platform/system/WindowList.h"
 #include "platform/ui/WindowStyle.h"
 
@@ -120,6 +121,10 @@ class Application {
   std::optional<Appearance> appearance() const { return appearance_; }
   void setAppearance(std::optional<Appearance> appearance);
   Appearance effectiveAppearance() const { return appearance_.value_or(systemAppearance_); }
+  // Where titled windows put their close and minimise buttons: the
+  // desktop's layout, the standard one until told.
+  const WindowButtonLayout& windowButtonLayout() const { return buttonLayout_; }
+  void setWindowButtonLayout(WindowButtonLayout layout);
 
   // ---- Window animations ----
   // Whether anything shows the windows' animated frames and alphas. Where
@@ -221,6 +226,7 @@ class Application {
   ActivationPolicy policy_ = ActivationPolicy::Regular;
   bool active_ = false;
   Appearance systemAppearance_ = Appearance::Light;
+  WindowButtonLayout buttonLayout_ = WindowButtonLayout::standard();
   std::optional<Appearance> appearance_;
 
   std::vector<Window*> windows_;

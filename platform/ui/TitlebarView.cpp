@@ -1,7 +1,11 @@
 #include "platform/ui/TitlebarView.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
 namespace gp {
@@ -9,9 +13,15 @@ namespace gp {
 namespace {
 constexpr DynamicColor kBarFill{Color::white(0.92), Color::white(0.2)};
 constexpr DynamicColor kTitleText{Color::white(0.15), Color::white(0.9)};
-constexpr DynamicColor kButtonFill{Color::white(0.72), Color::white(0.42)};
-constexpr double kButtonInset = 12;
-constexpr double kButtonSpacing = 8;
+// A faint tile that shows on light and dark window backgrounds alike, and a
+// glyph in the label colour.
+constexpr DynamicColor kButtonFill{Color::white(0, 0.10), Color::white(1, 0.16)};
+constexpr DynamicColor kButtonPressedFill{Color::white(0, 0.22), Color::white(1, 0.30)};
+constexpr DynamicColor kGlyph{Color::white(0, 0.72), Color::white(1, 0.82)};
+constexpr double kButtonInset = 8;
+constexpr double kButtonSpacing = 6;
+constexpr double kGlyphHalf = 3.5;  // half the glyph's width
+constexpr double kGlyphLine = 1.5;
 }  // namespace
 
 TitlebarButton::TitlebarButton(Window& window, Kind kind) : window_(window), kind_(kind) {
@@ -37,9 +47,20 @@ void TitlebarButton::mouseUp(const Event& e) {
 }
 
 void TitlebarButton::draw(Painter& painter, const Rect&) {
-  Color fill = resolve(kButtonFill);
-  if (pressed_) fill = fill.withAlpha(0.7);
-  painter.fill(Path::ellipse(bounds()), fill);
+  painter.fill(Path::ellipse(bounds()), resolve(pressed_ ? kButtonPressedFill : kButtonFill));
+  const Point c{bounds().midX(), bounds().midY()};
+  const double h = kGlyphHalf;
+  Path glyph;
+  if (kind_ == Kind::Close) {
+    glyph.moveTo({c.x - h, c.y - h}).lineTo({c.x + h, c.y + h});
+    glyph.moveTo({c.x - h, c.y + h}).lineTo({c.x + h, c.y - h});
+  } else {
+    glyph.moveTo({c.x - h, c.y}).lineTo({c.x + h, c.y});
+  }
+  StrokeStyle style;
+  style.lineWidth = kGlyphLine;
+  style.cap = LineCap::Round;
+  painter.stroke(glyph, resolve(kGlyph), style);
 }
 
 TitlebarView::TitlebarView(Window& window) : window_(window) {
@@ -68,13 +89,33 @@ void TitlebarView::refresh() {
 
 void TitlebarView::layout() {
   View::layout();
-  double d = TitlebarButton::kDiameter;
+  const WindowButtonLayout& sides = window_.application().windowButtonLayout();
+  auto button = [this](WindowButton kind) {
+    return kind == WindowButton::Close ? close_.get() : miniaturize_.get();
+  };
+  const double d = TitlebarButton::kDiameter;
+  const double y = (bounds().size.height - d) / 2;
+  std::vector<TitlebarButton*> placed;
   double x = kButtonInset;
-  double y = (bounds().size.height - d) / 2;
-  for (auto* b : {close_.get(), miniaturize_.get()}) {
-    if (!b) continue;
-    b->setFrame(Rect::make(x, y, d, d));
-    x += d + kButtonSpacing;
+  for (WindowButton kind : sides.left) {
+    if (TitlebarButton* b = button(kind)) {
+      b->setFrame(Rect::make(x, y, d, d));
+      x += d + kButtonSpacing;
+      placed.push_back(b);
+    }
+  }
+  x = bounds().size.width - kButtonInset;
+  for (auto it = sides.right.rbegin(); it != sides.right.rend(); ++it) {
+    if (TitlebarButton* b = button(*it)) {
+      x -= d;
+      b->setFrame(Rect::make(x, y, d, d));
+      x -= kButtonSpacing;
+      placed.push_back(b);
+    }
+  }
+  // A button the layout leaves out is not shown.
+  for (TitlebarButton* b : {close_.get(), miniaturize_.get()}) {
+    if (b) b->setHidden(std::find(placed.begin(), placed.end(), b) == placed.end());
   }
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The strip at the top of a titled window: its fill (unless the window asks
 // for a transparent title bar), the title (unless hidden) and the close and
-// miniaturise buttons the style mask asks for. Dragging it moves the window;
-// the frame view does that, since presses the strip does not handle climb
-// to it.
+// minimise buttons the style mask asks for, on the sides and in the order
+// the application's window button layout gives (the desktop's own). Each
+// button is a round tile with its glyph (× closes, − minimises), always
+// drawn, as Linux title bars show them. Dragging the strip moves the
+// window; the frame view does that, since presses the strip does not handle
+// climb to it.
 #include <memory>
 
 #include "platform/ui/View.h"
+#include "platform/ui/WindowButtonLayout.h"
 
 namespace gp {
 
@@ -14,8 +18,8 @@ class Window;
 
 class TitlebarButton : public View {
  public:
-  enum class Kind { Close, Miniaturize };
-  static constexpr double kDiameter = 12;
+  using Kind = WindowButton;
+  static constexpr double kDiameter = 18;
 
   TitlebarButton(Window& window, Kind kind);
   Kind kind() const { return kind_; }

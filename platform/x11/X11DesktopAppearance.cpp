@@ -24,7 +24,9 @@ struct X11DesktopAppearance::Impl {
   Appearance current = Appearance::Light;
   std::optional<uint32_t> scheme;
   std::optional<std::string> theme;
+  std::optional<std::string> layout;
   ChangeHandler onChange;
+  LayoutHandler onLayoutChange;
   std::vector<std::string> problems;
   std::unique_ptr<x11::XSettingsWatch> xsettings;
   std::unique_ptr<dbus::PortalColorScheme> portal;
@@ -33,9 +35,14 @@ struct X11DesktopAppearance::Impl {
 std::unique_ptr<X11DesktopAppearance> X11DesktopAppearance::start(MainLoop& loop, DesktopAppearanceOptions options) {
   auto impl = std::make_unique<Impl>();
   Impl* raw = impl.get();
-  if (auto watch = x11::XSettingsWatch::start(loop, options.display, [raw](std::optional<std::string> theme) {
-        raw->theme = std::move(theme);
+  if (auto watch = x11::XSettingsWatch::start(loop, options.display, [raw](const std::optional<x11::XSettings>& s) {
+        std::optional<std::string> layout = s ? s->string("Gtk/DecorationLayout") : std::nullopt;
+        raw->theme = s ? s->string("Net/ThemeName") : std::nullopt;
         raw->update();
+        if (layout != raw->layout) {
+          raw->layout = std::move(layout);
+          if (raw->onLayoutChange) raw->onLayoutChange(raw->layout);
+        }
       }))
     impl->xsettings = std::move(*watch);
   else
@@ -60,6 +67,12 @@ X11DesktopAppearance::~X11DesktopAppearance() {
 Appearance X11DesktopAppearance::current() const { return impl_->current; }
 
 void X11DesktopAppearance::setOnChange(ChangeHandler handler) { impl_->onChange = std::move(handler); }
+
+std::optional<std::string> X11DesktopAppearance::decorationLayout() const { return impl_->layout; }
+
+void X11DesktopAppearance::setOnDecorationLayoutChange(LayoutHandler handler) {
+  impl_->onLayoutChange = std::move(handler);
+}
 
 const std::vector<std::string>& X11DesktopAppearance::problems() const { return impl_->problems; }
 

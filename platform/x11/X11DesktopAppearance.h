@@ -4,7 +4,8 @@
 // 2 for light, 0 for no preference) and is followed as it changes; where no
 // portal answers, or it has no preference, the X settings manager's theme
 // name decides: a name with "dark" in it is dark. Both are watched for the
-// life of this object. Main thread; the loop must outlive it.
+// life of this object, and so is the settings manager's title-bar layout
+// (Gtk/DecorationLayout). Main thread; the loop must outlive it.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ class X11DesktopAppearance final : public SystemAppearance {
 
   Appearance current() const override;
   void setOnChange(ChangeHandler handler) override;
+  std::optional<std::string> decorationLayout() const override;
+  void setOnDecorationLayoutChange(LayoutHandler handler) override;
   const std::vector<std::string>& problems() const;
 
  private:

@@ -7,6 +7,7 @@
 #include "platform/x11/xcb/DesktopWorkspace.h"
 #include "platform/x11/xcb/DisplayWindowList.h"
 #include "platform/x11/xcb/KeyGrabs.h"
+#include "platform/x11/xcb/LayoutKeyNames.h"
 #include "platform/x11/xcb/ScreenSaverIdle.h"
 
 namespace gp {
@@ -41,6 +42,7 @@ struct X11SystemServices::Impl {
   std::shared_ptr<x11::ScreenSaverIdle> idle;
   std::shared_ptr<ScriptRunner> scripts;
   std::shared_ptr<Beeper> bell;
+  std::shared_ptr<KeyNames> keyNames;
 };
 
 X11SystemServices::X11SystemServices(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -63,6 +65,8 @@ Expected<std::unique_ptr<X11SystemServices>> X11SystemServices::connect(MainLoop
   impl->hotKeys = std::make_shared<x11::KeyGrabs>(impl->events);
   impl->idle = std::make_shared<x11::ScreenSaverIdle>(impl->display);
   impl->bell = std::make_shared<x11::DisplayBell>(impl->display);
+  impl->keyNames = x11::LayoutKeyNames::create(impl->events);
+  if (!impl->keyNames) impl->keyNames = std::make_shared<UsLayoutKeyNames>();
   auto commands = options.commands ? options.commands : std::make_shared<ProcessCommandRunner>();
   impl->scripts = std::make_shared<OwningScriptRunner>(processes, impl->windowList, impl->workspace, impl->spaces,
                                                        std::move(commands));
@@ -76,6 +80,7 @@ std::shared_ptr<HotKeys> X11SystemServices::hotKeys() const { return impl_->hotK
 std::shared_ptr<IdleTime> X11SystemServices::idleTime() const { return impl_->idle; }
 std::shared_ptr<ScriptRunner> X11SystemServices::scriptRunner() const { return impl_->scripts; }
 std::shared_ptr<Beeper> X11SystemServices::beeper() const { return impl_->bell; }
+std::shared_ptr<KeyNames> X11SystemServices::keyNames() const { return impl_->keyNames; }
 bool X11SystemServices::hasIdleTime() const { return impl_->idle->available(); }
 
 }  // namespace gp

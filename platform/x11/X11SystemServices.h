@@ -20,6 +20,7 @@
 #include "platform/system/Beeper.h"
 #include "platform/system/HotKeys.h"
 #include "platform/system/IdleTime.h"
+#include "platform/system/KeyNames.h"
 #include "platform/system/ProcessTable.h"
 #include "platform/system/ScriptRunner.h"
 #include "platform/system/Spaces.h"
@@ -58,6 +59,9 @@ class X11SystemServices {
   std::shared_ptr<ScriptRunner> scriptRunner() const;
   // The display's bell.
   std::shared_ptr<Beeper> beeper() const;
+  // The keys' names on the display's keyboard layout (the US layout's
+  // without XKB), following its changes.
+  std::shared_ptr<KeyNames> keyNames() const;
   // Whether the server reports idle time (MIT-SCREEN-SAVER).
   bool hasIdleTime() const;
 

@@ -5,13 +5,14 @@
 
 #include "app/attention/HotKeyRefusal.h"
 #include "platform/system/HotKeys.h"
+#include "platform/system/KeyNames.h"
 
 namespace gp {
 namespace {
 
 constexpr std::uint32_t kDefaultBits = HotKeyControl | HotKeyOption | HotKeyCommand;
-const HotKeyCombo kOpen{11, kDefaultBits};  // ⌃⌥⌘B
-const HotKeyCombo kNext{45, kDefaultBits};  // ⌃⌥⌘N
+const HotKeyCombo kOpen{11, kDefaultBits};  // Ctrl+Alt+Super+B
+const HotKeyCombo kNext{45, kDefaultBits};  // Ctrl+Alt+Super+N
 const HotKeyCombo kShiftCmdSpace{49, HotKeyShift | HotKeyCommand};
 
 TEST(GlobalHotKeysTest, APressReachesTheActionOfItsNewCombination) {
@@ -53,7 +54,7 @@ TEST(GlobalHotKeysTest, APressReachesTheActionOfItsNewCombination) {
 
 TEST(GlobalHotKeysTest, ACombinationHeldByAnotherProcessIsReportedAndTheOldOneKept) {
   test::HotKeyStage s;
-  const HotKeyCombo taken{40, kDefaultBits};  // ⌃⌥⌘K
+  const HotKeyCombo taken{40, kDefaultBits};  // Ctrl+Alt+Super+K
   s.desktop->setTakenHotKeys({{taken.keyCode, taken.modifiers}});
   s.hotKeys.rebind(HotKeyAction::nextAttention, kShiftCmdSpace);  // stored before launch
   s.launch();
@@ -65,12 +66,12 @@ TEST(GlobalHotKeysTest, ACombinationHeldByAnotherProcessIsReportedAndTheOldOneKe
 
   ASSERT_EQ(s.alerts.shown.size(), 1u);
   const AlertContent& alert = s.alerts.shown.front();
-  EXPECT_EQ(alert.message, "⌃⌥⌘K is already in use");
+  EXPECT_EQ(alert.message, "Ctrl+Alt+Super+K is already in use");
   EXPECT_EQ(alert.informative,
-            "Another application has taken this shortcut. “Jump to next needing attention” keeps ⇧⌘Space.");
+            "Another application has taken this shortcut. “Jump to next needing attention” keeps Shift+Super+Space.");
   EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
   EXPECT_EQ(heard, std::vector<std::optional<HotKeyCombo>>{kShiftCmdSpace});
-  EXPECT_TRUE(s.log.contains("GP hotkey: ⌃⌥⌘K for nextAttention is held elsewhere; keeping ⇧⌘Space"));
+  EXPECT_TRUE(s.log.contains("GP hotkey: Ctrl+Alt+Super+K for nextAttention is held elsewhere; keeping Shift+Super+Space"));
 
   EXPECT_EQ(s.stored(HotKeyAction::nextAttention), kShiftCmdSpace);
   EXPECT_TRUE(s.pressHotKey(kShiftCmdSpace));
@@ -90,26 +91,26 @@ TEST(GlobalHotKeysTest, TheRefusalSaysWhatHoldsTheKeyAndWhatIsKept) {
       {"the other action holds it",
        {HotKeyAction::open, kNext, kOpen, HotKeyAction::nextAttention},
        {"en"},
-       "⌃⌥⌘N is already in use",
-       "“Jump to next needing attention” already uses this shortcut. “Show session list” keeps ⌃⌥⌘B."},
+       "Ctrl+Alt+Super+N is already in use",
+       "“Jump to next needing attention” already uses this shortcut. “Show session list” keeps Ctrl+Alt+Super+B."},
       {"nothing to keep",
        {HotKeyAction::open, k, std::nullopt, std::nullopt},
        {"en"},
-       "⌃⌥⌘K is already in use",
+       "Ctrl+Alt+Super+K is already in use",
        "Another application has taken this shortcut. “Show session list” stays without a shortcut."},
       {"the kept one is the refused one", {HotKeyAction::open, k, k, std::nullopt}, {"en"},
-       "⌃⌥⌘K is already in use", "Another application has taken this shortcut."},
+       "Ctrl+Alt+Super+K is already in use", "Another application has taken this shortcut."},
       {"in Chinese",
        {HotKeyAction::nextAttention, k, kNext, std::nullopt},
        {"zh-Hans"},
-       "快捷键 ⌃⌥⌘K 已被占用",
-       "另一个应用已经占用了这个快捷键。“跳到下一个待确认”仍使用 ⌃⌥⌘N。"},
+       "快捷键 Ctrl+Alt+Super+K 已被占用",
+       "另一个应用已经占用了这个快捷键。“跳到下一个待确认”仍使用 Ctrl+Alt+Super+N。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::HotKeyStage s;
     s.preferred = c.preferred;
-    const AlertContent alert = refusalAlert(c.refusal, s.settings);
+    const AlertContent alert = refusalAlert(c.refusal, s.settings, usLayoutKeyNames());
     EXPECT_EQ(alert.style, AlertContent::Style::warning);
     EXPECT_EQ(alert.message, c.message);
     EXPECT_EQ(alert.informative, c.informative);
@@ -122,7 +123,7 @@ TEST(GlobalHotKeysTest, ACombinationRefusedAtLaunchIsLoggedOnly) {
   s.launch();
   s.hotKeys.logLaunchRefusals();
   EXPECT_EQ(s.log.linesIn("GP hotkey:"),
-            std::vector<std::string>{"GP hotkey: ⌃⌥⌘B for open is held elsewhere; the action has no hot key"});
+            std::vector<std::string>{"GP hotkey: Ctrl+Alt+Super+B for open is held elsewhere; the action has no hot key"});
   EXPECT_FALSE(s.hotKeys.isActive(HotKeyAction::open));
   EXPECT_TRUE(s.hotKeys.isActive(HotKeyAction::nextAttention));
   EXPECT_TRUE(s.alerts.shown.empty());

@@ -16,8 +16,8 @@ TEST(HotKeyRecorderViewTest, AClickStartsRecordingAndAnotherEndsIt) {
   test::HotKeyStage s;
   s.launch();
   s.showRecorder(HotKeyAction::open);
-  EXPECT_EQ(s.title(), "⌃⌥⌘B");
-  EXPECT_EQ(s.recorder->toolTip(), "Click, then press a key combo to bind; Esc to cancel, ⌫ to clear");
+  EXPECT_EQ(s.title(), "Ctrl+Alt+Super+B");
+  EXPECT_EQ(s.recorder->toolTip(), "Click, then press a key combo to bind; Esc to cancel, Backspace to clear");
   EXPECT_EQ(s.app.monitors().localCount(), 0u);
 
   s.click(*s.recorder);
@@ -29,7 +29,7 @@ TEST(HotKeyRecorderViewTest, AClickStartsRecordingAndAnotherEndsIt) {
 
   s.click(*s.recorder);
   EXPECT_FALSE(s.recorder->isRecording());
-  EXPECT_EQ(s.title(), "⌃⌥⌘B");
+  EXPECT_EQ(s.title(), "Ctrl+Alt+Super+B");
   EXPECT_EQ(s.app.monitors().localCount(), 0u);
   EXPECT_EQ(s.app.monitors().globalCount(), 0u);
   EXPECT_EQ(s.stored(HotKeyAction::open), (HotKeyCombo{11, 0x1900}));
@@ -42,7 +42,7 @@ TEST(HotKeyRecorderViewTest, AClickElsewhereEndsRecordingAndStillLands) {
   s.click(*s.other);
   EXPECT_FALSE(s.recorder->isRecording());
   EXPECT_EQ(s.otherClicks, 1);
-  EXPECT_EQ(s.title(), "⌃⌥⌘B");
+  EXPECT_EQ(s.title(), "Ctrl+Alt+Super+B");
 }
 
 TEST(HotKeyRecorderViewTest, TheNeedModifierHintShowsForItsTimeThenAsksAgain) {
@@ -50,12 +50,12 @@ TEST(HotKeyRecorderViewTest, TheNeedModifierHintShowsForItsTimeThenAsksAgain) {
   s.recordFor(HotKeyAction::open);
   s.type(45);
   EXPECT_EQ(s.beeps, 1);
-  EXPECT_EQ(s.title(), "Requires ⌘⌥⌃⇧");
+  EXPECT_EQ(s.title(), "Needs a modifier");
   s.loop.advance(0.8);
   s.type(45);  // a second refusal shows the hint for its own full time
   EXPECT_EQ(s.beeps, 2);
   s.loop.advance(0.8);
-  EXPECT_EQ(s.title(), "Requires ⌘⌥⌃⇧");
+  EXPECT_EQ(s.title(), "Needs a modifier");
   s.loop.advance(0.4);
   EXPECT_EQ(s.title(), "Press shortcut…");
   EXPECT_TRUE(s.recorder->isRecording());
@@ -64,7 +64,7 @@ TEST(HotKeyRecorderViewTest, TheNeedModifierHintShowsForItsTimeThenAsksAgain) {
   s.type(45);
   s.type(53);
   s.loop.advance(2);
-  EXPECT_EQ(s.title(), "⌃⌥⌘B");
+  EXPECT_EQ(s.title(), "Ctrl+Alt+Super+B");
 }
 
 TEST(HotKeyRecorderViewTest, ModifierChangesAndKeysAreSwallowedWhileRecording) {
@@ -91,7 +91,7 @@ TEST(HotKeyRecorderViewTest, KeysMeantForOtherApplicationsAreRecorded) {
   s.type(40, kCtrlOptCmd);
   EXPECT_FALSE(s.recorder->isRecording());
   EXPECT_EQ(s.stored(HotKeyAction::open), (HotKeyCombo{40, 0x1900}));
-  EXPECT_EQ(s.title(), "⌃⌥⌘K");
+  EXPECT_EQ(s.title(), "Ctrl+Alt+Super+K");
 }
 
 TEST(HotKeyRecorderViewTest, ACombinationSetWhileRecordingShowsOnceRecordingEnds) {
@@ -104,7 +104,7 @@ TEST(HotKeyRecorderViewTest, ACombinationSetWhileRecordingShowsOnceRecordingEnds
   s.recorder->setCombo(HotKeyCombo{45, 0x1900});
   EXPECT_EQ(s.title(), "Press shortcut…");
   s.type(53);
-  EXPECT_EQ(s.title(), "⌃⌥⌘N");
+  EXPECT_EQ(s.title(), "Ctrl+Alt+Super+N");
   EXPECT_EQ(changes, 0) << "neither setCombo nor Escape reports a change";
 }
 

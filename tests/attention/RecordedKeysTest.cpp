@@ -10,7 +10,7 @@ namespace {
 
 constexpr Modifiers kCtrlOptCmd = modifier::kControl | modifier::kOption | modifier::kCommand;
 constexpr std::uint32_t kDefaultBits = HotKeyControl | HotKeyOption | HotKeyCommand;
-const HotKeyCombo kOldNext{45, kDefaultBits};  // nextAttention's default, ⌃⌥⌘N
+const HotKeyCombo kOldNext{45, kDefaultBits};  // nextAttention's default, Ctrl+Alt+Super+N
 
 TEST(RecordedKeysTest, EachKeyGivesABindingOrARefusal) {
   struct Case {
@@ -25,21 +25,21 @@ TEST(RecordedKeysTest, EachKeyGivesABindingOrARefusal) {
     int beeps, alerts;
   };
   const std::vector<Case> cases = {
-      {"control, option and command", 40, kCtrlOptCmd, {}, HotKeyCombo{40, kDefaultBits}, true, "⌃⌥⌘K", false, 0, 0},
-      {"shift alone counts", 40, modifier::kShift, {}, HotKeyCombo{40, HotKeyShift}, true, "⇧K", false, 0, 0},
+      {"control, option and command", 40, kCtrlOptCmd, {}, HotKeyCombo{40, kDefaultBits}, true, "Ctrl+Alt+Super+K", false, 0, 0},
+      {"shift alone counts", 40, modifier::kShift, {}, HotKeyCombo{40, HotKeyShift}, true, "Shift+K", false, 0, 0},
       {"shift and command on space", 49, modifier::kShift | modifier::kCommand, {},
-       HotKeyCombo{49, HotKeyShift | HotKeyCommand}, true, "⇧⌘Space", false, 0, 0},
+       HotKeyCombo{49, HotKeyShift | HotKeyCommand}, true, "Shift+Super+Space", false, 0, 0},
       {"caps lock and fn are not modifiers", 40, modifier::kCapsLock | modifier::kFunction | modifier::kCommand, {},
-       HotKeyCombo{40, HotKeyCommand}, true, "⌘K", false, 0, 0},
-      {"a key without a name", 105, modifier::kControl, {}, HotKeyCombo{105, HotKeyControl}, true, "⌃Key105",
+       HotKeyCombo{40, HotKeyCommand}, true, "Super+K", false, 0, 0},
+      {"a key without a name", 105, modifier::kControl, {}, HotKeyCombo{105, HotKeyControl}, true, "Ctrl+Key105",
        false, 0, 0},
-      {"no modifier is refused", 40, 0, {}, kOldNext, false, "Requires ⌘⌥⌃⇧", true, 1, 0},
-      {"caps lock alone is refused", 40, modifier::kCapsLock, {}, kOldNext, false, "Requires ⌘⌥⌃⇧", true, 1, 0},
-      {"escape cancels whatever is held", 53, modifier::kCommand, {}, kOldNext, false, "⌃⌥⌘N", false, 0, 0},
+      {"no modifier is refused", 40, 0, {}, kOldNext, false, "Needs a modifier", true, 1, 0},
+      {"caps lock alone is refused", 40, modifier::kCapsLock, {}, kOldNext, false, "Needs a modifier", true, 1, 0},
+      {"escape cancels whatever is held", 53, modifier::kCommand, {}, kOldNext, false, "Ctrl+Alt+Super+N", false, 0, 0},
       {"delete clears whatever is held", 51, modifier::kCommand, {}, std::nullopt, true, "Not set", false, 0, 0},
       {"forward delete clears", 117, 0, {}, std::nullopt, true, "Not set", false, 0, 0},
-      {"held by another application", 40, kCtrlOptCmd, {{40, kDefaultBits}}, kOldNext, false, "⌃⌥⌘N", false, 0, 1},
-      {"held by the other action", 11, kCtrlOptCmd, {}, kOldNext, false, "⌃⌥⌘N", false, 0, 1},
+      {"held by another application", 40, kCtrlOptCmd, {{40, kDefaultBits}}, kOldNext, false, "Ctrl+Alt+Super+N", false, 0, 1},
+      {"held by the other action", 11, kCtrlOptCmd, {}, kOldNext, false, "Ctrl+Alt+Super+N", false, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

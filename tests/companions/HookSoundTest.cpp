@@ -13,23 +13,28 @@ TEST(HookSound, OnlyKnownNamesPlay) {
     std::optional<std::string> file;
     std::optional<std::string_view> sound;
   } cases[] = {
-      {std::nullopt, "Glass"},         // missing: the default
-      {"", "Glass"},                   // blank: the default
-      {" \n", "Glass"},
-      {"Hero", "Hero"},
-      {"  Submarine\n", "Submarine"},
+      {std::nullopt, "complete"},  // missing: the default
+      {"", "complete"},            // blank: the default
+      {" \n", "complete"},
+      {"bell", "bell"},
+      {"  window-attention\n", "window-attention"},
+      {"Glass", "complete"},        // a name older versions stored: its theme sound
+      {"Funk\n", "dialog-warning"},
+      {"Sosumi", "suspend-error"},
       {"off", std::nullopt},
-      {"hero", std::nullopt},          // names are exact
+      {"Bell", std::nullopt},  // names are exact
+      {"glass", std::nullopt},
+      {"audio-test-signal", std::nullopt},  // in the theme, but not an alert
       {"/usr/share/sounds/x.oga", std::nullopt},
-      {"Glass; rm -rf ~", std::nullopt},
-      {"../Glass", std::nullopt},
+      {"bell; rm -rf ~", std::nullopt},
+      {"../bell", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.value_or("<missing>"));
-    EXPECT_EQ(chosenSound(c.file, "Glass"), c.sound);
+    EXPECT_EQ(chosenSound(c.file, kDefaultDoneSound), c.sound);
   }
-  EXPECT_EQ(chosenSound(std::nullopt, "Funk"), "Funk");
-  for (auto name : kSoundNames) EXPECT_FALSE(themeSoundFor(name).empty()) << name;
+  EXPECT_EQ(chosenSound(std::nullopt, kDefaultNeedsSound), "dialog-warning");
+  for (auto name : kAlertSoundNames) EXPECT_EQ(themeSoundFor(name), name);
 }
 
 TEST(HookSound, VolumeIsANumberBetweenZeroAndOne) {
@@ -43,28 +48,36 @@ TEST(HookSound, VolumeIsANumberBetweenZeroAndOne) {
 
 TEST(HookSound, PlayerIsChosenFromWhatIsInstalled) {
   const std::string theme = "/usr/share/sounds/freedesktop/stereo/";
+  const std::string canberra = "/usr/bin/canberra-gtk-play";
   struct Case {
     std::string name;
     double volume;
+    bool onDisplay;
     std::set<std::string> present;
     std::optional<std::vector<std::string>> command;
   } cases[] = {
-      {"Glass", 1, {"/usr/bin/paplay", theme + "complete.oga"},
+      {"complete", 1, true, {canberra, "/usr/bin/paplay", theme + "complete.oga"},
+       std::vector<std::string>{canberra, "--id=complete", "--description=Glimmerpod", "--volume=0.00"}},
+      {"dialog-warning", 0.5, true, {canberra},  // the event-sound player finds the theme itself
+       std::vector<std::string>{canberra, "--id=dialog-warning", "--description=Glimmerpod", "--volume=-6.02"}},
+      {"complete", 1, false, {canberra, "/usr/bin/paplay", theme + "complete.oga"},  // no display to start it on
        std::vector<std::string>{"/usr/bin/paplay", "--volume=65536", theme + "complete.oga"}},
-      {"Funk", 0.5, {"/bin/paplay", theme + "dialog-warning.oga", theme + "dialog-warning.wav"},
+      {"dialog-warning", 0.5, true, {"/bin/paplay", theme + "dialog-warning.oga", theme + "dialog-warning.wav"},
        std::vector<std::string>{"/bin/paplay", "--volume=32768", theme + "dialog-warning.oga"}},
-      {"Glass", 1, {"/usr/bin/aplay", theme + "complete.wav"},
+      {"bell", 0.25, true, {"/usr/bin/pw-play", "/usr/bin/aplay", theme + "bell.oga"},
+       std::vector<std::string>{"/usr/bin/pw-play", "--volume=0.250", theme + "bell.oga"}},
+      {"complete", 1, true, {"/usr/bin/aplay", theme + "complete.wav"},
        std::vector<std::string>{"/usr/bin/aplay", "-q", theme + "complete.wav"}},
-      {"Glass", 1, {"/usr/bin/aplay", theme + "complete.oga"}, std::nullopt},  // the plain player reads no Ogg
-      {"Glass", 1, {theme + "complete.oga"}, std::nullopt},                    // no player
-      {"Glass", 1, {"/usr/bin/paplay"}, std::nullopt},                         // no sound theme
-      {"Glass", 0, {"/usr/bin/paplay", theme + "complete.oga"}, std::nullopt}, // silent
-      {"Nope", 1, {"/usr/bin/paplay", theme + "complete.oga"}, std::nullopt},
+      {"complete", 1, true, {"/usr/bin/aplay", theme + "complete.oga"}, std::nullopt},  // the plain player reads no Ogg
+      {"complete", 1, true, {theme + "complete.oga"}, std::nullopt},                    // no player
+      {"complete", 1, true, {"/usr/bin/paplay"}, std::nullopt},                         // no sound theme
+      {"complete", 0, true, {canberra, theme + "complete.oga"}, std::nullopt},          // silent
+      {"Glass", 1, true, {canberra, "/usr/bin/paplay", theme + "complete.oga"}, std::nullopt},  // names only
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name + " " + std::to_string(c.volume));
+    SCOPED_TRACE(c.name + " " + std::to_string(c.volume) + (c.onDisplay ? " on a display" : ""));
     auto exists = [&](const std::string& p) { return c.present.count(p) > 0; };
-    EXPECT_EQ(playerCommand(c.name, c.volume, exists), c.command);
+    EXPECT_EQ(playerCommand(c.name, c.volume, c.onDisplay, exists), c.command);
   }
 }
 

@@ -126,15 +126,15 @@ TEST_F(ServicesTest, OpeningUsesTheRunningApplicationOrLaunchesAnInstalledOne) {
 }
 
 TEST_F(ServicesTest, SoundsPlayKnownNamesAtAClampedVolume) {
-  EXPECT_EQ(services.sounds->names().size(), 14u);
-  EXPECT_TRUE(services.sounds->play("Glass", 0.75).ok());
-  EXPECT_TRUE(services.sounds->play("Funk", 3).ok());
+  EXPECT_EQ(services.sounds->names().size(), 26u);
+  EXPECT_TRUE(services.sounds->play("complete", 0.75).ok());
+  EXPECT_TRUE(services.sounds->play("dialog-warning", 3).ok());
   EXPECT_FALSE(services.sounds->play("off", 1).ok());
-  EXPECT_FALSE(services.sounds->play("Glass", std::nan("")).ok());
+  EXPECT_FALSE(services.sounds->play("complete", std::nan("")).ok());
   auto played = desktop->playedSounds();
   ASSERT_EQ(played.size(), 2u);
   EXPECT_DOUBLE_EQ(played[0].volume, 0.75);
-  EXPECT_EQ(played[1].name, "Funk");
+  EXPECT_EQ(played[1].name, "dialog-warning");
   EXPECT_DOUBLE_EQ(played[1].volume, 1.0);
 }
 

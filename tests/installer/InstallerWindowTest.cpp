@@ -28,14 +28,14 @@ TEST_F(InstallerWindowTest, FirstScreenFollowsTheDiskAndTheLanguage) {
     std::vector<std::string> statuses;
   };
   const Case cases[] = {
-      {"fresh", false, false, false, "A radar for your Claude Code sessions, in the menu bar", "Install", false,
+      {"fresh", false, false, false, "A radar for your Claude Code sessions, in the tray", "Install", false,
        {"Applications", "Auto-wired", "Precise jump"}},
       {"installed", true, false, false, "Installed · version 1.0", "Reinstall", true, {"In place", "Wired", "Installed"}},
       {"fresh, test root", false, true, false, "⚠︎ Test mode: writes to a sandbox directory only", "Install", false,
        {"Applications", "Auto-wired", "Precise jump"}},
       {"installed, test root, Chinese", true, true, true, "⚠︎ 测试模式：只会写入沙箱目录", "重新安装", true,
        {"已就位", "已接线", "已安装"}},
-      {"fresh, Chinese", false, false, true, "菜单栏上的 Claude Code 会话雷达", "开始安装", false,
+      {"fresh, Chinese", false, false, true, "托盘里的 Claude Code 会话雷达", "开始安装", false,
        {"应用程序", "自动接线", "精准跳转"}},
   };
   for (const Case& c : cases) {

@@ -81,5 +81,33 @@ TEST_F(SystemAppearanceWiringTest, TheDesktopsAppearanceAtStartIsTakenAtOnce) {
   EXPECT_EQ(app->effectiveAppearance(), Appearance::Dark);
 }
 
+// A desktop that says where title-bar buttons go, and changes its mind.
+class LayoutDesktop final : public SystemAppearance {
+ public:
+  Appearance current() const override { return Appearance::Light; }
+  void setOnChange(ChangeHandler) override {}
+  std::optional<std::string> decorationLayout() const override { return layout; }
+  void setOnDecorationLayoutChange(LayoutHandler handler) override { onLayout = std::move(handler); }
+  void change(std::optional<std::string> to) {
+    layout = std::move(to);
+    onLayout(layout);
+  }
+  std::optional<std::string> layout = "close,minimize:";
+  LayoutHandler onLayout;
+};
+
+TEST_F(SystemAppearanceWiringTest, TitleBarButtonsGoWhereTheDesktopSays) {
+  LayoutDesktop desktop;
+  followSystemAppearance(*app, desktop);
+  using B = WindowButton;
+  EXPECT_EQ(app->windowButtonLayout().left, (std::vector<B>{B::Close, B::Miniaturize}));
+  desktop.change(":close");
+  EXPECT_EQ(app->windowButtonLayout().right, (std::vector<B>{B::Close}));
+  EXPECT_TRUE(app->windowButtonLayout().left.empty());
+  desktop.change(std::nullopt);
+  EXPECT_EQ(app->windowButtonLayout(), WindowButtonLayout::standard());
+  desktop.setOnDecorationLayoutChange(nullptr);
+}
+
 }  // namespace
 }  // namespace gp

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/program/LinuxAppServices.h"
 #include "app/program/X11DesktopWiring.h"
@@ -43,25 +44,37 @@ TEST(X11Sounds, PickingASoundStartsTheUsersPlayerWithTheThemeFileAndVolume) {
   ASSERT_TRUE(files::makeDirs(home.file("bin")).ok());
   ASSERT_TRUE(files::makeDirs(home.file("share/sounds/freedesktop/stereo")).ok());
   home.write("share/sounds/freedesktop/stereo/dialog-warning.oga", "not really sound");
-  const std::string player = home.write("bin/paplay", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
-  ASSERT_EQ(::chmod(player.c_str(), 0755), 0);
+  // Players that note their arguments beside themselves.
+  for (const char* name : {"canberra-gtk-play", "paplay"}) {
+    const std::string player = home.write(std::string("bin/") + name, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+    ASSERT_EQ(::chmod(player.c_str(), 0755), 0);
+  }
 
   ScopedEnv env;
   env.set("HOME", home.path());
   env.set("XDG_CONFIG_HOME", home.file(".config"));
   env.set("XDG_DATA_HOME", home.file("none"));
   env.set("XDG_DATA_DIRS", home.file("share"));
-  env.set("PATH", home.file("bin") + ":/usr/bin:/bin");
+  env.set("PATH", home.file("bin"));
   LinuxAppServices platform;
   auto x11 = useX11DesktopServices(platform, display->name, 1);
   ASSERT_TRUE(x11) << x11.error().message;
   auto sounds = std::dynamic_pointer_cast<PlayerSounds>(platform.services().desktop.sounds);
   ASSERT_TRUE(sounds) << "the X11 services kept another sound player";
+  auto playAndWait = [&](const std::string& name, double volume) {
+    ASSERT_TRUE(sounds->play(name, volume).ok());
+    for (int i = 0; i < 500 && sounds->playing() > 0; ++i) platform.loop().runFor(0.01);
+    EXPECT_EQ(sounds->playing(), 0u) << "the player was never reaped";
+  };
 
-  // What the Settings rows do when a sound is picked or the volume let go.
-  ASSERT_TRUE(sounds->play("Funk", 0.75).ok());
-  for (int i = 0; i < 500 && sounds->playing() > 0; ++i) platform.loop().runFor(0.01);
-  EXPECT_EQ(sounds->playing(), 0u) << "the player was never reaped";
+  // What the Settings rows do when a sound is picked or the volume let go:
+  // the desktop's event-sound player, by the theme's name, in decibels.
+  playAndWait("dialog-warning", 0.75);
+  EXPECT_EQ(home.read("bin/canberra-gtk-play.args"),
+            "--id=dialog-warning\n--description=Glimmerpod\n--volume=-2.50\n");
+  // Without it, the sound server's player with the theme's file.
+  ASSERT_EQ(::unlink(home.file("bin/canberra-gtk-play").c_str()), 0);
+  playAndWait("dialog-warning", 0.75);
   EXPECT_EQ(home.read("bin/paplay.args"),
             "--volume=49152\n" + home.file("share/sounds/freedesktop/stereo/dialog-warning.oga") + "\n");
 }

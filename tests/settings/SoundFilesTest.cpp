@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -78,25 +79,65 @@ TEST_F(SoundFilesTest, VolumeTextIgnoresTheUserLocale) {
 }
 
 TEST_F(SoundFilesTest, SoundNamesTrimmedWithDefaults) {
-  EXPECT_EQ(sounds.doneSound(), "Glass");
-  EXPECT_EQ(sounds.needsSound(), "Funk");
+  EXPECT_EQ(sounds.doneSound(), "complete");
+  EXPECT_EQ(sounds.needsSound(), "dialog-warning");
   put("sound-done", "\n");
-  EXPECT_EQ(sounds.doneSound(), "Glass");
+  EXPECT_EQ(sounds.doneSound(), "complete");
+  put("sound-done", "  service-login \n");
+  EXPECT_EQ(sounds.doneSound(), "service-login");
   put("sound-done", "  Hero \n");
-  EXPECT_EQ(sounds.doneSound(), "Hero");
+  EXPECT_EQ(sounds.doneSound(), "service-login") << "an older name reads as its theme sound";
   put("sound-needs", "Trumpet");
   EXPECT_EQ(sounds.needsSound(), "Trumpet") << "not checked against the system sounds";
   put("sound-needs", std::string(5000, 'x'));
-  EXPECT_EQ(sounds.needsSound(), "Funk") << "an oversized file is not a sound name";
+  EXPECT_EQ(sounds.needsSound(), "dialog-warning") << "an oversized file is not a sound name";
+}
+
+// Each name older versions stored becomes, once, the theme sound it has
+// always played; what is not such a name is left byte for byte.
+TEST_F(SoundFilesTest, OlderNamesAreRewrittenOnceAsTheThemesSounds) {
+  const std::pair<const char*, const char*> older[] = {
+      {"Basso", "dialog-error"},        {"Blow", "service-logout"},    {"Bottle", "message-new-instant"},
+      {"Frog", "device-removed"},       {"Funk", "dialog-warning"},    {"Glass", "complete"},
+      {"Hero", "service-login"},        {"Morse", "phone-outgoing-calling"}, {"Ping", "bell"},
+      {"Pop", "message"},               {"Purr", "power-plug"},        {"Sosumi", "suspend-error"},
+      {"Submarine", "device-added"},    {"Tink", "audio-volume-change"}};
+  for (const auto& [old, current] : older) {
+    SCOPED_TRACE(old);
+    put("sound-done", std::string(old) + "\n");
+    put("sound-needs", old);
+    auto rewritten = sounds.migrateOlderNames();
+    ASSERT_TRUE(rewritten.ok()) << rewritten.error().message;
+    EXPECT_EQ(*rewritten, 2);
+    EXPECT_EQ(content("sound-done"), current);
+    EXPECT_EQ(content("sound-needs"), current);
+    EXPECT_TRUE(std::find(SoundFiles::systemSounds().begin(), SoundFiles::systemSounds().end(), current) !=
+                SoundFiles::systemSounds().end())
+        << "the menu offers what it became";
+    EXPECT_EQ(*sounds.migrateOlderNames(), 0) << "a second run finds nothing to do";
+  }
+  for (const char* kept : {"off", "bell", "Trumpet", "glass", " \n"}) {
+    put("sound-done", kept);
+    put("sound-needs", kept);
+    EXPECT_EQ(*sounds.migrateOlderNames(), 0) << kept;
+    EXPECT_EQ(content("sound-done"), kept);
+  }
+}
+
+TEST_F(SoundFilesTest, NothingStoredIsNothingToRewrite) {
+  auto rewritten = sounds.migrateOlderNames();
+  ASSERT_TRUE(rewritten.ok());
+  EXPECT_EQ(*rewritten, 0);
+  EXPECT_FALSE(files::exists(dir)) << "no folder made for nothing";
 }
 
 TEST_F(SoundFilesTest, WritesCreateTheFolderAndReplaceTheFileWhole) {
   ASSERT_FALSE(files::exists(dir));
   ASSERT_TRUE(sounds.setDoneSound(SoundFiles::soundOff).ok());
   EXPECT_EQ(content("sound-done"), "off");
-  ASSERT_TRUE(sounds.setNeedsSound("Ping").ok());
-  EXPECT_EQ(content("sound-needs"), "Ping");
-  EXPECT_EQ(sounds.needsSound(), "Ping");
+  ASSERT_TRUE(sounds.setNeedsSound("bell").ok());
+  EXPECT_EQ(content("sound-needs"), "bell");
+  EXPECT_EQ(sounds.needsSound(), "bell");
   auto names = files::listDir(dir);
   ASSERT_TRUE(names.ok());
   EXPECT_EQ(*names, (std::vector<std::string>{"sound-done", "sound-needs"})) << "no temporaries";
@@ -104,16 +145,18 @@ TEST_F(SoundFilesTest, WritesCreateTheFolderAndReplaceTheFileWhole) {
 
 TEST_F(SoundFilesTest, AFailedWriteIsReportedAndLeavesNothingBehind) {
   ASSERT_TRUE(files::writeAtomic(files::joinPath(root, "nested"), "a file, not a folder").ok());
-  EXPECT_FALSE(sounds.setDoneSound("Pop").ok());
-  EXPECT_EQ(sounds.doneSound(), "Glass");
+  EXPECT_FALSE(sounds.setDoneSound("message").ok());
+  EXPECT_EQ(sounds.doneSound(), "complete");
 }
 
 TEST_F(SoundFilesTest, SystemSoundList) {
   const auto& names = SoundFiles::systemSounds();
-  ASSERT_EQ(names.size(), 14u);
-  EXPECT_EQ(names.front(), "Basso");
-  EXPECT_EQ(names[5], "Glass");
-  EXPECT_EQ(names.back(), "Tink");
+  ASSERT_EQ(names.size(), 26u);
+  EXPECT_EQ(names.front(), "alarm-clock-elapsed");
+  EXPECT_EQ(names[4], "complete");
+  EXPECT_EQ(names[9], "dialog-warning");
+  EXPECT_EQ(names.back(), "window-question");
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
   EXPECT_EQ(SoundFiles::soundOff, "off");
 }
 
@@ -125,7 +168,7 @@ TEST_F(SoundSettings, TheSettingsStoreKeepsSoundsInItsDataDirectory) {
   settings.setDoneSound("off");
   EXPECT_DOUBLE_EQ(settings.soundVolume(), 0.33);
   EXPECT_EQ(settings.doneSound(), "off");
-  EXPECT_EQ(settings.needsSound(), "Funk");
+  EXPECT_EQ(settings.needsSound(), "dialog-warning");
   EXPECT_TRUE(files::exists(files::joinPath(dataDir, "sound-volume")));
   EXPECT_TRUE(takePosted().empty());
 }
@@ -137,9 +180,9 @@ TEST_F(SoundFilesTest, APlantedLinkIsNeitherReadNorWrittenThrough) {
   ASSERT_TRUE(files::writeAtomic(outside, "Hero").ok());
   ASSERT_TRUE(files::makeDirs(dir).ok());
   ASSERT_EQ(::symlink(outside.c_str(), files::joinPath(dir, "sound-done").c_str()), 0);
-  EXPECT_EQ(sounds.doneSound(), "Glass");
-  ASSERT_TRUE(sounds.setDoneSound("Ping").ok());
-  EXPECT_EQ(content("sound-done"), "Ping");
+  EXPECT_EQ(sounds.doneSound(), "complete");
+  ASSERT_TRUE(sounds.setDoneSound("bell").ok());
+  EXPECT_EQ(content("sound-done"), "bell");
   EXPECT_EQ(files::readFile(outside, 64).valueOr(""), "Hero");
 }
 

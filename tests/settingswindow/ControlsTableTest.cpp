@@ -53,7 +53,7 @@ TEST_F(SettingsControls, EachControlStoresItsSettingAndPostsWhatTheSettingPosts)
       {"idleAutoJump", clickSwitch(1), "idleAutoJump", "false", {}},
       {"idleAutoJump", pick("30s"), "idleAutoJumpSeconds", "30", {}},
       {"notifHighlightEnabled", clickSwitch(), "notifHighlightEnabled", "false", {changed}},
-      {"doneSound", pick("Tink"), "file:sound-done", "Tink", {}},
+      {"doneSound", pick("bell"), "file:sound-done", "bell", {}},
       {"needsSound", pick("None"), "file:sound-needs", "off", {}},
       {"usageProbeEnabled", clickSwitch(), "usageProbeEnabled", "false", {}},
       // Last: the language change asks the app to rebuild its windows.
@@ -85,11 +85,11 @@ TEST_F(SettingsControls, SideEffectsBeyondStoring) {
   EXPECT_EQ(toastRefreshes, 1);
   // A sound pick plays the pick at the stored volume; None plays nothing.
   settings.setSoundVolume(0.4);
-  row("doneSound").control<PopUpButton>().pick(row("doneSound").control<PopUpButton>().indexOfItem("Tink"));
+  row("doneSound").control<PopUpButton>().pick(row("doneSound").control<PopUpButton>().indexOfItem("bell"));
   row("needsSound").control<PopUpButton>().pick(0);
   const auto played = desktop->playedSounds();
   ASSERT_EQ(played.size(), 1u);
-  EXPECT_EQ(played[0].name, "Tink");
+  EXPECT_EQ(played[0].name, "bell");
   EXPECT_NEAR(played[0].volume, 0.4, 1e-6);
 }
 
@@ -99,14 +99,14 @@ TEST_F(SettingsControls, RowsShowTheStoredSettingsWhenBuiltAndAForeignTitleStore
   settings.setShowStepLabel(true);
   settings.setIdleAutoJumpSeconds(60);
   settings.setNeedsSound(AppSettings::soundOff);
-  settings.setDoneSound("Hero");
+  settings.setDoneSound("service-login");
   open();
   EXPECT_EQ(row("contextGaugeStyle").control<PopUpButton>().titleOfSelectedItem(), "Off");
   EXPECT_EQ(row("sortMode").control<PopUpButton>().titleOfSelectedItem(), "By Status");
   EXPECT_TRUE(row("showStepLabel").control<Switch>().isOn());
   EXPECT_EQ(row("idleAutoJump").control<PopUpButton>().titleOfSelectedItem(), "60s");
   EXPECT_EQ(row("needsSound").control<PopUpButton>().titleOfSelectedItem(), "None");
-  EXPECT_EQ(row("doneSound").control<PopUpButton>().titleOfSelectedItem(), "Hero");
+  EXPECT_EQ(row("doneSound").control<PopUpButton>().titleOfSelectedItem(), "service-login");
 
   // A row reads once: a later change elsewhere does not move its control.
   settings.setSortMode(AppSettings::SortMode::custom);

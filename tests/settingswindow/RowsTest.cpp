@@ -40,16 +40,16 @@ TEST_F(SettingsRows, DraggingTheVolumeUpdatesThePercentageAllAlongAndPreviewsOnc
   EXPECT_EQ(dataFile("sound-volume"), "0.25");
   const auto played = desktop->playedSounds();
   ASSERT_EQ(played.size(), 1u);
-  EXPECT_EQ(played[0].name, "Glass");  // both sounds are off
+  EXPECT_EQ(played[0].name, "complete");  // both sounds are off
   EXPECT_NEAR(played[0].volume, 0.25, 1e-6);
 
   // A click at the far left: silent, and the preview is the done sound.
-  settings.setDoneSound("Pop");
+  settings.setDoneSound("message");
   presenter.click(onSlider(0));
   settle();
   EXPECT_EQ(percent(), "0%");
   ASSERT_EQ(desktop->playedSounds().size(), 2u);
-  EXPECT_EQ(desktop->playedSounds()[1].name, "Pop");
+  EXPECT_EQ(desktop->playedSounds()[1].name, "message");
 }
 
 TEST_F(SettingsRows, TheIdleDelayListsItsChoicesInTheInterfaceLanguage) {
@@ -102,9 +102,9 @@ TEST(RowChoices, SoundTitlesAndPreviewsAndPercentages) {
   std::vector<std::string> langs{"en-US"};
   AppSettings s(defaults, center, dir.path(), [&] { return langs; });
   EXPECT_EQ(choices::soundTitle("off", s), "None");
-  EXPECT_EQ(choices::soundTitle("Tink", s), "Tink");
+  EXPECT_EQ(choices::soundTitle("bell", s), "bell");
   EXPECT_EQ(choices::soundForTitle("None", s), "off");
-  EXPECT_EQ(choices::soundForTitle("Basso", s), "Basso");
+  EXPECT_EQ(choices::soundForTitle("dialog-error", s), "dialog-error");
   langs = {"zh-Hans"};
   EXPECT_EQ(choices::soundTitle("off", s), "无");
   EXPECT_EQ(choices::soundForTitle("无", s), "off");
@@ -115,8 +115,8 @@ TEST(RowChoices, SoundTitlesAndPreviewsAndPercentages) {
     const char* needs;
     const char* plays;
   };
-  for (const Preview& p : {Preview{"Hero", "Funk", "Hero"}, Preview{"off", "Funk", "Funk"},
-                           Preview{"off", "off", "Glass"}}) {
+  for (const Preview& p : {Preview{"service-login", "dialog-warning", "service-login"},
+                           Preview{"off", "dialog-warning", "dialog-warning"}, Preview{"off", "off", "complete"}}) {
     EXPECT_EQ(choices::previewSound(p.done, p.needs), p.plays) << p.done << " " << p.needs;
   }
   struct Percent {
@@ -131,7 +131,7 @@ TEST(RowChoices, SoundTitlesAndPreviewsAndPercentages) {
   EXPECT_EQ(choices::idleJumpSecondsAt(5), 60);
   EXPECT_EQ(choices::idleJumpSecondsAt(6), std::nullopt);
   EXPECT_EQ(choices::idleJumpSecondsAt(-1), std::nullopt);
-  EXPECT_EQ(choices::soundNames().size(), 14u);
+  EXPECT_EQ(choices::soundNames().size(), 26u);
 }
 
 }  // namespace

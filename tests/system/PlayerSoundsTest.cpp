@@ -49,10 +49,35 @@ TEST(PlayerSounds, ThePlacesComeFromTheUsersEnvironment) {
   }
 }
 
+TEST(PlayerSounds, TheThemesFoldersAreThoseItsIndexLists) {
+  struct Case {
+    const char* index;
+    std::vector<std::string> dirs;
+  } cases[] = {
+      {"[Sound Theme]\nName=Default\nDirectories=stereo\n\n[stereo]\nOutputProfile=stereo\n", {"stereo"}},
+      {"[Sound Theme]\r\nDirectories=5.1, stereo\r\n", {"5.1", "stereo"}},
+      {"", {"stereo"}},                                               // no index
+      {"[stereo]\nDirectories=elsewhere\n", {"stereo"}},             // not the theme's own section
+      {"[Sound Theme]\nDirectories=../../etc,/tmp,.hidden,ok\n", {"ok"}},  // plain names only
+  };
+  for (const Case& c : cases) EXPECT_EQ(soundThemeDirectories(c.index), c.dirs) << c.index;
+
+  test::TempDir data;
+  ASSERT_TRUE(files::makeDirs(data.file("sounds/freedesktop")).ok());
+  data.write("sounds/freedesktop/index.theme", "[Sound Theme]\nDirectories=surround,stereo\n");
+  const PlayerSoundsOptions o =
+      PlayerSoundsOptions::fromEnvironment(MapEnvironment{{"XDG_DATA_HOME", data.path()}, {"XDG_DATA_DIRS", "/u"}});
+  EXPECT_EQ(o.soundDirs, (std::vector<std::string>{data.file("sounds/freedesktop/surround"),
+                                                   data.file("sounds/freedesktop/stereo"),
+                                                   "/u/sounds/freedesktop/stereo"}));
+}
+
 TEST(PlayerSounds, ThePlayerIsTheFirstOnThePathAndTheFileTheFirstInTheFolders) {
   // An empty entry is not the current folder.
   const SoundPlayerPlaces places = soundPlayersOnPath("/p1::/p2", {"/home/s", "/usr/s"});
+  EXPECT_EQ(places.canberraPlayers, (std::vector<std::string>{"/p1/canberra-gtk-play", "/p2/canberra-gtk-play"}));
   EXPECT_EQ(places.pulsePlayers, (std::vector<std::string>{"/p1/paplay", "/p2/paplay"}));
+  EXPECT_EQ(places.pipewirePlayers, (std::vector<std::string>{"/p1/pw-play", "/p2/pw-play"}));
   EXPECT_EQ(places.alsaPlayers, (std::vector<std::string>{"/p1/aplay", "/p2/aplay"}));
   struct Case {
     const char* what;
@@ -66,13 +91,18 @@ TEST(PlayerSounds, ThePlayerIsTheFirstOnThePathAndTheFileTheFirstInTheFolders) {
        std::vector<std::string>{"/p2/paplay", "--volume=65536", "/usr/s/service-login.wav"}},
       {"the plain one reads WAV only", 1, {"/p1/aplay", "/usr/s/service-login.oga", "/home/s/service-login.wav"},
        std::vector<std::string>{"/p1/aplay", "-q", "/home/s/service-login.wav"}},
+      {"the event-sound player before all, without a file of ours", 0.5, {"/p2/canberra-gtk-play", "/p1/paplay"},
+       std::vector<std::string>{"/p2/canberra-gtk-play", "--id=service-login", "--description=Glimmerpod",
+                                "--volume=-6.02"}},
+      {"the pipewire player after the pulse one", 0.8, {"/p1/pw-play", "/usr/s/service-login.oga"},
+       std::vector<std::string>{"/p1/pw-play", "--volume=0.800", "/usr/s/service-login.oga"}},
       {"no player", 1, {"/usr/s/service-login.oga"}, std::nullopt},
       {"no file", 1, {"/p1/paplay"}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto exists = [&](const std::string& p) { return c.present.count(p) > 0; };
-    EXPECT_EQ(soundPlayerCommand("Hero", c.volume, places, exists), c.command);
+    EXPECT_EQ(soundPlayerCommand("service-login", c.volume, places, exists), c.command);
   }
 }
 
@@ -101,7 +131,7 @@ class PlayerSoundsPlayTest : public ::testing::Test {
 TEST_F(PlayerSoundsPlayTest, APlayStartsThePlayerWithTheFileAndVolumeAndReapsIt) {
   installPlayer("paplay");
   PlayerSounds s(loop, log, {dir.file("bin"), {dir.file("theme")}});
-  ASSERT_TRUE(s.play("Glass", 0.5).ok());
+  ASSERT_TRUE(s.play("complete", 0.5).ok());
   ASSERT_TRUE(pumpUntil([&] { return s.playing() == 0; })) << "the player was never reaped";
   EXPECT_EQ(dir.read("bin/paplay.args"), "--volume=32768\n" + dir.file("theme/complete.oga") + "\n");
   EXPECT_TRUE(log.lines().empty());
@@ -110,22 +140,23 @@ TEST_F(PlayerSoundsPlayTest, APlayStartsThePlayerWithTheFileAndVolumeAndReapsIt)
 TEST_F(PlayerSoundsPlayTest, WhatCannotPlayIsLoggedOrRefused) {
   PlayerSounds s(loop, log, {dir.file("bin"), {dir.file("theme")}});
   // No player: a line in the log, not a failure the user has to see.
-  EXPECT_TRUE(s.play("Glass", 1).ok());
+  EXPECT_TRUE(s.play("complete", 1).ok());
   ASSERT_EQ(log.linesIn("GP sounds:").size(), 1u);
-  EXPECT_NE(log.lines()[0].find("Glass"), std::string::npos);
+  EXPECT_NE(log.lines()[0].find("complete"), std::string::npos);
   // A player that fails is logged once reaped.
   installPlayer("paplay", "exit 3");
-  EXPECT_TRUE(s.play("Glass", 1).ok());
+  EXPECT_TRUE(s.play("complete", 1).ok());
   ASSERT_TRUE(pumpUntil([&] { return log.linesIn("GP sounds:").size() == 2; }));
   EXPECT_NE(log.lines()[1].find("ended with 3"), std::string::npos) << log.lines()[1];
   // Unknown names and volumes that are not numbers are the caller's fault.
   EXPECT_FALSE(s.play("../complete", 1).ok());
-  EXPECT_FALSE(s.play("Glass", std::nan("")).ok());
+  EXPECT_FALSE(s.play("Glass", 1).ok()) << "older names are the settings' to map";
+  EXPECT_FALSE(s.play("complete", std::nan("")).ok());
   // Silent is nothing to start.
-  EXPECT_TRUE(s.play("Glass", 0).ok());
-  EXPECT_TRUE(s.play("Glass", -2).ok());
+  EXPECT_TRUE(s.play("complete", 0).ok());
+  EXPECT_TRUE(s.play("complete", -2).ok());
   EXPECT_EQ(s.playing(), 0u);
-  EXPECT_EQ(s.names().size(), kSoundNames.size());
+  EXPECT_EQ(s.names().size(), kAlertSoundNames.size());
 }
 
 }  // namespace

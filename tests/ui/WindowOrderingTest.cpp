@@ -7,6 +7,7 @@
 
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
+#include "platform/ui/TitlebarView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowDelegate.h"
 #include "platform/ui/WindowFrameView.h"
@@ -230,7 +231,10 @@ TEST_F(WindowOrderingTest, CloseAsksTheDelegateAndMiniaturiseOrdersOut) {
   EXPECT_FALSE(w->isClosed());
 
   // The close button in the title bar takes the same road.
-  presenter.click(w->convertPointToScreen({12 + 6, 200 + 14}));
+  TitlebarButton* close = w->frameView().titlebarView()->closeButton();
+  ASSERT_NE(close, nullptr);
+  w->frameView().layoutSubtreeIfNeeded();
+  presenter.click(close->convertRectToScreen(close->bounds()).center());
   EXPECT_EQ(d.shouldClose, 2);
 
   d.allowClose = true;

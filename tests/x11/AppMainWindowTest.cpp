@@ -149,9 +149,10 @@ TEST_F(AppMainWindowTest, ClosingParksItAndActivationBringsItBackOnItsTab) {
 
 TEST_F(AppMainWindowTest, MinimisingParksItAndThePopoversButtonsShowItOnTheirTab) {
   ASSERT_TRUE(pumpUntil([&] { return mainHeightIs(false) && isDrawn(); })) << mainFrame().height;
-  // The minimise light of the window's own title bar, beside the close one.
+  // The minimise button of the window's own title bar, left of the close one
+  // at the right end (the desktop says nothing of its layout here).
   const DisplayProbe::Frame f = mainFrame();
-  probe->click(f.x + 38, f.y + 14);
+  probe->click(f.x + static_cast<int>(f.width) - 41, f.y + 14);
   ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(main); })) << "minimising left it on screen";
   EXPECT_TRUE(probe->frame(main));
 

@@ -24,12 +24,12 @@ class FakeSettingsManager {
  public:
   explicit FakeSettingsManager(DisplayProbe& probe) : probe_(probe) {}
   ~FakeSettingsManager() { quit(); }
-  void start(const std::string& theme) {
+  void start(const std::string& theme, const std::string& layout = "") {
     xcb_connection_t* c = probe_.c();
     window_ = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, probe_.root(), -10, -10, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    setTheme(theme);
+    setTheme(theme, layout);
     const xcb_atom_t selection = probe_.atom("_XSETTINGS_S0");
     xcb_set_selection_owner(c, window_, selection, XCB_CURRENT_TIME);
     xcb_client_message_event_t m{};
@@ -43,8 +43,12 @@ class FakeSettingsManager {
     xcb_send_event(c, 0, probe_.root(), XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&m));
     probe_.sync();
   }
-  void setTheme(const std::string& theme) {
-    const std::string blob = XSettingsBytes().integer("Net/CursorBlink", 1).string("Net/ThemeName", theme).bytes();
+  // An empty layout leaves Gtk/DecorationLayout out.
+  void setTheme(const std::string& theme, const std::string& layout = "") {
+    XSettingsBytes bytes;
+    bytes.integer("Net/CursorBlink", 1).string("Net/ThemeName", theme);
+    if (!layout.empty()) bytes.string("Gtk/DecorationLayout", layout);
+    const std::string blob = bytes.bytes();
     const xcb_atom_t settings = probe_.atom("_XSETTINGS_SETTINGS");
     xcb_change_property(probe_.c(), XCB_PROP_MODE_REPLACE, window_, settings, settings, 8,
                         static_cast<uint32_t>(blob.size()), blob.data());
@@ -120,6 +124,21 @@ TEST_F(X11DesktopAppearanceTest, WithoutAPortalTheSettingsManagersThemeIsFollowe
   EXPECT_TRUE(becomes(Appearance::Dark));
   // Each change heard once; the first appearance is read, not heard.
   EXPECT_EQ(heard, (std::vector<Appearance>{Appearance::Light, Appearance::Dark, Appearance::Light, Appearance::Dark}));
+}
+
+TEST_F(X11DesktopAppearanceTest, TheTitleBarLayoutIsReadAndFollowed) {
+  manager->start("Adwaita", "close,minimize:");
+  startWatch();
+  std::vector<std::optional<std::string>> layouts;
+  watch->setOnDecorationLayoutChange([&](const std::optional<std::string>& l) { layouts.push_back(l); });
+  EXPECT_TRUE(pumpUntil([&] { return watch->decorationLayout() == std::optional<std::string>("close,minimize:"); }));
+  manager->setTheme("Adwaita", "appmenu:minimize,close");
+  EXPECT_TRUE(pumpUntil([&] { return watch->decorationLayout() == std::optional<std::string>("appmenu:minimize,close"); }));
+  manager->setTheme("Adwaita-dark", "appmenu:minimize,close");  // another setting: the layout is not told again
+  EXPECT_TRUE(becomes(Appearance::Dark));
+  manager->setTheme("Adwaita-dark");  // the desktop stops saying
+  EXPECT_TRUE(pumpUntil([&] { return !watch->decorationLayout(); }));
+  EXPECT_EQ(layouts, (std::vector<std::optional<std::string>>{"appmenu:minimize,close", std::nullopt}));
 }
 
 TEST_F(X11DesktopAppearanceTest, ThePortalsColorSchemeWinsAndIsFollowedAsItChanges) {

@@ -47,7 +47,7 @@ void XSettingsWatch::findOwner() {
 }
 
 void XSettingsWatch::readSettings() {
-  std::optional<std::string> theme;
+  std::optional<XSettings> read;
   if (owner_) {
     xcb_connection_t* c = x_->c();
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -55,13 +55,13 @@ void XSettingsWatch::readSettings() {
     if (reply && reply->format == 8) {
       std::string_view blob(static_cast<const char*>(xcb_get_property_value(reply.get())),
                             static_cast<size_t>(xcb_get_property_value_length(reply.get())));
-      if (auto parsed = parseXSettings(blob)) theme = parsed->string("Net/ThemeName");
+      if (auto parsed = parseXSettings(blob)) read = std::move(*parsed);
     }
     // Events that came while the reply was awaited wait in the queue.
     x_->scheduleDrain();
   }
-  theme_ = std::move(theme);
-  if (sink_) sink_(theme_);
+  current_ = std::move(read);
+  if (sink_) sink_(current_);
 }
 
 void XSettingsWatch::handle(const xcb_generic_event_t& e) {

@@ -1,27 +1,29 @@
 #pragma once
-// The X settings manager's theme name (Net/ThemeName), read from the
-// _XSETTINGS_S<screen> selection owner's property and followed through its
-// property changes, the owner going away and a new owner announcing itself
-// (MANAGER on the root). Over a connection of its own on the main loop.
-// Private to this floor.
+// The X settings manager's settings (the theme name Net/ThemeName, the title
+// bars' Gtk/DecorationLayout, …), read from the _XSETTINGS_S<screen>
+// selection owner's property and followed through its property changes,
+// the owner going away and a new owner announcing itself (MANAGER on the
+// root). Over a connection of its own on the main loop. Private to this
+// floor.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/Expected.h"
+#include "platform/x11/xcb/XSettingsBlob.h"
 #include "platform/x11/xcb/XcbConnection.h"
 
 namespace gp::x11 {
 
 class XSettingsWatch {
  public:
-  // Heard at every change of the settings: the theme name, none without a
-  // settings manager or a readable name.
-  using Sink = std::function<void(std::optional<std::string>)>;
+  // Heard at every change of the settings: all of them, none without a
+  // settings manager or a readable blob.
+  using Sink = std::function<void(const std::optional<XSettings>&)>;
   static Expected<std::unique_ptr<XSettingsWatch>> start(MainLoop& loop, const std::string& display, Sink sink);
-  // The theme name as last read.
-  const std::optional<std::string>& themeName() const { return theme_; }
+  // The settings as last read.
+  const std::optional<XSettings>& settings() const { return current_; }
 
  private:
   XSettingsWatch(std::unique_ptr<XcbConnection> x, Sink sink);
@@ -33,7 +35,7 @@ class XSettingsWatch {
   Sink sink_;
   xcb_atom_t selection_ = 0, settings_ = 0, manager_ = 0;
   xcb_window_t owner_ = 0;
-  std::optional<std::string> theme_;
+  std::optional<XSettings> current_;
 };
 
 }  // namespace gp::x11

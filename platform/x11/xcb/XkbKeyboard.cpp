@@ -68,6 +68,14 @@ std::string XkbKeyboard::text(uint32_t keycode, uint16_t state) {
   return utf8(state_, keycode);
 }
 
+uint32_t XkbKeyboard::baseKeysym(uint32_t keycode) const {
+  const xkb_layout_index_t layout = xkb_state_key_get_layout(state_, keycode);
+  if (layout == XKB_LAYOUT_INVALID) return XKB_KEY_NoSymbol;
+  const xkb_keysym_t* syms = nullptr;
+  const int n = xkb_keymap_key_get_syms_by_level(keymap_, keycode, layout, 0, &syms);
+  return n > 0 ? syms[0] : XKB_KEY_NoSymbol;
+}
+
 bool XkbKeyboard::handle(const xcb_generic_event_t& e) {
   if ((e.response_type & 0x7F) != firstEvent_) return false;
   // Every XKB event shares one code; its kind is the second byte.

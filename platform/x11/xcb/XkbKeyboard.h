@@ -24,6 +24,9 @@ class XkbKeyboard {
 
   // What the key types with the modifiers applied.
   std::string text(uint32_t keycode, uint16_t state);
+  // The symbol the key types without modifiers in the layout in use; 0
+  // (no symbol) for a key the layout leaves empty.
+  uint32_t baseKeysym(uint32_t keycode) const;
   // Handles the XKB event when it is one (a new layout); false otherwise.
   bool handle(const xcb_generic_event_t& e);
 
