@@ -25,6 +25,8 @@ struct X11DesktopAppearance::Impl {
   std::optional<uint32_t> scheme;
   std::optional<std::string> theme;
   ChangeHandler onChange;
+  std::optional<std::string> iconTheme;
+  IconThemeHandler onIconTheme;
   std::vector<std::string> problems;
   std::unique_ptr<x11::XSettingsWatch> xsettings;
   std::unique_ptr<dbus::PortalColorScheme> portal;
@@ -36,9 +38,16 @@ std::unique_ptr<X11DesktopAppearance> X11DesktopAppearance::start(MainLoop& loop
   if (auto watch = x11::XSettingsWatch::start(loop, options.display, [raw](std::optional<std::string> theme) {
         raw->theme = std::move(theme);
         raw->update();
+        if (!raw->xsettings) return;  // the first read: start() keeps it
+        if (auto icons = raw->xsettings->iconThemeName(); icons != raw->iconTheme) {
+          raw->iconTheme = icons;
+          if (raw->onIconTheme) raw->onIconTheme(icons);
+        }
       }))
+  {
     impl->xsettings = std::move(*watch);
-  else
+    impl->iconTheme = impl->xsettings->iconThemeName();
+  } else
     impl->problems.push_back("no X settings: " + watch.error().message);
   if (auto portal = dbus::PortalColorScheme::start(loop, options.busAddress, [raw](std::optional<uint32_t> scheme) {
         raw->scheme = scheme;
@@ -62,5 +71,9 @@ Appearance X11DesktopAppearance::current() const { return impl_->current; }
 void X11DesktopAppearance::setOnChange(ChangeHandler handler) { impl_->onChange = std::move(handler); }
 
 const std::vector<std::string>& X11DesktopAppearance::problems() const { return impl_->problems; }
+
+std::optional<std::string> X11DesktopAppearance::iconThemeName() const { return impl_->iconTheme; }
+
+void X11DesktopAppearance::setOnIconThemeChange(IconThemeHandler handler) { impl_->onIconTheme = std::move(handler); }
 
 }  // namespace gp

@@ -6,6 +6,7 @@
 // name decides: a name with "dark" in it is dark. Both are watched for the
 // life of this object. Main thread; the loop must outlive it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ class X11DesktopAppearance final : public SystemAppearance {
   Appearance current() const override;
   void setOnChange(ChangeHandler handler) override;
   const std::vector<std::string>& problems() const;
+  // The icon theme the settings manager names, now and at every change.
+  using IconThemeHandler = std::function<void(const std::optional<std::string>&)>;
+  std::optional<std::string> iconThemeName() const;
+  void setOnIconThemeChange(IconThemeHandler handler);
 
  private:
   struct Impl;

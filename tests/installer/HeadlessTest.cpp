@@ -18,10 +18,12 @@ TEST_F(HeadlessTest, InstallsAndUninstallsEndToEnd) {
   ProcessResult installed = run({"GLIMMERPOD_INSTALL_HEADLESS=1"});
   EXPECT_EQ(installed.exitCode, 0) << installed.err;
   EXPECT_EQ(installed.out, rootLine() + "[ok  ] Glimmerpod App — Installed to " + root() +
-                               "/Applications/Glimmerpod.app\n"
+                               "/home/.local/share/glimmerpod\n"
                                "[ok  ] Status hook — Wired into ~/.claude/settings.json\n"
                                "[ok  ] Editor extension — Installed into VS Code — reload the window\n");
-  EXPECT_TRUE(present(root() + "/Applications/Glimmerpod.app/Contents/MacOS/glimmerpod"));
+  EXPECT_TRUE(present(home(".local/share/glimmerpod/glimmerpod")));
+  EXPECT_TRUE(present(home(".local/bin/glimmerpod")));
+  EXPECT_TRUE(present(home(".local/share/icons/hicolor/scalable/apps/glimmerpod.svg")));
   EXPECT_TRUE(present(home(".claude/hooks/glimmerpod-status.sh")));
   EXPECT_TRUE(present(home(".claude/hooks/glimmerpod-usage.py")));
   EXPECT_NE(readText(home(".claude/settings.json")).find("glimmerpod-status.sh needs"), std::string::npos);
@@ -33,7 +35,8 @@ TEST_F(HeadlessTest, InstallsAndUninstallsEndToEnd) {
   EXPECT_EQ(removed.exitCode, 0) << removed.err;
   EXPECT_EQ(removed.out,
             rootLine() + "uninstalled: App, hook & state files, settings.json wiring, editor extension\n");
-  EXPECT_FALSE(present(root() + "/Applications/Glimmerpod.app"));
+  EXPECT_FALSE(present(home(".local/share/glimmerpod")));
+  EXPECT_FALSE(present(home(".local/bin/glimmerpod")));
   EXPECT_FALSE(present(home(".claude/glimmerpod")));
 
   ProcessResult nothing = run({"GLIMMERPOD_INSTALL_HEADLESS=1", "GLIMMERPOD_INSTALL_ACTION=uninstall"});
@@ -59,7 +62,7 @@ TEST_F(HeadlessTest, OnlyExactValuesChooseTheMode) {
     SCOPED_TRACE(c.env.empty() ? "(none)" : c.env.front() + (c.env.size() > 1 ? " " + c.env[1] : ""));
     ASSERT_TRUE(files::removeTree(root()).ok());
     ProcessResult result = run(c.env);
-    EXPECT_EQ(present(root() + "/Applications/Glimmerpod.app"), c.installs);
+    EXPECT_EQ(present(home(".local/share/glimmerpod/glimmerpod")), c.installs);
     if (c.installs) {
       EXPECT_EQ(result.out.rfind(rootLine() + "[ok  ] Glimmerpod App", 0), 0u) << result.out;
     } else {

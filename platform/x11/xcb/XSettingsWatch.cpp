@@ -47,7 +47,7 @@ void XSettingsWatch::findOwner() {
 }
 
 void XSettingsWatch::readSettings() {
-  std::optional<std::string> theme;
+  std::optional<std::string> theme, icons;
   if (owner_) {
     xcb_connection_t* c = x_->c();
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -55,12 +55,16 @@ void XSettingsWatch::readSettings() {
     if (reply && reply->format == 8) {
       std::string_view blob(static_cast<const char*>(xcb_get_property_value(reply.get())),
                             static_cast<size_t>(xcb_get_property_value_length(reply.get())));
-      if (auto parsed = parseXSettings(blob)) theme = parsed->string("Net/ThemeName");
+      if (auto parsed = parseXSettings(blob)) {
+        theme = parsed->string("Net/ThemeName");
+        icons = parsed->string("Net/IconThemeName");
+      }
     }
     // Events that came while the reply was awaited wait in the queue.
     x_->scheduleDrain();
   }
   theme_ = std::move(theme);
+  iconTheme_ = std::move(icons);
   if (sink_) sink_(theme_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The X settings manager's theme name (Net/ThemeName), read from the
+// The X settings manager's theme and icon theme names (Net/ThemeName,
+// Net/IconThemeName), read from the
 // _XSETTINGS_S<screen> selection owner's property and followed through its
 // property changes, the owner going away and a new owner announcing itself
 // (MANAGER on the root). Over a connection of its own on the main loop.
@@ -22,6 +23,8 @@ class XSettingsWatch {
   static Expected<std::unique_ptr<XSettingsWatch>> start(MainLoop& loop, const std::string& display, Sink sink);
   // The theme name as last read.
   const std::optional<std::string>& themeName() const { return theme_; }
+  // The icon theme's name as last read (known when the sink hears).
+  const std::optional<std::string>& iconThemeName() const { return iconTheme_; }
 
  private:
   XSettingsWatch(std::unique_ptr<XcbConnection> x, Sink sink);
@@ -33,7 +36,7 @@ class XSettingsWatch {
   Sink sink_;
   xcb_atom_t selection_ = 0, settings_ = 0, manager_ = 0;
   xcb_window_t owner_ = 0;
-  std::optional<std::string> theme_;
+  std::optional<std::string> theme_, iconTheme_;
 };
 
 }  // namespace gp::x11
