@@ -10,7 +10,7 @@
 #include "platform/ui/DesktopWindowServer.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11DesktopAppearance.h"
-#include "platform/x11/dbus/PortalFileChooser.h"
+#include "platform/x11/PortalFileChooser.h"
 #include "platform/x11/X11Tray.h"
 #include "platform/x11/X11WindowServer.h"
 
@@ -55,7 +55,7 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
     application_->setIconThemeName(appearance_->iconThemeName());
     appearance_->setOnIconThemeChange(
         [app = application_.get()](const std::optional<std::string>& name) { app->setIconThemeName(name); });
-    application_->setDesktopFileChooser(std::make_shared<dbus::PortalFileChooser>(platform.loop(), bus.value_or("")));
+    application_->setDesktopFileChooser(std::make_shared<PortalFileChooser>(platform.loop(), bus.value_or("")));
     return;
   }
   simulated_ = std::make_unique<DesktopWindowServer>(platform.simulatedDesktop(), ::getpid(), "Glimmerpod",

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Files.h"
+#include "platform/graphics/PictureAtSize.h"
 
 namespace gp {
 
@@ -150,7 +151,7 @@ std::shared_ptr<const Image> IconTheme::icon(const std::vector<std::string>& nam
   auto slot = icons_.try_emplace({key, size, scale});
   if (!slot.second) return slot.first->second;
   if (auto path = lookup(names, size, scale)) {
-    if (auto image = Image::importPictureAt(*path, size * scale, options_.pixbufLibrary)) {
+    if (auto image = importPictureAt(*path, size * scale, options_.pixbufLibrary)) {
       image->setScale(scale);
       slot.first->second = std::make_shared<const Image>(std::move(*image));
     }

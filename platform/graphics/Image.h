@@ -77,10 +77,6 @@ class Image {
   // gdk-pixbuf, loaded on first use: `pixbufLibrary` empty is the system's.
   static Expected<Image> decodePicture(std::span<const uint8_t> bytes, const std::string& pixbufLibrary = {});
   static Expected<Image> importPicture(const std::string& path, const std::string& pixbufLibrary = {});
-  // A picture file at `pixels` square (an icon): a drawing format such as
-  // SVG is rendered at that size (through gdk-pixbuf, when its loader is
-  // installed), a bitmap of another size is scaled to it.
-  static Expected<Image> importPictureAt(const std::string& path, int pixels, const std::string& pixbufLibrary = {});
 
   // Operations (ImageOps.cpp); each returns a new image at the same scale.
   Image cropped(int x, int y, int w, int h) const;  // clamped to the image

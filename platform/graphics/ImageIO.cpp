@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/PictureAtSize.h"
 #include "platform/foundation/Files.h"
 #include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/pixbuf/PixbufLibrary.h"
@@ -191,12 +192,12 @@ Expected<Image> Image::importPicture(const std::string& path, const std::string&
 
 namespace gp {
 
-Expected<Image> Image::importPictureAt(const std::string& path, int pixels, const std::string& pixbufLibrary) {
-  if (pixels <= 0 || pixels > kMaxSide) return makeError("no picture at that size");
+Expected<Image> importPictureAt(const std::string& path, int pixels, const std::string& pixbufLibrary) {
+  if (pixels <= 0 || pixels > Image::kMaxSide) return makeError("no picture at that size");
   auto bytes = readBounded(path);
   if (!bytes) return bytes.error();
   const bool png = bytes->size() >= 8 && std::memcmp(bytes->data(), kPngSignature, 8) == 0;
-  auto image = png ? decodePng(*bytes) : decodeWithPixbuf(*bytes, pixbufLibrary, pixels);
+  auto image = png ? Image::decodePng(*bytes) : decodeWithPixbuf(*bytes, pixbufLibrary, pixels);
   if (!image) return makeError(path + ": " + image.error().message);
   if (image->width() != pixels || image->height() != pixels) return image->scaled(pixels, pixels);
   return image;

@@ -17,7 +17,7 @@
 #include "platform/foundation/MainLoop.h"
 #include "platform/ui/DesktopFileChooser.h"
 
-namespace gp::dbus {
+namespace gp {
 
 // A file:// URI as a local absolute path; none for another scheme, a remote
 // host, a relative path or a broken escape.
@@ -43,7 +43,7 @@ class PortalFileChooser final : public DesktopFileChooser {
     Completion done;
     std::string handle;  // the request object, once OpenFile answered
     std::string portal;  // the unique name that answered
-    Slot call;
+    dbus::Slot call;
   };
   struct Signal {
     std::string path, sender;
@@ -60,8 +60,8 @@ class PortalFileChooser final : public DesktopFileChooser {
 
   MainLoop& loop_;
   std::string address_;
-  std::unique_ptr<SessionBus> bus_;
-  Slot match_;
+  std::unique_ptr<dbus::SessionBus> bus_;
+  dbus::Slot match_;
   uint64_t nextId_ = 1;
   std::map<uint64_t, Request> requests_;
   std::vector<Request> retired_;
@@ -70,4 +70,4 @@ class PortalFileChooser final : public DesktopFileChooser {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace gp::dbus
+}  // namespace gp

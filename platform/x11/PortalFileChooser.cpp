@@ -1,4 +1,4 @@
-#include "platform/x11/dbus/PortalFileChooser.h"
+#include "platform/x11/PortalFileChooser.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace gp::dbus {
+namespace gp {
 namespace {
 
 constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
@@ -155,7 +155,7 @@ PortalFileChooser::~PortalFileChooser() {
 
 bool PortalFileChooser::connectBus(std::string& why) {
   if (bus_) return true;
-  auto bus = SessionBus::connect(loop_, address_);
+  auto bus = dbus::SessionBus::connect(loop_, address_);
   if (!bus) {
     why = bus.error().message;
     return false;
@@ -287,4 +287,4 @@ void PortalFileChooser::heard(Signal signal) {
   early_.push_back(std::move(signal));
 }
 
-}  // namespace gp::dbus
+}  // namespace gp
