@@ -11,6 +11,7 @@
 #include "platform/ui/MenuWindow.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolTipController.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowServer.h"
 

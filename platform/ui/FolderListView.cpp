@@ -9,6 +9,7 @@
 #include "platform/graphics/IconTheme.h"
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/ViewHost.h"
