@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "InstallerProgram.h"
+#include "platform/graphics/Image.h"
 
 namespace gp::installer {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(HeadlessTest, TagsAndExitStatusFollowTheSteps) {
   ProcessResult broken = run({"GLIMMERPOD_INSTALL_HEADLESS=1"});
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_EQ(broken.out, rootLine() +
-                            "[FAIL] Glimmerpod App — Broken package: bundled Glimmerpod.app is missing\n"
+                            "[FAIL] Glimmerpod App — Broken package: the bundled Glimmerpod program is missing\n"
                             "[FAIL] Status hook — Broken package: hook scripts are missing\n"
                             "[skip] Editor extension — No VS Code / Cursor / Windsurf found — skipped\n");
 }
@@ -115,6 +116,16 @@ TEST(BuiltBundlesTest, InstallerBundleCarriesTheAppAndTheExtension) {
   if (!files::exists(resources)) GTEST_SKIP() << "the bundles target has not been built in " << GP_BINARY_DIR;
   EXPECT_TRUE(files::exists(resources + "/../MacOS/glimmerpod-installer"));
   EXPECT_TRUE(files::exists(resources + "/Glimmerpod.app/Contents/MacOS/glimmerpod"));
+  // The icon theme files, drawn at build time: a PNG that decodes at its size, and the SVG.
+  const std::string icons = resources + "/Glimmerpod.app/Contents/Resources/icons/hicolor";
+  for (int size : {16, 48, 256}) {
+    const std::string n = std::to_string(size);
+    auto png = Image::readPng(icons + "/" + n + "x" + n + "/apps/glimmerpod.png");
+    ASSERT_TRUE(png.ok()) << n;
+    EXPECT_EQ(png->width(), size);
+    EXPECT_GT(png->pixel(size / 2, size / 2).a, 200) << "the tile fills the middle";
+  }
+  EXPECT_EQ(readText(icons + "/scalable/apps/glimmerpod.svg").rfind("<svg ", 0), 0u);
   EXPECT_EQ(testing::modeOf(resources + "/Glimmerpod.app/Contents/Resources/hooks/glimmerpod-usage.py") & 0111,
             0111u);
   if (files::exists(std::string(GP_SOURCE_DIR) + "/companions/hooks/glimmerpod-status.sh")) {
