@@ -160,7 +160,7 @@ TEST_F(InstallerWindowTest, FailuresAreShownInChineseToo) {
   click("primary");
   settle();
   EXPECT_EQ(text("headline"), "安装未完成");
-  EXPECT_EQ(text("subhead"), "安装包损坏：找不到内嵌的 Glimmerpod.app") << "the first failure only";
+  EXPECT_EQ(text("subhead"), "安装包损坏：找不到内嵌的 Glimmerpod 程序") << "the first failure only";
   EXPECT_EQ(statuses(), (std::vector<std::string>{"失败", "失败", "已跳过"}));
   EXPECT_EQ(primary().title(), "重试");
 }

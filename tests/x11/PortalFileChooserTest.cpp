@@ -119,6 +119,7 @@ TEST_F(PortalFileChooserTest, TheDesktopsChooserAnswersForTheOpenPanel) {
   ASSERT_NE(failed.window(), nullptr);
   EXPECT_TRUE(failed.isRunning());
   failed.cancel();
+  settle();  // the chooser's window goes on the next turn, while the application stands
 }
 
 TEST_F(PortalFileChooserTest, WithoutAPortalThePanelShowsItsOwnChooser) {
@@ -137,6 +138,7 @@ TEST_F(PortalFileChooserTest, WithoutAPortalThePanelShowsItsOwnChooser) {
   EXPECT_FALSE(answer);
   EXPECT_TRUE(panel.choose({(root / "alpha").string()}));
   EXPECT_EQ(answer, modalresponse::kOK);
+  settle();
 
   // No bus at all: the same.
   app->setDesktopFileChooser(std::make_shared<PortalFileChooser>(loop, "unix:path=/nonexistent/bus"));
@@ -144,6 +146,7 @@ TEST_F(PortalFileChooserTest, WithoutAPortalThePanelShowsItsOwnChooser) {
   offline.begin([](ModalResponse) {});
   ASSERT_TRUE(pumpUntil([&] { return offline.window() != nullptr; }));
   offline.cancel();
+  settle();
 }
 
 }  // namespace
