@@ -86,7 +86,7 @@ InstallPaths InstallPaths::resolve(const Environment& env, std::string_view syst
   // The shared folder held the old install only when it could be written.
   std::string shared = withoutTrailingSlash(std::string(systemApplications));
   if (::access(shared.c_str(), W_OK) == 0) paths.oldApplications = shared;
-  // The base directory specification: a relative value is invalid and ignored.
+  // XDG base directories: a relative value is invalid and ignored.
   if (auto data = env.get("XDG_DATA_HOME"); data && !data->empty() && data->front() == '/')
     paths.xdgDataHome = withoutTrailingSlash(*data);
   return paths;

@@ -29,7 +29,7 @@ struct IconThemeOptions {
   std::vector<std::string> fallbackDirs;
   std::string pixbufLibrary;  // empty: the system's
 
-  // The places the specification lists: ~/.icons, $XDG_DATA_HOME/icons,
+  // The freedesktop icon theme places: ~/.icons, $XDG_DATA_HOME/icons,
   // each of $XDG_DATA_DIRS/icons; /usr/share/pixmaps.
   static IconThemeOptions forUser(const Environment& env, const std::string& home);
 };

@@ -57,7 +57,7 @@ int IconThemeDirectory::distance(int wanted, int wantedScale) const {
       if (want > maxSize * scale) return want - maxSize * scale;
       return 0;
     case Type::Threshold:
-      // How far past the threshold's edge (the specification's own formula
+      // How far past the threshold's edge (the freedesktop lookup's own formula
       // reads MinSize and MaxSize here, which a threshold folder never sets).
       if (want < (size - threshold) * scale) return (size - threshold) * scale - want;
       if (want > (size + threshold) * scale) return want - (size + threshold) * scale;

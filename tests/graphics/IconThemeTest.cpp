@@ -148,7 +148,7 @@ TEST_F(IconThemeTest, IconsDecodeAtTheirSizeAndScaleAndAreKeptUntilTheThemeChang
   EXPECT_EQ(icons.icon({"nothing-here"}, 16, 1), nullptr);
 }
 
-TEST(IconThemeOptions, ForUserFollowsTheBaseDirectorySpecification) {
+TEST(IconThemeOptions, ForUserFollowsTheXdgBaseDirectories) {
   MapEnvironment env{{"XDG_DATA_HOME", "/data/home"}, {"XDG_DATA_DIRS", "/opt/share:relative:/usr/share"}};
   IconThemeOptions options = IconThemeOptions::forUser(env, "/home/ann");
   EXPECT_EQ(options.baseDirs, (std::vector<std::string>{"/home/ann/.icons", "/data/home/icons", "/opt/share/icons",
