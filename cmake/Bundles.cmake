@@ -1,6 +1,7 @@
 # Lays out the two bundles as the installer expects to find them:
 #   bundles/Glimmerpod.app/Contents/MacOS/glimmerpod
 #   bundles/Glimmerpod.app/Contents/Resources/hooks/{glimmerpod-status.sh,glimmerpod-hook,glimmerpod-usage.py}
+#   bundles/Glimmerpod.app/Contents/Resources/icons/hicolor/{<n>x<n>,scalable}/apps/glimmerpod.{png,svg}
 #   bundles/GlimmerpodInstaller.app/Contents/MacOS/glimmerpod-installer
 #   bundles/GlimmerpodInstaller.app/Contents/Resources/{Glimmerpod.app,vscode-extension}
 set(GP_BUNDLES ${CMAKE_BINARY_DIR}/bundles)
@@ -14,6 +15,7 @@ add_custom_target(bundles ALL
           -DAPP_BIN=$<TARGET_FILE:glimmerpod>
           -DINSTALLER_BIN=$<TARGET_FILE:glimmerpod-installer>
           -DHOOK_BIN=$<TARGET_FILE:glimmerpod-hook>
+          -DICON_TOOL=$<TARGET_FILE:app-icon-files>
           -P ${CMAKE_SOURCE_DIR}/cmake/LayOutBundles.cmake
-  DEPENDS glimmerpod glimmerpod-installer glimmerpod-hook
+  DEPENDS glimmerpod glimmerpod-installer glimmerpod-hook app-icon-files
   COMMENT "Laying out Glimmerpod.app and the installer bundle")

@@ -15,6 +15,13 @@ if(HOOK_BIN)
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                         WORLD_READ WORLD_EXECUTE)
 endif()
+# The app's icon as icon theme files, drawn by our renderer at build time.
+if(ICON_TOOL)
+  execute_process(COMMAND ${ICON_TOOL} ${APP}/Contents/Resources/icons/hicolor RESULT_VARIABLE drawn)
+  if(NOT drawn EQUAL 0)
+    message(FATAL_ERROR "could not draw the app's icon files")
+  endif()
+endif()
 file(MAKE_DIRECTORY ${INSTALLER_APP}/Contents/MacOS ${INSTALLER_APP}/Contents/Resources)
 file(COPY ${INSTALLER_BIN} DESTINATION ${INSTALLER_APP}/Contents/MacOS)
 file(COPY ${APP} DESTINATION ${INSTALLER_APP}/Contents/Resources)

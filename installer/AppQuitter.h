@@ -18,7 +18,7 @@ namespace gp::installer {
 class AppQuitter {
  public:
   virtual ~AppQuitter() = default;
-  // `installedApp` is the bundle about to be replaced or removed.
+  // `installedApp` is the folder of the app about to be replaced or removed.
   virtual void quitRunningApp(const std::string& installedApp) = 0;
 };
 

@@ -38,11 +38,20 @@ std::optional<std::string> execValue(std::string_view program) {
 std::optional<std::string> desktopEntryText(std::string_view program) {
   auto exec = execValue(program);
   if (!exec) return std::nullopt;
+  // TryExec is a plain string: only its backslashes are escaped.
+  std::string tryExec;
+  for (char c : program) {
+    if (c == '\\') tryExec += '\\';
+    tryExec += c;
+  }
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Glimmerpod\n"
          "Comment=Watches your Claude Code sessions and takes you to the one that needs you\n"
          "Exec=" + *exec + "\n"
+         "TryExec=" + tryExec + "\n"
+         "Icon=glimmerpod\n"
+         "StartupWMClass=" + kWindowClass + "\n"
          "Terminal=false\n"
          "Categories=Development;Utility;\n";
 }

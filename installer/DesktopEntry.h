@@ -1,8 +1,10 @@
 #pragma once
 // The desktop's launcher entry for the installed app
-// (home/.local/share/applications/glimmerpod.desktop), so it can be
-// started from the desktop's application menu. The program's path is
-// quoted for the entry's Exec key, whatever characters it holds.
+// ($XDG_DATA_HOME/applications/glimmerpod.desktop), so it can be started
+// from the desktop's application menu with its icon from the icon theme and
+// its windows grouped under it (StartupWMClass, the class part of their
+// WM_CLASS). The program's path is quoted for the entry's Exec key and
+// escaped for TryExec, whatever characters it holds.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,8 @@ namespace gp::installer {
 // The Exec value that runs `program` with no arguments; none for a path
 // with a line break or a control character, which no entry can hold.
 std::optional<std::string> execValue(std::string_view program);
+// The class our windows give in WM_CLASS, which StartupWMClass names.
+inline constexpr const char* kWindowClass = "Glimmerpod";
 // The whole entry for the program.
 std::optional<std::string> desktopEntryText(std::string_view program);
 // Writes the entry for the installed app (atomically, creating folders).

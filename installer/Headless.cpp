@@ -36,7 +36,7 @@ InstallerMode chooseMode(const Environment& env) {
 }
 
 int runHeadless(InstallerCore& core, bool uninstall, const ILang& lang, std::FILE* out, std::FILE* err) {
-  line(out, "root: " + core.paths().applications + " | " + core.paths().home);
+  line(out, "root: " + core.paths().appDir() + " | " + core.paths().home);
   if (uninstall) {
     UninstallResult result = core.uninstall();
     line(out, "uninstalled: " + (result.labels.empty() ? std::string("(nothing)") : joined(result.labels)));

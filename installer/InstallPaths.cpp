@@ -9,6 +9,8 @@ namespace gp::installer {
 
 namespace {
 
+constexpr std::string_view kOldBundle = "Glimmerpod.app";
+
 std::string withoutTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -40,19 +42,35 @@ std::string absolutePath(std::string_view path, std::string_view home) {
   return withoutTrailingSlash(result);
 }
 
+std::string displayPath(std::string_view path, std::string_view home) {
+  if (home.empty() || home == "/") return std::string(path);
+  if (path == home) return "~";
+  if (path.size() > home.size() && path.substr(0, home.size()) == home && path[home.size()] == '/')
+    return "~" + std::string(path.substr(home.size()));
+  return std::string(path);
+}
+
 std::string InstallPaths::claudeDir() const { return files::joinPath(home, ".claude"); }
 std::string InstallPaths::hooksDir() const { return files::joinPath(claudeDir(), "hooks"); }
 std::string InstallPaths::settings() const { return files::joinPath(claudeDir(), "settings.json"); }
 std::string InstallPaths::stateDir() const { return files::joinPath(claudeDir(), "glimmerpod"); }
-std::string InstallPaths::installedApp() const {
-  return files::joinPath(applications, "Glimmerpod.app");
+std::string InstallPaths::dataHome() const {
+  return xdgDataHome.empty() ? files::joinPath(home, ".local/share") : xdgDataHome;
 }
-
-std::string InstallPaths::installedProgram() const {
-  return files::joinPath(installedApp(), "Contents/MacOS/glimmerpod");
-}
+std::string InstallPaths::appDir() const { return files::joinPath(dataHome(), "glimmerpod"); }
+std::string InstallPaths::installedProgram() const { return files::joinPath(appDir(), "glimmerpod"); }
+std::string InstallPaths::programLink() const { return files::joinPath(home, ".local/bin/glimmerpod"); }
 std::string InstallPaths::desktopEntry() const {
-  return files::joinPath(home, ".local/share/applications/glimmerpod.desktop");
+  return files::joinPath(dataHome(), "applications/glimmerpod.desktop");
+}
+std::string InstallPaths::iconTheme() const { return files::joinPath(dataHome(), "icons/hicolor"); }
+
+std::vector<std::string> InstallPaths::oldInstalls() const {
+  std::vector<std::string> out;
+  if (!oldApplications.empty()) out.push_back(files::joinPath(oldApplications, kOldBundle));
+  std::string inHome = files::joinPath(files::joinPath(home, "Applications"), kOldBundle);
+  if (out.empty() || out.front() != inHome) out.push_back(inHome);
+  return out;
 }
 
 InstallPaths InstallPaths::resolve(const Environment& env, std::string_view systemApplications) {
@@ -60,15 +78,17 @@ InstallPaths InstallPaths::resolve(const Environment& env, std::string_view syst
   auto root = env.get("GLIMMERPOD_INSTALL_ROOT");
   if (root && !root->empty()) {
     std::string base = absolutePath(*root, home);
-    InstallPaths paths{files::joinPath(base, "Applications"), files::joinPath(base, "home"), true};
-    (void)files::makeDirs(paths.applications);
+    InstallPaths paths{files::joinPath(base, "Applications"), files::joinPath(base, "home"), true, {}};
     (void)files::makeDirs(paths.home);
     return paths;
   }
-  std::string shared(systemApplications);
-  if (::access(shared.c_str(), W_OK) == 0) return InstallPaths{withoutTrailingSlash(shared), home, false};
-  InstallPaths paths{files::joinPath(home, "Applications"), home, false};
-  (void)files::makeDirs(paths.applications);
+  InstallPaths paths{files::joinPath(home, "Applications"), home, false, {}};
+  // The shared folder held the old install only when it could be written.
+  std::string shared = withoutTrailingSlash(std::string(systemApplications));
+  if (::access(shared.c_str(), W_OK) == 0) paths.oldApplications = shared;
+  // XDG base directories: a relative value is invalid and ignored.
+  if (auto data = env.get("XDG_DATA_HOME"); data && !data->empty() && data->front() == '/')
+    paths.xdgDataHome = withoutTrailingSlash(*data);
   return paths;
 }
 

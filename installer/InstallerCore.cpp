@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "installer/AppPlaces.h"
 #include "installer/DesktopEntry.h"
 #include "installer/EditorExtensions.h"
 #include "installer/ShellExtension.h"
@@ -38,7 +39,12 @@ bool regularFile(const std::string& path) {
 InstallerCore::InstallerCore(InstallPaths paths, Payload payload, const ILang& lang, AppQuitter& quitter)
     : paths_(std::move(paths)), payload_(std::move(payload)), lang_(lang), quitter_(quitter) {}
 
-bool InstallerCore::isAlreadyInstalled() const { return present(paths_.installedApp()); }
+bool InstallerCore::isAlreadyInstalled() const {
+  if (present(paths_.installedProgram())) return true;
+  for (const std::string& old : paths_.oldInstalls())
+    if (present(old)) return true;
+  return false;
+}
 
 std::vector<StepResult> InstallerCore::install(const std::function<void(InstallStep)>& progress) {
   std::vector<StepResult> results;
@@ -55,24 +61,33 @@ std::vector<StepResult> InstallerCore::install(const std::function<void(InstallS
 
 StepResult InstallerCore::installApp() {
   StepResult result{InstallStep::app, false, {}, false};
-  if (!payload_.app) {
-    result.detail = lang_.L("安装包损坏：找不到内嵌的 Glimmerpod.app", "Broken package: bundled Glimmerpod.app is missing");
+  auto program = payload_.program();
+  if (!program) {
+    result.detail = lang_.L("安装包损坏：找不到内嵌的 Glimmerpod 程序", "Broken package: the bundled Glimmerpod program is missing");
     return result;
   }
-  std::string destination = paths_.installedApp();
-  quitter_.quitRunningApp(destination);
-  if (auto copied = replaceWithCopy(*payload_.app, destination); !copied) {
+  quitter_.quitRunningApp(paths_.appDir());
+  auto copied = files::makeDirs(paths_.appDir());
+  if (copied) copied = replaceWithCopy(*program, paths_.installedProgram(), 0755);
+  if (!copied) {
     result.detail = lang_.L("拷贝失败：", "Copy failed: ") + copied.error().message;
     return result;
   }
-  stripQuarantine(destination);
+  stripQuarantine(paths_.installedProgram());
   result.ok = true;
-  result.detail = lang_.L("已安装到 ", "Installed to ") + destination;
-  // The desktop's launcher finds the app through its entry; the app runs
-  // without one, so a failure is only told.
+  result.detail = lang_.L("已安装到 ", "Installed to ") + paths_.appDir();
+  // The program runs without the rest; a piece that could not be put in
+  // place is only told.
+  std::vector<std::string> notes;
+  auto note = [&](const Error& error) { notes.push_back(error.message); };
+  if (auto linked = linkProgram(paths_); !linked) note(linked.error());
+  if (auto theme = payload_.iconTheme())
+    if (auto icons = installIcons(*theme, paths_); !icons) note(icons.error());
   if (auto entry = writeDesktopEntry(paths_); !entry)
-    result.detail += lang_.L("（启动器条目未写入：", " (no launcher entry: ") + entry.error().message +
-                     lang_.L("）", ")");
+    notes.push_back(lang_.L("启动器条目未写入：", "no launcher entry: ") + entry.error().message);
+  // The old place goes once the new one stands.
+  if (auto old = removeOldInstalls(paths_); !old) note(old.error());
+  for (const std::string& text : notes) result.detail += lang_.L("（", " (") + text + lang_.L("）", ")");
   return result;
 }
 
@@ -116,7 +131,7 @@ StepResult InstallerCore::installExtensions() {
 
 UninstallResult InstallerCore::uninstall() {
   UninstallResult result;
-  quitter_.quitRunningApp(paths_.installedApp());
+  quitter_.quitRunningApp(paths_.appDir());
   // True when the item was there and is gone now.
   auto removeItem = [&](const std::string& path) {
     if (!present(path)) return false;
@@ -125,10 +140,16 @@ UninstallResult InstallerCore::uninstall() {
     return removed.ok();
   };
 
-  bool app = removeItem(paths_.installedApp());
-  auto entry = removeDesktopEntry(paths_);
-  if (!entry) result.failures.push_back(entry.error().message);
-  if (app || entry.valueOr(false)) result.labels.push_back("App");
+  bool app = removeItem(paths_.appDir());
+  auto counted = [&](Expected<bool> removed) {
+    if (!removed) result.failures.push_back(removed.error().message);
+    app |= removed.valueOr(false);
+  };
+  counted(removeProgramLink(paths_));
+  counted(removeIcons(paths_));
+  counted(removeDesktopEntry(paths_));
+  counted(removeOldInstalls(paths_));
+  if (app) result.labels.push_back("App");
 
   bool hookOrState = false;
   for (auto script : kScripts) hookOrState |= removeItem(files::joinPath(paths_.hooksDir(), script));

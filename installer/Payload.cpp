@@ -40,6 +40,21 @@ std::optional<std::string> Payload::hooksDir() const {
   return dir;
 }
 
+std::optional<std::string> Payload::program() const {
+  if (!app) return std::nullopt;
+  std::string path = files::joinPath(*app, "Contents/MacOS/glimmerpod");
+  auto info = files::stat(path);
+  if (!info || info->kind != FileInfo::Kind::Regular) return std::nullopt;
+  return path;
+}
+
+std::optional<std::string> Payload::iconTheme() const {
+  if (!app) return std::nullopt;
+  std::string dir = files::joinPath(*app, "Contents/Resources/icons/hicolor");
+  if (!isFolder(dir)) return std::nullopt;
+  return dir;
+}
+
 Payload Payload::fromResources(const std::optional<std::string>& resources) {
   if (!resources || !isFolder(*resources)) return {};
   return {ifExists(files::joinPath(*resources, "Glimmerpod.app")),

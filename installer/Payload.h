@@ -1,8 +1,9 @@
 #pragma once
 // What an install puts in place, found in the installer bundle's resources:
-// "Glimmerpod.app" (with its hook scripts in Contents/Resources/hooks) and the
-// editor extension folder "vscode-extension" and the GNOME Shell extension
-// folder "gnome-shell-extension".
+// "Glimmerpod.app" (its program in Contents/MacOS, its hook scripts in
+// Contents/Resources/hooks, its icon theme files in Contents/Resources/icons/
+// hicolor), the editor extension folder "vscode-extension" and the GNOME
+// Shell extension folder "gnome-shell-extension".
 #include <optional>
 #include <string>
 
@@ -14,6 +15,8 @@ struct Payload {
   std::optional<std::string> shellExtension;  // the GNOME Shell extension folder, when present
 
   std::optional<std::string> hooksDir() const;  // app/Contents/Resources/hooks, when a folder
+  std::optional<std::string> program() const;   // app/Contents/MacOS/glimmerpod, when a file
+  std::optional<std::string> iconTheme() const;  // app/Contents/Resources/icons/hicolor, when a folder
 
   // The payload inside a resources folder; nothing when the folder is absent.
   static Payload fromResources(const std::optional<std::string>& resources);

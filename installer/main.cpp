@@ -89,7 +89,8 @@ int main() {
   // Every copy of the app this user runs is quit, except under a test root,
   // which never reaches a copy running outside it.
   ProcessAppQuitter::Finder finder;
-  if (paths.isSandboxed) finder = [within = paths.applications] { return appProcesses(within); };
+  if (paths.isSandboxed)
+    finder = [within = paths.home.substr(0, paths.home.rfind('/'))] { return appProcesses(within); };
   ProcessAppQuitter quitter(pauser, std::move(finder));
   switch (mode) {
     case InstallerMode::HeadlessInstall:

@@ -155,7 +155,6 @@ int main(int argc, char** argv) {
     auto name = [&](const char* state) { return out + "/installer-" + state + "-" + look + ".png"; };
     const std::string root = scratch + "/root-" + look;
     InstallPaths paths{root + "/Applications", root + "/home", false};
-    (void)gp::files::makeDirs(paths.applications);
     (void)gp::files::makeDirs(paths.home + "/.vscode");
     {
       Session s(lang, paths, payload, appearance);

@@ -6,7 +6,7 @@
 //   render-scene [--scene FILE] [--sessions LIST] [--quota S,W] [--closed] [--at SECONDS] OUT.png
 //   render-scene --list N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png
 //   render-scene --main TAB [--dark] [--theme ID] [--zh] [--sessions-count N] [--empty-history]
-//                [--buttons LAYOUT] OUT.png
+//                [--buttons LAYOUT] [--icon-theme NAME] OUT.png
 //
 // With --list, the session list alone over N made-up sessions in a window as
 // wide as the popover (see tools/ListScene.h). With --main, the main window
@@ -37,6 +37,9 @@
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/SystemEnvironment.h"
+#include "platform/graphics/IconTheme.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopWindowServer.h"
 #include "platform/ui/Presenter.h"
@@ -52,7 +55,8 @@ int usage() {
                "OUT.png\n"
                "       render-scene --list N [--by-status] [--dark] [--steps] [--theme ID] [--height H] OUT.png\n"
                "       render-scene --main sessions|stats|recent|settings [--dark] [--theme ID] [--zh]\n"
-               "                    [--sessions-count N] [--empty-history] [--buttons LAYOUT] OUT.png\n");
+                "                    [--icon-theme NAME]\n"
+                "                    [--sessions-count N] [--empty-history] [--buttons LAYOUT] OUT.png\n");
   return 2;
 }
 
@@ -104,6 +108,7 @@ int main(int argc, char** argv) {
   gp::listscene::Options list;
   bool listOnly = false;
   std::optional<gp::MainTab> mainTab;
+  std::optional<std::string> iconTheme;  // the desktop's icon theme, from the user's icon folders
   gp::mainscene::Options main;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -117,6 +122,8 @@ int main(int argc, char** argv) {
       main.zh = true;
     } else if (arg == "--buttons" && i + 1 < argc) {
       main.buttons = argv[++i];
+    } else if (arg == "--icon-theme" && i + 1 < argc) {
+      iconTheme = argv[++i];
     } else if (arg == "--empty-history") {
       main.emptyHistory = true;
     } else if (arg == "--sessions-count" && i + 1 < argc) {
@@ -163,6 +170,12 @@ int main(int argc, char** argv) {
     gp::DesktopWindowServer server(desktop, 0, "Glimmerpod", "com.glimmerpod.app");
     gp::Application app({&loop, &loop.mediaClock(), &server});
     app.setApplicationIconImage(gp::appIconImage());
+    if (iconTheme) {
+      gp::SystemEnvironment env;
+      app.setIconTheme(
+          std::make_shared<gp::IconTheme>(gp::IconThemeOptions::forUser(env, gp::files::homeDir())));
+      app.setIconThemeName(*iconTheme);
+    }
     main.tab = *mainTab;
     main.dark = list.dark;
     main.theme = list.theme;

@@ -6,10 +6,12 @@
 #include "app/program/LinuxAppServices.h"
 #include "app/program/WaylandDesktopWiring.h"
 #include "app/program/X11DesktopWiring.h"
+#include "platform/graphics/IconTheme.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopWindowServer.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11DesktopAppearance.h"
+#include "platform/x11/PortalFileChooser.h"
 #include "platform/x11/X11Tray.h"
 #include "platform/x11/X11WindowServer.h"
 
@@ -51,6 +53,13 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
     for (const std::string& problem : appearance_->problems())
       notes_.push_back("the desktop's dark mode is not followed fully: " + problem);
     followSystemAppearance(*application_, *appearance_);
+    // Icons from the desktop's theme, and its file chooser through the portal.
+    application_->setIconTheme(
+        std::make_shared<IconTheme>(IconThemeOptions::forUser(platform.environment(), platform.home())));
+    application_->setIconThemeName(appearance_->iconThemeName());
+    appearance_->setOnIconThemeChange(
+        [app = application_.get()](const std::optional<std::string>& name) { app->setIconThemeName(name); });
+    application_->setDesktopFileChooser(std::make_shared<PortalFileChooser>(platform.loop(), bus.value_or("")));
     return;
   }
   simulated_ = std::make_unique<DesktopWindowServer>(platform.simulatedDesktop(), ::getpid(), "Glimmerpod",

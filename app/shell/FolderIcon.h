@@ -1,7 +1,9 @@
 #pragma once
-// A folder drawn from two rounded shapes (the back with its tab, the front
-// lower down), in blues for light and dark: the Recent tab's icon of a
-// project folder. Unflipped: its layers follow the y-up geometry.
+// The Recent tab's icon of a project folder: the desktop icon theme's
+// `folder` at the icon's size and the window's scale where the application
+// has a theme that holds one, else a folder drawn from two rounded shapes
+// (the back with its tab, the front lower down), in blues for light and
+// dark. Unflipped: its layers follow the y-up geometry.
 #include <memory>
 
 #include "platform/graphics/ShapeLayer.h"
@@ -19,7 +21,11 @@ class FolderIcon : public View {
   void updateLayer() override;
 
  private:
+  // The theme's picture for this size and scale; none: draw our own.
+  std::shared_ptr<const Image> themeIcon() const;
+
   std::shared_ptr<ShapeLayer> back_, front_;
+  std::shared_ptr<Layer> picture_;
 };
 
 }  // namespace gp

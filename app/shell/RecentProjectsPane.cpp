@@ -111,6 +111,7 @@ void RecentProjectsPane::addClicked() {
   panel_->allowsMultipleSelection = true;
   panel_->prompt = L(s, "添加", "Add");
   panel_->message = L(s, "选择要加入最近项目的文件夹", "Choose a folder to add to Recent");
+  if (auto* window = dynamic_cast<Window*>(host())) panel_->parentWindow = window->windowNumber();
   std::weak_ptr<bool> alive = alive_;
   panel_->begin([this, alive](ModalResponse response) {
     if (!alive.lock() || response != modalresponse::kOK) return;

@@ -185,24 +185,29 @@ void SessionListView::removeIconClicked() {
 }
 
 void SessionListView::pickIconImage(const std::string& cwd) {
+  if (iconPanel_ && iconPanel_->isRunning()) return;
   AppSettings& s = ctx_.settings();
   Application& app = ctx_.application();
-  OpenPanel panel(app);
+  iconPanel_ = std::make_unique<OpenPanel>(app);
+  OpenPanel& panel = *iconPanel_;
   panel.canChooseFiles = true;
   panel.canChooseDirectories = false;
   panel.allowsMultipleSelection = false;
   panel.allowedFileTypes = kImageTypes;
+  panel.filterName = L(s, "图片", "Images");
   panel.prompt = L(s, "使用", "Use");
   panel.message = L(s, "选一张图片作为项目图标", "Choose an image for this project's icon");
-  // The list may be gone once the modal run ends: its beep is kept aside.
-  const std::function<void()> beep = onBeep;
+  if (auto* window = dynamic_cast<Window*>(host())) panel.parentWindow = window->windowNumber();
   app.activate(true);
-  if (panel.runModal() != modalresponse::kOK || panel.paths().empty()) return;
-  if (std::optional<std::string> name = s.importIconImage(panel.paths().front())) {
-    s.setCustomIconImage(*name, cwd);
-    return;
-  }
-  if (beep) beep();
+  // The panel goes with the list, and its answer with it.
+  panel.begin([this, &s, cwd](ModalResponse response) {
+    if (response != modalresponse::kOK || iconPanel_->paths().empty()) return;
+    if (std::optional<std::string> name = s.importIconImage(iconPanel_->paths().front())) {
+      s.setCustomIconImage(*name, cwd);
+      return;
+    }
+    if (onBeep) onBeep();
+  });
 }
 
 }  // namespace gp

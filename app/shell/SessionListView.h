@@ -42,6 +42,7 @@
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/OpenPanel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/View.h"
@@ -187,6 +188,8 @@ class SessionListView : public View,
   std::optional<std::string> iconEditCwd_;
   std::weak_ptr<View> iconEditCell_;
   std::shared_ptr<EmojiPicker> picker_;
+  // The chooser of a project picture while it is open (the desktop's answers later).
+  std::unique_ptr<OpenPanel> iconPanel_;
   ObserverToken settingsObserver_;
 };
 

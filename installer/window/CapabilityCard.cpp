@@ -51,6 +51,8 @@ void CapabilityCard::apply(State state) {
 
 void CapabilityCard::setStatus(std::string status) { statusLabel_->setText(std::move(status)); }
 
+void CapabilityCard::setStatusTruncation(TruncationMode mode) { statusLabel_->setTruncation(mode); }
+
 void CapabilityCard::updateLayer() {
   const CardLook look = cardLook(state_);
   layer()->cornerRadius = 11;

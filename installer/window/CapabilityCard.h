@@ -22,6 +22,9 @@ class CapabilityCard : public View {
   void apply(State state);
   State state() const { return state_; }
   void setStatus(std::string status);
+  // Where a status too long for the card is cut (the end by default; a path
+  // keeps its last folder with Middle).
+  void setStatusTruncation(TruncationMode mode);
   const std::string& status() const { return statusLabel_->text(); }
   const std::string& name() const { return nameLabel_->text(); }
 

@@ -44,7 +44,7 @@ std::shared_ptr<CapabilityCard> InstallerContent::makeCard(InstallStep step, con
   std::string name = step == InstallStep::app     ? "App"
                      : step == InstallStep::hooks ? "hook"
                                                   : lang.L("扩展", "Extension");
-  std::string status = step == InstallStep::app     ? lang.L("应用程序", "Applications")
+  std::string status = step == InstallStep::app     ? lang.L("应用菜单", "App menu")
                        : step == InstallStep::hooks ? lang.L("自动接线", "Auto-wired")
                                                     : lang.L("精准跳转", "Precise jump");
   CardSpec spec = cardSpec(step);

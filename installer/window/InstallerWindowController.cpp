@@ -64,12 +64,22 @@ void InstallerWindowController::showFirstState() {
   content_->subhead().setText(std::move(subhead));
   content_->uninstallLink().setHidden(!installed);
   if (installed) {
-    content_->card(InstallStep::app).setStatus(L("已就位", "In place"));
+    showAppPlace();
     content_->card(InstallStep::hooks).setStatus(L("已接线", "Wired"));
     content_->card(InstallStep::extensions).setStatus(L("已安装", "Installed"));
   }
   for (InstallStep step : kAllSteps) content_->card(step).apply(CardState::idle);
   showPrimary(installed ? L("重新安装", "Reinstall") : L("开始安装", "Install"), icolor::kWorking);
+}
+
+void InstallerWindowController::showAppPlace() {
+  // Where the app went, as the user reads paths; the tool tip adds the command.
+  const InstallPaths& paths = s_.core->paths();
+  CapabilityCard& card = content_->card(InstallStep::app);
+  card.setStatusTruncation(TruncationMode::Middle);
+  card.setStatus(displayPath(paths.appDir(), paths.home));
+  card.setToolTip(displayPath(paths.appDir(), paths.home) + "\n" + L("命令：", "Command: ") +
+                  displayPath(paths.programLink(), paths.home));
 }
 
 void InstallerWindowController::showPrimary(std::string title, const DynamicColor& fill) {
@@ -149,9 +159,10 @@ void InstallerWindowController::installDidFinish(const std::vector<StepResult>& 
       card.setStatus(L("已跳过", "Skipped"));
     } else {
       card.apply(CardState::ok);
-      card.setStatus(result.step == InstallStep::app     ? L("应用程序", "Applications")
-                     : result.step == InstallStep::hooks ? L("7 个事件", "7 events")
-                                                         : L("已装入", "Installed"));
+      if (result.step == InstallStep::app)
+        showAppPlace();
+      else
+        card.setStatus(result.step == InstallStep::hooks ? L("7 个事件", "7 events") : L("已装入", "Installed"));
     }
   }
   if (firstFailure) {
@@ -171,7 +182,7 @@ void InstallerWindowController::installDidFinish(const std::vector<StepResult>& 
 
 void InstallerWindowController::launchApp() {
   // Whether the app starts is its own business; the installer is done either way.
-  (void)s_.launcher.open(s_.core->paths().installedApp());
+  (void)s_.launcher.open(s_.core->paths().installedProgram());
   Application& app = s_.app;
   app.loop().after(kQuitDelay, [&app] { app.terminate(); });
 }

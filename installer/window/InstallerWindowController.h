@@ -54,6 +54,7 @@ class InstallerWindowController : public std::enable_shared_from_this<InstallerW
   void launchApp();
   void uninstallTapped();
   void showUninstalled(const UninstallResult& result);
+  void showAppPlace();
   void showPrimary(std::string title, const DynamicColor& fill);
   std::string L(std::string_view zh, std::string_view en) const { return s_.lang.L(zh, en); }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/PictureAtSize.h"
 #include "platform/foundation/Files.h"
 #include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/pixbuf/PixbufLibrary.h"
@@ -85,14 +86,45 @@ Image fromPixbuf(const PixbufLibrary& gdk, GdkPixbuf* pb) {
 struct LoaderState {
   const PixbufLibrary& gdk;
   bool tooLarge = false;
+  int square = 0;  // when set: render at this size (a drawing decodes at any size)
 };
 
 void onSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
+  auto* state = static_cast<LoaderState*>(data);
+  if (state->square > 0) {
+    state->gdk.loader_set_size(loader, state->square, state->square);
+    return;
+  }
   if (!sizeAllowed(width, height)) {
-    auto* state = static_cast<LoaderState*>(data);
     state->tooLarge = true;
     state->gdk.loader_set_size(loader, 1, 1);  // decode as little as possible
   }
+}
+
+Expected<Image> decodeWithPixbuf(std::span<const uint8_t> bytes, const std::string& pixbufLibrary, int square) {
+  if (bytes.empty()) return makeError("empty picture");
+  auto library = PixbufLibrary::load(pixbufLibrary);
+  if (!library) return makeError("cannot decode picture: " + library.error().message);
+  const PixbufLibrary& gdk = **library;
+  GdkPixbufLoader* loader = gdk.loader_new();
+  LoaderState state{gdk, false, square};
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &state);
+  GError* error = nullptr;
+  bool ok = gdk.loader_write(loader, bytes.data(), bytes.size(), &error);
+  ok = gdk.loader_close(loader, ok ? &error : nullptr) && ok;
+  std::string why = error ? error->message : "unknown picture format";
+  if (error) g_error_free(error);
+  GdkPixbuf* pixbuf = ok && !state.tooLarge ? gdk.loader_get_pixbuf(loader) : nullptr;
+  if (!pixbuf) {
+    g_object_unref(loader);
+    return makeError(state.tooLarge ? "picture is too large" : "cannot decode picture: " + why);
+  }
+  // Camera pictures carry their orientation as a tag; turn them upright.
+  GdkPixbuf* upright = gdk.apply_embedded_orientation(pixbuf);
+  Image image = fromPixbuf(gdk, upright ? upright : pixbuf);
+  if (upright) g_object_unref(upright);
+  g_object_unref(loader);
+  return image;
 }
 
 }  // namespace
@@ -145,29 +177,7 @@ Expected<void> Image::writePng(const std::string& path) const {
 
 Expected<Image> Image::decodePicture(std::span<const uint8_t> bytes, const std::string& pixbufLibrary) {
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) return decodePng(bytes);
-  if (bytes.empty()) return makeError("empty picture");
-  auto library = PixbufLibrary::load(pixbufLibrary);
-  if (!library) return makeError("cannot decode picture: " + library.error().message);
-  const PixbufLibrary& gdk = **library;
-  GdkPixbufLoader* loader = gdk.loader_new();
-  LoaderState state{gdk};
-  g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &state);
-  GError* error = nullptr;
-  bool ok = gdk.loader_write(loader, bytes.data(), bytes.size(), &error);
-  ok = gdk.loader_close(loader, ok ? &error : nullptr) && ok;
-  std::string why = error ? error->message : "unknown picture format";
-  if (error) g_error_free(error);
-  GdkPixbuf* pixbuf = ok && !state.tooLarge ? gdk.loader_get_pixbuf(loader) : nullptr;
-  if (!pixbuf) {
-    g_object_unref(loader);
-    return makeError(state.tooLarge ? "picture is too large" : "cannot decode picture: " + why);
-  }
-  // Camera pictures carry their orientation as a tag; turn them upright.
-  GdkPixbuf* upright = gdk.apply_embedded_orientation(pixbuf);
-  Image image = fromPixbuf(gdk, upright ? upright : pixbuf);
-  if (upright) g_object_unref(upright);
-  g_object_unref(loader);
-  return image;
+  return decodeWithPixbuf(bytes, pixbufLibrary, 0);
 }
 
 Expected<Image> Image::importPicture(const std::string& path, const std::string& pixbufLibrary) {
@@ -175,6 +185,21 @@ Expected<Image> Image::importPicture(const std::string& path, const std::string&
   if (!bytes) return bytes.error();
   auto image = decodePicture(*bytes, pixbufLibrary);
   if (!image) return makeError(path + ": " + image.error().message);
+  return image;
+}
+
+}  // namespace gp
+
+namespace gp {
+
+Expected<Image> importPictureAt(const std::string& path, int pixels, const std::string& pixbufLibrary) {
+  if (pixels <= 0 || pixels > Image::kMaxSide) return makeError("no picture at that size");
+  auto bytes = readBounded(path);
+  if (!bytes) return bytes.error();
+  const bool png = bytes->size() >= 8 && std::memcmp(bytes->data(), kPngSignature, 8) == 0;
+  auto image = png ? Image::decodePng(*bytes) : decodeWithPixbuf(*bytes, pixbufLibrary, pixels);
+  if (!image) return makeError(path + ": " + image.error().message);
+  if (image->width() != pixels || image->height() != pixels) return image->scaled(pixels, pixels);
   return image;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/graphics/IconTheme.h"
+
 
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/ColorPanel.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/MenuWindow.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolTipController.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowFrameView.h"
 #include "platform/ui/WindowServer.h"
@@ -87,6 +90,27 @@ void Application::setAppearance(std::optional<Appearance> appearance) {
   if (appearance == appearance_) return;
   appearance_ = appearance;
   applyAppearanceToWindows();
+}
+
+void Application::setIconTheme(std::shared_ptr<IconTheme> theme) {
+  iconTheme_ = std::move(theme);
+  redrawEveryView();
+}
+
+void Application::setIconThemeName(const std::optional<std::string>& name) {
+  if (!iconTheme_) return;
+  const uint64_t before = iconTheme_->generation();
+  iconTheme_->setThemeName(name);
+  if (iconTheme_->generation() != before) redrawEveryView();
+}
+
+void Application::redrawEveryView() {
+  std::function<void(View&)> mark = [&mark](View& v) {
+    v.setNeedsDisplay();
+    for (const auto& child : v.subviews()) mark(*child);
+  };
+  for (Window* w : windows_)
+    if (w->contentView()) mark(*w->contentView());
 }
 
 void Application::applyAppearanceToWindows() {

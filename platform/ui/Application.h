@@ -30,6 +30,8 @@ namespace gp {
 
 class ApplicationDelegate;
 class ColorPanel;
+class DesktopFileChooser;
+class IconTheme;
 class DisplayCycle;
 class DragImageWindow;
 class DraggingSession;
@@ -194,6 +196,14 @@ class Application {
   bool hasSharedColorPanel() const { return static_cast<bool>(colorPanel_); }
   std::shared_ptr<const Image> applicationIconImage() const { return icon_; }
   void setApplicationIconImage(std::shared_ptr<const Image> image) { icon_ = std::move(image); }
+  // The desktop's icon theme; none: views draw their own icons.
+  IconTheme* iconTheme() const { return iconTheme_.get(); }
+  void setIconTheme(std::shared_ptr<IconTheme> theme);
+  // The desktop named another icon theme: every view draws again.
+  void setIconThemeName(const std::optional<std::string>& name);
+  // The desktop's file chooser, which open panels ask first; none: their own.
+  DesktopFileChooser* desktopFileChooser() const { return fileChooser_.get(); }
+  void setDesktopFileChooser(std::shared_ptr<DesktopFileChooser> chooser) { fileChooser_ = std::move(chooser); }
   std::string name = "Glimmerpod";
 
  private:
@@ -212,6 +222,7 @@ class Application {
   void makeMain(Window* w);
   void chooseNextKeyWindow(Window* leaving);
   void applyAppearanceToWindows();
+  void redrawEveryView();
   void closeMenuWindow();
 
   ApplicationServices services_;
@@ -246,6 +257,8 @@ class Application {
   std::unique_ptr<ToolTipController> toolTips_;
   std::unique_ptr<ColorPanel> colorPanel_;
   std::shared_ptr<const Image> icon_;
+  std::shared_ptr<IconTheme> iconTheme_;
+  std::shared_ptr<DesktopFileChooser> fileChooser_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,14 +1,20 @@
 #include "platform/ui/FolderListView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "platform/graphics/IconTheme.h"
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/ViewHost.h"
+#include "platform/ui/Window.h"
 
 namespace gp {
 
@@ -34,6 +40,19 @@ Path pageGlyph(Rect r) {
                              {r.minX(), r.maxY()},
                              {r.minX(), r.minY()}});
 }
+// The icon theme's names for an entry, most fitting first: a folder, a
+// picture, any other file (by its extension; no content is read).
+std::vector<std::string> iconNames(const FolderEntry& entry) {
+  if (entry.folder) return {"folder"};
+  const size_t dot = entry.name.rfind('.');
+  std::string ext = dot == std::string::npos ? std::string() : entry.name.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* picture : {"png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "tiff", "svg", "heic", "ico"})
+    if (ext == picture) return {"image-x-generic", "text-x-generic"};
+  return {"text-x-generic"};
+}
+
+constexpr double kIconSize = 16;
 }  // namespace
 
 FolderListView::FolderListView(FolderBrowser& browser) : browser_(browser) {
@@ -127,6 +146,10 @@ void FolderListView::draw(Painter& painter, const Rect&) {
   const size_t last = std::min(entries.size(), static_cast<size_t>(std::ceil((offset_ + size.height) / kRowHeight)) + 1);
   const auto selected = browser_.selection();
   const bool focused = host() && host()->firstResponder() == this;
+  // The desktop's icons where the application has its theme.
+  auto* window = dynamic_cast<Window*>(host());
+  IconTheme* theme = window ? window->application().iconTheme() : nullptr;
+  const int scale = std::max(1, static_cast<int>(std::lround(backingScale())));
   for (size_t i = first; i < last; ++i) {
     const FolderEntry& entry = entries[i];
     Rect row = rowRect(i);
@@ -139,7 +162,9 @@ void FolderListView::draw(Painter& painter, const Rect&) {
                  : enabled             ? resolve(colors::kLabel)
                                        : resolve(colors::kDisabledControlText);
     Rect glyph = Rect::make(12, row.midY() - 6, entry.folder ? 14 : 11, 12);
-    if (entry.folder) {
+    if (auto icon = theme ? theme->icon(iconNames(entry), static_cast<int>(kIconSize), scale) : nullptr) {
+      painter.drawImage(*icon, Rect::make(11, row.midY() - kIconSize / 2, kIconSize, kIconSize), enabled ? 1 : 0.4);
+    } else if (entry.folder) {
       Color blue = isSelected && focused ? Color::white(1) : resolve(kFolderBlue);
       painter.fill(folderGlyph(glyph), enabled ? blue : blue.withAlpha(0.4));
     } else {

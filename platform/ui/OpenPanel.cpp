@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DesktopFileChooser.h"
 #include "platform/ui/OpenPanelView.h"
 #include "platform/ui/FolderEntries.h"
 #include "platform/ui/Panel.h"
@@ -33,7 +34,7 @@ class OpenPanelWindow : public Panel {
 
 OpenPanel::OpenPanel(Application& app) : app_(app) {}
 
-OpenPanel::~OpenPanel() = default;
+OpenPanel::~OpenPanel() { *alive_ = false; }
 
 Window* OpenPanel::window() const { return window_.get(); }
 
@@ -116,8 +117,44 @@ void OpenPanel::begin(std::function<void(ModalResponse)> completion) {
   }
   running_ = true;
   completion_ = std::move(completion);
+  if (app_.desktopFileChooser()) {
+    askDesktop();
+    return;
+  }
   showWindow();
   window_->makeKeyAndOrderFront();
+}
+
+void OpenPanel::askDesktop() {
+  FileChooserRequest request;
+  request.title = title.empty() ? message : title;
+  request.acceptLabel = prompt;
+  request.directories = canChooseDirectories && !canChooseFiles;
+  request.multiple = allowsMultipleSelection;
+  request.filterName = filterName;
+  request.fileTypes = allowedFileTypes;
+  request.folder = directory;
+  request.parentWindow = parentWindow;
+  askingDesktop_ = true;
+  const uint64_t asked = ++desktopAsks_;  // an answer to an earlier run is not this one's
+  std::weak_ptr<bool> alive = alive_;
+  app_.desktopFileChooser()->open(request, [this, alive, asked](FileChooserAnswer answer) {
+    if (!alive.lock() || asked != desktopAsks_ || !askingDesktop_) return;
+    askingDesktop_ = false;
+    if (!running_) return;  // cancelled meanwhile
+    switch (answer.kind) {
+      case FileChooserAnswer::Kind::Chosen:
+        // The desktop's chooser is held to this panel's rules all the same.
+        paths_ = acceptable(answer.paths);
+        finish(paths_.empty() ? modalresponse::kCancel : modalresponse::kOK);
+        return;
+      case FileChooserAnswer::Kind::Cancelled: cancel(); return;
+      case FileChooserAnswer::Kind::Unavailable:
+        showWindow();
+        window_->makeKeyAndOrderFront();
+        return;
+    }
+  });
 }
 
 void OpenPanel::showWindow() {

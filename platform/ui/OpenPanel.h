@@ -1,12 +1,16 @@
 #pragma once
 // Lets the user pick files or folders: which kinds may be chosen, whether
 // several, which file types, and the panel's prompt and message. A scripted
-// user answers at once; otherwise the panel shows its chooser window (see
-// OpenPanelView) and waits until the user picks or cancels there, or until
-// choose() or cancel() is called (a test's nested-run handler, a tool).
+// user answers at once; begin() asks the desktop's file chooser where the
+// application has one (the desktop portal) and shows the panel's own
+// chooser window (see OpenPanelView) only where that one is unavailable;
+// runModal() always shows its own. The panel waits until the user picks or
+// cancels, or until choose() or cancel() is called (a test's nested-run
+// handler, a tool).
 // Whatever is offered is checked as the chooser would only allow it:
 // absolute paths of things that exist, of an allowed kind and type, one
 // unless several are allowed. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,12 +42,17 @@ class OpenPanel {
   std::string message;
   std::string title;
   std::string directory;  // where browsing starts (else home)
+  std::string filterName;  // what the allowed types are called, for the desktop's chooser
+  uint32_t parentWindow = 0;  // the window server's number of the window it is for
   std::string home;       // what "~" means in the path field; empty: the user's home
   FolderReader folderReader;  // how the chooser reads folders; empty: the disk
 
   // kOK with paths() set, or kCancel.
   ModalResponse runModal();
-  // The same without blocking: the completion runs when answered.
+  // Whether the desktop's chooser was asked and has not answered yet.
+  bool isAskingDesktop() const { return askingDesktop_; }
+  // The same without blocking: the completion runs when answered, never
+  // before begin() returns when the desktop's chooser is asked.
   void begin(std::function<void(ModalResponse)> completion);
   bool isRunning() const { return running_; }
   Window* window() const;
@@ -62,6 +71,7 @@ class OpenPanel {
  private:
   void finish(ModalResponse response);
   void showWindow();
+  void askDesktop();
   std::optional<ModalResponse> answerFromScript();
 
   Application& app_;
@@ -71,6 +81,9 @@ class OpenPanel {
   std::function<void(ModalResponse)> completion_;
   std::unique_ptr<Panel> window_;
   size_t logIndex_ = 0;
+  bool askingDesktop_ = false;
+  uint64_t desktopAsks_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace gp

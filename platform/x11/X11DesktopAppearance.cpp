@@ -27,6 +27,8 @@ struct X11DesktopAppearance::Impl {
   std::optional<std::string> layout;
   ChangeHandler onChange;
   LayoutHandler onLayoutChange;
+  std::optional<std::string> iconTheme;
+  IconThemeHandler onIconTheme;
   std::vector<std::string> problems;
   std::unique_ptr<x11::XSettingsWatch> xsettings;
   std::unique_ptr<dbus::PortalColorScheme> portal;
@@ -42,6 +44,10 @@ std::unique_ptr<X11DesktopAppearance> X11DesktopAppearance::start(MainLoop& loop
         if (layout != raw->layout) {
           raw->layout = std::move(layout);
           if (raw->onLayoutChange) raw->onLayoutChange(raw->layout);
+        }
+        if (auto icons = s ? s->string("Net/IconThemeName") : std::nullopt; icons != raw->iconTheme) {
+          raw->iconTheme = std::move(icons);
+          if (raw->onIconTheme) raw->onIconTheme(raw->iconTheme);
         }
       }))
     impl->xsettings = std::move(*watch);
@@ -75,5 +81,9 @@ void X11DesktopAppearance::setOnDecorationLayoutChange(LayoutHandler handler) {
 }
 
 const std::vector<std::string>& X11DesktopAppearance::problems() const { return impl_->problems; }
+
+std::optional<std::string> X11DesktopAppearance::iconThemeName() const { return impl_->iconTheme; }
+
+void X11DesktopAppearance::setOnIconThemeChange(IconThemeHandler handler) { impl_->onIconTheme = std::move(handler); }
 
 }  // namespace gp

@@ -7,6 +7,7 @@
 // life of this object, and so is the settings manager's title-bar layout
 // (Gtk/DecorationLayout). Main thread; the loop must outlive it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ class X11DesktopAppearance final : public SystemAppearance {
   std::optional<std::string> decorationLayout() const override;
   void setOnDecorationLayoutChange(LayoutHandler handler) override;
   const std::vector<std::string>& problems() const;
+  // The icon theme the settings manager names, now and at every change.
+  using IconThemeHandler = std::function<void(const std::optional<std::string>&)>;
+  std::optional<std::string> iconThemeName() const;
+  void setOnIconThemeChange(IconThemeHandler handler);
 
  private:
   struct Impl;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/ui/StackingOrder.h"
+#include "platform/x11/NetWmIcon.h"
 #include "platform/x11/xcb/WindowServerState.h"
 
 namespace gp {
@@ -36,6 +37,15 @@ X11WindowServer::~X11WindowServer() {
     xcb_destroy_window(impl_->x.c(), w.id);
   }
   impl_->x.flush();
+}
+
+const std::vector<uint32_t>& X11WindowServer::iconData() {
+  std::shared_ptr<const Image> image = iconSource_ ? iconSource_() : nullptr;
+  if (image != iconImage_) {
+    iconImage_ = image;
+    iconData_ = image ? netWmIconData(*image) : std::vector<uint32_t>{};
+  }
+  return iconData_;
 }
 
 pid_t X11WindowServer::ownPid() const { return getpid(); }
@@ -102,6 +112,9 @@ Expected<uint32_t> X11WindowServer::createWindow(const ServerWindowState& state)
   static constexpr char kClass[] = "glimmerpod\0Glimmerpod";
   xcb_icccm_set_wm_class(c, w.id, sizeof kClass, kClass);
   xcb_ewmh_set_wm_pid(x.ewmh(), w.id, static_cast<uint32_t>(getpid()));
+  if (const std::vector<uint32_t>& icon = iconData(); !icon.empty())
+    xcb_ewmh_set_wm_icon(x.ewmh(), XCB_PROP_MODE_REPLACE, w.id, static_cast<uint32_t>(icon.size()),
+                         const_cast<uint32_t*>(icon.data()));
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) == 0)
     xcb_icccm_set_wm_client_machine(c, w.id, XCB_ATOM_STRING, 8, static_cast<uint32_t>(strlen(host)), host);

@@ -134,9 +134,15 @@ class X11WindowServer final : public WindowServer {
   // comes to the front without the focus, which the manager would otherwise
   // give it (and with it, activate the application).
   void setApplicationActive(std::function<bool()> active) { applicationActive_ = std::move(active); }
+  // The picture each new window carries as its icon (_NET_WM_ICON), asked
+  // for as the window is made; none: no icon.
+  using IconSource = std::function<std::shared_ptr<const Image>()>;
+  void setIconSource(IconSource source) { iconSource_ = std::move(source); }
 
  private:
   bool drawWindow(uint32_t number, double t);
+  // The icon's cardinals, made again only when the source gives another picture.
+  const std::vector<uint32_t>& iconData();
   // Gives one of our windows the keyboard focus (none: only notes who had it).
   void focus(uint32_t number);
 
@@ -150,6 +156,9 @@ class X11WindowServer final : public WindowServer {
   PlacementSink placementSink_;
   std::function<uint32_t()> focusTarget_;
   std::function<bool()> applicationActive_;
+  IconSource iconSource_;
+  std::shared_ptr<const Image> iconImage_;
+  std::vector<uint32_t> iconData_;
 };
 
 }  // namespace gp

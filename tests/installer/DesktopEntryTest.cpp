@@ -23,6 +23,7 @@ TEST(DesktopEntry, ExecValueQuotesWhatNeedsIt) {
       {"/home/100%/g", "/home/100%%/g"},                   // not a field code
       {"/home/x;rm -rf/g", "\"/home/x;rm -rf/g\""},
       {"/home/a\nExec=evil", std::nullopt},
+      {"/home/a\rb", std::nullopt},
       {"/home/tab\tx", std::nullopt},
       {"", std::nullopt},
   };
@@ -31,8 +32,7 @@ TEST(DesktopEntry, ExecValueQuotesWhatNeedsIt) {
 
 TEST(DesktopEntry, WrittenByTheAppStepAndRemovedByUninstall) {
   testing::TempDir tmp;
-  InstallPaths paths{tmp / "root apps/Applications", tmp / "root/home", true};
-  ASSERT_TRUE(files::makeDirs(paths.applications).ok());
+  InstallPaths paths{tmp / "root apps/Applications", tmp / "root apps/home", true};
   ASSERT_TRUE(files::makeDirs(paths.home).ok());
   auto payload = testing::makePayload(tmp / "bundle/Resources");
   testing::CountingQuitter quitter;
@@ -40,13 +40,17 @@ TEST(DesktopEntry, WrittenByTheAppStepAndRemovedByUninstall) {
   InstallerCore core(paths, Payload::fromResources(payload.resources), english, quitter);
   auto results = core.install();
   ASSERT_TRUE(results[0].ok) << results[0].detail;
-  EXPECT_EQ(results[0].detail, "Installed to " + paths.installedApp());
+  EXPECT_EQ(results[0].detail, "Installed to " + paths.appDir());
 
   EXPECT_EQ(paths.desktopEntry(), paths.home + "/.local/share/applications/glimmerpod.desktop");
   std::string text = testing::readText(paths.desktopEntry());
   EXPECT_NE(text.find("[Desktop Entry]\nType=Application\nName=Glimmerpod\n"), std::string::npos);
   // The root's folder name has a blank: the path is quoted.
   EXPECT_NE(text.find("\nExec=\"" + paths.installedProgram() + "\"\n"), std::string::npos) << text;
+  // TryExec is a plain string; the icon comes from the theme; windows group under it.
+  EXPECT_NE(text.find("\nTryExec=" + paths.installedProgram() + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nIcon=glimmerpod\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nStartupWMClass=Glimmerpod\n"), std::string::npos) << text;
   EXPECT_TRUE(files::exists(paths.installedProgram()));
 
   auto removed = core.uninstall();
@@ -56,6 +60,19 @@ TEST(DesktopEntry, WrittenByTheAppStepAndRemovedByUninstall) {
   EXPECT_TRUE(removed.failures.empty());
   // Once gone, nothing is claimed.
   EXPECT_TRUE(core.uninstall().labels.empty());
+}
+
+}  // namespace
+}  // namespace gp::installer
+
+namespace gp::installer {
+namespace {
+
+TEST(DesktopEntry, TryExecEscapesBackslashesOnlyAndRefusesLineBreaks) {
+  auto text = desktopEntryText("/home/a b\\c/glimmerpod");
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("\nTryExec=/home/a b\\\\c/glimmerpod\n"), std::string::npos) << *text;
+  EXPECT_FALSE(desktopEntryText("/home/x\nTryExec=/bin/evil"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "InstallerProgram.h"
+#include "platform/graphics/Image.h"
 
 namespace gp::installer {
 namespace {
@@ -18,10 +19,12 @@ TEST_F(HeadlessTest, InstallsAndUninstallsEndToEnd) {
   ProcessResult installed = run({"GLIMMERPOD_INSTALL_HEADLESS=1"});
   EXPECT_EQ(installed.exitCode, 0) << installed.err;
   EXPECT_EQ(installed.out, rootLine() + "[ok  ] Glimmerpod App — Installed to " + root() +
-                               "/Applications/Glimmerpod.app\n"
+                               "/home/.local/share/glimmerpod\n"
                                "[ok  ] Status hook — Wired into ~/.claude/settings.json\n"
                                "[ok  ] Editor extension — Installed into VS Code — reload the window\n");
-  EXPECT_TRUE(present(root() + "/Applications/Glimmerpod.app/Contents/MacOS/glimmerpod"));
+  EXPECT_TRUE(present(home(".local/share/glimmerpod/glimmerpod")));
+  EXPECT_TRUE(present(home(".local/bin/glimmerpod")));
+  EXPECT_TRUE(present(home(".local/share/icons/hicolor/scalable/apps/glimmerpod.svg")));
   EXPECT_TRUE(present(home(".claude/hooks/glimmerpod-status.sh")));
   EXPECT_TRUE(present(home(".claude/hooks/glimmerpod-usage.py")));
   EXPECT_NE(readText(home(".claude/settings.json")).find("glimmerpod-status.sh needs"), std::string::npos);
@@ -33,7 +36,8 @@ TEST_F(HeadlessTest, InstallsAndUninstallsEndToEnd) {
   EXPECT_EQ(removed.exitCode, 0) << removed.err;
   EXPECT_EQ(removed.out,
             rootLine() + "uninstalled: App, hook & state files, settings.json wiring, editor extension\n");
-  EXPECT_FALSE(present(root() + "/Applications/Glimmerpod.app"));
+  EXPECT_FALSE(present(home(".local/share/glimmerpod")));
+  EXPECT_FALSE(present(home(".local/bin/glimmerpod")));
   EXPECT_FALSE(present(home(".claude/glimmerpod")));
 
   ProcessResult nothing = run({"GLIMMERPOD_INSTALL_HEADLESS=1", "GLIMMERPOD_INSTALL_ACTION=uninstall"});
@@ -59,7 +63,7 @@ TEST_F(HeadlessTest, OnlyExactValuesChooseTheMode) {
     SCOPED_TRACE(c.env.empty() ? "(none)" : c.env.front() + (c.env.size() > 1 ? " " + c.env[1] : ""));
     ASSERT_TRUE(files::removeTree(root()).ok());
     ProcessResult result = run(c.env);
-    EXPECT_EQ(present(root() + "/Applications/Glimmerpod.app"), c.installs);
+    EXPECT_EQ(present(home(".local/share/glimmerpod/glimmerpod")), c.installs);
     if (c.installs) {
       EXPECT_EQ(result.out.rfind(rootLine() + "[ok  ] Glimmerpod App", 0), 0u) << result.out;
     } else {
@@ -82,7 +86,7 @@ TEST_F(HeadlessTest, TagsAndExitStatusFollowTheSteps) {
   ProcessResult broken = run({"GLIMMERPOD_INSTALL_HEADLESS=1"});
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_EQ(broken.out, rootLine() +
-                            "[FAIL] Glimmerpod App — Broken package: bundled Glimmerpod.app is missing\n"
+                            "[FAIL] Glimmerpod App — Broken package: the bundled Glimmerpod program is missing\n"
                             "[FAIL] Status hook — Broken package: hook scripts are missing\n"
                             "[skip] Editor extension — No VS Code / Cursor / Windsurf found — skipped\n");
 }
@@ -112,6 +116,16 @@ TEST(BuiltBundlesTest, InstallerBundleCarriesTheAppAndTheExtension) {
   if (!files::exists(resources)) GTEST_SKIP() << "the bundles target has not been built in " << GP_BINARY_DIR;
   EXPECT_TRUE(files::exists(resources + "/../MacOS/glimmerpod-installer"));
   EXPECT_TRUE(files::exists(resources + "/Glimmerpod.app/Contents/MacOS/glimmerpod"));
+  // The icon theme files, drawn at build time: a PNG that decodes at its size, and the SVG.
+  const std::string icons = resources + "/Glimmerpod.app/Contents/Resources/icons/hicolor";
+  for (int size : {16, 48, 256}) {
+    const std::string n = std::to_string(size);
+    auto png = Image::readPng(icons + "/" + n + "x" + n + "/apps/glimmerpod.png");
+    ASSERT_TRUE(png.ok()) << n;
+    EXPECT_EQ(png->width(), size);
+    EXPECT_GT(png->pixel(size / 2, size / 2).a, 200) << "the tile fills the middle";
+  }
+  EXPECT_EQ(readText(icons + "/scalable/apps/glimmerpod.svg").rfind("<svg ", 0), 0u);
   EXPECT_EQ(testing::modeOf(resources + "/Glimmerpod.app/Contents/Resources/hooks/glimmerpod-usage.py") & 0111,
             0111u);
   if (files::exists(std::string(GP_SOURCE_DIR) + "/companions/hooks/glimmerpod-status.sh")) {

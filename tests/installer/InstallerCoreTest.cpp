@@ -2,6 +2,7 @@
 #include "installer/InstallerCore.h"
 
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ class InstallerCoreTest : public ::testing::Test {
  protected:
   InstallerCoreTest() : payload_(makePayload(tmp_ / "bundle/Resources")) {
     paths_ = InstallPaths{tmp_ / "root/Applications", tmp_ / "root/home", true};
-    EXPECT_TRUE(files::makeDirs(paths_.applications).ok());
+    EXPECT_TRUE(files::makeDirs(paths_.oldApplications).ok());
     EXPECT_TRUE(files::makeDirs(paths_.home).ok());
   }
 
@@ -64,17 +65,18 @@ TEST_F(InstallerCoreTest, InstallPutsEverythingInPlaceInStepOrder) {
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[0].step, InstallStep::app);
   EXPECT_TRUE(results[0].ok);
-  EXPECT_EQ(results[0].detail, "Installed to " + paths_.installedApp());
+  EXPECT_EQ(results[0].detail, "Installed to " + paths_.appDir());
   EXPECT_TRUE(results[1].ok);
   EXPECT_EQ(results[1].detail, "Wired into ~/.claude/settings.json");
   EXPECT_TRUE(results[2].ok);
   EXPECT_FALSE(results[2].skipped);
   EXPECT_EQ(results[2].detail, "Installed into VS Code, Windsurf — reload the window");
-  EXPECT_EQ(quitter_.asked, std::vector<std::string>{paths_.installedApp()});
+  EXPECT_EQ(quitter_.asked, std::vector<std::string>{paths_.appDir()});
   EXPECT_TRUE(engine.isAlreadyInstalled());
 
-  EXPECT_EQ(readText(paths_.installedApp() + "/Contents/Info.plist"), "new");
-  EXPECT_EQ(testing::modeOf(paths_.installedApp() + "/Contents/MacOS/glimmerpod"), 0755u);
+  EXPECT_EQ(paths_.installedProgram(), paths_.home + "/.local/share/glimmerpod/glimmerpod");
+  EXPECT_EQ(readText(paths_.installedProgram()), "#!/bin/sh\n# new\n");
+  EXPECT_EQ(testing::modeOf(paths_.installedProgram()), 0755u);
   for (const char* script : {"glimmerpod-status.sh", "glimmerpod-hook", "glimmerpod-usage.py"}) {
     EXPECT_EQ(testing::modeOf(paths_.hooksDir() + "/" + script), 0755u) << script;
   }
@@ -89,7 +91,7 @@ TEST_F(InstallerCoreTest, InstallPutsEverythingInPlaceInStepOrder) {
 
 TEST_F(InstallerCoreTest, ReinstallReplacesOurItemsOnlyAndLeavesNothingStaged) {
   addEditor(".cursor");
-  writeText(paths_.installedApp() + "/Contents/old-only", "old");
+  writeText(paths_.appDir() + "/old-only", "old");
   writeText(paths_.hooksDir() + "/glimmerpod-status.sh", "old status");
   writeText(paths_.hooksDir() + "/someone-elses.sh", "keep");
   for (const char* name : {"glimmerpod.focus-0.0.3", "glimmerpod.focus-1.2.3", "other.tool-1.0.0"}) {
@@ -98,13 +100,15 @@ TEST_F(InstallerCoreTest, ReinstallReplacesOurItemsOnlyAndLeavesNothingStaged) {
 
   for (const auto& result : install()) EXPECT_TRUE(result.ok) << result.detail;
 
-  EXPECT_FALSE(present(paths_.installedApp() + "/Contents/old-only"));
+  EXPECT_TRUE(present(paths_.appDir() + "/old-only")) << "only the program is replaced in its folder";
+  EXPECT_EQ(readText(paths_.installedProgram()), "#!/bin/sh\n# new\n");
   EXPECT_EQ(readText(paths_.hooksDir() + "/glimmerpod-status.sh"), "#!/bin/sh\n# status new\n");
   EXPECT_EQ(readText(paths_.hooksDir() + "/someone-elses.sh"), "keep");
   EXPECT_EQ(*files::listDir(home(".cursor/extensions")),
             (std::vector<std::string>{"glimmerpod.focus-1.2.3", "other.tool-1.0.0"}));
   EXPECT_EQ(readText(home(".cursor/extensions/glimmerpod.focus-1.2.3/extension.js")), "// new\n");
-  EXPECT_TRUE(hiddenIn(paths_.applications).empty());
+  EXPECT_TRUE(hiddenIn(paths_.appDir()).empty());
+  EXPECT_TRUE(hiddenIn(paths_.home + "/.local/bin").empty());
   EXPECT_TRUE(hiddenIn(paths_.hooksDir()).empty());
   EXPECT_TRUE(hiddenIn(home(".cursor/extensions")).empty());
 }
@@ -127,7 +131,7 @@ TEST_F(InstallerCoreTest, BrokenPackagesFailTheirStepsAndTouchNothing) {
     TempDir run;
     FakePayload fresh = makePayload(run / "Resources");
     paths_ = InstallPaths{run / "Applications", run / "home", true};
-    ASSERT_TRUE(files::makeDirs(paths_.applications).ok());
+    ASSERT_TRUE(files::makeDirs(paths_.oldApplications).ok());
     ASSERT_TRUE(files::makeDirs(paths_.home + "/.vscode").ok());
     Payload payload;
     if (std::string(c.remove).empty()) {
@@ -141,7 +145,7 @@ TEST_F(InstallerCoreTest, BrokenPackagesFailTheirStepsAndTouchNothing) {
     ASSERT_EQ(results.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(results[i].ok, c.ok[i]) << i << ": " << results[i].detail;
     if (!c.ok[0]) {
-      EXPECT_EQ(results[0].detail, "Broken package: bundled Glimmerpod.app is missing");
+      EXPECT_EQ(results[0].detail, "Broken package: the bundled Glimmerpod program is missing");
       EXPECT_TRUE(quitter_.asked.empty()) << "nothing is quit for a package that cannot install";
     }
     if (!c.ok[1]) {
@@ -165,14 +169,14 @@ TEST_F(InstallerCoreTest, AMissingUsageScriptIsNoProblem) {
 }
 
 TEST_F(InstallerCoreTest, AFailedCopyKeepsTheOldAppAndTheOtherStepsRun) {
-  writeText(paths_.installedApp() + "/Contents/Info.plist", "old");
-  testing::Unchangeable locked(paths_.applications);
+  writeText(paths_.installedProgram(), "old");
+  testing::Unchangeable locked(paths_.appDir());
   if (!locked.active()) GTEST_SKIP() << "cannot make a folder unchangeable here";
   auto results = install();
   EXPECT_FALSE(results[0].ok);
   EXPECT_EQ(results[0].detail.rfind("Copy failed: ", 0), 0u) << results[0].detail;
   EXPECT_GT(results[0].detail.size(), std::string("Copy failed: ").size()) << "the reason follows";
-  EXPECT_EQ(readText(paths_.installedApp() + "/Contents/Info.plist"), "old");
+  EXPECT_EQ(readText(paths_.installedProgram()), "old");
   EXPECT_TRUE(results[1].ok);
   EXPECT_TRUE(results[2].ok);
 }
@@ -286,8 +290,10 @@ TEST_F(InstallerCoreTest, UninstallRemovesWhatWasInstalledAndListsIt) {
   EXPECT_EQ(result.labels,
             (std::vector<std::string>{"App", "hook & state files", "settings.json wiring", "editor extension"}));
   EXPECT_TRUE(result.failures.empty());
-  EXPECT_EQ(quitter_.asked, std::vector<std::string>{paths_.installedApp()});
-  EXPECT_FALSE(present(paths_.installedApp()));
+  EXPECT_EQ(quitter_.asked, std::vector<std::string>{paths_.appDir()});
+  EXPECT_FALSE(present(paths_.appDir()));
+  EXPECT_FALSE(present(paths_.programLink()));
+  EXPECT_FALSE(present(paths_.iconTheme() + "/scalable/apps/glimmerpod.svg"));
   EXPECT_FALSE(present(paths_.stateDir()));
   EXPECT_EQ(*files::listDir(paths_.hooksDir()), std::vector<std::string>{"mine.sh"});
   EXPECT_EQ(readText(paths_.settings()), "{\n  \"model\": \"opus\"\n}\n");
@@ -333,6 +339,98 @@ TEST(QuarantineTest, StripsTheMarkFromEveryItemBelow) {
   for (const auto& item : items) {
     EXPECT_LT(::getxattr(item.c_str(), kQuarantineAttribute, value, sizeof value), 0) << item;
   }
+}
+
+}  // namespace
+}  // namespace gp::installer
+
+namespace gp::installer {
+namespace {
+
+class InstallPlacesTest : public InstallerCoreTest {
+ protected:
+  std::string oldBundle(const std::string& applications) const { return applications + "/Glimmerpod.app"; }
+  std::string linkTarget(const std::string& link) const {
+    std::string buffer(4096, '\0');
+    ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    return n > 0 ? buffer.substr(0, static_cast<size_t>(n)) : std::string();
+  }
+};
+
+TEST_F(InstallPlacesTest, InstallPutsTheLinkAndIconsInPlaceAndClearsTheOldInstalls) {
+  // Both old places held a copy, and the link on the PATH went to one of them.
+  const std::string homeApplications = paths_.home + "/Applications";
+  for (const std::string& folder : {paths_.oldApplications, homeApplications})
+    writeText(oldBundle(folder) + "/Contents/MacOS/glimmerpod", "old");
+  ASSERT_TRUE(files::makeDirs(paths_.home + "/.local/bin").ok());
+  ASSERT_EQ(::symlink((oldBundle(homeApplications) + "/Contents/MacOS/glimmerpod").c_str(),
+                      paths_.programLink().c_str()),
+            0);
+  InstallerCore engine = core(fullPayload());
+  EXPECT_TRUE(engine.isAlreadyInstalled()) << "an old install counts";
+
+  auto results = engine.install();
+  ASSERT_TRUE(results[0].ok) << results[0].detail;
+  EXPECT_EQ(results[0].detail, "Installed to " + paths_.appDir()) << "nothing went wrong on the way";
+  EXPECT_EQ(linkTarget(paths_.programLink()), paths_.installedProgram());
+  EXPECT_EQ(readText(paths_.programLink()), "#!/bin/sh\n# new\n");
+  EXPECT_EQ(readText(paths_.iconTheme() + "/16x16/apps/glimmerpod.png"), "png16 new");
+  EXPECT_EQ(readText(paths_.iconTheme() + "/256x256/apps/glimmerpod.png"), "png256 new");
+  EXPECT_EQ(readText(paths_.iconTheme() + "/scalable/apps/glimmerpod.svg"), "<svg/> new");
+  EXPECT_FALSE(present(oldBundle(paths_.oldApplications)));
+  EXPECT_FALSE(present(oldBundle(homeApplications)));
+  EXPECT_FALSE(present(homeApplications)) << "the emptied old folder goes too";
+  EXPECT_TRUE(present(paths_.oldApplications)) << "a folder that is not the home's stays";
+
+  // Uninstall takes every piece; someone else's files beside them stay.
+  writeText(paths_.iconTheme() + "/16x16/apps/other.png", "theirs");
+  UninstallResult removed = core(fullPayload()).uninstall();
+  EXPECT_TRUE(removed.failures.empty());
+  EXPECT_EQ(removed.labels.front(), "App");
+  for (const std::string& gone : {paths_.appDir(), paths_.programLink(), paths_.desktopEntry(),
+                                  paths_.iconTheme() + "/16x16/apps/glimmerpod.png",
+                                  paths_.iconTheme() + "/scalable/apps/glimmerpod.svg"})
+    EXPECT_FALSE(present(gone)) << gone;
+  EXPECT_EQ(readText(paths_.iconTheme() + "/16x16/apps/other.png"), "theirs");
+}
+
+TEST_F(InstallPlacesTest, UninstallAloneClearsAnOldInstall) {
+  writeText(oldBundle(paths_.home + "/Applications") + "/Contents/MacOS/glimmerpod", "old");
+  writeText(paths_.home + "/Applications/Notes.txt", "theirs");
+  UninstallResult removed = core(fullPayload()).uninstall();
+  EXPECT_EQ(removed.labels, std::vector<std::string>{"App"});
+  EXPECT_FALSE(present(oldBundle(paths_.home + "/Applications")));
+  EXPECT_EQ(readText(paths_.home + "/Applications/Notes.txt"), "theirs") << "a folder in use stays";
+}
+
+TEST_F(InstallPlacesTest, ANameOnThePathThatIsNotOursIsLeftAlone) {
+  struct Case {
+    const char* what;
+    bool file;          // a file of the user's, else a link to another program
+    bool keptOnInstall;
+  } cases[] = {{"the user's own script", true, true}, {"a link to another program", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)files::remove(paths_.programLink());
+    ASSERT_TRUE(files::makeDirs(paths_.home + "/.local/bin").ok());
+    if (c.file)
+      writeText(paths_.programLink(), "mine");
+    else
+      ASSERT_EQ(::symlink("/usr/bin/true", paths_.programLink().c_str()), 0);
+    auto results = install();
+    ASSERT_TRUE(results[0].ok) << "the program installs all the same";
+    if (c.keptOnInstall) {
+      EXPECT_EQ(readText(paths_.programLink()), "mine");
+      EXPECT_NE(results[0].detail.find("is not a link of ours"), std::string::npos) << results[0].detail;
+    } else {
+      EXPECT_EQ(linkTarget(paths_.programLink()), paths_.installedProgram()) << "a link is only a pointer: ours now";
+    }
+  }
+  // Uninstall removes only a link that points at our program.
+  (void)files::remove(paths_.programLink());
+  ASSERT_EQ(::symlink("/usr/bin/true", paths_.programLink().c_str()), 0);
+  core(fullPayload()).uninstall();
+  EXPECT_EQ(linkTarget(paths_.programLink()), "/usr/bin/true");
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ class InstallerProgram : public ::testing::Test {
 
   std::string root() const { return tmp_ / "root"; }
   std::string home(const std::string& rel) const { return root() + "/home/" + rel; }
-  std::string rootLine() const { return "root: " + root() + "/Applications | " + root() + "/home\n"; }
+  std::string rootLine() const {
+    return "root: " + root() + "/home/.local/share/glimmerpod | " + root() + "/home\n";
+  }
 
   // The environment of a run: a minimal one plus `extra` ("NAME=value").
   std::vector<std::string> environment(const std::vector<std::string>& extra, const std::string& lang = "C") const {

@@ -58,6 +58,9 @@ inline FakePayload makePayload(const std::string& resources, const std::string& 
   FakePayload p{resources};
   writeText(p.app() + "/Contents/MacOS/glimmerpod", "#!/bin/sh\n# " + marker + "\n", 0755);
   writeText(p.app() + "/Contents/Info.plist", marker);
+  writeText(p.app() + "/Contents/Resources/icons/hicolor/16x16/apps/glimmerpod.png", "png16 " + marker);
+  writeText(p.app() + "/Contents/Resources/icons/hicolor/256x256/apps/glimmerpod.png", "png256 " + marker);
+  writeText(p.app() + "/Contents/Resources/icons/hicolor/scalable/apps/glimmerpod.svg", "<svg/> " + marker);
   writeText(p.hooks() + "/glimmerpod-status.sh", "#!/bin/sh\n# status " + marker + "\n", 0644);
   writeText(p.hooks() + "/glimmerpod-usage.py", "# usage " + marker + "\n", 0644);
   writeText(p.hooks() + "/glimmerpod-hook", "helper " + marker + "\n", 0644);

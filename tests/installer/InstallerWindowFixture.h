@@ -42,8 +42,8 @@ class HeldQueue final : public TaskQueue {
 
 class RecordingLauncher final : public AppLauncher {
  public:
-  Expected<void> open(const std::string& bundle) override {
-    opened.push_back(bundle);
+  Expected<void> open(const std::string& program) override {
+    opened.push_back(program);
     return {};
   }
   std::vector<std::string> opened;
@@ -54,7 +54,6 @@ class InstallerWindowFixture : public ::testing::Test {
   InstallerWindowFixture() : payload(makePayload(tmp / "bundle/Resources")) {
     app.setUser(&user);
     paths = InstallPaths{tmp / "root/Applications", tmp / "root/home", false};
-    EXPECT_TRUE(files::makeDirs(paths.applications).ok());
     EXPECT_TRUE(files::makeDirs(paths.home).ok());
   }
 

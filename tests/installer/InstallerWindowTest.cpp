@@ -29,21 +29,19 @@ TEST_F(InstallerWindowTest, FirstScreenFollowsTheDiskAndTheLanguage) {
   };
   const Case cases[] = {
       {"fresh", false, false, false, "A radar for your Claude Code sessions, in the tray", "Install", false,
-       {"Applications", "Auto-wired", "Precise jump"}},
-      {"installed", true, false, false, "Installed · version 1.0", "Reinstall", true, {"In place", "Wired", "Installed"}},
+       {"App menu", "Auto-wired", "Precise jump"}},
+      {"installed", true, false, false, "Installed · version 1.0", "Reinstall", true, {"~/.local/share/glimmerpod", "Wired", "Installed"}},
       {"fresh, test root", false, true, false, "⚠︎ Test mode: writes to a sandbox directory only", "Install", false,
-       {"Applications", "Auto-wired", "Precise jump"}},
+       {"App menu", "Auto-wired", "Precise jump"}},
       {"installed, test root, Chinese", true, true, true, "⚠︎ 测试模式：只会写入沙箱目录", "重新安装", true,
-       {"已就位", "已接线", "已安装"}},
+       {"~/.local/share/glimmerpod", "已接线", "已安装"}},
       {"fresh, Chinese", false, false, true, "托盘里的 Claude Code 会话雷达", "开始安装", false,
-       {"应用程序", "自动接线", "精准跳转"}},
+       {"应用菜单", "自动接线", "精准跳转"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(files::removeTree(paths.installedApp()).ok());
-    if (c.installed) {
-      ASSERT_TRUE(files::makeDirs(paths.installedApp()).ok());
-    }
+    ASSERT_TRUE(files::removeTree(paths.appDir()).ok());
+    if (c.installed) writeText(paths.installedProgram(), "#!/bin/sh\n");
     paths.isSandboxed = c.sandboxed;
     open(c.zh);
     EXPECT_EQ(controller->window().title(), c.zh ? "安装 Glimmerpod" : "Install Glimmerpod");
@@ -74,19 +72,19 @@ TEST_F(InstallerWindowTest, InstallShowsEveryStepAndEndsAllSet) {
   EXPECT_EQ(text("headline"), "All set");
   EXPECT_EQ(text("subhead"), "Restart a Claude Code session to see it light up");
   EXPECT_EQ(states(), (std::vector<S>{S::ok, S::ok, S::ok}));
-  EXPECT_EQ(statuses(), (std::vector<std::string>{"Applications", "7 events", "Installed"}));
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"~/.local/share/glimmerpod", "7 events", "Installed"}));
   EXPECT_EQ(primary().title(), "Launch Glimmerpod");
   EXPECT_EQ(primary().fill(), icolor::kDoneFill);
   EXPECT_TRUE(shown("primary"));
   EXPECT_FALSE(shown("progress"));
   EXPECT_FALSE(shown("uninstall"));
-  EXPECT_TRUE(present(paths.installedApp() + "/Contents/MacOS/glimmerpod"));
+  EXPECT_TRUE(present(paths.installedProgram()));
   EXPECT_NE(readText(home(".claude/settings.json")).find("glimmerpod-status.sh"), std::string::npos);
   EXPECT_TRUE(present(home(".cursor/extensions/glimmerpod.focus-1.2.3/extension.js")));
 
   // Launching opens the installed app and quits the installer a moment later.
   click("primary");
-  EXPECT_EQ(launcher.opened, std::vector<std::string>{paths.installedApp()});
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{paths.installedProgram()});
   loop.advance(InstallerWindowController::kQuitDelay - 0.01);
   EXPECT_FALSE(app.isTerminated());
   loop.advance(0.02);
@@ -135,7 +133,7 @@ TEST_F(InstallerWindowTest, ASettingsFileThatCannotBeKeptIsShownWithItsReasonAnd
   settle();
 
   EXPECT_EQ(states(), (std::vector<S>{S::ok, S::failed, S::skipped}));
-  EXPECT_EQ(statuses(), (std::vector<std::string>{"Applications", "Failed", "Skipped"}));
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"~/.local/share/glimmerpod", "Failed", "Skipped"}));
   EXPECT_EQ(text("headline"), "Install incomplete");
   const std::string reason = text("subhead");
   EXPECT_EQ(reason, "~/.claude/settings.json is not valid JSON (a whole number is too long to keep exactly) — left "
@@ -150,7 +148,7 @@ TEST_F(InstallerWindowTest, ASettingsFileThatCannotBeKeptIsShownWithItsReasonAnd
   writeText(home(".claude/settings.json"), "{}");
   click("primary");
   EXPECT_EQ(states(), (std::vector<S>{S::idle, S::idle, S::idle}));
-  EXPECT_EQ(statuses(), (std::vector<std::string>{"Applications", "Failed", "Skipped"})) << "status lines wait";
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"~/.local/share/glimmerpod", "Failed", "Skipped"})) << "status lines wait";
   settle();
   EXPECT_EQ(text("headline"), "All set");
   EXPECT_EQ(card(InstallStep::hooks).state(), S::ok);
@@ -162,7 +160,7 @@ TEST_F(InstallerWindowTest, FailuresAreShownInChineseToo) {
   click("primary");
   settle();
   EXPECT_EQ(text("headline"), "安装未完成");
-  EXPECT_EQ(text("subhead"), "安装包损坏：找不到内嵌的 Glimmerpod.app") << "the first failure only";
+  EXPECT_EQ(text("subhead"), "安装包损坏：找不到内嵌的 Glimmerpod 程序") << "the first failure only";
   EXPECT_EQ(statuses(), (std::vector<std::string>{"失败", "失败", "已跳过"}));
   EXPECT_EQ(primary().title(), "重试");
 }
@@ -185,7 +183,7 @@ TEST_F(InstallerWindowTest, UninstallAsksFirstThenRemovesEverything) {
   EXPECT_EQ(user.alerts[0].message, "Uninstall Glimmerpod?");
   EXPECT_EQ(user.alerts[0].buttons, (std::vector<std::string>{"Uninstall", "Cancel"}));
   EXPECT_EQ(text("headline"), "Glimmerpod") << "cancelling changes nothing";
-  EXPECT_TRUE(present(paths.installedApp()));
+  EXPECT_TRUE(present(paths.appDir()));
 
   user.willPressAlertButton("Uninstall");
   click("uninstall");
@@ -195,7 +193,7 @@ TEST_F(InstallerWindowTest, UninstallAsksFirstThenRemovesEverything) {
   EXPECT_EQ(statuses(), (std::vector<std::string>{"Removed", "Removed", "Removed"}));
   EXPECT_FALSE(shown("uninstall"));
   EXPECT_EQ(primary().title(), "Reinstall");
-  EXPECT_FALSE(present(paths.installedApp()));
+  EXPECT_FALSE(present(paths.appDir()));
   EXPECT_FALSE(present(home(".claude/glimmerpod")));
   EXPECT_TRUE(files::listDir(home(".vscode/extensions")).valueOr({"?"}).empty());
 
@@ -203,11 +201,11 @@ TEST_F(InstallerWindowTest, UninstallAsksFirstThenRemovesEverything) {
   click("primary");
   settle();
   EXPECT_EQ(text("headline"), "All set");
-  EXPECT_TRUE(present(paths.installedApp()));
+  EXPECT_TRUE(present(paths.appDir()));
 }
 
 TEST_F(InstallerWindowTest, AnUninstallThatLeavesSomethingSaysWhat) {
-  ASSERT_TRUE(files::makeDirs(paths.installedApp()).ok());
+  writeText(paths.installedProgram(), "#!/bin/sh\n");
   writeText(home(".claude/glimmerpod/icons/a.png"), "png");
   testing::Unchangeable locked(home(".claude/glimmerpod/icons"));
   if (!locked.active()) GTEST_SKIP() << "cannot make a folder unchangeable here";
@@ -235,7 +233,7 @@ TEST_F(InstallerWindowTest, ClosingTheWindowQuitsAndDropsTheNewsOfAnInstallUnder
   int dropped = 0;
   while (held.runNext()) ++dropped;  // news for a window that is gone does nothing
   EXPECT_EQ(dropped, 4);
-  EXPECT_TRUE(present(paths.installedApp()));
+  EXPECT_TRUE(present(paths.appDir()));
   app.setDelegate(nullptr);
 }
 

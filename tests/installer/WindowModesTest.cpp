@@ -57,7 +57,8 @@ TEST_F(WindowModesTest, LayoutReportGivesTheWindowsFrames) {
       "uninstall y=22 " + std::to_string(linkWidth) + "×18",
   };
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
-  EXPECT_FALSE(present(root() + "/Applications/Glimmerpod.app")) << "the report installs nothing";
+  EXPECT_FALSE(present(home(".local"))) << "the report installs nothing";
+  EXPECT_FALSE(present(root() + "/Applications")) << "and makes no folder";
 }
 
 // Waits on the real clock for `done`, up to `seconds`.
@@ -80,7 +81,7 @@ TEST_F(WindowModesTest, OnADisplayTheWindowInstallsAndLaunchesAtTheUsersClicks) 
   ASSERT_TRUE(probe.ok());
   // The app the installer puts in place notes that it was started.
   testing::writeText(payload_.app() + "/Contents/MacOS/glimmerpod", "#!/bin/sh\ntouch \"$0.launched\"\n", 0755);
-  const std::string launched = root() + "/Applications/Glimmerpod.app/Contents/MacOS/glimmerpod.launched";
+  const std::string launched = home(".local/share/glimmerpod/glimmerpod.launched");
 
   std::vector<std::string> env = environment({"DISPLAY=" + display->name});
   SpawnOptions quiet;
@@ -113,7 +114,7 @@ TEST_F(WindowModesTest, OnADisplayTheWindowInstallsAndLaunchesAtTheUsersClicks) 
   probe.click(frame.x + buttonX, frame.y + buttonY);
   ASSERT_TRUE(waitFor([&] { return greenish(probe.pixel(window, buttonX, fillY)); }, 30))
       << "the install never ended in the green launch button";
-  EXPECT_TRUE(present(root() + "/Applications/Glimmerpod.app/Contents/MacOS/glimmerpod"));
+  EXPECT_TRUE(present(home(".local/share/glimmerpod/glimmerpod")));
   EXPECT_TRUE(present(home(".claude/hooks/glimmerpod-status.sh")));
 
   probe.click(frame.x + buttonX, frame.y + buttonY);

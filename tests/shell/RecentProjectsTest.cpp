@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/FolderIcon.h"
 #include "app/shell/RelativeTime.h"
+#include "platform/graphics/IconTheme.h"
 #include "platform/foundation/Files.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/widgets/WidgetFixture.h"
@@ -217,6 +219,56 @@ TEST_F(RecentProjectsTest, FoldersAreAddedThroughTheOpenPanel) {
   pane.addClicked();
   settle();
   EXPECT_EQ(history.all().size(), 2u);
+}
+
+// The folder icon views of the rows, found as a person sees them: in the rows.
+std::vector<FolderIcon*> folderIcons(View& v) {
+  std::vector<FolderIcon*> out;
+  if (auto* icon = dynamic_cast<FolderIcon*>(&v)) out.push_back(icon);
+  for (const auto& child : v.subviews())
+    for (FolderIcon* icon : folderIcons(*child)) out.push_back(icon);
+  return out;
+}
+
+const Layer* sublayerNamed(const FolderIcon& icon, const std::string& name) {
+  for (const auto& l : icon.layer()->sublayers())
+    if (l->name == name) return l.get();
+  return nullptr;
+}
+
+TEST_F(RecentProjectsTest, RowsShowTheIconThemesFolderAtTheirSizeAndScaleElseTheirOwn) {
+  writeHistory(R"([{"path": ")" + data.file("folders/one") + R"(", "lastSeen": 1799999000}])");
+  // A desktop theme of one scalable folder, in a pure colour to look for.
+  const std::string theme = data.file("icons/Plain");
+  ASSERT_TRUE(files::makeDirs(theme + "/places").ok());
+  ASSERT_TRUE(files::writeAtomic(theme + "/index.theme",
+                                 "[Icon Theme]\nDirectories=places\n[places]\nSize=32\nType=Scalable\n"
+                                 "MinSize=8\nMaxSize=256\n")
+                  .ok());
+  Image picture(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) picture.setPixel(x, y, Rgba8{200, 120, 0, 255});
+  ASSERT_TRUE(picture.writePng(theme + "/places/folder.png").ok());
+  app.setIconTheme(std::make_shared<IconTheme>(IconThemeOptions{{data.file("icons")}, {}, {}}));
+  app.setIconThemeName("Plain");
+
+  RecentProjectsPane& pane = openRecent();
+  std::vector<FolderIcon*> icons = folderIcons(pane);
+  ASSERT_EQ(icons.size(), 1u);
+  const FolderIcon& icon = *icons.front();
+  const Layer* shown = sublayerNamed(icon, "folderPicture");
+  ASSERT_TRUE(shown && shown->contents);
+  EXPECT_FALSE(shown->hidden);
+  const double scale = icon.backingScale();
+  EXPECT_EQ(shown->contents->width(), static_cast<int>(FolderIcon::kSize * scale)) << "drawn for the row's size";
+  EXPECT_EQ(shown->contents->pixel(10, 10), (Rgba8{200, 120, 0, 255}));
+  EXPECT_TRUE(sublayerNamed(icon, "folderBack")->hidden);
+
+  // A theme without a folder: the row draws its own again.
+  app.setIconThemeName("NoSuchTheme");
+  settle();
+  EXPECT_TRUE(sublayerNamed(icon, "folderPicture")->hidden);
+  EXPECT_FALSE(sublayerNamed(icon, "folderBack")->hidden);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ bool DisplayProbe::overrideRedirect(xcb_window_t w) {
 
 std::vector<uint32_t> DisplayProbe::cardinals(xcb_window_t w, const std::string& property) {
   Freed<xcb_get_property_reply_t> r(xcb_get_property_reply(
-      c_, xcb_get_property(c_, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+      c_, xcb_get_property(c_, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20), nullptr));
   if (!r || r->format != 32) return {};
   auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.p));
   return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.p) / 4);

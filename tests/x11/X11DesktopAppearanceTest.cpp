@@ -24,12 +24,12 @@ class FakeSettingsManager {
  public:
   explicit FakeSettingsManager(DisplayProbe& probe) : probe_(probe) {}
   ~FakeSettingsManager() { quit(); }
-  void start(const std::string& theme, const std::string& layout = "") {
+  void start(const std::string& theme, const std::string& layout = "", const std::string& icons = "") {
     xcb_connection_t* c = probe_.c();
     window_ = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, probe_.root(), -10, -10, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    setTheme(theme, layout);
+    setTheme(theme, layout, icons);
     const xcb_atom_t selection = probe_.atom("_XSETTINGS_S0");
     xcb_set_selection_owner(c, window_, selection, XCB_CURRENT_TIME);
     xcb_client_message_event_t m{};
@@ -43,11 +43,12 @@ class FakeSettingsManager {
     xcb_send_event(c, 0, probe_.root(), XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&m));
     probe_.sync();
   }
-  // An empty layout leaves Gtk/DecorationLayout out.
-  void setTheme(const std::string& theme, const std::string& layout = "") {
+  // An empty layout or icon theme leaves that setting out.
+  void setTheme(const std::string& theme, const std::string& layout = "", const std::string& icons = "") {
     XSettingsBytes bytes;
     bytes.integer("Net/CursorBlink", 1).string("Net/ThemeName", theme);
     if (!layout.empty()) bytes.string("Gtk/DecorationLayout", layout);
+    if (!icons.empty()) bytes.string("Net/IconThemeName", icons);
     const std::string blob = bytes.bytes();
     const xcb_atom_t settings = probe_.atom("_XSETTINGS_SETTINGS");
     xcb_change_property(probe_.c(), XCB_PROP_MODE_REPLACE, window_, settings, settings, 8,
@@ -195,6 +196,22 @@ TEST_F(X11DesktopAppearanceTest, NothingToAskIsLightAndABrokenSettingsBlobIsNoTh
                       static_cast<uint32_t>(junk.size()), junk.data());
   probe->sync();
   EXPECT_TRUE(becomes(Appearance::Light));
+}
+
+TEST_F(X11DesktopAppearanceTest, TheIconThemeNameIsReadAndFollowed) {
+  manager->start("Adwaita", "", "Papirus");
+  startWatch();
+  EXPECT_EQ(watch->iconThemeName(), "Papirus") << "known once started";
+  std::vector<std::optional<std::string>> names;
+  watch->setOnIconThemeChange([&](const std::optional<std::string>& name) { names.push_back(name); });
+  manager->setTheme("Adwaita-dark", "", "Papirus");  // the theme alone changes: no icon news
+  EXPECT_TRUE(becomes(Appearance::Dark));
+  manager->setTheme("Adwaita-dark", "", "Mint-Y");
+  EXPECT_TRUE(pumpUntil([&] { return names.size() == 1; }));
+  manager->quit();
+  EXPECT_TRUE(pumpUntil([&] { return names.size() == 2; }));
+  EXPECT_EQ(names, (std::vector<std::optional<std::string>>{"Mint-Y", std::nullopt}));
+  EXPECT_EQ(watch->iconThemeName(), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// The desktop's file chooser through the desktop portal: FileChooser.OpenFile
+// on org.freedesktop.portal.Desktop, answered later by the Response signal
+// of the request object it names. The request's handle_token is ours and
+// every answer is taken only from the portal's own connection (the unique
+// name that answered OpenFile) on the handle it gave. Asynchronous
+// throughout: the main loop never waits on the bus or the person choosing.
+// No bus, no portal, or a portal that fails: the answer is "unavailable",
+// and the open panel shows the app's own chooser. Main thread only.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dbus/SessionBus.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/ui/DesktopFileChooser.h"
+
+namespace gp {
+
+// A file:// URI as a local absolute path; none for another scheme, a remote
+// host, a relative path or a broken escape.
+std::optional<std::string> localPathOfUri(const std::string& uri);
+
+class PortalFileChooser final : public DesktopFileChooser {
+ public:
+  // `address` empty: the user's session bus, connected on first use.
+  PortalFileChooser(MainLoop& loop, std::string address);
+  ~PortalFileChooser() override;
+  PortalFileChooser(const PortalFileChooser&) = delete;
+  PortalFileChooser& operator=(const PortalFileChooser&) = delete;
+
+  void open(const FileChooserRequest& request, Completion done) override;
+
+ private:
+  struct CallTag {
+    PortalFileChooser* self;
+    uint64_t id;
+  };
+  struct Request {
+    std::unique_ptr<CallTag> tag;
+    Completion done;
+    std::string handle;  // the request object, once OpenFile answered
+    std::string portal;  // the unique name that answered
+    dbus::Slot call;
+  };
+  struct Signal {
+    std::string path, sender;
+    uint32_t code = 2;
+    std::vector<std::string> paths;
+  };
+
+  bool connectBus(std::string& why);
+  void finish(uint64_t id, FileChooserAnswer answer);
+  void answerLater(Completion done, FileChooserAnswer answer);
+  void heard(Signal signal);
+  static int onReply(sd_bus_message* m, void* self, sd_bus_error*);
+  static int onResponse(sd_bus_message* m, void* self, sd_bus_error*);
+
+  MainLoop& loop_;
+  std::string address_;
+  std::unique_ptr<dbus::SessionBus> bus_;
+  dbus::Slot match_;
+  uint64_t nextId_ = 1;
+  std::map<uint64_t, Request> requests_;
+  std::vector<Request> retired_;
+  // Responses heard before their OpenFile call answered (a quick portal).
+  std::vector<Signal> early_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace gp
