@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -54,6 +55,7 @@ double cpuSeconds() {
 // of its own so the benchmark's thread reads as the ring queue does.
 struct Setup {
   atspitest::ChromiumDesktop desktop;
+  SystemClock clock;
   std::unique_ptr<RunLoop> loop;
   std::thread loopThread;
   ProcTable processes;
@@ -73,10 +75,8 @@ struct Setup {
     const std::string page = desktop.folder() + "/page.html";
     std::ofstream(page) << editorPage(filler, terminals);
     browser = desktop.showPage(page, true);
-    SystemClock clock;
     loopThread = std::thread([this] {
-      SystemClock threadClock;
-      loop = std::make_unique<RunLoop>(threadClock.media());
+      loop = std::make_unique<RunLoop>(clock.media());
       auto bus = dbus::SessionBus::connect(*loop, desktop.busAddress());
       X11SystemOptions options;
       options.display = desktop.display();

@@ -4,6 +4,7 @@
 #include "platform/atspi/AccessibilityBusStatus.h"
 #include "platform/atspi/AtspiAccessibility.h"
 #include "platform/dbus/SessionBus.h"
+#include "platform/foundation/SystemLog.h"
 
 namespace gp {
 

@@ -7,7 +7,6 @@
 namespace gp::atspi {
 
 namespace {
-constexpr std::uint64_t kCallTimeout = 5'000'000;  // µs
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 }  // namespace
 

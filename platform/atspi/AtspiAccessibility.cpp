@@ -2,6 +2,7 @@
 // window numbers and the observers.
 #include "platform/atspi/AtspiAccessibility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,7 +18,10 @@ using atspi::AtspiElementRef;
 using atspi::ObjectRef;
 
 AtspiAccessibility::AtspiAccessibility(MainLoop& loop, Options options)
-    : loop_(loop), options_(std::move(options)), events_(loop, cache_) {
+    : loop_(loop),
+      options_(std::move(options)),
+      events_(loop, cache_),
+      windowWatch_(loop, options_.windows, [this](pid_t pid, const char* n) { events_.post(pid, n); }) {
   if (options_.scale <= 0) options_.scale = 1;
 }
 
@@ -177,10 +181,19 @@ Expected<Subscription> AtspiAccessibility::observe(const AXElement& element, con
   if (std::find(std::begin(kKnown), std::end(kKnown), notification) == std::end(kKnown))
     return axError(AXError::NotificationUnsupported, notification + " is not sent over the accessibility bus");
   const std::string path = ref->object().path == atspi::kRootPath ? std::string() : ref->object().path;
-  return events_.observe(ref->pid(), path, notification,
-                         [fn = std::move(fn)](pid_t pid, const ObjectRef& object, const std::string& name) {
-                           fn(AXElement(std::make_shared<AtspiElementRef>(pid, object)), name);
-                         });
+  auto events = std::make_shared<Subscription>(
+      events_.observe(ref->pid(), path, notification,
+                      [fn = std::move(fn)](pid_t pid, const ObjectRef& object, const std::string& name) {
+                        fn(AXElement(std::make_shared<AtspiElementRef>(pid, object)), name);
+                      }));
+  if (notification != ax::MovedNotification && notification != ax::ResizedNotification) {
+    return Subscription([events] { events->cancel(); });
+  }
+  auto watch = std::make_shared<Subscription>(windowWatch_.watch(ref->pid()));
+  return Subscription([events, watch] {
+    watch->cancel();
+    events->cancel();
+  });
 }
 
 }  // namespace gp

@@ -10,7 +10,9 @@
 //
 // Geometry: the bus gives screen pixels; the interface answers in points
 // (pixels / scale), top-left origin. A window's number is the window list's
-// number of the application's window that holds the frame.
+// number of the application's window that holds the frame. Moves and
+// resizes, which web-based applications do not announce, come from the
+// window list (AtspiWindowWatch).
 #include <sys/types.h>
 
 #include <atomic>
@@ -23,6 +25,7 @@
 #include "platform/atspi/AtspiEvents.h"
 #include "platform/atspi/AtspiFocusCache.h"
 #include "platform/atspi/AtspiReader.h"
+#include "platform/atspi/AtspiWindowWatch.h"
 #include "platform/system/Accessibility.h"
 
 namespace gp {
@@ -87,6 +90,7 @@ class AtspiAccessibility final : public Accessibility {
   std::atomic<bool> enabled_{false};
   mutable atspi::AtspiFocusCache cache_;
   atspi::AtspiEvents events_;
+  atspi::AtspiWindowWatch windowWatch_;
   mutable std::mutex mutex_;  // what follows
   std::string address_;
   mutable std::shared_ptr<atspi::AtspiReader> reader_;

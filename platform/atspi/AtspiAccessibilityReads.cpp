@@ -1,6 +1,7 @@
 // The interface's attributes, read from the accessibility bus: roles, names,
 // the DOM's id and classes from the object attributes, geometry, states,
 // the tree, windows and the focused element.
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 

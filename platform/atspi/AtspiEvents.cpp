@@ -133,7 +133,9 @@ int AtspiEvents::onPid(sd_bus_message* m, void* self, sd_bus_error*) {
   return 0;
 }
 
-void AtspiEvents::deliver(pid_t pid, const ObjectRef& object, const std::string& notification) {
+void AtspiEvents::post(pid_t pid, const std::string& notification) { deliver(pid, ObjectRef{}, notification, true); }
+
+void AtspiEvents::deliver(pid_t pid, const ObjectRef& object, const std::string& notification, bool anyObject) {
   if (notification == ax::FocusedUIElementChangedNotification) cache_.setFocused(pid, object);
   if (notification == ax::FocusedWindowChangedNotification) cache_.setActiveWindow(pid, object);
   if (notification == "deactivate") {
@@ -143,14 +145,14 @@ void AtspiEvents::deliver(pid_t pid, const ObjectRef& object, const std::string&
   // An observer may end subscriptions (its own too) while it runs.
   std::vector<std::uint64_t> ids;
   for (const auto& [id, o] : observers_) {
-    if (o.pid == pid && o.notification == notification && (o.path.empty() || o.path == object.path))
+    if (o.pid == pid && o.notification == notification && (anyObject || o.path.empty() || o.path == object.path))
       ids.push_back(id);
   }
   for (std::uint64_t id : ids) {
     auto it = observers_.find(id);
     if (it == observers_.end()) continue;
     Handler fn = it->second.fn;
-    fn(pid, object, notification);
+    fn(pid, anyObject ? ObjectRef{object.bus, it->second.path} : object, notification);
   }
 }
 

@@ -42,6 +42,9 @@ class AtspiEvents {
 
   // `path` empty: events about any object of the process.
   Subscription observe(pid_t pid, const std::string& path, const std::string& notification, Handler fn);
+  // Announces what the bus does not tell (a window list's change) to every
+  // observer of the process and notification, whatever object it watches.
+  void post(pid_t pid, const std::string& notification);
 
   // The notification (an AXNames name) an event stands for; empty for none.
   // `member` is the signal's member, `detail` its first argument and
@@ -64,7 +67,8 @@ class AtspiEvents {
   static int onSignal(sd_bus_message* m, void* self, sd_bus_error*);
   static int onPid(sd_bus_message* m, void* self, sd_bus_error*);
   void handle(const std::string& sender, const ObjectRef& object, const std::string& notification);
-  void deliver(pid_t pid, const ObjectRef& object, const std::string& notification);
+  // `anyObject`: to observers of every object of the process.
+  void deliver(pid_t pid, const ObjectRef& object, const std::string& notification, bool anyObject = false);
 
   MainLoop& loop_;
   AtspiFocusCache& cache_;

@@ -106,10 +106,11 @@ TEST_F(AtspiChromiumTest, AResizeIsAnnouncedAndThePaneFollowsIt) {
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(focusedPane(pid, "term-beta"));
 
-  // The always-on rings watch the application's focused window.
+  // The always-on rings watch the application's focused window; with no
+  // window manager to activate it, its main window is the same one.
   const AXElement app = ax->applicationElement(pid);
-  auto window = offMain([&] { return ax->elementAttribute(app, ax::FocusedWindow); });
-  ASSERT_TRUE(window.ok() && !window->isNull()) << "the window's activation was read";
+  auto window = offMain([&] { return ax->elementAttribute(app, ax::MainWindow); });
+  ASSERT_TRUE(window.ok() && !window->isNull()) << "the browser's window was read";
   auto number = offMain([&] { return ax->windowNumber(*window); });
   ASSERT_TRUE(number.ok()) << number.error().message;
   std::vector<std::string> heard;

@@ -6,7 +6,9 @@
 // test's thread runs the main loop, as the ring queue and the app do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <optional>
@@ -27,6 +29,8 @@
 #include "tests/x11/DisplayProbe.h"
 
 namespace gp::atspitest {
+
+using x11test::DisplayProbe;
 
 class AtspiFixture : public ::testing::Test {
  protected:

@@ -54,6 +54,10 @@ bool ChromiumDesktop::start() {
   const std::string runtime = dir_.path() + "/run";
   ::mkdir(runtime.c_str(), 0700);
   ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  // The launcher keeps the switch in the desktop's settings: here in memory,
+  // never in the user's.
+  ::setenv("GSETTINGS_BACKEND", "memory", 1);
+  ::setenv("XDG_CONFIG_HOME", (dir_.path() + "/config").c_str(), 1);
   ::setenv("DISPLAY", display_->name.c_str(), 1);
   bus_ = x11test::PrivateBus::start();
   return bus_ != nullptr;
@@ -97,6 +101,7 @@ pid_t ChromiumDesktop::showPage(const std::string& page, bool accessible, int x,
                                   "XDG_RUNTIME_DIR=" + dir_.path() + "/run",
                                   "XDG_CONFIG_HOME=" + dir_.path() + "/config",
                                   "XDG_CACHE_HOME=" + dir_.path() + "/cache",
+                                  "GSETTINGS_BACKEND=memory",
                                   "PATH=/usr/bin:/bin"};
   SpawnOptions options;
   options.input = StdStream::Null;
