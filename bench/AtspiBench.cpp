@@ -26,14 +26,16 @@
 namespace gp {
 namespace {
 
-// An editor-shaped page: `filler` plain elements around a terminal panel of `terminals` panes.
+// An editor-shaped page: `filler` plain elements around a terminal panel of
+// `terminals` panes. The panel has an id, as in the tests' page: Chromium
+// leaves plain elements without one out of its tree.
 std::string editorPage(int filler, int terminals) {
   std::string html =
       "<!DOCTYPE html><html><head><meta charset='utf-8'><title>bench</title><style>"
       "body{margin:0;font:11px monospace}.row{height:2px;overflow:hidden}"
       ".terminal-groups-container{display:flex;height:300px}.terminal-wrapper{flex:1;position:relative;margin:4px}"
       ".xterm-helper-textarea{position:absolute;left:0;top:0;width:8px;height:16px;opacity:0}</style></head><body>"
-      "<div class='terminal-groups-container'>";
+      "<div class='terminal-groups-container' id='terminals'>";
   for (int i = 1; i <= terminals; ++i) {
     const std::string n = std::to_string(i);
     html += "<div class='terminal-wrapper' id='w" + n + "'><div class='xterm'><textarea class='xterm-helper-textarea' id='t" +
@@ -153,7 +155,10 @@ void BM_AlwaysOnScanFourRings(benchmark::State& state) {
       benchmark::DoNotOptimize(setup.locator->paneIdentity(t));
     }
     benchmark::DoNotOptimize(setup.locator->focusedWindowID(app));
-    if (textareas.size() != 4) state.SkipWithError("the four terminals were not found");
+    if (textareas.size() != 4) {
+      state.SkipWithError(("four terminals, not " + std::to_string(textareas.size()) + (panel ? "" : " (no panel)")).c_str());
+      break;
+    }
     cpu += cpuSeconds() - before;
   }
   const double perScan = cpu / static_cast<double>(state.iterations());
