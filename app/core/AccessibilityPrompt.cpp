@@ -46,7 +46,7 @@ AlertContent AccessibilityPrompt::content(const AppSettings& settings) {
 }
 
 bool AccessibilityPrompt::requestIfNeeded() {
-  if (accessibility_.isTrusted(false) || promptedForAX_) return false;
+  if (!accessibility_.asksAtLaunch() || accessibility_.isTrusted(false) || promptedForAX_) return false;
   promptedForAX_ = true;
   present();
   return true;

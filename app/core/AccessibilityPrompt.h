@@ -22,8 +22,9 @@ class AccessibilityPrompt {
   AccessibilityPrompt(Accessibility& accessibility, Workspace& workspace, AlertPresenter& alerts,
                       const AppSettings& settings, pid_t ownPid);
 
-  // Start-up: shows the alert when the permission is missing and it has not
-  // been shown by start-up in this run. True when it was shown.
+  // Start-up: shows the alert when the permission is missing, the desktop
+  // asks for it at launch, and it has not been shown by start-up in this
+  // run. True when it was shown.
   bool requestIfNeeded();
   // Shows the alert unless the permission is there; the first button asks
   // for it (Accessibility::isTrusted with a prompt turns it on).

@@ -231,12 +231,8 @@ void SettingsPane::buildUI() {
              8);
   auto privacy = std::make_shared<TextBlock>(
       TextBlock::Kind::wrapping,
-      L(s,
-        "Glimmerpod 只需要以上两项系统权限。若弹出「文件与文件夹」「访问其他 App 的数据」等请求，"
-        "全部拒绝也不影响任何功能 —— 本 App 只读写 ~/.claude 下的自有数据。",
-        "Glimmerpod needs only the two system permissions above. If prompted for \"Files and Folders\", \"access "
-        "other apps' data\", etc., you can deny them all without affecting anything — this app only reads/writes "
-        "its own data under ~/.claude."),
+      L(s, "Glimmerpod 不需要其他系统权限 —— 本 App 只读写 ~/.claude 下的自有数据。",
+        "Glimmerpod needs no other system permission — this app only reads/writes its own data under ~/.claude."),
       Theme::font(11), colors::kTertiaryLabel);
   privacy->layer()->name = "privacyNote";
   page_->add(privacy, 10);

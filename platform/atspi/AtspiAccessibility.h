@@ -57,6 +57,8 @@ class AtspiAccessibility final : public Accessibility {
   // Whether the desktop's accessibility is on; `prompt` asks for it to be
   // turned on (the answer comes later, through setBusEnabled()).
   bool isTrusted(bool prompt) override;
+  // The switch is the user's: start-up does not ask (the log says what it costs).
+  bool asksAtLaunch() const override { return false; }
   AXElement applicationElement(pid_t pid) const override;
   Expected<AXValue> attribute(const AXElement& element, const std::string& name) const override;
   Expected<std::vector<std::string>> attributeNames(const AXElement& element) const override;
