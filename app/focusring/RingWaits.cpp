@@ -60,7 +60,7 @@ void OneShotRing::poll(const PaneWait& wait) {
     // An editor that shows no tree has no pane to find: its window is
     // ringed at the third try, as without a target.
     if (wait.attempt >= kWindowFallbackAttempt && !locator.treeReadable(app)) {
-      presentWindow(wait, app);
+      presentWindow(wait, false);
       return;
     }
     if (wait.attempt >= kLastPaneAttempt) return;
@@ -79,13 +79,14 @@ void OneShotRing::poll(const PaneWait& wait) {
   }
   // A report naming some terminal means the user is in a pane the ring does
   // not know: no ring rather than the wrong one.
-  if (wait.target != 0 || (report && locator.treeReadable(app))) return;
-  presentWindow(wait, app);
+  if (wait.target != 0) return;
+  const bool readable = locator.treeReadable(app);
+  if (report && readable) return;
+  presentWindow(wait, readable);
 }
 
-void OneShotRing::presentWindow(const PaneWait& wait, const AXElement& app) {
-  PaneLocator& locator = state_.locator();
-  if (!locator.treeReadable(app) && state_.firstMissingTree()) {
+void OneShotRing::presentWindow(const PaneWait& wait, bool treeReadable) {
+  if (!treeReadable && state_.firstMissingTree()) {
     services_.log.log("GP ring:", "editor " + std::to_string(wait.app) +
                                       " shows no accessibility tree (is the desktop's accessibility on? "
                                       "Settings turns it on); ringing its window instead of the terminal pane");
