@@ -9,25 +9,20 @@ namespace gp {
 namespace {
 
 constexpr const char* kInformativeZh =
-    "Glimmerpod 需要「辅助功能」权限，才能在你点击会话时把对应的 VSCode 窗口抬到最前 —— "
-    "尤其是跨显示器、或目标窗口在另一个工作区或全屏时。\n\n"
-    "⚠️ 未开启时无法使用：\n"
-    "• 点列表 / 通知横幅跳转到另一台屏幕（或全屏）上的 VSCode 窗口\n"
-    "• 多窗口时只能切到当前最前那个，点谁都跳不准\n\n"
-    "✅ 不受影响：状态监控、通知横幅、提示音照常工作。\n\n"
-    "开启：在桌面设置的「辅助功能」里打开辅助技术支持。";
+    "VS Code、Cursor、Windsurf 只在桌面的辅助功能开启时公开终端窗格，"
+    "Glimmerpod 才能把落点高亮圈画在你跳到的那个终端窗格上。\n\n"
+    "⚠️ 未开启时：高亮圈圈住整个编辑器窗口，常驻高亮圈不显示。\n\n"
+    "✅ 不受影响：状态监控、跳转、通知横幅、提示音照常工作。\n\n"
+    "开启后请重启编辑器。";
 
 constexpr const char* kInformativeEn =
-    "Glimmerpod needs Accessibility permission to bring the matching VSCode window to the front "
-    "when you click a session — especially across displays, or when the target window sits on "
-    "another workspace or in full screen.\n\n"
-    "⚠️ Without it:\n"
-    "• Clicking a row / notification banner can't reach a VSCode window on another screen (or in "
-    "full screen)\n"
-    "• With several windows open, only the frontmost one is reachable — every click lands on the "
-    "wrong one\n\n"
-    "✅ Unaffected: status monitoring, notification banners and sounds keep working.\n\n"
-    "To enable: turn on assistive technologies in your desktop's accessibility settings.";
+    "VS Code, Cursor and Windsurf show their terminal panes only while the desktop's "
+    "accessibility is on; Glimmerpod needs them to draw the landing ring around the terminal "
+    "pane you jumped to.\n\n"
+    "⚠️ Without it: the ring goes around the whole editor window, and the always-on rings "
+    "stay hidden.\n\n"
+    "✅ Unaffected: status monitoring, jumps, notification banners and sounds keep working.\n\n"
+    "Restart the editors once it is on.";
 
 }  // namespace
 
@@ -43,15 +38,15 @@ AccessibilityPrompt::AccessibilityPrompt(Accessibility& accessibility, Workspace
 AlertContent AccessibilityPrompt::content(const AppSettings& settings) {
   AlertContent alert;
   alert.style = AlertContent::Style::warning;
-  alert.message = L(settings, "需要开启「辅助功能」权限", "Accessibility permission needed");
+  alert.message = L(settings, "桌面的辅助功能未开启", "The desktop's accessibility is off");
   alert.informative = L(settings, kInformativeZh, kInformativeEn);
-  alert.buttons = {L(settings, "打开辅助功能设置", "Open Accessibility settings"),
+  alert.buttons = {L(settings, "开启辅助功能", "Turn on accessibility"),
                    L(settings, "稍后", "Later")};
   return alert;
 }
 
 bool AccessibilityPrompt::requestIfNeeded() {
-  if (accessibility_.isTrusted(false) || promptedForAX_) return false;
+  if (!accessibility_.asksAtLaunch() || accessibility_.isTrusted(false) || promptedForAX_) return false;
   promptedForAX_ = true;
   present();
   return true;
@@ -62,7 +57,7 @@ void AccessibilityPrompt::present() {
   // Our own process may not be a listed application (headless); then the
   // alert simply shows where it is.
   (void)workspace_.activate(ownPid_, ActivateIgnoringOtherApps);
-  if (alerts_.runModal(content(settings_)) == 0) (void)workspace_.openURL(kSettingsURL);
+  if (alerts_.runModal(content(settings_)) == 0) (void)accessibility_.isTrusted(true);
 }
 
 }  // namespace gp

@@ -1,6 +1,6 @@
 #pragma once
-// The alert that asks for the accessibility permission, without which jumps
-// cannot raise windows on another display or Space. Start-up shows it at most
+// The alert that asks for the desktop's accessibility to be turned on,
+// without which editors show no terminal panes to ring. Start-up shows it at most
 // once per run, and only while the permission is missing; the popover's
 // permission button shows it again on demand. The alert checks the
 // permission itself, so nothing shows once it has been granted. Main thread
@@ -17,19 +17,17 @@ class Workspace;
 
 class AccessibilityPrompt {
  public:
-  static constexpr const char* kSettingsURL =
-      "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
-
   // Every reference must outlive the prompt. `ownPid` is this process, which
   // comes to the front before the alert shows.
   AccessibilityPrompt(Accessibility& accessibility, Workspace& workspace, AlertPresenter& alerts,
                       const AppSettings& settings, pid_t ownPid);
 
-  // Start-up: shows the alert when the permission is missing and it has not
-  // been shown by start-up in this run. True when it was shown.
+  // Start-up: shows the alert when the permission is missing, the desktop
+  // asks for it at launch, and it has not been shown by start-up in this
+  // run. True when it was shown.
   bool requestIfNeeded();
-  // Shows the alert unless the permission is there; the first button opens
-  // the permission's page of the system settings.
+  // Shows the alert unless the permission is there; the first button asks
+  // for it (Accessibility::isTrusted with a prompt turns it on).
   void present();
 
   bool promptedAtLaunch() const { return promptedForAX_; }

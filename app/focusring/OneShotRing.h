@@ -248,6 +248,10 @@ class OneShotRing {
   std::optional<std::int64_t> currentGeneration() const;
   void poll(const PaneWait& wait);
   void pollWindow(const WindowWait& wait);
+  // The pane wait's window ring: the editor's window, found as window rings' are.
+  // `treeReadable`: whether the editor showed a tree (when not, the log says
+  // why, once a run).
+  void presentWindow(const PaneWait& wait, bool treeReadable);
   void present(const Found& found, const RingLook& look, std::int64_t gen);
   void logInterruptPoll(const AXElement& app, const PaneWait& wait, std::optional<std::int32_t> report);
   // Runs `work` on the ring queue after `delay` seconds, unless the ring is

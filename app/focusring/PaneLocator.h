@@ -87,6 +87,10 @@ class PaneLocator {
   // time-out set and "AXManualAccessibility" turned on (web-based editors
   // build their tree only then).
   AXElement openApplication(pid_t pid, double timeout) const;
+  // Whether the application shows an accessibility tree at all: its
+  // windows can be read and it has one. Without it (the desktop's
+  // accessibility off, an editor that builds none) no pane can be found.
+  bool treeReadable(const AXElement& app) const;
   // AXPosition and AXSize, both present.
   std::optional<ScreenRect> axFrame(const AXElement& element) const;
   // The first of the text area's 6 nearest ancestors that is at least

@@ -28,6 +28,11 @@ AXElement PaneLocator::openApplication(pid_t pid, double timeout) const {
   return app;
 }
 
+bool PaneLocator::treeReadable(const AXElement& app) const {
+  auto windows = services_.accessibility.elementsAttribute(app, ax::Windows);
+  return windows && !windows->empty();
+}
+
 bool PaneLocator::hasClass(const AXElement& element, const char* word) const {
   auto classes = services_.accessibility.stringsAttribute(element, ax::DOMClassList);
   return classes && anyHolds(*classes, word);

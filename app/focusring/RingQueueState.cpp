@@ -1,5 +1,7 @@
 #include "app/focusring/RingQueueState.h"
 
+#include <utility>
+
 #include "platform/foundation/TaskQueue.h"
 #include "platform/foundation/ThreadChecks.h"
 
@@ -24,6 +26,11 @@ const RingWindows& RingQueueState::windows() const {
 std::optional<FocusObservation>& RingQueueState::focusObservation() {
   GP_CHECK_QUEUE(queue_);
   return lastFocusObservation_;
+}
+
+bool RingQueueState::firstMissingTree() {
+  GP_CHECK_QUEUE(queue_);
+  return !std::exchange(missingTreeNoted_, true);
 }
 
 }  // namespace gp

@@ -39,12 +39,16 @@ class RingQueueState {
   PaneLocator& locator();
   const RingWindows& windows() const;
   std::optional<FocusObservation>& focusObservation();
+  // True the first time it is asked: an editor without an accessibility
+  // tree is logged once a run.
+  bool firstMissingTree();
 
  private:
   const SerialQueue& queue_;
   PaneLocator locator_;
   std::shared_ptr<const RingWindows> windows_;
   std::optional<FocusObservation> lastFocusObservation_;
+  bool missingTreeNoted_ = false;
 };
 
 }  // namespace gp

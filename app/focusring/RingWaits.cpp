@@ -3,6 +3,7 @@
 #include "app/focusring/OneShotRing.h"
 #include "app/focusring/RingQueue.h"
 #include "app/focusring/RingQueueState.h"
+#include "app/focusring/RingWindows.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
@@ -56,6 +57,12 @@ void OneShotRing::poll(const PaneWait& wait) {
               wait.gen);
       return;
     }
+    // An editor that shows no tree has no pane to find: its window is
+    // ringed at the third try, as without a target.
+    if (wait.attempt >= kWindowFallbackAttempt && !locator.treeReadable(app)) {
+      presentWindow(wait, false);
+      return;
+    }
     if (wait.attempt >= kLastPaneAttempt) return;
     PaneWait next = wait;
     ++next.attempt;
@@ -72,9 +79,24 @@ void OneShotRing::poll(const PaneWait& wait) {
   }
   // A report naming some terminal means the user is in a pane the ring does
   // not know: no ring rather than the wrong one.
-  if (wait.target != 0 || report) return;
-  if (auto frame = locator.focusedWindowFrame(app)) {
-    present(Found{*frame, wait.app, 0, false, wait.strictToken, wait.armedAt}, wait.look, wait.gen);
+  if (wait.target != 0) return;
+  const bool readable = locator.treeReadable(app);
+  if (report && readable) return;
+  presentWindow(wait, readable);
+}
+
+void OneShotRing::presentWindow(const PaneWait& wait, bool treeReadable) {
+  if (!treeReadable && state_.firstMissingTree()) {
+    services_.log.log("GP ring:", "editor " + std::to_string(wait.app) +
+                                      " shows no accessibility tree (is the desktop's accessibility on? "
+                                      "Settings turns it on); ringing its window instead of the terminal pane");
+  }
+  // The window list's frame (with the window's decorations) where the
+  // desktop has one, else the window the editor's tree says is focused.
+  if (auto window = state_.windows().find(RingWindowTarget{wait.app, std::nullopt, ""})) {
+    present(Found{.axRect = window->axRect, .app = wait.app, .target = 0, .isPane = false,
+                  .strictToken = wait.strictToken, .armedAt = wait.armedAt, .window = window->number},
+            wait.look, wait.gen);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/program/AccessibilityWiring.h"
 #include "app/program/AppearanceWiring.h"
 #include "app/program/LinuxAppServices.h"
 #include "app/program/WaylandDesktopWiring.h"
@@ -46,6 +47,11 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
     if (services_ && !choice.waylandDisplay.empty())
       wayland_ = WaylandDesktop::use(platform, choice.waylandDisplay, notes_);
     if (wayland_ && wayland_->placeX11Window()) x11_->server().setPlacementSink(wayland_->placeX11Window());
+    // Other applications' trees, over the desktop's accessibility bus.
+    if (auto ax = DesktopAccessibility::start(platform, services_ ? services_->windowList() : nullptr, x11_->scale()))
+      accessibility_ = std::move(*ax);
+    else
+      notes_.push_back("other applications' accessibility cannot be read: " + ax.error().message);
     auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
     tray_ = X11Tray::start(*x11_, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
     if (tray_->problem()) notes_.push_back(*tray_->problem());
@@ -72,6 +78,7 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
 // it before it goes; its windows close on the server, which goes last.
 AppDesktop::~AppDesktop() {
   appearance_.reset();
+  accessibility_.reset();
   tray_.reset();
   if (x11_) x11_->detach();
   application_.reset();

@@ -13,6 +13,7 @@
 namespace gp {
 
 class Application;
+class DesktopAccessibility;
 class DesktopWindowServer;
 class LinuxAppServices;
 class X11Desktop;
@@ -42,6 +43,7 @@ class AppDesktop {
   std::unique_ptr<X11Desktop> x11_;
   std::unique_ptr<X11SystemServices> services_;  // the display's window list, hot keys, jumps …
   std::unique_ptr<WaylandDesktop> wayland_;      // in a Wayland session, the compositor's instead
+  std::unique_ptr<DesktopAccessibility> accessibility_;  // other applications' trees (AT-SPI)
   std::unique_ptr<DesktopWindowServer> simulated_;
   std::unique_ptr<Application> application_;
   std::unique_ptr<X11Tray> tray_;

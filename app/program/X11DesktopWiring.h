@@ -2,8 +2,9 @@
 // On an X11 display the app's desktop services are the display's own: the
 // window list, desktops, workspace, hot keys, idle time, the bell and the
 // terminal jump replace the simulated desktop's, and the alert sounds play
-// through the desktop's sound player (accessibility and the pasteboard stay
-// simulated). Applications are named by the same registry
+// through the desktop's sound player (accessibility comes from the
+// accessibility bus, AccessibilityWiring; the pasteboard stays simulated).
+// Applications are named by the same registry
 // discovery uses, so a terminal's windows belong to the host a row names.
 #include <sys/types.h>
 

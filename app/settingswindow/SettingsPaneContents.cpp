@@ -2,7 +2,6 @@
 // reads and writes, and the gap above it.
 #include <string>
 
-#include "app/core/AccessibilityPrompt.h"
 #include "app/settings/Localization.h"
 #include "app/settings/Theme.h"
 #include "app/settingswindow/CaptionCard.h"
@@ -16,7 +15,6 @@
 #include "app/settingswindow/StatusColorsCard.h"
 #include "app/settingswindow/ThemeChooserCard.h"
 #include "platform/system/Accessibility.h"
-#include "platform/system/Workspace.h"
 #include "platform/ui/SystemColors.h"
 
 namespace gp {
@@ -204,19 +202,22 @@ void SettingsPane::buildUI() {
 
   // Permissions.
   addHeader(5, L(s, "系统权限", "System Permissions"), 18);
-  auto box = std::make_shared<SquareToggle>(L(s, "已授权", "Granted"));
+  // The desktop's accessibility switch: editors show their terminal panes
+  // only while it is on. A click asks for it to be turned on; the box shows
+  // the answer at the next refresh.
+  auto box = std::make_shared<SquareToggle>(L(s, "已开启", "On"));
   Accessibility* ax = services_.accessibility;
-  Workspace* workspace = services_.workspace;
-  box->onClick = [ax, workspace] {
-    // The box shows the answer at the next repaint.
+  box->onClick = [ax] {
     if (ax) (void)ax->isTrusted(true);
-    if (workspace) (void)workspace->openURL(AccessibilityPrompt::kSettingsURL);
   };
   permissionRows_.push_back({box, [ax] { return ax && ax->isTrusted(false); }});
   page_->add(rows.permissionRow("accessibility", L(s, "辅助功能", "Accessibility"),
-                                L(s, "跳转时抬起目标 VSCode 窗口、画落点高亮圈、检测桌面版 Claude 状态",
-                                  "Raise the target VSCode window on jump, draw the landing ring, detect Claude "
-                                  "desktop status"),
+                                L(s,
+                                  "开启桌面的辅助功能，让 VS Code、Cursor、Windsurf 公开终端窗格，落点高亮圈才能圈住窗格；"
+                                  "关闭时圈住编辑器窗口",
+                                  "Turns on the desktop's accessibility so VS Code, Cursor and Windsurf show their "
+                                  "terminal panes and the landing ring can go around the pane; while off, the ring "
+                                  "goes around the editor's window"),
                                 box),
              8);
   page_->add(rows.wrappingSwitchRow(
@@ -231,12 +232,8 @@ void SettingsPane::buildUI() {
              8);
   auto privacy = std::make_shared<TextBlock>(
       TextBlock::Kind::wrapping,
-      L(s,
-        "Glimmerpod 不需要其他权限。若桌面请求访问你的文件或其他应用的数据，"
-        "全部拒绝也不影响任何功能 —— 本应用只读写 ~/.claude 下的自有数据。",
-        "Glimmerpod needs no other permission. If the desktop asks to give it access to your files or other "
-        "apps' data, you can deny it without affecting anything — this app only reads/writes its own data under "
-        "~/.claude."),
+      L(s, "Glimmerpod 不需要其他系统权限 —— 本 App 只读写 ~/.claude 下的自有数据。",
+        "Glimmerpod needs no other system permission — this app only reads/writes its own data under ~/.claude."),
       Theme::font(11), colors::kTertiaryLabel);
   privacy->layer()->name = "privacyNote";
   page_->add(privacy, 10);

@@ -48,6 +48,11 @@ class Accessibility {
   // Whether this process may use the interface. With `prompt`, an untrusted
   // process also asks the user to grant it (the answer comes later).
   virtual bool isTrusted(bool prompt) = 0;
+  // Whether start-up should ask for trust while it is missing. A desktop
+  // where the app only loses precision without it (rings go around windows
+  // instead of panes) leaves its switch to the user, and the answer may
+  // come only after start-up.
+  virtual bool asksAtLaunch() const { return true; }
 
   // The element of a running application; calls on it fail when no
   // application has that pid.

@@ -317,11 +317,11 @@ TEST(AppControllerStartupTest, TheAccessibilityAlertShowsOncePerLaunchWhenUntrus
     int answer;
     Calls expected;  // the alert's calls, between the first refresh and the timers
   };
-  const std::string url = AccessibilityPrompt::kSettingsURL;
+  // The first button asks for accessibility to be turned on and opens nothing.
   const std::vector<Case> cases = {
       {true, 0, {}},
-      {false, 1, {"alert Accessibility permission needed"}},
-      {false, 0, {"alert Accessibility permission needed", "openURL " + url}},
+      {false, 1, {"alert The desktop's accessibility is off"}},
+      {false, 0, {"alert The desktop's accessibility is off"}},
   };
   for (const Case& c : cases) {
     AppHarness h;
@@ -334,6 +334,7 @@ TEST(AppControllerStartupTest, TheAccessibilityAlertShowsOncePerLaunchWhenUntrus
     ASSERT_NE(first, h.calls.end());
     EXPECT_EQ(Calls(first + 1, timers), c.expected) << c.trusted << c.answer;
     EXPECT_EQ(h.app->accessibilityPrompt().promptedAtLaunch(), !c.trusted);
+    EXPECT_EQ(h.desktop->trustPrompts(), !c.trusted && c.answer == 0 ? 1u : 0u) << "asked to turn it on";
     // Later requests from start-up's check never show it again; the popover's button does.
     std::size_t mark = h.calls.size();
     EXPECT_FALSE(h.app->accessibilityPrompt().requestIfNeeded());

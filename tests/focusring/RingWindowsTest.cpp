@@ -66,6 +66,38 @@ TEST_F(RingWindowsTest, TheWindowIsTheTerminalsElseTheOneNamedElseTheApplication
   EXPECT_EQ(windows->follow({back, 700, 0}), std::nullopt);
 }
 
+TEST_F(RingWindowsTest, AnEditorWithoutATreeGetsItsWindowRungAtTheThirdTryAndTheLogSaysWhyOnce) {
+  makeRing(listWindows());
+  desktop->setTrusted(false);  // no tree can be read: no pane can be found
+  auto r = paneRing(100);
+  r.editorPid = 700;
+  for (int jump = 0; jump < 2; ++jump) {
+    SCOPED_TRACE(jump);
+    report("100:1");  // the extension names the shell all the same
+    const double start = sched.now();
+    ring->highlight(r);
+    runTo(start, 0.239);
+    EXPECT_FALSE(ring->isShown());
+    runTo(start, 0.24);
+    ASSERT_TRUE(ring->isShown()) << "the third try rings the window";
+    // The front window from the window list, grown by the pane pads, anchored by its number.
+    EXPECT_EQ(display->current()->ringRect, paneRingRect({100, 100, 800, 500}));
+    EXPECT_EQ(display->current()->anchorWindowNumber, 50u);
+    ring->dismiss();
+    sched.advance(1);
+  }
+  int said = 0;
+  for (const std::string& line : log.lines()) said += line.find("shows no accessibility tree") != std::string::npos;
+  EXPECT_EQ(said, 1);
+
+  // With the tree readable again, a pane wait waits for its pane as before.
+  desktop->setTrusted(true);
+  report("100:1");
+  ring->highlight(r);
+  sched.advance(1);
+  EXPECT_FALSE(ring->isShown()) << "a window with a tree but no such pane gets no ring";
+}
+
 TEST_F(RingWindowsTest, ARingAroundATerminalsWindowStaysAboveItAndFollowsIt) {
   makeRing(listWindows());
   TerminalFocusRing::WindowRing r{.appPid = 700, .bundleId = "com.apple.Terminal", .status = SessionStatus::needs,

@@ -2,7 +2,6 @@
 // only while the tab shows (one timer however often it is shown), the
 // cards hear the settings only then, and leaving stops it all. Also the
 // permission box, the card slots and the hot-key rows.
-#include "app/core/AccessibilityPrompt.h"
 #include "tests/settingswindow/CountingCard.h"
 #include "tests/settingswindow/SettingsFixture.h"
 
@@ -50,13 +49,11 @@ TEST_F(PaneLifecycle, ThePermissionProbeRunsOnlyWhileTheTabShowsOnOneTimer) {
   EXPECT_EQ(loop.activeTimers(), idle);
 }
 
-TEST_F(PaneLifecycle, AClickOnThePermissionBoxAsksAndOpensTheSystemSettingsButPaintsNothing) {
+TEST_F(PaneLifecycle, AClickOnThePermissionBoxAsksForAccessibilityButPaintsNothing) {
   open();
   click(box());
   EXPECT_EQ(desktop->trustPrompts(), 1u);
-  const auto opened = desktop->openRequests();
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].target, AccessibilityPrompt::kSettingsURL);
+  EXPECT_TRUE(desktop->openRequests().empty()) << "no other desktop's settings address is opened";
   desktop->setTrusted(true);
   settle();
   EXPECT_FALSE(box().isGranted());

@@ -45,10 +45,10 @@ TEST_F(WindowAlertsTest, TheAlertShowsItsTextsModallyAndAnswersTheButtonPressed)
   ASSERT_EQ(user.alerts.size(), 3u);
   const auto& shown = user.alerts.front();
   EXPECT_EQ(shown.style, "warning");
-  EXPECT_EQ(shown.message, "Accessibility permission needed");
+  EXPECT_EQ(shown.message, "The desktop's accessibility is off");
   EXPECT_EQ(shown.informativeText, content.informative);
-  EXPECT_NE(shown.informativeText.find("Glimmerpod needs Accessibility permission"), std::string::npos);
-  EXPECT_EQ(shown.buttons, (std::vector<std::string>{"Open Accessibility settings", "Later"}));
+  EXPECT_NE(shown.informativeText.find("show their terminal panes only while the desktop's"), std::string::npos);
+  EXPECT_EQ(shown.buttons, (std::vector<std::string>{"Turn on accessibility", "Later"}));
   EXPECT_EQ(shown.pressed, 1);
 }
 
