@@ -165,7 +165,9 @@ int main() {
                                                                [&hotKeys] { return hotKeys.get(); },
                                                                [toasts] { toasts->refreshHighlights(); },
                                                                platform.home()}),
-                                  lists};
+                                  lists,
+                                  &services.queues,
+                                  services.giveBackFreeMemory};
   const gp::ShellEnvironment shellEnv{application,
                                       widgets,
                                       platform.wallClock(),
