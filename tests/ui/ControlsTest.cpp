@@ -411,6 +411,24 @@ TEST(SegmentedControlTest, TrackingModesDecideWhatStaysSelected) {
   EXPECT_EQ(seen, -2);
 }
 
+// A click or a setter only marks the control: the segments' layers are
+// rebuilt at the host's next update, once, however many changes came.
+TEST(SegmentedControlTest, ClicksAndSettersRebuildTheSegmentsInTheDisplayPass) {
+  Stage<SegmentedControl> s({240, 24}, std::vector<std::string>{"Today", "Week", "Month"});
+  const Layer& segments = *s.control->layer()->findLayer("segments");
+  ASSERT_FALSE(segments.sublayers().empty());
+  const Layer* before = segments.sublayers().front().get();
+  const Rect second = s.control->frameOfSegment(1);
+  s.click(s.at(second.midX(), second.midY()));
+  s.control->setSelectedSegment(2);
+  s.control->setSegmentEnabled(false, 0);
+  EXPECT_EQ(segments.sublayers().front().get(), before);
+  s.host.updateIfNeeded();
+  EXPECT_NE(segments.sublayers().front().get(), before);
+  EXPECT_EQ(s.control->selectedSegment(), 2);
+  EXPECT_EQ(s.actions, 1);
+}
+
 // ---- Search field ---------------------------------------------------------------
 
 TEST(SearchFieldTest, TypingDeletingAndClearing) {
