@@ -333,6 +333,9 @@ TEST(PopUpButtonTest, AClickOffersTheItemsAndAPickActs) {
   EXPECT_EQ(s.host.pendingPopUp()->selectedIndex, 0);
   EXPECT_TRUE(s.host.choosePopUpItem(2));
   EXPECT_EQ(s.control->titleOfSelectedItem(), "10s");
+  // The pick marks the button; its title layer follows at the next update.
+  EXPECT_EQ(s.control->titleLayer().string, "0s");
+  s.host.updateIfNeeded();
   EXPECT_EQ(s.control->titleLayer().string, "10s");
   EXPECT_EQ(s.actions, 1);
   EXPECT_FALSE(s.host.pendingPopUp());
