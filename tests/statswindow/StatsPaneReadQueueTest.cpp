@@ -3,6 +3,8 @@
 // that arrives after the tab closed is thrown away, and closing gives the
 // events' memory back. The last test runs the read on a real thread (the
 // thread sanitizer's run covers it).
+#include <atomic>
+
 #include "platform/foundation/ThreadQueueFactory.h"
 #include "tests/statswindow/StatsFixture.h"
 #include "tests/support/PollUntil.h"
@@ -27,7 +29,7 @@ class StatsPaneReadQueue : public StatsFixture {
     return v && !v->isHidden();
   }
 
-  int givenBack = 0;
+  std::atomic<int> givenBack{0};  // counted on the read queue
 };
 
 TEST_F(StatsPaneReadQueue, TheFirstReadRunsOnTheQueueWhileTheTabSaysItIsLoading) {
