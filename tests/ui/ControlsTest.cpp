@@ -437,6 +437,7 @@ TEST(SegmentedControlTest, ClicksAndSettersRebuildTheSegmentsInTheDisplayPass) {
 TEST(SearchFieldTest, TypingDeletingAndClearing) {
   Stage<SearchField> s({200, 22});
   s.control->setPlaceholder("Search");
+  s.host.updateIfNeeded();
   EXPECT_EQ(s.control->textLayer().string, "Search");
   s.click(s.at(100, 11));  // focuses it
   EXPECT_EQ(s.host.firstResponder(), s.control.get());
@@ -462,6 +463,8 @@ TEST(SearchFieldTest, TypingDeletingAndClearing) {
   EXPECT_EQ(s.control->stringValue(), "g-");
   s.type(keycode::kEscape, "\x1b");
   EXPECT_EQ(s.control->stringValue(), "");
+  // The keys only mark the field: its text layer follows at the next update.
+  s.host.updateIfNeeded();
   EXPECT_EQ(s.control->textLayer().string, "Search");
   EXPECT_EQ(s.actions, before + 2);
 }
@@ -472,8 +475,10 @@ TEST(SearchFieldTest, TheFocusRingShowsWhileEditingUnlessTurnedOff) {
   const Color plain = border();
   s.click(s.at(100, 11));
   ASSERT_TRUE(s.control->isEditing());
+  s.host.updateIfNeeded();
   EXPECT_NE(border(), plain);
   s.control->setShowsFocusRing(false);
+  s.host.updateIfNeeded();
   EXPECT_EQ(border(), plain);
   EXPECT_TRUE(s.control->isEditing());
 }
