@@ -164,8 +164,12 @@ TEST(ButtonTest, KindsThatKeepAStateChangeItWhenClicked) {
   }
   Stage<Button> box({80, 22}, "Check");
   box.control->setButtonType(ButtonType::Checkbox);
+  box.host.updateIfNeeded();
   EXPECT_TRUE(box.control->bezelLayer().sublayerNamed("mark")->hidden);
   box.control->setState(ControlState::On);
+  // The setter marks the box; the tick shows at the host's next update.
+  EXPECT_TRUE(box.control->bezelLayer().sublayerNamed("mark")->hidden);
+  box.host.updateIfNeeded();
   EXPECT_FALSE(box.control->bezelLayer().sublayerNamed("mark")->hidden);
   EXPECT_EQ(box.actions, 0);  // setting the state is not a click
 }
@@ -218,6 +222,8 @@ TEST(ButtonTest, SizesAndLayersFollowStyleTitleAndImage) {
   auto bordered = std::make_shared<Button>("Install");
   EXPECT_EQ(bordered->intrinsicContentSize().width, content.width + 24);
   EXPECT_EQ(bordered->intrinsicContentSize().height, 22);
+  plain->displayIfNeeded();
+  bordered->displayIfNeeded();
   EXPECT_TRUE(plain->bezelLayer().hidden);
   EXPECT_FALSE(bordered->bezelLayer().hidden);
   // The button never touches its own layer, which subclasses style.
@@ -228,20 +234,25 @@ TEST(ButtonTest, SizesAndLayersFollowStyleTitleAndImage) {
   icon->setImagePosition(ImagePosition::ImageOnly);
   icon->setBordered(false);
   EXPECT_EQ(icon->intrinsicContentSize(), (Size{16, 16}));
+  icon->displayIfNeeded();
   EXPECT_TRUE(icon->titleLayer().hidden);
   EXPECT_FALSE(icon->imageLayer().hidden);
   icon->setContentTintColor(DynamicColor::fixed(Color::rgb(1, 0, 0)));
+  icon->displayIfNeeded();
   ASSERT_TRUE(icon->imageLayer().contents);
   EXPECT_EQ(icon->imageLayer().contents->pixel(3, 3), (Rgba8{255, 0, 0, 255}));
   icon->setImagePosition(ImagePosition::NoImage);  // draws no image of its own
+  icon->displayIfNeeded();
   EXPECT_TRUE(icon->imageLayer().hidden);
   EXPECT_FALSE(icon->titleLayer().hidden);
 
   AttributedString title("Install", TextStyle{FontDescriptor::system(13, FontWeight::Semibold), Color::white(1)});
   plain->setAttributedTitle(title);
   EXPECT_EQ(plain->title(), "Install");
+  plain->displayIfNeeded();
   ASSERT_TRUE(plain->titleLayer().attributedString);
   plain->setEnabled(false);
+  plain->displayIfNeeded();
   EXPECT_EQ(plain->titleLayer().opacity, 0.5);
 }
 
