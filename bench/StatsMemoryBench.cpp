@@ -51,19 +51,12 @@ double seconds(std::chrono::steady_clock::time_point since) {
 }
 
 struct LogFile {
-  LogFile() {
-    std::string pattern = "/var/tmp/gp-stats-memory-XXXXXX";
-    char* made = ::mkdtemp(pattern.data());
-    dir = made ? made : "/var/tmp";
-    path = dir + "/events.jsonl";
-    usagebench::LogGenerator generator(1'700'000'000);
-    generator.writeFile(path, kLogBytes);
-    lastTs = generator.lastTs();
+  LogFile() : file("/var/tmp", kLogBytes), path(file.path), lastTs(file.lastTs) {
     struct stat st {};
     bytes = ::stat(path.c_str(), &st) == 0 ? static_cast<double>(st.st_size) : 0;
   }
-  ~LogFile() { (void)files::removeTree(dir); }
-  std::string dir, path;
+  usagebench::GeneratedLog file;
+  std::string path;
   std::int64_t lastTs = 0;
   double bytes = 0;
 };
