@@ -35,12 +35,12 @@ release-test: setup
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
-# The focus ring's and the attention floor's tests, whose work runs on
+# The focus ring's, the attention floor's and the Stats tab's tests, whose work runs on
 # queues of its own, built with the thread sanitizer in a tree of their own;
 # any report fails the run but those inside the font libraries
 # (tests/tsan-suppressions.txt). CI runs it after `make test`.
 TSAN_BUILD ?= build-tsan
-TSAN_TESTS := test_focusring test_attention
+TSAN_TESTS := test_focusring test_attention test_statswindow
 tsan-test: setup
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DGP_TSAN=ON -DGP_BUILD_BENCH=OFF \
 	  > $(TSAN_BUILD).configure.log 2>&1 || (cat $(TSAN_BUILD).configure.log; exit 1)

@@ -24,18 +24,11 @@ namespace {
 constexpr std::size_t kEvents = 1'000'000;
 
 struct Log {
-  Log() {
-    std::string pattern = "/tmp/gp-stats-pane-XXXXXX";
-    char* made = ::mkdtemp(pattern.data());
-    dir = made ? made : "/tmp";
-    path = dir + "/events.jsonl";
-    usagebench::LogGenerator generator(1'700'000'000);
-    generator.writeFile(path, SIZE_MAX, kEvents);
-    now = static_cast<double>(generator.lastTs()) + 3600;
+  Log() : file("/tmp", SIZE_MAX, kEvents), path(file.path), now(static_cast<double>(file.lastTs) + 3600) {
     reader.parse(path);  // what discovery has done by the time the tab opens
   }
-  ~Log() { (void)files::removeTree(dir); }
-  std::string dir, path;
+  usagebench::GeneratedLog file;
+  std::string path;
   double now = 0;
   EventsLog reader;
 };

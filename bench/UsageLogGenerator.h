@@ -2,6 +2,8 @@
 // Writes a realistic events log for the usage benchmarks: pairs of "run" and
 // "done" lines on a handful of terminals, a few dozen projects, varied task
 // titles and token counts, time stamps rising over a span of days.
+#include <stdlib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/foundation/Files.h"
 
 namespace gp::usagebench {
 
@@ -109,6 +113,26 @@ class LogGenerator {
 
   std::int64_t ts_;
   std::mt19937 rng_;
+};
+
+// A generated log in a folder of its own under `parent`, removed with it:
+// at least `bytes` bytes or `events` events, whichever comes first.
+struct GeneratedLog {
+  GeneratedLog(const std::string& parent, std::size_t bytes, std::size_t events = SIZE_MAX) {
+    std::string pattern = parent + "/gp-usage-bench-XXXXXX";
+    char* made = ::mkdtemp(pattern.data());
+    dir = made ? made : parent;
+    path = dir + "/events.jsonl";
+    LogGenerator generator(1'700'000'000);
+    generator.writeFile(path, bytes, events);
+    lastTs = generator.lastTs();
+  }
+  ~GeneratedLog() { (void)files::removeTree(dir); }
+  GeneratedLog(const GeneratedLog&) = delete;
+  GeneratedLog& operator=(const GeneratedLog&) = delete;
+
+  std::string dir, path;
+  std::int64_t lastTs = 0;
 };
 
 }  // namespace gp::usagebench

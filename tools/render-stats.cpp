@@ -1,7 +1,7 @@
 // Renders the Stats tab on its own in a window into a PNG, over a generated
 // events log, so a person can look at it.
 //
-//   render-stats [--data empty|week|year] [--dark] [--lang en|zh] [--theme ID]
+//   render-stats [--data empty|week|year] [--dark] [--lang en|zh] [--theme ID] [--loading]
 //                [--range today|week|month|all] [--mode day|project|model|task]
 //                [--size WxH] [--no-quota] [--hover X,Y] OUT.png
 //
@@ -37,7 +37,7 @@ constexpr double kNow = 1'773'243'000;  // 2026-03-11 15:30 UTC
 
 int usage() {
   std::fprintf(stderr,
-               "usage: render-stats [--data empty|week|year] [--dark] [--lang en|zh] [--theme ID]\n"
+               "usage: render-stats [--data empty|week|year] [--dark] [--lang en|zh] [--theme ID] [--loading]\n"
                "                    [--range today|week|month|all] [--mode day|project|model|task]\n"
                "                    [--size WxH] [--no-quota] [--hover X,Y] OUT.png\n");
   return 2;
@@ -53,6 +53,19 @@ void writeLog(const std::string& path, int days) {
   (void)files::writeAtomic(path, out);
 }
 
+// A read queue whose work never runs: the tab as it shows while its first
+// read is under way (--loading).
+class HeldQueue final : public SerialQueue {
+ public:
+  void async(std::function<void()>) override {}
+  void after(double, std::function<void()>) override {}
+  const std::string& label() const override { return label_; }
+  bool isCurrent() const override { return false; }
+
+ private:
+  std::string label_ = "held";
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +73,7 @@ int main(int argc, char** argv) {
   std::optional<TimeRange> range;
   int mode = 0;
   double width = 460, height = 1180;
-  bool dark = false, quota = true;
+  bool dark = false, quota = true, loading = false;
   std::optional<Point> hover;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -73,6 +86,8 @@ int main(int argc, char** argv) {
       lang = next();
     } else if (a == "--theme") {
       theme = next();
+    } else if (a == "--loading") {
+      loading = true;
     } else if (a == "--no-quota") {
       quota = false;
     } else if (a == "--range") {
@@ -119,7 +134,8 @@ int main(int argc, char** argv) {
   {
     Window window(app, Rect::make(0, 0, width, height), windowstyle::kTitled | windowstyle::kFullSizeContentView);
     window.setTitlebarAppearsTransparent(true);
-    auto pane = std::make_shared<StatsPane>(ctx, log, logPath, Calendar("UTC0"));
+    auto pane = loading ? std::make_shared<StatsPane>(ctx, log, logPath, Calendar("UTC0"), std::make_shared<HeldQueue>())
+                        : std::make_shared<StatsPane>(ctx, log, logPath, Calendar("UTC0"));
     window.setContentView(pane);
     window.makeKeyAndOrderFront();
     UsageSnapshot snapshot;

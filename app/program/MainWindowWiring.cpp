@@ -2,6 +2,7 @@
 
 #include "app/shell/MainWindowController.h"
 #include "app/statswindow/StatsPane.h"
+#include "platform/foundation/TaskQueue.h"
 
 namespace gp {
 
@@ -11,7 +12,9 @@ MainWindowFactory makeMainWindowFactory(MainWindowWiring wiring) {
     panes.stats = [&w](const PaneLinks&) -> std::shared_ptr<TabPane> {
       EventsLog* log = w.eventsLog ? w.eventsLog() : nullptr;
       if (!log) return nullptr;
-      return std::make_shared<StatsPane>(w.widgets, *log, w.eventsLogPath, w.calendar);
+      std::shared_ptr<SerialQueue> reads = w.queues ? w.queues->makeSerial("stats.read") : nullptr;
+      return std::make_shared<StatsPane>(w.widgets, *log, w.eventsLogPath, w.calendar, std::move(reads),
+                                         w.giveBackMemory);
     };
     panes.settings = w.settings;
     return std::make_unique<MainWindowController>(

@@ -16,6 +16,7 @@ namespace gp {
 class Application;
 class EventsLog;
 class ProjectHistory;
+class QueueFactory;
 class WidgetContext;
 
 struct MainWindowWiring {
@@ -32,6 +33,10 @@ struct MainWindowWiring {
   PaneFactory settings;
   // The picker and beep the Sessions tab's list shares with the popover's.
   SessionListLinks lists = {};
+  // Where the Stats tab reads the log (none: on the main thread), and what
+  // gives the freed pages back after it closes.
+  QueueFactory* queues = nullptr;
+  std::function<void()> giveBackMemory = {};
 };
 
 MainWindowFactory makeMainWindowFactory(MainWindowWiring wiring);

@@ -185,7 +185,9 @@ int main(int argc, char** argv) {
                                                                [&hotKeys] { return hotKeys.get(); },
                                                                [toasts] { toasts->refreshHighlights(); },
                                                                platform.home()}),
-                                  lists};
+                                  lists,
+                                  &services.queues,
+                                  services.giveBackFreeMemory};
   const gp::ShellEnvironment shellEnv{application,
                                       widgets,
                                       platform.wallClock(),

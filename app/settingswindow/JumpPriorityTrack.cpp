@@ -47,7 +47,18 @@ void JumpPriorityTrack::layout() {
   if (!dragging_) relayout(false);
 }
 
-void JumpPriorityTrack::updateLayer() { layer()->backgroundColor = Color::white(0, 0.18); }
+void JumpPriorityTrack::updateLayer() {
+  layer()->backgroundColor = Color::white(0, 0.18);
+  // The chip being dragged is lifted: it casts a shadow until it is let go.
+  for (const auto& c : chips_) {
+    Layer& l = *c->layer();
+    const bool lifted = c.get() == dragging_;
+    l.shadowColor = Color::rgb(0, 0, 0);
+    l.shadowOpacity = lifted ? 0.45 : 0;
+    l.shadowRadius = 10;
+    l.shadowOffset = {0, -3};
+  }
+}
 
 void JumpPriorityTrack::relayout(bool animated) {
   const double n = static_cast<double>(draft_.size());
@@ -88,11 +99,7 @@ void JumpPriorityTrack::mouseDown(const Event& e) {
     dragging_ = c.get();
     grabDX_ = p.x - c->frame().minX();
     addSubview(c);  // on top of its siblings
-    Layer& l = *c->layer();
-    l.shadowColor = Color::rgb(0, 0, 0);
-    l.shadowOpacity = 0.45;
-    l.shadowRadius = 10;
-    l.shadowOffset = {0, -3};
+    setNeedsDisplay();
     return;
   }
 }
@@ -125,8 +132,8 @@ void JumpPriorityTrack::mouseDragged(const Event& e) {
 
 void JumpPriorityTrack::mouseUp(const Event&) {
   if (!dragging_) return;
-  dragging_->layer()->shadowOpacity = 0;
   dragging_ = nullptr;
+  setNeedsDisplay();
   relayout(true);
   if (onChange) onChange();
 }

@@ -11,6 +11,7 @@
 #include "app/statswindow/TaskCards.h"
 #include "app/usage/TextPicker.h"
 #include "app/widgets/HairlineView.h"
+#include "platform/ui/SystemColors.h"
 
 namespace gp {
 namespace {
@@ -36,7 +37,13 @@ RangeList listOf(StatsPane::Mode mode) {
 }  // namespace
 
 StatsPane::StatsPane(WidgetContext& ctx, EventsLog& log, std::string logPath, Calendar calendar)
+    : StatsPane(ctx, log, std::move(logPath), std::move(calendar), nullptr) {}
+
+StatsPane::StatsPane(WidgetContext& ctx, EventsLog& log, std::string logPath, Calendar calendar,
+                     std::shared_ptr<SerialQueue> readQueue, std::function<void()> giveBackMemory)
     : ctx_(ctx), store_(log, std::move(logPath), ctx.wallClock(), calendar, interfaceTexts(ctx.settings())),
+      readQueue_(std::move(readQueue)), giveBackMemory_(std::move(giveBackMemory)),
+      loading_(std::make_shared<Label>()),
       rangeSeg_(std::make_shared<SegmentedControl>(rangeLabels(ctx.settings()))),
       divider_(std::make_shared<HairlineView>(ctx.settings())), scroll_(std::make_shared<ScrollView>()),
       page_(std::make_shared<StatsPage>(ctx, calendar)) {
@@ -49,9 +56,17 @@ StatsPane::StatsPane(WidgetContext& ctx, EventsLog& log, std::string logPath, Ca
   scroll_->setHasVerticalScroller(true);
   scroll_->setAutohidesScrollers(true);
   scroll_->setDocumentView(page_);
+  loading_->layer()->name = "loading";
+  loading_->setText(L(ctx.settings(), "正在读取用量记录…", "Reading usage history…"));
+  loading_->setFont(Theme::font(12.5));
+  loading_->setTextColor(colors::kTertiaryLabel);
+  loading_->setAlignment(TextAlignment::Center);
+  loading_->setHidden(true);
   addSubview(rangeSeg_);
   addSubview(divider_);
   addSubview(scroll_);
+  addSubview(loading_);
+  if (readQueue_) log.setStopFlag(&readShare_->stop);
 
   // The pane owns the controls, so their actions may hold it plainly.
   rangeSeg_->setAction([this](Control& c) {
@@ -65,6 +80,14 @@ StatsPane::StatsPane(WidgetContext& ctx, EventsLog& log, std::string logPath, Ca
   scrolled_ = scroll_->contentView().observeBoundsChanges([this](ClipView&) { page_->list().setNeedsLayout(); });
 }
 
+StatsPane::~StatsPane() {
+  if (!readQueue_) return;
+  // A read under way stops at its next step; its answer finds the pane gone.
+  readShare_->stop = true;
+  readShare_->generation.fetch_add(1);
+  store_.log().setStopFlag(nullptr);
+}
+
 void StatsPane::paneDidAppear() {
   shown_ = true;
   if (stale_) update();
@@ -72,9 +95,26 @@ void StatsPane::paneDidAppear() {
 
 void StatsPane::paneDidDisappear() {
   shown_ = false;
+  loaded_ = false;
   // The whole log's events are needed only while the tab shows.
+  if (!readQueue_) {
+    store_.drop();
+    stale_ = true;
+    return;
+  }
+  // A read under way is no longer wanted: it stops at its next step, so the
+  // log's cache is free at once.
+  readShare_->generation.fetch_add(1);
+  readShare_->stop = true;
   store_.drop();
   stale_ = true;
+  showLoading(false);
+  // After any read still queued, which may have filled the cache again, the
+  // cache goes and the freed pages go back to the system.
+  readQueue_->async([&log = store_.log(), give = giveBackMemory_] {
+    log.startOver();
+    if (give) give();
+  });
 }
 
 void StatsPane::refresh(const std::optional<UsageSnapshot>& usage) {
@@ -89,8 +129,17 @@ StatsPane::Stamp StatsPane::stamp() const {
 }
 
 void StatsPane::update() {
+  if (readQueue_) {
+    startRead();
+    return;
+  }
   stale_ = false;
   store_.reload();
+  loaded_ = true;
+  showFigures();
+}
+
+void StatsPane::showFigures() {
   if (stamp() != shownStamp_) {
     applyRange();
     return;
@@ -101,24 +150,69 @@ void StatsPane::update() {
   updateQuota();
 }
 
+void StatsPane::startRead() {
+  if (reading_) {
+    readAgain_ = true;
+    return;
+  }
+  reading_ = true;
+  readAgain_ = false;
+  stale_ = false;
+  if (!loaded_) showLoading(true);
+  readShare_->stop = false;
+  const std::uint64_t generation = readShare_->generation.load();
+  // The work holds the log, the path and the events it has (a snapshot that
+  // never changes), never the pane: the answer comes back on the main thread,
+  // where it finds out whether the pane still lives.
+  readQueue_->async([share = readShare_, generation, &log = store_.log(), path = store_.path(),
+                     current = store_.events(), &loop = ctx_.loop(), alive = std::weak_ptr<bool>(alive_),
+                     pane = this] {
+    std::optional<EventTimeline> timeline;
+    if (share->generation.load() == generation) timeline = StatsStore::read(log, path, current);
+    loop.async([alive, pane, generation, timeline = std::move(timeline)]() mutable {
+      if (alive.expired()) return;
+      pane->finishRead(generation, std::move(timeline));
+    });
+  });
+}
+
+void StatsPane::finishRead(std::uint64_t generation, std::optional<EventTimeline> timeline) {
+  reading_ = false;
+  // Closed since: the tab's events were dropped then, and this read goes too.
+  if (generation != readShare_->generation.load() || !shown_) {
+    if (shown_) startRead();
+    return;
+  }
+  store_.adopt(std::move(timeline));
+  loaded_ = true;
+  showLoading(false);
+  showFigures();
+  if (readAgain_) startRead();
+}
+
+void StatsPane::showLoading(bool loading) {
+  loading_->setHidden(!loading);
+  scroll_->setHidden(loading);
+}
+
 void StatsPane::selectRange(TimeRange range) {
   range_ = range;
   rangeSeg_->setSelectedSegment(range.rawValue());
   taskPage_ = 0;
-  if (shown_ && !stale_) applyRange();
+  if (shown_ && loaded_) applyRange();
 }
 
 void StatsPane::selectMode(Mode mode) {
   mode_ = mode;
   page_->modeControl().setSelectedSegment(static_cast<int>(mode));
   taskPage_ = 0;
-  if (shown_ && !stale_) rebuildList();
+  if (shown_ && loaded_) rebuildList();
 }
 
 void StatsPane::stepTaskPage(int step) {
   const auto last = static_cast<long long>(taskPages_) - 1;
   taskPage_ = static_cast<std::size_t>(std::clamp(static_cast<long long>(taskPage_) + step, 0LL, last));
-  if (shown_ && !stale_) rebuildList();
+  if (shown_ && loaded_) rebuildList();
 }
 
 void StatsPane::setCalendar(Calendar calendar) {
@@ -222,6 +316,8 @@ void StatsPane::layout() {
   // Overlay scrollers take no room: the page is as wide as the pane.
   const double width = size.width;
   page_->setFrameSize({width, page_->contentHeight(width)});
+  const double loadingH = loading_->intrinsicContentSize().height;
+  loading_->setFrame(Rect::make(pad, scrollY + 40, std::max(0.0, size.width - 2 * pad), loadingH));
 }
 
 }  // namespace gp

@@ -12,6 +12,15 @@
 // depend on nothing else) and only drops the tips and renews the countdown;
 // a range switch recomputes what depends on the range alone. Main thread
 // only.
+//
+// With a read queue, the log is read there: the first read of a large log
+// takes a good part of a second, and the window keeps drawing meanwhile. The
+// tab shows "loading" until its first read arrives; later reads keep the old
+// figures until the new ones come. A read that arrives after the tab closed
+// is thrown away, and closing stops a read under way at its next step.
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +30,9 @@
 #include "app/widgets/TabPane.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/TaskQueue.h"
 #include "platform/system/Subscription.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/View.h"
@@ -36,6 +47,11 @@ class StatsPane : public View, public TabPane {
   // `log` is the reader session discovery uses, with the log at `logPath`;
   // both must outlive the pane.
   StatsPane(WidgetContext& ctx, EventsLog& log, std::string logPath, Calendar calendar);
+  // Reading on `readQueue`; after the tab closes, `giveBackMemory` runs
+  // there too (the freed events' pages go back to the system).
+  StatsPane(WidgetContext& ctx, EventsLog& log, std::string logPath, Calendar calendar,
+            std::shared_ptr<SerialQueue> readQueue, std::function<void()> giveBackMemory = {});
+  ~StatsPane() override;
 
   // TabPane
   View& paneView() override { return *this; }
@@ -44,6 +60,8 @@ class StatsPane : public View, public TabPane {
   void refresh(const std::optional<UsageSnapshot>& usage) override;
   Size minimumSize() const override { return {420, 360}; }
   bool isShown() const { return shown_; }
+  // True while a read runs on the read queue.
+  bool isReading() const { return reading_; }
 
   // What the range and mode controls do (and the pager's steps).
   void selectRange(TimeRange range);
@@ -69,6 +87,11 @@ class StatsPane : public View, public TabPane {
   };
   Stamp stamp() const;
   void update();
+  // Reads on the queue and comes back to finishRead on the main thread.
+  void startRead();
+  void finishRead(std::uint64_t generation, std::optional<EventTimeline> timeline);
+  void showFigures();
+  void showLoading(bool loading);
   void applyRange();
   void updateQuota();
   // The list of the current mode from its own query, or from figures
@@ -79,6 +102,19 @@ class StatsPane : public View, public TabPane {
 
   WidgetContext& ctx_;
   StatsStore store_;
+  // What the read queue's work shares with the pane: the stop flag the log
+  // watches, and which read is still wanted (a close makes earlier ones stale).
+  struct ReadShare {
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> generation{0};
+  };
+  std::shared_ptr<SerialQueue> readQueue_;
+  std::function<void()> giveBackMemory_;
+  std::shared_ptr<ReadShare> readShare_ = std::make_shared<ReadShare>();
+  // The pane's own life, which a read's answer checks on the main thread.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool reading_ = false;
+  bool readAgain_ = false;  // a reload came while reading
   Mode mode_ = Mode::day;
   TimeRange range_ = TimeRange::today;
   std::size_t taskPage_ = 0;
@@ -86,6 +122,7 @@ class StatsPane : public View, public TabPane {
   std::optional<UsageSnapshot> usage_;
   bool shown_ = false;
   bool stale_ = true;  // the page does not show the latest reload yet
+  bool loaded_ = false;  // the store holds a read made since the tab showed
   std::optional<Stamp> shownStamp_;
   // The heatmap and the quota week do not depend on the range.
   std::optional<Stamp> heatmapStamp_;
@@ -93,6 +130,7 @@ class StatsPane : public View, public TabPane {
   std::optional<std::pair<Stamp, double>> quotaStamp_;
   std::vector<DayTokens> quotaDays_;
 
+  std::shared_ptr<Label> loading_;
   std::shared_ptr<SegmentedControl> rangeSeg_;
   std::shared_ptr<View> divider_;
   std::shared_ptr<ScrollView> scroll_;

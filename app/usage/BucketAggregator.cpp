@@ -45,10 +45,14 @@ StatBucket& BucketAggregator::bucketFor(const UsageEvent& e) {
 void BucketAggregator::add(const UsageEvent& e) {
   DoneShare share;
   if (e.isRun()) {
-    pairing_.run(e);
+    share.continues = pairing_.run(e);
   } else if (e.carriesUsage()) {
     share.cost = costs_.cost(e);
-    if (e.isDone()) share.duration = pairing_.done(e).duration;
+    if (e.isDone()) {
+      const RunPairing::Closed closed = pairing_.done(e);
+      share.duration = closed.duration;
+      share.continues = closed.continues;
+    }
   }
   add(e, share);
 }
@@ -59,9 +63,9 @@ void BucketAggregator::add(const UsageEvent& e, const DoneShare& share) {
 
 void BucketAggregator::addTo(StatBucket& b, const UsageEvent& e, const DoneShare& share) {
   if (e.isRun()) {
-    ++b.runs;
+    if (!share.continues) ++b.runs;
   } else if (e.carriesUsage()) {
-    if (e.isDone()) ++b.done;
+    if (e.isDone() && !share.continues) ++b.done;
     b.tokIn = Tok::addSaturating(b.tokIn, e.countOr0(UsageEvent::kTokIn));
     b.tokOut = Tok::addSaturating(b.tokOut, e.countOr0(UsageEvent::kTokOut));
     b.tokCacheW = Tok::addSaturating(b.tokCacheW, e.countOr0(UsageEvent::kTokCacheW));
@@ -69,7 +73,7 @@ void BucketAggregator::addTo(StatBucket& b, const UsageEvent& e, const DoneShare
     b.costUSD += share.cost;
     if (share.duration) {
       b.durSec = Tok::addSaturating(b.durSec, *share.duration);
-      ++b.pairedTasks;
+      if (!share.continues) ++b.pairedTasks;
     }
   }
 }

@@ -24,17 +24,20 @@ class BucketAggregator {
   enum class Key { all, day, project, model };
 
   // What a "done" brings besides its counts: its cost and, when it closed a
-  // run whose duration counts, that duration.
+  // run whose duration counts, that duration. `continues` marks a follow-up
+  // run or its done: the task was counted already, so neither adds a run, a
+  // done or a paired task, and the done's duration is what it adds.
   struct DoneShare {
     double cost = 0;
     std::optional<std::int64_t> duration;
+    bool continues = false;
   };
 
   BucketAggregator(Key key, const TextPicker& texts);
   // Pairs and prices the event itself.
   void add(const UsageEvent& event);
   // For a caller that pairs and prices each event once for several
-  // groupings; `share` is ignored for events other than dones.
+  // groupings; `share` is ignored for events other than runs and dones.
   void add(const UsageEvent& event, const DoneShare& share);
   // What add() does to the event's bucket, for a caller holding the bucket.
   static void addTo(StatBucket& bucket, const UsageEvent& event, const DoneShare& share);

@@ -1,12 +1,14 @@
 #pragma once
 // The keys an events log line may carry, as the decoders number them. Texts
 // come first, so a text key's number is also its slot among the texts.
+// "follow_up" marks a run that continues the task before it (a turn a
+// background agent's completion started); only its presence matters.
 #include <string_view>
 
 namespace gp::eventkeys {
 
 enum Key : int {
-  kDate, kEvent, kProject, kTitle, kTty, kModel,            // texts
+  kDate, kEvent, kProject, kTitle, kTty, kModel, kFollowUp, // texts
   kTs, kTokIn, kTokOut, kTokCacheW, kTokCacheR, kApiCalls,  // integers
   kUnknown
 };
@@ -29,7 +31,10 @@ inline Key keyOf(std::string_view k) {
       if (k == "project") return kProject;
       if (k == "tok_out") return kTokOut;
       return kUnknown;
-    case 9: return k == "api_calls" ? kApiCalls : kUnknown;
+    case 9:
+      if (k == "api_calls") return kApiCalls;
+      if (k == "follow_up") return kFollowUp;
+      return kUnknown;
     case 11:
       if (k == "tok_cache_w") return kTokCacheW;
       if (k == "tok_cache_r") return kTokCacheR;

@@ -153,6 +153,15 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
       if (!skipChecked(value)) return false;
       continue;
     }
+    if (k == kFollowUp) {
+      // Only a text marks a follow-up; any other value leaves the line a
+      // plain run rather than spoiling it.
+      std::string_view text;
+      const bool isText = rawString(value, text) || value.get_string().get(text) == SUCCESS;
+      if (!isText && !skipChecked(value)) return false;
+      out.setFollowUp(isText && !text.empty());
+      continue;
+    }
     bool null = false;
     if (k < kTs) {
       std::string_view text;
@@ -219,6 +228,7 @@ void EventLineDecoder::fillFromCompact(StringPool& pool, UsageEvent& out) {
   if (c.present & (1u << kTitle)) out.title_ = intern(kTitle, c.texts[kTitle], pool);
   if (c.present & (1u << kTty)) out.tty_ = intern(kTty, c.texts[kTty], pool);
   if (c.present & (1u << kModel)) out.model_ = intern(kModel, c.texts[kModel], pool);
+  if (c.present & (1u << kFollowUp)) out.setFollowUp(!c.texts[kFollowUp].empty());
   for (int k = kTokIn; k <= kApiCalls; ++k) {
     if (!(c.present & (1u << k))) continue;
     out.setCount(k - kTokIn, c.numbers[k - kTs]);

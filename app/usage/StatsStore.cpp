@@ -10,6 +10,7 @@
 #include "app/usage/BucketAggregator.h"
 #include "app/usage/EventCosts.h"
 #include "app/usage/RunPairing.h"
+#include "app/usage/TaskListBuilder.h"
 #include "app/usage/Tok.h"
 #include "platform/foundation/DateFormat.h"
 
@@ -50,19 +51,6 @@ void byKeyNewestFirst(std::vector<StatBucket>& buckets) {
             [](const StatBucket& a, const StatBucket& b) { return a.key > b.key; });
 }
 
-// Tasks collected in ascending time order, turned newest first; tasks with
-// equal times keep their file order.
-void newestFirst(std::vector<TaskRuns::Entry>& tasks, const UsageEvents& all) {
-  std::reverse(tasks.begin(), tasks.end());
-  for (auto first = tasks.begin(); first != tasks.end();) {
-    const std::int64_t ts = all[first->done].ts();
-    auto last = std::find_if(first + 1, tasks.end(),
-                             [&](const TaskRuns::Entry& t) { return all[t.done].ts() != ts; });
-    std::reverse(first, last);
-    first = last;
-  }
-}
-
 }  // namespace
 
 StatsStore::StatsStore(EventsLog& log, std::string path, const WallClock& clock,
@@ -77,12 +65,12 @@ StatsStore::StatsStore(const WallClock& clock, Calendar calendar, TextPicker tex
     : StatsStore(EventsLog::shared(), EventsLog::defaultPath(), clock, std::move(calendar),
                  std::move(texts)) {}
 
-void StatsStore::reload() {
-  UsageEvents fresh = log_->parse(path_);
+std::optional<EventTimeline> StatsStore::read(EventsLog& log, const std::string& path,
+                                              const UsageEvents& current) {
+  UsageEvents fresh = log.parse(path);
   // Nothing new since the last reload: the time order still holds.
-  const UsageEvents& current = timeline_.events();
-  if (fresh.size() == current.size() && fresh.textOwner() == current.textOwner()) return;
-  timeline_ = EventTimeline(std::move(fresh));
+  if (fresh.size() == current.size() && fresh.textOwner() == current.textOwner()) return std::nullopt;
+  return EventTimeline(std::move(fresh));
 }
 
 void StatsStore::drop() {
@@ -136,17 +124,16 @@ TaskRuns StatsStore::sessions(TimeRange range) const {
   const EventTimeline::Span events = filtered(range);
   const UsageEvents& all = timeline_.events();
   RunPairing pairing;
-  std::vector<TaskRuns::Entry> tasks;
+  TaskListBuilder tasks;
   events.forEach([&](const UsageEvent& e, std::size_t index) {
+    const auto at = static_cast<std::uint32_t>(index);
     if (e.isRun()) {
-      pairing.run(e, static_cast<std::uint32_t>(index));
+      pairing.run(e, at);
     } else if (e.isDone()) {
-      const RunPairing::Closed closed = pairing.done(e);
-      tasks.push_back({static_cast<std::uint32_t>(index), closed.run ? closed.runTag : TaskRuns::kNoRun});
+      tasks.done(at, pairing.done(e, tasks.nextSlot()));
     }
   });
-  newestFirst(tasks, all);
-  return TaskRuns(all, std::move(tasks));
+  return tasks.take(all);
 }
 
 std::vector<DayTokens> StatsStore::heatmap(std::int64_t days) const {
@@ -236,17 +223,16 @@ RangeFigures StatsStore::rangeFigures(TimeRange range, RangeList list) const {
   ActivityBuckets bars = chart(range);
   RunPairing pairing;
   EventCosts costs;
-  std::vector<TaskRuns::Entry> tasks;
+  TaskListBuilder tasks;
   filtered(range).forEach([&](const UsageEvent& e, std::size_t index) {
     BucketAggregator::DoneShare share;
+    const auto at = static_cast<std::uint32_t>(index);
     if (e.isRun()) {
-      pairing.run(e, static_cast<std::uint32_t>(index));
+      share.continues = pairing.run(e, at);
     } else if (e.isDone()) {
-      const RunPairing::Closed closed = pairing.done(e);
-      share = {costs.cost(e), closed.duration};
-      if (list == RangeList::task) {
-        tasks.push_back({static_cast<std::uint32_t>(index), closed.run ? closed.runTag : TaskRuns::kNoRun});
-      }
+      const RunPairing::Closed closed = pairing.done(e, tasks.nextSlot());
+      share = {costs.cost(e), closed.duration, closed.continues};
+      if (list == RangeList::task) tasks.done(at, closed);
       bars.add(e);
     } else if (e.carriesUsage()) {
       share = {costs.cost(e), std::nullopt};
@@ -271,10 +257,7 @@ RangeFigures StatsStore::rangeFigures(TimeRange range, RangeList list) const {
       sortByTokensThenKey(figures.buckets);
     }
   }
-  if (list == RangeList::task) {
-    newestFirst(tasks, timeline_.events());
-    figures.tasks = TaskRuns(timeline_.events(), std::move(tasks));
-  }
+  if (list == RangeList::task) figures.tasks = tasks.take(timeline_.events());
   return figures;
 }
 

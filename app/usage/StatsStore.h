@@ -42,11 +42,22 @@ class StatsStore {
   }
 
   // Replaces the events with everything decoded from the log so far.
-  void reload();
+  void reload() { adopt(read(*log_, path_, events())); }
+  // reload() in two steps, for a caller that reads on a worker queue: read()
+  // touches no store (the log locks itself) and may run on any thread; it
+  // gives nothing when the log holds no more than `current`. adopt() takes
+  // what it read, on the store's own thread.
+  static std::optional<EventTimeline> read(EventsLog& log, const std::string& path,
+                                           const UsageEvents& current);
+  void adopt(std::optional<EventTimeline> timeline) {
+    if (timeline) timeline_ = std::move(*timeline);
+  }
   const UsageEvents& events() const { return timeline_.events(); }
   // Drops the events and the log's cache, for a Stats tab no longer shown;
   // the next reload reads the whole log again.
   void drop();
+  EventsLog& log() const { return *log_; }
+  const std::string& path() const { return path_; }
 
   // For a changed time zone: later queries use this calendar.
   void setCalendar(Calendar calendar) { calendar_ = std::move(calendar); }

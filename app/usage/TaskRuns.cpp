@@ -2,6 +2,7 @@
 
 #include "app/usage/Pricing.h"
 #include "app/usage/RunPairing.h"
+#include "app/usage/Tok.h"
 
 namespace gp {
 
@@ -13,12 +14,21 @@ TaskRun TaskRuns::operator[](std::size_t i) const {
   task.ts = done.ts();
   task.project = done.project();
   task.durSec = run ? RunPairing::countedDuration(run->ts(), done.ts()).value_or(0) : 0;
-  task.tokIn = done.countOr0(UsageEvent::kTokIn);
-  task.tokOut = done.countOr0(UsageEvent::kTokOut);
-  task.tokCacheW = done.countOr0(UsageEvent::kTokCacheW);
-  task.tokCacheR = done.countOr0(UsageEvent::kTokCacheR);
-  task.costUSD = Pricing::cost(task.tokIn, task.tokOut, task.tokCacheW, task.tokCacheR, done.model());
   task.model = done.model();
+  auto add = [&](const UsageEvent& d) {
+    const std::int64_t in = d.countOr0(UsageEvent::kTokIn), out = d.countOr0(UsageEvent::kTokOut);
+    const std::int64_t cw = d.countOr0(UsageEvent::kTokCacheW), cr = d.countOr0(UsageEvent::kTokCacheR);
+    task.tokIn = Tok::addSaturating(task.tokIn, in);
+    task.tokOut = Tok::addSaturating(task.tokOut, out);
+    task.tokCacheW = Tok::addSaturating(task.tokCacheW, cw);
+    task.tokCacheR = Tok::addSaturating(task.tokCacheR, cr);
+    // Each turn at its own model's price.
+    task.costUSD += Pricing::cost(in, out, cw, cr, d.model());
+  };
+  add(done);
+  for (std::uint32_t link = entry.earlier; link != kNoLink; link = links_[link].next) {
+    add(events_[links_[link].done]);
+  }
   // The run names the task; a done's own title stands in when the run has none.
   const std::optional<std::string_view> title = run && run->title() ? run->title() : done.title();
   task.title = title && !title->empty() ? *title : task.project;

@@ -1,9 +1,14 @@
 #pragma once
 // The finished tasks of a range, newest first: what StatsStore::sessions
-// returns. It keeps only which "done" closed which "run" (eight bytes a
+// returns. It keeps only which "done" closed which "run" (twelve bytes a
 // task) and makes each TaskRun when it is read, so a list of half a million
 // tasks costs a few megabytes, and a page of ten costs ten records. It holds
 // its own snapshot of the events, so it stays valid after the store reloads.
+//
+// A task that follow-up turns continued has several dones: the last one
+// names the entry, the earlier ones hang off it in a chain. The task is then
+// read as one: the first run's title, from that run to the last done, the
+// dones' tokens and costs added up, the last done's time and model.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -16,16 +21,22 @@ namespace gp {
 
 class TaskRuns {
  public:
-  struct Entry {
-    std::uint32_t done;  // snapshot index of the "done" event
-    std::uint32_t run;   // snapshot index of its paired "run", or kNoRun
-  };
   static constexpr std::uint32_t kNoRun = UINT32_MAX;
+  static constexpr std::uint32_t kNoLink = UINT32_MAX;
+  struct Entry {
+    std::uint32_t done;              // snapshot index of the task's last "done"
+    std::uint32_t run;               // snapshot index of its first "run", or kNoRun
+    std::uint32_t earlier = kNoLink; // the chain of its earlier dones, or kNoLink
+  };
+  struct Link {
+    std::uint32_t done;  // snapshot index of an earlier "done" of the task
+    std::uint32_t next;  // the link of the done before it, or kNoLink
+  };
 
   TaskRuns() = default;
-  // `entries` newest first.
-  TaskRuns(UsageEvents events, std::vector<Entry> entries)
-      : events_(std::move(events)), entries_(std::move(entries)) {}
+  // `entries` newest first; `links` holds their chains.
+  TaskRuns(UsageEvents events, std::vector<Entry> entries, std::vector<Link> links = {})
+      : events_(std::move(events)), entries_(std::move(entries)), links_(std::move(links)) {}
 
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
@@ -59,6 +70,7 @@ class TaskRuns {
  private:
   UsageEvents events_;
   std::vector<Entry> entries_;
+  std::vector<Link> links_;
 };
 
 }  // namespace gp

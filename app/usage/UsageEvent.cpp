@@ -26,6 +26,7 @@ UsageEvent UsageEvent::make(const UsageEventFields& f, StringPool& pool) {
   for (int c = 0; c < 5; ++c) {
     if (*counts[c]) e.setCount(c, **counts[c]);
   }
+  e.setFollowUp(f.followUp);
   return e;
 }
 
@@ -43,6 +44,7 @@ UsageEventFields UsageEvent::fields() const {
   f.tok_cache_r = tok_cache_r();
   f.api_calls = api_calls();
   f.model = model_.optionalString();
+  f.followUp = (present_ & kFollowUpBit) != 0;
   return f;
 }
 

@@ -30,6 +30,7 @@ struct UsageEventFields {
   std::optional<std::int64_t> tok_cache_r;
   std::optional<std::int64_t> api_calls;
   std::optional<std::string> model;
+  bool followUp = false;  // "follow_up" written with a text that is not empty
 };
 
 class StringPool;
@@ -57,6 +58,9 @@ class UsageEvent {
   UsageKind kind() const { return kind_; }
   bool isRun() const { return kind_ == UsageKind::run; }
   bool isDone() const { return kind_ == UsageKind::done; }
+  // A run the client started itself after a background agent finished: the
+  // task before it goes on rather than a new one beginning.
+  bool isFollowUp() const { return kind_ == UsageKind::run && (present_ & kFollowUpBit); }
   // An event whose tokens and cost are counted: a "done" or an "agent".
   bool carriesUsage() const { return kind_ == UsageKind::done || kind_ == UsageKind::agent; }
   // A terminal that can pair a run with its done: present and not empty.
@@ -86,11 +90,15 @@ class UsageEvent {
     present_ |= static_cast<std::uint8_t>(1u << c);
   }
   void clearCount(int c) { present_ &= static_cast<std::uint8_t>(~(1u << c)); }
+  void setFollowUp(bool on) {
+    present_ = static_cast<std::uint8_t>(on ? present_ | kFollowUpBit : present_ & ~kFollowUpBit);
+  }
+  static constexpr std::uint8_t kFollowUpBit = 1u << 7;
 
   std::int64_t ts_ = 0;
   InternedText date_, event_, project_, title_, tty_, model_;
   std::int64_t counts_[5] = {0, 0, 0, 0, 0};
-  std::uint8_t present_ = 0;  // one bit per Count
+  std::uint8_t present_ = 0;  // one bit per Count, and kFollowUpBit
   UsageKind kind_ = UsageKind::other;
 };
 

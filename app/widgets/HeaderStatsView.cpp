@@ -126,8 +126,16 @@ void HeaderStatsView::layout() {
 void HeaderStatsView::quotaCapClicked() {
   const auto swap = switcher_.beginSwap();
   if (!swap) return;
-  QuotaCapsule& outgoing = swap->outgoing == QuotaSwitcher::Cap::week ? *weekCap_ : *sessionCap_;
-  QuotaCapsule& incoming = swap->incoming == QuotaSwitcher::Cap::week ? *weekCap_ : *sessionCap_;
+  pendingSwap_ = swap;
+  setNeedsDisplay();
+}
+
+void HeaderStatsView::updateLayer() {
+  if (!pendingSwap_) return;
+  const QuotaSwitcher::Swap swap = *pendingSwap_;
+  pendingSwap_.reset();
+  QuotaCapsule& outgoing = swap.outgoing == QuotaSwitcher::Cap::week ? *weekCap_ : *sessionCap_;
+  QuotaCapsule& incoming = swap.incoming == QuotaSwitcher::Cap::week ? *weekCap_ : *sessionCap_;
   std::weak_ptr<View> weak = weak_from_this();
   slideCap(outgoing, false, [weak, &outgoing, &incoming] {
     auto strong = weak.lock();

@@ -48,6 +48,8 @@ class HeaderStatsView : public View {
 
   Size intrinsicContentSize() const override;
   void layout() override;
+  // A click only asks for the swap; its first slide starts here.
+  void updateLayer() override;
 
  private:
   double bandHeight() const;
@@ -62,6 +64,7 @@ class HeaderStatsView : public View {
   std::shared_ptr<QuotaCapsule> weekCap_;
   std::shared_ptr<HairlineView> hairline_;
   bool updated_ = false;  // update() has run once
+  std::optional<QuotaSwitcher::Swap> pendingSwap_;  // clicked, not yet sliding
 };
 
 }  // namespace gp

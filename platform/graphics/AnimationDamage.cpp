@@ -59,16 +59,24 @@ bool movesOutline(const std::string& path) {
   return false;
 }
 
-// Whether two values of an animated property would draw alike: points
-// within `pixel` points, colours and numbers within a step the eye cannot
-// see; other kinds only when equal.
-bool drawAlike(const AnimationValue& a, const AnimationValue& b, double pixel) {
+// Numbers that are lengths in points (a glow's radius, a line's width): they
+// draw alike within `pixel`, as points do, not within a colour step.
+bool isLength(const std::string& path) {
+  for (const char* name : {"shadowRadius", "cornerRadius", "borderWidth", "lineWidth", "fontSize"})
+    if (path == name) return true;
+  return false;
+}
+
+// Whether two values of an animated property would draw alike: points and
+// lengths within `pixel` points, colours and other numbers within a step the
+// eye cannot see; other kinds only when equal.
+bool drawAlike(const AnimationValue& a, const AnimationValue& b, double pixel, bool length) {
   if (a.index() != b.index()) return false;
   // A slow fade or pulse steps by about four levels of 255 a frame at most:
   // it draws when it moved that far, not at every frame.
   constexpr double kStep = 1.0 / 64;
   auto near = [](double x, double y, double e) { return std::abs(x - y) <= e; };
-  if (auto* x = std::get_if<double>(&a)) return near(*x, std::get<double>(b), kStep);
+  if (auto* x = std::get_if<double>(&a)) return near(*x, std::get<double>(b), length ? pixel : kStep);
   if (auto* c = std::get_if<Color>(&a)) {
     const Color& d = std::get<Color>(b);
     return near(c->r, d.r, kStep) && near(c->g, d.g, kStep) && near(c->b, d.b, kStep) && near(c->a, d.a, kStep);
@@ -111,7 +119,7 @@ Motion motionOf(const Layer& model, const Layer& shown, double since, double to,
     for (const std::string& path : paths) {
       if (movesOutline(path)) continue;
       std::optional<AnimationValue> v0 = before->value(path), v1 = shown.value(path);
-      if (!v0 || !v1 || !drawAlike(*v0, *v1, pixel)) return Motion::Moving;
+      if (!v0 || !v1 || !drawAlike(*v0, *v1, pixel, isLength(path))) return Motion::Moving;
     }
   }
   return Motion::Resting;

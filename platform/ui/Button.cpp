@@ -19,14 +19,13 @@ Button::Button(std::string title)
   layer()->insertSublayer(bezel_, 0);
   layer()->insertSublayer(imageLayer_, 1);
   layer()->insertSublayer(titleLayer_, 2);
-  restyle();
 }
 
 void Button::contentChanged() {
   titleSize_.reset();
   invalidateIntrinsicContentSize();
-  restyle();
-  place();
+  setNeedsLayout();
+  setNeedsDisplay();
 }
 
 void Button::setTitle(std::string title) {
@@ -65,12 +64,12 @@ void Button::setBordered(bool bordered) {
 
 void Button::setContentTintColor(std::optional<DynamicColor> color) {
   tint_ = color;
-  restyle();
+  setNeedsDisplay();
 }
 
 void Button::setBezelColor(std::optional<DynamicColor> color) {
   bezelColor_ = color;
-  restyle();
+  setNeedsDisplay();
 }
 
 void Button::setButtonType(ButtonType type) {
@@ -81,7 +80,7 @@ void Button::setButtonType(ButtonType type) {
 void Button::setState(ControlState state) {
   if (state == state_) return;
   state_ = state;
-  restyle();
+  setNeedsDisplay();
 }
 
 void Button::setKeyEquivalent(std::string key, Modifiers modifiers) {
@@ -132,8 +131,8 @@ bool Button::performKeyEquivalent(const Event& e) {
 void Button::stateChanged() {
   // The font may be what changed: the title is measured again.
   titleSize_.reset();
-  restyle();
-  place();
+  setNeedsLayout();
+  setNeedsDisplay();
 }
 
 void Button::layout() {

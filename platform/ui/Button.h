@@ -76,6 +76,9 @@ class Button : public Control {
 
  protected:
   void stateChanged() override;
+  // Setters, clicks and state changes only mark the button; its bezel,
+  // image and title layers follow here, in the display pass.
+  void updateLayer() override;
 
  private:
   struct Geometry;
@@ -86,7 +89,6 @@ class Button : public Control {
   bool showsTitle() const;
   AttributedString titleText() const;
   void contentChanged();
-  void restyle();
   void place();
   bool inside(const Event& e) const;
 

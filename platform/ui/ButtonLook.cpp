@@ -146,7 +146,7 @@ void Button::place() {
   titleLayer_->setFrame(title);
 }
 
-void Button::restyle() {
+void Button::updateLayer() {
   bool on = state_ == ControlState::On, pressed = isHighlighted(), enabled = isEnabled();
   bool marked = isMarked(type_);
   bezel_->hidden = !(bordered_ || marked);

@@ -21,14 +21,14 @@ PopUpButton::PopUpButton() : bezel_(Layer::create()), title_(TextLayer::create()
   layer()->insertSublayer(bezel_, 0);
   layer()->insertSublayer(title_, 1);
   layer()->insertSublayer(arrows_, 2);
-  restyle();
+  setNeedsDisplay();
 }
 
 PopUpButton::PopUpButton(const std::vector<std::string>& titles) : PopUpButton() { addItems(titles); }
 
 void PopUpButton::contentChanged() {
   invalidateIntrinsicContentSize();
-  restyle();
+  setNeedsDisplay();
 }
 
 void PopUpButton::addItem(std::string title) { insertItem(std::move(title), items_.size()); }
@@ -104,12 +104,12 @@ bool PopUpButton::selectable(int index) const {
 bool PopUpButton::selectItem(int index) {
   if (index < 0 || index >= static_cast<int>(items_.size())) {
     selected_ = -1;
-    restyle();
+    setNeedsDisplay();
     return index < 0;
   }
   if (!selectable(index)) return false;
   selected_ = index;
-  restyle();
+  setNeedsDisplay();
   return true;
 }
 
@@ -117,7 +117,7 @@ bool PopUpButton::selectItem(std::string_view title) {
   int index = indexOfItem(title);
   if (index < 0) {
     selected_ = -1;
-    restyle();
+    setNeedsDisplay();
     return false;
   }
   return selectItem(index);
@@ -168,14 +168,9 @@ double PopUpButton::firstBaselineOffsetFromTop() const {
   return (h - m.size.height) / 2 + m.firstBaseline;
 }
 
-void PopUpButton::layout() {
-  Control::layout();
-  restyle();
-}
+void PopUpButton::stateChanged() { setNeedsDisplay(); }
 
-void PopUpButton::stateChanged() { restyle(); }
-
-void PopUpButton::restyle() {
+void PopUpButton::updateLayer() {
   Rect b = bounds();
   bezel_->setFrame(b);
   bezel_->cornerRadius = 5;

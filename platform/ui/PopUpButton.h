@@ -58,15 +58,16 @@ class PopUpButton : public Control {
 
   Size intrinsicContentSize() const override;
   double firstBaselineOffsetFromTop() const override;
-  void layout() override;
   void mouseDown(const Event& e) override;
 
  protected:
   void stateChanged() override;
+  // Setters, picks and state changes only mark the button; its layers
+  // follow here, in the display pass.
+  void updateLayer() override;
 
  private:
   void contentChanged();
-  void restyle();
   bool selectable(int index) const;
 
   std::vector<Item> items_;

@@ -54,22 +54,22 @@ SearchField::SearchField()
                  std::static_pointer_cast<Layer>(cancel_), caretLayer_})
     layer()->addSublayer(l);
   setContinuous(true);
-  restyle();
+  setNeedsDisplay();
 }
 
 void SearchField::setStringValue(std::string text) {
   text_ = printable(text);
   caret_ = text_.size();
-  restyle();
+  setNeedsDisplay();
 }
 
 void SearchField::setPlaceholder(std::string text) {
   placeholder_ = AttributedString::sanitizeUtf8(text);
-  restyle();
+  setNeedsDisplay();
 }
 
 void SearchField::edited() {
-  restyle();
+  setNeedsDisplay();
   if (isContinuous()) sendAction();
 }
 
@@ -97,31 +97,31 @@ void SearchField::deleteForward() {
 
 void SearchField::moveLeft() {
   caret_ = previousBoundary(text_, caret_);
-  restyle();
+  setNeedsDisplay();
 }
 
 void SearchField::moveRight() {
   caret_ = nextBoundary(text_, caret_);
-  restyle();
+  setNeedsDisplay();
 }
 
 void SearchField::clear() {
   if (text_.empty() || !isEnabled()) return;
   text_.clear();
   caret_ = 0;
-  restyle();
+  setNeedsDisplay();
   sendAction();
 }
 
 bool SearchField::becomeFirstResponder() {
   editing_ = true;
-  restyle();
+  setNeedsDisplay();
   return true;
 }
 
 bool SearchField::resignFirstResponder() {
   editing_ = false;
-  restyle();
+  setNeedsDisplay();
   return true;
 }
 
@@ -166,26 +166,21 @@ void SearchField::mouseDown(const Event& e) {
   if (cancelButtonRect().contains(convertPointFrom(e.locationInHost, nullptr))) clear();
 }
 
-void SearchField::layout() {
-  Control::layout();
-  restyle();
-}
-
-void SearchField::stateChanged() { restyle(); }
+void SearchField::stateChanged() { setNeedsDisplay(); }
 
 void SearchField::setShowsFocusRing(bool on) {
   if (showsFocusRing_ == on) return;
   showsFocusRing_ = on;
-  restyle();
+  setNeedsDisplay();
 }
 
 void SearchField::setShowsSearchIcon(bool on) {
   if (showsSearchIcon_ == on) return;
   showsSearchIcon_ = on;
-  restyle();
+  setNeedsDisplay();
 }
 
-void SearchField::restyle() {
+void SearchField::updateLayer() {
   Rect b = bounds();
   field_->setFrame(b);
   field_->cornerRadius = std::min(6.0, b.height() / 2);

@@ -55,14 +55,15 @@ class SearchField : public Control {
   bool resignFirstResponder() override;
   void keyDown(const Event& e) override;
   void mouseDown(const Event& e) override;
-  void layout() override;
 
  protected:
   void stateChanged() override;
+  // Typing, focus, setters and state changes only mark the field; its
+  // layers (text, caret, cancel button, focus ring) follow here.
+  void updateLayer() override;
 
  private:
   void edited();
-  void restyle();
 
   std::string text_, placeholder_;
   size_t caret_ = 0;

@@ -28,7 +28,7 @@ SegmentedControl::SegmentedControl(const std::vector<std::string>& labels, Segme
 
 void SegmentedControl::changed() {
   invalidateIntrinsicContentSize();
-  restyle();
+  setNeedsDisplay();
 }
 
 void SegmentedControl::setSegmentCount(int count) {
@@ -58,7 +58,7 @@ void SegmentedControl::setWidth(double width, int segment) {
 void SegmentedControl::setSegmentEnabled(bool enabled, int segment) {
   if (!valid(segment)) return;
   segments_[segment].enabled = enabled;
-  restyle();
+  setNeedsDisplay();
 }
 
 void SegmentedControl::setTag(int tag, int segment) {
@@ -74,7 +74,7 @@ void SegmentedControl::setTrackingMode(SegmentTracking mode) {
     for (auto& s : segments_) s.selected = false;
     selectedSegment_ = -1;
   }
-  restyle();
+  setNeedsDisplay();
 }
 
 void SegmentedControl::setSelectedSegment(int segment) {
@@ -84,7 +84,7 @@ void SegmentedControl::setSelectedSegment(int segment) {
   else if (mode_ == SegmentTracking::SelectAny && segment >= 0)
     segments_[segment].selected = true;
   selectedSegment_ = segment;
-  restyle();
+  setNeedsDisplay();
 }
 
 bool SegmentedControl::isSelected(int segment) const { return valid(segment) && segments_[segment].selected; }
@@ -97,13 +97,13 @@ void SegmentedControl::setSelected(bool selected, int segment) {
     } else if (segment == selectedSegment_) {
       segments_[segment].selected = false;
       selectedSegment_ = -1;
-      restyle();
+      setNeedsDisplay();
     }
     return;
   }
   segments_[segment].selected = selected;
   if (selected) selectedSegment_ = segment;
-  restyle();
+  setNeedsDisplay();
 }
 
 double SegmentedControl::contentWidth(const Segment& s) const {
@@ -170,25 +170,20 @@ void SegmentedControl::mouseUp(const Event& e) {
     case SegmentTracking::SelectAny:
       segments_[i].selected = !segments_[i].selected;
       selectedSegment_ = i;
-      restyle();
+      setNeedsDisplay();
       break;
     case SegmentTracking::Momentary: selectedSegment_ = i; break;
   }
   sendAction();
   if (mode_ == SegmentTracking::Momentary) {
     selectedSegment_ = -1;
-    restyle();
+    setNeedsDisplay();
   }
 }
 
-void SegmentedControl::layout() {
-  Control::layout();
-  restyle();
-}
+void SegmentedControl::stateChanged() { setNeedsDisplay(); }
 
-void SegmentedControl::stateChanged() { restyle(); }
-
-void SegmentedControl::restyle() {
+void SegmentedControl::updateLayer() {
   drawing_->removeAllSublayers();
   Rect b = bounds();
   drawing_->setFrame(b);

@@ -54,25 +54,26 @@ class SegmentedControl : public Control {
   int segmentAt(Point local) const;
 
   Size intrinsicContentSize() const override;
-  void layout() override;
   void mouseDown(const Event& e) override;
   void mouseUp(const Event& e) override;
 
  protected:
   void stateChanged() override;
+  // Setters, clicks and state changes only mark the control; its segments'
+  // layers are rebuilt here, in the display pass.
+  void updateLayer() override;
 
  private:
   bool valid(int segment) const { return segment >= 0 && segment < segmentCount(); }
   double contentWidth(const Segment& s) const;
   std::vector<double> widths() const;
   void changed();
-  void restyle();
 
   std::vector<Segment> segments_;
   SegmentTracking mode_ = SegmentTracking::SelectOne;
   int selectedSegment_ = -1;
   int pressed_ = -1;
-  std::shared_ptr<Layer> drawing_;  // rebuilt on every restyle
+  std::shared_ptr<Layer> drawing_;  // rebuilt at every display
 };
 
 }  // namespace gp

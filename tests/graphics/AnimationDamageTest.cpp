@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics/AnimationDamage.h"
+#include "platform/graphics/AnimationGroup.h"
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/Renderer.h"
 
@@ -226,6 +227,61 @@ TEST(AnimationDamageTest, NothingAnimatingOrAnimationsOverLeaveNoDamage) {
   // A tree seen for the first time has only what animates then.
   damage.forget();
   EXPECT_TRUE(damage.update(*s.root, 0.6, canvas, false, renderer.fonts()).isEmpty());
+}
+
+// A slow loop draws at the rate its motion needs, whatever it animates: a
+// glow's radius is a length, so it waits for half a pixel of change as a
+// moving edge does, not for a colour step. Counted over one second of
+// frames at 60 a second, after the loop's first picture.
+TEST(AnimationDamageTest, SlowLoopsDrawOnlyWhenTheyMovedEnoughToSee) {
+  struct Motion {
+    std::string name;
+    std::function<void(Layer&)> animate;
+    int atMost, atLeast;  // frames of the 60 that draw
+  };
+  auto looping = [](auto a, double duration) {
+    a.duration = duration;
+    a.autoreverses = true;
+    a.repeatCount = kRepeatForever;
+    return a;
+  };
+  const Motion motions[] = {
+      {"a small dot's glow breathing (a compact working dot)",
+       [&](Layer& l) {
+         AnimationGroup g;
+         g.add(BasicAnimation::fromTo("transform.scale", 0.5, 1.0, 0))
+             .add(BasicAnimation::fromTo("shadowRadius", 1.5, 10.0, 0))
+             .add(BasicAnimation::fromTo("opacity", 0.45, 1.0, 0));
+         l.addAnimation(looping(g, 1.4), "pulse", 0);
+       },
+       20, 4},
+      {"a glow's radius alone", [&](Layer& l) { l.addAnimation(looping(BasicAnimation::fromTo("shadowRadius", 1.5, 10.0, 1.4), 1.4), "glow", 0); }, 20, 4},
+      {"a quick slide moves every frame",
+       [&](Layer& l) { l.addAnimation(BasicAnimation::fromTo("position", Point{20, 20}, Point{180, 100}, 2.0), "slide", 0); },
+       60, 60},
+  };
+  Renderer renderer;
+  for (const Motion& m : motions) {
+    SCOPED_TRACE(m.name);
+    Scene s;
+    auto dot = box(Rect::make(60, 40, 6, 6), Color::rgb(0.2, 0.6, 0.9));
+    dot->cornerRadius = 3;
+    dot->shadowColor = Color::rgb(0.2, 0.6, 0.9);
+    dot->shadowOpacity = 1;
+    dot->shadowRadius = 4;
+    m.animate(*dot);
+    s.root->addSublayer(dot);
+    Image canvas(400, 240, kScale);
+    AnimationDamage damage;
+    (void)damage.update(*s.root, 0.2, canvas, false, renderer.fonts());
+    int drawn = 0;
+    for (int frame = 1; frame <= 60; ++frame) {
+      drawn += !damage.update(*s.root, 0.2 + frame / 60.0, canvas, false, renderer.fonts()).isEmpty();
+      EXPECT_TRUE(damage.animates());
+    }
+    EXPECT_LE(drawn, m.atMost);
+    EXPECT_GE(drawn, m.atLeast);
+  }
 }
 
 }  // namespace

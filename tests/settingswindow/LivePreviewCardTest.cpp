@@ -219,24 +219,31 @@ TEST_F(LivePreview, AFlashNeedsATargetWithASizeInAWindow) {
   auto loose = std::make_shared<View>();
   loose->setFrame(Rect::make(0, 0, 40, 20));
   overlay.flash(*loose, 6);
+  settle();
   EXPECT_FALSE(flashing()) << "not in a window";
 
   auto thin = std::make_shared<View>();
   thin->setFrame(Rect::make(10, 10, 40, 1));
   card().rowsBox().addSubview(thin);
   overlay.flash(*thin, 6);
+  settle();
   EXPECT_FALSE(flashing()) << "a point high";
 
   auto chip = std::make_shared<View>();
   chip->setFrame(Rect::make(10, 10, 40, 8));
   card().rowsBox().addSubview(chip);
   overlay.flash(*chip, 6);
+  // Asked for in the handler, played at the display pass.
+  EXPECT_FALSE(flashing());
+  settle();
   ASSERT_TRUE(flashing());
   EXPECT_EQ(ring().path.bounds(), ringAround(*chip));
   // The corner is the smaller of half the height and the radius, grown with the ring.
   overlay.flash(*chip, 2);
+  settle();
   EXPECT_EQ(ring().path, Path::roundedRect(ringAround(*chip), 2 + 3.5));
   overlay.flash(*chip, 30);
+  settle();
   EXPECT_EQ(ring().path, Path::roundedRect(ringAround(*chip), 4 + 3.5));
   EXPECT_EQ(ring().animationKeys(), std::vector<std::string>{"flash"}) << "one ring at a time";
 }

@@ -164,8 +164,12 @@ TEST(ButtonTest, KindsThatKeepAStateChangeItWhenClicked) {
   }
   Stage<Button> box({80, 22}, "Check");
   box.control->setButtonType(ButtonType::Checkbox);
+  box.host.updateIfNeeded();
   EXPECT_TRUE(box.control->bezelLayer().sublayerNamed("mark")->hidden);
   box.control->setState(ControlState::On);
+  // The setter marks the box; the tick shows at the host's next update.
+  EXPECT_TRUE(box.control->bezelLayer().sublayerNamed("mark")->hidden);
+  box.host.updateIfNeeded();
   EXPECT_FALSE(box.control->bezelLayer().sublayerNamed("mark")->hidden);
   EXPECT_EQ(box.actions, 0);  // setting the state is not a click
 }
@@ -218,6 +222,8 @@ TEST(ButtonTest, SizesAndLayersFollowStyleTitleAndImage) {
   auto bordered = std::make_shared<Button>("Install");
   EXPECT_EQ(bordered->intrinsicContentSize().width, content.width + 24);
   EXPECT_EQ(bordered->intrinsicContentSize().height, 22);
+  plain->displayIfNeeded();
+  bordered->displayIfNeeded();
   EXPECT_TRUE(plain->bezelLayer().hidden);
   EXPECT_FALSE(bordered->bezelLayer().hidden);
   // The button never touches its own layer, which subclasses style.
@@ -228,20 +234,25 @@ TEST(ButtonTest, SizesAndLayersFollowStyleTitleAndImage) {
   icon->setImagePosition(ImagePosition::ImageOnly);
   icon->setBordered(false);
   EXPECT_EQ(icon->intrinsicContentSize(), (Size{16, 16}));
+  icon->displayIfNeeded();
   EXPECT_TRUE(icon->titleLayer().hidden);
   EXPECT_FALSE(icon->imageLayer().hidden);
   icon->setContentTintColor(DynamicColor::fixed(Color::rgb(1, 0, 0)));
+  icon->displayIfNeeded();
   ASSERT_TRUE(icon->imageLayer().contents);
   EXPECT_EQ(icon->imageLayer().contents->pixel(3, 3), (Rgba8{255, 0, 0, 255}));
   icon->setImagePosition(ImagePosition::NoImage);  // draws no image of its own
+  icon->displayIfNeeded();
   EXPECT_TRUE(icon->imageLayer().hidden);
   EXPECT_FALSE(icon->titleLayer().hidden);
 
   AttributedString title("Install", TextStyle{FontDescriptor::system(13, FontWeight::Semibold), Color::white(1)});
   plain->setAttributedTitle(title);
   EXPECT_EQ(plain->title(), "Install");
+  plain->displayIfNeeded();
   ASSERT_TRUE(plain->titleLayer().attributedString);
   plain->setEnabled(false);
+  plain->displayIfNeeded();
   EXPECT_EQ(plain->titleLayer().opacity, 0.5);
 }
 
@@ -333,6 +344,9 @@ TEST(PopUpButtonTest, AClickOffersTheItemsAndAPickActs) {
   EXPECT_EQ(s.host.pendingPopUp()->selectedIndex, 0);
   EXPECT_TRUE(s.host.choosePopUpItem(2));
   EXPECT_EQ(s.control->titleOfSelectedItem(), "10s");
+  // The pick marks the button; its title layer follows at the next update.
+  EXPECT_EQ(s.control->titleLayer().string, "0s");
+  s.host.updateIfNeeded();
   EXPECT_EQ(s.control->titleLayer().string, "10s");
   EXPECT_EQ(s.actions, 1);
   EXPECT_FALSE(s.host.pendingPopUp());
@@ -411,11 +425,30 @@ TEST(SegmentedControlTest, TrackingModesDecideWhatStaysSelected) {
   EXPECT_EQ(seen, -2);
 }
 
+// A click or a setter only marks the control: the segments' layers are
+// rebuilt at the host's next update, once, however many changes came.
+TEST(SegmentedControlTest, ClicksAndSettersRebuildTheSegmentsInTheDisplayPass) {
+  Stage<SegmentedControl> s({240, 24}, std::vector<std::string>{"Today", "Week", "Month"});
+  const Layer& segments = *s.control->layer()->findLayer("segments");
+  ASSERT_FALSE(segments.sublayers().empty());
+  const Layer* before = segments.sublayers().front().get();
+  const Rect second = s.control->frameOfSegment(1);
+  s.click(s.at(second.midX(), second.midY()));
+  s.control->setSelectedSegment(2);
+  s.control->setSegmentEnabled(false, 0);
+  EXPECT_EQ(segments.sublayers().front().get(), before);
+  s.host.updateIfNeeded();
+  EXPECT_NE(segments.sublayers().front().get(), before);
+  EXPECT_EQ(s.control->selectedSegment(), 2);
+  EXPECT_EQ(s.actions, 1);
+}
+
 // ---- Search field ---------------------------------------------------------------
 
 TEST(SearchFieldTest, TypingDeletingAndClearing) {
   Stage<SearchField> s({200, 22});
   s.control->setPlaceholder("Search");
+  s.host.updateIfNeeded();
   EXPECT_EQ(s.control->textLayer().string, "Search");
   s.click(s.at(100, 11));  // focuses it
   EXPECT_EQ(s.host.firstResponder(), s.control.get());
@@ -441,6 +474,8 @@ TEST(SearchFieldTest, TypingDeletingAndClearing) {
   EXPECT_EQ(s.control->stringValue(), "g-");
   s.type(keycode::kEscape, "\x1b");
   EXPECT_EQ(s.control->stringValue(), "");
+  // The keys only mark the field: its text layer follows at the next update.
+  s.host.updateIfNeeded();
   EXPECT_EQ(s.control->textLayer().string, "Search");
   EXPECT_EQ(s.actions, before + 2);
 }
@@ -451,8 +486,10 @@ TEST(SearchFieldTest, TheFocusRingShowsWhileEditingUnlessTurnedOff) {
   const Color plain = border();
   s.click(s.at(100, 11));
   ASSERT_TRUE(s.control->isEditing());
+  s.host.updateIfNeeded();
   EXPECT_NE(border(), plain);
   s.control->setShowsFocusRing(false);
+  s.host.updateIfNeeded();
   EXPECT_EQ(border(), plain);
   EXPECT_TRUE(s.control->isEditing());
 }

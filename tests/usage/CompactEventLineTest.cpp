@@ -91,6 +91,7 @@ void expectSameMeaning(const std::string& line, EventLineDecoder& fast, EventLin
   EXPECT_EQ(fa.tok_cache_r, fb.tok_cache_r) << line;
   EXPECT_EQ(fa.api_calls, fb.api_calls) << line;
   EXPECT_EQ(fa.model, fb.model) << line;
+  EXPECT_EQ(a->isFollowUp(), b->isFollowUp()) << line;
 }
 
 TEST(CompactEventLine, ShortcutAndParserAgreeOnDamagedLines) {

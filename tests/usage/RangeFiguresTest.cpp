@@ -118,10 +118,11 @@ TEST(RangeFigures, AnAgentsUsageCountsButIsNoTask) {
   EXPECT_EQ(f.totals.tokIn, 1000);
   EXPECT_EQ(f.totals.tokOut, 70);
   EXPECT_EQ(f.totals.tokCacheR, 3000);
-  EXPECT_EQ(f.totals.done, 2);
-  EXPECT_EQ(f.totals.runs, 2);
-  EXPECT_EQ(f.totals.pairedTasks, 2);
-  EXPECT_EQ(f.totals.durSec, 20);  // the agent's line closed neither run
+  // The follow-up turn continues the first task: one task from t to t + 30.
+  EXPECT_EQ(f.totals.done, 1);
+  EXPECT_EQ(f.totals.runs, 1);
+  EXPECT_EQ(f.totals.pairedTasks, 1);
+  EXPECT_EQ(f.totals.durSec, 30);  // the agent's line closed neither turn
   ASSERT_EQ(f.buckets.size(), 2u);
   const StatBucket& agentModel = f.buckets[0].tokIn == 700 ? f.buckets[0] : f.buckets[1];
   EXPECT_EQ(agentModel.tokIn, 700);
@@ -131,7 +132,7 @@ TEST(RangeFigures, AnAgentsUsageCountsButIsNoTask) {
   std::int64_t charted = 0;
   for (const ActivityBar& bar : f.activity) charted += bar.value;
   EXPECT_EQ(charted, 1000 + 70 + 50 + 3000);
-  EXPECT_EQ(store->sessions(TimeRange::today).size(), 2u);
+  EXPECT_EQ(store->sessions(TimeRange::today).size(), 1u);
   EXPECT_EQ(store->heatmap(1).back().tok, charted);
 }
 

@@ -185,6 +185,9 @@ TEST_F(HeaderStatsViewTest, NarrowBandShowsOneCapsuleAndAClickSlidesToTheOther) 
   EXPECT_EQ(session(*h).cursorRects()[0].cursor, CursorKind::PointingHand);
 
   h->quotaCapClicked();
+  // The click asks; the slide starts in the display pass.
+  EXPECT_FALSE(session(*h).layer()->animation("transform.translation.x"));
+  settle();
   auto out = session(*h).layer();
   const auto* slide = out->animation("transform.translation.x");
   ASSERT_TRUE(slide);
