@@ -63,7 +63,7 @@ void AppOnDisplay::launch() {
   // its own that shows the capsule without one (a manager gives it back to
   // the root, unmapped).
   ASSERT_TRUE(pumpUntil([&] {
-    xcb_window_t own = probe->findNamed(probe->topLevels(), "", "_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_window_t own = probe->findNamed(probe->topLevels(), "Glimmerpod", "_NET_WM_WINDOW_TYPE_DOCK");
     return own && !probe->viewable(own);
   })) << "the capsule stayed in a window of its own";
   // The recent projects are written at every publish ("/" escaped).
