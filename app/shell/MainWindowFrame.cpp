@@ -43,6 +43,8 @@ void MainWindowController::showWindow() {
   }
   keepInWorkArea();
   window_->makeKeyAndOrderFront();
+  // A tab chosen while parked fits its height now.
+  adjustWindowHeight();
 }
 
 void MainWindowController::keepInWorkArea() {

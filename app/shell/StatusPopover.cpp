@@ -229,7 +229,10 @@ void StatusPopover::popoverDidClose() {
   bands_.holdAfterClose(now);
   const double press = app_.lastPointerPress();
   const bool byPress = press > 0 && now - press < kPressCloses;
-  closingPress_ = byPress ? std::optional<double>(press) : std::nullopt;
+  // A click inside the popover (a row, a tab button) is no click on the
+  // status item: its release toggles nothing anyway.
+  const bool inside = popover_.window() && popover_.window()->frame().contains(app_.mouseLocation());
+  closingPress_ = byPress && !inside ? std::optional<double>(press) : std::nullopt;
   // A press put the focus where it went; otherwise (Escape, the hot key)
   // the window that had it before opening gets it back.
   if (std::exchange(tookFocus_, false) && !byPress && app_.isActive()) app_.deactivate();

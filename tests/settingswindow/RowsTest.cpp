@@ -85,10 +85,12 @@ TEST_F(SettingsRows, ALongNoteWrapsBeforeItsControlAndGrowsTheCard) {
     EXPECT_GE(r.frame().size.height, SettingsRow::kHeight);
     EXPECT_LE(r.note().frame().maxY(), r.frame().size.height - SettingsRow::kWrappedNoteBottom + 0.5);
     if (r.frame().size.height > SettingsRow::kHeight) ++grown;
+    // A note on one line keeps the row at its usual height.
+    if (r.note().frame().size.height < 2 * 13.0) {
+      EXPECT_EQ(r.frame().size.height, SettingsRow::kHeight);
+    }
   }
   EXPECT_GT(grown, 0) << "at 420 points some note takes two lines";
-  // A short note keeps the row at its usual height.
-  EXPECT_EQ(row("showStatusLabels").frame().size.height, SettingsRow::kHeight);
   SettingsRow& ax = row("accessibility");
   EXPECT_GT(ax.frame().size.height, SettingsRow::kHeight);
   EXPECT_GE(ax.note().frame().size.height, 2 * 13.0);  // two lines or more
@@ -99,6 +101,9 @@ TEST_F(SettingsRows, ALongNoteWrapsBeforeItsControlAndGrowsTheCard) {
   window->setFrame(Rect::make(100, 50, 340, 700));
   settle();
   EXPECT_GT(ax.frame().size.height, before);
+  window->setFrame(Rect::make(100, 50, 900, 700));
+  settle();
+  EXPECT_EQ(row("language").frame().size.height, SettingsRow::kHeight) << "a short note, wide room";
 }
 
 TEST(RowChoices, SoundTitlesAndPreviewsAndPercentages) {

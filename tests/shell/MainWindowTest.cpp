@@ -260,11 +260,12 @@ TEST_F(MainWindowTest, TheFrameIsRememberedAndRestored) {
   } cases[] = {
       {"no saved frame: centred", std::nullopt, Rect::make(490, 158, 460, 560)},
       {"a saved frame", Rect::make(100, 120, 520, 600), Rect::make(100, 120, 520, 600)},
-      {"off every screen: centred on the primary", Rect::make(5000, 4000, 500, 500), Rect::make(470, 188, 500, 500)},
       {"its title bar above the work area: moved under the menu bar", Rect::make(100, 400, 520, 600),
        Rect::make(100, 276, 520, 600)},
       {"taller than the work area: its height cut to it", Rect::make(100, -50, 460, 1000),
        Rect::make(100, 0, 460, 876)},
+      // The last one's window is moved below.
+      {"off every screen: centred on the primary", Rect::make(5000, 4000, 500, 500), Rect::make(470, 188, 500, 500)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

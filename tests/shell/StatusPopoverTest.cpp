@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/settings/RectText.h"
@@ -105,8 +106,14 @@ TEST_F(StatusPopoverTest, OpensUnderTheBandOfTheScreenUnderThePointerAndLogsWher
                                                                            screen->frame().maxY() - c.top) +
                   " anchor=" + rectToText(anchor) + " anchorVisible=1 size=" +
                   sizeToText(content().preferredContentSize()));
+    // Shown centred under the anchor within the work area; then the pin
+    // keeps it 8 points in from the sides.
+    const double width = popoverWindow()->frame().size.width;
+    const Rect area = screen->visibleFrame();
+    const double shownX = std::clamp(x - width / 2, area.minX(), area.maxX() - width);
+    EXPECT_EQ(popoverWindow()->frame().minX(), std::clamp(shownX, area.minX() + 8, area.maxX() - 8 - width));
     EXPECT_EQ(lastLogLine("after show "), "after show isShown=1 win=" +
-                                              rectToText(Rect::make(popoverWindow()->frame().minX(), c.top - 1 -
+                                              rectToText(Rect::make(shownX, c.top - 1 -
                                                                     popoverWindow()->frame().size.height,
                                                                     popoverWindow()->frame().size.width,
                                                                     popoverWindow()->frame().size.height)) +
@@ -300,9 +307,10 @@ TEST_F(StatusPopoverTest, ReturnEnterAndArrowsAreTakenOnlyWhenTypedIntoThePopove
   EXPECT_EQ(reached.size(), std::size(keys)) << "keys typed into another window of ours pass untouched";
   for (const auto& [code, inPopover] : reached) EXPECT_FALSE(inPopover);
 
-  // Closed, the monitor is gone.
+  // Closed, the monitor is gone (it gave the keyboard back: take it again).
   shell->popover().close();
   settle();
+  app.activate();
   reached.clear();
   presenter.pressKey(keycode::kReturn, "\r");
   EXPECT_EQ(reached.size(), 1u);

@@ -77,7 +77,8 @@ class AppMainWindowTest : public AppOnDisplay {
         if (auto f = probe->frame(w))
           seen += " " + std::to_string(f->x) + "," + std::to_string(f->y) + " " + std::to_string(f->width) + "x" +
                   std::to_string(f->height) + " r=" + std::to_string(probe->pixel(w, f->width / 2, f->height - 10).r);
-      ADD_FAILURE() << "no popover below the click; on screen:" << seen << "\n" << popoverLog();
+      ADD_FAILURE() << "no popover below the click; on screen:" << seen << "\n"
+                    << popoverLog() << home.read("glimmerpod.log");
     }
     return found.value_or(DisplayProbe::Frame{});
   }

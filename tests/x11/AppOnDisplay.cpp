@@ -55,7 +55,7 @@ void AppOnDisplay::startSession(const std::string& folder, const std::string& ti
 }
 
 void AppOnDisplay::launch() {
-  auto child = app.start(home.path(), display->name, bus->address);
+  auto child = app.start(home.path(), display->name, bus->address, home.file("glimmerpod.log"));
   ASSERT_TRUE(child.ok()) << child.error().message;
 
   ASSERT_TRUE(pumpUntil([&] { return !watcher->registered.empty(); })) << "no item on the bus";
