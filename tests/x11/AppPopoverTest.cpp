@@ -30,11 +30,21 @@ class AppPopoverTest : public AppOnDisplay {
     GP_REQUIRE_OWN_PROCESS_VIEW();
     ASSERT_NO_FATAL_FAILURE(startServers(true));
     makePanel();
+    // A manager still starting up may let a first map request go.
+    for (int attempt = 0; attempt < 3 && !pumpUntil([&] { return probe->viewable(panel); }, 2); ++attempt) {
+      xcb_unmap_window(probe->c(), panel);
+      xcb_map_window(probe->c(), panel);
+      probe->sync();
+    }
     // The manager takes the strut into the work area.
     ASSERT_TRUE(pumpUntil([&] {
       auto area = probe->cardinals(probe->root(), "_NET_WORKAREA");
       return area.size() >= 4 && area[1] == static_cast<uint32_t>(kPanelHeight);
-    })) << "the panel's strut never reached the work area";
+    })) << "the panel's strut never reached the work area: " << [&] {
+      std::string seen;
+      for (uint32_t v : probe->cardinals(probe->root(), "_NET_WORKAREA")) seen += std::to_string(v) + " ";
+      return seen + "mapped " + std::to_string(probe->viewable(panel));
+    }();
     terminal = makeClient("Terminal", 200, 200, 600, 400);
     // The user has been typing there: a click makes it the focus with a
     // fresh user time.
@@ -83,6 +93,8 @@ class AppPopoverTest : public AppOnDisplay {
     const uint32_t strut[12] = {0, 0, kPanelHeight, 0, 0, 0, 0, 0, 0, kScreenWidth - 1, 0, 0};
     xcb_change_property(probe->c(), XCB_PROP_MODE_REPLACE, panel, probe->atom("_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, 12, strut);
+    xcb_change_property(probe->c(), XCB_PROP_MODE_REPLACE, panel, probe->atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32,
+                        4, strut);
     xcb_map_window(probe->c(), panel);
     probe->sync();
   }
@@ -189,7 +201,7 @@ TEST_F(AppPopoverTest, ItOpensUnderThePanelInsideTheScreensEdgeAndNoWindowOfOurs
   // Every window of ours: named, classed, with our process; only the main
   // window may be in a taskbar or pager.
   const uint32_t pid = static_cast<uint32_t>(*app.pid());
-  int ours = 0;
+  int ours = 0, shownOthers = 0;
   for (xcb_window_t w : probe->topLevels()) {
     auto pids = probe->cardinals(w, "_NET_WM_PID");
     if (pids.empty() || pids[0] != pid) continue;
@@ -199,13 +211,17 @@ TEST_F(AppPopoverTest, ItOpensUnderThePanelInsideTheScreensEdgeAndNoWindowOfOurs
     EXPECT_EQ(probe->text(w, "WM_CLASS"), std::string("glimmerpod\0Glimmerpod\0", 22));
     auto types = probe->cardinals(w, "_NET_WM_WINDOW_TYPE");
     ASSERT_FALSE(types.empty());
-    if (types[0] == probe->atom("_NET_WM_WINDOW_TYPE_NORMAL")) continue;
+    // A manager drops the states of a window it withdraws; taskbars list
+    // what is mapped.
+    if (types[0] == probe->atom("_NET_WM_WINDOW_TYPE_NORMAL") || !probe->viewable(w)) continue;
+    ++shownOthers;
     auto states = probe->cardinals(w, "_NET_WM_STATE");
     auto has = [&](const char* s) { return std::find(states.begin(), states.end(), probe->atom(s)) != states.end(); };
     EXPECT_TRUE(has("_NET_WM_STATE_SKIP_TASKBAR"));
     EXPECT_TRUE(has("_NET_WM_STATE_SKIP_PAGER"));
   }
   EXPECT_GE(ours, 3) << "the main window, the capsule's own and the popover at least";
+  EXPECT_GE(shownOthers, 1) << "the popover at least";
 }
 
 }  // namespace
