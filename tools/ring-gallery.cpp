@@ -4,7 +4,8 @@
 //
 // OUT.png: every ring style (rows) at three media times, alone and with a
 // caption (columns), around a stand-in terminal pane, in the light
-// appearance; OUT-dark.png the same in the dark one. OUT-captions.png: every
+// appearance; OUT-dark.png the same in the dark one. OUT-caption-places.png:
+// the pill captions above, below and inside the ring. OUT-captions.png: every
 // caption style with a badge, project and task, with long texts cut short,
 // with a task alone and on a narrow target, light on the left and dark on the
 // right, the title bar with its close button hovered. OUT-always-on.png: the
@@ -203,6 +204,39 @@ Image captionsSheet(Sheet& s) {
   return compose(size, Appearance::Light, cells, labels);
 }
 
+// Where a pill caption goes when the screen ends above the ring: above (the
+// usual place), below, and inside the ring's top edge; each caption style.
+Image captionPlacesSheet(Sheet& s) {
+  const std::vector<Caption> captions{Caption::outlineDot, Caption::accentRule, Caption::segmented};
+  const std::vector<std::pair<CaptionPlace, const char*>> places{
+      {CaptionPlace::above, "above"}, {CaptionPlace::below, "below"}, {CaptionPlace::inside, "inside"}};
+  const double left = 100, head = 26, gap = 8;
+  std::vector<Cell> cells;
+  std::vector<std::pair<Point, std::string>> labels;
+  for (size_t col = 0; col < places.size(); ++col)
+    labels.push_back({{left + col * (kPanel.width + gap) + 4, 6}, places[col].second});
+  for (size_t row = 0; row < captions.size(); ++row) {
+    s.settings.setCaptionStyle(captions[row]);
+    const char* names[] = {"outline dot", "accent rule", "segmented"};
+    labels.push_back({{10, head + row * (kPanel.height + gap) + kPanel.height / 2 - 8}, names[row]});
+    for (size_t col = 0; col < places.size(); ++col) {
+      RingView::Setup setup{.frame = Rect::ofSize(kPanel),
+                            .margin = kMargin,
+                            .accent = Status::accent(SessionStatus::needs, s.settings),
+                            .style = Style::breath,
+                            .project = "glimmerpod",
+                            .task = "Ring the terminal",
+                            .icon = BadgeMode::forStatus(SessionStatus::needs),
+                            .captionPlace = places[col].first};
+      cells.push_back({Rect::make(left + col * (kPanel.width + gap), head + row * (kPanel.height + gap), kPanel.width,
+                                  kPanel.height),
+                       panelPicture(s, setup, Appearance::Light, 1.0)});
+    }
+  }
+  const Size size{left + places.size() * (kPanel.width + gap), head + captions.size() * (kPanel.height + gap)};
+  return compose(size, Appearance::Light, cells, labels);
+}
+
 // Two panes side by side with their always-on rings, as OverlayPanels builds
 // them, at 0.6 s and 2.0 s, light above and dark below.
 Image alwaysOnSheet(Sheet& s, Application& app) {
@@ -259,6 +293,7 @@ int main(int argc, char** argv) {
   bool ok = write(stylesSheet(sheet, Appearance::Light), out);
   ok = write(stylesSheet(sheet, Appearance::Dark), beside(out, "-dark")) && ok;
   ok = write(captionsSheet(sheet), beside(out, "-captions")) && ok;
+  ok = write(captionPlacesSheet(sheet), beside(out, "-caption-places")) && ok;
   ok = write(alwaysOnSheet(sheet, world.app), beside(out, "-always-on")) && ok;
   return ok ? 0 : 1;
 }

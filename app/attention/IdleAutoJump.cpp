@@ -1,5 +1,6 @@
 #include "app/attention/IdleAutoJump.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/attention/AttentionCycle.h"
@@ -9,11 +10,20 @@
 #include "app/attention/OriginSnapshots.h"
 #include "app/core/ShellServices.h"
 #include "app/settings/AppSettings.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/system/IdleTime.h"
 
 namespace gp {
+
+IdleAutoJump::IdleAutoJump(Parts parts) : p_(std::move(parts)), startedAt_(p_.clock.now()) {}
+
+double IdleAutoJump::idleSeconds() const {
+  // A clock set back since the start reads as no idle time at all.
+  const double sinceStart = std::max(0.0, p_.clock.now() - startedAt_);
+  return std::min(p_.idle.secondsSinceLastInput(), sinceStart);
+}
 
 std::optional<SessionRow> IdleAutoJump::maybeIdleAutoJump(const std::vector<SessionRow>& rows) {
   JumpWalk& walk = p_.cycle.walk();
@@ -24,7 +34,7 @@ std::optional<SessionRow> IdleAutoJump::maybeIdleAutoJump(const std::vector<Sess
     walk.pendingAutoReturn = false;
     return std::nullopt;
   }
-  const double idle = p_.idle.secondsSinceLastInput();
+  const double idle = idleSeconds();
   const double threshold = static_cast<double>(p_.settings.idleAutoJumpSeconds());
   const std::vector<SessionRow> pool = firstPool(rows, attentionOrder(p_.settings.jumpPriority()));
   std::set<std::string> inPool;
@@ -59,7 +69,9 @@ std::optional<SessionRow> IdleAutoJump::maybeIdleAutoJump(const std::vector<Sess
   }
   if (p_.shell.isPopoverShown()) p_.shell.togglePopover();
   const SessionRow chosen = *target;
-  p_.jumps.focus(chosen);
+  char why[64];
+  std::snprintf(why, sizeof why, "idle %.0f s", idle);
+  p_.jumps.focusAutomatically(chosen, why);
   return chosen;
 }
 

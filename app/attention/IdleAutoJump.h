@@ -7,7 +7,10 @@
 // front counts as visited. The first such jump remembers the home application (else the
 // front one) as the origin. Once no session needs the user any more, the
 // user is taken back there. Activity starts a new spell; turning the feature
-// off forgets the visits and the pending return. Main thread only.
+// off forgets the visits and the pending return. Idle time counts from the
+// later of the user's last input and this object's making (the app's
+// start): a desktop left alone before the launch is not an idle spell of
+// ours. Every jump it makes is logged. Main thread only.
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +29,7 @@ class JumpController;
 class OriginSnapshots;
 class ShellServices;
 class SystemLog;
+class WallClock;
 
 class IdleAutoJump {
  public:
@@ -40,8 +44,9 @@ class IdleAutoJump {
     AttentionCycle& cycle;  // the origin, the pending return, the return itself
     const HomeTracker& home;
     const OriginSnapshots& origins;
+    const WallClock& clock;  // the start of this object counts as input
   };
-  explicit IdleAutoJump(Parts parts) : p_(std::move(parts)) {}
+  explicit IdleAutoJump(Parts parts);
 
   // The session it jumped to, if any.
   std::optional<SessionRow> maybeIdleAutoJump(const std::vector<SessionRow>& rows);
@@ -50,7 +55,11 @@ class IdleAutoJump {
   const std::set<std::string>& visited() const { return visited_; }
 
  private:
+  // Seconds without input, counted from the start at most.
+  double idleSeconds() const;
+
   Parts p_;
+  double startedAt_;
   std::set<std::string> visited_;  // this idle spell's jumps
 };
 

@@ -4,6 +4,7 @@
 #include "app/attention/JumpRing.h"
 #include "app/attention/TerminalTabJump.h"
 #include "app/core/PublishedSessions.h"
+#include "app/settings/SessionStatus.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/TaskQueue.h"
@@ -48,6 +49,12 @@ void JumpController::focus(const SessionRow& passed) {
   } else {
     terminals_->jump(row, seq);
   }
+}
+
+void JumpController::focusAutomatically(const SessionRow& row, const std::string& why) {
+  s_.log.log("GP jump:", "automatic (" + why + ") → " + row.display() + " status=" +
+                             std::string(statusWord(row.status)) + " tty=" + row.tty);
+  focus(row);
 }
 
 void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {

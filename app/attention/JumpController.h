@@ -35,6 +35,7 @@ class JumpController final : public SessionJumper {
   ~JumpController() override;
 
   void focus(const SessionRow& row) override;
+  void focusAutomatically(const SessionRow& row, const std::string& why) override;
   bool frontmostIsSession(const SessionRow& row) override { return front_.isSession(row); }
   // A live session in the folder is jumped to; otherwise the folder opens in
   // VS Code and its extension is asked for a terminal there.

@@ -13,7 +13,7 @@ JumpFloor::JumpFloor(const JumpServices& services, const AttentionLinks& links, 
               origins_, services.log}),
       home_({links.sessions, services.workspace, origins_, links.dataDir, services.ownBundleId}),
       idle_({services.settings, services.idle, services.environment, services.log, links.shell, *jumps_, cycle_,
-             home_, origins_}) {}
+             home_, origins_, services.wall}) {}
 
 JumpFloor::~JumpFloor() = default;
 

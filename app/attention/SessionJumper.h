@@ -2,6 +2,8 @@
 // The jumps attention asks for when it decides on its own to take the user
 // to a session (a click on a toast, the automatic jump after an answered
 // session): the jump road fills it. Main thread only.
+#include <string>
+
 #include "app/core/model/SessionRow.h"
 
 namespace gp {
@@ -11,6 +13,13 @@ class SessionJumper {
   virtual ~SessionJumper() = default;
   // Brings the window that hosts the session to the front and rings it.
   virtual void focus(const SessionRow& row) = 0;
+  // The same jump made without the user asking (the automatic jump after an
+  // answer, the idle jump): the log says so and why, so a window that came
+  // forward by itself can be traced.
+  virtual void focusAutomatically(const SessionRow& row, const std::string& why) {
+    (void)why;
+    focus(row);
+  }
   // Whether the front window already shows this session (no jump is needed).
   virtual bool frontmostIsSession(const SessionRow& row) = 0;
 };

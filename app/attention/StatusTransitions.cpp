@@ -1,5 +1,6 @@
 #include "app/attention/StatusTransitions.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/attention/AttentionToasts.h"
@@ -37,8 +38,15 @@ void StatusTransitions::notify(const std::vector<SessionRow>& rows) {
     for (const SessionRow& row : rows) {
       const std::string id = row.id();
       auto last = lastStatus_.find(id);
-      const std::optional<SessionStatus> old =
-          last == lastStatus_.end() ? std::nullopt : std::optional(last->second);
+      std::optional<SessionStatus> old = last == lastStatus_.end() ? std::nullopt : std::optional(last->second);
+      if (!old) {
+        // Back after leaving the rows: as it was when it left.
+        auto back = std::find_if(departed_.begin(), departed_.end(), [&](const auto& d) { return d.first == id; });
+        if (back != departed_.end()) {
+          old = back->second;
+          departed_.erase(back);
+        }
+      }
       const TransitionReaction r = reactionTo(old, row.status, resolvedNeeds_.contains(id));
       autoJump = autoJump || r.autoJump;
       if (r.dismissRing) p_.ring.dismissIfTarget(row.shellPid);
@@ -64,6 +72,12 @@ void StatusTransitions::notify(const std::vector<SessionRow>& rows) {
     next[std::move(id)] = row.status;  // a later row with the same id wins
   }
   std::erase_if(resolvedNeeds_, [&](const std::string& id) { return !ids.contains(id); });
+  for (const auto& [id, status] : lastStatus_) {
+    if (next.contains(id)) continue;
+    std::erase_if(departed_, [&](const auto& d) { return d.first == id; });
+    departed_.emplace_back(id, status);
+  }
+  while (departed_.size() > kDepartedKept) departed_.pop_front();
   lastStatus_ = std::move(next);
   primed_ = true;
   if (autoJump) autoJumpToNextNeeds(rows);
@@ -99,7 +113,7 @@ void StatusTransitions::autoJumpToNextNeeds(const std::vector<SessionRow>& rows)
   const SessionRow* target = nextWaiting(rows, p_.settings.jumpPriority());
   if (!target || p_.jumper.frontmostIsSession(*target)) return;
   const SessionRow row = *target;  // the jump may reach back into the rows
-  p_.jumper.focus(row);
+  p_.jumper.focusAutomatically(row, "an answered session");
   p_.checking.enterChecking(row);
 }
 

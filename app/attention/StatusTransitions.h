@@ -5,8 +5,11 @@
 // session that no longer needs the user or flashed around an interrupted
 // one, and, when a session the user was answering went on, one automatic
 // jump to the next session that waits. The first publish after launch only
-// records the statuses. No sound is played here: the status hook plays the
-// alert sounds. Main thread only.
+// records the statuses. A session that leaves the rows (its project hidden)
+// and comes back is compared with the status it left with, so a restore
+// announces nothing that was announced before. No sound is played here: the
+// status hook plays the alert sounds. Main thread only.
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +30,9 @@ struct ToastRequest;
 
 class StatusTransitions {
  public:
+  // How many sessions that left the rows are remembered, newest kept.
+  static constexpr std::size_t kDepartedKept = 256;
+
   struct Parts {
     AttentionToasts& toasts;
     RingFlashes& ring;
@@ -56,6 +62,8 @@ class StatusTransitions {
 
   Parts p_;
   std::map<std::string, SessionStatus> lastStatus_;  // session id -> status at the last publish
+  // Sessions that left the rows, with the status they left with; oldest first.
+  std::deque<std::pair<std::string, SessionStatus>> departed_;
   bool primed_ = false;
   std::set<std::string> resolvedNeeds_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

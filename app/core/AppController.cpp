@@ -113,7 +113,8 @@ bool AppController::applicationShouldHandleReopen() {
 
 void AppController::applicationDidBecomeActive() {
   GP_CHECK_MAIN(services_.loop);
-  if (shell_->isMainWindowParked()) shell_->showMainWindow(shell_->mainWindowTab());
+  // The popover takes the focus as it opens: that activation is its own.
+  if (shell_->isMainWindowParked() && !shell_->isPopoverShown()) shell_->showMainWindow(shell_->mainWindowTab());
 }
 
 void AppController::refresh() {

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "app/focusring/RingCloseButtonView.h"
+#include "app/focusring/RingFit.h"
 #include "app/focusring/RingPanel.h"
 #include "app/focusring/RingView.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 
 namespace gp {
 
@@ -41,7 +43,17 @@ RingView* PanelRingDisplay::ringView() const {
   return panel_ ? dynamic_cast<RingView*>(panel_->contentView()) : nullptr;
 }
 
-std::shared_ptr<RingView> PanelRingDisplay::makeView(const RingPresentation& ring, Size size) const {
+PanelRingDisplay::Fitted PanelRingDisplay::fit(const ScreenRect& ringRect) const {
+  const Rect ring = Rect::make(ringRect.x, ringRect.y, ringRect.width, ringRect.height);
+  std::optional<Screen> screen = Screen::bestFor(app_.server(), ring);
+  if (!screen) return {ringRect, CaptionPlace::above};
+  auto toScreenRect = [](const Rect& r) { return ScreenRect{r.minX(), r.minY(), r.width(), r.height()}; };
+  const ScreenRect inside = ringfit::insideScreen(ringRect, toScreenRect(screen->frame()));
+  return {inside, ringfit::captionPlace(inside, toScreenRect(screen->visibleFrame()))};
+}
+
+std::shared_ptr<RingView> PanelRingDisplay::makeView(const RingPresentation& ring, Size size,
+                                                     CaptionPlace place) const {
   return std::make_shared<RingView>(widgets_, RingView::Setup{.frame = Rect::ofSize(size),
                                                              .margin = kMargin,
                                                              .accent = ring.look.accent,
@@ -50,17 +62,19 @@ std::shared_ptr<RingView> PanelRingDisplay::makeView(const RingPresentation& rin
                                                              .task = ring.task,
                                                              .icon = ring.icon,
                                                              .drawRing = ring.drawsRing,
-                                                             .suppressCaption = !ring.drawsCaption});
+                                                             .suppressCaption = !ring.drawsCaption,
+                                                             .captionPlace = place});
 }
 
 void PanelRingDisplay::show(const RingPresentation& ring) {
   hide();
-  const Rect frame = panelFrame(ring.ringRect);
+  const Fitted fitted = fit(ring.ringRect);
+  const Rect frame = panelFrame(fitted.rect);
   panel_ = std::make_shared<RingPanel>(app_, frame, ring.anchorWindowNumber > 0);
-  panel_->setContentView(makeView(ring, frame.size));
+  panel_->setContentView(makeView(ring, frame.size, fitted.place));
   panel_->setAlphaValue(0);
   panel_->orderFrontRegardless();
-  if (ring.closeButton) attachCloseButton(ring.ringRect);
+  if (ring.closeButton) attachCloseButton(fitted.rect);
 }
 
 void PanelRingDisplay::attachCloseButton(const ScreenRect& ringRect) {
@@ -117,16 +131,18 @@ void PanelRingDisplay::orderAbove(std::uint32_t windowNumber) {
 
 void PanelRingDisplay::moveTo(const ScreenRect& ringRect) {
   if (!panel_) return;
-  panel_->setFrameOrigin(panelFrame(ringRect).origin);
-  if (close_) close_->setFrameOrigin(closeButtonFrame(ringRect).origin);
+  const ScreenRect fitted = fit(ringRect).rect;
+  panel_->setFrameOrigin(panelFrame(fitted).origin);
+  if (close_) close_->setFrameOrigin(closeButtonFrame(fitted).origin);
 }
 
 void PanelRingDisplay::redraw(const RingPresentation& ring) {
   if (!panel_) return;
-  const Rect frame = panelFrame(ring.ringRect);
+  const Fitted fitted = fit(ring.ringRect);
+  const Rect frame = panelFrame(fitted.rect);
   if (!sameSize(frame, panel_->frame())) panel_->setFrame(frame);
-  panel_->setContentView(makeView(ring, panel_->frame().size));
-  if (close_) close_->setFrameOrigin(closeButtonFrame(ring.ringRect).origin);
+  panel_->setContentView(makeView(ring, panel_->frame().size, fitted.place));
+  if (close_) close_->setFrameOrigin(closeButtonFrame(fitted.rect).origin);
 }
 
 void PanelRingDisplay::setVisible(bool visible) {

@@ -15,6 +15,7 @@
 
 #include "app/focusring/FadingPanels.h"
 #include "app/focusring/OverlayPanels.h"
+#include "app/focusring/RingCaptionLayout.h"
 #include "app/focusring/RingDisplay.h"
 #include "platform/graphics/Geometry.h"
 
@@ -70,7 +71,13 @@ class PanelRingDisplay final : public RingDisplay {
   static Rect closeButtonFrame(const ScreenRect& ringRect);
 
  private:
-  std::shared_ptr<RingView> makeView(const RingPresentation& ring, Size size) const;
+  // The ring rectangle as drawn on its screen, and where its caption goes.
+  struct Fitted {
+    ScreenRect rect;
+    CaptionPlace place = CaptionPlace::above;
+  };
+  Fitted fit(const ScreenRect& ringRect) const;
+  std::shared_ptr<RingView> makeView(const RingPresentation& ring, Size size, CaptionPlace place) const;
   void attachCloseButton(const ScreenRect& ringRect);
   void dropClosePanel();
 

@@ -170,7 +170,7 @@ void addCaptionLayers(Layer& root, const Rect& bounds, double margin, CaptionSty
   if (style == CaptionStyle::hidden) return;
   const auto layout =
       layoutCaption(style, bounds, margin, content.icon.has_value(), !content.task.empty(),
-                    measureCaption(style, content));
+                    measureCaption(style, content), content.place);
   if (!layout) return;
   switch (layout->style) {
     case CaptionStyle::outlineDot:

@@ -21,6 +21,7 @@ struct CaptionContent {
   std::string task;
   std::optional<BadgeMode> icon;
   DynamicColor accent;
+  CaptionPlace place = CaptionPlace::above;
 };
 
 // The project text of the pill styles, and the task text (and the title

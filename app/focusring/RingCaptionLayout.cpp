@@ -16,12 +16,19 @@ constexpr double kCloseInset = 5;
 // A width cut to the room there is, never negative.
 double fit(double room, double measured) { return std::max(0.0, std::min(room, std::ceil(measured))); }
 
-Rect pillFrame(const Rect& b, const Rect& r, double width) {
-  return Rect::make((b.width() - width) / 2, r.maxY() + 1, width, kCaptionPillHeight).integral();
+// Inside the ring, clear of its line and glow.
+constexpr double kPillInside = 6;
+
+Rect pillFrame(const Rect& b, const Rect& r, double width, CaptionPlace place) {
+  double y = r.maxY() + 1;
+  if (place == CaptionPlace::inside) y = r.maxY() - kPillInside - kCaptionPillHeight;
+  if (place == CaptionPlace::below) y = r.minY() - 1 - kCaptionPillHeight;
+  return Rect::make((b.width() - width) / 2, y, width, kCaptionPillHeight).integral();
 }
 
 // Outline-dot and accent-rule: a mark, the badge, then one text.
-CaptionLayout markedPill(CaptionStyle style, const Rect& b, const Rect& r, bool hasIcon, const CaptionMeasures& m) {
+CaptionLayout markedPill(CaptionStyle style, const Rect& b, const Rect& r, bool hasIcon, const CaptionMeasures& m,
+                         CaptionPlace place) {
   const bool dot = style == CaptionStyle::outlineDot;
   const double avail = r.width() - 8;
   const double e = hasIcon ? kPillBadgeRoom : 0;
@@ -32,11 +39,12 @@ CaptionLayout markedPill(CaptionStyle style, const Rect& b, const Rect& r, bool 
   const double x = hasIcon ? badgeX + kPillBadgeRoom : badgeX;
   const double t = fit(avail - (dot ? 37 : 33) - e, m.text);
   l.text = alignVertically(Rect::make(x, 0, t, kCaptionPillHeight), m.line12, kCaptionPillHeight);
-  l.container = pillFrame(b, r, x + t + 12);
+  l.container = pillFrame(b, r, x + t + 12, place);
   return l;
 }
 
-CaptionLayout segmented(const Rect& b, const Rect& r, bool hasIcon, bool hasTask, const CaptionMeasures& m) {
+CaptionLayout segmented(const Rect& b, const Rect& r, bool hasIcon, bool hasTask, const CaptionMeasures& m,
+                        CaptionPlace place) {
   const double avail = r.width() - 8;
   const double e = hasIcon ? kPillBadgeRoom : 0;
   CaptionLayout l{.style = CaptionStyle::segmented};
@@ -54,7 +62,7 @@ CaptionLayout segmented(const Rect& b, const Rect& r, bool hasIcon, bool hasTask
     l.taskText = alignVertically(Rect::make(12, 0, t2, kCaptionPillHeight), m.line12, kCaptionPillHeight);
     width = leftWidth + 24 + t2;
   }
-  l.container = pillFrame(b, r, width);
+  l.container = pillFrame(b, r, width, place);
   return l;
 }
 
@@ -83,14 +91,14 @@ Rect alignVertically(const Rect& frame, double lineHeight, double height) {
 }
 
 std::optional<CaptionLayout> layoutCaption(CaptionStyle style, const Rect& bounds, double margin, bool hasIcon,
-                                           bool hasTask, const CaptionMeasures& m) {
+                                           bool hasTask, const CaptionMeasures& m, CaptionPlace place) {
   const Rect r = bounds.insetBy(margin, margin);
   if (r.width() <= kCaptionMinRingWidth) return std::nullopt;
   switch (style) {
     case CaptionStyle::hidden: return std::nullopt;
     case CaptionStyle::outlineDot:
-    case CaptionStyle::accentRule: return markedPill(style, bounds, r, hasIcon, m);
-    case CaptionStyle::segmented: return segmented(bounds, r, hasIcon, hasTask, m);
+    case CaptionStyle::accentRule: return markedPill(style, bounds, r, hasIcon, m, place);
+    case CaptionStyle::segmented: return segmented(bounds, r, hasIcon, hasTask, m, place);
     case CaptionStyle::titlebar: return titlebar(r, hasIcon, m);
   }
   return std::nullopt;

@@ -10,6 +10,9 @@
 //   the badge) free for the close button, whose glyph sits 16 points in from
 //   r's right edge.
 //
+// The pill goes above r, or (`CaptionPlace`) just inside r's top edge or
+// under r, where the ring's screen has no room above it.
+//
 // Text widths are cut to the room there is and never below 0, so a narrow
 // target gives empty texts rather than negative frames. A ring 90 points
 // wide or less gets no caption.
@@ -47,13 +50,16 @@ struct CaptionLayout {
   std::optional<Rect> glyph;        // title bar's close glyph
 };
 
+enum class CaptionPlace { above, inside, below };
+
 inline constexpr double kCaptionPillHeight = 22;
 inline constexpr double kCaptionTitlebarHeight = 32;
 inline constexpr double kCaptionMinRingWidth = 90;
 
 // None when the style is hidden or the ring is too narrow.
 std::optional<CaptionLayout> layoutCaption(CaptionStyle style, const Rect& bounds, double margin, bool hasIcon,
-                                           bool hasTask, const CaptionMeasures& m);
+                                           bool hasTask, const CaptionMeasures& m,
+                                           CaptionPlace place = CaptionPlace::above);
 
 // A single line of `lineHeight` centred in a row `height` high: the frame's
 // x and y rounded half away from zero, its height the line's.

@@ -24,7 +24,7 @@ RingView::RingView(WidgetContext& ctx, const Setup& setup)
   const AppSettings& settings = ctx.settings();
   if (!setup.suppressCaption && settings.captionEnabled() && (!setup.project.empty() || !setup.task.empty())) {
     addCaptionLayers(root, b, setup.margin, settings.captionStyle(),
-                     CaptionContent{setup.project, setup.task, setup.icon, setup.accent}, settings, paints_,
+                     CaptionContent{setup.project, setup.task, setup.icon, setup.accent, setup.captionPlace}, settings, paints_,
                      std::max(kMinGlyphScale, ctx.largestScreenScale()));
   }
 }

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "app/core/model/BadgeMode.h"
+#include "app/focusring/RingCaptionLayout.h"
 #include "app/focusring/RingPaints.h"
 #include "app/settings/AppSettings.h"
 #include "platform/graphics/Color.h"
@@ -61,6 +62,8 @@ class RingView final : public View {
     std::optional<BadgeMode> icon;
     bool drawRing = true;          // false: the caption alone
     bool suppressCaption = false;  // true: the ring alone
+    // Where a pill caption goes: above the ring unless the screen ends there.
+    CaptionPlace captionPlace = CaptionPlace::above;
   };
 
   // The title bar's height and the close button's size and inset from the

@@ -18,12 +18,8 @@ SettingsRow::SettingsRow(WidgetContext& ctx, std::string title, std::string note
   title_->setFont(Theme::rounded(14, FontWeight::Semibold));
   title_->setTextColor(colors::kLabel);
   title_->setTruncation(TruncationMode::Tail);
-  if (shape_.wrapsNote) {
-    note_ = std::make_shared<WrappingLabel>(std::move(note));
-  } else {
-    note_ = std::make_shared<Label>(std::move(note));
-    note_->setTruncation(TruncationMode::Tail);
-  }
+  // Notes are never cut: a long one wraps and the row grows.
+  note_ = std::make_shared<WrappingLabel>(std::move(note));
   note_->layer()->name = "rowNote";
   note_->setFont(Theme::font(11.5));
   note_->setTextColor(colors::kSecondaryLabel);
@@ -53,10 +49,15 @@ double SettingsRow::noteWidth(double width) const {
   return std::max(0.0, controlsLeft(width) - gap - Theme::inset);
 }
 
+double SettingsRow::noteHeight(double width) const {
+  return static_cast<const WrappingLabel&>(*note_).heightForWidth(noteWidth(width));
+}
+
 double SettingsRow::heightForWidth(double width) const {
-  if (!shape_.wrapsNote) return kHeight;
-  const double noteH = static_cast<const WrappingLabel&>(*note_).heightForWidth(noteWidth(width));
-  return kTitleTop + title_->intrinsicContentSize().height + kWrappedNoteGap + noteH + kWrappedNoteBottom;
+  const double title = title_->intrinsicContentSize().height;
+  if (shape_.wrapsNote) return kTitleTop + title + kWrappedNoteGap + noteHeight(width) + kWrappedNoteBottom;
+  // A note that fits one line keeps the row at its usual height.
+  return std::max(kHeight, kTitleTop + title + kNoteGap + noteHeight(width) + kWrappedNoteBottom);
 }
 
 void SettingsRow::layout() {
@@ -82,8 +83,7 @@ void SettingsRow::layout() {
     const double top = kTitleTop + t.height + kWrappedNoteGap;
     note_->setFrame(Rect::make(Theme::inset, top, textRoom, std::max(0.0, size.height - kWrappedNoteBottom - top)));
   } else {
-    const Size n = note_->intrinsicContentSize();
-    note_->setFrame(Rect::make(Theme::inset, kTitleTop + t.height + kNoteGap, std::min(n.width, textRoom), n.height));
+    note_->setFrame(Rect::make(Theme::inset, kTitleTop + t.height + kNoteGap, textRoom, noteHeight(size.width)));
   }
 }
 

@@ -2,8 +2,10 @@
 // A row of the Settings page: a themed card with a title and a note on the
 // left and its controls on the right, each control centred vertically, the
 // rightmost one inset from the trailing edge. The texts keep a gap to the
-// leftmost control and are cut at the tail before they reach it; a row
-// whose note wraps grows taller instead. Every other row is 58 points high.
+// leftmost control; the title is cut at the tail before it reaches it, the
+// note wraps and the row grows taller instead. A row whose note fits on one
+// line is 58 points high; `wrapsNote` rows (long notes by design) are as
+// tall as their note needs, with a little more room between title and note.
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,7 @@ class SettingsRow : public PageBlock {
   std::vector<double> controlWidths() const;
   double controlsLeft(double width) const;
   double noteWidth(double width) const;
+  double noteHeight(double width) const;
 
   Shape shape_;
   std::shared_ptr<GlassCard> card_;

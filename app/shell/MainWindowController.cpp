@@ -62,6 +62,7 @@ MainWindowController::MainWindowController(Parts parts)
   } else {
     window_->center();
   }
+  keepInWorkArea();
   setupUI();
 }
 

@@ -100,6 +100,9 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   void wire();
   void hideProject(const std::string& cwd, const std::string& folder);
   void persistFrame();
+  // Its title bar into the work area of its screen; a window on no screen
+  // is centred on the main one first.
+  void keepInWorkArea();
   // The panes built above the shell leave view (parking, a rebuild).
   void panesDisappear();
 

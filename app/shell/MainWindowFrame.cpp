@@ -5,6 +5,7 @@
 #include "app/shell/MainWindowHeight.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/SessionListView.h"
+#include "app/shell/TitleBarPlacement.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/ui/Application.h"
 
@@ -40,7 +41,24 @@ void MainWindowController::showWindow() {
     window_->setAlphaValue(1);
     window_->setIgnoresMouseEvents(false);
   }
+  keepInWorkArea();
   window_->makeKeyAndOrderFront();
+  // A tab chosen while parked fits its height now.
+  adjustWindowHeight();
+}
+
+void MainWindowController::keepInWorkArea() {
+  if (window_->isClosed()) return;
+  std::optional<Screen> screen = window_->screen();
+  if (!screen) {
+    // On no screen (a remembered frame of a screen gone): centred first.
+    window_->center();
+    screen = app_.mainScreen();
+  }
+  if (!screen) return;
+  const Rect frame = window_->frame();
+  const Rect kept = titlebarplacement::keptInside(frame, screen->visibleFrame(), kMinHeight);
+  if (kept != frame) window_->setFrame(kept, true);
 }
 
 void MainWindowController::closeForRebuild() {
@@ -51,6 +69,10 @@ void MainWindowController::closeForRebuild() {
 
 void MainWindowController::persistFrame() {
   if (window_->isClosed() || !window_->isVisible() || parked_) return;
+  // A frame whose title bar no work area holds would open out of reach.
+  std::vector<Rect> areas;
+  for (const Screen& s : app_.screens()) areas.push_back(s.visibleFrame());
+  if (!titlebarplacement::titleBarInside(window_->frame(), areas, Window::kTitlebarHeight)) return;
   ctx_.settings().setMainWindowFrame(window_->frame());
 }
 

@@ -19,8 +19,10 @@ void MenuBands::sample(const std::vector<Screen>& screens, Point pointer, double
 
 double MenuBands::band(const Screen& screen, const std::optional<Button>& button, bool fullscreenSpace) const {
   const double inset = screen.safeAreaInsets().top;
+  // Never above the work area: a tray's button stands where the click was,
+  // inside the panel, and what opens under it would cover the panel.
   if (button && button->screen == screen.displayId())
-    return std::max(inset, screen.frame().maxY() - button->windowFrame.minY());
+    return std::max({inset, ownBand(screen), screen.frame().maxY() - button->windowFrame.minY()});
   auto recorded = resting_.find(screen.displayId());
   const double band = recorded != resting_.end() ? recorded->second : ownBand(screen);
   if (fullscreenSpace) return inset;

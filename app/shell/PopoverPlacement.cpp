@@ -25,10 +25,17 @@ double anchorX(const Screen& anchor, const std::optional<ButtonPlace>& button) {
   return std::min(x, screen.maxX() - kEdgeMargin);
 }
 
-std::optional<Rect> clampedFrame(const Rect& window, const Rect& screen, double band) {
+std::optional<Rect> clampedFrame(const Rect& window, const Rect& screen, double band,
+                                 const std::optional<Rect>& workArea) {
   const double target = screen.maxY() - band - window.size.height;
-  if (std::abs(window.minY() - target) <= kClampTolerance) return std::nullopt;
-  return Rect::make(window.minX(), target, window.size.width, window.size.height);
+  double x = window.minX();
+  if (workArea) {
+    const double lowest = workArea->minX() + kScreenMargin;
+    x = std::max(lowest, std::min(x, workArea->maxX() - kScreenMargin - window.size.width));
+  }
+  if (std::abs(window.minY() - target) <= kClampTolerance && std::abs(window.minX() - x) <= kClampTolerance)
+    return std::nullopt;
+  return Rect::make(x, target, window.size.width, window.size.height);
 }
 
 }  // namespace gp::popoverplacement

@@ -19,6 +19,8 @@ inline constexpr double kAnchorHeight = 1;
 inline constexpr double kEdgeMargin = 12;
 // A window within this distance of its target is left where it is.
 inline constexpr double kClampTolerance = 0.5;
+// How far inside the work area's side edges the window stays.
+inline constexpr double kScreenMargin = 8;
 
 // The first screen whose frame holds the pointer; else the button window's
 // screen; else the main screen.
@@ -40,9 +42,11 @@ inline Rect anchorFrame(double x, double top) {
   return Rect::make(x - kAnchorWidth / 2, top - kAnchorHeight, kAnchorWidth, kAnchorHeight);
 }
 
-// The window frame moved so its top edge sits under the band, or none when
-// it is already within half a point of that.
-std::optional<Rect> clampedFrame(const Rect& window, const Rect& screen, double band);
+// The window frame moved so its top edge sits under the band and, given the
+// work area, its sides at least 8 points inside that area's; none when it is
+// already within half a point of that.
+std::optional<Rect> clampedFrame(const Rect& window, const Rect& screen, double band,
+                                 const std::optional<Rect>& workArea = std::nullopt);
 
 }  // namespace popoverplacement
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/core/FocusToken.h"
 #include "app/settings/Localization.h"
 #include "app/settings/RectText.h"
 #include "app/shell/PopoverPlacement.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
@@ -51,11 +53,24 @@ void StatusPopover::toggle() {
     popover_.performClose();
     return;
   }
+  if (isReleaseOfClosingPress()) {
+    log_.log("toggle → stays closed (its press closed it)");
+    return;
+  }
   if (!item_ || !item_->button()) {
     log_.log("toggle ABORTED — no status button");
     return;
   }
   open();
+}
+
+bool StatusPopover::isReleaseOfClosingPress() {
+  const std::optional<double> closing = std::exchange(closingPress_, std::nullopt);
+  const Event* event = app_.currentEvent();
+  // A hot key toggles whatever happened before; a click is the release of
+  // the latest press, and when that press closed the popover it is done.
+  if (!closing || !event || event->type != EventType::LeftMouseUp) return false;
+  return app_.lastPointerPress() == *closing && app_.clock().now() - *closing < kReleaseWithin;
 }
 
 void StatusPopover::setStatusItem(std::shared_ptr<StatusItem> item) {
@@ -108,8 +123,13 @@ void StatusPopover::open() {
       log_.log(line);
       startClampTimer();
     }
+    // The keyboard comes to the popover, so Escape closes it instead of
+    // reaching the terminal that had the focus.
+    tookFocus_ = !app_.isActive();
     window->makeKeyWindow();
+    app_.activate();
   }
+  openedAt_ = app_.clock().now();
   installMonitors();
 }
 
@@ -176,7 +196,8 @@ void StatusPopover::showBelowAnchor() {
 void StatusPopover::clampOnce(const Screen& screen) {
   Window* window = popover_.window();
   if (!window) return;
-  if (auto moved = pp::clampedFrame(window->frame(), screen.frame(), band(screen))) window->setFrame(*moved, true);
+  if (auto moved = pp::clampedFrame(window->frame(), screen.frame(), band(screen), screen.visibleFrame()))
+    window->setFrame(*moved, true);
 }
 
 void StatusPopover::startClampTimer() {
@@ -194,8 +215,9 @@ void StatusPopover::startClampTimer() {
 void StatusPopover::installMonitors() {
   std::weak_ptr<bool> alive = alive_;
   clickMonitor_ = app_.monitors().addGlobalMonitor(
-      maskOf({EventType::LeftMouseDown, EventType::RightMouseDown}), [this, alive](const Event&) {
-        if (alive.lock()) popover_.performClose();
+      maskOf({EventType::LeftMouseDown, EventType::RightMouseDown}), [this, alive](const Event& e) {
+        // Read before it opened: the press of the click that opened it.
+        if (alive.lock() && !(e.timestamp > 0 && e.timestamp < openedAt_)) popover_.performClose();
       });
   keyMonitor_ = app_.monitors().addLocalMonitor(
       maskOf(EventType::KeyDown), [this, alive](const Event& e) -> std::optional<Event> {
@@ -219,7 +241,17 @@ void StatusPopover::popoverDidClose() {
   clampTimer_.invalidate();
   clampTimer_ = {};
   if (anchor_) anchor_->orderOut();
-  bands_.holdAfterClose(app_.clock().now());
+  const double now = app_.clock().now();
+  bands_.holdAfterClose(now);
+  const double press = app_.lastPointerPress();
+  const bool byPress = press > 0 && now - press < kPressCloses;
+  // A click inside the popover (a row, a tab button) is no click on the
+  // status item: its release toggles nothing anyway.
+  const bool inside = popover_.window() && popover_.window()->frame().contains(app_.mouseLocation());
+  closingPress_ = byPress && !inside ? std::optional<double>(press) : std::nullopt;
+  // A press put the focus where it went; otherwise (Escape, the hot key)
+  // the window that had it before opening gets it back.
+  if (std::exchange(tookFocus_, false) && !byPress && app_.isActive()) app_.deactivate();
 }
 
 void StatusPopover::sampleMenuBands() {

@@ -9,6 +9,13 @@
 // and the up and down arrows typed into it move and choose the list's
 // selection; keys typed into any other window of ours pass untouched. Every
 // placement step goes to the placement log. Main thread only.
+//
+// Opening takes the keyboard focus (Escape closes, the keys above reach the
+// list) and a close that no press caused gives it back to the window that
+// had it. A click on the status item toggles for any time between its press
+// and release: the press of a click that closes the popover (it is a press
+// outside it) makes the release that follows toggle nothing, and a press
+// made before the popover opened never closes it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +41,11 @@ class StatusItem;
 class StatusPopover final : public PopoverDelegate {
  public:
   static constexpr double kClampInterval = 1.0 / 60;
+  // A close this soon after a press was that press's doing.
+  static constexpr double kPressCloses = 0.3;
+  // How long after such a press its release may still come (a slow click,
+  // and the tray's message after it).
+  static constexpr double kReleaseWithin = 1.5;
 
   // What opening reads and asks of the rest of the app.
   struct Hooks {
@@ -88,6 +100,7 @@ class StatusPopover final : public PopoverDelegate {
   void clampOnce(const Screen& screen);
   void startClampTimer();
   void installMonitors();
+  bool isReleaseOfClosingPress();
   PopoverAnchor& ensureAnchor();
 
   Application& app_;
@@ -101,6 +114,11 @@ class StatusPopover final : public PopoverDelegate {
   LoopHandle clampTimer_;
   Subscription clickMonitor_;
   Subscription keyMonitor_;
+  double openedAt_ = 0;
+  // The application was not active before opening: it took the focus.
+  bool tookFocus_ = false;
+  // The press (its media time) that the last close followed, if one did.
+  std::optional<double> closingPress_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -148,6 +148,12 @@ class Application {
   const Event* currentEvent() const { return current_; }
   // Hands an event to one of our windows, with currentEvent() set meanwhile.
   void sendEvent(Window& window, const Event& e);
+  // When the user last pressed a pointer button anywhere on the display
+  // (media time, 0 before any), as the desktop reads it: a real press, never
+  // the clicks a tray hands over. Tells the release of a press that already
+  // acted (it closed the popover) from a new click.
+  double lastPointerPress() const { return lastPointerPress_; }
+  void notePointerPress(double mediaTime) { lastPointerPress_ = mediaTime; }
 
   // ---- Modal sessions (ApplicationModal.cpp) ----
   // Runs the main loop in the modal mode until stopModal(); events reach only
@@ -244,6 +250,7 @@ class Application {
   Window* key_ = nullptr;
   Window* main_ = nullptr;
   const Event* current_ = nullptr;
+  double lastPointerPress_ = 0;
   std::vector<ModalSession> modal_;
 
   std::shared_ptr<Menu> openMenu_;

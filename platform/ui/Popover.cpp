@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -127,6 +128,7 @@ void Popover::show(const Rect& rect, View& view, RectEdge preferredEdge) {
   positioningView_ = view.weak_from_this();
   bool wasShown = shown_;
   if (!wasShown && delegate_) delegate_->popoverWillShow();
+  if (!wasShown) shownAt_ = app_.clock().now();
   if (!window_) {
     window_ = std::make_unique<PopoverWindow>(app_, *this);
     if (controller_) window_->setContentViewController(controller_);
@@ -162,16 +164,19 @@ void Popover::installMonitors() {
   std::weak_ptr<bool> alive = alive_;
   EventMask presses = maskOf({EventType::LeftMouseDown, EventType::RightMouseDown, EventType::OtherMouseDown});
   localMonitor_ = app_.monitors().addLocalMonitor(presses, [this, alive](const Event& e) -> std::optional<Event> {
-    if (alive.lock() && e.host != window_.get()) closeForOutsidePress();
+    if (alive.lock() && e.host != window_.get()) closeForOutsidePress(e);
     return e;
   });
   if (behavior_ == PopoverBehavior::Transient)
-    globalMonitor_ = app_.monitors().addGlobalMonitor(presses, [this, alive](const Event&) {
-      if (alive.lock()) closeForOutsidePress();
+    globalMonitor_ = app_.monitors().addGlobalMonitor(presses, [this, alive](const Event& e) {
+      if (alive.lock()) closeForOutsidePress(e);
     });
 }
 
-void Popover::closeForOutsidePress() {
+void Popover::closeForOutsidePress(const Event& press) {
+  // A press made before the popover showed is not outside it: the desktop
+  // may decide whose a press was only after its release opened the popover.
+  if (press.timestamp > 0 && press.timestamp < shownAt_) return;
   // Closed on the next turn, after the press (and a release that follows at
   // once) was handled: a button that toggles the popover on release then
   // still finds it shown and closes it, instead of opening it again.

@@ -17,6 +17,7 @@
 namespace gp {
 
 class Application;
+struct Event;
 class Panel;
 class View;
 class ViewController;
@@ -83,7 +84,7 @@ class Popover {
  private:
   void place();
   void installMonitors();
-  void closeForOutsidePress();
+  void closeForOutsidePress(const Event& press);
 
   Application& app_;
   PopoverBehavior behavior_ = PopoverBehavior::ApplicationDefined;
@@ -93,6 +94,7 @@ class Popover {
   std::optional<Size> contentSize_;
   std::unique_ptr<Panel> window_;
   bool shown_ = false;
+  double shownAt_ = 0;  // media time of the last show
   Rect anchor_;  // screen coordinates
   RectEdge preferred_ = RectEdge::MinY;
   RectEdge shownEdge_ = RectEdge::MinY;

@@ -50,6 +50,10 @@ class X11Desktop {
   Presenter* presenter() const;
   // The screens and the pointer as the system floor's service (main thread).
   std::shared_ptr<Screens> screensService();
+  // Handles what the display has sent so far: a message from another
+  // process about the user's input (a tray's click) comes after the input
+  // itself, whose presses are then known first.
+  void readPending();
   // The server went away; the desktop does nothing more.
   void setOnConnectionLost(std::function<void()> fn);
 

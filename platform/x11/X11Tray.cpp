@@ -193,6 +193,9 @@ void X11Tray::Impl::click(uint32_t number, int x, int y, MouseButton button) {
   Window* w = app.windowWithNumber(number);
   Presenter* presenter = desktop.presenter();
   if (!w || !presenter) return;
+  // The press of this click, read first: the popover tells by it whether
+  // the click closes or opens.
+  desktop.readPending();
   ScreenPoint p = server.geometry().pixelsToScreen(x, y);
   clickedAt[number] = {p.x, p.y};
   app.statusBar().layoutItems();

@@ -17,7 +17,11 @@ X11WindowHints hintsFor(const ServerWindowState& s) {
   h.closable = titled && has(s.style, windowstyle::kClosable);
   h.miniaturizable = titled && has(s.style, windowstyle::kMiniaturizable);
 
-  if (s.layer >= windowlevel::kPopUpMenu) {
+  if (s.layer > windowlevel::kPopUpMenu && s.ignoresMouse) {
+    // Tooltips: above menus, never touched.
+    h.type = X11WindowType::Tooltip;
+    h.overrideRedirect = true;
+  } else if (s.layer >= windowlevel::kPopUpMenu) {
     // Menus: placed and stacked by us alone.
     h.type = X11WindowType::PopupMenu;
     h.overrideRedirect = true;
@@ -39,12 +43,14 @@ X11WindowHints hintsFor(const ServerWindowState& s) {
     h.type = s.panel || s.layer >= windowlevel::kModalPanel ? X11WindowType::Dialog : X11WindowType::Normal;
     h.above = s.layer > windowlevel::kNormal;
   }
-  h.skipTaskbar = s.panel || !titled;
+  // Only real windows belong in a taskbar or pager. Override-redirect
+  // windows carry the states too: a taskbar that lists every mapped window
+  // reads them.
+  h.skipTaskbar = s.panel || !titled || h.overrideRedirect;
   if (h.overrideRedirect) {
     // Meaningful to a manager only.
     h.above = false;
     h.sticky = false;
-    h.skipTaskbar = false;
   }
   return h;
 }

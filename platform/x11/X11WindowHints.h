@@ -8,7 +8,7 @@
 
 namespace gp {
 
-enum class X11WindowType { Normal, Dialog, Utility, Dock, PopupMenu, Notification };
+enum class X11WindowType { Normal, Dialog, Utility, Dock, PopupMenu, Tooltip, Notification };
 
 struct X11WindowHints {
   X11WindowType type = X11WindowType::Normal;

@@ -179,13 +179,14 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
   const bool wasMapped = w->mapRequested;
   if (visible && !w->mapRequested) {
     impl_->writeSizeHints(*w);
-    impl_->writeFocusOnMap(*w, !applicationActive_ || applicationActive_());
+    impl_->writeFocusOnMap(*w, !applicationActive_ || applicationActive_() || impl_->focusWhenMapped == number);
     xcb_map_window(c, w->id);
     w->mapRequested = true;
     windowNeedsDisplay(number);
   } else if (!visible && w->mapRequested) {
     xcb_unmap_window(c, w->id);
     w->mapRequested = false;
+    if (impl_->focusWhenMapped == number) impl_->focusWhenMapped = 0;
     w->viewable = false;
   }
   if (old.role != state.role && state.role == ServerWindowRole::StatusItem) windowNeedsDisplay(number);
@@ -283,6 +284,10 @@ void X11WindowServer::noteMapped(uint32_t number, bool mapped) {
   if (!w) return;
   w->viewable = mapped;
   if (mapped) windowNeedsDisplay(number);
+  if (mapped && impl_->focusWhenMapped == number) {
+    impl_->focusWhenMapped = 0;
+    focus(number);
+  }
 }
 
 bool X11WindowServer::isReparented(uint32_t number) const {

@@ -62,6 +62,14 @@ void X11WindowServer::focus(uint32_t number) {
   if (active != XCB_NONE && !isOurs(active)) impl_->previousActive = active;
   Impl::Win* w = impl_->find(number);
   if (!w || active == w->id) return;
+  if (!w->hints.overrideRedirect && x.hasWindowManager() && !w->viewable) {
+    // The manager ignores requests for a window it does not manage yet:
+    // ask again once it mapped it, and let it map focused meanwhile.
+    impl_->focusWhenMapped = number;
+    if (w->mapRequested) impl_->writeFocusOnMap(*w, true);
+    x.flush();
+    return;
+  }
   if (!w->hints.overrideRedirect && x.hasWindowManager()) {
     xcb_ewmh_request_change_active_window(x.ewmh(), 0, w->id, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL, x.lastTime(),
                                           active);

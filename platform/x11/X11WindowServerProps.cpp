@@ -28,13 +28,17 @@ xcb_atom_t typeAtom(xcb_ewmh_connection_t* e, X11WindowType type) {
     case X11WindowType::Utility: return e->_NET_WM_WINDOW_TYPE_UTILITY;
     case X11WindowType::Dock: return e->_NET_WM_WINDOW_TYPE_DOCK;
     case X11WindowType::PopupMenu: return e->_NET_WM_WINDOW_TYPE_POPUP_MENU;
+    case X11WindowType::Tooltip: return e->_NET_WM_WINDOW_TYPE_TOOLTIP;
     case X11WindowType::Notification: return e->_NET_WM_WINDOW_TYPE_NOTIFICATION;
   }
   return e->_NET_WM_WINDOW_TYPE_NORMAL;
 }
 }  // namespace
 
-void X11WindowServer::Impl::setTitle(Win& w, const std::string& title) {
+void X11WindowServer::Impl::setTitle(Win& w, const std::string& given) {
+  // Pagers, switchers and `xprop` name every window by this; one without a
+  // title of its own is the application's.
+  const std::string title = given.empty() ? std::string("Glimmerpod") : given;
   xcb_ewmh_set_wm_name(x.ewmh(), w.id, static_cast<uint32_t>(title.size()), title.data());
   xcb_icccm_set_wm_name(x.c(), w.id, x.atoms().utf8String, 8, static_cast<uint32_t>(title.size()), title.data());
 }

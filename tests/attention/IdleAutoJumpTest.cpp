@@ -200,6 +200,24 @@ TEST_F(IdleAutoJumpTest, WithNoThresholdEverySessionJoiningThePoolIsVisitedOnce)
   EXPECT_EQ(scriptDevicesSince(), Devices{"pts1"}) << "a session that left the pool is visited again";
 }
 
+TEST_F(IdleAutoJumpTest, IdleTimeCountsFromTheStartAndEveryJumpIsLogged) {
+  // The desktop was left alone for ten minutes before the app started.
+  desktop->setIdleSeconds(600);
+  buildFloor();
+  refreshAfter(2, {a, b});
+  refreshAfter(2.5, {a, b});
+  EXPECT_EQ(scriptDevicesSince(), Devices{}) << "idle time from before the start";
+  EXPECT_TRUE(log.linesIn("GP jump: automatic").empty());
+  refreshAfter(10.5, {a, b});
+  EXPECT_EQ(scriptDevicesSince(), Devices{"pts1"}) << "15.4 s after the start";
+  const std::vector<std::string> lines = log.linesIn("GP jump: automatic");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("automatic (idle 15 s) → "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(" status=needs tty=pts1"), std::string::npos) << lines[0];
+  refreshAfter(2.5, {a, b});
+  EXPECT_EQ(log.linesIn("GP jump: automatic").size(), 2u) << "the second session's jump too";
+}
+
 TEST_F(IdleAutoJumpTest, TheTraceLineNeedsGpDebug) {
   refreshAfter(3, {a});
   EXPECT_TRUE(log.linesIn("GP idleJump").empty());

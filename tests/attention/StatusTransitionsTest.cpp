@@ -166,11 +166,21 @@ TEST_F(StatusTransitionsTest, TheFirstPublishOnlyRecords) {
   publish({a, b, c});
   EXPECT_EQ(toasts.take(), Lines{"show needs " + c.id()});
 
-  // One that goes away and comes back counts as new.
+  // One that goes away (its project hidden) and comes back as it left was
+  // announced already: its restore announces nothing.
   publish({a, b});
   publish({a, b, c});
-  EXPECT_EQ(toasts.take(), Lines{"show needs " + c.id()});
+  EXPECT_EQ(toasts.take(), Lines{}) << "restored as it left";
   EXPECT_EQ(toasts.retains, 4);
+
+  // One that left working and came back waiting has news.
+  c.status = SessionStatus::working;
+  publish({a, b, c});
+  toasts.take();
+  publish({a, b});
+  c.status = SessionStatus::needs;
+  publish({a, b, c});
+  EXPECT_EQ(toasts.take(), Lines{"show needs " + c.id()});
 }
 
 TEST_F(StatusTransitionsTest, AnAnsweredWaitRaisesNoDoneToastUntilTheNextTurn) {

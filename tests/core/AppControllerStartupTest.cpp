@@ -371,6 +371,8 @@ TEST(AppControllerStartupTest, ReopenAndActivationShowTheMainWindow) {
       {"shown", false, false},
       {"closed", true, false},
       {"parked", true, true},
+      // The popover took the focus as it opened: that activation is its own.
+      {"parked under the popover", true, false},
   };
   for (const Case& c : cases) {
     AppHarness h;
@@ -379,14 +381,16 @@ TEST(AppControllerStartupTest, ReopenAndActivationShowTheMainWindow) {
     h.loop.runUntilIdle();
     h.shell->inner.showMainWindow(MainTab::stats);
     if (std::string(c.state) == "closed") h.shell->inner.closeMainWindow();
-    if (std::string(c.state) == "parked") h.shell->inner.parkMainWindow();
+    const bool parked = std::string(c.state).starts_with("parked");
+    if (parked) h.shell->inner.parkMainWindow();
+    if (std::string(c.state) == "parked under the popover") h.shell->inner.togglePopover();
 
     std::size_t mark = h.calls.size();
     h.app->applicationDidBecomeActive();
     Calls active = h.since(mark);
     EXPECT_EQ(!active.empty() && active.front() == "shell.showMainWindow 1", c.activeShows) << c.state;
 
-    if (std::string(c.state) == "parked") h.shell->inner.parkMainWindow();
+    if (parked) h.shell->inner.parkMainWindow();
     mark = h.calls.size();
     EXPECT_TRUE(h.app->applicationShouldHandleReopen());
     Calls reopen = h.since(mark);

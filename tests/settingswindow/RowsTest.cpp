@@ -71,17 +71,26 @@ TEST_F(SettingsRows, TheIdleDelayListsItsChoicesInTheInterfaceLanguage) {
   }
 }
 
-TEST_F(SettingsRows, ALongOneLineNoteIsCutBeforeItsControlAndAWrappingNoteGrowsTheCard) {
+TEST_F(SettingsRows, ALongNoteWrapsBeforeItsControlAndGrowsTheCard) {
   open({420, 700});
+  int grown = 0;
   for (const char* id : {"showTokens", "showStepLabel", "contextGaugeStyle", "idleAutoJump", "soundVolume"}) {
     SCOPED_TRACE(id);
     SettingsRow& r = row(id);
     const double controlsLeft = r.controls().front().view->frame().minX();
     EXPECT_LE(r.note().frame().maxX(), controlsLeft - 10);
     EXPECT_LE(r.title().frame().maxX(), controlsLeft - 10);
-    EXPECT_EQ(r.frame().size.height, SettingsRow::kHeight);
-    EXPECT_EQ(r.note().textLayer().truncationMode, TruncationMode::Tail);
+    // Never cut: the whole note shows, on as many lines as it needs.
+    EXPECT_NE(r.note().textLayer().truncationMode, TruncationMode::Tail);
+    EXPECT_GE(r.frame().size.height, SettingsRow::kHeight);
+    EXPECT_LE(r.note().frame().maxY(), r.frame().size.height - SettingsRow::kWrappedNoteBottom + 0.5);
+    if (r.frame().size.height > SettingsRow::kHeight) ++grown;
+    // A note on one line keeps the row at its usual height.
+    if (r.note().frame().size.height < 2 * 13.0) {
+      EXPECT_EQ(r.frame().size.height, SettingsRow::kHeight);
+    }
   }
+  EXPECT_GT(grown, 0) << "at 420 points some note takes two lines";
   SettingsRow& ax = row("accessibility");
   EXPECT_GT(ax.frame().size.height, SettingsRow::kHeight);
   EXPECT_GE(ax.note().frame().size.height, 2 * 13.0);  // two lines or more
@@ -92,6 +101,9 @@ TEST_F(SettingsRows, ALongOneLineNoteIsCutBeforeItsControlAndAWrappingNoteGrowsT
   window->setFrame(Rect::make(100, 50, 340, 700));
   settle();
   EXPECT_GT(ax.frame().size.height, before);
+  window->setFrame(Rect::make(100, 50, 900, 700));
+  settle();
+  EXPECT_EQ(row("language").frame().size.height, SettingsRow::kHeight) << "a short note, wide room";
 }
 
 TEST(RowChoices, SoundTitlesAndPreviewsAndPercentages) {

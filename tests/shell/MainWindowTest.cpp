@@ -260,6 +260,11 @@ TEST_F(MainWindowTest, TheFrameIsRememberedAndRestored) {
   } cases[] = {
       {"no saved frame: centred", std::nullopt, Rect::make(490, 158, 460, 560)},
       {"a saved frame", Rect::make(100, 120, 520, 600), Rect::make(100, 120, 520, 600)},
+      {"its title bar above the work area: moved under the menu bar", Rect::make(100, 400, 520, 600),
+       Rect::make(100, 276, 520, 600)},
+      {"taller than the work area: its height cut to it", Rect::make(100, -50, 460, 1000),
+       Rect::make(100, 0, 460, 876)},
+      // The last one's window is moved below.
       {"off every screen: centred on the primary", Rect::make(5000, 4000, 500, 500), Rect::make(470, 188, 500, 500)},
   };
   for (const Case& c : cases) {
@@ -276,6 +281,10 @@ TEST_F(MainWindowTest, TheFrameIsRememberedAndRestored) {
   Window& w = *routed().window();
   w.setFrameOrigin({300, 200});
   EXPECT_EQ(settings.mainWindowFrame(), Rect::make(300, 200, 500, 500));
+  // A place whose title bar no work area holds is never stored.
+  w.setFrameOrigin({300, 500});
+  EXPECT_EQ(settings.mainWindowFrame(), Rect::make(300, 200, 500, 500));
+  w.setFrameOrigin({300, 200});
   routed().park();
   w.setFrameOrigin({10, 10});
   EXPECT_EQ(settings.mainWindowFrame(), Rect::make(300, 200, 500, 500));

@@ -58,6 +58,45 @@ TEST(PopoverPlacement, TheWindowTopIsPinnedUnderTheBandWithinHalfAPoint) {
   EXPECT_EQ(pp::clampedFrame(Rect::make(1000, 301.6, 384, 575), s, 24), Rect::make(1000, 301, 384, 575));
 }
 
+TEST(PopoverPlacement, TheWindowStaysInsideTheWorkAreasSidesByAMargin) {
+  const Rect s = Rect::make(0, 0, 1280, 800);
+  const Rect area = Rect::make(0, 0, 1280, 769);  // a 31-point panel on top
+  struct Case {
+    const char* what;
+    Rect window;
+    std::optional<Rect> moved;
+  } cases[] = {
+      {"past the right edge", Rect::make(1000, 389, 384, 380), Rect::make(1280 - 8 - 384, 389, 384, 380)},
+      {"flush with the right edge", Rect::make(896, 389, 384, 380), Rect::make(888, 389, 384, 380)},
+      {"past the left edge", Rect::make(-20, 389, 384, 380), Rect::make(8, 389, 384, 380)},
+      {"inside, top under the panel", Rect::make(500, 389, 384, 380), std::nullopt},
+      {"inside, top on the panel", Rect::make(500, 420, 384, 380), Rect::make(500, 389, 384, 380)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pp::clampedFrame(c.window, s, 31, area), c.moved) << c.what;
+}
+
+TEST(MenuBandsTest, OnTheButtonsScreenTheBandNeverEndsAboveTheWorkArea) {
+  // A tray's button stands at the click, inside a 31-point panel: the
+  // popover goes under the panel, not under the click.
+  const Screen withPanel = screen(1, Rect::make(0, 0, 1280, 800), 31);
+  const Screen bare = screen(1, Rect::make(0, 0, 1280, 800), 0);
+  struct Case {
+    const char* what;
+    Screen on;
+    double buttonBottom;  // y up
+    double band;
+  } cases[] = {
+      {"click high in the panel", withPanel, 800 - 12, 31},
+      {"button below the panel", withPanel, 800 - 40, 40},
+      {"no panel: under the button", bare, 800 - 12, 12},
+  };
+  for (const Case& c : cases) {
+    MenuBands bands;
+    MenuBands::Button button{Rect::make(680, c.buttonBottom, 42, 24), 1u};
+    EXPECT_EQ(bands.band(c.on, button, false), c.band) << c.what;
+  }
+}
+
 TEST(MenuBandsTest, SamplingSkipsTheScreenUnderThePointersTopAndPausesAfterAClose) {
   MenuBands bands;
   const std::vector<Screen> both = {kLeft, kRight};

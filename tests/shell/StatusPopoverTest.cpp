@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/settings/RectText.h"
@@ -105,8 +106,14 @@ TEST_F(StatusPopoverTest, OpensUnderTheBandOfTheScreenUnderThePointerAndLogsWher
                                                                            screen->frame().maxY() - c.top) +
                   " anchor=" + rectToText(anchor) + " anchorVisible=1 size=" +
                   sizeToText(content().preferredContentSize()));
+    // Shown centred under the anchor within the work area; then the pin
+    // keeps it 8 points in from the sides.
+    const double width = popoverWindow()->frame().size.width;
+    const Rect area = screen->visibleFrame();
+    const double shownX = std::clamp(x - width / 2, area.minX(), area.maxX() - width);
+    EXPECT_EQ(popoverWindow()->frame().minX(), std::clamp(shownX, area.minX() + 8, area.maxX() - 8 - width));
     EXPECT_EQ(lastLogLine("after show "), "after show isShown=1 win=" +
-                                              rectToText(Rect::make(popoverWindow()->frame().minX(), c.top - 1 -
+                                              rectToText(Rect::make(shownX, c.top - 1 -
                                                                     popoverWindow()->frame().size.height,
                                                                     popoverWindow()->frame().size.width,
                                                                     popoverWindow()->frame().size.height)) +
@@ -197,6 +204,59 @@ TEST_F(StatusPopoverTest, AClickOnTheCapsuleOpensItAndAClickElsewhereClosesIt) {
   EXPECT_FALSE(shell->isPopoverShown());
 }
 
+TEST_F(StatusPopoverTest, ItTakesTheKeyboardAndAClickOnTheCapsuleTogglesItWhateverTheDesktopDecidesFirst) {
+  makeShell();
+  settle();
+  auto now = [this] { return loop.mediaClock().now(); };
+  // A press the desktop found outside our windows, read at `readAt`.
+  auto pressElsewhere = [this](double readAt) {
+    app.monitors().runGlobal(Event::mouse(EventType::LeftMouseDown, {700, 890}, 1, 0, readAt));
+    settle();
+  };
+  presenter.click(statusItemCentre());
+  settle();
+  ASSERT_TRUE(shell->isPopoverShown());
+  EXPECT_TRUE(app.isActive()) << "the keyboard comes to the popover";
+  EXPECT_TRUE(popoverWindow()->isKeyWindow());
+
+  // A click on the capsule while open, held a while: its press closes it
+  // (the tray's panel is another application) and its release, which
+  // reaches us as the click, toggles nothing.
+  loop.advance(1);
+  app.notePointerPress(now());
+  pressElsewhere(now());
+  EXPECT_FALSE(shell->isPopoverShown());
+  app.resignActive();  // the desktop gave the focus to where the press was
+  loop.advance(0.45);
+  presenter.click(statusItemCentre());
+  settle();
+  EXPECT_FALSE(shell->isPopoverShown()) << "the release of the press that closed it reopened it";
+  EXPECT_EQ(logLines().back(), "toggle → stays closed (its press closed it)");
+
+  // The next click has a press of its own; a tap's press that the desktop
+  // decides only after its release opened the popover closes nothing.
+  loop.advance(0.5);
+  const double tap = now();
+  app.notePointerPress(tap);
+  loop.advance(0.02);
+  presenter.click(statusItemCentre());
+  settle();
+  ASSERT_TRUE(shell->isPopoverShown());
+  pressElsewhere(tap);
+  EXPECT_TRUE(shell->isPopoverShown()) << "a press from before it opened closed it";
+
+  // Escape closes it and gives the keyboard back; the hot key toggles
+  // whatever the last press did.
+  loop.advance(1);
+  presenter.pressKey(keycode::kEscape, "\x1b");
+  settle();
+  EXPECT_FALSE(shell->isPopoverShown());
+  EXPECT_FALSE(app.isActive()) << "the keyboard stayed with us";
+  shell->togglePopover();
+  settle();
+  EXPECT_TRUE(shell->isPopoverShown());
+}
+
 TEST_F(StatusPopoverTest, TheRightClickOffersQuitAndLeavesNoMenuAttached) {
   makeShell();
   user.willDismissMenu();
@@ -247,9 +307,10 @@ TEST_F(StatusPopoverTest, ReturnEnterAndArrowsAreTakenOnlyWhenTypedIntoThePopove
   EXPECT_EQ(reached.size(), std::size(keys)) << "keys typed into another window of ours pass untouched";
   for (const auto& [code, inPopover] : reached) EXPECT_FALSE(inPopover);
 
-  // Closed, the monitor is gone.
+  // Closed, the monitor is gone (it gave the keyboard back: take it again).
   shell->popover().close();
   settle();
+  app.activate();
   reached.clear();
   presenter.pressKey(keycode::kReturn, "\r");
   EXPECT_EQ(reached.size(), 1u);

@@ -2,7 +2,7 @@
 // manager: it opens at launch in the manager's frame, the popover's tab
 // buttons show it on their tab, closing or minimising parks it (unmapped on
 // a display without a compositor, still there), and it comes back on its tab
-// when the application becomes active again or is asked to show it.
+// when it is asked to show it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -77,7 +77,8 @@ class AppMainWindowTest : public AppOnDisplay {
         if (auto f = probe->frame(w))
           seen += " " + std::to_string(f->x) + "," + std::to_string(f->y) + " " + std::to_string(f->width) + "x" +
                   std::to_string(f->height) + " r=" + std::to_string(probe->pixel(w, f->width / 2, f->height - 10).r);
-      ADD_FAILURE() << "no popover below the click; on screen:" << seen << "\n" << popoverLog();
+      ADD_FAILURE() << "no popover below the click; on screen:" << seen << "\n"
+                    << popoverLog() << home.read("glimmerpod.log");
     }
     return found.value_or(DisplayProbe::Frame{});
   }
@@ -98,7 +99,7 @@ class AppMainWindowTest : public AppOnDisplay {
   xcb_window_t main = 0;
 };
 
-TEST_F(AppMainWindowTest, ClosingParksItAndActivationBringsItBackOnItsTab) {
+TEST_F(AppMainWindowTest, ClosingParksItAndItComesBackOnItsTab) {
   // In the manager's frame, where the app put it, the height fitted to the
   // one session.
   ASSERT_TRUE(pumpUntil([&] { return mainHeightIs(false); })) << mainFrame().height;
@@ -127,18 +128,18 @@ TEST_F(AppMainWindowTest, ClosingParksItAndActivationBringsItBackOnItsTab) {
   EXPECT_TRUE(probe->frame(main)) << "the main window was destroyed";
   EXPECT_EQ(::kill(*app.pid(), 0), 0);
 
-  // Opening the popover alone leaves it parked (the popover comes without
-  // the focus, so the application stays inactive); a click into the popover
-  // makes the application active, which brings it back on Stats.
+  // Opening the popover leaves it parked: the popover takes the keyboard,
+  // and the activation that brings is the popover's own. Its Stats button
+  // brings the window back on Stats.
   popover = openPopover();
   ASSERT_GT(popover.height, 0u);
   pumpUntil([] { return false; }, 0.5);
   EXPECT_FALSE(probe->viewable(main)) << "the popover's opening brought it back";
-  probe->click(popover.x + static_cast<int>(popover.width) / 2, popover.y + static_cast<int>(popover.height) / 2);
+  clickFooterButton(popover, 1);
   // The same window, managed again.
   ASSERT_TRUE(pumpUntil([&] {
     return probe->viewable(main) && probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL") == main;
-  })) << "activation left it parked";
+  })) << "the Stats button left it parked";
   EXPECT_TRUE(mainHeightIs(true)) << mainFrame().height;
   EXPECT_EQ(mainFrame().x, kMainX);
   EXPECT_TRUE(pumpUntil([&] { return isDrawn(); }));

@@ -55,7 +55,7 @@ void AppOnDisplay::startSession(const std::string& folder, const std::string& ti
 }
 
 void AppOnDisplay::launch() {
-  auto child = app.start(home.path(), display->name, bus->address);
+  auto child = app.start(home.path(), display->name, bus->address, home.file("glimmerpod.log"));
   ASSERT_TRUE(child.ok()) << child.error().message;
 
   ASSERT_TRUE(pumpUntil([&] { return !watcher->registered.empty(); })) << "no item on the bus";
@@ -63,7 +63,7 @@ void AppOnDisplay::launch() {
   // its own that shows the capsule without one (a manager gives it back to
   // the root, unmapped).
   ASSERT_TRUE(pumpUntil([&] {
-    xcb_window_t own = probe->findNamed(probe->topLevels(), "", "_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_window_t own = probe->findNamed(probe->topLevels(), "Glimmerpod", "_NET_WM_WINDOW_TYPE_DOCK");
     return own && !probe->viewable(own);
   })) << "the capsule stayed in a window of its own";
   // The recent projects are written at every publish ("/" escaped).

@@ -22,6 +22,8 @@ TEST(X11WindowHints, KindFollowsStyleLevelAndRole) {
   statusItem.role = ServerWindowRole::StatusItem;
   ServerWindowState ring = state(windowstyle::kBorderless, windowlevel::kFloating, true);
   ring.ignoresMouse = true;
+  ServerWindowState tooltip = state(windowstyle::kNonactivatingPanel, windowlevel::kPopUpMenu + 1, true);
+  tooltip.ignoresMouse = true;
   ServerWindowState sticky = state(titled, windowlevel::kNormal, false, true);
   sticky.collection = collection::kCanJoinAllSpaces;
 
@@ -37,11 +39,12 @@ TEST(X11WindowHints, KindFollowsStyleLevelAndRole) {
       {"window at the modal level", state(windowstyle::kTitled, windowlevel::kModalPanel, false, true),
        {X11WindowType::Dialog, false, true, false, false, true, false, false, false, false}},
       {"menu", state(windowstyle::kBorderless, windowlevel::kPopUpMenu, true),
-       {X11WindowType::PopupMenu, true, false, false, false, false, false, false, false, false}},
+       {X11WindowType::PopupMenu, true, false, false, true, false, false, false, false, false}},
+      {"tooltip", tooltip, {X11WindowType::Tooltip, true, false, false, true, false, true, false, false, false}},
       {"toast", state(nonactivating, windowlevel::kStatusBar, true),
-       {X11WindowType::Notification, true, false, false, false, false, false, false, false, false}},
+       {X11WindowType::Notification, true, false, false, true, false, false, false, false, false}},
       {"ring that lets clicks through", ring,
-       {X11WindowType::Notification, true, false, false, false, false, true, false, false, false}},
+       {X11WindowType::Notification, true, false, false, true, false, true, false, false, false}},
       {"popover", state(windowstyle::kBorderless, windowlevel::kStatusBar, true, true),
        {X11WindowType::Utility, false, true, false, true, true, false, false, false, false}},
       {"status item in a window", statusItem,

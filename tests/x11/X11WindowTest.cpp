@@ -68,8 +68,9 @@ TEST_F(X11WindowTest, EachKindOfWindowGetsItsTypeStatesAndManagement) {
        "_NET_WM_WINDOW_TYPE_DIALOG", false,
        {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}},
       {"toast", windowstyle::kNonactivatingPanel, windowlevel::kStatusBar, 0, "_NET_WM_WINDOW_TYPE_NOTIFICATION",
-       true, {}},
-      {"menu", windowstyle::kBorderless, windowlevel::kPopUpMenu, 0, "_NET_WM_WINDOW_TYPE_POPUP_MENU", true, {}},
+       true, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}},
+      {"menu", windowstyle::kBorderless, windowlevel::kPopUpMenu, 0, "_NET_WM_WINDOW_TYPE_POPUP_MENU", true,
+       {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -27,7 +27,7 @@ struct X11Desktop::Impl {
   void focusIn(const xcb_focus_in_event_t& e);
   void checkFocusLeft();
   // A press in another application's window or on the bare desktop.
-  void pressedElsewhere(uint8_t button);
+  void pressedElsewhere(uint8_t button, double readAt);
   // A key typed into another application's window, while a global monitor
   // watches for keys.
   void typedElsewhere(uint8_t keycode, uint16_t state);

@@ -97,6 +97,7 @@ struct X11WindowServer::Impl {
   uint64_t pixelsPut = 0;
   uint64_t cursorRequests = 0;
   xcb_window_t previousActive = 0;  // in front before we activated
+  uint32_t focusWhenMapped = 0;    // asked for before the manager mapped it
   xcb_atom_t compositorSelection = XCB_NONE;
   bool compositor = false;
   double compositorCheckedAt = -1e9;

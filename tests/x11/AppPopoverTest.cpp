@@ -1,0 +1,228 @@
+// The built program's popover on a desktop a person uses: openbox, a panel
+// along the top that reserves 31 pixels (a strut), a terminal-like window
+// holding the keyboard focus, and a tray host that sends Activate when a
+// click on its item is let go, as panels do. Every click is a real X press
+// and release (XTEST): the popover keeps the keyboard while open and gives
+// it back, opens under the panel, toggles for any time between press and
+// release, and none of our windows asks for a place in a taskbar.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Event.h"
+#include "platform/x11/X11Keys.h"
+#include "tests/support/OwnProcessView.h"
+#include "tests/x11/AppOnDisplay.h"
+
+namespace gp::x11test {
+namespace {
+
+constexpr int kPanelHeight = 31;
+constexpr int kScreenWidth = 1280;
+
+class AppPopoverTest : public AppOnDisplay {
+ protected:
+  void SetUp() override {
+    GP_REQUIRE_OWN_PROCESS_VIEW();
+    ASSERT_NO_FATAL_FAILURE(startServers(true));
+    makePanel();
+    // A manager still starting up may let a first map request go.
+    for (int attempt = 0; attempt < 3 && !pumpUntil([&] { return probe->viewable(panel); }, 2); ++attempt) {
+      xcb_unmap_window(probe->c(), panel);
+      xcb_map_window(probe->c(), panel);
+      probe->sync();
+    }
+    // The manager takes the strut into the work area.
+    ASSERT_TRUE(pumpUntil([&] {
+      auto area = probe->cardinals(probe->root(), "_NET_WORKAREA");
+      return area.size() >= 4 && area[1] == static_cast<uint32_t>(kPanelHeight);
+    })) << "the panel's strut never reached the work area: " << [&] {
+      std::string seen;
+      for (uint32_t v : probe->cardinals(probe->root(), "_NET_WORKAREA")) seen += std::to_string(v) + " ";
+      return seen + "mapped " + std::to_string(probe->viewable(panel));
+    }();
+    terminal = makeClient("Terminal", 200, 200, 600, 400);
+    // The user has been typing there: a click makes it the focus with a
+    // fresh user time.
+    ASSERT_TRUE(pumpUntil([&] { return probe->viewable(terminal); }));
+    probe->click(500, 400);
+    ASSERT_TRUE(pumpUntil([&] { return active() == terminal; })) << "the terminal never took the focus";
+    ASSERT_NO_FATAL_FAILURE(startSession("popover-e2e", "Popover end to end"));
+    ASSERT_NO_FATAL_FAILURE(launch());
+  }
+
+  void TearDown() override {
+    if (probe) {
+      for (xcb_window_t w : made) xcb_destroy_window(probe->c(), w);
+      probe->sync();
+    }
+    AppOnDisplay::TearDown();
+  }
+
+  // A top-level window of the test's own, mapped: `type` is a window type
+  // atom's name.
+  xcb_window_t makeWindow(const std::string& name, int x, int y, int width, int height, const std::string& type,
+                          uint32_t events) {
+    xcb_connection_t* c = probe->c();
+    xcb_window_t w = xcb_generate_id(c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    uint32_t values[] = {screen->white_pixel, events};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, probe->root(), static_cast<int16_t>(x), static_cast<int16_t>(y),
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, probe->atom("_NET_WM_NAME"), probe->atom("UTF8_STRING"), 8,
+                        static_cast<uint32_t>(name.size()), name.data());
+    xcb_atom_t kind = probe->atom(type);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, probe->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &kind);
+    made.push_back(w);
+    return w;
+  }
+  xcb_window_t makeClient(const std::string& name, int x, int y, int width, int height) {
+    xcb_window_t w = makeWindow(name, x, y, width, height, "_NET_WM_WINDOW_TYPE_NORMAL", XCB_EVENT_MASK_KEY_PRESS);
+    xcb_map_window(probe->c(), w);
+    probe->sync();
+    return w;
+  }
+  // The panel: a dock along the top edge that reserves its height.
+  void makePanel() {
+    panel = makeWindow("Panel", 0, 0, kScreenWidth, kPanelHeight, "_NET_WM_WINDOW_TYPE_DOCK", 0);
+    const uint32_t strut[12] = {0, 0, kPanelHeight, 0, 0, 0, 0, 0, 0, kScreenWidth - 1, 0, 0};
+    xcb_change_property(probe->c(), XCB_PROP_MODE_REPLACE, panel, probe->atom("_NET_WM_STRUT_PARTIAL"),
+                        XCB_ATOM_CARDINAL, 32, 12, strut);
+    xcb_change_property(probe->c(), XCB_PROP_MODE_REPLACE, panel, probe->atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32,
+                        4, strut);
+    xcb_map_window(probe->c(), panel);
+    probe->sync();
+  }
+
+  xcb_window_t active() {
+    auto a = probe->cardinals(probe->root(), "_NET_ACTIVE_WINDOW");
+    return a.empty() ? 0 : a[0];
+  }
+  // The popover's window (a managed utility window of ours), shown or not.
+  xcb_window_t popover() { return probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_UTILITY"); }
+  bool popoverShown() {
+    xcb_window_t w = popover();
+    return w && probe->viewable(w);
+  }
+  // The main window shows at launch; closing it parks it and hands the
+  // focus back, so the tests start from the terminal.
+  void parkMainWindow() {
+    xcb_window_t main = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+      main = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL");
+      return main && probe->viewable(main);
+    }));
+    // In front with the keyboard, though the user was typing in the terminal.
+    EXPECT_TRUE(pumpUntil([&] { return active() == main; })) << "the main window opened behind the terminal";
+    probe->sendDeleteRequest(main);
+    ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(main) && active() == terminal; }))
+        << "the terminal did not get the focus back from the parked main window";
+  }
+  // A click on the panel's item: press, `gapMs` later release, then the
+  // host's Activate, as a panel sends it on release.
+  void clickItem(int x, int gapMs) {
+    probe->moveTo(x, 12);
+    probe->press();
+    if (gapMs > 0) pumpUntil([] { return false; }, gapMs / 1000.0);
+    probe->release();
+    trayCall("Activate", x, 12);
+  }
+  void settle(double seconds = 0.7) { pumpUntil([] { return false; }, seconds); }
+  // Key presses that reached the terminal since the last call.
+  std::vector<uint8_t> keysAtTerminal() {
+    std::vector<uint8_t> keys;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(probe->c())) {
+      if ((e->response_type & 0x7F) == XCB_KEY_PRESS) {
+        auto* k = reinterpret_cast<xcb_key_press_event_t*>(e);
+        if (k->event == terminal) keys.push_back(k->detail);
+      }
+      free(e);
+    }
+    return keys;
+  }
+
+  xcb_window_t panel = 0, terminal = 0;
+  std::vector<xcb_window_t> made;
+};
+
+TEST_F(AppPopoverTest, ItTakesTheKeyboardWhileOpenAndEscapeClosesItAndGivesItBack) {
+  ASSERT_NO_FATAL_FAILURE(parkMainWindow());
+  (void)keysAtTerminal();
+
+  clickItem(700, 60);
+  ASSERT_TRUE(pumpUntil([&] { return popoverShown(); })) << popoverLog();
+  EXPECT_TRUE(pumpUntil([&] { return active() == popover(); })) << "the popover did not take the keyboard";
+  screenshot("popover-under-panel");
+
+  // The arrows reach the list (the popover stays), Escape closes it, and
+  // none of these keys reaches the terminal.
+  probe->key(static_cast<uint8_t>(xKeycodeFor(keycode::kDownArrow)));
+  settle(0.3);
+  EXPECT_TRUE(popoverShown());
+  probe->key(static_cast<uint8_t>(xKeycodeFor(keycode::kEscape)));
+  ASSERT_TRUE(pumpUntil([&] { return !popoverShown(); })) << "Escape left the popover open";
+  EXPECT_TRUE(pumpUntil([&] { return active() == terminal; })) << "the focus did not go back to the terminal";
+  EXPECT_EQ(keysAtTerminal(), std::vector<uint8_t>{}) << "keys typed into the popover reached the terminal";
+  // The main window stayed parked throughout.
+  EXPECT_FALSE(probe->viewable(probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL")));
+}
+
+TEST_F(AppPopoverTest, AClickOnTheItemTogglesItWhateverTheTimeBetweenPressAndRelease) {
+  ASSERT_NO_FATAL_FAILURE(parkMainWindow());
+  for (int gap : {0, 15, 40, 90, 200, 350, 500}) {
+    SCOPED_TRACE("press-release gap " + std::to_string(gap) + " ms");
+    clickItem(700, gap);
+    settle();
+    EXPECT_TRUE(popoverShown()) << "a click on the item while it was closed\n" << popoverLog();
+    clickItem(700, gap);
+    settle();
+    EXPECT_FALSE(popoverShown()) << "a click on the item while it was open\n" << popoverLog();
+  }
+}
+
+TEST_F(AppPopoverTest, ItOpensUnderThePanelInsideTheScreensEdgeAndNoWindowOfOursAsksForTheTaskbar) {
+  ASSERT_NO_FATAL_FAILURE(parkMainWindow());
+  // Near the right edge: the popover slides in, a margin from the edge.
+  clickItem(kScreenWidth - 6, 30);
+  ASSERT_TRUE(pumpUntil([&] { return popoverShown(); })) << popoverLog();
+  ASSERT_TRUE(pumpUntil([&] {
+    auto f = probe->frame(popover());
+    return f && f->y >= kPanelHeight && f->y <= kPanelHeight + 2 &&
+           f->x + static_cast<int>(f->width) <= kScreenWidth - 8 && f->x + static_cast<int>(f->width) >= kScreenWidth - 12;
+  })) << "the popover did not open under the panel, 8 pixels in from the edge\n"
+      << popoverLog();
+  screenshot("popover-at-right-edge");
+
+  // Every window of ours: named, classed, with our process; only the main
+  // window may be in a taskbar or pager.
+  const uint32_t pid = static_cast<uint32_t>(*app.pid());
+  int ours = 0, shownOthers = 0;
+  for (xcb_window_t w : probe->topLevels()) {
+    auto pids = probe->cardinals(w, "_NET_WM_PID");
+    if (pids.empty() || pids[0] != pid) continue;
+    ++ours;
+    SCOPED_TRACE("window " + std::to_string(w));
+    EXPECT_FALSE(probe->text(w, "WM_NAME").empty());
+    EXPECT_EQ(probe->text(w, "WM_CLASS"), std::string("glimmerpod\0Glimmerpod\0", 22));
+    auto types = probe->cardinals(w, "_NET_WM_WINDOW_TYPE");
+    ASSERT_FALSE(types.empty());
+    // A manager drops the states of a window it withdraws; taskbars list
+    // what is mapped.
+    if (types[0] == probe->atom("_NET_WM_WINDOW_TYPE_NORMAL") || !probe->viewable(w)) continue;
+    ++shownOthers;
+    auto states = probe->cardinals(w, "_NET_WM_STATE");
+    auto has = [&](const char* s) { return std::find(states.begin(), states.end(), probe->atom(s)) != states.end(); };
+    EXPECT_TRUE(has("_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_TRUE(has("_NET_WM_STATE_SKIP_PAGER"));
+  }
+  EXPECT_GE(ours, 3) << "the main window, the capsule's own and the popover at least";
+  EXPECT_GE(shownOthers, 1) << "the popover at least";
+}
+
+}  // namespace
+}  // namespace gp::x11test
