@@ -40,6 +40,10 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
       platform.loop().stop();
     });
     platform.useScreens(x11_->screensService());
+    // The tray first: without a bus, its line is the one that says what the user sees.
+    auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
+    tray_ = X11Tray::start(*x11_, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
+    if (tray_->problem()) notes_.push_back(*tray_->problem());
     if (auto services = useX11DesktopServices(platform, choice.display, x11_->scale()))
       services_ = std::move(*services);
     else
@@ -52,9 +56,6 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
       accessibility_ = std::move(*ax);
     else
       notes_.push_back("other applications' accessibility cannot be read: " + ax.error().message);
-    auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
-    tray_ = X11Tray::start(*x11_, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
-    if (tray_->problem()) notes_.push_back(*tray_->problem());
     appearance_ = X11DesktopAppearance::start(platform.loop(), {choice.display, bus.value_or("")});
     for (const std::string& problem : appearance_->problems())
       notes_.push_back("the desktop's dark mode is not followed fully: " + problem);

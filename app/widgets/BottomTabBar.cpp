@@ -27,7 +27,8 @@ BottomTabBar::BottomTabBar(WidgetContext& ctx) : border_(std::make_shared<Hairli
   addSubview(border_);
   for (int i = 0; i < 4; ++i) {
     auto b = std::make_shared<TabItemButton>(ctx, kTabs[i].symbol, L(ctx.settings(), kTabs[i].zh, kTabs[i].en), i);
-    b->setKeyEquivalent(std::to_string(i + 1), modifier::kCommand);
+    // Alt+digit switches tabs in Linux applications (Super+digit is the desktop's).
+    b->setKeyEquivalent(std::to_string(i + 1), modifier::kOption);
     // The buttons live inside the bar.
     b->setAction([this, i](Control&) { tabClicked(i); });
     addSubview(b);

@@ -59,7 +59,7 @@ bool ChromiumDesktop::start() {
   ::setenv("GSETTINGS_BACKEND", "memory", 1);
   ::setenv("XDG_CONFIG_HOME", (dir_.path() + "/config").c_str(), 1);
   ::setenv("DISPLAY", display_->name.c_str(), 1);
-  bus_ = x11test::PrivateBus::start();
+  bus_ = x11test::PrivateBus::start(x11test::PrivateBus::Services::Installed);  // the accessibility bus starts on demand
   return bus_ != nullptr;
 }
 

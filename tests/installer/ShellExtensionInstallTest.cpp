@@ -31,7 +31,6 @@ class ShellExtensionInstallTest : public ::testing::Test {
                                 resources_ + "/gnome-shell-extension")
                     .ok());
     paths_ = InstallPaths{tmp_ / "root/Applications", tmp_ / "root/home", true};
-    EXPECT_TRUE(files::makeDirs(paths_.applications).ok());
     EXPECT_TRUE(files::makeDirs(paths_.home).ok());
   }
   InstallerCore core() { return InstallerCore(paths_, Payload::fromResources(resources_), kEnglish, quitter_); }

@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, TabsSwitchFromTheBarTheKeysAndTheOwnerAndTellThePanes) {
   takeCalls();
   auto click = [this](int index) { presenter.click(centreOf(*main->tabBar().buttons()[index])); };
   auto command = [this](int index) {
-    presenter.pressKey(static_cast<uint16_t>(18 + index), std::to_string(index + 1), modifier::kCommand);
+    presenter.pressKey(static_cast<uint16_t>(18 + index), std::to_string(index + 1), modifier::kOption);
   };
   struct Step {
     const char* what;
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, TabsSwitchFromTheBarTheKeysAndTheOwnerAndTellThePanes) {
       {"Command-2", [&] { command(1); }, MainTab::stats, {"stats refresh 42", "stats appear"}},
       {"a pane's link", [&] { settingsPane->links.showTab(MainTab::settings); }, MainTab::settings,
        {"stats disappear", "settings appear"}},
-      {"Command-1", [&] { command(0); }, MainTab::sessions, {"settings disappear"}},
+      {"Alt+1", [&] { command(0); }, MainTab::sessions, {"settings disappear"}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

@@ -147,7 +147,7 @@ TEST_F(BarsAndButtonsTest, TabBarSelectsByClickKeyAndCall) {
   EXPECT_EQ(texts(*bar->layer()), (std::vector<std::string>{"Sessions", "Stats", "Recent", "Settings"}));
   EXPECT_EQ(test::viewNamed(*bar, "border")->frame(), Rect::make(0, 0, 480, 1));  // along the top
 
-  host.sendEvent(Event::key(EventType::KeyDown, 20, "3", modifier::kCommand));
+  host.sendEvent(Event::key(EventType::KeyDown, 20, "3", modifier::kOption));
   EXPECT_EQ(on(), (std::vector<bool>{false, false, true, false}));
   EXPECT_EQ(selected, std::vector<int>{2});
 

@@ -59,12 +59,30 @@ TEST_F(AppTrayTest, TheTraysMenuHoldsQuitAndItsClickEndsTheApp) {
   ASSERT_NO_FATAL_FAILURE(launch());
   const std::string service = watcher->registered.front();
 
-  // The square pictures and the counts in words.
+  // The square pictures and the counts in words, once the first refresh has
+  // counted the session (until then the item shows the capsule as drawn).
+  const auto square = [&] {
+    for (const TrayPixmap& p : *watcher->icon)
+      if (p.width != p.height) return false;
+    return !watcher->icon->empty();
+  };
   watcher->readIcon(service);
-  ASSERT_TRUE(pumpUntil([&] { return watcher->icon && !watcher->icon->empty(); }));
-  for (const TrayPixmap& p : *watcher->icon) EXPECT_EQ(p.width, p.height);
+  ASSERT_TRUE(pumpUntil([&] {
+    if (!watcher->icon) return false;  // the answer is on its way
+    if (square()) return true;
+    watcher->icon.reset();
+    watcher->readIcon(service);
+    return false;
+  })) << "the item never showed square pictures";
   watcher->readText(service);
-  ASSERT_TRUE(pumpUntil([&] { return watcher->title && watcher->toolTip; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    if (!watcher->title || !watcher->toolTip) return false;
+    if (*watcher->title == "Glimmerpod — Needs Attention 1") return true;
+    watcher->title.reset();
+    watcher->toolTip.reset();
+    watcher->readText(service);
+    return false;
+  })) << "the title never counted the session";
   EXPECT_EQ(*watcher->title, "Glimmerpod — Needs Attention 1");
   EXPECT_EQ(watcher->toolTip->second, "Needs Attention 1");
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -73,8 +74,25 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::start(int width, int height) {
   return d;
 }
 
-std::unique_ptr<PrivateBus> PrivateBus::start() {
-  auto process = ServerProcess::start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"});
+std::unique_ptr<PrivateBus> PrivateBus::start(Services services) {
+  std::vector<std::string> argv = {"dbus-daemon", "--nofork", "--nopidfile", "--print-address=1"};
+  std::string config;
+  if (services == Services::Installed) {
+    argv.insert(argv.begin() + 1, "--session");
+  } else {
+    // The session bus's rules without its service folders.
+    static int made = 0;
+    config = "/tmp/gp-test-bus-" + std::to_string(::getpid()) + "-" + std::to_string(++made) + ".conf";
+    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                             "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                             "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+                             "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                             "</busconfig>\n";
+    argv.insert(argv.begin() + 1, "--config-file=" + config);
+  }
+  auto process = ServerProcess::start(argv);
+  if (!config.empty()) ::unlink(config.c_str());  // read at start
   if (!process) return nullptr;
   auto b = std::make_unique<PrivateBus>();
   b->address = process->line();

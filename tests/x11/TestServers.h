@@ -34,9 +34,13 @@ struct VirtualDisplay {
   std::unique_ptr<ServerProcess> process;
 };
 
-// A dbus-daemon of our own; its address in `address`.
+// A dbus-daemon of our own; its address in `address`. By default it starts no
+// service on demand, so what answers on it is only what the test put there
+// (a desktop portal installed on the machine never does); `withInstalledServices`
+// lets it start the machine's session services as a desktop's bus would.
 struct PrivateBus {
-  static std::unique_ptr<PrivateBus> start();
+  enum class Services { OnlyOurs, Installed };
+  static std::unique_ptr<PrivateBus> start(Services services = Services::OnlyOurs);
   std::string address;
   std::unique_ptr<ServerProcess> process;
 };

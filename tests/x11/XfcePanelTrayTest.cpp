@@ -122,7 +122,7 @@ TEST_P(XfcePanelTrayTest, TheItemShowsInThePanelWhichReadsItsMenuWithoutALoop) {
   ASSERT_TRUE(display) << "Xvfb did not start";
   auto manager = WindowManager::start(display->name);
   ASSERT_TRUE(manager);
-  bus = PrivateBus::start();
+  bus = PrivateBus::start(PrivateBus::Services::Installed);  // the panel starts its settings store on demand
   ASSERT_TRUE(bus) << "dbus-daemon did not start";
   DisplayProbe probe(display->name);
   ASSERT_TRUE(probe.ok());
