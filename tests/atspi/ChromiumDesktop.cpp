@@ -1,3 +1,4 @@
+#include "tests/support/QuietSpawn.h"
 #include "tests/atspi/ChromiumDesktop.h"
 
 #include <signal.h>
@@ -103,12 +104,7 @@ pid_t ChromiumDesktop::showPage(const std::string& page, bool accessible, int x,
                                   "XDG_CACHE_HOME=" + dir_.path() + "/cache",
                                   "GSETTINGS_BACKEND=memory",
                                   "PATH=/usr/bin:/bin"};
-  SpawnOptions options;
-  options.input = StdStream::Null;
-  options.output = StdStream::Null;
-  options.error = StdStream::Null;
-  options.newProcessGroup = true;
-  auto pid = spawn(argv, &env, options);
+  auto pid = ::gp::test::spawnQuietGroup(argv, env);
   if (!pid) return -1;
   browser_ = *pid;
   return browser_;

@@ -1,5 +1,5 @@
 #pragma once
-// Starts a program of ours with the given environment and its standard
+// spawnQuietly starts a program of ours with the given environment and its standard
 // streams on /dev/null; the child's id, or -1 (a failed check) when it
 // could not start.
 #include <gtest/gtest.h>
@@ -20,6 +20,17 @@ inline pid_t spawnQuietly(const std::string& program, const std::vector<std::str
   auto child = spawn({program}, &env, options);
   EXPECT_TRUE(child.ok()) << child.error().message;
   return child.ok() ? *child : -1;
+}
+
+// Starts a helper program (a server, a desktop, a client) quietly in a
+// process group of its own, so the test can end it with all it started.
+inline Expected<pid_t> spawnQuietGroup(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  SpawnOptions options;
+  options.input = StdStream::Null;
+  options.output = StdStream::Null;
+  options.error = StdStream::Null;
+  options.newProcessGroup = true;
+  return spawn(argv, &env, options);
 }
 
 }  // namespace gp::test

@@ -1,3 +1,4 @@
+#include "tests/support/QuietSpawn.h"
 #include "tests/wayland/CompositorProcesses.h"
 
 #include <signal.h>
@@ -19,12 +20,7 @@ ProcessGroups::~ProcessGroups() {
 }
 
 pid_t ProcessGroups::launch(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  SpawnOptions options;
-  options.input = StdStream::Null;
-  options.output = StdStream::Null;
-  options.error = StdStream::Null;
-  options.newProcessGroup = true;
-  auto pid = spawn(argv, &env, options);
+  auto pid = ::gp::test::spawnQuietGroup(argv, env);
   if (!pid) return -1;
   pids_.push_back(*pid);
   return *pid;

@@ -1,3 +1,4 @@
+#include "tests/support/QuietSpawn.h"
 #include "tests/wayland/HeadlessSway.h"
 
 #include <dirent.h>
@@ -80,12 +81,7 @@ std::unique_ptr<HeadlessSway> HeadlessSway::start(std::string* why) {
                                   "PATH=/usr/local/bin:/usr/bin:/bin", "WLR_BACKENDS=headless",
                                   "WLR_LIBINPUT_NO_DEVICES=1",  "WLR_RENDERER=pixman",
                                   "XDG_SESSION_TYPE=wayland",   "LANG=C.UTF-8", "SHELL=/bin/sh"};
-  SpawnOptions options;
-  options.input = StdStream::Null;
-  options.output = StdStream::Null;
-  options.error = StdStream::Null;
-  options.newProcessGroup = true;
-  auto pid = spawn(argv, &env, options);
+  auto pid = ::gp::test::spawnQuietGroup(argv, env);
   if (!pid) {
     *why = "sway does not start: " + pid.error().message;
     return nullptr;

@@ -1,3 +1,4 @@
+#include "tests/support/QuietSpawn.h"
 #include "tests/x11/TerminalClients.h"
 
 #include <signal.h>
@@ -51,12 +52,7 @@ std::optional<Xterm> TerminalClients::xterm(const std::string& title, int x, int
     pid = static_cast<pid_t>(std::atoi(ran->out.c_str()));
     if (*pid <= 0) return std::nullopt;
   } else {
-    SpawnOptions options;
-    options.input = StdStream::Null;
-    options.output = StdStream::Null;
-    options.error = StdStream::Null;
-    options.newProcessGroup = true;
-    auto spawned = spawn(argv, &env, options);
+    auto spawned = ::gp::test::spawnQuietGroup(argv, env);
     if (!spawned) return std::nullopt;
     pid = *spawned;
   }
