@@ -54,7 +54,7 @@ struct Desk {
       footTtys.push_back(*tty);
       footIds.push_back(view->id);
     }
-    auto connected = sway::SwayDesktopServices::connect(loop, {sway->ipcSocket(), {}, {}, nullptr, ::getpid()});
+    auto connected = sway::SwayDesktopServices::connect(loop, {sway->ipcSocket(), {}, nullptr, ::getpid()});
     if (!connected) return false;
     services = std::move(*connected);
     auto display = wayland::WaylandDisplay::connect(loop, sway->waylandSocket());

@@ -13,7 +13,7 @@ Expected<WaylandBackendServices> startSwayBackend(const WaylandBackendContext& c
   if (socket.empty()) socket = context.environment.get("I3SOCK").value_or("");
   if (socket.empty()) return makeError("neither SWAYSOCK nor I3SOCK is set", ENOENT);
   auto connected = sway::SwayDesktopServices::connect(
-      context.loop, {socket, context.identify, context.kernelCode, context.opener, ::getpid()});
+      context.loop, {socket, context.identify, context.opener, ::getpid()});
   if (!connected) return connected.error();
   std::shared_ptr<sway::SwayDesktopServices> sway = std::move(*connected);
   WaylandBackendServices out;

@@ -37,7 +37,6 @@ struct WaylandBackendContext {
   const Environment& environment;
   const ProcessTable& processes;
   std::function<std::string(pid_t)> identify;              // a process's bundle identifier
-  std::function<std::uint32_t(std::uint32_t)> kernelCode;  // our key code as the kernel's
   std::shared_ptr<Workspace> opener;                        // the X11 display's, for URLs and files
 };
 

@@ -8,7 +8,6 @@
 #include "platform/system/TerminalScriptRunner.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/idle/CompositorIdleTime.h"
-#include "platform/x11/X11Keys.h"
 
 namespace gp {
 
@@ -25,10 +24,6 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::use(LinuxAppServices& platform, 
                                       platform.environment(),
                                       platform.processes(),
                                       applicationIdentifier(platform),
-                                      [](std::uint32_t keyCode) -> std::uint32_t {
-                                        const std::uint32_t x = xKeycodeFor(static_cast<uint16_t>(keyCode));
-                                        return x >= 8 ? x - 8 : 0;
-                                      },
                                       desktop.workspace};
   std::string refusals;
   for (const WaylandBackend& backend : waylandBackends()) {

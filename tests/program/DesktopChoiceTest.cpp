@@ -49,7 +49,7 @@ TEST(WaylandBackends, SwayAnswersOnlyWhereItsSocketDoes) {
       {{{"SWAYSOCK", std::string(200, 'x')}}, EINVAL},
   };
   for (const Case& c : cases) {
-    auto started = startSwayBackend({nullptr, nullptr, loop, c.env, processes, {}, {}, nullptr});
+    auto started = startSwayBackend({nullptr, nullptr, loop, c.env, processes, {}, nullptr});
     ASSERT_FALSE(started);
     EXPECT_EQ(started.error().code, c.code) << started.error().message;
   }

@@ -49,9 +49,7 @@ class SwayDesktopTest : public ::testing::Test {
   void SetUp() override {
     if (!sway_) GTEST_SKIP() << skipReason_;
     auto connected = sway::SwayDesktopServices::connect(
-        loop, {sway_->ipcSocket(), [](pid_t) { return std::string(); },
-               [](std::uint32_t keyCode) -> std::uint32_t { return keyCode == 0x05 ? KEY_G : 0; }, nullptr,
-               ::getpid()});
+        loop, {sway_->ipcSocket(), [](pid_t) { return std::string(); }, nullptr, ::getpid()});
     ASSERT_TRUE(connected) << connected.error().message;
     services = std::move(*connected);
   }

@@ -13,16 +13,6 @@
 namespace gp {
 namespace {
 
-// Our key codes for G, J and 1 as the kernel's; nothing else has a key.
-std::uint32_t kernelCode(std::uint32_t keyCode) {
-  switch (keyCode) {
-    case 0x05: return KEY_G;
-    case 0x26: return KEY_J;
-    case 0x12: return KEY_1;
-    default: return 0;
-  }
-}
-
 constexpr pid_t kPid = 4242;
 
 nlohmann::json pressOf(const std::string& command, std::vector<std::string> mods = {}, std::string symbol = "g") {
@@ -42,7 +32,7 @@ class SwayHotKeysTest : public ::testing::Test {
                                                   .dump();
   }
   std::unique_ptr<sway::SwayHotKeys> make() {
-    return std::make_unique<sway::SwayHotKeys>(loop, sway, sway::SwayHotKeys::Options{kernelCode, kPid});
+    return std::make_unique<sway::SwayHotKeys>(loop, sway, sway::SwayHotKeys::Options{kPid});
   }
   ManualScheduler loop;
   std::shared_ptr<swaytest::ScriptedSway> sway = std::make_shared<swaytest::ScriptedSway>();
@@ -97,7 +87,7 @@ TEST_F(SwayHotKeysTest, TakenCombinationsAreRefusedAsOnX11) {
   } cases[] = {
       {0x05, HotKeyCommand, EBUSY},                          // ours already
       {0x26, HotKeyControl | HotKeyOption, EBUSY},           // the configuration's, through variables
-      {0x24, HotKeyCommand, EINVAL},                         // no key for the code
+      {0xFFFF, HotKeyCommand, EINVAL},                       // no key for the code
   };
   const size_t sent = sway->commands.size();
   for (const Case& c : cases) {
@@ -144,8 +134,6 @@ TEST(SwayKeyNames, CombinationsInOneSpelling) {
   EXPECT_EQ(sway::boundCombinations("set $m Mod4\nset $mod Ctrl\nbindsym $mod+a x\nbindsym $m+b y\n"
                                     "  bindsym --release --locked Alt+c z\nbindcode 38 w\nbindsymx $m+d\n"),
             (std::set<std::string>{"ctrl+a", "mod4+b", "mod1+c"}));
-  EXPECT_EQ(sway::keyNameForKernelCode(KEY_PAGEUP), "Prior");
-  EXPECT_EQ(sway::keyNameForKernelCode(KEY_LEFTSHIFT), std::nullopt);
 }
 
 }  // namespace

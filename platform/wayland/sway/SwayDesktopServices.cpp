@@ -23,7 +23,7 @@ Expected<std::unique_ptr<SwayDesktopServices>> SwayDesktopServices::connect(Main
   self->windows_ = std::make_shared<SwayWindowList>(shared);
   self->spaces_ = std::make_shared<SwaySpaces>(shared);
   self->workspace_ = std::make_shared<SwayWorkspace>(shared, options.identify, options.opener);
-  self->hotKeys_ = std::make_shared<SwayHotKeys>(loop, shared, SwayHotKeys::Options{options.kernelCode, options.pid});
+  self->hotKeys_ = std::make_shared<SwayHotKeys>(loop, shared, SwayHotKeys::Options{options.pid});
   self->placement_ = std::make_shared<SwayPlacement>(shared);
   auto events = SwayEvents::subscribe(
       loop, options.socketPath, {"window", "workspace", "binding"},

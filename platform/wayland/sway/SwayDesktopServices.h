@@ -34,7 +34,6 @@ class SwayWorkspace;
 struct SwayOptions {
   std::string socketPath;
   std::function<std::string(pid_t)> identify;              // a process's bundle identifier
-  std::function<std::uint32_t(std::uint32_t)> kernelCode;  // our key code as the kernel's
   std::shared_ptr<Workspace> opener;                        // opens URLs and files
   pid_t pid = 0;                                            // ours
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/foundation/MainLoop.h"
+#include "platform/wayland/KeyNames.h"
 #include "platform/wayland/sway/SwayKeyNames.h"
 
 namespace gp::sway {
@@ -55,10 +56,9 @@ SwayHotKeys::~SwayHotKeys() {
 
 Expected<HotKeyId> SwayHotKeys::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                                std::function<void()> onPress) {
-  const std::uint32_t kernel = options_.kernelCode ? options_.kernelCode(keyCode) : 0;
-  auto key = keyNameForKernelCode(kernel);
+  auto key = wayland::keyNameFor(keyCode);
   if (!key) return makeError("no key for key code " + std::to_string(keyCode), EINVAL);
-  const std::string combo = combination(modifiers, *key);
+  const std::string combo = combination(modifiers, std::string(key->keysym));
   const std::string normal = normalizedCombination(combo);
   for (const auto& [id, binding] : bindings_)
     if (normalizedCombination(binding.combination) == normal) return makeError("the combination is taken", EBUSY);

@@ -32,8 +32,6 @@ inline constexpr const char* kBindingCommand = "nop glimmerpod";
 class SwayHotKeys final : public HotKeys {
  public:
   struct Options {
-    // Our key code as the kernel's (KEY_G); 0 when the key has none.
-    std::function<std::uint32_t(std::uint32_t keyCode)> kernelCode;
     pid_t pid = 0;  // ours: tells our bindings from a previous run's
   };
   SwayHotKeys(MainLoop& loop, std::shared_ptr<SwayRequests> ipc, Options options);

@@ -1,7 +1,5 @@
 #include "platform/wayland/sway/SwayKeyNames.h"
 
-#include <linux/input-event-codes.h>
-
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -13,29 +11,6 @@
 namespace gp::sway {
 
 namespace {
-constexpr std::pair<std::uint32_t, const char*> kNames[] = {
-    {KEY_A, "a"}, {KEY_B, "b"}, {KEY_C, "c"}, {KEY_D, "d"}, {KEY_E, "e"}, {KEY_F, "f"}, {KEY_G, "g"},
-    {KEY_H, "h"}, {KEY_I, "i"}, {KEY_J, "j"}, {KEY_K, "k"}, {KEY_L, "l"}, {KEY_M, "m"}, {KEY_N, "n"},
-    {KEY_O, "o"}, {KEY_P, "p"}, {KEY_Q, "q"}, {KEY_R, "r"}, {KEY_S, "s"}, {KEY_T, "t"}, {KEY_U, "u"},
-    {KEY_V, "v"}, {KEY_W, "w"}, {KEY_X, "x"}, {KEY_Y, "y"}, {KEY_Z, "z"}, {KEY_0, "0"}, {KEY_1, "1"},
-    {KEY_2, "2"}, {KEY_3, "3"}, {KEY_4, "4"}, {KEY_5, "5"}, {KEY_6, "6"}, {KEY_7, "7"}, {KEY_8, "8"},
-    {KEY_9, "9"}, {KEY_F1, "F1"}, {KEY_F2, "F2"}, {KEY_F3, "F3"}, {KEY_F4, "F4"}, {KEY_F5, "F5"},
-    {KEY_F6, "F6"}, {KEY_F7, "F7"}, {KEY_F8, "F8"}, {KEY_F9, "F9"}, {KEY_F10, "F10"}, {KEY_F11, "F11"},
-    {KEY_F12, "F12"}, {KEY_F13, "F13"}, {KEY_F14, "F14"}, {KEY_F15, "F15"}, {KEY_F16, "F16"},
-    {KEY_F17, "F17"}, {KEY_F18, "F18"}, {KEY_F19, "F19"}, {KEY_F20, "F20"}, {KEY_SPACE, "space"},
-    {KEY_ENTER, "Return"}, {KEY_TAB, "Tab"}, {KEY_ESC, "Escape"}, {KEY_BACKSPACE, "BackSpace"},
-    {KEY_DELETE, "Delete"}, {KEY_INSERT, "Insert"}, {KEY_HOME, "Home"}, {KEY_END, "End"},
-    {KEY_PAGEUP, "Prior"}, {KEY_PAGEDOWN, "Next"}, {KEY_LEFT, "Left"}, {KEY_RIGHT, "Right"},
-    {KEY_UP, "Up"}, {KEY_DOWN, "Down"}, {KEY_MINUS, "minus"}, {KEY_EQUAL, "equal"},
-    {KEY_LEFTBRACE, "bracketleft"}, {KEY_RIGHTBRACE, "bracketright"}, {KEY_BACKSLASH, "backslash"},
-    {KEY_SEMICOLON, "semicolon"}, {KEY_APOSTROPHE, "apostrophe"}, {KEY_GRAVE, "grave"},
-    {KEY_COMMA, "comma"}, {KEY_DOT, "period"}, {KEY_SLASH, "slash"}, {KEY_KP0, "KP_0"}, {KEY_KP1, "KP_1"},
-    {KEY_KP2, "KP_2"}, {KEY_KP3, "KP_3"}, {KEY_KP4, "KP_4"}, {KEY_KP5, "KP_5"}, {KEY_KP6, "KP_6"},
-    {KEY_KP7, "KP_7"}, {KEY_KP8, "KP_8"}, {KEY_KP9, "KP_9"}, {KEY_KPENTER, "KP_Enter"},
-    {KEY_KPPLUS, "KP_Add"}, {KEY_KPMINUS, "KP_Subtract"}, {KEY_KPASTERISK, "KP_Multiply"},
-    {KEY_KPSLASH, "KP_Divide"}, {KEY_KPDOT, "KP_Decimal"},
-};
-
 // sway's modifier names in the order combinations are written.
 constexpr std::pair<HotKeyModifier, const char*> kModifiers[] = {
     {HotKeyCommand, "Mod4"}, {HotKeyControl, "Ctrl"}, {HotKeyOption, "Mod1"}, {HotKeyShift, "Shift"}};
@@ -57,12 +32,6 @@ std::optional<std::string> modifierName(const std::string& part) {
   return it->second;
 }
 }  // namespace
-
-std::optional<std::string> keyNameForKernelCode(std::uint32_t code) {
-  for (auto [kernel, name] : kNames)
-    if (kernel == code) return std::string(name);
-  return std::nullopt;
-}
 
 std::string combination(std::uint32_t modifiers, const std::string& key) {
   std::string out;

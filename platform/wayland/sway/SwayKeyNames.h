@@ -11,9 +11,6 @@
 
 namespace gp::sway {
 
-// The key's name for a kernel key code (KEY_G → "g"); none for keys we have
-// no name for.
-std::optional<std::string> keyNameForKernelCode(std::uint32_t code);
 // "Mod4+Ctrl+Mod1+Shift+<key>", modifiers from HotKeyModifier bits.
 std::string combination(std::uint32_t modifiers, const std::string& key);
 // A combination in one spelling: modifier aliases (Control, Alt, Super)
