@@ -14,12 +14,12 @@ std::shared_ptr<T> named(std::shared_ptr<T> view, const char* id) {
   return view;
 }
 
-struct CardSpec {
+struct CardLook {
   const char* symbol;
   DynamicColor tint;
 };
 
-CardSpec cardSpec(InstallStep step) {
+CardLook cardLook(InstallStep step) {
   switch (step) {
     case InstallStep::app: return {"macwindow", icolor::kWorking};
     case InstallStep::hooks: return {"link", icolor::kDone};
@@ -47,8 +47,8 @@ std::shared_ptr<CapabilityCard> InstallerContent::makeCard(InstallStep step, con
   std::string status = step == InstallStep::app     ? lang.L("应用菜单", "App menu")
                        : step == InstallStep::hooks ? lang.L("自动接线", "Auto-wired")
                                                     : lang.L("精准跳转", "Precise jump");
-  CardSpec spec = cardSpec(step);
-  auto card = std::make_shared<CapabilityCard>(spec.symbol, spec.tint, std::move(name), std::move(status));
+  CardLook look = cardLook(step);
+  auto card = std::make_shared<CapabilityCard>(look.symbol, look.tint, std::move(name), std::move(status));
   card->setIdentifier(cardIdentifier(step));
   return card;
 }
