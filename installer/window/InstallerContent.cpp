@@ -14,12 +14,12 @@ std::shared_ptr<T> named(std::shared_ptr<T> view, const char* id) {
   return view;
 }
 
-struct CardLook {
+struct StepCardLook {
   const char* symbol;
   DynamicColor tint;
 };
 
-CardLook cardLook(InstallStep step) {
+StepCardLook stepCardLook(InstallStep step) {
   switch (step) {
     case InstallStep::app: return {"macwindow", icolor::kWorking};
     case InstallStep::hooks: return {"link", icolor::kDone};
@@ -47,7 +47,7 @@ std::shared_ptr<CapabilityCard> InstallerContent::makeCard(InstallStep step, con
   std::string status = step == InstallStep::app     ? lang.L("应用菜单", "App menu")
                        : step == InstallStep::hooks ? lang.L("自动接线", "Auto-wired")
                                                     : lang.L("精准跳转", "Precise jump");
-  CardLook look = cardLook(step);
+  StepCardLook look = stepCardLook(step);
   auto card = std::make_shared<CapabilityCard>(look.symbol, look.tint, std::move(name), std::move(status));
   card->setIdentifier(cardIdentifier(step));
   return card;
