@@ -1,4 +1,4 @@
-// Entry of the menu-bar app. Reads one optional argument, `--hotkey <word>`
+// Entry of the tray app. Reads one optional argument, `--hotkey <word>`
 // (CommandLine.h). Makes sure it is the only copy of the user (a later start
 // asks this one to open its window, or to run the hot key's action, and
 // ends), builds the services once, the desktop and its one application object, installs the settings, starts
