@@ -32,6 +32,7 @@
 #include "app/shell/MainWindowController.h"
 #include "app/widgets/BottomTabBar.h"
 #include "bench/ShellBenchSupport.h"
+#include "bench/ShownMainWindow.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
@@ -279,22 +280,9 @@ void BM_X11MainWindowAnimatingRows(benchmark::State& state) {
   }
   const int count = static_cast<int>(state.range(0));
   bench::BenchShell shell(*d.app, d.loop, d.clock.wall(), count);
-  for (SessionRow& r : shell.rows) {
-    r.status = statusOrIdle("working");
-    r.title = "Refactor the parser of the configuration files and keep every comment in place, " + r.title;
-  }
-  shell.model.update(shell.rows);
-  shell.shell->published(shell.rows);
-  char dirTemplate[] = "/tmp/gp-bench-x11main-XXXXXX";
-  const std::string dir = ::mkdtemp(dirTemplate);
   {
-    ProjectHistory history(dir, dir + "/none.json", d.clock.wall());
-    MainWindowController main(
-        MainWindowController::Parts{shell.ctx, *d.app, shell.model, history, {}, Calendar("UTC0"), "/home/me"});
-    main.reload(shell.rows, shell.usage);
-    main.showTab(MainTab::sessions);
-    main.showWindow();
-    d.loop.runFor(2);  // shown, first frames drawn, row animations under way
+    bench::ShownMainWindow shown(shell, *d.app, d.loop, d.clock.wall(), count, MainTab::sessions);
+    MainWindowController& main = shown.main;
     X11WindowServer& server = d.desktop->server();
     const double window = bench::windowSeconds(10);
     double share = 0;
@@ -317,7 +305,6 @@ void BM_X11MainWindowAnimatingRows(benchmark::State& state) {
     state.counters["window_share_put_per_frame"] =
         frames && windowPixels > 0 ? static_cast<double>(pixels) / static_cast<double>(frames) / windowPixels : 0;
   }
-  (void)files::removeTree(dir);
 }
 BENCHMARK(BM_X11MainWindowAnimatingRows)->Arg(1)->Arg(5)->Arg(20)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kSecond);

@@ -28,6 +28,7 @@
 #include "bench/BenchDesktop.h"
 #include "bench/RingPanelLayer.h"
 #include "bench/ShellBenchSupport.h"
+#include "bench/ShownMainWindow.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
@@ -168,23 +169,9 @@ void BM_X11DrawingMainWindow(benchmark::State& state) {
   }
   const int working = int(state.range(0));
   bench::BenchShell shell(*d.app, d.loop, d.clock.wall(), 10);
-  for (size_t i = 0; i < shell.rows.size(); ++i) {
-    SessionRow& r = shell.rows[i];
-    r.status = statusOrIdle(int(i) < working ? "working" : "idle");
-    r.title = "Refactor the parser of the configuration files and keep every comment in place, " + r.title;
-  }
-  shell.model.update(shell.rows);
-  shell.shell->published(shell.rows);
-  char dirTemplate[] = "/tmp/gp-bench-x11draw-XXXXXX";
-  const std::string dir = ::mkdtemp(dirTemplate);
   {
-    ProjectHistory history(dir, dir + "/none.json", d.clock.wall());
-    MainWindowController main(
-        MainWindowController::Parts{shell.ctx, *d.app, shell.model, history, {}, Calendar("UTC0"), "/home/me"});
-    main.reload(shell.rows, shell.usage);
-    main.showTab(static_cast<MainTab>(state.range(1)));
-    main.showWindow();
-    d.loop.runFor(2);  // shown, first frames drawn, row animations under way
+    bench::ShownMainWindow shown(shell, *d.app, d.loop, d.clock.wall(), working, static_cast<MainTab>(state.range(1)));
+    MainWindowController& main = shown.main;
     const double window = bench::windowSeconds(10);
     Costs app;
     for (auto _ : state) {
@@ -200,7 +187,6 @@ void BM_X11DrawingMainWindow(benchmark::State& state) {
       (void)last->writePng(std::string(shot) + "-" + std::to_string(working) + "-" +
                            std::to_string(state.range(1)) + "-" + std::to_string(int(scale)) + ".png");
   }
-  (void)files::removeTree(dir);
 }
 BENCHMARK(BM_X11DrawingMainWindow)
     ->ArgNames({"working", "tab", "scale"})

@@ -1,0 +1,55 @@
+#pragma once
+// The main window of a benchmark's shell, shown on one tab with the shell's
+// rows: the first `working` rows working, the rest idle, every title as long
+// as a user's task. Its project history lives in a folder of its own, gone
+// with it. After construction the window has drawn its first frames and its
+// row animations are under way.
+#include <stdlib.h>
+
+#include <string>
+
+#include "app/shell/MainWindowController.h"
+#include "app/shell/ProjectHistory.h"
+#include "bench/ShellBenchSupport.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace gp::bench {
+
+// A folder of its own under /tmp, removed with everything in it when it goes.
+struct TempFolder {
+  TempFolder() {
+    char made[] = "/tmp/gp-bench-main-XXXXXX";
+    if (::mkdtemp(made)) path = made;
+  }
+  ~TempFolder() {
+    if (!path.empty()) (void)files::removeTree(path);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  std::string path;
+};
+
+struct ShownMainWindow {
+  ShownMainWindow(BenchShell& shell, Application& app, RunLoop& loop, const WallClock& wall, int working, MainTab tab)
+      : history(dir.path, dir.path + "/none.json", wall),
+        main(MainWindowController::Parts{shell.ctx, app, shell.model, history, {}, Calendar("UTC0"), "/home/me"}) {
+    for (size_t i = 0; i < shell.rows.size(); ++i) {
+      SessionRow& r = shell.rows[i];
+      r.status = statusOrIdle(static_cast<int>(i) < working ? "working" : "idle");
+      r.title = "Refactor the parser of the configuration files and keep every comment in place, " + r.title;
+    }
+    shell.model.update(shell.rows);
+    shell.shell->published(shell.rows);
+    main.reload(shell.rows, shell.usage);
+    main.showTab(tab);
+    main.showWindow();
+    loop.runFor(2);
+  }
+  TempFolder dir;  // goes last
+  ProjectHistory history;
+  MainWindowController main;
+};
+
+}  // namespace gp::bench
