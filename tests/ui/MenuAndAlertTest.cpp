@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/ui/Alert.h"
+#include "tests/support/TempDir.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuWindow.h"
@@ -191,15 +192,14 @@ TEST_F(MenuAndAlertTest, UnscriptedAlertRunsModallyUntilAButtonIsClicked) {
 class OpenPanelTest : public MenuAndAlertTest {
  protected:
   OpenPanelTest() {
-    dir = std::filesystem::temp_directory_path() / ("gp-open-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "folder");
     std::ofstream(dir / "a.png") << "x";
     std::ofstream(dir / "b.JPG") << "x";
     std::ofstream(dir / "c.txt") << "x";
   }
-  ~OpenPanelTest() override { std::filesystem::remove_all(dir); }
   std::string p(const char* name) { return (dir / name).string(); }
-  std::filesystem::path dir;
+  gp::test::TempDir temp_;
+  std::filesystem::path dir = temp_.path();
 };
 
 TEST_F(OpenPanelTest, OffersAreCheckedAsABrowserWouldAllowThem) {

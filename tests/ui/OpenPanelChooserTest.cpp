@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/ui/Button.h"
+#include "tests/support/TempDir.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/FolderListView.h"
 #include "platform/ui/Label.h"
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 class OpenPanelChooserTest : public WindowFixture {
  protected:
   OpenPanelChooserTest() {
-    root = fs::temp_directory_path() / ("gp-chooser-" + std::to_string(::getpid()));
     fs::remove_all(root);
     for (const char* d : {"Projects/alpha/inner", "Projects/Beta", "Projects/.hidden", "Projects/locked"})
       fs::create_directories(root / d);
@@ -34,7 +34,6 @@ class OpenPanelChooserTest : public WindowFixture {
     fs::create_symlink(root / "Projects/alpha", root / "Projects/link");
     fs::create_symlink(root / "Projects/missing", root / "Projects/dangling");
   }
-  ~OpenPanelChooserTest() override { fs::remove_all(root); }
 
   std::string p(const std::string& rel) const { return (root / rel).string(); }
 
@@ -89,7 +88,8 @@ class OpenPanelChooserTest : public WindowFixture {
     return out;
   }
 
-  fs::path root;
+  gp::test::TempDir temp_;
+  std::filesystem::path root = temp_.path();
   std::optional<ModalResponse> answer;
 };
 

@@ -2,6 +2,7 @@
 // bus: chosen paths, a cancel, a failing portal, an impostor's answer, and
 // no portal at all, where the open panel shows its own chooser.
 #include "platform/x11/PortalFileChooser.h"
+#include "tests/support/TempDir.h"
 
 #include <unistd.h>
 
@@ -37,14 +38,11 @@ TEST(LocalPathOfUri, FileUrisOnlyWithTheirEscapesUndone) {
 class PortalFileChooserTest : public X11Test {
  protected:
   PortalFileChooserTest() {
-    root = fs::temp_directory_path() / ("gp-portal-chooser-" + std::to_string(::getpid()));
-    fs::remove_all(root);
     fs::create_directories(root / "alpha");
     fs::create_directories(root / "beta gamma");
     std::ofstream(root / "logo.png") << "x";
     bus = PrivateBus::start();
   }
-  ~PortalFileChooserTest() override { fs::remove_all(root); }
 
   std::string uri(const std::string& name) const {
     std::string escaped;
@@ -60,7 +58,8 @@ class PortalFileChooserTest : public X11Test {
     return answer;
   }
 
-  fs::path root;
+  gp::test::TempDir temp_;
+  std::filesystem::path root = temp_.path();
   std::unique_ptr<PrivateBus> bus;
 };
 

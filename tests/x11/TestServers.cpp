@@ -1,6 +1,7 @@
 #include "tests/x11/TestServers.h"
 
 #include <poll.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,8 +82,13 @@ std::unique_ptr<PrivateBus> PrivateBus::start(Services services) {
     argv.insert(argv.begin() + 1, "--session");
   } else {
     // The session bus's rules without its service folders.
-    static int made = 0;
-    config = "/tmp/gp-test-bus-" + std::to_string(::getpid()) + "-" + std::to_string(++made) + ".conf";
+    // mkstemp, not the pid: tests in process views of their own share /tmp
+    // and the same small pids.
+    std::string name = "/tmp/gp-test-bus-XXXXXX";
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return nullptr;
+    ::close(fd);
+    config = name;
     std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                              "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"

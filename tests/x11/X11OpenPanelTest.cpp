@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/ui/Button.h"
+#include "tests/support/TempDir.h"
 #include "platform/ui/FolderListView.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/OpenPanelView.h"
@@ -21,13 +22,10 @@ namespace fs = std::filesystem;
 class X11OpenPanelTest : public X11Test {
  protected:
   X11OpenPanelTest() {
-    root = fs::temp_directory_path() / ("gp-x11-chooser-" + std::to_string(::getpid()));
-    fs::remove_all(root);
     fs::create_directories(root / "alpha/inner");
     fs::create_directories(root / "beta");
     std::ofstream(root / "notes.txt") << "x";
   }
-  ~X11OpenPanelTest() override { fs::remove_all(root); }
 
   OpenPanelView& view(OpenPanel& panel) { return dynamic_cast<OpenPanelView&>(*panel.window()->contentView()); }
   void clickAt(OpenPanel& panel, const View& v, Point local) {
@@ -39,7 +37,8 @@ class X11OpenPanelTest : public X11Test {
     clickAt(panel, list, list.rowRect(index).center());
   }
 
-  fs::path root;
+  gp::test::TempDir temp_;
+  std::filesystem::path root = temp_.path();
 };
 
 TEST_F(X11OpenPanelTest, AFolderIsOpenedAndOneInItChosenThenEscapeCancels) {
