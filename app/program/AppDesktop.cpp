@@ -51,6 +51,7 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
     if (services_ && !choice.waylandDisplay.empty())
       wayland_ = WaylandDesktop::use(platform, choice.waylandDisplay, notes_);
     if (wayland_ && wayland_->placeX11Window()) x11_->server().setPlacementSink(wayland_->placeX11Window());
+    if (wayland_ && wayland_->trayClickPlace()) tray_->setClickPlace(wayland_->trayClickPlace());
     // Other applications' trees, over the desktop's accessibility bus.
     if (auto ax = DesktopAccessibility::start(platform, services_ ? services_->windowList() : nullptr, x11_->scale()))
       accessibility_ = std::move(*ax);

@@ -21,8 +21,13 @@ Expected<WaylandBackendServices> startSwayBackend(const WaylandBackendContext& c
   out.spaces = sway->spaces();
   out.workspace = sway->workspace();
   out.hotKeys = sway->hotKeys();
-  out.placeX11Window = [weak = std::weak_ptr<sway::SwayDesktopServices>(sway)](std::uint32_t xid, int x, int y) {
-    if (auto s = weak.lock()) s->placeX11Window(xid, x, y);
+  out.placeX11Window = [weak = std::weak_ptr<sway::SwayDesktopServices>(sway)](std::uint32_t xid, int x, int y,
+                                                                                        bool sticky) {
+    if (auto s = weak.lock()) s->placeX11Window(xid, x, y, sticky);
+  };
+  out.trayClickPlace = [weak = std::weak_ptr<sway::SwayDesktopServices>(sway)](int x, int y) {
+    auto s = weak.lock();
+    return s ? s->trayClickOnScreen(x, y) : std::pair{x, y};
   };
   out.blindSpots = {"which tab of a terminal shows (but kitty's and WezTerm's, through their remote control)"};
   out.owner = sway;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Expected.h"
@@ -47,9 +48,13 @@ struct WaylandBackendServices {
   std::shared_ptr<Spaces> spaces;
   std::shared_ptr<Workspace> workspace;
   std::shared_ptr<HotKeys> hotKeys;
-  // Puts one of our Xwayland windows (X id) at a place in pixels, where the
-  // desktop would not leave it where it asked to be; none where it does.
-  std::function<void(std::uint32_t xid, int x, int y)> placeX11Window;
+  // Puts one of our Xwayland windows (X id) at a place in pixels, on every
+  // workspace when `sticky`, where the desktop would not leave it where it
+  // asked to be; none where it does.
+  std::function<void(std::uint32_t xid, int x, int y, bool sticky)> placeX11Window;
+  // Where a tray host's click point (StatusNotifierItem's Activate) lies in
+  // root pixels, where the host does not give it so; none where it does.
+  std::function<std::pair<int, int>(int x, int y)> trayClickPlace;
   std::vector<std::string> blindSpots;  // what it cannot see or do, for the log
   std::vector<std::string> notes;       // more lines for the log
   std::shared_ptr<void> owner;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
@@ -52,6 +53,7 @@ struct X11Tray::Impl {
   std::map<uint32_t, double> iconSentAt;                                 // media time of each item's last picture
   std::set<uint32_t> iconOwed;                                           // a newer picture waits its turn
   int serial = 0;
+  X11Tray::ClickPlace clickPlace;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
@@ -77,6 +79,8 @@ std::unique_ptr<X11Tray> X11Tray::start(X11Desktop& desktop, X11TrayOptions opti
   for (uint32_t number : impl->server.statusItemWindows()) impl->server.windowNeedsDisplay(number);
   return std::unique_ptr<X11Tray>(new X11Tray(std::move(impl)));
 }
+
+void X11Tray::setClickPlace(ClickPlace place) { impl_->clickPlace = std::move(place); }
 
 bool X11Tray::inTray() const { return impl_->server.statusItemsInTray(); }
 
@@ -196,6 +200,7 @@ void X11Tray::Impl::click(uint32_t number, int x, int y, MouseButton button) {
   // The press of this click, read first: the popover tells by it whether
   // the click closes or opens.
   desktop.readPending();
+  if (clickPlace) std::tie(x, y) = clickPlace(x, y);
   ScreenPoint p = server.geometry().pixelsToScreen(x, y);
   clickedAt[number] = {p.x, p.y};
   app.statusBar().layoutItems();

@@ -8,9 +8,11 @@
 // click; a right click (ContextMenu) likewise. Where no tray shows it, the
 // item is a small undecorated window at the top-right of the primary
 // screen's work area, above other windows, taking clicks itself. Main thread.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gp {
@@ -33,6 +35,10 @@ class X11Tray {
   X11Tray(const X11Tray&) = delete;
   X11Tray& operator=(const X11Tray&) = delete;
 
+  // Where a tray host's click point lies in root pixels, for hosts that give
+  // it otherwise (a bar on a Wayland desktop gives it within the bar).
+  using ClickPlace = std::function<std::pair<int, int>(int x, int y)>;
+  void setClickPlace(ClickPlace place);
   // Whether a tray shows the items now.
   bool inTray() const;
   const std::optional<std::string>& problem() const;

@@ -36,9 +36,11 @@ X11WindowHints hintsFor(const ServerWindowState& s) {
     h.type = X11WindowType::Notification;
     h.overrideRedirect = true;
   } else if (!titled) {
-    // A borderless window that takes keys (the popover).
+    // A borderless window that takes keys (the popover): on every desktop,
+    // as the tray it opens from is.
     h.type = X11WindowType::Utility;
     h.above = s.layer > windowlevel::kNormal;
+    h.sticky = true;
   } else {
     h.type = s.panel || s.layer >= windowlevel::kModalPanel ? X11WindowType::Dialog : X11WindowType::Normal;
     h.above = s.layer > windowlevel::kNormal;

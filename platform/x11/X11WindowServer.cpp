@@ -192,7 +192,7 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
   if (old.role != state.role && state.role == ServerWindowRole::StatusItem) windowNeedsDisplay(number);
   impl_->x.flush();
   if (placementSink_ && visible && !w->hints.overrideRedirect && (moved || !wasMapped))
-    placementSink_(w->id, px.x, px.y);
+    placementSink_(w->id, px.x, px.y, w->hints.sticky);
 }
 
 void X11WindowServer::destroyWindow(uint32_t number) {

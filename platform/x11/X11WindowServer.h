@@ -59,8 +59,9 @@ class X11WindowServer final : public WindowServer {
   void setStatusItemSink(StatusItemSink sink) { statusSink_ = std::move(sink); }
   // Told where a managed window of ours (X id) was asked to be, in pixels
   // from the root's corner, when it is mapped and whenever it moves: a
-  // window manager that places X11 windows itself (sway) is then told too.
-  using PlacementSink = std::function<void(uint32_t xid, int x, int y)>;
+  // window manager that places X11 windows itself (sway) is then told too,
+  // with whether the window belongs on every desktop.
+  using PlacementSink = std::function<void(uint32_t xid, int x, int y, bool sticky)>;
   void setPlacementSink(PlacementSink sink) { placementSink_ = std::move(sink); }
   std::vector<uint32_t> statusItemWindows() const;
   // While set, moving the pointer only records where it is: the server

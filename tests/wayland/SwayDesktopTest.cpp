@@ -173,17 +173,26 @@ TEST_F(SwayDesktopTest, TmuxPaneIsSelectedAndItsNativeTerminalRaised) {
   EXPECT_EQ(active->out, "0\n");
 }
 
-TEST_F(SwayDesktopTest, AnXwaylandWindowIsPlacedWhereAsked) {
+TEST_F(SwayDesktopTest, AnXwaylandWindowIsPlacedWhereAskedAndStickyOnesFollowTheWorkspace) {
   auto xterm = terminal("xterm", "gp-placed");
   ASSERT_TRUE(xterm);
   ASSERT_NE(xterm->x11Window, 0u);
-  for (auto [x, y] : {std::pair{130, 70}, std::pair{400, 300}}) {
-    services->placeX11Window(xterm->x11Window, x, y);
+  struct Case {
+    int x, y;
+    bool sticky;
+  } cases[] = {{130, 70, false}, {400, 300, true}};
+  for (const Case& c : cases) {
+    services->placeX11Window(xterm->x11Window, c.x, c.y, c.sticky);
     auto placed = sway_->waitForView([&](const SwayWindow& w) {
-      return w.id == xterm->id && w.floating && w.rect.origin().x == x && w.rect.origin().y == y;
+      return w.id == xterm->id && w.floating && w.rect.origin().x == c.x && w.rect.origin().y == c.y;
     }, 3);
-    EXPECT_TRUE(placed) << x << "," << y;
+    EXPECT_TRUE(placed) << c.x << "," << c.y;
   }
+  // A sticky window comes along to the workspace the user goes to.
+  ASSERT_TRUE(sway_->ipc().command("workspace gp-elsewhere"));
+  auto along = sway_->waitForView(
+      [&](const SwayWindow& w) { return w.id == xterm->id && w.visible && w.workspace == "gp-elsewhere"; }, 3);
+  EXPECT_TRUE(along) << "the sticky window stayed behind";
 }
 
 TEST_F(SwayDesktopTest, IdleTimeGrowsWithoutInputAndResetsOnAKey) {

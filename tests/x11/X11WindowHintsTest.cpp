@@ -46,7 +46,7 @@ TEST(X11WindowHints, KindFollowsStyleLevelAndRole) {
       {"ring that lets clicks through", ring,
        {X11WindowType::Notification, true, false, false, true, false, true, false, false, false}},
       {"popover", state(windowstyle::kBorderless, windowlevel::kStatusBar, true, true),
-       {X11WindowType::Utility, false, true, false, true, true, false, false, false, false}},
+       {X11WindowType::Utility, false, true, true, true, true, false, false, false, false}},
       {"status item in a window", statusItem,
        {X11WindowType::Dock, false, true, true, true, false, false, false, false, false}},
       {"window on every desktop", sticky,

@@ -6,6 +6,7 @@
 #include "platform/wayland/sway/SwayIpc.h"
 #include "platform/wayland/sway/SwayPlacement.h"
 #include "platform/wayland/sway/SwaySpaces.h"
+#include "platform/wayland/sway/SwayTrayClick.h"
 #include "platform/wayland/sway/SwayWindowList.h"
 #include "platform/wayland/sway/SwayWorkspace.h"
 
@@ -46,6 +47,13 @@ SwayDesktopServices::~SwayDesktopServices() = default;
 std::shared_ptr<WindowList> SwayDesktopServices::windowList() const { return windows_; }
 std::shared_ptr<Workspace> SwayDesktopServices::workspace() const { return workspace_; }
 std::shared_ptr<HotKeys> SwayDesktopServices::hotKeys() const { return hotKeys_; }
-void SwayDesktopServices::placeX11Window(std::uint32_t xid, int x, int y) { placement_->place(xid, x, y); }
+void SwayDesktopServices::placeX11Window(std::uint32_t xid, int x, int y, bool sticky) {
+  placement_->place(xid, {x, y, sticky});
+}
+
+std::pair<int, int> SwayDesktopServices::trayClickOnScreen(int x, int y) {
+  const TrayClick p = sway::trayClickOnScreen(*ipc_, {x, y});
+  return {p.x, p.y};
+}
 
 }  // namespace gp::sway

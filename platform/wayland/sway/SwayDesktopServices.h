@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Expected.h"
 #include "platform/system/HotKeys.h"
@@ -50,8 +51,12 @@ class SwayDesktopServices {
   std::shared_ptr<Spaces> spaces() const { return spaces_; }
   std::shared_ptr<Workspace> workspace() const;
   std::shared_ptr<HotKeys> hotKeys() const;
-  // Places our Xwayland windows (X id, layout pixels) where we asked.
-  void placeX11Window(std::uint32_t xid, int x, int y);
+  // Places our Xwayland windows (X id, layout pixels) where we asked, on
+  // every workspace when `sticky`.
+  void placeX11Window(std::uint32_t xid, int x, int y, bool sticky);
+  // Where a tray host's click on our item (Activate's point) lies, in
+  // layout pixels (SwayTrayClick).
+  std::pair<int, int> trayClickOnScreen(int x, int y);
 
  private:
   SwayDesktopServices() = default;

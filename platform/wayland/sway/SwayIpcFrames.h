@@ -13,8 +13,10 @@ enum class Message : std::uint32_t {
   RunCommand = 0,
   GetWorkspaces = 1,
   Subscribe = 2,
+  GetOutputs = 3,
   GetTree = 4,
   GetConfig = 9,
+  GetInputs = 100,
 };
 
 inline constexpr std::uint32_t kEventBit = 0x80000000u;

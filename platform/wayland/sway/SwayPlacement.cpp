@@ -6,16 +6,17 @@
 
 namespace gp::sway {
 
-bool SwayPlacement::send(std::uint32_t xid, int x, int y) {
-  return static_cast<bool>(ipc_->command("[id=" + std::to_string(xid) + "] floating enable, move absolute position " +
-                                         std::to_string(x) + " px " + std::to_string(y) + " px"));
+bool SwayPlacement::send(std::uint32_t xid, const Place& place) {
+  return static_cast<bool>(ipc_->command("[id=" + std::to_string(xid) + "] floating enable, " +
+                                         (place.sticky ? "sticky enable, " : "") + "move absolute position " +
+                                         std::to_string(place.x) + " px " + std::to_string(place.y) + " px"));
 }
 
-void SwayPlacement::place(std::uint32_t xid, int x, int y) {
-  if (send(xid, x, y)) {
+void SwayPlacement::place(std::uint32_t xid, Place place) {
+  if (send(xid, place)) {
     waiting_.erase(xid);
   } else {
-    waiting_[xid] = {x, y};  // not mapped on sway's side yet
+    waiting_[xid] = place;  // not mapped on sway's side yet
   }
 }
 
@@ -32,7 +33,7 @@ void SwayPlacement::handleWindowEvent(const nlohmann::json& body) {
   if (it == waiting_.end()) return;
   if (change == "close") {
     waiting_.erase(it);
-  } else if (change == "new" && send(it->first, it->second.first, it->second.second)) {
+  } else if (change == "new" && send(it->first, it->second)) {
     waiting_.erase(it);
   }
 }

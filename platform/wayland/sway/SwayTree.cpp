@@ -27,13 +27,6 @@ bool boolOf(const Json& node, const char* key) {
   return it != node.end() && it->is_boolean() && it->get<bool>();
 }
 
-ScreenRect rectOf(const Json& node) {
-  auto it = node.find("rect");
-  if (it == node.end() || !it->is_object()) return {};
-  return ScreenRect{static_cast<double>(intOf(*it, "x")), static_cast<double>(intOf(*it, "y")),
-                    static_cast<double>(intOf(*it, "width")), static_cast<double>(intOf(*it, "height"))};
-}
-
 // A view: a container that shows a client (sway names its shell).
 bool isView(const Json& node) {
   if (node.contains("shell")) return true;
@@ -104,6 +97,13 @@ void visit(const Json& node, Walk& walk, const SwayWindow& context, bool floatin
   --walk.depth;
 }
 }  // namespace
+
+ScreenRect rectOf(const Json& node) {
+  auto it = node.find("rect");
+  if (it == node.end() || !it->is_object()) return {};
+  return ScreenRect{static_cast<double>(intOf(*it, "x")), static_cast<double>(intOf(*it, "y")),
+                    static_cast<double>(intOf(*it, "width")), static_cast<double>(intOf(*it, "height"))};
+}
 
 Expected<std::vector<SwayWindow>> windowsInTree(const nlohmann::json& tree) {
   if (!tree.is_object() || !tree.contains("nodes")) return makeError("sway's tree has no nodes", EPROTO);

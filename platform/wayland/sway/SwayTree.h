@@ -37,6 +37,9 @@ struct SwayWindow {
   bool operator==(const SwayWindow&) const = default;
 };
 
+// A node's "rect"; empty when it has none.
+ScreenRect rectOf(const nlohmann::json& node);
+
 // Fails when the text is not a tree.
 Expected<std::vector<SwayWindow>> windowsInTree(const nlohmann::json& tree);
 

@@ -1,0 +1,59 @@
+#include "platform/wayland/sway/SwayTrayClick.h"
+
+#include <string>
+
+#include "platform/wayland/sway/SwayTree.h"
+
+namespace gp::sway {
+
+namespace {
+using Json = nlohmann::json;
+
+// The output the bar that was clicked is on: the focused one, else the first
+// one showing.
+const Json* clickedOutput(const Json& outputs) {
+  if (!outputs.is_array()) return nullptr;
+  const Json* first = nullptr;
+  for (const Json& o : outputs) {
+    if (!o.is_object() || !o.value("active", true)) continue;
+    if (o.value("focused", false)) return &o;
+    if (!first) first = &o;
+  }
+  return first;
+}
+
+// The work area of the workspace an output shows.
+std::optional<ScreenRect> areaOf(const Json& output, const Json& workspaces) {
+  auto name = output.find("current_workspace");
+  if (name == output.end() || !name->is_string() || !workspaces.is_array()) return std::nullopt;
+  for (const Json& w : workspaces)
+    if (w.is_object() && w.value("name", std::string()) == name->get<std::string>()) return rectOf(w);
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<TrayClick> trayClickOnScreen(const Json& outputs, const Json& workspaces, TrayClick p) {
+  const Json* output = clickedOutput(outputs);
+  if (!output) return std::nullopt;
+  const ScreenRect screen = rectOf(*output);
+  if (screen.width <= 0 || screen.height <= 0) return std::nullopt;
+  const bool onScreen = screen.contains({static_cast<double>(p.x), static_cast<double>(p.y)});
+  TrayClick out = onScreen ? p : TrayClick{static_cast<int>(screen.x) + p.x, static_cast<int>(screen.y) + p.y};
+  auto area = areaOf(*output, workspaces);
+  if (!area || area->width <= 0 || area->height <= 0) return out;
+  if (area->y > screen.y) {
+    out.y = static_cast<int>(area->y);  // a bar along the top
+  } else if (area->maxY() < screen.maxY()) {
+    out.y = static_cast<int>(area->maxY()) - 1;  // one along the bottom
+  }
+  return out;
+}
+
+TrayClick trayClickOnScreen(SwayRequests& ipc, TrayClick p) {
+  auto outputs = ipc.requestJson(Message::GetOutputs);
+  auto workspaces = ipc.requestJson(Message::GetWorkspaces);
+  if (!outputs || !workspaces) return p;
+  return trayClickOnScreen(*outputs, *workspaces, p).value_or(p);
+}
+
+}  // namespace gp::sway
