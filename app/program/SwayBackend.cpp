@@ -1,6 +1,7 @@
 #include <cerrno>
 
 #include "app/program/WaylandBackends.h"
+#include "app/program/WaylandKeyNames.h"
 #include "platform/foundation/Environment.h"
 #include "platform/wayland/sway/SwayDesktopServices.h"
 
@@ -21,6 +22,7 @@ Expected<WaylandBackendServices> startSwayBackend(const WaylandBackendContext& c
   out.spaces = sway->spaces();
   out.workspace = sway->workspace();
   out.hotKeys = sway->hotKeys();
+  if (auto layout = sway->layoutKeys()) out.keyNames = std::make_shared<WaylandKeyNames>(std::move(layout));
   out.placeX11Window = [weak = std::weak_ptr<sway::SwayDesktopServices>(sway)](std::uint32_t xid, int x, int y,
                                                                                         bool sticky) {
     if (auto s = weak.lock()) s->placeX11Window(xid, x, y, sticky);

@@ -16,6 +16,7 @@
 
 #include "platform/foundation/Expected.h"
 #include "platform/system/HotKeys.h"
+#include "platform/system/KeyNames.h"
 #include "platform/system/Spaces.h"
 #include "platform/system/WindowList.h"
 #include "platform/system/Workspace.h"
@@ -48,6 +49,7 @@ struct WaylandBackendServices {
   std::shared_ptr<Spaces> spaces;
   std::shared_ptr<Workspace> workspace;
   std::shared_ptr<HotKeys> hotKeys;
+  std::shared_ptr<KeyNames> keyNames;  // the names of the keys the hot keys bind
   // Puts one of our Xwayland windows (X id) at a place in pixels, on every
   // workspace when `sticky`, where the desktop would not leave it where it
   // asked to be; none where it does.

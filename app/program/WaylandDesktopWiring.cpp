@@ -45,6 +45,7 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::use(LinuxAppServices& platform, 
     if (b.spaces) desktop.spaces = b.spaces;
     if (b.workspace) desktop.workspace = b.workspace;
     if (b.hotKeys) desktop.hotKeys = b.hotKeys;
+    if (b.keyNames) desktop.keyNames = b.keyNames;
     self->commands_ = std::make_shared<ProcessCommandRunner>();
     desktop.scriptRunner = std::make_shared<TerminalScriptRunner>(TerminalJumpServices{
         platform.processes(), *desktop.windowList, *desktop.workspace, *desktop.spaces, *self->commands_});

@@ -7,6 +7,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/wayland/sway/SwayHotKeys.h"
+#include "platform/wayland/sway/SwayKeyboardLayout.h"
 #include "platform/wayland/sway/SwayKeyNames.h"
 #include "tests/wayland/ScriptedSway.h"
 
@@ -31,8 +32,8 @@ class SwayHotKeysTest : public ::testing::Test {
                                                               "bindsym $mod+Shift+q kill\n"}}
                                                   .dump();
   }
-  std::unique_ptr<sway::SwayHotKeys> make() {
-    return std::make_unique<sway::SwayHotKeys>(loop, sway, sway::SwayHotKeys::Options{kPid});
+  std::unique_ptr<sway::SwayHotKeys> make(std::shared_ptr<const wayland::XkbLayoutKeys> layout = nullptr) {
+    return std::make_unique<sway::SwayHotKeys>(loop, sway, sway::SwayHotKeys::Options{kPid, std::move(layout)});
   }
   ManualScheduler loop;
   std::shared_ptr<swaytest::ScriptedSway> sway = std::make_shared<swaytest::ScriptedSway>();
@@ -134,6 +135,44 @@ TEST(SwayKeyNames, CombinationsInOneSpelling) {
   EXPECT_EQ(sway::boundCombinations("set $m Mod4\nset $mod Ctrl\nbindsym $mod+a x\nbindsym $m+b y\n"
                                     "  bindsym --release --locked Alt+c z\nbindcode 38 w\nbindsymx $m+d\n"),
             (std::set<std::string>{"ctrl+a", "mod4+b", "mod1+c"}));
+}
+
+// Keys are bound by what the keyboard's layout types on them, as sway
+// matches bindings: the key right of T is "z" on a German keyboard.
+TEST_F(SwayHotKeysTest, BindsKeysByTheNamesOfTheKeyboardsLayout) {
+  auto inputs = [](const char* layout) {
+    return nlohmann::json::array({{{"identifier", "1:1:Pointer"}, {"type", "pointer"}},
+                                  {{"identifier", "1:1:Keys"},
+                                   {"type", "keyboard"},
+                                   {"xkb_layout_names", {"English (US)", layout}},
+                                   {"xkb_active_layout_index", 1},
+                                   {"xkb_active_layout_name", layout}}})
+        .dump();
+  };
+  struct Case {
+    const char* layout;  // as sway names the active one; null: no keyboard
+    std::uint32_t keyCode, modifiers;
+    const char* bound;
+  } cases[] = {
+      {"German", 0x10, HotKeyCommand, "Mod4+z"},                     // the key right of T
+      {"German", 0x29, HotKeyControl | HotKeyOption, "Ctrl+Mod1+odiaeresis"},  // right of L
+      {"French", 0x0C, HotKeyCommand | HotKeyShift, "Mod4+Shift+a"},  // left of W
+      {"French", 0x12, HotKeyControl, "Ctrl+ampersand"},             // the 1 key
+      {"German", 0x60, HotKeyControl, "Ctrl+F5"},
+      {"English (US)", 0x10, HotKeyCommand, "Mod4+y"},
+      {"No Such Layout", 0x10, HotKeyCommand, "Mod4+y"},  // unknown to xkb: the US names
+      {nullptr, 0x10, HotKeyCommand, "Mod4+y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout ? c.layout : "no keyboard");
+    sway->replies[sway::Message::GetInputs] = c.layout ? inputs(c.layout) : "[]";
+    auto keys = make(sway::currentLayoutKeys(*sway));
+    sway->commands.clear();
+    auto id = keys->registerHotKey(c.keyCode, c.modifiers, [] {});
+    ASSERT_TRUE(id) << id.error().message;
+    EXPECT_EQ(sway->commands.at(0), "bindsym --no-repeat " + std::string(c.bound) + " nop glimmerpod 4242:" +
+                                        std::to_string(*id));
+  }
 }
 
 }  // namespace

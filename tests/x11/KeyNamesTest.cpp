@@ -8,7 +8,7 @@
 #include "platform/system/KeyNames.h"
 #include "platform/system/ProcTable.h"
 #include "platform/x11/X11SystemServices.h"
-#include "platform/x11/xcb/KeysymLabel.h"
+#include "platform/x11/KeysymLabel.h"
 #include "tests/x11/X11TestDesktop.h"
 
 namespace gp::x11test {

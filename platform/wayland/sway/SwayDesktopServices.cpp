@@ -4,6 +4,7 @@
 #include "platform/wayland/sway/SwayEvents.h"
 #include "platform/wayland/sway/SwayHotKeys.h"
 #include "platform/wayland/sway/SwayIpc.h"
+#include "platform/wayland/sway/SwayKeyboardLayout.h"
 #include "platform/wayland/sway/SwayPlacement.h"
 #include "platform/wayland/sway/SwaySpaces.h"
 #include "platform/wayland/sway/SwayTrayClick.h"
@@ -24,7 +25,8 @@ Expected<std::unique_ptr<SwayDesktopServices>> SwayDesktopServices::connect(Main
   self->windows_ = std::make_shared<SwayWindowList>(shared);
   self->spaces_ = std::make_shared<SwaySpaces>(shared);
   self->workspace_ = std::make_shared<SwayWorkspace>(shared, options.identify, options.opener);
-  self->hotKeys_ = std::make_shared<SwayHotKeys>(loop, shared, SwayHotKeys::Options{options.pid});
+  self->layoutKeys_ = currentLayoutKeys(*shared);
+  self->hotKeys_ = std::make_shared<SwayHotKeys>(loop, shared, SwayHotKeys::Options{options.pid, self->layoutKeys_});
   self->placement_ = std::make_shared<SwayPlacement>(shared);
   auto events = SwayEvents::subscribe(
       loop, options.socketPath, {"window", "workspace", "binding"},

@@ -18,6 +18,7 @@
 #include "platform/system/Spaces.h"
 #include "platform/system/WindowList.h"
 #include "platform/system/Workspace.h"
+#include "platform/wayland/XkbLayoutKeys.h"
 
 namespace gp {
 class MainLoop;
@@ -51,6 +52,9 @@ class SwayDesktopServices {
   std::shared_ptr<Spaces> spaces() const { return spaces_; }
   std::shared_ptr<Workspace> workspace() const;
   std::shared_ptr<HotKeys> hotKeys() const;
+  // The keyboard's layout when the services started, which names the keys
+  // of the hot keys; none where sway names none xkb knows (the US names then).
+  std::shared_ptr<const wayland::XkbLayoutKeys> layoutKeys() const { return layoutKeys_; }
   // Places our Xwayland windows (X id, layout pixels) where we asked, on
   // every workspace when `sticky`.
   void placeX11Window(std::uint32_t xid, int x, int y, bool sticky);
@@ -66,6 +70,7 @@ class SwayDesktopServices {
   std::shared_ptr<SwayWorkspace> workspace_;
   std::shared_ptr<SwayHotKeys> hotKeys_;
   std::shared_ptr<SwayPlacement> placement_;
+  std::shared_ptr<const wayland::XkbLayoutKeys> layoutKeys_;
   std::unique_ptr<SwayEvents> events_;
 };
 

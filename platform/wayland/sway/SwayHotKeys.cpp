@@ -56,9 +56,9 @@ SwayHotKeys::~SwayHotKeys() {
 
 Expected<HotKeyId> SwayHotKeys::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                                std::function<void()> onPress) {
-  auto key = wayland::keyNameFor(keyCode);
+  auto key = keyName(keyCode);
   if (!key) return makeError("no key for key code " + std::to_string(keyCode), EINVAL);
-  const std::string combo = combination(modifiers, std::string(key->keysym));
+  const std::string combo = combination(modifiers, *key);
   const std::string normal = normalizedCombination(combo);
   for (const auto& [id, binding] : bindings_)
     if (normalizedCombination(binding.combination) == normal) return makeError("the combination is taken", EBUSY);
@@ -71,6 +71,14 @@ Expected<HotKeyId> SwayHotKeys::registerHotKey(std::uint32_t keyCode, std::uint3
   if (!bound) return bound.error();
   bindings_[id] = Binding{combo, std::move(onPress)};
   return id;
+}
+
+std::optional<std::string> SwayHotKeys::keyName(std::uint32_t keyCode) const {
+  if (options_.layout)
+    if (auto name = options_.layout->keysymName(keyCode)) return name;
+  auto us = wayland::keyNameFor(keyCode);
+  if (!us) return std::nullopt;
+  return std::string(us->keysym);
 }
 
 void SwayHotKeys::unregisterHotKey(HotKeyId id) {

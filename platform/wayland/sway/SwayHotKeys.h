@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/system/HotKeys.h"
+#include "platform/wayland/XkbLayoutKeys.h"
 #include "platform/wayland/sway/SwayIpc.h"
 
 namespace gp {
@@ -33,6 +34,9 @@ class SwayHotKeys final : public HotKeys {
  public:
   struct Options {
     pid_t pid = 0;  // ours: tells our bindings from a previous run's
+    // The layout the keyboard types with, whose names bind the keys (sway
+    // matches a binding's key by what the layout types); none: the US names.
+    std::shared_ptr<const wayland::XkbLayoutKeys> layout;
   };
   SwayHotKeys(MainLoop& loop, std::shared_ptr<SwayRequests> ipc, Options options);
   ~SwayHotKeys() override;
@@ -50,6 +54,8 @@ class SwayHotKeys final : public HotKeys {
     std::function<void()> onPress;
   };
   void unbind(const std::string& combination);
+  // The key's name in bindings on the keyboard's layout; none for a key without one.
+  std::optional<std::string> keyName(std::uint32_t keyCode) const;
 
   MainLoop& loop_;
   std::shared_ptr<SwayRequests> ipc_;

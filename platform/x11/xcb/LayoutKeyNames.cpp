@@ -1,7 +1,7 @@
 #include "platform/x11/xcb/LayoutKeyNames.h"
 
 #include "platform/x11/X11Keys.h"
-#include "platform/x11/xcb/KeysymLabel.h"
+#include "platform/x11/KeysymLabel.h"
 
 namespace gp::x11 {
 

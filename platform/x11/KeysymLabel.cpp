@@ -1,4 +1,4 @@
-#include "platform/x11/xcb/KeysymLabel.h"
+#include "platform/x11/KeysymLabel.h"
 
 #include <xkbcommon/xkbcommon.h>
 

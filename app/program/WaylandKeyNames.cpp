@@ -1,0 +1,12 @@
+#include "app/program/WaylandKeyNames.h"
+
+#include "platform/x11/KeysymLabel.h"
+
+namespace gp {
+
+std::optional<std::string> WaylandKeyNames::keyName(std::uint32_t keyCode) const {
+  if (auto name = x11::keysymLabel(layout_->keysym(keyCode))) return name;
+  return usLayoutKeyNames().keyName(keyCode);
+}
+
+}  // namespace gp
