@@ -3,7 +3,9 @@
 // terminal (foot) or an Xwayland one (xterm) has the focus, the session-list
 // key brings its popover to the front, the next-session key raises the native
 // terminal of the session that needs the user, and the ring goes around it.
-// Keys come from a virtual keyboard; focus is read back from sway's tree.
+// With waybar as the tray host, the item shows in the bar and a click on it
+// opens the popover under the bar at the item. Keys and clicks come from a
+// virtual keyboard and pointer; focus is read back from sway's tree.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <signal.h>
@@ -17,11 +19,13 @@
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
+#include "platform/system/CommandRunner.h"
 #include "tests/support/TempDir.h"
 #include "tests/x11/DisplayProbe.h"
 #include "tests/x11/TestServers.h"
 #include "tests/wayland/HeadlessSway.h"
 #include "tests/wayland/VirtualKeyboard.h"
+#include "tests/wayland/VirtualPointer.h"
 
 namespace gp {
 namespace {
@@ -107,6 +111,20 @@ class SwayAppTest : public ::testing::Test {
     ASSERT_TRUE(waitFor([&] { return log().find("watching") != std::string::npos; })) << log();
   }
   std::string log() { return home.read("app.log"); }
+  // The ids of the windows the program shows, once their number holds still
+  // for half a second.
+  std::set<std::int64_t> ourWindowsOnceStill() {
+    std::set<std::int64_t> ours;
+    size_t seen = 0;
+    for (int still = 0, tries = 0; still < 25 && tries < 750; ++tries) {
+      for (const SwayWindow& w : sway->views())
+        if (w.pid == pid) ours.insert(w.id);
+      still = ours.size() == seen && seen > 0 ? still + 1 : 0;
+      seen = ours.size();
+      ::usleep(20000);
+    }
+    return ours;
+  }
   bool waitFor(const std::function<bool()>& done, double timeout = 15) {
     for (int i = 0; i < timeout * 50; ++i) {
       if (done()) return true;
@@ -138,16 +156,7 @@ TEST_F(SwayAppTest, HotKeysOpenThePopoverAndJumpIntoTheNativeTerminal) {
   // The session-list key, with foot and then xterm in front: our popover,
   // a window of ours besides those already shown (the main window, the
   // capsule), takes the focus; a second press puts it away.
-  // Those are in once their number holds still for half a second.
-  std::set<std::int64_t> ours;
-  size_t seen = 0;
-  for (int still = 0, tries = 0; still < 25 && tries < 750; ++tries) {
-    for (const SwayWindow& w : sway->views())
-      if (w.pid == pid) ours.insert(w.id);
-    still = ours.size() == seen && seen > 0 ? still + 1 : 0;
-    seen = ours.size();
-    ::usleep(20000);
-  }
+  const std::set<std::int64_t> ours = ourWindowsOnceStill();
   for (const SwayWindow& front : {*session, *other}) {
     ASSERT_TRUE(focus(front));
     ASSERT_TRUE(keyboard->tap(KEY_B, kHotKeyModifiers));
@@ -196,6 +205,72 @@ TEST_F(SwayAppTest, HotKeysOpenThePopoverAndJumpIntoTheNativeTerminal) {
   });
   EXPECT_TRUE(ringed) << "no ring around the session's terminal at " << around.x << "," << around.y << "\n"
                       << log();
+}
+
+TEST_F(SwayAppTest, TheItemShowsInWaybarAndItsClickOpensThePopoverUnderTheBar) {
+  if (std::system("command -v waybar > /dev/null 2>&1") != 0) GTEST_SKIP() << "waybar is not installed";
+  // A bar 30 px high along the top with the tray at its right end, in the
+  // configuration both waybar and the program read.
+  ::chmod(home.path().c_str(), 0755);
+  const std::string config = home.file(".config/waybar");
+  ASSERT_TRUE(files::makeDirs(config).ok());
+  ASSERT_TRUE(files::writeAtomic(config + "/config", R"({"layer": "top", "position": "top", "height": 30,
+      "modules-left": ["sway/workspaces"], "modules-right": ["tray"], "tray": {"icon-size": 22}})")
+                  .ok());
+  ASSERT_EQ(std::system(("chown -R " + std::to_string(sway->uid()) + " " + home.path()).c_str()), 0);
+  ASSERT_TRUE(sway->exec("'env DBUS_SESSION_BUS_ADDRESS=\"" + bus->line() + "\" XDG_CONFIG_HOME=" +
+                         home.file(".config") + " waybar > " + sway->dir() + "/waybar.log 2>&1'"));
+  // The bar keeps its room: the workspace starts below it.
+  auto workspaceTop = [&] {
+    auto reply = sway->ipc().requestJson(sway::Message::GetWorkspaces);
+    return reply && reply->is_array() && !reply->empty() ? (*reply)[0]["rect"].value("y", 0) : 0;
+  };
+  ASSERT_TRUE(waitFor([&] { return workspaceTop() == 30; })) << "waybar did not come up";
+  launch();
+  if (HasFatalFailure()) return;
+
+  // waybar's watcher lists the item.
+  std::vector<std::string> ask = sway->asSwayUser();
+  for (const std::string& word :
+       {std::string("dbus-send"), "--bus=" + bus->line(), std::string("--print-reply"),
+        std::string("--dest=org.kde.StatusNotifierWatcher"), std::string("/StatusNotifierWatcher"),
+        std::string("org.freedesktop.DBus.Properties.Get"), std::string("string:org.kde.StatusNotifierWatcher"),
+        std::string("string:RegisteredStatusNotifierItems")})
+    ask.push_back(word);
+  std::string items;
+  ProcessCommandRunner commands;
+  EXPECT_TRUE(waitFor([&] {
+    auto out = commands.run(ask, 5);
+    items = out ? out->out : "";
+    return items.find("StatusNotifierItem") != std::string::npos;
+  })) << items;
+
+  // A click on the item (waybar gives Activate the point within the item):
+  // the popover, a window of ours that takes the focus, hangs from the
+  // bar's lower edge at the bar's right end, where the item is.
+  std::string why;
+  auto pointer = swaytest::VirtualPointer::connect(sway->waylandSocket(), &why);
+  ASSERT_TRUE(pointer) << why;
+  const int itemX = 1578;
+  const std::set<std::int64_t> before = ourWindowsOnceStill();
+  // Ours and new; sway may show it once before it is moved into place. The
+  // watcher lists the item a moment before the bar draws it: a click that
+  // met no item yet is made again.
+  std::optional<SwayWindow> popover;
+  for (int attempt = 0; attempt < 3 && !popover; ++attempt) {
+    ASSERT_TRUE(pointer->click(itemX, 15, 1600, 1000));
+    waitFor([&] {
+      for (const SwayWindow& w : sway->views())
+        if (w.pid == pid && !before.contains(w.id)) popover = w;
+      return popover && popover->rect.y < 100;
+    }, 5);
+  }
+  ASSERT_TRUE(popover) << "no popover came\n" << log();
+  EXPECT_TRUE(popover->focused);
+  EXPECT_GE(popover->rect.y, 30) << "the popover covers the bar";
+  EXPECT_LE(popover->rect.y, 40) << "the popover hangs below the bar, not mid-screen";
+  EXPECT_GE(popover->rect.maxX(), itemX - 20) << "the popover is not at the item";
+  EXPECT_LE(popover->rect.maxX(), 1600);
 }
 
 }  // namespace

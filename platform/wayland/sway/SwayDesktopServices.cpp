@@ -22,6 +22,7 @@ Expected<std::unique_ptr<SwayDesktopServices>> SwayDesktopServices::connect(Main
     return answer.error();
   std::unique_ptr<SwayDesktopServices> self(new SwayDesktopServices());
   self->ipc_ = shared;
+  self->barConfig_ = std::move(options.barConfig);
   self->windows_ = std::make_shared<SwayWindowList>(shared);
   self->spaces_ = std::make_shared<SwaySpaces>(shared);
   self->workspace_ = std::make_shared<SwayWorkspace>(shared, options.identify, options.opener);
@@ -54,7 +55,8 @@ void SwayDesktopServices::placeX11Window(std::uint32_t xid, int x, int y, bool s
 }
 
 std::pair<int, int> SwayDesktopServices::trayClickOnScreen(int x, int y) {
-  const TrayClick p = sway::trayClickOnScreen(*ipc_, {x, y});
+  const TrayEnd end = barConfig_ ? trayEndInWaybarConfig(barConfig_()) : TrayEnd::Right;
+  const TrayClick p = sway::trayClickOnScreen(*ipc_, {x, y}, end);
   return {p.x, p.y};
 }
 

@@ -38,6 +38,7 @@ struct SwayOptions {
   std::function<std::string(pid_t)> identify;              // a process's bundle identifier
   std::shared_ptr<Workspace> opener;                        // opens URLs and files
   pid_t pid = 0;                                            // ours
+  std::function<std::string()> barConfig;                   // waybar's configuration text; empty for none
 };
 
 class SwayDesktopServices {
@@ -71,6 +72,7 @@ class SwayDesktopServices {
   std::shared_ptr<SwayHotKeys> hotKeys_;
   std::shared_ptr<SwayPlacement> placement_;
   std::shared_ptr<const wayland::XkbLayoutKeys> layoutKeys_;
+  std::function<std::string()> barConfig_;
   std::unique_ptr<SwayEvents> events_;
 };
 

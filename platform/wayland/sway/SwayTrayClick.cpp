@@ -30,9 +30,31 @@ std::optional<ScreenRect> areaOf(const Json& output, const Json& workspaces) {
     if (w.is_object() && w.value("name", std::string()) == name->get<std::string>()) return rectOf(w);
   return std::nullopt;
 }
+
+// Whether a list of waybar modules holds the tray ("tray", or "tray#name").
+bool holdsTray(const Json& bar, const char* part) {
+  auto modules = bar.find(part);
+  if (modules == bar.end() || !modules->is_array()) return false;
+  for (const Json& m : *modules)
+    if (m.is_string() && (m.get<std::string>() == "tray" || m.get<std::string>().rfind("tray#", 0) == 0)) return true;
+  return false;
+}
 }  // namespace
 
-std::optional<TrayClick> trayClickOnScreen(const Json& outputs, const Json& workspaces, TrayClick p) {
+TrayEnd trayEndInWaybarConfig(std::string_view text) {
+  Json config = Json::parse(text, nullptr, false, true);
+  if (config.is_object()) config = Json::array({config});
+  if (!config.is_array()) return TrayEnd::Right;
+  for (const Json& bar : config) {
+    if (!bar.is_object()) continue;
+    if (holdsTray(bar, "modules-left")) return TrayEnd::Left;
+    if (holdsTray(bar, "modules-center")) return TrayEnd::Center;
+    if (holdsTray(bar, "modules-right")) return TrayEnd::Right;
+  }
+  return TrayEnd::Right;
+}
+
+std::optional<TrayClick> trayClickOnScreen(const Json& outputs, const Json& workspaces, TrayClick p, TrayEnd end) {
   const Json* output = clickedOutput(outputs);
   if (!output) return std::nullopt;
   const ScreenRect screen = rectOf(*output);
@@ -45,15 +67,23 @@ std::optional<TrayClick> trayClickOnScreen(const Json& outputs, const Json& work
     out.y = static_cast<int>(area->y);  // a bar along the top
   } else if (area->maxY() < screen.maxY()) {
     out.y = static_cast<int>(area->maxY()) - 1;  // one along the bottom
+  } else {
+    return out;
+  }
+  // The point is within the item: the tray's end of the bar tells where.
+  switch (end) {
+    case TrayEnd::Left: out.x = static_cast<int>(screen.x) + p.x; break;
+    case TrayEnd::Center: out.x = static_cast<int>(screen.center().x); break;
+    case TrayEnd::Right: out.x = static_cast<int>(screen.maxX()) - 1; break;
   }
   return out;
 }
 
-TrayClick trayClickOnScreen(SwayRequests& ipc, TrayClick p) {
+TrayClick trayClickOnScreen(SwayRequests& ipc, TrayClick p, TrayEnd end) {
   auto outputs = ipc.requestJson(Message::GetOutputs);
   auto workspaces = ipc.requestJson(Message::GetWorkspaces);
   if (!outputs || !workspaces) return p;
-  return trayClickOnScreen(*outputs, *workspaces, p).value_or(p);
+  return trayClickOnScreen(*outputs, *workspaces, p, end).value_or(p);
 }
 
 }  // namespace gp::sway
