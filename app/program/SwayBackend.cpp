@@ -42,7 +42,10 @@ Expected<WaylandBackendServices> startSwayBackend(const WaylandBackendContext& c
   out.spaces = sway->spaces();
   out.workspace = sway->workspace();
   out.hotKeys = sway->hotKeys();
-  if (auto layout = sway->layoutKeys()) out.keyNames = std::make_shared<WaylandKeyNames>(std::move(layout));
+  out.keyNames = std::make_shared<WaylandKeyNames>([weak = std::weak_ptr<sway::SwayDesktopServices>(sway)] {
+    auto s = weak.lock();
+    return s ? s->layoutKeys() : nullptr;
+  });
   out.placeX11Window = [weak = std::weak_ptr<sway::SwayDesktopServices>(sway)](std::uint32_t xid, int x, int y,
                                                                                         bool sticky) {
     if (auto s = weak.lock()) s->placeX11Window(xid, x, y, sticky);

@@ -5,7 +5,8 @@
 namespace gp {
 
 std::optional<std::string> WaylandKeyNames::keyName(std::uint32_t keyCode) const {
-  if (auto name = x11::keysymLabel(layout_->keysym(keyCode))) return name;
+  if (auto layout = layout_ ? layout_() : nullptr)
+    if (auto name = x11::keysymLabel(layout->keysym(keyCode))) return name;
   return usLayoutKeyNames().keyName(keyCode);
 }
 

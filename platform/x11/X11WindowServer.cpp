@@ -269,6 +269,14 @@ bool X11WindowServer::noteConfigured(uint32_t number, const PixelRect& frame, ui
     w->asked.erase(w->asked.begin(), echo);
     if (!latest) return false;
   }
+  // A manager that places windows itself moved one that belongs on every
+  // desktop, whose place is ours alone (sway centres a floating window again
+  // whenever it is resized): it is told the place again.
+  const bool moved = frame.x != w->px.x || frame.y != w->px.y;
+  if (moved && placementSink_ && w->mapRequested && w->hints.sticky && !w->hints.overrideRedirect) {
+    placementSink_(w->id, w->px.x, w->px.y, true);
+    return false;
+  }
   bool resized = frame.width != w->px.width || frame.height != w->px.height;
   w->px = frame;
   if (resized) windowNeedsDisplay(number);

@@ -1,5 +1,5 @@
 // The hot keys' names shown in a Wayland session: what the compositor's
-// layout types on each key, read as a Linux shortcut reads it.
+// layout types on each key now, read as a Linux shortcut reads it.
 #include <gtest/gtest.h>
 
 #include "app/program/WaylandKeyNames.h"
@@ -21,8 +21,11 @@ TEST(WaylandKeyNames, NameKeysByTheCompositorsLayout) {
     SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.keyCode));
     auto layout = wayland::XkbLayoutKeys::create({c.layout, ""});
     ASSERT_TRUE(layout);
-    EXPECT_EQ(WaylandKeyNames(layout).keyName(c.keyCode), c.name);
+    EXPECT_EQ(WaylandKeyNames([&] { return layout; }).keyName(c.keyCode), c.name);
   }
+  // While no layout is known: the US names.
+  EXPECT_EQ(WaylandKeyNames([] { return nullptr; }).keyName(0x10), "Y");
+  EXPECT_EQ(WaylandKeyNames({}).keyName(0x29), ";");
 }
 
 }  // namespace

@@ -128,6 +128,30 @@ TEST_F(SwayDesktopTest, HotKeysFireWhicheverWindowHasTheFocus) {
   EXPECT_EQ(presses, 2);
 }
 
+// A keyboard that types German comes: the key right of T, bound as "y" on
+// the US names sway started with, is bound anew as the "z" it types now.
+TEST_F(SwayDesktopTest, HotKeysFollowTheKeyboardsLayout) {
+  auto xterm = terminal("xterm", "gp-xterm");
+  ASSERT_TRUE(xterm);
+  int presses = 0;
+  auto id = services->hotKeys()->registerHotKey(0x10, HotKeyCommand | HotKeyControl, [&] { ++presses; });
+  ASSERT_TRUE(id) << id.error().message;
+  std::string why;
+  auto keyboard = swaytest::VirtualKeyboard::connect(sway_->waylandSocket(), &why, "de");
+  ASSERT_TRUE(keyboard) << why;
+  pump([&] {
+    auto layout = services->layoutKeys();
+    return layout && layout->name().layout == "de";
+  });
+  ASSERT_TRUE(services->layoutKeys());
+  EXPECT_EQ(services->layoutKeys()->keysymName(0x10), "z");
+  ASSERT_TRUE(services->workspace()->raiseWindow(static_cast<std::uint32_t>(xterm->id)));
+  ASSERT_TRUE(keyboard->tap(KEY_Y, {"Mod4", "Control"}));
+  pump([&] { return presses > 0; });
+  EXPECT_EQ(presses, 1);
+  services->hotKeys()->unregisterHotKey(*id);
+}
+
 TEST_F(SwayDesktopTest, TerminalJumpRaisesANativeTerminalAndAnXterm) {
   auto foot = terminal("foot", "gp-foot");
   auto xterm = terminal("xterm", "gp-xterm");

@@ -175,5 +175,26 @@ TEST_F(SwayHotKeysTest, BindsKeysByTheNamesOfTheKeyboardsLayout) {
   }
 }
 
+TEST_F(SwayHotKeysTest, BindsKeysAnewWhenTheLayoutChanges) {
+  auto keys = make();
+  auto letter = keys->registerHotKey(0x10, HotKeyCommand, [] {});  // right of T
+  auto function = keys->registerHotKey(0x60, HotKeyCommand, [] {});  // F5, the same everywhere
+  ASSERT_TRUE(letter && function);
+  sway->commands.clear();
+  keys->setLayout(wayland::XkbLayoutKeys::create({"de", ""}));
+  const std::string command = " nop glimmerpod 4242:" + std::to_string(*letter);
+  EXPECT_EQ(sway->commands, (std::vector<std::string>{"unbindsym --no-repeat Mod4+y",
+                                                      "bindsym --no-repeat Mod4+z" + command}));
+  // Back to the US names; and going away unbinds what is bound now.
+  sway->commands.clear();
+  keys->setLayout(nullptr);
+  EXPECT_EQ(sway->commands, (std::vector<std::string>{"unbindsym --no-repeat Mod4+z",
+                                                      "bindsym --no-repeat Mod4+y" + command}));
+  keys->setLayout(wayland::XkbLayoutKeys::create({"de", ""}));
+  sway->commands.clear();
+  keys.reset();
+  EXPECT_EQ(sway->commands, (std::vector<std::string>{"unbindsym --no-repeat Mod4+z", "unbindsym --no-repeat Mod4+F5"}));
+}
+
 }  // namespace
 }  // namespace gp

@@ -55,7 +55,8 @@ struct VirtualKeyboard::Impl {
   }
 };
 
-std::unique_ptr<VirtualKeyboard> VirtualKeyboard::connect(const std::string& socket, std::string* why) {
+std::unique_ptr<VirtualKeyboard> VirtualKeyboard::connect(const std::string& socket, std::string* why,
+                                                          const std::string& layout) {
   auto impl = std::make_unique<Impl>();
   impl->display = wl_display_connect(socket.c_str());
   if (!impl->display) {
@@ -80,9 +81,9 @@ std::unique_ptr<VirtualKeyboard> VirtualKeyboard::connect(const std::string& soc
   impl->manager = static_cast<wl_proxy*>(wl_registry_bind(impl->registry, impl->managerName, &managerInterface, 1));
   impl->keyboard = wl_proxy_marshal_flags(impl->manager, 0, &keyboardInterface, 1, 0, impl->seat, nullptr);
 
-  // The default keymap (evdev rules, US layout), handed over in a memory file.
+  // The layout's keymap (evdev rules), handed over in a memory file.
   impl->context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-  xkb_rule_names names{"evdev", "pc105", "us", "", ""};
+  xkb_rule_names names{"evdev", "pc105", layout.c_str(), "", ""};
   impl->keymap = xkb_keymap_new_from_names(impl->context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
   if (!impl->keymap) {
     *why = "no keymap";

@@ -13,8 +13,10 @@ namespace gp::swaytest {
 class VirtualKeyboard {
  public:
   // Connects to the compositor at `socket` (a path or a name in
-  // XDG_RUNTIME_DIR); none when it cannot, with the reason in `why`.
-  static std::unique_ptr<VirtualKeyboard> connect(const std::string& socket, std::string* why);
+  // XDG_RUNTIME_DIR), typing with an xkb layout ("us", "de"); none when it
+  // cannot, with the reason in `why`.
+  static std::unique_ptr<VirtualKeyboard> connect(const std::string& socket, std::string* why,
+                                                  const std::string& layout = "us");
   ~VirtualKeyboard();
 
   // Presses and releases a kernel key code (KEY_G) while the named

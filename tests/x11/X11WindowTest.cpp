@@ -269,6 +269,40 @@ TEST_F(X11WindowTest, AnotherClientMovingTheWindowMovesOurWindow) {
       << w->frame().size.width;
 }
 
+// Under a manager that places windows itself (sway, told through the
+// placement sink), a window on every desktop keeps the place we gave it: a
+// move by another is answered by telling the sink again. Others follow it.
+TEST_F(X11WindowTest, AMovedWindowOnEveryDesktopIsPlacedAgainThroughTheSink) {
+  startDesktop();
+  struct Told {
+    uint32_t xid;
+    int x, y;
+    bool sticky;
+  };
+  std::vector<Told> told;
+  server().setPlacementSink([&](uint32_t xid, int x, int y, bool sticky) { told.push_back({xid, x, y, sticky}); });
+  auto sticky = makeWindow(Rect::make(100, 300, 300, 200), windowstyle::kBorderless);
+  sticky->setCollectionBehavior(collection::kCanJoinAllSpaces);
+  auto titled = makeWindow(Rect::make(500, 300, 300, 200), kTitledStyle);
+  sticky->orderFront();
+  titled->orderFront();
+  settle();
+  ASSERT_FALSE(told.empty());
+  told.clear();
+  const Rect kept = sticky->frame();
+  probe->configure(sticky->windowNumber(), 50, 60, 300, 200);
+  probe->configure(titled->windowNumber(), 70, 80, 300, 200);
+  ASSERT_TRUE(pumpUntil([&] { return titled->frame().origin == Point{70, 800 - 80 - 200}; }));
+  ASSERT_TRUE(pumpUntil([&] { return !told.empty(); }));
+  EXPECT_EQ(sticky->frame(), kept);
+  EXPECT_EQ(told.front().xid, sticky->windowNumber());
+  EXPECT_EQ(told.front().x, 100);
+  EXPECT_EQ(told.front().y, 800 - 300 - 200);
+  EXPECT_TRUE(told.front().sticky);
+  for (const Told& t : told) EXPECT_NE(t.xid, titled->windowNumber());
+  server().setPlacementSink({});
+}
+
 TEST_F(X11WindowTest, TheManagerMovingATitledWindowMovesOurWindow) {
   startDesktop({}, true);
   auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);

@@ -1,5 +1,8 @@
 #include "platform/wayland/sway/SwayDesktopServices.h"
 
+#include <atomic>
+#include <set>
+
 #include "platform/foundation/MainLoop.h"
 #include "platform/wayland/sway/SwayEvents.h"
 #include "platform/wayland/sway/SwayHotKeys.h"
@@ -30,11 +33,16 @@ Expected<std::unique_ptr<SwayDesktopServices>> SwayDesktopServices::connect(Main
   self->hotKeys_ = std::make_shared<SwayHotKeys>(loop, shared, SwayHotKeys::Options{options.pid, self->layoutKeys_});
   self->placement_ = std::make_shared<SwayPlacement>(shared);
   auto events = SwayEvents::subscribe(
-      loop, options.socketPath, {"window", "workspace", "binding"},
-      [workspace = std::weak_ptr<SwayWorkspace>(self->workspace_), hotKeys = std::weak_ptr<SwayHotKeys>(self->hotKeys_),
+      loop, options.socketPath, {"window", "workspace", "binding", "input"},
+      [raw = self.get(), workspace = std::weak_ptr<SwayWorkspace>(self->workspace_),
+       hotKeys = std::weak_ptr<SwayHotKeys>(self->hotKeys_),
        placement = std::weak_ptr<SwayPlacement>(self->placement_)](Event event, const nlohmann::json& body) {
         if (event == Event::Binding) {
           if (auto h = hotKeys.lock()) h->handleBinding(body);
+          return;
+        }
+        if (event == Event::Input) {
+          raw->handleInputEvent(body);
           return;
         }
         if (auto p = placement.lock(); p && event == Event::Window) p->handleWindowEvent(body);
@@ -52,6 +60,19 @@ std::shared_ptr<Workspace> SwayDesktopServices::workspace() const { return works
 std::shared_ptr<HotKeys> SwayDesktopServices::hotKeys() const { return hotKeys_; }
 void SwayDesktopServices::placeX11Window(std::uint32_t xid, int x, int y, bool sticky) {
   placement_->place(xid, {x, y, sticky});
+}
+
+void SwayDesktopServices::handleInputEvent(const nlohmann::json& body) {
+  // A keyboard came, or switched or changed its layout.
+  static const std::set<std::string> kChanges = {"added", "xkb_layout", "xkb_keymap"};
+  if (!body.is_object() || !kChanges.contains(body.value("change", std::string()))) return;
+  auto layout = currentLayoutKeys(*ipc_);
+  const std::optional<wayland::XkbLayoutName> before =
+      layoutKeys_ ? std::optional(layoutKeys_->name()) : std::nullopt;
+  const std::optional<wayland::XkbLayoutName> now = layout ? std::optional(layout->name()) : std::nullopt;
+  if (before == now) return;
+  std::atomic_store(&layoutKeys_, layout);
+  hotKeys_->setLayout(std::move(layout));
 }
 
 std::pair<int, int> SwayDesktopServices::trayClickOnScreen(int x, int y) {

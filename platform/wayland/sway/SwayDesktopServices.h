@@ -7,11 +7,14 @@
 // outlive every service handed out.
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/foundation/Expected.h"
 #include "platform/system/HotKeys.h"
@@ -53,9 +56,10 @@ class SwayDesktopServices {
   std::shared_ptr<Spaces> spaces() const { return spaces_; }
   std::shared_ptr<Workspace> workspace() const;
   std::shared_ptr<HotKeys> hotKeys() const;
-  // The keyboard's layout when the services started, which names the keys
-  // of the hot keys; none where sway names none xkb knows (the US names then).
-  std::shared_ptr<const wayland::XkbLayoutKeys> layoutKeys() const { return layoutKeys_; }
+  // The layout the keyboard types with now, which names the keys of the hot
+  // keys; none where sway names none xkb knows (the US names then). Followed
+  // through sway's input events; any thread.
+  std::shared_ptr<const wayland::XkbLayoutKeys> layoutKeys() const { return std::atomic_load(&layoutKeys_); }
   // Places our Xwayland windows (X id, layout pixels) where we asked, on
   // every workspace when `sticky`.
   void placeX11Window(std::uint32_t xid, int x, int y, bool sticky);
@@ -65,6 +69,7 @@ class SwayDesktopServices {
 
  private:
   SwayDesktopServices() = default;
+  void handleInputEvent(const nlohmann::json& body);
   std::shared_ptr<SwayIpc> ipc_;
   std::shared_ptr<SwayWindowList> windows_;
   std::shared_ptr<Spaces> spaces_;

@@ -66,11 +66,26 @@ Expected<HotKeyId> SwayHotKeys::registerHotKey(std::uint32_t keyCode, std::uint3
   const HotKeyId id = nextId_++;
   // Binding a combination sway has already replaces the old binding, so one
   // left by an earlier run of ours is not doubled.
-  auto bound = ipc_->command("bindsym " + std::string(kBindFlags) + combo + " " + kBindingCommand + " " +
-                             std::to_string(options_.pid) + ":" + std::to_string(id));
-  if (!bound) return bound.error();
-  bindings_[id] = Binding{combo, std::move(onPress)};
+  if (auto bound = bind(combo, id); !bound) return bound.error();
+  bindings_[id] = Binding{combo, keyCode, modifiers, std::move(onPress)};
   return id;
+}
+
+Expected<void> SwayHotKeys::bind(const std::string& combo, HotKeyId id) {
+  return ipc_->command("bindsym " + std::string(kBindFlags) + combo + " " + kBindingCommand + " " +
+                       std::to_string(options_.pid) + ":" + std::to_string(id));
+}
+
+void SwayHotKeys::setLayout(std::shared_ptr<const wayland::XkbLayoutKeys> layout) {
+  options_.layout = std::move(layout);
+  for (auto& [id, binding] : bindings_) {
+    auto key = keyName(binding.keyCode);
+    if (!key) continue;
+    const std::string combo = combination(binding.modifiers, *key);
+    if (combo == binding.combination) continue;
+    unbind(binding.combination);
+    if (bind(combo, id)) binding.combination = combo;
+  }
 }
 
 std::optional<std::string> SwayHotKeys::keyName(std::uint32_t keyCode) const {

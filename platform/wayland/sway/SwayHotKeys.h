@@ -47,12 +47,17 @@ class SwayHotKeys final : public HotKeys {
 
   // A binding event from sway; main loop.
   void handleBinding(const nlohmann::json& body);
+  // The keyboard now types with `layout` (none: the US names): each binding
+  // whose key is named otherwise there is bound anew by that name.
+  void setLayout(std::shared_ptr<const wayland::XkbLayoutKeys> layout);
 
  private:
   struct Binding {
     std::string combination;
+    std::uint32_t keyCode = 0, modifiers = 0;
     std::function<void()> onPress;
   };
+  Expected<void> bind(const std::string& combination, HotKeyId id);
   void unbind(const std::string& combination);
   // The key's name in bindings on the keyboard's layout; none for a key without one.
   std::optional<std::string> keyName(std::uint32_t keyCode) const;

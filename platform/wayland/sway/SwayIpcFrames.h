@@ -25,6 +25,7 @@ enum class Event : std::uint32_t {
   Window = kEventBit | 3,
   Binding = kEventBit | 5,
   Shutdown = kEventBit | 6,
+  Input = kEventBit | 21,
 };
 
 inline constexpr std::string_view kMagic = "i3-ipc";
