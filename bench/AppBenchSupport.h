@@ -86,6 +86,7 @@ inline ResidentSplit residentSplit(pid_t pid, const std::string& program) {
 struct CpuSample {
   double ticks = -1;  // seconds, whole ticks, every thread ever
   double exact = 0;   // seconds, the live threads
+  double slices = 0;  // times the live threads were put on a core: their wake-ups, near enough
   std::vector<std::string> threads;  // the live threads' ids, as listed
 };
 
@@ -109,8 +110,10 @@ inline CpuSample cpuSample(pid_t pid) {
     std::sort(out.threads.begin(), out.threads.end());
     for (const std::string& task : out.threads) {
       std::ifstream sched(proc + "/task/" + task + "/schedstat");
-      double ns = 0;
+      // "run ns, waiting ns, slices run"
+      double ns = 0, waited = 0, slices = 0;
       if (sched >> ns) out.exact += ns / 1e9;
+      if (sched >> waited >> slices) out.slices += slices;
     }
   }
   return out;
@@ -130,6 +133,13 @@ inline double cpuSeconds(pid_t pid) {
 inline double cpuSecondsBetween(const CpuSample& before, const CpuSample& after) {
   if (before.threads == after.threads && !before.threads.empty()) return after.exact - before.exact;
   return std::max(after.ticks - before.ticks, after.exact - before.exact);
+}
+
+// Wake-ups between two samples of one process (slices run), while the same
+// threads live at both ends; else none can be told (-1).
+inline double wakeupsBetween(const CpuSample& before, const CpuSample& after) {
+  if (before.threads != after.threads || before.threads.empty()) return -1;
+  return after.slices - before.slices;
 }
 
 // How long a measuring window lasts: GP_BENCH_WINDOW seconds, else `fallback`.

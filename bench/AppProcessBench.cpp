@@ -5,7 +5,8 @@
 // measured from outside through /proc: CPU time over a
 // window, as a share of one core (the scheduler's exact time of its threads
 // when none started or ended during the window; cpu_ticks_percent gives the
-// tick-quantised count beside it), and resident memory at the end of it (in
+// tick-quantised count beside it), how often its threads woke (wakeups_per_s),
+// and resident memory at the end of it (in
 // all, and split into the program, fonts, heap, anonymous memory, libraries).
 // Goals: idle at most 0.1% of one core, busy at most 0.3%. (Resident memory on
 // a display is measured by X11Bench's BM_X11AppMemory.)
@@ -75,7 +76,7 @@ void measure(benchmark::State& state, bool busy) {
   }
 
   const double window = bench::windowSeconds(20);
-  double cpu = 0, cpuTicks = 0;
+  double cpu = 0, cpuTicks = 0, wakeupsPerSecond = -1;
   for (auto _ : state) {
     const bench::CpuSample before = bench::cpuSample(*pid);
     auto start = std::chrono::steady_clock::now();
@@ -90,10 +91,14 @@ void measure(benchmark::State& state, bool busy) {
     const bench::CpuSample after = bench::cpuSample(*pid);
     cpu = bench::cpuSecondsBetween(before, after) / elapsed;
     cpuTicks = (after.ticks - before.ticks) / elapsed;
+    const double wakeups = bench::wakeupsBetween(before, after);
+    wakeupsPerSecond = wakeups < 0 ? -1 : wakeups / elapsed;
     state.SetIterationTime(elapsed);
   }
   state.counters["cpu_percent_of_core"] = cpu * 100.0;
   state.counters["cpu_ticks_percent"] = cpuTicks * 100.0;  // the tick count alone, for comparison
+  // Every thread's wake-ups a second (-1 when a thread started or ended in the window).
+  state.counters["wakeups_per_s"] = wakeupsPerSecond;
   state.counters["rss_mb"] = bench::statusMegabytes(*pid, "VmRSS");
   const bench::ResidentSplit split = bench::residentSplit(*pid, program);
   state.counters["rss_program_mb"] = split.program;

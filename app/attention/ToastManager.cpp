@@ -101,7 +101,7 @@ void ToastManager::show(const ToastRequest& request, std::function<void()> onCli
     };
   }
   panel->setContentView(card);
-  panel->display();
+  // Its first ring pass starts in the display pass, once the card is laid out.
   card->tileRing().configure(request.status);
 
   auto toast = std::make_shared<Toast>(Toast{panel, path, card, sticky});

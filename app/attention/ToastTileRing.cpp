@@ -1,5 +1,7 @@
 #include "app/attention/ToastTileRing.h"
 
+#include <utility>
+
 #include "app/settings/Status.h"
 
 namespace gp {
@@ -14,10 +16,16 @@ Rect ToastTileRing::frameAround(const View& tile) { return tile.frame().insetBy(
 
 void ToastTileRing::configure(SessionStatus status) {
   status_ = status;
-  replay();
+  configured_ = true;
+  setNeedsDisplay();
+}
+
+void ToastTileRing::updateLayer() {
+  if (std::exchange(configured_, false)) replay();
 }
 
 void ToastTileRing::stop() {
+  configured_ = false;
   replayTimer_.invalidate();
   replayTimer_ = {};
   if (ring_) ring_->removeFromSuperview();
@@ -33,6 +41,9 @@ void ToastTileRing::replay() {
   if (!pass.view) return;
   ring_ = std::move(pass.view);
   addSubview(ring_);
+  // Where no animation frame is ever shown (headless) the replays would only
+  // wake the app: the first pass stays, the loop does not.
+  if (!ctx_.application().showsAnimationFrames()) return;
   std::weak_ptr<bool> alive = alive_;
   replayTimer_ = ctx_.loop().addTimer(pass.lifetime + kReplayPause, false, [this, alive] {
     if (!alive.expired()) replay();

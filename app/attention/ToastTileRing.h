@@ -4,7 +4,10 @@
 // long as the toast shows. With the toast highlight off, or the style "off",
 // there is no ring and nothing pending. The ring itself comes from a maker
 // (the focus ring's ring view in the app), which also says how long one pass
-// lasts. Main thread only.
+// lasts. A status change only marks the view: the first pass starts in the
+// display pass, once the tile ring has its laid-out bounds. Where the
+// application shows no animation frames (headless) only that pass plays.
+// Main thread only.
 #include <functional>
 #include <memory>
 
@@ -35,11 +38,12 @@ class ToastTileRing : public View {
   // The tile's frame grown by the margin on every side.
   static Rect frameAround(const View& tile);
 
-  // Shows the status's ring from the start.
+  // Shows the status's ring from the start, at the next display pass.
   void configure(SessionStatus status);
   void replay();
   void refresh() { replay(); }
   void stop();
+  void updateLayer() override;
 
   bool isPlaying() const { return ring_ != nullptr; }
   bool replayPending() const { return replayTimer_.isValid(); }
@@ -51,6 +55,7 @@ class ToastTileRing : public View {
   std::shared_ptr<View> ring_;
   LoopHandle replayTimer_;
   SessionStatus status_ = SessionStatus::needs;
+  bool configured_ = false;  // configure() asked for a pass the display pass has not started
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

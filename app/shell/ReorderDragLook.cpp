@@ -1,6 +1,8 @@
 // What a drag from the session table looks like inside the table: the
 // dragged row stays where it was, faded to a placeholder, and an accent bar
 // marks the gap the drop would land in, sliding as the target moves.
+#include <utility>
+
 #include "app/shell/ReorderTableView.h"
 #include "app/widgets/AnimationHelpers.h"
 #include "platform/graphics/AnimationKeyPaths.h"
@@ -46,19 +48,28 @@ void ReorderTableView::makeDropGap() {
 
 void ReorderTableView::applyPlaceholder(bool animated) {
   if (draggedToken_.empty() || !coordinator_) return;
-  const std::optional<int> row = coordinator_->rowForDragToken(draggedToken_);
-  TableRowView* view = row ? rowViewAtRow(*row, false) : nullptr;
-  std::shared_ptr<View> now = view ? view->weak_from_this().lock() : nullptr;
-  std::shared_ptr<View> before = placeholder_.lock();
-  if (before && before != now) before->setAlpha(1);
-  placeholder_ = now;
-  if (now) fade(ctx_.transactions(), *now, kPlaceholderAlpha, animated ? kPlaceholderFade : 0);
+  placeholderChanged_ = true;
+  placeholderAnimated_ = placeholderAnimated_ || animated;
+  setNeedsDisplay();
 }
 
 void ReorderTableView::clearPlaceholder() {
   draggedToken_.clear();
-  if (std::shared_ptr<View> view = placeholder_.lock()) fade(ctx_.transactions(), *view, 1, kPlaceholderFade);
-  placeholder_.reset();
+  placeholderChanged_ = true;
+  setNeedsDisplay();
+}
+
+void ReorderTableView::showPlaceholder(bool animated) {
+  // The dragged row is looked up now: a reload since the ask may have moved it.
+  const std::optional<int> row =
+      draggedToken_.empty() || !coordinator_ ? std::nullopt : coordinator_->rowForDragToken(draggedToken_);
+  TableRowView* view = row ? rowViewAtRow(*row, false) : nullptr;
+  std::shared_ptr<View> now = view ? view->weak_from_this().lock() : nullptr;
+  std::shared_ptr<View> before = placeholder_.lock();
+  // A drag that ended fades its row back in; a row the placeholder left shows at once.
+  if (before && before != now) fade(ctx_.transactions(), *before, 1, draggedToken_.empty() ? kPlaceholderFade : 0);
+  placeholder_ = now;
+  if (now) fade(ctx_.transactions(), *now, kPlaceholderAlpha, animated ? kPlaceholderFade : 0);
 }
 
 void ReorderTableView::updateDropGap() {
@@ -68,6 +79,7 @@ void ReorderTableView::updateDropGap() {
   gapRow_ = row;
   if (row < 0) {
     gap_->setHidden(true);
+    gapSlideFrom_.reset();
     return;
   }
   const double y = row < n ? rectOfRow(row).minY() : rectOfRow(n - 1).maxY();
@@ -75,10 +87,19 @@ void ReorderTableView::updateDropGap() {
   const Point from = gap_->layer()->position;
   gap_->setFrame(Rect::make(kGapInset, y - kGapThickness / 2, w, kGapThickness));
   gap_->setHidden(false);
-  const Point to = gap_->layer()->position;
-  // A shown marker slides to its new gap; a new one appears in place.
-  if (wasShown && from != to) {
-    BasicAnimation slide = anim::basic(keypath::kPosition, from, to, kGapSlide);
+  // A shown marker slides to its new gap in the display pass; a new one appears in place.
+  if (wasShown && !gapSlideFrom_ && from != gap_->layer()->position) {
+    gapSlideFrom_ = from;
+    setNeedsDisplay();
+  }
+}
+
+void ReorderTableView::updateLayer() {
+  if (std::exchange(placeholderChanged_, false)) showPlaceholder(std::exchange(placeholderAnimated_, false));
+  if (const std::optional<Point> from = std::exchange(gapSlideFrom_, std::nullopt)) {
+    const Point to = gap_->layer()->position;
+    if (gapRow_ < 0 || *from == to) return;
+    BasicAnimation slide = anim::basic(keypath::kPosition, *from, to, kGapSlide);
     ctx_.transactions().addAnimation(gap_->layer(), anim::timed(slide, TimingFunction::easeOut()), "slide");
   }
 }
@@ -113,6 +134,7 @@ void ReorderTableView::draggingExited(DraggingInfo& info) {
 bool ReorderTableView::performDragOperation(DraggingInfo& info) {
   gapRow_ = -1;
   gap_->setHidden(true);
+  gapSlideFrom_.reset();
   return TableView::performDragOperation(info);
 }
 

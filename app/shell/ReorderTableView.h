@@ -17,6 +17,7 @@
 // keep no lift. Main thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <string>
@@ -89,6 +90,8 @@ class ReorderTableView : public TableView {
   void draggingExited(DraggingInfo& info) override;
   bool performDragOperation(DraggingInfo& info) override;
   void layout() override;
+  // Plays what drags asked for: the placeholder's fades and the gap marker's slide.
+  void updateLayer() override;
   void updateTrackingAreas() override;
   void mouseEntered(const Event& e) override { pointerMoved(e); }
   void mouseMoved(const Event& e) override { pointerMoved(e); }
@@ -99,10 +102,12 @@ class ReorderTableView : public TableView {
   void reconcile(bool animated);
   // Starts a drag from `row` when the press is on its cell's handle.
   bool startDragFromHandle(int row, const Event& e);
-  // The placeholder look on the dragged row (ReorderDragLook.cpp): applied
-  // after every reload while the drag lasts, lifted when it ends.
+  // The placeholder look on the dragged row (ReorderDragLook.cpp): asked for
+  // after every reload while the drag lasts, lifted when it ends; both only
+  // mark the table, and showPlaceholder fades the rows in the display pass.
   void applyPlaceholder(bool animated);
   void clearPlaceholder();
+  void showPlaceholder(bool animated);
   // Shows, moves or hides the gap marker for the table's drop row.
   void updateDropGap();
   void makeDropGap();
@@ -121,8 +126,11 @@ class ReorderTableView : public TableView {
   Point menuLocationInWindow_;
   std::string draggedToken_;
   std::weak_ptr<View> placeholder_;
+  bool placeholderChanged_ = false;   // asked for, not yet displayed
+  bool placeholderAnimated_ = false;  // ... and with a fade
   std::shared_ptr<View> gap_;
   int gapRow_ = -1;
+  std::optional<Point> gapSlideFrom_;  // where the marker showed before it moved, until the display pass
 };
 
 }  // namespace gp

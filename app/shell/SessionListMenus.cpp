@@ -3,6 +3,7 @@
 // fade before a hide, and choosing a picture for a project's icon.
 #include <map>
 #include <random>
+#include <utility>
 
 #include "app/core/desktop/DesktopFolders.h"
 #include "app/settings/Localization.h"
@@ -113,7 +114,7 @@ void SessionListView::hideClicked(MenuItem& item) {
   });
 }
 
-void SessionListView::fadeOutRows(const std::string& cwd, std::function<void()> completion) {
+std::vector<TableRowView*> SessionListView::rowViewsOf(const std::string& cwd) const {
   // The project's rows that have a row view now; none is made for the others.
   std::vector<TableRowView*> views;
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -125,18 +126,34 @@ void SessionListView::fadeOutRows(const std::string& cwd, std::function<void()> 
     if (!mine) continue;
     if (TableRowView* view = table_->rowViewAtRow(static_cast<int>(i), false)) views.push_back(view);
   }
-  if (views.empty()) {
+  return views;
+}
+
+void SessionListView::fadeOutRows(const std::string& cwd, std::function<void()> completion) {
+  if (rowViewsOf(cwd).empty()) {
     completion();
     return;
   }
-  Transactions& t = ctx_.transactions();
-  TransactionScope group(t);
-  t.setCompletion(std::move(completion));
-  for (TableRowView* view : views) {
-    const double from = view->layer()->opacity;
-    view->setAlpha(0);
-    BasicAnimation fade = anim::basic(keypath::kOpacity, from, 0.0, kHideFade);
-    t.addAnimation(view->layer(), fade, "hide");
+  pendingFades_.push_back({cwd, std::move(completion)});
+  setNeedsDisplay();
+}
+
+void SessionListView::updateLayer() {
+  for (PendingFade& fade : std::exchange(pendingFades_, {})) {
+    // The rows are looked up again: a reload since the click may have replaced them.
+    const std::vector<TableRowView*> views = rowViewsOf(fade.cwd);
+    if (views.empty()) {
+      fade.completion();
+      continue;
+    }
+    Transactions& t = ctx_.transactions();
+    TransactionScope group(t);
+    t.setCompletion(std::move(fade.completion));
+    for (TableRowView* view : views) {
+      const double from = view->layer()->opacity;
+      view->setAlpha(0);
+      t.addAnimation(view->layer(), anim::basic(keypath::kOpacity, from, 0.0, kHideFade), "hide");
+    }
   }
 }
 

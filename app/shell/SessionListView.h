@@ -131,6 +131,8 @@ class SessionListView : public View,
   Label& emptyLabel() const { return *emptyLabel_; }
 
   void layout() override;
+  // Plays the fades a hide asked for (SessionListMenus.cpp).
+  void updateLayer() override;
 
   // TableViewDataSource, TableViewDelegate.
   int numberOfRows(TableView&) override { return static_cast<int>(items_.size()); }
@@ -169,7 +171,11 @@ class SessionListView : public View,
   std::shared_ptr<Menu> iconMenu(const std::string& cwd, HeaderCell* cell);
   void pinClicked(MenuItem& item);
   void hideClicked(MenuItem& item);
+  // Fades the project's rows out at the next display pass, then runs
+  // `completion`; at once when none of them has a row view.
   void fadeOutRows(const std::string& cwd, std::function<void()> completion);
+  // The row views shown now of the project's header, sessions and agents.
+  std::vector<TableRowView*> rowViewsOf(const std::string& cwd) const;
   void pickIconImage(const std::string& cwd);
 
   WidgetContext& ctx_;
@@ -191,6 +197,12 @@ class SessionListView : public View,
   // The chooser of a project picture while it is open (the desktop's answers later).
   std::unique_ptr<OpenPanel> iconPanel_;
   ObserverToken settingsObserver_;
+  // Hides asked for and not yet faded: the project and what runs after its fade.
+  struct PendingFade {
+    std::string cwd;
+    std::function<void()> completion;
+  };
+  std::vector<PendingFade> pendingFades_;
 };
 
 }  // namespace gp

@@ -49,6 +49,7 @@ class ToastFixture : public ::testing::Test {
   TileRingMaker ringMaker() {
     return [this](const Rect& bounds, double margin, const DynamicColor&, AppSettings::RingStyle style) {
       ++ringPasses;
+      lastBounds = bounds;
       lastStyle = style;
       lastMargin = margin;
       auto v = std::make_shared<View>(bounds);
@@ -108,6 +109,7 @@ class ToastFixture : public ::testing::Test {
   std::vector<pid_t> probed;
   std::vector<std::string> clicked;
   int ringPasses = 0;
+  Rect lastBounds;  // what the latest ring pass was made over
   double lastMargin = 0;
   AppSettings::RingStyle lastStyle = AppSettings::RingStyle::off;
   std::unique_ptr<ToastManager> manager;

@@ -95,6 +95,37 @@ TEST_F(ToastViewsTest, TheTileRingReplaysAfterEachPassAndPause) {
   EXPECT_FALSE(ring.replayPending());
 }
 
+TEST_F(ToastViewsTest, WithoutAnimationFramesTheTileRingPlaysOnceAndWakesNoMore) {
+  app.setShowsAnimationFrames(false);
+  show(S::needs, "w#1");
+  ToastTileRing& ring = toast("w#1")->card->tileRing();
+  EXPECT_EQ(ringPasses, 1);
+  EXPECT_FALSE(ring.replayPending());
+  run(3 * (kRingPass + ToastTileRing::kReplayPause));
+  EXPECT_EQ(ringPasses, 1);
+  // A highlight refresh plays one pass again, still without a loop.
+  manager->refreshHighlights();
+  EXPECT_EQ(ringPasses, 2);
+  EXPECT_FALSE(ring.replayPending());
+}
+
+TEST_F(ToastViewsTest, RingPassesStartInTheDisplayPassOverTheLaidOutTile) {
+  // Placing the new toast displays it: its first pass is made over the tile
+  // ring as laid out, never over an empty frame.
+  show(S::needs, "w#1");
+  ToastTileRing& ring = toast("w#1")->card->tileRing();
+  EXPECT_EQ(ringPasses, 1);
+  EXPECT_TRUE(ring.isPlaying());
+  EXPECT_EQ(lastBounds.size, (Size{68, 68})) << "the tile grown by 14 on every side";
+  // A status change only marks the ring: it starts over at the next display pass.
+  toast("w#1")->card->showStatus(S::done);
+  EXPECT_EQ(ringPasses, 1);
+  stage.loop.runUntilIdle();
+  EXPECT_EQ(ringPasses, 2);
+  EXPECT_EQ(ring.status(), S::done);
+  EXPECT_EQ(lastBounds.size, (Size{68, 68}));
+}
+
 TEST_F(ToastViewsTest, NoRingWhenTheHighlightOrTheStyleIsOff) {
   struct Case {
     const char* name;

@@ -203,6 +203,10 @@ TEST_F(SessionListDropTest, TheDraggedRowWaitsAsAPlaceholderAndAMarkerSlidesToTh
   ASSERT_NE(handled, nullptr);
   presenter.mouseDown(centreOnScreen(handled->dragHandle()));
   TableRowView* dragged = table().rowViewAtRow(1, false);
+  // The press only marks the table; the fade starts in the display pass.
+  EXPECT_FALSE(dragged->layer()->hasAnimations());
+  EXPECT_DOUBLE_EQ(dragged->alpha(), 1);
+  settle();
   EXPECT_TRUE(dragged->layer()->hasAnimations());  // fading to the placeholder
   advance(1);
   EXPECT_DOUBLE_EQ(dragged->alpha(), ReorderTableView::kPlaceholderAlpha);
@@ -221,7 +225,9 @@ TEST_F(SessionListDropTest, TheDraggedRowWaitsAsAPlaceholderAndAMarkerSlidesToTh
     EXPECT_FALSE(gap.isHidden());
     EXPECT_NEAR(gap.frame().midY(), table().rectOfRow(s.gap).minY(), 1e-9);
   }
-  // A move from one gap to another slides the marker.
+  // A move from one gap to another slides the marker, from the display pass on.
+  EXPECT_FALSE(table().dropGapView().layer()->hasAnimations());
+  settle();
   EXPECT_TRUE(table().dropGapView().layer()->hasAnimations());
   presenter.mouseUp(onScreen(6, 0.5, 0.5));
   advance(1);

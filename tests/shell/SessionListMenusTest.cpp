@@ -175,6 +175,25 @@ TEST_F(SessionListMenusTest, HideFadesTheProjectsRowsThenAsksTheOwner) {
   EXPECT_TRUE(settings.isHidden("/work/beta"));
 }
 
+TEST_F(SessionListMenusTest, AHideOnlyMarksTheListAndTheFadeStartsInTheDisplayPass) {
+  showSample();
+  std::shared_ptr<Menu> menu = list->menuForRow(0);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->performActionForItem(menu->indexOfItemWithTitle("Hide \"alpha\"")));
+  for (int r : {0, 1, 2, 3}) {
+    EXPECT_FALSE(table().rowViewAtRow(r, false)->layer()->hasAnimations()) << r;
+    EXPECT_EQ(table().rowViewAtRow(r, false)->alpha(), 1) << r;
+  }
+  settle();
+  for (int r : {0, 1, 2, 3}) {
+    EXPECT_TRUE(table().rowViewAtRow(r, false)->layer()->hasAnimations()) << r;
+    EXPECT_EQ(table().rowViewAtRow(r, false)->alpha(), 0) << r;
+  }
+  EXPECT_TRUE(hides.empty());
+  advance(SessionListView::kHideFade + 0.05);
+  EXPECT_EQ(hides, Items{"/work/alpha|alpha"});
+}
+
 TEST_F(SessionListMenusTest, HidingAProjectScrolledOutOfViewHidesAtOnce) {
   std::vector<SessionRow> rows{row("alpha", "working", 1)};
   for (int i = 2; i < 14; ++i) rows.push_back(row("zeta", "working", i));

@@ -375,6 +375,11 @@ TEST(SliderTest, PressDragAndReleaseSetTheValue) {
     EXPECT_EQ(s.actions, continuous ? 4 : 1);
     s.host.updateIfNeeded();
     EXPECT_NEAR(s.control->knobLayer().frame().midX(), s.control->positionFor(1), 1e-9);
+    // A setter only marks the slider: the knob moves at the host's next update.
+    s.control->setDoubleValue(0);
+    EXPECT_NEAR(s.control->knobLayer().frame().midX(), s.control->positionFor(1), 1e-9);
+    s.host.updateIfNeeded();
+    EXPECT_NEAR(s.control->knobLayer().frame().midX(), s.control->positionFor(0), 1e-9);
   }
   Slider reversed(7, 10, 0);
   EXPECT_EQ(reversed.minValue(), 0);
