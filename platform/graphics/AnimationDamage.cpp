@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/graphics/cairo/RenderTree.h"
 
@@ -134,6 +135,8 @@ struct Walk {
   // The layers that animated at the last picture, with where and when they
   // were drawn; each visited one leaves, what remains went out of sight.
   std::unordered_map<const Layer*, Drawn>& before;
+  // The layers `before` names and every layer holding one of them.
+  std::unordered_set<const Layer*> holdsBefore;
   std::vector<Drawn>& now;
   std::vector<Rect> areas;
   bool animates = false;
@@ -148,6 +151,9 @@ struct Walk {
   // `toRoot` takes the layer's superlayer space to the root's superlayer
   // space; `clip` is what the ancestors let show there, when they cut.
   void visit(const Layer& model, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
+    // Nothing below animates now or did at the last picture: the subtree
+    // draws as it did, and is not walked.
+    if (model.animatedInSubtree() == 0 && !holdsBefore.contains(&model)) return;
     // A layer without animations shows its model values.
     std::shared_ptr<const Layer> p = model.hasAnimations() ? model.presentationCopy(to) : model.shared_from_this();
     std::optional<Drawn> was;
@@ -264,7 +270,13 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   }
   std::vector<Drawn> now;
   const double scale = target.scale() > 0 ? target.scale() : 1;
-  Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, now, {}, false};
+  std::unordered_set<const Layer*> holders;
+  for (const auto& [layer, d] : before)
+    for (std::shared_ptr<const Layer> l = layer->shared_from_this(); l && holders.insert(l.get()).second;) {
+      std::shared_ptr<const Layer> up = l->superlayer();
+      l = up ? up : l->maskedLayer();
+    }
+  Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, std::move(holders), now, {}, false};
   walk.visit(root, AffineTransform(), std::nullopt);
   areas.insert(areas.end(), walk.areas.begin(), walk.areas.end());
   // Out of the walk's sight (under a layer that is drawn whole, or cut away):

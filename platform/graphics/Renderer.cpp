@@ -57,6 +57,7 @@ namespace {
 // The layer's own part of its node: how it shows at t and its laid-out text.
 void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts) {
   n.model = model.shared_from_this();
+  n.live = model.hasAnimations();
   // A layer without animations shows its model values.
   if (model.hasAnimations())
     n.layer = model.presentationCopy(t);
@@ -97,6 +98,8 @@ void finish(Node& n, double t) {
   }
   if (n.mask) all = all.intersection(n.mask->layer->transformToSuperlayer().applyToRect(n.mask->extents));
   n.extents = all;
+  n.live = n.model->hasAnimations() || (n.mask && n.mask->live) ||
+           std::any_of(n.children.begin(), n.children.end(), [](const Node& c) { return c.live; });
 }
 
 }  // namespace
@@ -139,6 +142,8 @@ bool sameLayers(const Node& n) {
 }  // namespace
 
 bool refresh(Node& n, double t, const FontCatalog& fonts) {
+  // Nothing below animates now or did when last built: all of it is as it was.
+  if (!n.live && n.model->animatedInSubtree() == 0) return false;
   if (n.pruned) {
     if (!n.model->hasAnimations() && n.layer == n.model) return false;
     // It may show now: then its subtree is built.

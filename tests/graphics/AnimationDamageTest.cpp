@@ -114,6 +114,41 @@ std::vector<Case> cases() {
        },
        [](Scene& s) { s.moving->removeFromSuperlayer(); },
        Rect::make(120, 80, 60, 60)},
+      // Deep in a row whose other layers stand still: the walk must reach
+      // a layer whose animation ended, and one whose animation began.
+      {"AnimationEndsDeepInARow",
+       [](Scene& s) {
+         auto row = box(Rect::make(10, 10, 180, 40), Color::rgb(0.9, 0.9, 0.9));
+         row->masksToBounds = true;
+         auto inner = Layer::create();
+         inner->setFrame(Rect::make(0, 0, 180, 40));
+         s.moving = box(Rect::make(120, 10, 20, 20), Color::rgb(0.8, 0.3, 0.1));
+         inner->addSublayer(box(Rect::make(5, 5, 10, 10), Color::rgb(0.1, 0.1, 0.1)));
+         inner->addSublayer(s.moving);
+         row->addSublayer(inner);
+         s.root->addSublayer(row);
+         s.moving->addAnimation(BasicAnimation::fromTo("position", Point{30, 20}, Point{90, 20}, 1.0), "slide", 0);
+       },
+       [](Scene& s) { s.moving->removeAnimation("slide"); },
+       Rect::make(20, 140, 360, 80)},
+      {"AnimationBeginsInAStillRow",
+       [](Scene& s) {
+         auto row = box(Rect::make(10, 60, 180, 40), Color::rgb(0.9, 0.9, 0.9));
+         auto inner = Layer::create();
+         inner->setFrame(Rect::make(0, 0, 180, 40));
+         s.moving = box(Rect::make(20, 10, 20, 20), Color::rgb(0.1, 0.6, 0.3));
+         inner->addSublayer(s.moving);
+         row->addSublayer(inner);
+         s.root->addSublayer(row);
+         // Something must animate from the start for there to be damage.
+         auto dot = box(Rect::make(170, 5, 10, 10), Color::rgb(0.3, 0.3, 0.8));
+         dot->addAnimation(pulse(), "pulse", 0);
+         s.root->addSublayer(dot);
+       },
+       [](Scene& s) {
+         s.moving->addAnimation(BasicAnimation::fromTo("position", Point{60, 20}, Point{160, 20}, 1.0), "slide", 0.5);
+       },
+       kWhole},
   };
 }
 
