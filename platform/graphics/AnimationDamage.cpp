@@ -215,8 +215,14 @@ Rect toPixels(const Rect& r, const Image& target, bool flipped) {
   return Rect::make(x0, y0, x1 - x0, y1 - y0);
 }
 
-bool touches(const Rect& a, const Rect& b) {
-  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
+// Rectangles this close are one put and one pass of drawing: the few
+// pixels between them cost less than a request of their own.
+constexpr double kNearlyTouching = 2;
+
+bool nearlyTouch(const Rect& a, const Rect& b) {
+  const double g = kNearlyTouching;
+  return a.minX() <= b.maxX() + g && b.minX() <= a.maxX() + g && a.minY() <= b.maxY() + g &&
+         b.minY() <= a.maxY() + g;
 }
 
 double area(const Rect& r) { return r.width() * r.height(); }
@@ -225,12 +231,12 @@ double area(const Rect& r) { return r.width() * r.height(); }
 
 std::vector<Rect> joinOverlapping(std::vector<Rect> rects, size_t most) {
   std::erase_if(rects, [](const Rect& r) { return r.isEmpty(); });
-  // Join what overlaps or touches until nothing does.
+  // Join what overlaps or nearly touches until nothing does.
   for (bool joined = true; joined;) {
     joined = false;
     for (size_t i = 0; i < rects.size() && !joined; ++i)
       for (size_t j = i + 1; j < rects.size(); ++j)
-        if (touches(rects[i], rects[j])) {
+        if (nearlyTouch(rects[i], rects[j])) {
           rects[i] = rects[i].united(rects[j]);
           rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
           joined = true;
