@@ -131,6 +131,23 @@ std::vector<Case> cases() {
        },
        [](Scene& s) { s.moving->removeAnimation("slide"); },
        Rect::make(20, 140, 360, 80)},
+      // Under a rounded mask, as a window's surface: a part in its middle
+      // draws without the mask, one over its corner through it.
+      {"PulsesUnderARoundedMask",
+       [](Scene& s) {
+         auto surface = box(Rect::make(10, 10, 180, 100), Color::rgb(0.8, 0.85, 0.9));
+         auto outline = box(Rect::make(0, 0, 180, 100), Color::rgb(0, 0, 0));
+         outline->cornerRadius = 16;
+         surface->setMask(outline);
+         for (Rect r : {Rect::make(80, 40, 20, 20), Rect::make(1, 1, 12, 12)}) {
+           auto dot = box(r, Color::rgb(0.9, 0.2, 0.2));
+           dot->addAnimation(pulse(), "pulse", 0);
+           surface->addSublayer(dot);
+         }
+         s.root->addSublayer(surface);
+       },
+       {},
+       Rect::make(10, 90, 220, 150)},
       {"AnimationBeginsInAStillRow",
        [](Scene& s) {
          auto row = box(Rect::make(10, 60, 180, 40), Color::rgb(0.9, 0.9, 0.9));
