@@ -245,12 +245,7 @@ bool letsAllThrough(const Node& mask, const Rect& area) {
     return false;
   const AffineTransform t = m.transformToSuperlayer();
   if (t.b != 0 || t.c != 0) return false;
-  Rect inner = t.applyToRect(m.bounds.standardized());
-  // A continuous corner reaches about 1.53 radii along each edge.
-  if (m.cornerRadius > 0 && m.maskedCorners != 0) {
-    const double r = 1.6 * m.cornerRadius * std::max(std::abs(t.a), std::abs(t.d));
-    inner = inner.insetBy(r, r);
-  }
+  const Rect inner = t.applyToRect(coveredByShape(m));
   return !inner.isEmpty() && inner.intersection(area) == area;
 }
 

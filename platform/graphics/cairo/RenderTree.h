@@ -45,6 +45,12 @@ bool refresh(Node& tree, double t, const FontCatalog& fonts);
 void drawNode(cairo_t* cr, const Node& node, ShadowCache* shadows);
 
 // Per-kind drawing in the layer's local space (LayerDrawing.cpp).
+// The rectangle of the bounds that the layer's shape covers whole, rounded
+// corners and all (a continuous corner reaches about 1.53 radii along each
+// edge); empty when none.
+Rect coveredByShape(const Layer& layer);
+// The background: where the clip lies wholly inside the covered rectangle
+// (most parts of a frame), one paint instead of filling the rounded shape.
 void drawBackground(cairo_t* cr, const Layer& layer);
 void drawContents(cairo_t* cr, const Layer& layer);
 void drawOwnContent(cairo_t* cr, const Node& node);  // gradient, shape or text
