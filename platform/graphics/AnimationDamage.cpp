@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/graphics/cairo/RenderTree.h"
 
@@ -134,6 +135,8 @@ struct Walk {
   // The layers that animated at the last picture, with where and when they
   // were drawn; each visited one leaves, what remains went out of sight.
   std::unordered_map<const Layer*, Drawn>& before;
+  // The layers `before` names and every layer holding one of them.
+  std::unordered_set<const Layer*> holdsBefore;
   std::vector<Drawn>& now;
   std::vector<Rect> areas;
   bool animates = false;
@@ -148,6 +151,9 @@ struct Walk {
   // `toRoot` takes the layer's superlayer space to the root's superlayer
   // space; `clip` is what the ancestors let show there, when they cut.
   void visit(const Layer& model, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
+    // Nothing below animates now or did at the last picture: the subtree
+    // draws as it did, and is not walked.
+    if (model.animatedInSubtree() == 0 && !holdsBefore.contains(&model)) return;
     // A layer without animations shows its model values.
     std::shared_ptr<const Layer> p = model.hasAnimations() ? model.presentationCopy(to) : model.shared_from_this();
     std::optional<Drawn> was;
@@ -209,8 +215,14 @@ Rect toPixels(const Rect& r, const Image& target, bool flipped) {
   return Rect::make(x0, y0, x1 - x0, y1 - y0);
 }
 
-bool touches(const Rect& a, const Rect& b) {
-  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
+// Rectangles this close are one put and one pass of drawing: the few
+// pixels between them cost less than a request of their own.
+constexpr double kNearlyTouching = 2;
+
+bool nearlyTouch(const Rect& a, const Rect& b) {
+  const double g = kNearlyTouching;
+  return a.minX() <= b.maxX() + g && b.minX() <= a.maxX() + g && a.minY() <= b.maxY() + g &&
+         b.minY() <= a.maxY() + g;
 }
 
 double area(const Rect& r) { return r.width() * r.height(); }
@@ -219,12 +231,12 @@ double area(const Rect& r) { return r.width() * r.height(); }
 
 std::vector<Rect> joinOverlapping(std::vector<Rect> rects, size_t most) {
   std::erase_if(rects, [](const Rect& r) { return r.isEmpty(); });
-  // Join what overlaps or touches until nothing does.
+  // Join what overlaps or nearly touches until nothing does.
   for (bool joined = true; joined;) {
     joined = false;
     for (size_t i = 0; i < rects.size() && !joined; ++i)
       for (size_t j = i + 1; j < rects.size(); ++j)
-        if (touches(rects[i], rects[j])) {
+        if (nearlyTouch(rects[i], rects[j])) {
           rects[i] = rects[i].united(rects[j]);
           rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
           joined = true;
@@ -264,7 +276,13 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   }
   std::vector<Drawn> now;
   const double scale = target.scale() > 0 ? target.scale() : 1;
-  Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, now, {}, false};
+  std::unordered_set<const Layer*> holders;
+  for (const auto& [layer, d] : before)
+    for (std::shared_ptr<const Layer> l = layer->shared_from_this(); l && holders.insert(l.get()).second;) {
+      std::shared_ptr<const Layer> up = l->superlayer();
+      l = up ? up : l->maskedLayer();
+    }
+  Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, std::move(holders), now, {}, false};
   walk.visit(root, AffineTransform(), std::nullopt);
   areas.insert(areas.end(), walk.areas.begin(), walk.areas.end());
   // Out of the walk's sight (under a layer that is drawn whole, or cut away):

@@ -58,8 +58,9 @@ class AnimationDamage {
   bool animates_ = false;
 };
 
-// `rects` joined where they overlap or touch, then, while more than `most`
-// remain, the two whose joining adds the least area: a list without overlaps.
+// `rects` joined where they overlap or nearly touch (2 pixels apart or
+// less), then, while more than `most` remain, the two whose joining adds the
+// least area: a list without overlaps.
 std::vector<Rect> joinOverlapping(std::vector<Rect> rects, size_t most);
 
 }  // namespace gp

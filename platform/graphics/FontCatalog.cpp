@@ -1,6 +1,7 @@
 #include "platform/graphics/FontCatalog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -98,7 +99,12 @@ struct FontCatalog::MetricsCache {
   using Key = std::tuple<double, FontWeight, FontDesign, bool>;
   std::mutex mutex;
   std::map<Key, FontMetrics> byFont;
+  std::atomic<uint64_t> laidOut{0};
 };
+
+uint64_t FontCatalog::textsLaidOut() const { return cache_->laidOut.load(std::memory_order_relaxed); }
+
+void FontCatalog::noteTextLaidOut() const { cache_->laidOut.fetch_add(1, std::memory_order_relaxed); }
 
 FontCatalog::FontCatalog(Families families)
     : families_(std::move(families)), cache_(std::make_shared<MetricsCache>()) {}

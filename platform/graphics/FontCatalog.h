@@ -2,6 +2,7 @@
 // Which installed font families stand for each font design, and the metrics
 // of a font. The catalogue is chosen once from the installed fonts; tests and
 // tools may build their own.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ class FontCatalog {
   // The same for every copy of one catalogue, and for no other: what was
   // laid out with one copy holds for all of them.
   std::shared_ptr<const void> identity() const { return cache_; }
+  // How many texts were laid out with this catalogue (any copy of it), so
+  // far: a display that lays out per frame shows here.
+  uint64_t textsLaidOut() const;
+  void noteTextLaidOut() const;
 
  private:
   struct MetricsCache;

@@ -55,6 +55,22 @@ void Layer::adopt(const std::shared_ptr<Layer>& layer, size_t index) {
   index = std::min(index, sublayers_.size());
   sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   keep->superlayer_ = weak_from_this();
+  if (keep->animatedInSubtree_) countAnimated(static_cast<std::ptrdiff_t>(keep->animatedInSubtree_));
+}
+
+void Layer::countAnimated(std::ptrdiff_t delta) {
+  if (delta == 0) return;
+  for (Layer* l = this; l;) {
+    l->animatedInSubtree_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(l->animatedInSubtree_) + delta);
+    std::shared_ptr<Layer> up = l->superlayer_.lock();
+    if (!up) up = l->maskOwner_.lock();
+    // The holder outlives this walk: it holds the layer below it.
+    l = up.get();
+  }
+}
+
+void Layer::noteAnimationsChanged(bool had) {
+  if (had != hasAnimations()) countAnimated(had ? -1 : 1);
 }
 
 bool Layer::addSublayer(std::shared_ptr<Layer> layer) {
@@ -119,18 +135,33 @@ void Layer::removeFromSuperlayer() {
   if (!parent) return;
   auto& v = parent->sublayers_;
   auto it = std::find_if(v.begin(), v.end(), [this](const auto& l) { return l.get() == this; });
-  if (it != v.end()) v.erase(it);
+  if (it == v.end()) return;
+  v.erase(it);
+  parent->countAnimated(-static_cast<std::ptrdiff_t>(animatedInSubtree_));
 }
 
 void Layer::removeAllSublayers() {
-  for (auto& l : sublayers_) l->superlayer_.reset();
+  std::ptrdiff_t gone = 0;
+  for (auto& l : sublayers_) {
+    l->superlayer_.reset();
+    gone += static_cast<std::ptrdiff_t>(l->animatedInSubtree_);
+  }
   sublayers_.clear();
+  countAnimated(-gone);
 }
 
 void Layer::setMask(std::shared_ptr<Layer> mask) {
   if (mask && (mask.get() == this || isDescendantOf(*mask))) return;
   if (mask) mask->removeFromSuperlayer();
+  if (mask_ && mask_->maskOwner_.lock().get() == this) {
+    mask_->maskOwner_.reset();
+    countAnimated(-static_cast<std::ptrdiff_t>(mask_->animatedInSubtree_));
+  }
   mask_ = std::move(mask);
+  if (mask_) {
+    mask_->maskOwner_ = weak_from_this();
+    countAnimated(static_cast<std::ptrdiff_t>(mask_->animatedInSubtree_));
+  }
 }
 
 std::shared_ptr<Layer> Layer::sublayerNamed(std::string_view layerName) const {
@@ -158,15 +189,23 @@ bool Layer::isDescendantOf(const Layer& ancestor) const {
 void Layer::addAnimation(const Animation& animation, std::string key, double now) {
   std::shared_ptr<Animation> copy = animation.clone();
   if (copy->beginTime == 0) copy->beginTime = now;
-  removeAnimation(key);
+  const bool had = hasAnimations();
+  std::erase_if(animations_, [&](const AnimationEntry& e) { return e.key == key; });
   animations_.push_back({std::move(key), std::move(copy)});
+  noteAnimationsChanged(had);
 }
 
 void Layer::removeAnimation(std::string_view key) {
+  const bool had = hasAnimations();
   std::erase_if(animations_, [&](const AnimationEntry& e) { return e.key == key; });
+  noteAnimationsChanged(had);
 }
 
-void Layer::removeAllAnimations() { animations_.clear(); }
+void Layer::removeAllAnimations() {
+  const bool had = hasAnimations();
+  animations_.clear();
+  noteAnimationsChanged(had);
+}
 
 const Animation* Layer::animation(std::string_view key) const { return sharedAnimation(key).get(); }
 
@@ -183,10 +222,13 @@ std::vector<std::string> Layer::animationKeys() const {
 }
 
 size_t Layer::removeFinishedAnimations(double now) {
-  return std::erase_if(animations_, [now](const AnimationEntry& e) {
+  const bool had = hasAnimations();
+  const size_t gone = std::erase_if(animations_, [now](const AnimationEntry& e) {
     const Animation& a = *e.animation;
     return a.removedOnCompletion && a.beginTime + a.activeDuration(0) <= now;
   });
+  noteAnimationsChanged(had);
+  return gone;
 }
 
 // Presentation -----------------------------------------------------------------

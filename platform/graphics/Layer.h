@@ -108,6 +108,8 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   void removeAllSublayers();
   const std::shared_ptr<Layer>& mask() const { return mask_; }
   void setMask(std::shared_ptr<Layer> mask);
+  // The layer this one is the mask of, if any.
+  std::shared_ptr<Layer> maskedLayer() const { return maskOwner_.lock(); }
   std::shared_ptr<Layer> sublayerNamed(std::string_view layerName) const;  // direct sublayers
   std::shared_ptr<Layer> findLayer(std::string_view layerName) const;     // any descendant, depth first
   bool isDescendantOf(const Layer& ancestor) const;
@@ -121,6 +123,10 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   std::shared_ptr<const Animation> sharedAnimation(std::string_view key) const;
   std::vector<std::string> animationKeys() const;
   bool hasAnimations() const { return !animations_.empty(); }
+  // How many layers of the subtree (this one, its sublayers and masks, all
+  // the way down) have animations: a drawing of a tree that only animates
+  // passes by the subtrees where this is 0 without walking them.
+  size_t animatedInSubtree() const { return animatedInSubtree_; }
   // Drops animations that are removed on completion and have ended by `now`;
   // returns how many went.
   size_t removeFinishedAnimations(double now);
@@ -160,8 +166,13 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   };
   bool canAdopt(const std::shared_ptr<Layer>& layer) const;
   void adopt(const std::shared_ptr<Layer>& layer, size_t index);
+  // Adds `delta` to the count of this layer and of every layer holding it.
+  void countAnimated(std::ptrdiff_t delta);
+  void noteAnimationsChanged(bool had);
 
   std::weak_ptr<Layer> superlayer_;
+  std::weak_ptr<Layer> maskOwner_;  // the layer this one masks
+  size_t animatedInSubtree_ = 0;
   std::vector<std::shared_ptr<Layer>> sublayers_;
   std::shared_ptr<Layer> mask_;
   std::vector<AnimationEntry> animations_;

@@ -57,6 +57,7 @@ namespace {
 // The layer's own part of its node: how it shows at t and its laid-out text.
 void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts) {
   n.model = model.shared_from_this();
+  n.live = model.hasAnimations();
   // A layer without animations shows its model values.
   if (model.hasAnimations())
     n.layer = model.presentationCopy(t);
@@ -97,6 +98,8 @@ void finish(Node& n, double t) {
   }
   if (n.mask) all = all.intersection(n.mask->layer->transformToSuperlayer().applyToRect(n.mask->extents));
   n.extents = all;
+  n.live = n.model->hasAnimations() || (n.mask && n.mask->live) ||
+           std::any_of(n.children.begin(), n.children.end(), [](const Node& c) { return c.live; });
 }
 
 }  // namespace
@@ -139,6 +142,8 @@ bool sameLayers(const Node& n) {
 }  // namespace
 
 bool refresh(Node& n, double t, const FontCatalog& fonts) {
+  // Nothing below animates now or did when last built: all of it is as it was.
+  if (!n.live && n.model->animatedInSubtree() == 0) return false;
   if (n.pruned) {
     if (!n.model->hasAnimations() && n.layer == n.model) return false;
     // It may show now: then its subtree is built.
@@ -230,6 +235,20 @@ void drawShadow(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   });
 }
 
+// Whether the mask covers `area` (in the masked layer's space) with full
+// alpha: a plain opaque layer, not turned, whose rounded corners lie outside
+// it. Any doubt says no.
+bool letsAllThrough(const Node& mask, const Rect& area) {
+  const Layer& m = *mask.layer;
+  if (m.kind() != LayerKind::Plain || !mask.children.empty() || mask.mask || mask.pruned || m.contents ||
+      m.hidden || m.opacity < 1 || m.backgroundColor.a < 1 || castsShadow(m))
+    return false;
+  const AffineTransform t = m.transformToSuperlayer();
+  if (t.b != 0 || t.c != 0) return false;
+  const Rect inner = t.applyToRect(coveredByShape(m));
+  return !inner.isEmpty() && inner.intersection(area) == area;
+}
+
 }  // namespace
 
 void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
@@ -252,23 +271,26 @@ void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
     cairo_restore(cr);
     return;
   }
-  bool group = l.opacity < 1 || n.mask;
+  // A mask that lets all of the part being drawn through (the middle of a
+  // window's rounded outline) is not drawn: no groups for nothing.
+  const Node* mask = n.mask && !letsAllThrough(*n.mask, Rect::make(x1, y1, x2 - x1, y2 - y1)) ? n.mask.get() : nullptr;
+  bool group = l.opacity < 1 || mask;
   if (group) {
     // Groups are as large as the clip, so clip to the subtree first.
     clipToLocalRect(cr, n.extents);
     cairo_push_group(cr);
   }
   if (castsShadow(l)) drawShadow(cr, n, shadows);
-  if (n.mask) {
+  if (mask) {
     cairo_push_group(cr);
     drawBody(cr, n, shadows);
     cairo_pattern_t* body = cairo_pop_group(cr);
     cairo_push_group(cr);
-    drawNode(cr, *n.mask, shadows);
-    cairo_pattern_t* mask = cairo_pop_group(cr);
+    drawNode(cr, *mask, shadows);
+    cairo_pattern_t* coverage = cairo_pop_group(cr);
     cairo_set_source(cr, body);
-    cairo_mask(cr, mask);
-    cairo_pattern_destroy(mask);
+    cairo_mask(cr, coverage);
+    cairo_pattern_destroy(coverage);
     cairo_pattern_destroy(body);
   } else {
     drawBody(cr, n, shadows);

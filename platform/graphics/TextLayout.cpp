@@ -98,6 +98,7 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, const Text
 
 TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& options, const FontCatalog& fonts)
     : impl_(std::make_unique<Impl>()) {
+  fonts.noteTextLaidOut();
   PangoLayout* l = impl_->layout = pango_layout_new(pango::threadContext());
   pango_layout_set_text(l, text.text().data(), static_cast<int>(text.text().size()));
   PangoAttrList* attrs = attributesOf(text, fonts);

@@ -139,11 +139,14 @@ Rect View::drawInto(Image& target, double t, const Renderer& renderer, Animation
 }
 
 void View::drawAsRoot(const std::function<void()>& draw) {
-  layoutSubtreeIfNeeded();
-  bool hidden = hidden_;
-  hidden_ = false;
-  displayIfNeeded();
-  hidden_ = hidden;
+  // The root of a host that is up to date has nothing to lay out or display.
+  if (!(host_ && host_->rootView() == this && !hidden_ && host_->isUpToDate())) {
+    layoutSubtreeIfNeeded();
+    bool hidden = hidden_;
+    hidden_ = false;
+    displayIfNeeded();
+    hidden_ = hidden;
+  }
   // Rendered as a root: the layer sits at the canvas origin for the moment.
   Point position = layer_->position;
   bool layerHidden = layer_->hidden;

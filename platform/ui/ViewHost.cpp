@@ -119,6 +119,7 @@ void ViewHost::viewLeaving(View& view) {
 }
 
 void ViewHost::scheduleUpdate() {
+  marked_ = true;
   contentsDidChange();
   if (scheduled_ || !cycle_) return;
   scheduled_ = true;
@@ -132,7 +133,9 @@ void ViewHost::runScheduledUpdate() {
 
 void ViewHost::updateIfNeeded() {
   GP_CHECK_OWNER(thread_);
-  if (!root_) return;
+  if (!root_ || isUpToDate()) return;
+  // Marks made while the tree updates are seen by the next update.
+  marked_ = false;
   std::shared_ptr<View> root = root_;
   uint64_t laidOutBefore = viewsLaidOut_;
   root->layoutSubtreeIfNeeded();

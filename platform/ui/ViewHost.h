@@ -119,6 +119,9 @@ class ViewHost : public Responder {
   // to see the result at once.
   void updateIfNeeded();
   bool updatePending() const { return scheduled_; }
+  // Nothing was marked since the last update: the tree is laid out and
+  // displayed, so a frame that only carries animations on walks no view.
+  bool isUpToDate() const { return !marked_ && trackedGeneration_ == geometryGeneration_; }
   // Image of the whole tree at media time t (now by the clock when unset).
   Image render(std::optional<double> t = {}, std::optional<double> scale = {});
   // The whole tree drawn over `target` at media time t by the caller's
@@ -211,6 +214,7 @@ class ViewHost : public Responder {
   bool pressed_ = false;
 
   bool scheduled_ = false;
+  bool marked_ = true;  // a view was marked since the last update
   uint64_t viewsLaidOut_ = 0;  // layout() calls in this tree, counted by the views
   uint64_t geometryGeneration_ = 0;
   uint64_t trackedGeneration_ = 0;

@@ -103,6 +103,8 @@ class X11WindowServer final : public WindowServer {
   // Pixels put on our windows so far (a whole window per frame, or only
   // what its animations changed).
   uint64_t pixelsPut() const;
+  // The rectangles those pixels went in, one put request each.
+  uint64_t rectanglesPut() const;
   // The pointer shape last set on the window, and how many times any
   // window's shape was sent to the server.
   std::optional<CursorKind> windowCursor(uint32_t number) const;

@@ -55,6 +55,8 @@ uint64_t X11WindowServer::framesDrawn() const { return impl_->drawn; }
 
 uint64_t X11WindowServer::pixelsPut() const { return impl_->pixelsPut; }
 
+uint64_t X11WindowServer::rectanglesPut() const { return impl_->rectanglesPut; }
+
 uint64_t X11WindowServer::framesRun() const { return impl_->frames.framesRun(); }
 
 void X11WindowServer::drawPendingNow() {
@@ -246,6 +248,7 @@ bool X11WindowServer::Impl::present(Win& w, const std::vector<Rect>& parts) {
     for (const Rect& put : puts) {
       putStrips(w, image, put);
       pixelsPut += size_t(put.width()) * size_t(put.height());
+      ++rectanglesPut;
     }
     return true;
   }
@@ -275,6 +278,7 @@ bool X11WindowServer::Impl::present(Win& w, const std::vector<Rect>& parts) {
                       static_cast<uint16_t>(h0), static_cast<int16_t>(x0), static_cast<int16_t>(y0), x.depth(),
                       XCB_IMAGE_FORMAT_Z_PIXMAP, tell, w.shm->segment(), 0);
     pixelsPut += size_t{w0} * h0;
+    ++rectanglesPut;
   }
   w.shm->busy = true;
   return true;

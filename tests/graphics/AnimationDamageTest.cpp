@@ -114,6 +114,58 @@ std::vector<Case> cases() {
        },
        [](Scene& s) { s.moving->removeFromSuperlayer(); },
        Rect::make(120, 80, 60, 60)},
+      // Deep in a row whose other layers stand still: the walk must reach
+      // a layer whose animation ended, and one whose animation began.
+      {"AnimationEndsDeepInARow",
+       [](Scene& s) {
+         auto row = box(Rect::make(10, 10, 180, 40), Color::rgb(0.9, 0.9, 0.9));
+         row->masksToBounds = true;
+         auto inner = Layer::create();
+         inner->setFrame(Rect::make(0, 0, 180, 40));
+         s.moving = box(Rect::make(120, 10, 20, 20), Color::rgb(0.8, 0.3, 0.1));
+         inner->addSublayer(box(Rect::make(5, 5, 10, 10), Color::rgb(0.1, 0.1, 0.1)));
+         inner->addSublayer(s.moving);
+         row->addSublayer(inner);
+         s.root->addSublayer(row);
+         s.moving->addAnimation(BasicAnimation::fromTo("position", Point{30, 20}, Point{90, 20}, 1.0), "slide", 0);
+       },
+       [](Scene& s) { s.moving->removeAnimation("slide"); },
+       Rect::make(20, 140, 360, 80)},
+      // Under a rounded mask, as a window's surface: a part in its middle
+      // draws without the mask, one over its corner through it.
+      {"PulsesUnderARoundedMask",
+       [](Scene& s) {
+         auto surface = box(Rect::make(10, 10, 180, 100), Color::rgb(0.8, 0.85, 0.9));
+         auto outline = box(Rect::make(0, 0, 180, 100), Color::rgb(0, 0, 0));
+         outline->cornerRadius = 16;
+         surface->setMask(outline);
+         for (Rect r : {Rect::make(80, 40, 20, 20), Rect::make(1, 1, 12, 12)}) {
+           auto dot = box(r, Color::rgb(0.9, 0.2, 0.2));
+           dot->addAnimation(pulse(), "pulse", 0);
+           surface->addSublayer(dot);
+         }
+         s.root->addSublayer(surface);
+       },
+       {},
+       Rect::make(10, 90, 220, 150)},
+      {"AnimationBeginsInAStillRow",
+       [](Scene& s) {
+         auto row = box(Rect::make(10, 60, 180, 40), Color::rgb(0.9, 0.9, 0.9));
+         auto inner = Layer::create();
+         inner->setFrame(Rect::make(0, 0, 180, 40));
+         s.moving = box(Rect::make(20, 10, 20, 20), Color::rgb(0.1, 0.6, 0.3));
+         inner->addSublayer(s.moving);
+         row->addSublayer(inner);
+         s.root->addSublayer(row);
+         // Something must animate from the start for there to be damage.
+         auto dot = box(Rect::make(170, 5, 10, 10), Color::rgb(0.3, 0.3, 0.8));
+         dot->addAnimation(pulse(), "pulse", 0);
+         s.root->addSublayer(dot);
+       },
+       [](Scene& s) {
+         s.moving->addAnimation(BasicAnimation::fromTo("position", Point{60, 20}, Point{160, 20}, 1.0), "slide", 0.5);
+       },
+       kWhole},
   };
 }
 
@@ -201,6 +253,9 @@ TEST(AnimationDamageTest, JoiningKeepsRectanglesApartAndFew) {
        {Rect::make(0, 0, 10, 10), Rect::make(20, 0, 10, 10)}},
       {"overlapping", {Rect::make(0, 0, 10, 10), Rect::make(5, 5, 10, 10)}, 4, {Rect::make(0, 0, 15, 15)}},
       {"touching", {Rect::make(0, 0, 10, 10), Rect::make(10, 0, 10, 10)}, 4, {Rect::make(0, 0, 20, 10)}},
+      {"nearly touching", {Rect::make(0, 0, 10, 10), Rect::make(0, 12, 10, 10)}, 4, {Rect::make(0, 0, 10, 22)}},
+      {"three pixels apart", {Rect::make(0, 0, 10, 10), Rect::make(13, 0, 10, 10)}, 4,
+       {Rect::make(0, 0, 10, 10), Rect::make(13, 0, 10, 10)}},
       {"chain", {Rect::make(0, 0, 10, 10), Rect::make(30, 0, 10, 10), Rect::make(8, 0, 25, 4)}, 4,
        {Rect::make(0, 0, 40, 10)}},
       {"empty ones go", {Rect::make(0, 0, 10, 10), Rect::make(50, 50, 0, 10)}, 4, {Rect::make(0, 0, 10, 10)}},

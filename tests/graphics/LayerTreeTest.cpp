@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
 
 #include "platform/graphics/BasicAnimation.h"
@@ -151,6 +152,46 @@ TEST(LayerTreeTest, PresentationCopiesTheTreeAtATime) {
   EXPECT_EQ(child->strokeEnd, 1);  // the model is untouched
   EXPECT_NE(p->sublayers()[0], child);
   EXPECT_EQ(pc->superlayer(), p);
+}
+
+// Every layer counts the layers of its subtree (masks included) that have
+// animations, through animations added, replaced, removed or finished and
+// layers moved, removed, replaced or set as masks: a drawing passes by the
+// subtrees where the count is 0, so a count too low leaves a picture stale.
+TEST(LayerTreeTest, EachLayerCountsTheAnimatedLayersOfItsSubtree) {
+  auto root = named("root"), row = named("row"), title = named("title"), dot = named("dot"), other = named("other");
+  auto mask = named("mask");
+  root->addSublayer(row);
+  root->addSublayer(other);
+  row->addSublayer(title);
+  auto fade = BasicAnimation::fromTo("opacity", 0.0, 1.0, 1);
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+    size_t root, row, other;
+  };
+  const std::vector<Step> steps = {
+      {"an animation", [&] { title->addAnimation(fade, "fade", 1); }, 1, 1, 0},
+      {"a second one on the same layer", [&] { title->addAnimation(fade, "more", 1); }, 1, 1, 0},
+      {"one replaced under its key", [&] { title->addAnimation(fade, "fade", 2); }, 1, 1, 0},
+      {"an animated layer added", [&] { dot->addAnimation(fade, "fade", 1), row->addSublayer(dot); }, 2, 2, 0},
+      {"moved to another parent", [&] { other->addSublayer(dot); }, 2, 1, 1},
+      {"an animated mask", [&] { mask->addAnimation(fade, "fade", 1), row->setMask(mask); }, 3, 2, 1},
+      {"the mask replaced", [&] { row->setMask(named("plain")); }, 2, 1, 1},
+      {"one key of two removed", [&] { title->removeAnimation("more"); }, 2, 1, 1},
+      {"finished ones dropped", [&] { title->removeFinishedAnimations(10); }, 1, 0, 1},
+      {"replaced by a still layer", [&] { other->replaceSublayer(dot.get(), named("still")); }, 0, 0, 0},
+      {"added again, all removed", [&] { other->addSublayer(dot), other->removeAllSublayers(); }, 0, 0, 0},
+      {"its own animations", [&] { other->addAnimation(fade, "fade", 1); }, 1, 0, 1},
+      {"taken out of the tree", [&] { other->removeFromSuperlayer(); }, 0, 0, 1},
+      {"all removed", [&] { other->removeAllAnimations(); }, 0, 0, 0},
+  };
+  for (const Step& s : steps) {
+    s.apply();
+    EXPECT_EQ(root->animatedInSubtree(), s.root) << s.what;
+    EXPECT_EQ(row->animatedInSubtree(), s.row) << s.what;
+    EXPECT_EQ(other->animatedInSubtree(), s.other) << s.what;
+  }
 }
 
 }  // namespace

@@ -14,7 +14,46 @@ constexpr Color kRed = Color::rgb(1, 0, 0);
 constexpr WindowStyleMask kTitledStyle =
     windowstyle::kTitled | windowstyle::kClosable | windowstyle::kResizable;
 
-class X11WindowTest : public X11Test {};
+class X11WindowTest : public X11Test {
+ protected:
+  // A translucent borderless window at (100, 300), 200 × 100, clear but for
+  // a white card with round corners at (20, 20, 160, 60): without a
+  // compositor it is cut to the card.
+  struct CardWindow {
+    std::unique_ptr<Window> window;
+    std::shared_ptr<ProbeView> view;
+    std::shared_ptr<Layer> card;
+  };
+  CardWindow cardWindow() {
+    CardWindow c{makeWindow(Rect::make(100, 300, 200, 100), windowstyle::kBorderless),
+                 std::make_shared<ProbeView>(Color::clear()), Layer::create()};
+    c.window->setOpaque(false);
+    c.window->setBackgroundColor(DynamicColor::fixed(Color::clear()));
+    c.window->setContentView(c.view);
+    c.card->setFrame(Rect::make(20, 20, 160, 60));
+    c.card->backgroundColor = Color::white(1);
+    c.card->cornerRadius = 12;
+    c.view->layer()->addSublayer(c.card);
+    return c;
+  }
+  // A white borderless window at (100, 300), 240 × 120, shown and drawn.
+  std::pair<std::unique_ptr<Window>, std::shared_ptr<ProbeView>> shownWhiteWindow() {
+    auto w = makeWindow(Rect::make(100, 300, 240, 120), windowstyle::kBorderless);
+    auto view = std::make_shared<ProbeView>(Color::white(1));
+    w->setContentView(view);
+    w->orderFront();
+    settle();
+    return {std::move(w), view};
+  }
+};
+
+// A colour that goes from red to blue and back, forever: the outline stays.
+BasicAnimation colourPulse() {
+  auto pulse = BasicAnimation::fromTo("backgroundColor", kRed, Color::rgb(0, 0, 1), 0.2);
+  pulse.autoreverses = true;
+  pulse.repeatCount = kRepeatForever;
+  return pulse;
+}
 
 // Whether the window's bounding shape holds its pixel (x, y).
 bool shapeHolds(xcb_connection_t* c, uint32_t w, int x, int y) {
@@ -116,11 +155,7 @@ TEST_F(X11WindowTest, MovesAndResizesReachTheDisplayAndOrderingOutUnmaps) {
 // layer that slid across and none where a pulsing one stood.
 TEST_F(X11WindowTest, AnimationFramesPutOnlyWhatChangedAndLeaveNoTrail) {
   startDesktop();
-  auto w = makeWindow(Rect::make(100, 300, 240, 120), windowstyle::kBorderless);
-  auto view = std::make_shared<ProbeView>(Color::white(1));
-  w->setContentView(view);
-  w->orderFront();
-  settle();
+  auto [w, view] = shownWhiteWindow();
   uint32_t id = w->windowNumber();
   auto slider = Layer::create();
   slider->setFrame(Rect::make(110, 20, 20, 20));
@@ -220,19 +255,12 @@ TEST_F(X11WindowTest, AStillWindowRequestsNoFrames) {
 // frames that redraw a part of it recut that part only.
 TEST_F(X11WindowTest, WithoutACompositorATranslucentWindowIsCutToWhatItShows) {
   startDesktop();
-  auto w = makeWindow(Rect::make(100, 300, 200, 100), windowstyle::kBorderless);
-  w->setOpaque(false);
-  w->setBackgroundColor(DynamicColor::fixed(Color::clear()));
-  auto view = std::make_shared<ProbeView>(Color::clear());
-  w->setContentView(view);
-  auto card = Layer::create();
-  card->setFrame(Rect::make(20, 20, 160, 60));
-  card->backgroundColor = Color::white(1);
-  card->cornerRadius = 12;
+  CardWindow shown = cardWindow();
+  Window* w = shown.window.get();
+  ProbeView* view = shown.view.get();
   auto slider = Layer::create();
   slider->setFrame(Rect::make(150, 85, 10, 10));
   slider->backgroundColor = kRed;
-  view->layer()->addSublayer(card);
   view->layer()->addSublayer(slider);
   w->orderFront();
   settle();
@@ -257,6 +285,74 @@ TEST_F(X11WindowTest, WithoutACompositorATranslucentWindowIsCutToWhatItShows) {
   EXPECT_FALSE(shapeHolds(probe->c(), id, 155, 10));  // no longer where it was
   EXPECT_FALSE(shapeHolds(probe->c(), id, 80, 10));   // nor on its way
   EXPECT_TRUE(shapeHolds(probe->c(), id, 100, 50));
+}
+
+// Two animations far apart, in opposite corners, are put as two small
+// rectangles each frame, not as the box that holds both (the whole window).
+TEST_F(X11WindowTest, FarApartAnimationsArePutAsTwoRectanglesEachFrame) {
+  startDesktop();
+  auto [w, view] = shownWhiteWindow();
+  const double now = clock.media().now();
+  for (Rect r : {Rect::make(8, 8, 16, 16), Rect::make(216, 96, 16, 16)}) {
+    auto dot = Layer::create();
+    dot->setFrame(r);
+    dot->backgroundColor = kRed;
+    dot->addAnimation(colourPulse(), "pulse", now);
+    view->layer()->addSublayer(dot);
+  }
+  view->setNeedsDisplay();
+  settle();
+  const uint64_t frames = server().framesDrawn(), rects = server().rectanglesPut(), pixels = server().pixelsPut();
+  pumpUntil([&] { return clock.media().now() > now + 0.6; }, 3);
+  const uint64_t drawn = server().framesDrawn() - frames;
+  ASSERT_GT(drawn, 5u);
+  EXPECT_EQ(server().rectanglesPut() - rects, 2 * drawn);
+  EXPECT_LE(server().pixelsPut() - pixels, drawn * 2 * 18 * 18);  // each dot and a pixel around it
+}
+
+// A translucent window cut to what it shows (no compositor here) whose
+// animation keeps its outline is not cut again frame after frame, and so is
+// never exposed by its own cuts: another client sees neither a shape change
+// nor an exposure while it animates.
+TEST_F(X11WindowTest, AnAnimationThatKeepsTheOutlineNeitherRecutsNorExposesTheWindow) {
+  startDesktop();
+  CardWindow shown = cardWindow();
+  Window* w = shown.window.get();
+  ProbeView* view = shown.view.get();
+  Layer* card = shown.card.get();
+  auto dot = Layer::create();  // on the card: its pixels stay opaque
+  dot->setFrame(Rect::make(40, 40, 20, 20));
+  dot->backgroundColor = kRed;
+  card->addSublayer(dot);
+  w->orderFront();
+  settle();
+  const uint32_t id = w->windowNumber();
+  xcb_connection_t* c = probe->c();
+  const uint32_t exposures = XCB_EVENT_MASK_EXPOSURE;
+  xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &exposures);
+  xcb_shape_select_input(c, id, 1);
+  probe->sync();
+  const uint8_t shapeNotify = xcb_get_extension_data(c, &xcb_shape_id)->first_event + XCB_SHAPE_NOTIFY;
+  const double now = clock.media().now();
+  dot->addAnimation(colourPulse(), "pulse", now);
+  view->setNeedsDisplay();
+  settle();
+  while (xcb_generic_event_t* e = xcb_poll_for_event(c)) free(e);  // the whole frame's own
+  const uint64_t frames = server().framesDrawn();
+  pumpUntil([&] { return clock.media().now() > now + 0.6; }, 3);
+  settle();
+  probe->sync();
+  int recuts = 0, exposed = 0;
+  while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+    const uint8_t type = e->response_type & 0x7f;
+    recuts += type == shapeNotify;
+    exposed += type == XCB_EXPOSE;
+    free(e);
+  }
+  EXPECT_GT(server().framesDrawn() - frames, 5u);
+  EXPECT_EQ(recuts, 0);
+  EXPECT_EQ(exposed, 0);
+  EXPECT_TRUE(shapeHolds(c, id, 50, 50));  // the dot, still inside the cut
 }
 
 TEST_F(X11WindowTest, AnotherClientMovingTheWindowMovesOurWindow) {

@@ -152,11 +152,25 @@ void drawShape(cairo_t* cr, const ShapeLayer& s) {
 
 }  // namespace
 
+Rect coveredByShape(const Layer& l) {
+  Rect inner = l.bounds.standardized();
+  if (l.cornerRadius > 0 && l.maskedCorners != 0) inner = inner.insetBy(1.6 * l.cornerRadius, 1.6 * l.cornerRadius);
+  return inner.isEmpty() ? Rect() : inner;
+}
+
 void drawBackground(cairo_t* cr, const Layer& l) {
   if (l.backgroundColor.a <= 0 || l.bounds.isEmpty()) return;
+  cairo::setColor(cr, l.backgroundColor);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  const Rect clip = Rect::make(x1, y1, x2 - x1, y2 - y1);
+  const Rect covered = coveredByShape(l);
+  if (!covered.isEmpty() && covered.intersection(clip) == clip) {
+    cairo_paint(cr);
+    return;
+  }
   cairo_new_path(cr);
   cairo::appendPath(cr, l.boundsShape());
-  cairo::setColor(cr, l.backgroundColor);
   cairo_fill(cr);
 }
 

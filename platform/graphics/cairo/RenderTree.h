@@ -28,12 +28,16 @@ struct Node {
   std::shared_ptr<const TextLayout> text;
   // Hidden or transparent when built: its sublayers were left out.
   bool pruned = false;  // kept by the model layer between frames
+  // Some layer of the subtree showed an animated presentation when it was
+  // built: a refresh visits it once more after its animations end.
+  bool live = false;
   Rect extents;  // where anything of this subtree may draw, in local coordinates
 };
 
 Node build(const Layer& model, double t, const FontCatalog& fonts);
 // Brings a tree built of `model` to time t where only animations changed it
-// since: the layers that animate are evaluated anew, the rest is kept.
+// since: the layers that animate are evaluated anew, the rest is kept, and
+// subtrees where nothing animates or animated are not even walked.
 // Whether anything was.
 bool refresh(Node& tree, double t, const FontCatalog& fonts);
 
@@ -41,6 +45,12 @@ bool refresh(Node& tree, double t, const FontCatalog& fonts);
 void drawNode(cairo_t* cr, const Node& node, ShadowCache* shadows);
 
 // Per-kind drawing in the layer's local space (LayerDrawing.cpp).
+// The rectangle of the bounds that the layer's shape covers whole, rounded
+// corners and all (a continuous corner reaches about 1.53 radii along each
+// edge); empty when none.
+Rect coveredByShape(const Layer& layer);
+// The background: where the clip lies wholly inside the covered rectangle
+// (most parts of a frame), one paint instead of filling the rounded shape.
 void drawBackground(cairo_t* cr, const Layer& layer);
 void drawContents(cairo_t* cr, const Layer& layer);
 void drawOwnContent(cairo_t* cr, const Node& node);  // gradient, shape or text

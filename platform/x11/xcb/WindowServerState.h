@@ -95,6 +95,7 @@ struct X11WindowServer::Impl {
   FrameClock frames;
   uint64_t drawn = 0;
   uint64_t pixelsPut = 0;
+  uint64_t rectanglesPut = 0;
   uint64_t cursorRequests = 0;
   xcb_window_t previousActive = 0;  // in front before we activated
   uint32_t focusWhenMapped = 0;    // asked for before the manager mapped it
