@@ -45,7 +45,8 @@ class X11WindowServer final : public WindowServer {
   // picture and only the parts its animations changed are drawn anew (the
   // window changed in nothing else since). None when it has no contents.
   struct DrawnFrame {
-    bool animating = false;   // draw again at the next frame
+    bool animating = false;   // draw again, at `nextAt`
+    double nextAt = 0;        // media time its animations next need a picture (at t or before: the next frame)
     std::vector<Rect> rects;  // the canvas pixels drawn anew (rows from the top), not overlapping
   };
   using ContentSource =
@@ -140,7 +141,8 @@ class X11WindowServer final : public WindowServer {
   void setIconSource(IconSource source) { iconSource_ = std::move(source); }
 
  private:
-  bool drawWindow(uint32_t number, double t);
+  // The media time the window wants its next picture at, while it animates.
+  std::optional<double> drawWindow(uint32_t number, double t);
   // The icon's cardinals, made again only when the source gives another picture.
   const std::vector<uint32_t>& iconData();
   // Gives one of our windows the keyboard focus (none: only notes who had it).
