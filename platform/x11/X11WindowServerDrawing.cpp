@@ -18,6 +18,8 @@ void X11WindowServer::windowNeedsDisplay(uint32_t number) {
   Impl::Win* w = impl_->find(number);
   if (!w) return;
   w->wholeNeeded = true;
+  // Out of sight it draws when it shows again.
+  if (w->unseen()) return;
   impl_->frames.request(number);
 }
 
@@ -70,7 +72,7 @@ std::optional<double> X11WindowServer::drawWindow(uint32_t number, double t) {
     if (statusSink_) statusSink_(number);
     if (inTray_) return std::nullopt;
   }
-  if (!w->mapRequested || !content_) return std::nullopt;
+  if (!w->mapRequested || w->unseen() || !content_) return std::nullopt;
   // The server still reads the last frame: this one comes at the next.
   if (w->shm && w->shm->busy) return t;
   Image& canvas = w->canvas;
