@@ -26,6 +26,7 @@
 #include "platform/foundation/Process.h"
 #include "platform/x11/X11Tray.h"
 #include "tests/x11/TestServers.h"
+#include "tests/x11/XfcePanelConfig.h"
 
 namespace {
 
@@ -64,26 +65,6 @@ double groupCpu(pid_t group) {
   }
   ::closedir(proc);
   return seconds;
-}
-
-// One panel along the top holding the status-notifier plugin.
-std::string panelConfig() {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<channel name=\"xfce4-panel\" version=\"1.0\">\n"
-         "  <property name=\"configver\" type=\"int\" value=\"2\"/>\n"
-         "  <property name=\"panels\" type=\"array\">\n"
-         "    <value type=\"int\" value=\"1\"/>\n"
-         "    <property name=\"panel-1\" type=\"empty\">\n"
-         "      <property name=\"position\" type=\"string\" value=\"p=6;x=0;y=0\"/>\n"
-         "      <property name=\"length\" type=\"uint\" value=\"100\"/>\n"
-         "      <property name=\"size\" type=\"uint\" value=\"28\"/>\n"
-         "      <property name=\"plugin-ids\" type=\"array\"><value type=\"int\" value=\"1\"/></property>\n"
-         "    </property>\n"
-         "  </property>\n"
-         "  <property name=\"plugins\" type=\"empty\">\n"
-         "    <property name=\"plugin-1\" type=\"string\" value=\"sntray\"/>\n"
-         "  </property>\n"
-         "</channel>\n";
 }
 
 // The panel's programs, each in a process group of its own, stopped with it.
@@ -135,7 +116,7 @@ void BM_X11TrayHost(benchmark::State& state) {
   host.home = made;
   const std::string channels = host.home + "/config/xfce4/xfconf/xfce-perchannel-xml";
   (void)files::makeDirs(channels);
-  (void)files::writeAtomic(channels + "/xfce4-panel.xml", panelConfig());
+  (void)files::writeAtomic(channels + "/xfce4-panel.xml", x11test::xfcePanelConfig("sntray", 28));
   const std::vector<std::string> env = {"DISPLAY=" + d.display->name, "HOME=" + host.home,
                                         "XDG_CONFIG_HOME=" + host.home + "/config",
                                         "DBUS_SESSION_BUS_ADDRESS=" + bus->address, "PATH=/usr/bin:/bin"};

@@ -21,18 +21,11 @@
 #include "platform/desktop/SimulatedDesktop.h"
 #include "platform/x11/X11WindowServer.h"
 #include "tests/core/CoreFakes.h"
+#include "tests/support/NoShellActions.h"
 #include "tests/program/X11WidgetDesktop.h"
 
 namespace gp {
 namespace {
-
-class NoActions final : public ShellActions {
- public:
-  void focus(const SessionRow&) override {}
-  void openProject(const std::string&) override {}
-  bool isFullscreenSpace(std::uint32_t) const override { return false; }
-  void switchToSpace(std::uint32_t) override {}
-};
 
 SessionRow row(int n, const std::string& status) {
   SessionRow r;
@@ -101,7 +94,7 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
   std::unique_ptr<ListModel> model;
   std::unique_ptr<ProjectHistory> history;
   SettingsDeepLink deepLink;
-  NoActions actions;
+  test::NoShellActions actions;
   test::FakeSessions published;
   test::CountingRequests requests;
   const std::string dataPath = data.path();
