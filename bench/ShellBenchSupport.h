@@ -21,6 +21,7 @@
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "tests/support/NoShellActions.h"
 
 namespace gp::bench {
 
@@ -41,13 +42,7 @@ inline std::vector<SessionRow> sessionRows(int count) {
   return rows;
 }
 
-class NoActions final : public ShellActions {
- public:
-  void focus(const SessionRow&) override {}
-  void openProject(const std::string&) override {}
-  bool isFullscreenSpace(std::uint32_t) const override { return false; }
-  void switchToSpace(std::uint32_t) override {}
-};
+using NoActions = test::NoShellActions;
 
 struct BenchShell {
   BenchShell(Application& app, MainLoop& loop, const WallClock& wall, int sessions)

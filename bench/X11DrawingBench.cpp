@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "app/shell/MainWindowController.h"
+#include "app/widgets/AnimationHelpers.h"
 #include "bench/AppBenchSupport.h"
 #include "bench/BenchDesktop.h"
 #include "bench/RingPanelLayer.h"
@@ -218,6 +219,7 @@ void BM_X11DrawingRing(benchmark::State& state) {
   auto breathe = BasicAnimation::fromTo("opacity", 0.45, 1.0, 0.7);
   breathe.autoreverses = true;
   breathe.repeatCount = kRepeatForever;
+  breathe.framesPerSecond = anim::kRingFadeFrames;  // as the ring's own pulses
   ring->addAnimation(breathe, "pulse", d.clock.media().now());
   w.orderFront();
   d.loop.runFor(1);

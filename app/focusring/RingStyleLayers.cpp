@@ -34,6 +34,7 @@ void buildBreath(Layer& root, const Rect& b, double m, const DynamicColor& accen
       held(anim::keyframes(keypath::kOpacity, {1, 0.45, 1, 0.45, 1, 0}, {0, 0.2, 0.4, 0.6, 0.8, 1}, 3.5));
   pulse.timingFunctions.assign(5, TimingFunction::easeInEaseOut());
   pulse.beginTime = now + 0.25;
+  pulse.framesPerSecond = anim::kRingFadeFrames;
   ring->addAnimation(pulse, "pulse", now);
 }
 
@@ -101,18 +102,18 @@ void buildCorners(Layer& root, const Rect& b, double m, const DynamicColor& acce
   BasicAnimation snap = anim::basic(keypath::kTransformScale, 1.25, 1.0, 0.3);
   snap.timingFunction = TimingFunction::easeOut();
   ring->addAnimation(snap, "snap", now);
-  ring->addAnimation(held(anim::keyframes(keypath::kOpacity, {0, 1, 1, 0.3, 1, 0.3, 1, 0},
-                                          {0, 0.08, 0.3, 0.42, 0.54, 0.66, 0.8, 1}, 3.2)),
-                     "blink", now);
+  KeyframeAnimation blink = held(anim::keyframes(keypath::kOpacity, {0, 1, 1, 0.3, 1, 0.3, 1, 0},
+                                                 {0, 0.08, 0.3, 0.42, 0.54, 0.66, 0.8, 1}, 3.2));
+  ring->addAnimation(anim::atRate(blink, anim::kRingFadeFrames), "blink", now);
   root.addSublayer(ring);
 }
 
 void buildConverge(Layer& root, const Rect& b, double m, const DynamicColor& accent, RingPaints& paints,
                    double now) {
   auto ring = shapeLayer(b, ringPath(b, m), 3.0, 0.8, accent, paints);
-  ring->addAnimation(
-      held(anim::keyframes(keypath::kOpacity, {0, 0.35, 0.7, 1, 1, 0}, {0, 0.2, 0.4, 0.6, 0.85, 1}, 3.4)),
-      "rise", now);
+  KeyframeAnimation rise =
+      held(anim::keyframes(keypath::kOpacity, {0, 0.35, 0.7, 1, 1, 0}, {0, 0.2, 0.4, 0.6, 0.85, 1}, 3.4));
+  ring->addAnimation(anim::atRate(rise, anim::kRingFadeFrames), "rise", now);
   root.addSublayer(ring);
   addWaves(root, b,
            Waves{3, outerPath(b), ringPath(b, m), 1.5, 3.0, {0, 0.85, 0}, {0, 0.8, 1}, 0.9, 0.1, 0.6,
@@ -193,8 +194,8 @@ std::shared_ptr<ShapeLayer> shapeLayer(const Rect& bounds, Path path, double lin
 }
 
 void addFade(Layer& layer, double peak, double duration, double now) {
-  layer.addAnimation(held(anim::keyframes(keypath::kOpacity, {0, peak, peak, 0}, {0, 0.05, 0.85, 1}, duration)),
-                     "fade", now);
+  KeyframeAnimation fade = held(anim::keyframes(keypath::kOpacity, {0, peak, peak, 0}, {0, 0.05, 0.85, 1}, duration));
+  layer.addAnimation(anim::atRate(fade, anim::kRingFadeFrames), "fade", now);
 }
 
 void addSteadyBase(Layer& root, const Rect& b, double m, RingStyle style, const DynamicColor& accent,

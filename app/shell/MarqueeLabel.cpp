@@ -74,6 +74,7 @@ void MarqueeLabel::updateLayer() {
   const double d = field_->frame().size.width + kGap;
   BasicAnimation slide = anim::basic(keypath::kTransformTranslationX, 0.0, -d, d / kSpeed);
   slide.repeatCount = kRepeatForever;
+  slide.framesPerSecond = anim::kSlideFrames;
   slide.timingFunction = TimingFunction::linear();
   ctx_.transactions().addAnimation(field_->layer(), slide, kAnimationKey);
   ctx_.transactions().addAnimation(clone_->layer(), slide, kAnimationKey);

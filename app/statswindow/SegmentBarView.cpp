@@ -124,6 +124,7 @@ void SegmentBarView::ensureSweep() {
   BasicAnimation a = anim::basic(keypath::kLocations, std::vector<double>{-0.3, -0.15, 0},
                                  std::vector<double>{1.0, 1.15, 1.3}, kSweepSeconds);
   anim::timed(a, TimingFunction::easeInEaseOut());
+  anim::atRate(a, anim::kSlideFrames);
   sweep_->addAnimation(anim::looping(a, ctx_.motion().epoch()), kSweepKey, ctx_.mediaNow());
 }
 

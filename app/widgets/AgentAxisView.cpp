@@ -51,7 +51,8 @@ void AgentAxisView::updateLayer() {
   BasicAnimation blink = anim::basic(keypath::kOpacity, 1.0, 0.35, 0.8);
   blink.autoreverses = true;
   blink.timingFunction = TimingFunction::easeInEaseOut();
-  dot_->addAnimation(anim::looping(blink, ctx_.motion().epoch()), kBlinkKey, ctx_.mediaNow());
+  dot_->addAnimation(anim::atRate(anim::looping(blink, ctx_.motion().epoch()), anim::kFadeFrames), kBlinkKey,
+                     ctx_.mediaNow());
 }
 
 }  // namespace gp

@@ -81,7 +81,8 @@ void AgentBadge::updateLayer() {
   g.add(anim::basic(keypath::kTransformScale, 1.0, 1.42)).add(anim::basic(keypath::kOpacity, 0.5, 0.0));
   g.duration = 1.9;
   g.timingFunction = TimingFunction::easeOut();
-  pulse_->addAnimation(anim::looping(g, ctx_.motion().epoch()), kPulseKey, ctx_.mediaNow());
+  pulse_->addAnimation(anim::atRate(anim::looping(g, ctx_.motion().epoch()), anim::kDotFrames), kPulseKey,
+                       ctx_.mediaNow());
 }
 
 }  // namespace gp

@@ -36,6 +36,20 @@ A& looping(A& a, double begin) {
   return a;
 }
 
+// The pictures a second a motion needs (Animation::framesPerSecond); rates
+// that divide 60 keep to the frame clock's ticks. A slow fade steps about
+// four levels of 255 a picture, a dot moves well under a pixel.
+inline constexpr double kFadeFrames = 15;      // opacity alone, slowly: a breath, a blink
+inline constexpr double kDotFrames = 20;       // a small dot's pulse, wave or beat
+inline constexpr double kRingFadeFrames = 30;  // a ring's glow pulsing across the screen
+inline constexpr double kSlideFrames = 30;     // text sliding by, about a point and a half a picture
+
+template <typename A>
+A& atRate(A& a, double framesPerSecond) {
+  a.framesPerSecond = framesPerSecond;
+  return a;
+}
+
 template <typename A>
 A& timed(A& a, TimingFunction f) {
   a.timingFunction = f;

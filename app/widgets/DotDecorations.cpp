@@ -8,6 +8,10 @@
 
 namespace gp {
 
+using anim::atRate;
+using anim::kDotFrames;
+using anim::kFadeFrames;
+using anim::kSlideFrames;
 using anim::basic;
 using anim::keyframes;
 using anim::looping;
@@ -54,10 +58,10 @@ void StatusDotLayers::buildChecking(Size size, const DotLook& look, const DotMot
   KeyframeAnimation dart = keyframes(keypath::kPositionX, {cx, cx + d, cx + d, cx - d, cx - d, cx},
                                      {0, 0.18, 0.4, 0.58, 0.8, 1}, 2.4);
   dart.calculationMode = CalculationMode::Cubic;
-  pupil->addAnimation(looping(dart, loopsBegin), "dart", motion.now);
+  pupil->addAnimation(atRate(looping(dart, loopsBegin), kDotFrames), "dart", motion.now);
   KeyframeAnimation blink = keyframes(keypath::kTransformScaleY, {1, 1, 0.08, 1, 1},
                                       {0, 0.86, 0.92, 0.98, 1}, 3.2);
-  eye->addAnimation(looping(blink, loopsBegin), "blink", motion.now);
+  eye->addAnimation(atRate(looping(blink, loopsBegin), kSlideFrames), "blink", motion.now);
   if (motion.intro) {
     BasicAnimation in = basic(keypath::kOpacity, 0.0, 1.0, 0.28);
     in.beginTime = motion.now;
@@ -81,7 +85,7 @@ void StatusDotLayers::buildWorking(Size size, const DotLook& look, const DotMoti
     pulse.duration = 1.4;
     pulse.autoreverses = true;
     timed(pulse, TimingFunction::easeInEaseOut());
-    core_->addAnimation(looping(pulse, motion.epoch), "pulse", motion.now);
+    core_->addAnimation(atRate(looping(pulse, motion.epoch), kDotFrames), "pulse", motion.now);
     return;
   }
   core_->opacity = 0;
@@ -103,7 +107,7 @@ void StatusDotLayers::buildWorking(Size size, const DotLook& look, const DotMoti
         .add(keyframes(keypath::kOpacity, {0.45, 1, 0.45, 0.45}, times));
     wave.duration = 1.15;
     timed(wave, TimingFunction::easeInEaseOut());
-    dot->addAnimation(looping(wave, motion.epoch + (i + 1) * 0.14), "wave", motion.now);
+    dot->addAnimation(atRate(looping(wave, motion.epoch + (i + 1) * 0.14), kDotFrames), "wave", motion.now);
     if (motion.intro) {
       BasicAnimation in = basic(keypath::kTransformScale, 0.0, 1.0, 0.22);
       in.beginTime = motion.now;
@@ -120,7 +124,7 @@ void StatusDotLayers::buildNeeds(Size size, const DotLook& look, const DotMotion
   beat.add(keyframes(keypath::kTransformScale, {1, 1.28, 1, 1.2, 1, 1}, times))
       .add(keyframes(keypath::kShadowRadius, {4, 9, 4, 7.5, 4, 4}, times));
   beat.duration = 1.8;
-  core_->addAnimation(looping(beat, motion.epoch), "beat", motion.now);
+  core_->addAnimation(atRate(looping(beat, motion.epoch), kDotFrames), "beat", motion.now);
   if (look.compact) return;
   auto ring = ShapeLayer::create();
   ring->name = kRing;
@@ -135,14 +139,14 @@ void StatusDotLayers::buildNeeds(Size size, const DotLook& look, const DotMotion
   BasicAnimation grow = basic(keypath::kTransformScale, 1.0, 2.6, 0.9);
   sonar.add(timed(grow, TimingFunction::easeOut())).add(basic(keypath::kOpacity, 0.55, 0.0, 0.9));
   sonar.duration = 1.8;
-  ring->addAnimation(looping(sonar, motion.epoch), "sonar", motion.now);
+  ring->addAnimation(atRate(looping(sonar, motion.epoch), kDotFrames), "sonar", motion.now);
 }
 
 void StatusDotLayers::buildPause(Size size, bool bars, const DotMotion& motion) {
   BasicAnimation breathe = basic(keypath::kOpacity, 1.0, 0.66, 1.3);
   breathe.autoreverses = true;
   timed(breathe, TimingFunction::easeInEaseOut());
-  looping(breathe, motion.epoch);
+  atRate(looping(breathe, motion.epoch), kFadeFrames);
   core_->addAnimation(breathe, "breathe", motion.now);
   if (!bars) return;
   const double w = size.width, h = size.height, cx = w / 2, cy = h / 2;

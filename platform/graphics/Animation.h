@@ -40,6 +40,10 @@ class Animation {
   FillMode fillMode = FillMode::Removed;
   bool removedOnCompletion = true;
   std::optional<TimingFunction> timingFunction;  // none: linear
+  // The pictures a second its motion needs to look smooth (a slow pulse of
+  // a small dot needs far fewer than a long slide); 0: every frame the
+  // display gives. On a group it counts for all its members.
+  double framesPerSecond = 0;
   // Called with true when the animation ran to its end, false when it was
   // removed first. Only animations added through Transactions get the call.
   std::function<void(bool finished)> completion;

@@ -1,6 +1,8 @@
 #include "platform/x11/FrameClock.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "platform/graphics/Layer.h"
 
@@ -15,8 +17,25 @@ void FrameClock::request(uint32_t id) {
   // A change made while the window draws (its layout pass marking views)
   // is in the picture being drawn.
   if (drawing_ == id) return;
-  pending_.insert(id);
+  due(id, clock_.now());
+}
+
+void FrameClock::due(uint32_t id, double at) {
+  auto [it, fresh] = pending_.emplace(id, at);
+  if (!fresh && at >= it->second) return;
+  it->second = at;
+  // A sooner picture than the one waited for: the wait is set anew.
+  if (scheduled_) {
+    ++generation_;
+    scheduled_ = false;
+  }
   schedule();
+}
+
+std::optional<double> FrameClock::dueAt(uint32_t id) const {
+  auto it = pending_.find(id);
+  if (it == pending_.end()) return std::nullopt;
+  return it->second;
 }
 
 void FrameClock::forget(uint32_t id) { pending_.erase(id); }
@@ -25,10 +44,20 @@ void FrameClock::schedule() {
   if (scheduled_ || pending_.empty()) return;
   scheduled_ = true;
   std::weak_ptr<bool> alive = alive_;
-  auto run = [this, alive] {
-    if (alive.lock()) frame();
+  const uint64_t generation = generation_;
+  auto run = [this, alive, generation] {
+    if (alive.lock() && generation == generation_) frame();
   };
-  double wait = lastFrame_ ? *lastFrame_ + kMinInterval - clock_.now() : 0;
+  double soonest = pending_.begin()->second;
+  for (const auto& [id, at] : pending_) soonest = std::min(soonest, at);
+  // Frames keep to a grid of the shortest interval from the last one, so
+  // windows animating at different rates share their ticks.
+  double at = soonest;
+  if (lastFrame_) {
+    const double steps = std::max(1.0, std::ceil((soonest - *lastFrame_) / kMinInterval - 0.5));
+    at = *lastFrame_ + steps * kMinInterval;
+  }
+  const double wait = at - clock_.now();
   if (wait > 0)
     loop_.after(wait, std::move(run));
   else
@@ -36,20 +65,33 @@ void FrameClock::schedule() {
 }
 
 void FrameClock::frame() {
+  // A run still waiting (this one came early, from drawNow) is stale now.
+  ++generation_;
   scheduled_ = false;
   if (pending_.empty()) return;
-  double t = clock_.now();
+  const double t = clock_.now();
+  // Windows due within half a frame draw with this one: they share ticks.
+  std::vector<uint32_t> ids;
+  for (const auto& [id, at] : pending_)
+    if (at <= t + kMinInterval / 2) ids.push_back(id);
+  if (ids.empty()) {
+    schedule();
+    return;
+  }
   lastFrame_ = t;
   ++frames_;
-  std::set<uint32_t> ids;
-  ids.swap(pending_);
-  std::set<uint32_t> again;
+  for (uint32_t id : ids) pending_.erase(id);
+  std::map<uint32_t, double> again;
   for (uint32_t id : ids) {
     drawing_ = id;
-    if (draw_(id, t)) again.insert(id);
+    if (std::optional<double> next = draw_(id, t)) again.emplace(id, *next);
     drawing_.reset();
   }
-  pending_.insert(again.begin(), again.end());
+  // A change made meanwhile is due now; an animation's next picture when it asked.
+  for (const auto& [id, at] : again) {
+    auto [it, fresh] = pending_.emplace(id, at);
+    if (!fresh) it->second = std::min(it->second, at);
+  }
   schedule();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // When our windows draw on a real display: a window draws on the next turn
-// of the main loop after something in it changed, and again at the next
-// frame while its animations run; frames come at most 60 times a second,
-// and none at all while nothing changes. Main thread.
+// of the main loop after something in it changed, and again while its
+// animations run, as often as their motion needs (a slow pulse a few times
+// a second); frames come at most 60 times a second, and none at all while
+// nothing changes. Main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
+#include <map>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
@@ -17,8 +18,9 @@ namespace gp {
 class FrameClock {
  public:
   static constexpr double kMinInterval = 1.0 / 60;
-  // Draws one window as it is at media time t; true while it animates.
-  using Draw = std::function<bool(uint32_t id, double t)>;
+  // Draws one window as it is at media time t; while it animates, the media
+  // time it wants its next picture at (t or earlier: the next frame).
+  using Draw = std::function<std::optional<double>(uint32_t id, double t)>;
 
   FrameClock(MainLoop& loop, const MediaClock& clock, Draw draw);
   ~FrameClock();
@@ -33,18 +35,23 @@ class FrameClock {
   void drawNow() { frame(); }
   bool isPending(uint32_t id) const { return pending_.count(id) != 0; }
   bool hasPending() const { return !pending_.empty(); }
+  // The media time the window's next picture is due at, while one is.
+  std::optional<double> dueAt(uint32_t id) const;
   uint64_t framesRun() const { return frames_; }
 
  private:
+  // The window's picture is due at media time `at` (kept if sooner).
+  void due(uint32_t id, double at);
   void schedule();
   void frame();
 
   MainLoop& loop_;
   const MediaClock& clock_;
   Draw draw_;
-  std::set<uint32_t> pending_;
+  std::map<uint32_t, double> pending_;  // window → media time its picture is due
   std::optional<uint32_t> drawing_;
   bool scheduled_ = false;
+  uint64_t generation_ = 0;  // a scheduled run of another generation is stale
   std::optional<double> lastFrame_;
   uint64_t frames_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

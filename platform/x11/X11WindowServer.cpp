@@ -19,7 +19,7 @@ constexpr uint32_t kWindowEvents =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
     XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
     XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-    XCB_EVENT_MASK_FOCUS_CHANGE;
+    XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE;
 }  // namespace
 
 X11WindowServer::X11WindowServer(x11::XcbConnection& connection, MainLoop& loop, const MediaClock& clock,
@@ -186,6 +186,7 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
   } else if (!visible && w->mapRequested) {
     xcb_unmap_window(c, w->id);
     w->mapRequested = false;
+    w->covered = w->minimised = w->parked = false;
     if (impl_->focusWhenMapped == number) impl_->focusWhenMapped = 0;
     w->viewable = false;
   }
@@ -291,6 +292,10 @@ void X11WindowServer::noteMapped(uint32_t number, bool mapped) {
   Impl::Win* w = impl_->find(number);
   if (!w) return;
   w->viewable = mapped;
+  const bool wasUnseen = w->unseen();
+  // Unmapped by the manager, not by us: minimised or on another desktop.
+  w->parked = !mapped && w->mapRequested;
+  seenChanged(number, wasUnseen);
   if (mapped) windowNeedsDisplay(number);
   if (mapped && impl_->focusWhenMapped == number) {
     impl_->focusWhenMapped = 0;

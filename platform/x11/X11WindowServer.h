@@ -45,7 +45,8 @@ class X11WindowServer final : public WindowServer {
   // picture and only the parts its animations changed are drawn anew (the
   // window changed in nothing else since). None when it has no contents.
   struct DrawnFrame {
-    bool animating = false;   // draw again at the next frame
+    bool animating = false;   // draw again, at `nextAt`
+    double nextAt = 0;        // media time its animations next need a picture (at t or before: the next frame)
     std::vector<Rect> rects;  // the canvas pixels drawn anew (rows from the top), not overlapping
   };
   using ContentSource =
@@ -84,6 +85,14 @@ class X11WindowServer final : public WindowServer {
   // the series puts the last picture back on all of them.
   void noteExposed(uint32_t number, const Rect& area, bool lastOfSeries);
   void noteMapped(uint32_t number, bool mapped);
+  // A child of the root was mapped, unmapped, moved or restacked: which of
+  // our windows others cover wholly is checked again (once per turn).
+  void noteStackingChanged();
+  // Its _NET_WM_STATE changed (read anew: hidden or not).
+  void noteWindowStates(uint32_t number);
+  // Whether nobody can see the window now (covered, hidden or parked by the
+  // manager): it asks for no frames until it shows again.
+  bool isUnseen(uint32_t number) const;
   // The server is done reading a frame we shared with it.
   void noteShmCompleted(uint32_t segment);
   // RandR or the work area changed.
@@ -143,7 +152,11 @@ class X11WindowServer final : public WindowServer {
   void setIconSource(IconSource source) { iconSource_ = std::move(source); }
 
  private:
-  bool drawWindow(uint32_t number, double t);
+  // The media time the window wants its next picture at, while it animates.
+  std::optional<double> drawWindow(uint32_t number, double t);
+  // Stops or starts the window's frames as it went out of sight or came back.
+  void seenChanged(uint32_t number, bool wasUnseen);
+  void checkCovered();
   // The icon's cardinals, made again only when the source gives another picture.
   const std::vector<uint32_t>& iconData();
   // Gives one of our windows the keyboard focus (none: only notes who had it).

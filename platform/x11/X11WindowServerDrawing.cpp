@@ -18,6 +18,8 @@ void X11WindowServer::windowNeedsDisplay(uint32_t number) {
   Impl::Win* w = impl_->find(number);
   if (!w) return;
   w->wholeNeeded = true;
+  // Out of sight it draws when it shows again.
+  if (w->unseen()) return;
   impl_->frames.request(number);
 }
 
@@ -64,17 +66,17 @@ void X11WindowServer::drawPendingNow() {
   impl_->x.flush();
 }
 
-bool X11WindowServer::drawWindow(uint32_t number, double t) {
+std::optional<double> X11WindowServer::drawWindow(uint32_t number, double t) {
   Impl::Win* w = impl_->find(number);
-  if (!w) return false;
+  if (!w) return std::nullopt;
   // The tray keeps its icon up to date whether or not it shows it now.
   if (w->state.role == ServerWindowRole::StatusItem) {
     if (statusSink_) statusSink_(number);
-    if (inTray_) return false;
+    if (inTray_) return std::nullopt;
   }
-  if (!w->mapRequested || !content_) return false;
+  if (!w->mapRequested || w->unseen() || !content_) return std::nullopt;
   // The server still reads the last frame: this one comes at the next.
-  if (w->shm && w->shm->busy) return true;
+  if (w->shm && w->shm->busy) return t;
   Image& canvas = w->canvas;
   // A status item on its own plate (no compositor) is laid on it again with every frame.
   bool whole = w->wholeNeeded || (w->state.role == ServerWindowRole::StatusItem && !impl_->compositing());
@@ -98,21 +100,22 @@ bool X11WindowServer::drawWindow(uint32_t number, double t) {
   w->wholeNeeded = false;
   if (!frame) {
     w->wholeNeeded = true;  // the canvas holds no picture of the window
-    return false;
+    return std::nullopt;
   }
+  const std::optional<double> next = frame->animating ? std::optional<double>(frame->nextAt) : std::nullopt;
   // The parts drawn anew, each put once; none: the whole canvas.
   std::vector<Rect> parts;
   if (!whole) {
     const Rect all = Rect::make(0, 0, canvas.width(), canvas.height());
     for (const Rect& r : frame->rects)
       if (Rect part = r.intersection(all); !part.isEmpty()) parts.push_back(part);
-    if (parts.empty()) return frame->animating;
+    if (parts.empty()) return next;
   }
   impl_->shapeToAlpha(*w, parts);
   impl_->present(*w, parts);
   ++impl_->drawn;
   impl_->x.flush();
-  return frame->animating;
+  return next;
 }
 
 void X11WindowServer::noteShmCompleted(uint32_t segment) {

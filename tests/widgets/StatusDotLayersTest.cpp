@@ -4,6 +4,7 @@
 
 #include "app/widgets/StatusDotLayers.h"
 #include "platform/graphics/AnimationGroup.h"
+#include "platform/graphics/AnimationRate.h"
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/GradientLayer.h"
 #include "platform/graphics/KeyframeAnimation.h"
@@ -254,6 +255,20 @@ TEST(StatusDotLayersTest, RebuildReplacesDecorationAndMotionAliveTracksLoops) {
   EXPECT_TRUE(b->dot.motionAlive(kNow + 5));  // the other two still wave
   for (const auto& d : b->host->sublayerNamed("typing")->sublayers()) d->removeAllAnimations();
   EXPECT_FALSE(b->dot.motionAlive(kNow + 5));
+}
+
+// A dot's endless motion is a few pixels or a slow fade: it asks for a
+// picture far less often than the display could give one, so a row at work
+// does not keep its window drawing at full rate.
+TEST(StatusDotLayersTest, EndlessMotionsAskForFewPicturesASecond) {
+  for (St status : {St::checking, St::working, St::needs, St::paused})
+    for (bool compact : {false, true}) {
+      auto b = build(status, compact);
+      const double t = kNow + 10;  // past any intro
+      const std::optional<double> next = nextAnimationFrame(*b->host, t);
+      ASSERT_TRUE(next.has_value()) << int(status) << (compact ? " compact" : "");
+      EXPECT_GE(*next - t, 1.0 / 30 - 1e-9) << int(status) << (compact ? " compact" : "");
+    }
 }
 
 }  // namespace

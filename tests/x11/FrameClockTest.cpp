@@ -16,15 +16,18 @@ namespace {
 
 class FrameClockTest : public ::testing::Test {
  protected:
-  FrameClock clock{loop, loop.mediaClock(), [this](uint32_t id, double t) {
+  FrameClock clock{loop, loop.mediaClock(), [this](uint32_t id, double t) -> std::optional<double> {
                      ++draws[id];
                      times.push_back(t);
-                     return t < animateUntil;
+                     if (t >= animateUntil) return std::nullopt;
+                     auto rate = framesPerSecond.find(id);
+                     return rate == framesPerSecond.end() ? t : t + 1 / rate->second;
                    }};
   ManualScheduler loop;
   std::map<uint32_t, int> draws;
   std::vector<double> times;
   double animateUntil = 0;
+  std::map<uint32_t, double> framesPerSecond;  // none: every frame
 };
 
 TEST_F(FrameClockTest, NothingDrawsWhileNothingChanges) {
@@ -62,6 +65,48 @@ TEST_F(FrameClockTest, AnAnimationDrawsAtMostSixtyTimesASecondAndStopsAfterItsEn
   uint64_t frames = clock.framesRun();
   loop.advance(5);
   EXPECT_EQ(clock.framesRun(), frames);
+}
+
+// Each window's animations draw as often as their motion needs; the clock
+// ticks only as often as the fastest of them, and a change still draws at
+// once.
+TEST_F(FrameClockTest, EachWindowDrawsAtTheRateItsAnimationsNeed) {
+  struct Case {
+    const char* what;
+    std::map<uint32_t, double> rates;  // window → frames a second (0: every frame)
+    int mostFrames;                    // ticks of the clock in a second, at most
+  } cases[] = {
+      {"a slow pulse alone", {{1, 4}}, 6},
+      {"a slide and a pulse", {{1, 4}, {2, 30}}, 32},
+      {"every frame beside a pulse", {{1, 4}, {2, 0}}, 62},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    draws.clear();
+    framesPerSecond.clear();
+    for (const auto& [id, rate] : c.rates)
+      if (rate > 0) framesPerSecond[id] = rate;
+    animateUntil = loop.now() + 1;
+    const uint64_t before = clock.framesRun();
+    for (const auto& [id, rate] : c.rates) clock.request(id);
+    for (int i = 0; i < 2000; ++i) loop.advance(0.0005);
+    EXPECT_LE(clock.framesRun() - before, uint64_t(c.mostFrames));
+    for (const auto& [id, rate] : c.rates) {
+      const double expected = rate > 0 ? rate : 60;
+      EXPECT_GE(draws[id], expected * 0.85) << "window " << id;
+      EXPECT_LE(draws[id], expected + 2) << "window " << id;
+    }
+  }
+  // A window waiting for its pulse's next picture draws a change at once.
+  framesPerSecond = {{5, 0.5}};
+  animateUntil = loop.now() + 10;
+  clock.request(5);
+  loop.advance(0.1);
+  const int drawn = draws[5];
+  clock.request(5);
+  loop.advance(0.05);
+  EXPECT_EQ(draws[5], drawn + 1);
+  EXPECT_GT(*clock.dueAt(5), loop.now() + 1);
 }
 
 TEST(LayerTreeAnimates, RunningAnimationsAnywhereInTheTreeCount) {

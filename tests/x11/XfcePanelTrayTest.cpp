@@ -21,33 +21,13 @@
 #include "tests/x11/BuiltProgram.h"
 #include "tests/x11/DisplayProbe.h"
 #include "tests/x11/TestServers.h"
+#include "tests/x11/XfcePanelConfig.h"
 
 namespace gp::x11test {
 namespace {
 
 constexpr const char* kXfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
 constexpr int kPanelHeight = 28;
-
-// One panel along the top with the one plugin.
-std::string panelConfig(const std::string& plugin) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<channel name=\"xfce4-panel\" version=\"1.0\">\n"
-         "  <property name=\"configver\" type=\"int\" value=\"2\"/>\n"
-         "  <property name=\"panels\" type=\"array\">\n"
-         "    <value type=\"int\" value=\"1\"/>\n"
-         "    <property name=\"panel-1\" type=\"empty\">\n"
-         "      <property name=\"position\" type=\"string\" value=\"p=6;x=0;y=0\"/>\n"
-         "      <property name=\"length\" type=\"uint\" value=\"100\"/>\n"
-         "      <property name=\"position-locked\" type=\"bool\" value=\"true\"/>\n"
-         "      <property name=\"size\" type=\"uint\" value=\"" + std::to_string(kPanelHeight) + "\"/>\n"
-         "      <property name=\"plugin-ids\" type=\"array\"><value type=\"int\" value=\"1\"/></property>\n"
-         "    </property>\n"
-         "  </property>\n"
-         "  <property name=\"plugins\" type=\"empty\">\n"
-         "    <property name=\"plugin-1\" type=\"string\" value=\"" + plugin + "\"/>\n"
-         "  </property>\n"
-         "</channel>\n";
-}
 
 // A child of the test's, stopped with its process group when this goes.
 struct Child {
@@ -128,7 +108,7 @@ TEST_P(XfcePanelTrayTest, TheItemShowsInThePanelWhichReadsItsMenuWithoutALoop) {
   ASSERT_TRUE(probe.ok());
   const std::string channels = home.file("config/xfce4/xfconf/xfce-perchannel-xml");
   ASSERT_TRUE(files::makeDirs(channels).ok());
-  ASSERT_TRUE(files::writeAtomic(files::joinPath(channels, "xfce4-panel.xml"), panelConfig(plugin.name)).ok());
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(channels, "xfce4-panel.xml"), xfcePanelConfig(plugin.name, kPanelHeight)).ok());
 
   auto xfconfd = run({kXfconfd}, "xfconfd.log");
   ASSERT_TRUE(test::pollUntil([&] { return nameOwned("org.xfce.Xfconf"); })) << "xfconfd did not start";

@@ -47,6 +47,12 @@ struct X11WindowServer::Impl {
     bool wholeNeeded = true;   // changed since the last picture (not only animated)
     bool shmHoldsCanvas = false;  // the shared segment holds the canvas as last put
     std::optional<CursorKind> cursor;  // as last sent; none: the parent's
+    // Why nobody sees it now: other windows cover all of it, the manager
+    // marked it hidden, or the manager unmapped it while we keep it mapped.
+    bool covered = false;
+    bool minimised = false;
+    bool parked = false;
+    bool unseen() const { return covered || minimised || parked; }
   };
 
   Impl(x11::XcbConnection& connection, MainLoop& mainLoop, const MediaClock& mediaClock, FrameClock::Draw draw)
@@ -102,6 +108,8 @@ struct X11WindowServer::Impl {
   xcb_atom_t compositorSelection = XCB_NONE;
   bool compositor = false;
   double compositorCheckedAt = -1e9;
+  bool coverCheckPending = false;
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace gp

@@ -74,8 +74,10 @@ Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& 
   if (words > 1024) x->maxRequestBytes_ = std::min<uint64_t>(uint64_t{words} * 4, 16u << 20);
 
   if (!watchRoot) return x;
-  // Property changes on the root: the work area, the active window, resources.
-  uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  // Property changes on the root: the work area, the active window,
+  // resources; its children's structure: what covers our windows.
+  uint32_t rootEvents =
+      XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(x->c_, x->root(), XCB_CW_EVENT_MASK, &rootEvents);
   if (x->randrEvent_)
     xcb_randr_select_input(x->c_, x->root(),

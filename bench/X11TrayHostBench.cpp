@@ -1,0 +1,164 @@
+// What the tray item costs its host: XFCE's panel with its status-notifier
+// plugin on a display, window manager and session bus of the bench's own,
+// our application in this process with ten sessions of which range(0) are
+// at work (the capsule's pulse). Counted apart: this process (the app), all
+// of the panel's processes, the X server, and the NewIcon signals a second
+// the panel hears. Goals: the picture changes only when the item's look
+// does (none while nothing works) and at most four times a second while a
+// pulse runs. The windows are GP_BENCH_WINDOW seconds (default 10).
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/AppBenchSupport.h"
+#include "bench/BenchDesktop.h"
+#include "bench/ShellBenchSupport.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Process.h"
+#include "platform/x11/X11Tray.h"
+#include "tests/x11/TestServers.h"
+#include "tests/x11/XfcePanelConfig.h"
+
+namespace {
+
+using namespace gp;
+
+constexpr const char* kXfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
+
+double processCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU seconds of every process in the group (the panel and its plugins' wrappers).
+double groupCpu(pid_t group) {
+  double seconds = 0;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return 0;
+  while (dirent* e = ::readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+    if (pid <= 0) continue;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    const size_t close = all.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(all.substr(close + 2));
+    std::string state;
+    long ppid = 0, pgrp = 0;
+    fields >> state >> ppid >> pgrp;
+    if (pgrp != group) continue;
+    std::string skip;
+    for (int i = 0; i < 8; ++i) fields >> skip;  // session … cmajflt
+    double utime = 0, stime = 0;
+    fields >> utime >> stime;
+    seconds += (utime + stime) / double(::sysconf(_SC_CLK_TCK));
+  }
+  ::closedir(proc);
+  return seconds;
+}
+
+// The panel's programs, each in a process group of its own, stopped with it.
+struct Host {
+  std::vector<pid_t> groups;
+  std::string home;
+  ~Host() {
+    for (pid_t g : groups) {
+      ::kill(-g, SIGTERM);
+      (void)waitFor(g, 5);
+    }
+    if (!home.empty()) (void)files::removeTree(home);
+  }
+  pid_t run(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    SpawnOptions options;
+    options.input = options.output = StdStream::Null;
+    options.newProcessGroup = true;
+    auto pid = spawn(argv, &env, options);
+    if (!pid) return -1;
+    groups.push_back(*pid);
+    return *pid;
+  }
+};
+
+int countLines(const std::string& path, const std::string& holding) {
+  std::ifstream in(path);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line))
+    if (line.find(holding) != std::string::npos) ++n;
+  return n;
+}
+
+void BM_X11TrayHost(benchmark::State& state) {
+  for (const char* program : {"/usr/bin/xfce4-panel", kXfconfd, "/usr/bin/dbus-monitor"})
+    if (::access(program, X_OK) != 0) {
+      state.SkipWithError("the panel is not installed (scripts/setup installs it)");
+      return;
+    }
+  bench::BenchDesktop d({.windowManager = true});
+  auto bus = x11test::PrivateBus::start(x11test::PrivateBus::Services::Installed);
+  if (!d.app || !bus) {
+    state.SkipWithError("no display or bus");
+    return;
+  }
+  Host host;
+  char made[] = "/tmp/gp-bench-tray-XXXXXX";
+  if (!::mkdtemp(made)) return;
+  host.home = made;
+  const std::string channels = host.home + "/config/xfce4/xfconf/xfce-perchannel-xml";
+  (void)files::makeDirs(channels);
+  (void)files::writeAtomic(channels + "/xfce4-panel.xml", x11test::xfcePanelConfig("sntray", 28));
+  const std::vector<std::string> env = {"DISPLAY=" + d.display->name, "HOME=" + host.home,
+                                        "XDG_CONFIG_HOME=" + host.home + "/config",
+                                        "DBUS_SESSION_BUS_ADDRESS=" + bus->address, "PATH=/usr/bin:/bin"};
+  host.run({kXfconfd}, env);
+  const pid_t panel = host.run({"/usr/bin/xfce4-panel"}, env);
+  const std::string signals = host.home + "/signals.log";
+  host.run({"/bin/sh", "-c",
+            "exec dbus-monitor --address \"$0\" \"type='signal',member='NewIcon'\" > \"$1\"", bus->address, signals},
+           env);
+
+  const int working = int(state.range(0));
+  bench::BenchShell shell(*d.app, d.loop, d.clock.wall(), 10);
+  for (size_t i = 0; i < shell.rows.size(); ++i)
+    shell.rows[i].status = statusOrIdle(int(i) < working ? "working" : "idle");
+  shell.model.update(shell.rows);
+  shell.shell->published(shell.rows);
+  auto tray = X11Tray::start(*d.desktop, {bus->address});
+  // The panel takes the item.
+  for (int i = 0; i < 200 && !tray->inTray(); ++i) d.loop.runFor(0.1);
+  if (!tray->inTray()) {
+    state.SkipWithError("the panel never showed the item");
+    return;
+  }
+  d.loop.runFor(2);
+  const double window = bench::windowSeconds(10);
+  const pid_t xpid = d.display->process->pid();
+  for (auto _ : state) {
+    const int iconsBefore = countLines(signals, "member=NewIcon");
+    const double app = processCpu(), server = bench::cpuSeconds(xpid), hostCpu = groupCpu(panel);
+    const auto start = std::chrono::steady_clock::now();
+    d.loop.runFor(window);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["app_cpu_percent"] = (processCpu() - app) / elapsed * 100;
+    state.counters["panel_cpu_percent"] = (groupCpu(panel) - hostCpu) / elapsed * 100;
+    state.counters["xserver_cpu_percent"] = (bench::cpuSeconds(xpid) - server) / elapsed * 100;
+    state.counters["new_icons_per_second"] = (countLines(signals, "member=NewIcon") - iconsBefore) / elapsed;
+    state.SetIterationTime(window);
+  }
+}
+BENCHMARK(BM_X11TrayHost)->ArgName("working")->Arg(0)->Arg(1)->Arg(5)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return gp::bench::runKeepingFrameBuffers(argc, argv); }

@@ -1,0 +1,41 @@
+#include "platform/graphics/AnimationRate.h"
+
+#include <algorithm>
+
+namespace gp {
+
+namespace {
+
+void soonest(const Layer& l, double t, std::optional<double>& next) {
+  if (l.hidden || l.opacity <= 0) return;
+  if (l.hasAnimations()) {
+    for (const std::string& key : l.animationKeys()) {
+      const Animation* a = l.animation(key);
+      if (!a) continue;
+      const double end = a->beginTime + a->activeDuration(Animation::kDefaultDuration);
+      if (end <= t) continue;
+      double at = t;
+      if (a->beginTime > t)
+        at = a->beginTime;
+      else if (a->framesPerSecond > 0)
+        at = std::min(t + 1 / a->framesPerSecond, end);
+      next = next ? std::min(*next, at) : at;
+      if (*next <= t) return;  // nothing comes sooner than every frame
+    }
+  }
+  if (l.mask()) soonest(*l.mask(), t, next);
+  for (const auto& sub : l.sublayers()) {
+    if (next && *next <= t) return;
+    soonest(*sub, t, next);
+  }
+}
+
+}  // namespace
+
+std::optional<double> nextAnimationFrame(const Layer& root, double t) {
+  std::optional<double> next;
+  soonest(root, t, next);
+  return next;
+}
+
+}  // namespace gp

@@ -1,0 +1,108 @@
+// A window nobody can see (covered by other windows, or minimised) asks for
+// no frames while its animations run, and shows what it is now once it is
+// seen again.
+#include <xcb/xcb.h>
+
+#include <functional>
+
+#include "platform/graphics/BasicAnimation.h"
+#include "tests/x11/X11TestDesktop.h"
+
+namespace gp::x11test {
+namespace {
+
+constexpr WindowStyleMask kTitledStyle = windowstyle::kTitled | windowstyle::kClosable;
+
+class X11UnseenWindowTest : public X11Test {
+ protected:
+  // Another client's window over the whole screen.
+  xcb_window_t cover() {
+    xcb_connection_t* c = probe->c();
+    xcb_get_geometry_reply_t* root = xcb_get_geometry_reply(c, xcb_get_geometry(c, probe->root()), nullptr);
+    const uint16_t width = root ? root->width : 4000, height = root ? root->height : 4000;
+    free(root);
+    xcb_window_t id = xcb_generate_id(c);
+    const uint32_t values[] = {0x202020, 1};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, id, probe->root(), 0, 0, width, height, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(c, id);
+    probe->sync();
+    return id;
+  }
+  // What a taskbar sends: ICCCM's request to iconify, EWMH's to activate.
+  void sendToRoot(xcb_window_t w, const std::string& type, uint32_t first) {
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = probe->atom(type);
+    e.data.data32[0] = first;
+    xcb_send_event(probe->c(), 0, probe->root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    probe->sync();
+  }
+};
+
+TEST_F(X11UnseenWindowTest, AWindowOutOfSightRequestsNoFramesAndShowsItsStateWhenSeenAgain) {
+  startDesktop({}, /*windowManager=*/true);
+  struct Case {
+    const char* what;
+    std::function<void(uint32_t window)> hide, show;
+  };
+  xcb_window_t coverId = 0;
+  const Case cases[] = {
+      {"covered by another window", [&](uint32_t) { coverId = cover(); },
+       [&](uint32_t) {
+         xcb_destroy_window(probe->c(), coverId);
+         probe->sync();
+       }},
+      {"minimised", [&](uint32_t id) { sendToRoot(id, "WM_CHANGE_STATE", 3 /* IconicState */); },
+       [&](uint32_t id) { sendToRoot(id, "_NET_ACTIVE_WINDOW", 2 /* from a pager */); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = makeWindow(Rect::make(100, 300, 240, 120), kTitledStyle);
+    auto view = std::make_shared<ProbeView>(Color::white(1));
+    w->setContentView(view);
+    auto dot = Layer::create();
+    dot->setFrame(Rect::make(10, 10, 20, 20));
+    dot->backgroundColor = Color::rgb(1, 0, 0);
+    auto pulse = BasicAnimation::fromTo("opacity", 0.2, 1.0, 0.3);
+    pulse.autoreverses = true;
+    pulse.repeatCount = kRepeatForever;
+    dot->addAnimation(pulse, "pulse", clock.media().now());
+    view->layer()->addSublayer(dot);
+    w->orderFront();
+    settle();
+    const uint32_t id = w->windowNumber();
+    ASSERT_FALSE(server().isUnseen(id));
+    // It animates while it shows.
+    uint64_t frames = server().framesRun();
+    pumpUntil([&] { return server().framesRun() > frames + 5; }, 3);
+    ASSERT_GT(server().framesRun(), frames + 5);
+
+    c.hide(id);
+    ASSERT_TRUE(pumpUntil([&] { return server().isUnseen(id); }, 5));
+    frames = server().framesRun();
+    // A change while out of sight draws nothing either.
+    view->setBackgroundColor(DynamicColor::fixed(Color::rgb(0, 0, 1)));
+    const double until = clock.media().now() + 0.6;
+    pumpUntil([&] { return clock.media().now() > until; }, 3);
+    EXPECT_EQ(server().framesRun() - frames, 0u);
+
+    c.show(id);
+    ASSERT_TRUE(pumpUntil([&] { return !server().isUnseen(id); }, 5));
+    settle();
+    EXPECT_TRUE(pumpUntil([&] { return probe->pixel(id, 200, 60) == (Rgba8{0, 0, 255, 255}); }, 3))
+        << "the window shows what it is now";
+    frames = server().framesRun();
+    EXPECT_TRUE(pumpUntil([&] { return server().framesRun() > frames + 5; }, 3)) << "its animation goes on";
+    w->orderOut();
+    settle();
+  }
+}
+
+}  // namespace
+}  // namespace gp::x11test
