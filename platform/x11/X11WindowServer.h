@@ -62,6 +62,9 @@ class X11WindowServer final : public WindowServer {
   // window manager that places X11 windows itself (sway) is then told too.
   using PlacementSink = std::function<void(uint32_t xid, int x, int y)>;
   void setPlacementSink(PlacementSink sink) { placementSink_ = std::move(sink); }
+  // Told of every window of ours (X id), those already made as it is set.
+  using WindowMadeSink = std::function<void(uint32_t xid)>;
+  void setWindowMadeSink(WindowMadeSink sink);
   std::vector<uint32_t> statusItemWindows() const;
   // While set, moving the pointer only records where it is: the server
   // already put it there (input from the display is being delivered).
@@ -154,6 +157,7 @@ class X11WindowServer final : public WindowServer {
   ContentSource content_;
   StatusItemSink statusSink_;
   PlacementSink placementSink_;
+  WindowMadeSink madeSink_;
   std::function<uint32_t()> focusTarget_;
   std::function<bool()> applicationActive_;
   IconSource iconSource_;
