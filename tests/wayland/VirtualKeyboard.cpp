@@ -5,8 +5,9 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <chrono>
 #include <cstring>
+
+#include "tests/wayland/SeatClient.h"
 
 namespace gp::swaytest {
 
@@ -28,57 +29,27 @@ constexpr uint32_t kXkbV1 = 1;
 }  // namespace
 
 struct VirtualKeyboard::Impl {
-  wl_display* display = nullptr;
-  wl_registry* registry = nullptr;
-  wl_seat* seat = nullptr;
-  wl_proxy* manager = nullptr;
+  std::unique_ptr<SeatClient> client;
   wl_proxy* keyboard = nullptr;
   xkb_context* context = nullptr;
   xkb_keymap* keymap = nullptr;
-  uint32_t managerName = 0, seatName = 0;
 
   ~Impl() {
     if (keyboard) {
       wl_proxy_marshal_flags(keyboard, kDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
-      wl_display_roundtrip(display);
+      client->roundtrip();
     }
-    if (manager) wl_proxy_destroy(manager);
-    if (seat) wl_seat_destroy(seat);
-    if (registry) wl_registry_destroy(registry);
-    if (display) wl_display_disconnect(display);
     if (keymap) xkb_keymap_unref(keymap);
     if (context) xkb_context_unref(context);
-  }
-  uint32_t now() const {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
   }
 };
 
 std::unique_ptr<VirtualKeyboard> VirtualKeyboard::connect(const std::string& socket, std::string* why) {
   auto impl = std::make_unique<Impl>();
-  impl->display = wl_display_connect(socket.c_str());
-  if (!impl->display) {
-    *why = "cannot connect to " + socket;
-    return nullptr;
-  }
-  impl->registry = wl_display_get_registry(impl->display);
-  static const wl_registry_listener listener = {
-      [](void* data, wl_registry*, uint32_t name, const char* interface, uint32_t) {
-        auto* self = static_cast<Impl*>(data);
-        if (std::strcmp(interface, managerInterface.name) == 0) self->managerName = name;
-        if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->seatName) self->seatName = name;
-      },
-      [](void*, wl_registry*, uint32_t) {}};
-  wl_registry_add_listener(impl->registry, &listener, impl.get());
-  wl_display_roundtrip(impl->display);
-  if (!impl->managerName || !impl->seatName) {
-    *why = "the compositor offers no virtual keyboard or no seat";
-    return nullptr;
-  }
-  impl->seat = static_cast<wl_seat*>(wl_registry_bind(impl->registry, impl->seatName, &wl_seat_interface, 1));
-  impl->manager = static_cast<wl_proxy*>(wl_registry_bind(impl->registry, impl->managerName, &managerInterface, 1));
-  impl->keyboard = wl_proxy_marshal_flags(impl->manager, 0, &keyboardInterface, 1, 0, impl->seat, nullptr);
+  impl->client = SeatClient::connect(socket, managerInterface, why);
+  if (!impl->client) return nullptr;
+  impl->keyboard =
+      wl_proxy_marshal_flags(impl->client->manager(), 0, &keyboardInterface, 1, 0, impl->client->seat(), nullptr);
 
   // The default keymap (evdev rules, US layout), handed over in a memory file.
   impl->context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
@@ -99,7 +70,7 @@ std::unique_ptr<VirtualKeyboard> VirtualKeyboard::connect(const std::string& soc
     return nullptr;
   }
   wl_proxy_marshal_flags(impl->keyboard, kKeymap, nullptr, 1, 0, kXkbV1, fd, static_cast<uint32_t>(size));
-  if (wl_display_roundtrip(impl->display) < 0) {
+  if (!impl->client->roundtrip()) {
     *why = "the compositor refused the virtual keyboard";
     close(fd);
     return nullptr;
@@ -119,10 +90,10 @@ bool VirtualKeyboard::tap(std::uint32_t key, const std::vector<std::string>& mod
   }
   wl_proxy* k = impl_->keyboard;
   if (mask) wl_proxy_marshal_flags(k, kModifiers, nullptr, 1, 0, mask, 0u, 0u, 0u);
-  wl_proxy_marshal_flags(k, kKey, nullptr, 1, 0, impl_->now(), key, 1u);
-  wl_proxy_marshal_flags(k, kKey, nullptr, 1, 0, impl_->now(), key, 0u);
+  wl_proxy_marshal_flags(k, kKey, nullptr, 1, 0, SeatClient::now(), key, 1u);
+  wl_proxy_marshal_flags(k, kKey, nullptr, 1, 0, SeatClient::now(), key, 0u);
   if (mask) wl_proxy_marshal_flags(k, kModifiers, nullptr, 1, 0, 0u, 0u, 0u, 0u);
-  return wl_display_roundtrip(impl_->display) >= 0;
+  return impl_->client->roundtrip();
 }
 
 }  // namespace gp::swaytest
