@@ -1,7 +1,9 @@
 #pragma once
 // Where toasts rest: stacked down from the top-right corner of the main
 // screen's visible frame, 14 points in from its edges, the oldest at the
-// top. Pure geometry in screen coordinates (y up).
+// top. A stack taller than the frame (a short screen, or one at a large
+// scale) closes up so every toast stays on it, each newer one over the
+// lower part of the one before. Pure geometry in screen coordinates (y up).
 #include <cstddef>
 #include <optional>
 #include <vector>

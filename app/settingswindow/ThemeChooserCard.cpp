@@ -29,12 +29,12 @@ ThemeChooserCard::ThemeChooserCard(WidgetContext& ctx)
   title_ = std::make_shared<Label>(L(s, "外观主题", "Appearance theme"));
   title_->setFont(Theme::rounded(14, FontWeight::Semibold));
   title_->setTextColor(colors::kLabel);
-  subtitle_ = std::make_shared<Label>(L(s, "整套底色、圆角、材质与状态色；切换后窗口会重建一次",
+  // Never cut: a narrow card or a long translation wraps it.
+  subtitle_ = std::make_shared<WrappingLabel>(L(s, "整套底色、圆角、材质与状态色；切换后窗口会重建一次",
                                         "A whole palette — surfaces, radii, material, status colors; switching "
                                         "rebuilds the windows once"));
   subtitle_->setFont(Theme::font(11.5));
   subtitle_->setTextColor(colors::kSecondaryLabel);
-  subtitle_->setTruncation(TruncationMode::Tail);
   addSubview(title_);
   addSubview(subtitle_);
   const std::string current = s.themeID();
@@ -76,13 +76,14 @@ void ThemeChooserCard::refreshPaletteLine() {
   line_->setNeedsLayout();
 }
 
-double ThemeChooserCard::gridTop() const {
-  return 9 + title_->intrinsicContentSize().height + 2 + subtitle_->intrinsicContentSize().height;
+double ThemeChooserCard::gridTop(double width) const {
+  return 9 + title_->intrinsicContentSize().height + 2 +
+         subtitle_->heightForWidth(std::max(0.0, width - 2 * Theme::inset));
 }
 
-double ThemeChooserCard::heightForWidth(double) const {
+double ThemeChooserCard::heightForWidth(double width) const {
   const double rows = std::ceil(static_cast<double>(choices_.size()) / 2);
-  double y = gridTop();
+  double y = gridTop(width);
   if (rows > 0) y += kFirstRowGap + rows * ThemeChoiceCard::kHeight + (rows - 1) * kRowGap;
   return y + kLineGap + kLineHeight + kBottom;
 }
@@ -99,9 +100,8 @@ void ThemeChooserCard::layout() {
   card_->setFrame(bounds());
   const Size t = title_->intrinsicContentSize();
   title_->setFrame(Rect::make(Theme::inset, 9, std::min(t.width, inner), t.height));
-  const Size st = subtitle_->intrinsicContentSize();
-  subtitle_->setFrame(Rect::make(Theme::inset, title_->frame().maxY() + 2, std::min(st.width, inner), st.height));
-  double rowTop = gridTop();
+  subtitle_->setFrame(Rect::make(Theme::inset, title_->frame().maxY() + 2, inner, subtitle_->heightForWidth(inner)));
+  double rowTop = gridTop(w);
   for (std::size_t i = 0; i < choices_.size(); ++i) {
     const bool left = i % 2 == 0;
     if (left) rowTop += (i == 0 ? kFirstRowGap : ThemeChoiceCard::kHeight + kRowGap);
@@ -109,7 +109,7 @@ void ThemeChooserCard::layout() {
     const double x1 = left ? w / 2 - 4 : w - Theme::inset;
     choices_[i]->setFrame(Rect::make(x0, rowTop, std::max(0.0, x1 - x0), ThemeChoiceCard::kHeight));
   }
-  const double lineTop = (choices_.empty() ? gridTop() : rowTop + ThemeChoiceCard::kHeight) + kLineGap;
+  const double lineTop = (choices_.empty() ? gridTop(w) : rowTop + ThemeChoiceCard::kHeight) + kLineGap;
   line_->setFrame(Rect::make(Theme::inset, lineTop, inner, kLineHeight));
   const Size b = change_->intrinsicContentSize();
   change_->setFrame(Rect::make(inner - 9 - b.width, (kLineHeight - b.height) / 2, b.width, b.height));

@@ -14,6 +14,7 @@
 #include "app/settingswindow/ThemeChoiceCard.h"
 #include "app/widgets/GlassCard.h"
 #include "app/widgets/WidgetContext.h"
+#include "app/widgets/WrappingLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -38,17 +39,20 @@ class ThemeChooserCard : public View, public SettingsCard {
   void refreshPaletteLine();
   const std::vector<std::shared_ptr<ThemeChoiceCard>>& choices() const { return choices_; }
   Label& lineLabel() const { return *lineLabel_; }
+  WrappingLabel& subtitle() const { return *subtitle_; }
   Button& changeButton() const { return *change_; }
 
   void layout() override;
   void updateLayer() override;
 
  private:
-  double gridTop() const;
+  // Where the choices start for a card `width` wide (the subtitle wraps).
+  double gridTop(double width) const;
 
   WidgetContext& ctx_;
   std::shared_ptr<GlassCard> card_;
-  std::shared_ptr<Label> title_, subtitle_;
+  std::shared_ptr<Label> title_;
+  std::shared_ptr<WrappingLabel> subtitle_;
   std::vector<std::shared_ptr<ThemeChoiceCard>> choices_;
   std::shared_ptr<View> line_;
   std::shared_ptr<Label> lineLabel_;

@@ -86,6 +86,12 @@ std::vector<uint32_t> X11WindowServer::statusItemWindows() const {
   return out;
 }
 
+void X11WindowServer::setWindowMadeSink(WindowMadeSink sink) {
+  madeSink_ = std::move(sink);
+  if (madeSink_)
+    for (const auto& [number, w] : impl_->wins) madeSink_(number);
+}
+
 Expected<uint32_t> X11WindowServer::createWindow(const ServerWindowState& state) {
   x11::XcbConnection& x = impl_->x;
   xcb_connection_t* c = x.c();
@@ -122,6 +128,7 @@ Expected<uint32_t> X11WindowServer::createWindow(const ServerWindowState& state)
   uint32_t number = w.id;
   impl_->wins.emplace(number, std::move(w));
   impl_->order.insert(impl_->order.begin(), number);
+  if (madeSink_) madeSink_(number);
   x.scheduleDrain();
   updateWindow(number, state);
   return number;

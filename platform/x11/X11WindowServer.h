@@ -64,6 +64,9 @@ class X11WindowServer final : public WindowServer {
   // with whether the window belongs on every desktop.
   using PlacementSink = std::function<void(uint32_t xid, int x, int y, bool sticky)>;
   void setPlacementSink(PlacementSink sink) { placementSink_ = std::move(sink); }
+  // Told of every window of ours (X id), those already made as it is set.
+  using WindowMadeSink = std::function<void(uint32_t xid)>;
+  void setWindowMadeSink(WindowMadeSink sink);
   std::vector<uint32_t> statusItemWindows() const;
   // While set, moving the pointer only records where it is: the server
   // already put it there (input from the display is being delivered).
@@ -170,6 +173,7 @@ class X11WindowServer final : public WindowServer {
   ContentSource content_;
   StatusItemSink statusSink_;
   PlacementSink placementSink_;
+  WindowMadeSink madeSink_;
   std::function<uint32_t()> focusTarget_;
   std::function<bool()> applicationActive_;
   IconSource iconSource_;

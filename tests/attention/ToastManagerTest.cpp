@@ -31,6 +31,34 @@ TEST(ToastSlotsTest, SlotsStackDownFromTheTopRightCorner) {
   EXPECT_EQ(toastslots::offscreenX(std::nullopt, 5), 5) << "without a screen a toast stays where it is";
 }
 
+// A stack taller than the visible frame closes up evenly: the newest toast
+// rests on the bottom margin, the oldest stays at the top, none off screen.
+TEST(ToastSlotsTest, AStackTallerThanTheScreenClosesUpToStayOnIt) {
+  struct Case {
+    const char* name;
+    double height;
+    std::size_t count;
+    double step;  // between one origin and the next
+  } cases[] = {
+      {"fits exactly", 14 + 78 + 88 * 4 + 14, 5, 88},
+      // 1080 pixels at scale 2 below a 62-pixel panel: 509 points.
+      {"nine on a short screen", 509, 9, (509 - 28 - 78) / 8.0},
+      {"two where one barely fits", 14 + 78 + 14 + 6, 2, 6},
+      {"no room at all", 50, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rect visible = Rect::make(0, 0, 960, c.height);
+    const std::vector<Point> slots = toastslots::restingOrigins(visible, c.count);
+    ASSERT_EQ(slots.size(), c.count);
+    EXPECT_DOUBLE_EQ(slots.front().y, c.height - 14 - 78);
+    for (std::size_t i = 1; i < slots.size(); ++i) EXPECT_DOUBLE_EQ(slots[i - 1].y - slots[i].y, c.step) << i;
+    if (c.step > 0) {
+      EXPECT_GE(slots.back().y, 14.0 - 1e-9) << "the newest toast left the screen";
+    }
+  }
+}
+
 class ToastManagerTest : public ToastFixture {};
 
 TEST_F(ToastManagerTest, ANewToastSlidesInFromTheRightEdge) {

@@ -2,6 +2,7 @@
 // a pick that switches the theme on the next turn and brings the next pane
 // back at the Theme section, and a palette line that names the status
 // colours card's palette and follows its clicks.
+#include "app/settings/Theme.h"
 #include "app/settingswindow/StatusColorsCard.h"
 #include "app/settingswindow/ScrollSpy.h"
 #include "app/settingswindow/ThemeChooserCard.h"
@@ -41,6 +42,20 @@ TEST_F(ThemeChooser, TheThemeInUseIsMarkedAndThePairSitsOnOneRow) {
     window->close();
     window.reset();
   }
+}
+
+// The subtitle is longer than the card is wide: it wraps inside the card,
+// nothing of it cut, and the choices start below its last line.
+TEST_F(ThemeChooser, TheSubtitleWrapsInsideTheCardAboveTheChoices) {
+  open();
+  const WrappingLabel& subtitle = chooser().subtitle();
+  const Rect f = subtitle.frame();
+  const double oneLine = subtitle.heightForWidth(1e6);
+  EXPECT_GT(f.size.height, 1.5 * oneLine) << "the subtitle stayed on one line";
+  EXPECT_DOUBLE_EQ(f.size.height, subtitle.heightForWidth(f.size.width));
+  EXPECT_LE(f.maxX(), chooser().bounds().size.width - Theme::inset);
+  EXPECT_GE(choice(0).frame().minY(), f.maxY());
+  EXPECT_GE(chooser().frame().size.height, chooser().heightForWidth(chooser().frame().size.width));
 }
 
 TEST_F(ThemeChooser, APickSwitchesTheThemeOnTheNextTurnAndReturnsToTheThemeSection) {

@@ -24,7 +24,8 @@ const wl_message kPointerRequests[] = {{"motion", "uff", kNoTypes},     {"motion
                                        {"destroy", "", kNoTypes}};
 const wl_interface pointerInterface = {"zwlr_virtual_pointer_v1", 1, 9, kPointerRequests, 0, nullptr};
 
-enum : uint32_t { kMotionAbsolute = 1, kButton = 2, kFrame = 4, kDestroy = 8 };
+enum : uint32_t { kMotionAbsolute = 1, kButton = 2, kAxis = 3, kFrame = 4, kAxisSource = 5, kDestroy = 8 };
+constexpr uint32_t kVerticalScroll = 0, kFinger = 1;
 }  // namespace
 
 struct VirtualPointer::Impl {
@@ -49,11 +50,25 @@ std::unique_ptr<VirtualPointer> VirtualPointer::connect(const std::string& socke
 VirtualPointer::VirtualPointer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 VirtualPointer::~VirtualPointer() = default;
 
-bool VirtualPointer::click(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
+bool VirtualPointer::moveTo(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
   wl_proxy* p = impl_->pointer;
   wl_proxy_marshal_flags(p, kMotionAbsolute, nullptr, 1, 0, impl_->client->now(), x, y, width, height);
   wl_proxy_marshal_flags(p, kFrame, nullptr, 1, 0);
-  if (wl_display_roundtrip(impl_->client->display) < 0) return false;
+  return wl_display_roundtrip(impl_->client->display) >= 0;
+}
+
+bool VirtualPointer::scroll(double value) {
+  wl_proxy* p = impl_->pointer;
+  wl_proxy_marshal_flags(p, kAxisSource, nullptr, 1, 0, kFinger);
+  wl_proxy_marshal_flags(p, kAxis, nullptr, 1, 0, impl_->client->now(), kVerticalScroll,
+                         wl_fixed_from_double(value));
+  wl_proxy_marshal_flags(p, kFrame, nullptr, 1, 0);
+  return wl_display_roundtrip(impl_->client->display) >= 0;
+}
+
+bool VirtualPointer::click(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
+  wl_proxy* p = impl_->pointer;
+  if (!moveTo(x, y, width, height)) return false;
   // The client under the pointer hears of it before the press.
   ::usleep(100000);
   wl_proxy_marshal_flags(p, kButton, nullptr, 1, 0, impl_->client->now(), static_cast<uint32_t>(BTN_LEFT), 1u);

@@ -1,8 +1,10 @@
 #include "platform/x11/xcb/InputRouter.h"
 
 #include "platform/ui/Presenter.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11WindowServer.h"
+#include "platform/x11/xcb/ScrollValuators.h"
 #include "platform/x11/xcb/XcbConnection.h"
 #include "platform/x11/xcb/XkbKeyboard.h"
 
@@ -42,12 +44,53 @@ class Delivering {
 }  // namespace
 
 InputRouter::InputRouter(XcbConnection& x, X11WindowServer& server, Presenter& presenter)
-    : x_(x), server_(server), presenter_(presenter), keyboard_(XkbKeyboard::create(x.c())) {}
+    : x_(x),
+      server_(server),
+      presenter_(presenter),
+      keyboard_(XkbKeyboard::create(x.c())),
+      valuators_(ScrollValuators::create(x)),
+      // A notch of smooth scrolling goes as far as one of the wheel's.
+      smooth_(ScrollView::kLineScroll) {
+  if (!valuators_) return;
+  for (auto& [device, axes] : valuators_->masterAxes()) smooth_.setAxes(device, std::move(axes));
+}
 
 InputRouter::~InputRouter() = default;
 
+void InputRouter::watchWindow(uint32_t window) {
+  if (valuators_) valuators_->watch(window);
+}
+
+bool InputRouter::handleXInput(const xcb_generic_event_t& e) {
+  const auto& ge = reinterpret_cast<const xcb_ge_generic_event_t&>(e);
+  if (!valuators_ || ge.extension != valuators_->opcode()) return false;
+  if (ge.event_type == XCB_INPUT_DEVICE_CHANGED) {
+    const auto& c = reinterpret_cast<const xcb_input_device_changed_event_t&>(e);
+    // Another physical device now drives the pointer, or this one changed.
+    smooth_.setAxes(c.deviceid, scrollAxesIn(xcb_input_device_changed_classes_iterator(&c)));
+    return true;
+  }
+  if (ge.event_type != XCB_INPUT_MOTION) return false;
+  const auto& m = reinterpret_cast<const xcb_input_motion_event_t&>(e);
+  if (!server_.isOurs(m.event)) return false;
+  x_.noteTime(m.time);
+  // Root coordinates come as 16.16 fixed point; core events give the whole pixel.
+  const auto rx = static_cast<int16_t>(m.root_x >> 16), ry = static_cast<int16_t>(m.root_y >> 16);
+  ScreenPoint sp = server_.geometry().pixelsToScreen(rx, ry);
+  Point p{sp.x, sp.y};
+  Delivering delivering(server_);
+  std::optional<ScrollDelta> scrolled = smooth_.motion(valuatorsOf(m));
+  // A scroll leaves the pointer where it was: that is no move.
+  if (!scrolled || rx != lastX_ || ry != lastY_) presenter_.moveMouse(p, modifiersFromX(m.mods.effective));
+  lastX_ = rx;
+  lastY_ = ry;
+  if (scrolled) presenter_.scroll(p, scrolled->dx, scrolled->dy, true);
+  return true;
+}
+
 bool InputRouter::handle(const xcb_generic_event_t& e) {
   if (keyboard_ && keyboard_->handle(e)) return true;
+  if ((e.response_type & 0x7F) == XCB_GE_GENERIC) return handleXInput(e);
   const X11Geometry& g = server_.geometry();
   auto at = [&g](int16_t rx, int16_t ry) {
     ScreenPoint p = g.pixelsToScreen(rx, ry);
@@ -65,7 +108,8 @@ bool InputRouter::handle(const xcb_generic_event_t& e) {
       Delivering delivering(server_);
       if (Wheel w = wheelOf(b.detail); w != Wheel::None) {
         // One notch a press; a positive delta moves the content down or right.
-        if (press)
+        // Presses the server made from scroll valuators already scrolled.
+        if (press && !smooth_.isEmulated(b.time))
           presenter_.scroll(p, w == Wheel::Left ? 1 : w == Wheel::Right ? -1 : 0,
                             w == Wheel::Up ? 1 : w == Wheel::Down ? -1 : 0, false);
         return true;
@@ -93,6 +137,8 @@ bool InputRouter::handle(const xcb_generic_event_t& e) {
       x_.noteTime(c.time);
       // Crossings that a grab or a child window causes say nothing new.
       if (c.mode != XCB_NOTIFY_MODE_NORMAL || c.detail == XCB_NOTIFY_DETAIL_INFERIOR) return true;
+      // Valuators counted while the pointer was elsewhere scroll nothing here.
+      if ((e.response_type & 0x7F) == XCB_ENTER_NOTIFY) smooth_.reset();
       Delivering delivering(server_);
       presenter_.moveMouse(at(c.root_x, c.root_y), modifiersFromX(c.state));
       // Where the pointer now is may still lie in the window's frame (another
