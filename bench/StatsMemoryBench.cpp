@@ -67,7 +67,7 @@ void BM_StatsTabMemory(benchmark::State& state) {
   clock.t = static_cast<double>(file.lastTs) + 3600;
   ThreadQueueFactory queues;
   const std::shared_ptr<SerialQueue> reads = queues.makeSerial("stats.read");
-  double shownPer100 = 0, leftMB = 0, readS = 0, mainS = 0, events = 0;
+  double shownPer100 = 0, leftMB = 0, readS = 0, mainS = 0, events = 0, eventMB = 0, textMB = 0;
   for (auto _ : state) {
     EventsLog log;
     StatsStore store(log, file.path, clock, Calendar("CET-1CEST,M3.5.0,M10.5.0/3"), englishTexts());
@@ -88,6 +88,9 @@ void BM_StatsTabMemory(benchmark::State& state) {
     mainS = seconds(start);
     const double shown = residentMB();
     events = static_cast<double>(store.events().size());
+    const EventsLog::State held = log.state();
+    eventMB = static_cast<double>(held.eventBytes) / (1 << 20);
+    textMB = static_cast<double>(held.textBytes) / (1 << 20);
 
     // The close: the events and the log's cache go, then the free pages.
     figures = RangeFigures();
@@ -106,6 +109,8 @@ void BM_StatsTabMemory(benchmark::State& state) {
   state.counters["mainThreadS"] = mainS;
   state.counters["logMB"] = file.bytes / (1 << 20);
   state.counters["events"] = events;
+  state.counters["eventMB"] = eventMB;  // the event records
+  state.counters["textMB"] = textMB;    // their texts
 }
 BENCHMARK(BM_StatsTabMemory)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
