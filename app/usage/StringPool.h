@@ -30,7 +30,8 @@ class StringPool {
   const void* internRecord(const void* bytes, std::size_t size);
   const void* keepRecord(const void* bytes, std::size_t size);
 
-  std::size_t count() const { return count_; }
+  std::size_t count() const { return count_; }  // interned texts
+  std::size_t recordCount() const { return recordCount_; }  // interned records
   // Distinct for every pool made in this process, also when a new pool takes
   // the address of a freed one.
   std::uint64_t serial() const { return serial_; }

@@ -71,5 +71,56 @@ TEST(UsageEventList, FieldsRoundTrip) {
   EXPECT_EQ(events[1].kind(), UsageKind::other);
 }
 
+// Time stamps keep every bit, whatever their upper half: around the 32-bit
+// edges, before 1970 and at the ends of the range.
+TEST(UsageEvent, KeepsEveryTimeStampExactly) {
+  const std::int64_t cases[] = {0,          1,          0x7FFFFFFF,  0x80000000,       0xFFFFFFFF,
+                                0x100000000, -1,        -0x80000000, -0x100000001LL,   1767225600,
+                                INT64_MAX,   INT64_MIN};
+  UsageEventList list;
+  for (std::int64_t ts : cases) list.append(UsageEventFields{ts, "d", "run", "p", {}, "t", {}, {}, {}, {}, {}, {}});
+  const UsageEvents events = list.snapshot();
+  ASSERT_EQ(events.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(events[i].ts(), cases[i]) << i;
+    EXPECT_EQ(events[i].fields().ts, cases[i]) << i;
+  }
+}
+
+// What events have in common is kept once per combination of event,
+// project, terminal, model and present counts: a long log over many days adds
+// no such records, and each event still reads its own day, title and counts.
+TEST(UsageEvent, SharedPartsAreKeptOncePerCombination) {
+  UsageEventList list;
+  const char* projects[] = {"web", "api"};
+  const char* ttys[] = {"ttys001", "ttys002", "ttys003"};
+  std::int64_t ts = 1767225600;
+  for (int day = 0; day < 400; ++day) {
+    for (int k = 0; k < 6; ++k, ts += 600) {
+      const std::string date = "day" + std::to_string(day);
+      const std::string title = "task " + std::to_string(day * 6 + k);
+      list.append(UsageEventFields{ts, date, "run", projects[k % 2], title, ttys[k % 3], {}, {}, {}, {}, {}, {}});
+      list.append(UsageEventFields{ts + 60, date, "done", projects[k % 2], title, ttys[k % 3], k, 2 * k, {}, {},
+                                   1, "claude-opus-4-6"});
+    }
+  }
+  // 2 kinds × 6 (project, terminal) pairs.
+  EXPECT_EQ(list.pool().recordCount(), 12u);
+  const UsageEvents events = list.snapshot();
+  ASSERT_EQ(events.size(), 400u * 12u);
+  for (std::size_t i = 0; i < events.size(); i += 37) {
+    const int task = static_cast<int>(i / 2);
+    const int day = task / 6, k = task % 6;
+    const UsageEvent& e = events[i];
+    EXPECT_EQ(e.date(), "day" + std::to_string(day)) << i;
+    EXPECT_EQ(e.title(), "task " + std::to_string(task)) << i;
+    EXPECT_EQ(e.project(), projects[k % 2]) << i;
+    EXPECT_EQ(e.tty(), ttys[k % 3]) << i;
+    EXPECT_EQ(e.isDone(), i % 2 == 1) << i;
+    EXPECT_EQ(e.tok_out(), i % 2 ? std::optional<std::int64_t>(2 * k) : std::nullopt) << i;
+    EXPECT_TRUE(e.projectText().sameAs(events[static_cast<std::size_t>(k % 2) * 2].projectText())) << i;
+  }
+}
+
 }  // namespace
 }  // namespace gp
