@@ -224,7 +224,15 @@ RangeFigures StatsStore::rangeFigures(TimeRange range, RangeList list) const {
   RunPairing pairing;
   EventCosts costs;
   TaskListBuilder tasks;
-  filtered(range).forEach([&](const UsageEvent& e, std::size_t index) {
+  const EventTimeline::Span span = filtered(range);
+  if (list == RangeList::task) {
+    // The list of a long range is the largest thing the tab holds: sized
+    // once, it takes no more than its entries (growing doubles it).
+    std::size_t dones = 0;
+    span.forEach([&](const UsageEvent& e, std::size_t) { dones += e.isDone(); });
+    tasks.reserve(dones);
+  }
+  span.forEach([&](const UsageEvent& e, std::size_t index) {
     BucketAggregator::DoneShare share;
     const auto at = static_cast<std::uint32_t>(index);
     if (e.isRun()) {
