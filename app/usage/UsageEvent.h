@@ -1,7 +1,8 @@
 #pragma once
 // One line of the events log. Texts and the parts events share are handles
-// into the string pool of the list that holds the event, so an event is read through that list (or a
-// snapshot of it) and must not outlive every holder of the pool.
+// into the string pool of the list that holds the event, so an event is read
+// through that list (or a snapshot of it) and must not outlive every holder
+// of the pool.
 #include <cstdint>
 #include <optional>
 #include <string>
