@@ -125,6 +125,7 @@ TaskRuns StatsStore::sessions(TimeRange range) const {
   const UsageEvents& all = timeline_.events();
   RunPairing pairing;
   TaskListBuilder tasks;
+  tasks.reserveFor(events);
   events.forEach([&](const UsageEvent& e, std::size_t index) {
     const auto at = static_cast<std::uint32_t>(index);
     if (e.isRun()) {
@@ -225,13 +226,7 @@ RangeFigures StatsStore::rangeFigures(TimeRange range, RangeList list) const {
   EventCosts costs;
   TaskListBuilder tasks;
   const EventTimeline::Span span = filtered(range);
-  if (list == RangeList::task) {
-    // The list of a long range is the largest thing the tab holds: sized
-    // once, it takes no more than its entries (growing doubles it).
-    std::size_t dones = 0;
-    span.forEach([&](const UsageEvent& e, std::size_t) { dones += e.isDone(); });
-    tasks.reserve(dones);
-  }
+  if (list == RangeList::task) tasks.reserveFor(span);
   span.forEach([&](const UsageEvent& e, std::size_t index) {
     BucketAggregator::DoneShare share;
     const auto at = static_cast<std::uint32_t>(index);
