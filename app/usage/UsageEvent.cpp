@@ -1,5 +1,6 @@
 #include "app/usage/UsageEvent.h"
 
+#include <climits>
 #include <cstring>
 
 #include "app/usage/StringPool.h"
@@ -32,6 +33,20 @@ UsageEvent UsageEvent::make(const UsageEventFields& f, StringPool& pool) {
   return pack(e, pool);
 }
 
+namespace {
+// How far `text` sits from `base`, if a nonzero int32 says it; 0 for an
+// absent text.
+bool distanceOf(InternedText text, const void* base, std::int32_t& out) {
+  out = 0;
+  if (!text.present()) return true;
+  const auto d = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(text.identity()) -
+                                           reinterpret_cast<std::uintptr_t>(base));
+  if (d == 0 || d < INT32_MIN || d > INT32_MAX) return false;
+  out = static_cast<std::int32_t>(d);
+  return true;
+}
+}  // namespace
+
 UsageEvent UsageEvent::pack(const UsageEventParts& p, StringPool& pool) {
   usage_detail::SharedParts shared;
   shared.event = p.event;
@@ -42,35 +57,31 @@ UsageEvent UsageEvent::pack(const UsageEventParts& p, StringPool& pool) {
   shared.present = p.present;
   shared.kind = p.kind;
   UsageEvent e;
-  e.title_ = p.title;
-  e.date_ = p.date;
   e.tsLow_ = static_cast<std::uint32_t>(static_cast<std::uint64_t>(p.ts));
   for (int c = 0; c < 5; ++c) {
     if (!((p.present >> c) & 1u)) continue;
-    if (p.counts[c] < 0 || p.counts[c] > static_cast<std::int64_t>(UINT32_MAX)) {
-      shared.wideCounts = true;
-    }
+    if (p.counts[c] < 0 || p.counts[c] > static_cast<std::int64_t>(UINT32_MAX)) shared.spilled = true;
   }
-  if (shared.wideCounts) {
-    const void* wide = pool.keepRecord(p.counts, sizeof p.counts);
-    static_assert(sizeof wide <= sizeof e.counts_);
-    std::memcpy(e.counts_, &wide, sizeof wide);
-  } else {
-    for (int c = 0; c < 5; ++c) {
-      if ((p.present >> c) & 1u) e.counts_[c] = static_cast<std::uint32_t>(p.counts[c]);
+  if (!shared.spilled) {
+    e.shared_ = static_cast<const usage_detail::SharedParts*>(pool.internRecord(&shared, sizeof shared));
+    if (distanceOf(p.title, e.shared_, e.titleAt_) && distanceOf(p.date, e.shared_, e.dateAt_)) {
+      for (int c = 0; c < 5; ++c) {
+        if ((p.present >> c) & 1u) e.counts_[c] = static_cast<std::uint32_t>(p.counts[c]);
+      }
+      return e;
     }
+    shared.spilled = true;
   }
-  e.shared_ = static_cast<const usage_detail::SharedParts*>(
-      pool.internRecord(&shared, sizeof shared));
+  Spill spill{};
+  for (int c = 0; c < 5; ++c) spill.counts[c] = ((p.present >> c) & 1u) ? p.counts[c] : 0;
+  spill.title = static_cast<const char*>(p.title.identity());
+  spill.date = static_cast<const char*>(p.date.identity());
+  const void* kept = pool.keepRecord(&spill, sizeof spill);
+  static_assert(sizeof kept <= sizeof e.counts_);
+  std::memcpy(e.counts_, &kept, sizeof kept);
+  e.titleAt_ = e.dateAt_ = 0;
+  e.shared_ = static_cast<const usage_detail::SharedParts*>(pool.internRecord(&shared, sizeof shared));
   return e;
-}
-
-std::int64_t UsageEvent::wideCount(Count c) const {
-  const void* wide;
-  std::memcpy(&wide, counts_, sizeof wide);
-  std::int64_t value;
-  std::memcpy(&value, static_cast<const char*>(wide) + c * sizeof value, sizeof value);
-  return value;
 }
 
 UsageEventFields UsageEvent::fields() const {
@@ -79,7 +90,7 @@ UsageEventFields UsageEvent::fields() const {
   f.date = std::string(date());
   f.event = std::string(event());
   f.project = std::string(project());
-  f.title = title_.optionalString();
+  f.title = titleText().optionalString();
   f.tty = shared_->tty.optionalString();
   f.tok_in = tok_in();
   f.tok_out = tok_out();

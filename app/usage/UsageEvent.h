@@ -4,6 +4,7 @@
 // through that list (or a snapshot of it) and must not outlive every holder
 // of the pool.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +61,7 @@ struct UsageEventParts {
 namespace usage_detail {
 // What many events have in common, kept once per pool (StringPool::
 // internRecord): every text but the title and the date, the upper half of
-// the time stamp, which counts are present and whether they are wide. Their
+// the time stamp, which counts are present and whether the event spilled. Their
 // number is bounded by the projects, terminals and models seen together,
 // whatever the length of the log (the day would multiply it, so each event
 // keeps its own).
@@ -69,17 +70,19 @@ struct SharedParts {
   std::int32_t tsHigh = 0;
   std::uint8_t present = 0;  // as UsageEventParts::present
   UsageKind kind = UsageKind::other;
-  bool wideCounts = false;
+  bool spilled = false;  // the event's counts, title and date sit in the pool
   std::uint8_t zero = 0;  // no padding byte left unset: records compare as bytes
 };
 static_assert(sizeof(SharedParts) == 40);
 inline constexpr SharedParts kNoSharedParts{};
 }  // namespace usage_detail
 
-// One kept event: 48 bytes. Counts are 32-bit; an event with a count outside
-// 0..UINT32_MAX (none in real logs, but a line may say anything) keeps its
-// five counts at full width in the pool instead, with a pointer to them in
-// place of the narrow ones, so no value is ever cut.
+// One kept event: 40 bytes. Its title and date are kept as 32-bit distances
+// from its shared parts, which live in the same pool (0: absent). Counts are
+// 32-bit. An event with a count outside 0..UINT32_MAX (none in real logs, but
+// a line may say anything) or a text too far from its shared parts spills:
+// its five counts at full width, its title and date go into the pool, with a
+// pointer to them in place of the narrow counts, so no value is ever cut.
 class UsageEvent {
  public:
   enum Count : std::uint8_t { kTokIn, kTokOut, kTokCacheW, kTokCacheR, kApiCalls };
@@ -94,10 +97,10 @@ class UsageEvent {
     return static_cast<std::int64_t>(
         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(shared_->tsHigh)) << 32) | tsLow_);
   }
-  std::string_view date() const { return date_.view(); }
+  std::string_view date() const { return dateText().view(); }
   std::string_view event() const { return shared_->event.view(); }
   std::string_view project() const { return shared_->project.view(); }
-  std::optional<std::string_view> title() const { return title_.optionalView(); }
+  std::optional<std::string_view> title() const { return titleText().optionalView(); }
   std::optional<std::string_view> tty() const { return shared_->tty.optionalView(); }
   std::optional<std::int64_t> tok_in() const { return count(kTokIn); }
   std::optional<std::int64_t> tok_out() const { return count(kTokOut); }
@@ -122,7 +125,7 @@ class UsageEvent {
   // Absent counts read as 0 wherever tokens are added up.
   std::int64_t countOr0(Count c) const {
     if (!((shared_->present >> c) & 1u)) return 0;
-    return shared_->wideCounts ? wideCount(c) : counts_[c];
+    return shared_->spilled ? spill()->counts[c] : counts_[c];
   }
   std::optional<std::int64_t> count(Count c) const {
     if (!((shared_->present >> c) & 1u)) return std::nullopt;
@@ -130,26 +133,40 @@ class UsageEvent {
   }
 
   // The handles, for grouping by identity within one list.
-  InternedText dateText() const { return date_; }
+  InternedText dateText() const { return shared_->spilled ? InternedText(spill()->date) : textAt(dateAt_); }
   InternedText projectText() const { return shared_->project; }
-  InternedText titleText() const { return title_; }
+  InternedText titleText() const { return shared_->spilled ? InternedText(spill()->title) : textAt(titleAt_); }
   InternedText ttyText() const { return shared_->tty; }
   InternedText modelText() const { return shared_->model; }
 
   UsageEventFields fields() const;
 
  private:
-  std::int64_t wideCount(Count c) const;
+  struct Spill {
+    std::int64_t counts[5];
+    const char* title;
+    const char* date;
+  };
+  const Spill* spill() const {
+    const Spill* s;
+    std::memcpy(&s, counts_, sizeof s);
+    return s;
+  }
+  InternedText textAt(std::int32_t distance) const {
+    if (distance == 0) return InternedText();
+    return InternedText(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(shared_) +
+                                                      static_cast<std::uintptr_t>(static_cast<std::intptr_t>(distance))));
+  }
 
   const usage_detail::SharedParts* shared_ = &usage_detail::kNoSharedParts;
-  InternedText title_, date_;
   std::uint32_t tsLow_ = 0;
-  // The counts, or (wideCounts) the address of five std::int64_t in the pool.
+  std::int32_t titleAt_ = 0, dateAt_ = 0;
+  // The counts, or (spilled) the address of the event's Spill in the pool.
   std::uint32_t counts_[5] = {0, 0, 0, 0, 0};
 };
 
 // The cached list must cost no more than this per event beyond its texts.
-static_assert(sizeof(UsageEvent) <= 48, "UsageEvent grew past its memory budget");
+static_assert(sizeof(UsageEvent) <= 40, "UsageEvent grew past its memory budget");
 static_assert(sizeof(InternedText) <= 2 * sizeof(std::uint32_t) && std::is_trivially_copyable_v<InternedText>);
 
 UsageKind usageKindOf(std::string_view event);

@@ -122,5 +122,46 @@ TEST(UsageEvent, SharedPartsAreKeptOncePerCombination) {
   }
 }
 
+// Whatever an event holds, it reads back exactly: titles and days kept near
+// their shared parts or far from them (a text of a few megabytes gets a
+// block of its own, mapped elsewhere), absent or empty titles, and counts
+// within 32 bits or beyond them, negative ones included.
+TEST(UsageEvent, ReadsBackEveryTitleDayAndCount) {
+  const std::string far(4 << 20, 'f');
+  struct Case {
+    std::optional<std::string> title;
+    std::string date;
+    std::optional<std::int64_t> tokIn;
+  };
+  const Case cases[] = {
+      {"short", "2026-03-01", 1},
+      {std::nullopt, "2026-03-02", 2},
+      {"", "2026-03-03", std::nullopt},
+      {far, "2026-03-04", 3},
+      {"wide", "2026-03-05", -5},
+      {far + "x", far + "d", INT64_MAX},
+      {"after", "2026-03-06", 0xFFFFFFFFLL},
+  };
+  UsageEventList list;
+  for (const Case& c : cases) {
+    list.append(UsageEventFields{10, c.date, "done", "p", c.title, "t", c.tokIn, {}, {}, {}, 7, "m"});
+  }
+  const UsageEvents events = list.snapshot();
+  ASSERT_EQ(events.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const UsageEvent& e = events[i];
+    EXPECT_EQ(e.title(), cases[i].title) << i;
+    EXPECT_EQ(e.titleText().present(), cases[i].title.has_value()) << i;
+    EXPECT_EQ(e.date(), cases[i].date) << i;
+    EXPECT_EQ(e.tok_in(), cases[i].tokIn) << i;
+    EXPECT_EQ(e.api_calls(), 7) << i;
+    EXPECT_EQ(e.model(), "m") << i;
+    EXPECT_EQ(e.fields().title, cases[i].title) << i;
+  }
+  // Equal interned texts keep one identity, near or far.
+  EXPECT_TRUE(events[0].projectText().sameAs(events[5].projectText()));
+  EXPECT_TRUE(events[3].titleText().sameAs(list.pool().intern(far)));
+}
+
 }  // namespace
 }  // namespace gp
