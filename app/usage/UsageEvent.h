@@ -133,9 +133,13 @@ class UsageEvent {
   }
 
   // The handles, for grouping by identity within one list.
-  InternedText dateText() const { return shared_->spilled ? InternedText(spill()->date) : textAt(dateAt_); }
+  InternedText dateText() const {
+    return shared_->spilled ? InternedText(spill()->date) : textAt(dateAt_);
+  }
   InternedText projectText() const { return shared_->project; }
-  InternedText titleText() const { return shared_->spilled ? InternedText(spill()->title) : textAt(titleAt_); }
+  InternedText titleText() const {
+    return shared_->spilled ? InternedText(spill()->title) : textAt(titleAt_);
+  }
   InternedText ttyText() const { return shared_->tty; }
   InternedText modelText() const { return shared_->model; }
 
@@ -154,8 +158,9 @@ class UsageEvent {
   }
   InternedText textAt(std::int32_t distance) const {
     if (distance == 0) return InternedText();
-    return InternedText(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(shared_) +
-                                                      static_cast<std::uintptr_t>(static_cast<std::intptr_t>(distance))));
+    const auto at = reinterpret_cast<std::uintptr_t>(shared_) +
+                    static_cast<std::uintptr_t>(static_cast<std::intptr_t>(distance));
+    return InternedText(reinterpret_cast<const char*>(at));
   }
 
   const usage_detail::SharedParts* shared_ = &usage_detail::kNoSharedParts;
