@@ -67,7 +67,7 @@ void BM_StatsTabMemory(benchmark::State& state) {
   clock.t = static_cast<double>(file.lastTs) + 3600;
   ThreadQueueFactory queues;
   const std::shared_ptr<SerialQueue> reads = queues.makeSerial("stats.read");
-  double shownPer100 = 0, leftMB = 0, readS = 0, mainS = 0, events = 0;
+  double shownPer100 = 0, leftMB = 0, readS = 0, mainS = 0, events = 0, eventMB = 0, textMB = 0, figuresMB = 0;
   for (auto _ : state) {
     EventsLog log;
     StatsStore store(log, file.path, clock, Calendar("CET-1CEST,M3.5.0,M10.5.0/3"), englishTexts());
@@ -82,12 +82,17 @@ void BM_StatsTabMemory(benchmark::State& state) {
     readS = seconds(start);
     start = std::chrono::steady_clock::now();
     store.adopt(std::move(timeline));
+    const double adopted = residentMB();
     RangeFigures figures = store.rangeFigures(TimeRange::all, RangeList::task);
     const auto heatmap = store.heatmap(182);
     benchmark::DoNotOptimize(heatmap.data());
     mainS = seconds(start);
     const double shown = residentMB();
+    figuresMB = shown - adopted;
     events = static_cast<double>(store.events().size());
+    const EventsLog::State held = log.state();
+    eventMB = static_cast<double>(held.eventBytes) / (1 << 20);
+    textMB = static_cast<double>(held.textBytes) / (1 << 20);
 
     // The close: the events and the log's cache go, then the free pages.
     figures = RangeFigures();
@@ -106,6 +111,9 @@ void BM_StatsTabMemory(benchmark::State& state) {
   state.counters["mainThreadS"] = mainS;
   state.counters["logMB"] = file.bytes / (1 << 20);
   state.counters["events"] = events;
+  state.counters["eventMB"] = eventMB;  // the event records
+  state.counters["textMB"] = textMB;    // their texts
+  state.counters["figuresMB"] = figuresMB;  // the whole range's figures and task list
 }
 BENCHMARK(BM_StatsTabMemory)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -138,7 +138,7 @@ bool skipChecked(od::value value, int depth = 0) {
 
 }  // namespace
 
-bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, UsageEvent& out) {
+bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, UsageEventParts& out) {
   od::object object;
   if (doc.get_object().get(object) != SUCCESS) return false;
   unsigned seen = 0;
@@ -168,12 +168,12 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
       if (rawString(value, text) || value.get_string().get(text) == SUCCESS) {
         const InternedText handle = intern(k, text, pool);
         switch (k) {
-          case kDate: out.date_ = handle; break;
-          case kEvent: out.event_ = handle; out.kind_ = usageKindOf(text); break;
-          case kProject: out.project_ = handle; break;
-          case kTitle: out.title_ = handle; break;
-          case kTty: out.tty_ = handle; break;
-          default: out.model_ = handle; break;
+          case kDate: out.date = handle; break;
+          case kEvent: out.event = handle; out.kind = usageKindOf(text); break;
+          case kProject: out.project = handle; break;
+          case kTitle: out.title = handle; break;
+          case kTty: out.tty = handle; break;
+          default: out.model = handle; break;
         }
         seen |= 1u << k;
         continue;
@@ -193,7 +193,7 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
       }
       if (ok) {
         if (k == kTs) {
-          out.ts_ = number;
+          out.ts = number;
         } else {
           out.setCount(k - kTokIn, number);
         }
@@ -205,9 +205,9 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
     // other value of the wrong type spoils the line.
     if (!null || (kRequired & (1u << k))) return false;
     switch (k) {
-      case kTitle: out.title_ = {}; break;
-      case kTty: out.tty_ = {}; break;
-      case kModel: out.model_ = {}; break;
+      case kTitle: out.title = {}; break;
+      case kTty: out.tty = {}; break;
+      case kModel: out.model = {}; break;
       default: out.clearCount(k - kTokIn); break;
     }
     seen &= ~(1u << k);
@@ -218,16 +218,16 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
   return doc.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
 }
 
-void EventLineDecoder::fillFromCompact(StringPool& pool, UsageEvent& out) {
+void EventLineDecoder::fillFromCompact(StringPool& pool, UsageEventParts& out) {
   const CompactEventLine& c = compact_;
-  out.ts_ = c.numbers[0];
-  out.date_ = intern(kDate, c.texts[kDate], pool);
-  out.event_ = intern(kEvent, c.texts[kEvent], pool);
-  out.kind_ = usageKindOf(c.texts[kEvent]);
-  out.project_ = intern(kProject, c.texts[kProject], pool);
-  if (c.present & (1u << kTitle)) out.title_ = intern(kTitle, c.texts[kTitle], pool);
-  if (c.present & (1u << kTty)) out.tty_ = intern(kTty, c.texts[kTty], pool);
-  if (c.present & (1u << kModel)) out.model_ = intern(kModel, c.texts[kModel], pool);
+  out.ts = c.numbers[0];
+  out.date = intern(kDate, c.texts[kDate], pool);
+  out.event = intern(kEvent, c.texts[kEvent], pool);
+  out.kind = usageKindOf(c.texts[kEvent]);
+  out.project = intern(kProject, c.texts[kProject], pool);
+  if (c.present & (1u << kTitle)) out.title = intern(kTitle, c.texts[kTitle], pool);
+  if (c.present & (1u << kTty)) out.tty = intern(kTty, c.texts[kTty], pool);
+  if (c.present & (1u << kModel)) out.model = intern(kModel, c.texts[kModel], pool);
   if (c.present & (1u << kFollowUp)) out.setFollowUp(!c.texts[kFollowUp].empty());
   for (int k = kTokIn; k <= kApiCalls; ++k) {
     if (!(c.present & (1u << k))) continue;
@@ -236,7 +236,7 @@ void EventLineDecoder::fillFromCompact(StringPool& pool, UsageEvent& out) {
 }
 
 bool EventLineDecoder::decodePadded(const char* line, std::size_t len, std::size_t capacity,
-                                    StringPool& pool, UsageEvent& out) {
+                                    StringPool& pool, UsageEventParts& out) {
   if (len > maxLineBytes_) {
     ++tooLong_;
     return false;
@@ -279,9 +279,9 @@ EventLineDecoder::Counts EventLineDecoder::decodeLines(const char* data, std::si
     const auto n = static_cast<std::size_t>(lineEnd - p);
     if (n > 0) {
       ++counts.lines;
-      // Decoded in place: a line that fails leaves the slot for the next.
-      if (decodePadded(p, n, static_cast<std::size_t>(limit - p), out.pool(), out.next())) {
-        out.commit();
+      UsageEventParts parts;
+      if (decodePadded(p, n, static_cast<std::size_t>(limit - p), out.pool(), parts)) {
+        out.append(UsageEvent::pack(parts, out.pool()));
         ++counts.events;
       }
     }
@@ -295,9 +295,9 @@ std::optional<UsageEvent> EventLineDecoder::decodeLine(std::string_view line, St
   padded.reserve(line.size() + SIMDJSON_PADDING);
   padded.append(line);
   padded.append(SIMDJSON_PADDING, ' ');
-  UsageEvent event;
-  if (!decodePadded(padded.data(), line.size(), padded.size(), pool, event)) return std::nullopt;
-  return event;
+  UsageEventParts parts;
+  if (!decodePadded(padded.data(), line.size(), padded.size(), pool, parts)) return std::nullopt;
+  return UsageEvent::pack(parts, pool);
 }
 
 }  // namespace gp

@@ -53,14 +53,14 @@ class EventLineDecoder {
   void releaseBuffers();
 
  private:
-  // `out` must be a default event; it is filled in place.
+  // `out` must be default parts; they are filled in place.
   bool decodePadded(const char* line, std::size_t len, std::size_t capacity, StringPool& pool,
-                    UsageEvent& out);
-  bool decodeDocument(simdjson::ondemand::document& doc, StringPool& pool, UsageEvent& out);
+                    UsageEventParts& out);
+  bool decodeDocument(simdjson::ondemand::document& doc, StringPool& pool, UsageEventParts& out);
   InternedText intern(int field, std::string_view text, StringPool& pool);
 
   void shrinkAfterLongLine(std::size_t len);
-  void fillFromCompact(StringPool& pool, UsageEvent& out);
+  void fillFromCompact(StringPool& pool, UsageEventParts& out);
 
   std::size_t maxLineBytes_;
   bool compactShortcut_;

@@ -41,6 +41,7 @@ class InternedText {
 
  private:
   friend class StringPool;
+  friend class UsageEvent;
   explicit InternedText(const char* p) : p_(p) {}
   const char* p_ = nullptr;  // the text's first byte; its length sits just before it
 };

@@ -125,6 +125,7 @@ TaskRuns StatsStore::sessions(TimeRange range) const {
   const UsageEvents& all = timeline_.events();
   RunPairing pairing;
   TaskListBuilder tasks;
+  tasks.reserveFor(events);
   events.forEach([&](const UsageEvent& e, std::size_t index) {
     const auto at = static_cast<std::uint32_t>(index);
     if (e.isRun()) {
@@ -224,7 +225,9 @@ RangeFigures StatsStore::rangeFigures(TimeRange range, RangeList list) const {
   RunPairing pairing;
   EventCosts costs;
   TaskListBuilder tasks;
-  filtered(range).forEach([&](const UsageEvent& e, std::size_t index) {
+  const EventTimeline::Span span = filtered(range);
+  if (list == RangeList::task) tasks.reserveFor(span);
+  span.forEach([&](const UsageEvent& e, std::size_t index) {
     BucketAggregator::DoneShare share;
     const auto at = static_cast<std::uint32_t>(index);
     if (e.isRun()) {

@@ -79,16 +79,56 @@ const char* StringPool::store(std::string_view text) {
   return at + sizeof n;
 }
 
-void StringPool::grow() {
-  std::vector<Slot> bigger(slots_.size() * 2);
+char* StringPool::storeAligned(const void* bytes, std::size_t size) {
+  const std::size_t skip = (8 - reinterpret_cast<std::uintptr_t>(cursor_) % 8) % 8;
+  char* at;
+  if (skip + size <= left_) {
+    at = cursor_ + skip;
+    cursor_ += skip + size;
+    left_ -= skip + size;
+  } else if (size > kBlockSize / 4) {
+    at = newBlock(size);  // new[] aligns for any fundamental type
+  } else {
+    at = newBlock(kBlockSize);
+    cursor_ = at + size;
+    left_ = kBlockSize - size;
+  }
+  std::memcpy(at, bytes, size);
+  return at;
+}
+
+const void* StringPool::keepRecord(const void* bytes, std::size_t size) {
+  return storeAligned(bytes, size);
+}
+
+const void* StringPool::internRecord(const void* bytes, std::size_t size) {
+  if (recordSlots_.empty()) recordSlots_.resize(64);
+  const std::string_view key(static_cast<const char*>(bytes), size);
+  const std::uint64_t h = hash(key);
+  const std::size_t mask = recordSlots_.size() - 1;
+  std::size_t i = h & mask;
+  while (recordSlots_[i].text) {
+    if (recordSlots_[i].hash == h && std::memcmp(recordSlots_[i].text, bytes, size) == 0) {
+      return recordSlots_[i].text;
+    }
+    i = (i + 1) & mask;
+  }
+  recordSlots_[i] = Slot{storeAligned(bytes, size), h};
+  const void* result = recordSlots_[i].text;
+  if (++recordCount_ * 4 > recordSlots_.size() * 3) grow(recordSlots_);
+  return result;
+}
+
+void StringPool::grow(std::vector<Slot>& slots) {
+  std::vector<Slot> bigger(slots.size() * 2);
   const std::size_t mask = bigger.size() - 1;
-  for (const Slot& s : slots_) {
+  for (const Slot& s : slots) {
     if (!s.text) continue;
     std::size_t i = s.hash & mask;
     while (bigger[i].text) i = (i + 1) & mask;
     bigger[i] = s;
   }
-  slots_.swap(bigger);
+  slots.swap(bigger);
 }
 
 namespace {
@@ -115,7 +155,7 @@ InternedText StringPool::intern(std::string_view text) {
   }
   slots_[i] = Slot{store(text), h};
   const InternedText result(slots_[i].text);
-  if (++count_ * 4 > slots_.size() * 3) grow();
+  if (++count_ * 4 > slots_.size() * 3) grow(slots_);
   return result;
 }
 

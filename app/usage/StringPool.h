@@ -1,6 +1,7 @@
 #pragma once
-// Keeps each distinct text once. Texts are written into blocks that never
-// move, so handles given out stay valid and can be read from any thread while
+// Keeps each distinct text once, and small fixed records (the parts many
+// events share) the same way. Texts and records are written into blocks that
+// never move, so handles given out stay valid and can be read from any thread while
 // the single writer interns more (the writer alone touches the lookup table).
 #include <cstddef>
 #include <cstdint>
@@ -22,14 +23,21 @@ class StringPool {
   // Stores the text without looking for an equal one: for texts that rarely
   // repeat, where the lookup would cost more than the copy.
   InternedText keep(std::string_view text);
+  // A copy of `size` bytes, 8-byte aligned, kept once: equal records give
+  // the same address. Records have their own lookup table, so a record is
+  // never mistaken for a text; all records interned in one pool have one
+  // size. keepRecord() stores without the lookup.
+  const void* internRecord(const void* bytes, std::size_t size);
+  const void* keepRecord(const void* bytes, std::size_t size);
 
-  std::size_t count() const { return count_; }
+  std::size_t count() const { return count_; }  // interned texts
+  std::size_t recordCount() const { return recordCount_; }  // interned records
   // Distinct for every pool made in this process, also when a new pool takes
   // the address of a freed one.
   std::uint64_t serial() const { return serial_; }
   // Bytes held for texts (blocks) and for the lookup table.
   std::size_t textBytes() const { return textBytes_; }
-  std::size_t tableBytes() const { return slots_.size() * sizeof(Slot); }
+  std::size_t tableBytes() const { return (slots_.size() + recordSlots_.size()) * sizeof(Slot); }
 
   static std::uint64_t hash(std::string_view text);
 
@@ -41,8 +49,9 @@ class StringPool {
 
 
   const char* store(std::string_view text);
+  char* storeAligned(const void* bytes, std::size_t size);
   char* newBlock(std::size_t size);
-  void grow();
+  static void grow(std::vector<Slot>& slots);
 
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* cursor_ = nullptr;
@@ -50,6 +59,8 @@ class StringPool {
   std::size_t textBytes_ = 0;
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
+  std::vector<Slot> recordSlots_;
+  std::size_t recordCount_ = 0;
   std::uint64_t serial_;
 };
 

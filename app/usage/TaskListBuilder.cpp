@@ -1,8 +1,15 @@
 #include "app/usage/TaskListBuilder.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace gp {
+
+void TaskListBuilder::reserveFor(const EventTimeline::Span& span) {
+  std::size_t dones = 0;
+  span.forEach([&](const UsageEvent& e, std::size_t) { dones += e.isDone(); });
+  entries_.reserve(dones);
+}
 
 void TaskListBuilder::done(std::uint32_t index, const RunPairing::Closed& closed) {
   const std::uint32_t run = closed.run ? closed.runTag : TaskRuns::kNoRun;

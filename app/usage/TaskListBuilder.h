@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/usage/EventTimeline.h"
 #include "app/usage/RunPairing.h"
 #include "app/usage/TaskRuns.h"
 #include "app/usage/UsageEvents.h"
@@ -13,6 +14,10 @@ namespace gp {
 
 class TaskListBuilder {
  public:
+  // Room for an entry per done of `span`: the list of a long range is the
+  // largest thing the Stats tab holds, and sized once it takes no more than
+  // its entries (growing would double it).
+  void reserveFor(const EventTimeline::Span& span);
   // The slot to hand RunPairing::done for the next done.
   std::uint32_t nextSlot() const { return static_cast<std::uint32_t>(entries_.size()); }
   // The done at snapshot index `index`, as the pairing closed it with nextSlot().

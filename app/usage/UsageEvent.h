@@ -1,8 +1,10 @@
 #pragma once
-// One line of the events log. Texts are handles into the string pool of the
-// list that holds the event, so an event is read through that list (or a
-// snapshot of it) and must not outlive every holder of the pool.
+// One line of the events log. Texts and the parts events share are handles
+// into the string pool of the list that holds the event, so an event is read
+// through that list (or a snapshot of it) and must not outlive every holder
+// of the pool.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,75 +37,141 @@ struct UsageEventFields {
 
 class StringPool;
 
+// An event as the decoder fills it in, one field at a time: every field in
+// place, 104 bytes. UsageEvent::pack() turns it into the kept record.
+struct UsageEventParts {
+  static constexpr std::uint8_t kFollowUpBit = 1u << 7;
+
+  void setCount(int c, std::int64_t value) {
+    counts[c] = value;
+    present |= static_cast<std::uint8_t>(1u << c);
+  }
+  void clearCount(int c) { present &= static_cast<std::uint8_t>(~(1u << c)); }
+  void setFollowUp(bool on) {
+    present = static_cast<std::uint8_t>(on ? present | kFollowUpBit : present & ~kFollowUpBit);
+  }
+
+  std::int64_t ts = 0;
+  InternedText date, event, project, title, tty, model;
+  std::int64_t counts[5] = {0, 0, 0, 0, 0};
+  std::uint8_t present = 0;  // one bit per count, and kFollowUpBit
+  UsageKind kind = UsageKind::other;
+};
+
+namespace usage_detail {
+// What many events have in common, kept once per pool (StringPool::
+// internRecord): every text but the title and the date, the upper half of
+// the time stamp, which counts are present and whether the event spilled. Their
+// number is bounded by the projects, terminals and models seen together,
+// whatever the length of the log (the day would multiply it, so each event
+// keeps its own).
+struct SharedParts {
+  InternedText event, project, tty, model;
+  std::int32_t tsHigh = 0;
+  std::uint8_t present = 0;  // as UsageEventParts::present
+  UsageKind kind = UsageKind::other;
+  bool spilled = false;  // the event's counts, title and date sit in the pool
+  std::uint8_t zero = 0;  // no padding byte left unset: records compare as bytes
+};
+static_assert(sizeof(SharedParts) == 40);
+inline constexpr SharedParts kNoSharedParts{};
+}  // namespace usage_detail
+
+// One kept event: 40 bytes. Its title and date are kept as 32-bit distances
+// from its shared parts, which live in the same pool (0: absent). Counts are
+// 32-bit. An event with a count outside 0..UINT32_MAX (none in real logs, but
+// a line may say anything) or a text too far from its shared parts spills:
+// its five counts at full width, its title and date go into the pool, with a
+// pointer to them in place of the narrow counts, so no value is ever cut.
 class UsageEvent {
  public:
   enum Count : std::uint8_t { kTokIn, kTokOut, kTokCacheW, kTokCacheR, kApiCalls };
 
   UsageEvent() = default;
   static UsageEvent make(const UsageEventFields& fields, StringPool& pool);
+  // The record for `parts`; its shared parts and any wide counts go into `pool`,
+  // which must hold the texts of `parts`.
+  static UsageEvent pack(const UsageEventParts& parts, StringPool& pool);
 
-  std::int64_t ts() const { return ts_; }
-  std::string_view date() const { return date_.view(); }
-  std::string_view event() const { return event_.view(); }
-  std::string_view project() const { return project_.view(); }
-  std::optional<std::string_view> title() const { return title_.optionalView(); }
-  std::optional<std::string_view> tty() const { return tty_.optionalView(); }
+  std::int64_t ts() const {
+    return static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(shared_->tsHigh)) << 32) | tsLow_);
+  }
+  std::string_view date() const { return dateText().view(); }
+  std::string_view event() const { return shared_->event.view(); }
+  std::string_view project() const { return shared_->project.view(); }
+  std::optional<std::string_view> title() const { return titleText().optionalView(); }
+  std::optional<std::string_view> tty() const { return shared_->tty.optionalView(); }
   std::optional<std::int64_t> tok_in() const { return count(kTokIn); }
   std::optional<std::int64_t> tok_out() const { return count(kTokOut); }
   std::optional<std::int64_t> tok_cache_w() const { return count(kTokCacheW); }
   std::optional<std::int64_t> tok_cache_r() const { return count(kTokCacheR); }
   std::optional<std::int64_t> api_calls() const { return count(kApiCalls); }
-  std::optional<std::string_view> model() const { return model_.optionalView(); }
+  std::optional<std::string_view> model() const { return shared_->model.optionalView(); }
 
-  UsageKind kind() const { return kind_; }
-  bool isRun() const { return kind_ == UsageKind::run; }
-  bool isDone() const { return kind_ == UsageKind::done; }
+  UsageKind kind() const { return shared_->kind; }
+  bool isRun() const { return kind() == UsageKind::run; }
+  bool isDone() const { return kind() == UsageKind::done; }
   // A run the client started itself after a background agent finished: the
   // task before it goes on rather than a new one beginning.
-  bool isFollowUp() const { return kind_ == UsageKind::run && (present_ & kFollowUpBit); }
+  bool isFollowUp() const {
+    return isRun() && (shared_->present & UsageEventParts::kFollowUpBit);
+  }
   // An event whose tokens and cost are counted: a "done" or an "agent".
-  bool carriesUsage() const { return kind_ == UsageKind::done || kind_ == UsageKind::agent; }
+  bool carriesUsage() const { return kind() == UsageKind::done || kind() == UsageKind::agent; }
   // A terminal that can pair a run with its done: present and not empty.
-  bool hasTerminal() const { return tty_.presentAndNonEmpty(); }
+  bool hasTerminal() const { return shared_->tty.presentAndNonEmpty(); }
 
   // Absent counts read as 0 wherever tokens are added up.
-  std::int64_t countOr0(Count c) const { return (present_ >> c) & 1u ? counts_[c] : 0; }
+  std::int64_t countOr0(Count c) const {
+    if (!((shared_->present >> c) & 1u)) return 0;
+    return shared_->spilled ? spill()->counts[c] : counts_[c];
+  }
   std::optional<std::int64_t> count(Count c) const {
-    if (!((present_ >> c) & 1u)) return std::nullopt;
-    return counts_[c];
+    if (!((shared_->present >> c) & 1u)) return std::nullopt;
+    return countOr0(c);
   }
 
   // The handles, for grouping by identity within one list.
-  InternedText dateText() const { return date_; }
-  InternedText projectText() const { return project_; }
-  InternedText titleText() const { return title_; }
-  InternedText ttyText() const { return tty_; }
-  InternedText modelText() const { return model_; }
+  InternedText dateText() const {
+    return shared_->spilled ? InternedText(spill()->date) : textAt(dateAt_);
+  }
+  InternedText projectText() const { return shared_->project; }
+  InternedText titleText() const {
+    return shared_->spilled ? InternedText(spill()->title) : textAt(titleAt_);
+  }
+  InternedText ttyText() const { return shared_->tty; }
+  InternedText modelText() const { return shared_->model; }
 
   UsageEventFields fields() const;
 
  private:
-  friend class EventLineDecoder;
-
-  void setCount(int c, std::int64_t value) {
-    counts_[c] = value;
-    present_ |= static_cast<std::uint8_t>(1u << c);
+  struct Spill {
+    std::int64_t counts[5];
+    const char* title;
+    const char* date;
+  };
+  const Spill* spill() const {
+    const Spill* s;
+    std::memcpy(&s, counts_, sizeof s);
+    return s;
   }
-  void clearCount(int c) { present_ &= static_cast<std::uint8_t>(~(1u << c)); }
-  void setFollowUp(bool on) {
-    present_ = static_cast<std::uint8_t>(on ? present_ | kFollowUpBit : present_ & ~kFollowUpBit);
+  InternedText textAt(std::int32_t distance) const {
+    if (distance == 0) return InternedText();
+    const auto at = reinterpret_cast<std::uintptr_t>(shared_) +
+                    static_cast<std::uintptr_t>(static_cast<std::intptr_t>(distance));
+    return InternedText(reinterpret_cast<const char*>(at));
   }
-  static constexpr std::uint8_t kFollowUpBit = 1u << 7;
 
-  std::int64_t ts_ = 0;
-  InternedText date_, event_, project_, title_, tty_, model_;
-  std::int64_t counts_[5] = {0, 0, 0, 0, 0};
-  std::uint8_t present_ = 0;  // one bit per Count, and kFollowUpBit
-  UsageKind kind_ = UsageKind::other;
+  const usage_detail::SharedParts* shared_ = &usage_detail::kNoSharedParts;
+  std::uint32_t tsLow_ = 0;
+  std::int32_t titleAt_ = 0, dateAt_ = 0;
+  // The counts, or (spilled) the address of the event's Spill in the pool.
+  std::uint32_t counts_[5] = {0, 0, 0, 0, 0};
 };
 
 // The cached list must cost no more than this per event beyond its texts.
-static_assert(sizeof(UsageEvent) <= 104, "UsageEvent grew past its memory budget");
+static_assert(sizeof(UsageEvent) <= 40, "UsageEvent grew past its memory budget");
 static_assert(sizeof(InternedText) <= 2 * sizeof(std::uint32_t) && std::is_trivially_copyable_v<InternedText>);
 
 UsageKind usageKindOf(std::string_view event);

@@ -22,8 +22,9 @@ namespace usage_detail {
 // Events live in fixed chunks of plain memory, left uninitialised: events are
 // constructed one by one as they are appended, and only those are ever read.
 // A chunk never moves, so snapshots share it and pointers to events stay valid.
-inline constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
-inline constexpr std::size_t kChunkSize = kChunkBytes / sizeof(UsageEvent);
+// A power of two, so finding an event's chunk is a shift (320 KiB a chunk).
+inline constexpr std::size_t kChunkSize = std::size_t{1} << 13;
+inline constexpr std::size_t kChunkBytes = kChunkSize * sizeof(UsageEvent);
 struct Chunk {
   UsageEvent* items() { return std::launder(reinterpret_cast<UsageEvent*>(bytes.get())); }
   const UsageEvent* items() const {

@@ -71,5 +71,97 @@ TEST(UsageEventList, FieldsRoundTrip) {
   EXPECT_EQ(events[1].kind(), UsageKind::other);
 }
 
+// Time stamps keep every bit, whatever their upper half: around the 32-bit
+// edges, before 1970 and at the ends of the range.
+TEST(UsageEvent, KeepsEveryTimeStampExactly) {
+  const std::int64_t cases[] = {0,          1,          0x7FFFFFFF,  0x80000000,       0xFFFFFFFF,
+                                0x100000000, -1,        -0x80000000, -0x100000001LL,   1767225600,
+                                INT64_MAX,   INT64_MIN};
+  UsageEventList list;
+  for (std::int64_t ts : cases) list.append(UsageEventFields{ts, "d", "run", "p", {}, "t", {}, {}, {}, {}, {}, {}});
+  const UsageEvents events = list.snapshot();
+  ASSERT_EQ(events.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(events[i].ts(), cases[i]) << i;
+    EXPECT_EQ(events[i].fields().ts, cases[i]) << i;
+  }
+}
+
+// What events have in common is kept once per combination of event,
+// project, terminal, model and present counts: a long log over many days adds
+// no such records, and each event still reads its own day, title and counts.
+TEST(UsageEvent, SharedPartsAreKeptOncePerCombination) {
+  UsageEventList list;
+  const char* projects[] = {"web", "api"};
+  const char* ttys[] = {"ttys001", "ttys002", "ttys003"};
+  std::int64_t ts = 1767225600;
+  for (int day = 0; day < 400; ++day) {
+    for (int k = 0; k < 6; ++k, ts += 600) {
+      const std::string date = "day" + std::to_string(day);
+      const std::string title = "task " + std::to_string(day * 6 + k);
+      list.append(UsageEventFields{ts, date, "run", projects[k % 2], title, ttys[k % 3], {}, {}, {}, {}, {}, {}});
+      list.append(UsageEventFields{ts + 60, date, "done", projects[k % 2], title, ttys[k % 3], k, 2 * k, {}, {},
+                                   1, "claude-opus-4-6"});
+    }
+  }
+  // 2 kinds × 6 (project, terminal) pairs.
+  EXPECT_EQ(list.pool().recordCount(), 12u);
+  const UsageEvents events = list.snapshot();
+  ASSERT_EQ(events.size(), 400u * 12u);
+  for (std::size_t i = 0; i < events.size(); i += 37) {
+    const int task = static_cast<int>(i / 2);
+    const int day = task / 6, k = task % 6;
+    const UsageEvent& e = events[i];
+    EXPECT_EQ(e.date(), "day" + std::to_string(day)) << i;
+    EXPECT_EQ(e.title(), "task " + std::to_string(task)) << i;
+    EXPECT_EQ(e.project(), projects[k % 2]) << i;
+    EXPECT_EQ(e.tty(), ttys[k % 3]) << i;
+    EXPECT_EQ(e.isDone(), i % 2 == 1) << i;
+    EXPECT_EQ(e.tok_out(), i % 2 ? std::optional<std::int64_t>(2 * k) : std::nullopt) << i;
+    EXPECT_TRUE(e.projectText().sameAs(events[static_cast<std::size_t>(k % 2) * 2].projectText())) << i;
+  }
+}
+
+// Whatever an event holds, it reads back exactly: titles and days kept near
+// their shared parts or far from them (a text of a few megabytes gets a
+// block of its own, mapped elsewhere), absent or empty titles, and counts
+// within 32 bits or beyond them, negative ones included.
+TEST(UsageEvent, ReadsBackEveryTitleDayAndCount) {
+  const std::string far(4 << 20, 'f');
+  struct Case {
+    std::optional<std::string> title;
+    std::string date;
+    std::optional<std::int64_t> tokIn;
+  };
+  const Case cases[] = {
+      {"short", "2026-03-01", 1},
+      {std::nullopt, "2026-03-02", 2},
+      {"", "2026-03-03", std::nullopt},
+      {far, "2026-03-04", 3},
+      {"wide", "2026-03-05", -5},
+      {far + "x", far + "d", INT64_MAX},
+      {"after", "2026-03-06", 0xFFFFFFFFLL},
+  };
+  UsageEventList list;
+  for (const Case& c : cases) {
+    list.append(UsageEventFields{10, c.date, "done", "p", c.title, "t", c.tokIn, {}, {}, {}, 7, "m"});
+  }
+  const UsageEvents events = list.snapshot();
+  ASSERT_EQ(events.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const UsageEvent& e = events[i];
+    EXPECT_EQ(e.title(), cases[i].title) << i;
+    EXPECT_EQ(e.titleText().present(), cases[i].title.has_value()) << i;
+    EXPECT_EQ(e.date(), cases[i].date) << i;
+    EXPECT_EQ(e.tok_in(), cases[i].tokIn) << i;
+    EXPECT_EQ(e.api_calls(), 7) << i;
+    EXPECT_EQ(e.model(), "m") << i;
+    EXPECT_EQ(e.fields().title, cases[i].title) << i;
+  }
+  // Equal interned texts keep one identity, near or far.
+  EXPECT_TRUE(events[0].projectText().sameAs(events[5].projectText()));
+  EXPECT_TRUE(events[3].titleText().sameAs(list.pool().intern(far)));
+}
+
 }  // namespace
 }  // namespace gp
