@@ -183,8 +183,9 @@ void View::setHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;
   layer_->hidden = hidden;
-  // Hidden subtrees are not displayed; whatever they marked meanwhile is done now.
-  if (!hidden) notifyNeedsUpdate();
+  // Either way the picture changes. Hidden subtrees are not displayed, so
+  // whatever one marked meanwhile is done when it shows again.
+  notifyNeedsUpdate();
   if (host_) {
     host_->geometryChanged();
     host_->cursorRectsChanged();

@@ -250,6 +250,30 @@ TEST_F(X11WindowTest, AStillWindowRequestsNoFrames) {
   EXPECT_GT(server().framesDrawn() - shown, 5u);
 }
 
+// Hiding or showing a view is a change of the tree like any other: the
+// window draws it at once, in a still window too (an overlay scroll knob
+// hides on a timer, with nothing else moving).
+TEST_F(X11WindowTest, HidingOrShowingAViewIsDrawn) {
+  startDesktop();
+  auto [w, view] = shownWhiteWindow();
+  auto knob = std::make_shared<ProbeView>(kRed);
+  knob->setAutoresizingMask(0);
+  knob->setFrame(Rect::make(200, 20, 10, 60));
+  view->addSubview(knob);
+  settle();
+  const uint32_t id = w->windowNumber();
+  auto pixelAtKnob = [&] {
+    const Image* shown = server().lastDrawn(id);
+    return shown ? shown->pixel(205, 50) : Rgba8{};
+  };
+  ASSERT_EQ(pixelAtKnob(), (Rgba8{255, 0, 0, 255}));
+  for (bool hidden : {true, false, true}) {
+    knob->setHidden(hidden);
+    settle();
+    EXPECT_EQ(pixelAtKnob(), hidden ? (Rgba8{255, 255, 255, 255}) : (Rgba8{255, 0, 0, 255})) << hidden;
+  }
+}
+
 // No compositing manager runs here, so the server would show a translucent
 // window's clear pixels as black: the window is cut to what it shows, and
 // frames that redraw a part of it recut that part only.
