@@ -14,8 +14,9 @@
 //
 // One lock is held for the whole of parse(): the file is read by one caller at
 // a time and each caller gets its own snapshot, which it walks without the
-// lock. The app makes one EventsLog and hands it to session discovery and to
-// the Stats tab; shared() is that default instance for code without one.
+// lock. Since one log object is used one way, the app makes one for the Stats
+// tab and session discovery reads through another; shared() is a default
+// instance for code without one.
 //
 // A long read can be cut short from any thread through the stop flag (see
 // setStopFlag): the events decoded so far stay, and the next parse goes on
