@@ -136,8 +136,10 @@ void Layer::removeFromSuperlayer() {
   auto& v = parent->sublayers_;
   auto it = std::find_if(v.begin(), v.end(), [this](const auto& l) { return l.get() == this; });
   if (it == v.end()) return;
+  // The erase may drop the last owner of this layer: read it before.
+  const auto animated = static_cast<std::ptrdiff_t>(animatedInSubtree_);
   v.erase(it);
-  parent->countAnimated(-static_cast<std::ptrdiff_t>(animatedInSubtree_));
+  parent->countAnimated(-animated);
 }
 
 void Layer::removeAllSublayers() {
