@@ -38,9 +38,9 @@ ThemeChooserCard::ThemeChooserCard(WidgetContext& ctx)
   addSubview(title_);
   addSubview(subtitle_);
   const std::string current = s.themeID();
-  for (const ThemeSpec& spec : ThemeRegistry::all()) {
-    auto choice = std::make_shared<ThemeChoiceCard>(ctx, spec, spec.id == current);
-    choice->onClick = [this, id = spec.id] {  // the choices live inside the chooser
+  for (const auto& theme : ThemeRegistry::all()) {
+    auto choice = std::make_shared<ThemeChoiceCard>(ctx, theme, theme.id == current);
+    choice->onClick = [this, id = theme.id] {  // the choices live inside the chooser
       if (onPick) onPick(id);
     };
     choices_.push_back(choice);
