@@ -195,7 +195,9 @@ void BM_X11AppMemory(benchmark::State& state) {
     }
     settle();
     state.counters["rss_sessions_tab_mb"] = rss(*pid);
-    const auto [tabX, tabY] = statsTab(*frame);
+    // The window grows once the sessions are found: find the tab where it is now.
+    const auto grown = probe.frame(main);
+    const auto [tabX, tabY] = statsTab(grown ? *grown : *frame);
     probe.click(tabX, tabY);
     probe.sync();
     settle();
