@@ -8,9 +8,10 @@
 // checks the file's identity, its length and the bytes just before what was
 // read (LogFingerprint, one read).
 //
-// parse() keeps every event (the Stats tab's whole log); readNew() keeps
-// none and hands each new event to its caller (session rows, which keep only
-// their terminals' few). One log object is used one of the two ways.
+// parse() keeps every event (the Stats tab's whole log, whose titles it may
+// leave in the file: Titles); readNew() keeps none and hands each new event
+// to its caller (session rows, which keep only their terminals' few, titles
+// and all). One log object is used one of the two ways.
 //
 // One lock is held for the whole of parse(): the file is read by one caller at
 // a time and each caller gets its own snapshot, which it walks without the

@@ -116,7 +116,8 @@ class UsageEvents {
   std::shared_ptr<const void> textOwner() const { return pool_; }
 
   // Where the events' titles are read back from, for a snapshot whose titles
-  // stayed in the log (null otherwise).
+  // stayed in the log (null otherwise); its events' title() and fields() then
+  // carry no title.
   const LoggedTitles* loggedTitles() const { return loggedTitles_.get(); }
   void setLoggedTitles(std::shared_ptr<const LoggedTitles> titles) { loggedTitles_ = std::move(titles); }
 

@@ -75,12 +75,24 @@ std::vector<std::string> shownTitles() {
   return out;
 }
 
+// The title log in a store, read, with its whole task list.
+struct LoadedLog {
+  LoadedLog() : rig(usagetest::kBerlinRule, static_cast<double>(kStart) + 3600) {
+    rig.add(log);
+    store = rig.store();
+    store->reload();
+    tasks = store->sessions(TimeRange::all);
+  }
+  StoreRig rig;
+  const std::string log = titleLog();
+  std::unique_ptr<StatsStore> store;
+  TaskRuns tasks;
+};
+
 TEST(LoggedTitlesTest, ReadBackTitlesAreTheOnesTheDecoderKeeps) {
-  StoreRig rig("CET-1CEST,M3.5.0,M10.5.0/3", static_cast<double>(kStart) + 3600);
-  rig.add(titleLog());
-  auto store = rig.store();
-  store->reload();
-  const TaskRuns tasks = store->sessions(TimeRange::all);
+  LoadedLog loaded;
+  const StoreRig& rig = loaded.rig;
+  const TaskRuns& tasks = loaded.tasks;
   ASSERT_EQ(tasks.size(), titleCases().size());
   EXPECT_EQ(pageTitles(tasks), shownTitles());
   // One at a time, too.
@@ -141,19 +153,14 @@ const ChangeCase kChanges[] = {
 TEST(LoggedTitlesTest, ALogChangedSinceTheReadNeverGivesAnotherLinesTitle) {
   for (const ChangeCase& c : kChanges) {
     SCOPED_TRACE(c.what);
-    StoreRig rig("CET-1CEST,M3.5.0,M10.5.0/3", static_cast<double>(kStart) + 3600);
-    const std::string log = titleLog();
-    rig.add(log);
-    auto store = rig.store();
-    store->reload();
-    const TaskRuns tasks = store->sessions(TimeRange::all);
-    c.change(rig.path, log);
+    LoadedLog loaded;
+    c.change(loaded.rig.path, loaded.log);
     const std::vector<std::string> want =
         c.titlesStay ? shownTitles() : std::vector<std::string>(titleCases().size(), "web");
-    EXPECT_EQ(pageTitles(tasks), want);
+    EXPECT_EQ(pageTitles(loaded.tasks), want);
 
-    store->reload();
-    const std::vector<std::string> fresh = pageTitles(store->sessions(TimeRange::all));
+    loaded.store->reload();
+    const std::vector<std::string> fresh = pageTitles(loaded.store->sessions(TimeRange::all));
     if (!c.afterReload) {
       EXPECT_TRUE(fresh.empty());
     } else {
@@ -166,22 +173,17 @@ TEST(LoggedTitlesTest, ALineRewrittenBeforeTheLogsLastBytesFallsBackAlone) {
   // The bytes the log checks at its end stay; the first task's run line
   // now says another time (same length). That task falls back, the others
   // still read their own lines.
-  StoreRig rig("CET-1CEST,M3.5.0,M10.5.0/3", static_cast<double>(kStart) + 3600);
-  const std::string log = titleLog();
-  rig.add(log);
-  auto store = rig.store();
-  store->reload();
-  const TaskRuns tasks = store->sessions(TimeRange::all);
-  std::string edited = log;
+  LoadedLog loaded;
+  std::string edited = loaded.log;
   const std::string was = std::to_string(kStart), now = std::to_string(kStart + 1);
   ASSERT_EQ(edited.find(was), edited.find("{\"ts\":") + 6);
   edited.replace(edited.find(was), was.size(), now);
   ASSERT_GT(edited.size() - edited.find('\n'), LogFingerprint::kBytes);
-  usagetest::writeText(rig.path, edited);
+  usagetest::writeText(loaded.rig.path, edited);
 
   std::vector<std::string> want = shownTitles();
   want.back() = "web";  // the oldest task: the first line
-  EXPECT_EQ(pageTitles(tasks), want);
+  EXPECT_EQ(pageTitles(loaded.tasks), want);
 }
 
 TEST(LoggedTitlesTest, TitlesLeftInTheLogTakeNoPoolMemory) {
