@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "app/usage/EventsLog.h"
 #include "app/usage/StatsStore.h"
@@ -67,7 +68,7 @@ void BM_StatsTabMemory(benchmark::State& state) {
   clock.t = static_cast<double>(file.lastTs) + 3600;
   ThreadQueueFactory queues;
   const std::shared_ptr<SerialQueue> reads = queues.makeSerial("stats.read");
-  double shownPer100 = 0, leftMB = 0, readS = 0, mainS = 0, events = 0, eventMB = 0, textMB = 0, figuresMB = 0;
+  double shownPer100 = 0, leftMB = 0, readS = 0, mainS = 0, pageS = 0, events = 0, eventMB = 0, textMB = 0, figuresMB = 0;
   for (auto _ : state) {
     EventsLog log;
     StatsStore store(log, file.path, clock, Calendar("CET-1CEST,M3.5.0,M10.5.0/3"), englishTexts());
@@ -87,6 +88,14 @@ void BM_StatsTabMemory(benchmark::State& state) {
     const auto heatmap = store.heatmap(182);
     benchmark::DoNotOptimize(heatmap.data());
     mainS = seconds(start);
+    // The first page of tasks, its titles read back from the log.
+    start = std::chrono::steady_clock::now();
+    {
+      const std::vector<TaskRun> page = figures.tasks.page(0, 10);
+      benchmark::DoNotOptimize(page.data());
+    }
+    pageS = seconds(start);
+    mainS += pageS;
     const double shown = residentMB();
     figuresMB = shown - adopted;
     events = static_cast<double>(store.events().size());
@@ -109,6 +118,7 @@ void BM_StatsTabMemory(benchmark::State& state) {
   state.counters["leftAfterCloseMB"] = leftMB;
   state.counters["readOffMainS"] = readS;
   state.counters["mainThreadS"] = mainS;
+  state.counters["titlePageMs"] = pageS * 1000;  // ten tasks' titles read back
   state.counters["logMB"] = file.bytes / (1 << 20);
   state.counters["events"] = events;
   state.counters["eventMB"] = eventMB;  // the event records

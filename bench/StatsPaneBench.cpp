@@ -25,7 +25,8 @@ constexpr std::size_t kEvents = 1'000'000;
 
 struct Log {
   Log() : file("/tmp", SIZE_MAX, kEvents), path(file.path), now(static_cast<double>(file.lastTs) + 3600) {
-    reader.parse(path);  // what discovery has done by the time the tab opens
+    // What an earlier open has done by the time the tab opens (titles left in the log).
+    reader.parse(path, EventsLog::Titles::leftInLog);
   }
   usagebench::GeneratedLog file;
   std::string path;

@@ -1,9 +1,11 @@
 // Any bytes as log lines: the decoder must not crash, must agree with and
 // without the compact-line shortcut, and must decode the same lines in bulk
-// as one by one.
+// as one by one; leaving titles in the log changes nothing but the title,
+// which then names its line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gp::UsageEventList bulk;
   const auto counts = fast.decodeLines(padded.data(), text.size(), bulk);
   check(bulk.size() == counts.events);
+  gp::UsageEventList inLog;
+  check(fast.decodeLines(padded.data(), text.size(), inLog, 0).events == counts.events);
 
   gp::StringPool pool;
   std::size_t decoded = 0;
@@ -39,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t nl = text.find('\n', start);
     if (nl == std::string::npos) nl = text.size();
     const std::string_view line(text.data() + start, nl - start);
+    const std::size_t lineAt = start;
     start = nl + 1;
     if (line.empty()) continue;
     const auto a = fast.decodeLine(line, pool);
@@ -51,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           fa.title == fb.title && fa.tty == fb.tty && fa.tok_in == fb.tok_in && fa.tok_out == fb.tok_out &&
           fa.tok_cache_w == fb.tok_cache_w && fa.tok_cache_r == fb.tok_cache_r &&
           fa.api_calls == fb.api_calls && fa.model == fb.model);
+    gp::UsageEventFields fl = inLog.snapshot()[decoded].fields();
+    check(!fl.title && inLog.snapshot()[decoded].titleLine() ==
+                           (fa.title ? std::optional<std::uint64_t>(lineAt) : std::nullopt));
+    fl.title = fa.title;
+    check(fl == fa);
     ++decoded;
   }
   check(decoded == counts.events);

@@ -289,8 +289,9 @@ void StatsPane::showList(const RangeFigures& figures) {
       const TaskPage page = TaskPage::of(runs.size(), taskPage_);
       taskPage_ = page.page;
       taskPages_ = page.pages;
+      // One read of the page's titles; the cards keep their texts.
       std::vector<TaskCardTexts> cards;
-      for (std::size_t i = page.first; i < page.last; ++i) cards.push_back(taskCardTexts(runs[i]));
+      for (const TaskRun& task : runs.page(page.first, page.last)) cards.push_back(taskCardTexts(task));
       list.showTasks(std::move(cards), page, [this](int step) { stepTaskPage(step); });
       break;
     }

@@ -28,7 +28,8 @@ class AppendedLineReader {
   };
 
   // Called with whole lines data[0, len), the last one ended by its line
-  // feed, followed by at least `padding` readable bytes.
+  // feed, followed by at least `padding` readable bytes. During the call,
+  // consumed() is the offset of data[0] in the file.
   using Sink = std::function<void(const char* data, std::size_t len)>;
 
   explicit AppendedLineReader(Limits limits) : limits_(limits) {}

@@ -166,6 +166,11 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
     if (k < kTs) {
       std::string_view text;
       if (rawString(value, text) || value.get_string().get(text) == SUCCESS) {
+        if (k == kTitle && titleLine_ != 0) {
+          out.titleLine = titleLine_;
+          seen |= 1u << k;
+          continue;
+        }
         const InternedText handle = intern(k, text, pool);
         switch (k) {
           case kDate: out.date = handle; break;
@@ -205,7 +210,7 @@ bool EventLineDecoder::decodeDocument(od::document& doc, StringPool& pool, Usage
     // other value of the wrong type spoils the line.
     if (!null || (kRequired & (1u << k))) return false;
     switch (k) {
-      case kTitle: out.title = {}; break;
+      case kTitle: out.title = {}; out.titleLine = 0; break;
       case kTty: out.tty = {}; break;
       case kModel: out.model = {}; break;
       default: out.clearCount(k - kTokIn); break;
@@ -225,7 +230,13 @@ void EventLineDecoder::fillFromCompact(StringPool& pool, UsageEventParts& out) {
   out.event = intern(kEvent, c.texts[kEvent], pool);
   out.kind = usageKindOf(c.texts[kEvent]);
   out.project = intern(kProject, c.texts[kProject], pool);
-  if (c.present & (1u << kTitle)) out.title = intern(kTitle, c.texts[kTitle], pool);
+  if (c.present & (1u << kTitle)) {
+    if (titleLine_ != 0) {
+      out.titleLine = titleLine_;
+    } else {
+      out.title = intern(kTitle, c.texts[kTitle], pool);
+    }
+  }
   if (c.present & (1u << kTty)) out.tty = intern(kTty, c.texts[kTty], pool);
   if (c.present & (1u << kModel)) out.model = intern(kModel, c.texts[kModel], pool);
   if (c.present & (1u << kFollowUp)) out.setFollowUp(!c.texts[kFollowUp].empty());
@@ -268,7 +279,8 @@ bool EventLineDecoder::decodePadded(const char* line, std::size_t len, std::size
 }
 
 EventLineDecoder::Counts EventLineDecoder::decodeLines(const char* data, std::size_t len,
-                                                      UsageEventList& out) {
+                                                      UsageEventList& out,
+                                                      std::optional<std::uint64_t> titlesInLogAt) {
   Counts counts;
   const char* p = data;
   const char* end = data + len;
@@ -280,6 +292,8 @@ EventLineDecoder::Counts EventLineDecoder::decodeLines(const char* data, std::si
     if (n > 0) {
       ++counts.lines;
       UsageEventParts parts;
+      parts.titleInLog = titlesInLogAt.has_value();
+      titleLine_ = titlesInLogAt ? *titlesInLogAt + static_cast<std::uint64_t>(p - data) + 1 : 0;
       if (decodePadded(p, n, static_cast<std::size_t>(limit - p), out.pool(), parts)) {
         out.append(UsageEvent::pack(parts, out.pool()));
         ++counts.events;
@@ -287,6 +301,7 @@ EventLineDecoder::Counts EventLineDecoder::decodeLines(const char* data, std::si
     }
     p = lineEnd + 1;
   }
+  titleLine_ = 0;
   return counts;
 }
 

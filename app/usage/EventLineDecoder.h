@@ -6,6 +6,7 @@
 // unusually long line the parser gives its memory back, so one odd line never
 // leaves megabytes behind.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,11 @@ class EventLineDecoder {
   };
   // Decodes every non-empty line of data[0, len), which must be followed by
   // at least simdjson::SIMDJSON_PADDING readable bytes, and appends the events
-  // that decode to `out`.
-  Counts decodeLines(const char* data, std::size_t len, UsageEventList& out);
+  // that decode to `out`. With `titlesInLogAt` (the offset of data[0] in the
+  // log), titles are checked but not kept: each event keeps where its line
+  // sits instead (UsageEvent::titleLine), to be read back when shown.
+  Counts decodeLines(const char* data, std::size_t len, UsageEventList& out,
+                     std::optional<std::uint64_t> titlesInLogAt = std::nullopt);
 
   // One line (no line feed), for callers without a padded buffer.
   std::optional<UsageEvent> decodeLine(std::string_view line, StringPool& pool);
@@ -66,6 +70,9 @@ class EventLineDecoder {
   bool compactShortcut_;
   CompactEventLine compact_;
   std::size_t tooLong_ = 0;
+  // While decoding lines whose titles stay in the log: 1 + the offset of the
+  // line at hand; 0 keeps titles in the pool.
+  std::uint64_t titleLine_ = 0;
   simdjson::ondemand::parser parser_;
   std::string scratch_;  // a repaired or padded copy of one line
   // Recent texts per field: consecutive lines mostly repeat them, and a

@@ -5,6 +5,7 @@
 #include <simdjson.h>
 
 #include "app/usage/EventLineDecoder.h"
+#include "app/usage/LoggedTitles.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/HookFileNames.h"
 #include "platform/foundation/ReadOnlyFile.h"
@@ -15,6 +16,7 @@ EventsLog::EventsLog() : EventsLog(Limits{}) {}
 
 EventsLog::EventsLog(Limits limits)
     : reader_({limits.readChunk, limits.maxLineBytes, simdjson::SIMDJSON_PADDING}),
+      limits_(limits),
       events_(std::make_unique<UsageEventList>()),
       decoder_(std::make_unique<EventLineDecoder>(limits.maxLineBytes)) {}
 
@@ -42,18 +44,20 @@ void EventsLog::resetTo(const std::string& path) {
   events_ = std::make_unique<UsageEventList>();
 }
 
-void EventsLog::advance(const std::string& path, const AppendedLineReader::Sink& decode,
-                        const std::function<void()>& fromStart) {
+std::shared_ptr<const files::ReadOnlyFile> EventsLog::advance(const std::string& path,
+                                                              const AppendedLineReader::Sink& decode,
+                                                              const std::function<void()>& fromStart) {
   // One descriptor for the whole call: every byte read comes from the file
   // whose size and identity are checked here, even if another file is moved
   // into place meanwhile. A link planted in its place is not followed.
-  Expected<files::ReadOnlyFile> file = files::ReadOnlyFile::open(path, files::Links::refuse);
-  if (!file.ok()) {
+  Expected<files::ReadOnlyFile> opened = files::ReadOnlyFile::open(path, files::Links::refuse);
+  if (!opened.ok()) {
     const bool hadSome = !cachedPath_.empty() || events_->size() > 0;
     resetTo("");
     if (hadSome && fromStart) fromStart();
-    return;
+    return nullptr;
   }
+  auto file = std::make_shared<const files::ReadOnlyFile>(std::move(opened).value());
   const files::FileInfo& info = file->info();
   const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(0, info.size));
   // Same length or longer is not enough to trust the cache: another file
@@ -66,19 +70,35 @@ void EventsLog::advance(const std::string& path, const AppendedLineReader::Sink&
     cachedDevice_ = info.device;
     if (fromStart) fromStart();
   }
-  if (size == reader_.readTo()) return;
+  if (size == reader_.readTo()) return file;
   const std::uint64_t consumed = reader_.consumed();
   reader_.readNew(*file, size, decode, stop_.load());
   decoder_->releaseBuffers();
   if (reader_.consumed() != consumed) fingerprint_.take(*file, reader_.consumed());
+  return file;
 }
 
-UsageEvents EventsLog::parse(const std::string& path) {
+UsageEvents EventsLog::parse(const std::string& path, Titles titles) {
   std::lock_guard<std::mutex> guard(lock_);
-  advance(path, [&](const char* data, std::size_t len) {
-    linesDecoded_ += decoder_->decodeLines(data, len, *events_).lines;
+  if (titles != titles_) {
+    resetTo("");
+    titles_ = titles;
+  }
+  const bool inLog = titles == Titles::leftInLog;
+  std::shared_ptr<const files::ReadOnlyFile> file = advance(path, [&](const char* data, std::size_t len) {
+    // The reader hands on lines from consumed(): that is where data[0] sits.
+    const std::optional<std::uint64_t> at =
+        inLog ? std::optional<std::uint64_t>(reader_.consumed()) : std::nullopt;
+    linesDecoded_ += decoder_->decodeLines(data, len, *events_, at).lines;
   }, nullptr);
-  return events_->snapshot();
+  UsageEvents events = events_->snapshot();
+  // The snapshot holds the file it was read from: a log moved away still
+  // gives its titles, and one cut short or rewritten is told by its bytes.
+  if (inLog && file && events.size() > 0) {
+    events.setLoggedTitles(std::make_shared<const LoggedTitles>(
+        LoggedTitles::Source{std::move(file), fingerprint_, limits_.maxLineBytes}));
+  }
+  return events;
 }
 
 void EventsLog::readNew(const std::string& path, const std::function<void()>& fromStart,

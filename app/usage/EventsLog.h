@@ -8,9 +8,10 @@
 // checks the file's identity, its length and the bytes just before what was
 // read (LogFingerprint, one read).
 //
-// parse() keeps every event (the Stats tab's whole log); readNew() keeps
-// none and hands each new event to its caller (session rows, which keep only
-// their terminals' few). One log object is used one of the two ways.
+// parse() keeps every event (the Stats tab's whole log, whose titles it may
+// leave in the file: Titles); readNew() keeps none and hands each new event
+// to its caller (session rows, which keep only their terminals' few, titles
+// and all). One log object is used one of the two ways.
 //
 // One lock is held for the whole of parse(): the file is read by one caller at
 // a time and each caller gets its own snapshot, which it walks without the
@@ -37,6 +38,9 @@
 namespace gp {
 
 class EventLineDecoder;
+namespace files {
+class ReadOnlyFile;
+}
 
 class EventsLog {
  public:
@@ -56,11 +60,17 @@ class EventsLog {
   EventsLog(const EventsLog&) = delete;
   EventsLog& operator=(const EventsLog&) = delete;
 
+  // How a parse keeps the events' titles. Titles rarely repeat (one per
+  // task) and the whole log's are a third of its events' memory, so the Stats
+  // tab leaves them in the file and reads back the few it shows
+  // (LoggedTitles, reached through the snapshot).
+  enum class Titles { kept, leftInLog };
+
   // Brings the cache up to date with the file at `path` and returns every event
   // decoded from it so far, in file order. Never fails: a missing or unreadable
   // file gives an empty list (and empties the cache); other trouble keeps what
-  // was cached.
-  UsageEvents parse(const std::string& path);
+  // was cached. A call with other `titles` than the cache's reads afresh.
+  UsageEvents parse(const std::string& path, Titles titles = Titles::kept);
 
   // Reads what was appended to the file at `path` since the last call and
   // hands each new event to `visit`, in file order, keeping none (only a
@@ -112,8 +122,10 @@ class EventsLog {
   // it is another file or was cut short or rewritten, and then `fromStart`,
   // if any, is called; a missing or unreadable file empties the cache), then
   // reads what is new, handing whole lines to `decode`.
-  void advance(const std::string& path, const AppendedLineReader::Sink& decode,
-               const std::function<void()>& fromStart);
+  // Gives the file it read (null when it could not be opened).
+  std::shared_ptr<const files::ReadOnlyFile> advance(const std::string& path,
+                                                     const AppendedLineReader::Sink& decode,
+                                                     const std::function<void()>& fromStart);
 
   mutable std::mutex lock_;
   std::string cachedPath_;
@@ -121,6 +133,8 @@ class EventsLog {
   std::uint64_t cachedInode_ = 0;
   std::uint64_t cachedDevice_ = 0;
   LogFingerprint fingerprint_;  // the bytes before reader_.consumed()
+  Limits limits_;
+  Titles titles_ = Titles::kept;  // how the cached events keep theirs
   std::unique_ptr<UsageEventList> events_;
   // Behind a pointer so that users of the log do not compile the JSON parser.
   std::unique_ptr<EventLineDecoder> decoder_;

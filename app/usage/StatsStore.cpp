@@ -67,7 +67,8 @@ StatsStore::StatsStore(const WallClock& clock, Calendar calendar, TextPicker tex
 
 std::optional<EventTimeline> StatsStore::read(EventsLog& log, const std::string& path,
                                               const UsageEvents& current) {
-  UsageEvents fresh = log.parse(path);
+  // Titles stay in the log: the tab shows a page of them at a time.
+  UsageEvents fresh = log.parse(path, EventsLog::Titles::leftInLog);
   // Nothing new since the last reload: the time order still holds.
   if (fresh.size() == current.size() && fresh.textOwner() == current.textOwner()) return std::nullopt;
   return EventTimeline(std::move(fresh));

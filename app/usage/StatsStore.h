@@ -1,7 +1,9 @@
 #pragma once
 // The Stats tab's view of the events log: a snapshot taken at reload() and
 // the queries over it (totals, distributions, tasks, heatmap, week quota
-// days, activity bars). Queries read the clock and the calendar at each call,
+// days, activity bars). The snapshot leaves the events' titles in the log
+// (EventsLog::Titles::leftInLog): the task list reads back those it shows.
+// Queries read the clock and the calendar at each call,
 // keep nothing between calls and change nothing; one store is used on one
 // thread.
 #include <cstdint>

@@ -9,6 +9,12 @@
 // names the entry, the earlier ones hang off it in a chain. The task is then
 // read as one: the first run's title, from that run to the last done, the
 // dones' tokens and costs added up, the last done's time and model.
+//
+// Events whose titles stayed in the log (LoggedTitles) have them read back
+// when a task is made: page() reads a page's titles with one opening of the
+// log, so a caller reads them once per page shown and keeps the records. A
+// title that cannot be read back (the log rotated, replaced or rewritten
+// since) shows as a missing title does: the project's name.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -41,6 +47,8 @@ class TaskRuns {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   TaskRun operator[](std::size_t i) const;
+  // The tasks [first, last) (clamped to the list), their titles read together.
+  std::vector<TaskRun> page(std::size_t first, std::size_t last) const;
 
   class const_iterator {
    public:
@@ -68,6 +76,9 @@ class TaskRuns {
   const_iterator end() const { return {this, entries_.size()}; }
 
  private:
+  // The task without its title, and the event that names it (null: none).
+  TaskRun untitled(std::size_t i, const UsageEvent*& named) const;
+
   UsageEvents events_;
   std::vector<Entry> entries_;
   std::vector<Link> links_;

@@ -45,6 +45,16 @@ bool distanceOf(InternedText text, const void* base, std::int32_t& out) {
   out = static_cast<std::int32_t>(d);
   return true;
 }
+// The title's 32 bits: its distance, or 1 + its line's offset when that
+// fits (a line past 4 GiB spills).
+bool titleFits(const UsageEventParts& p, const void* base, std::int32_t& out) {
+  if (!p.titleInLog) return distanceOf(p.title, base, out);
+  out = 0;
+  if (p.titleLine > UINT32_MAX) return false;
+  out = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.titleLine));
+  return true;
+}
+
 }  // namespace
 
 UsageEvent UsageEvent::pack(const UsageEventParts& p, StringPool& pool) {
@@ -56,6 +66,7 @@ UsageEvent UsageEvent::pack(const UsageEventParts& p, StringPool& pool) {
   shared.tsHigh = static_cast<std::int32_t>(p.ts >> 32);
   shared.present = p.present;
   shared.kind = p.kind;
+  shared.titleInLog = p.titleInLog;
   UsageEvent e;
   e.tsLow_ = static_cast<std::uint32_t>(static_cast<std::uint64_t>(p.ts));
   for (int c = 0; c < 5; ++c) {
@@ -64,7 +75,7 @@ UsageEvent UsageEvent::pack(const UsageEventParts& p, StringPool& pool) {
   }
   if (!shared.spilled) {
     e.shared_ = static_cast<const usage_detail::SharedParts*>(pool.internRecord(&shared, sizeof shared));
-    if (distanceOf(p.title, e.shared_, e.titleAt_) && distanceOf(p.date, e.shared_, e.dateAt_)) {
+    if (titleFits(p, e.shared_, e.titleAt_) && distanceOf(p.date, e.shared_, e.dateAt_)) {
       for (int c = 0; c < 5; ++c) {
         if ((p.present >> c) & 1u) e.counts_[c] = static_cast<std::uint32_t>(p.counts[c]);
       }
@@ -74,7 +85,8 @@ UsageEvent UsageEvent::pack(const UsageEventParts& p, StringPool& pool) {
   }
   Spill spill{};
   for (int c = 0; c < 5; ++c) spill.counts[c] = ((p.present >> c) & 1u) ? p.counts[c] : 0;
-  spill.title = static_cast<const char*>(p.title.identity());
+  spill.title = p.titleInLog ? static_cast<std::uintptr_t>(p.titleLine)
+                             : reinterpret_cast<std::uintptr_t>(p.title.identity());
   spill.date = static_cast<const char*>(p.date.identity());
   const void* kept = pool.keepRecord(&spill, sizeof spill);
   static_assert(sizeof kept <= sizeof e.counts_);

@@ -33,6 +33,8 @@ struct UsageEventFields {
   std::optional<std::int64_t> api_calls;
   std::optional<std::string> model;
   bool followUp = false;  // "follow_up" written with a text that is not empty
+
+  bool operator==(const UsageEventFields&) const = default;
 };
 
 class StringPool;
@@ -56,6 +58,10 @@ struct UsageEventParts {
   std::int64_t counts[5] = {0, 0, 0, 0, 0};
   std::uint8_t present = 0;  // one bit per count, and kFollowUpBit
   UsageKind kind = UsageKind::other;
+  // Titles left in the log: `title` stays absent and, when the line has a
+  // title, titleLine is 1 + the offset of the line in the log.
+  bool titleInLog = false;
+  std::uint64_t titleLine = 0;
 };
 
 namespace usage_detail {
@@ -71,7 +77,10 @@ struct SharedParts {
   std::uint8_t present = 0;  // as UsageEventParts::present
   UsageKind kind = UsageKind::other;
   bool spilled = false;  // the event's counts, title and date sit in the pool
-  std::uint8_t zero = 0;  // no padding byte left unset: records compare as bytes
+  // The title stays in the log file: the event keeps where its line is, not
+  // the text (every event of one list says the same, so this multiplies
+  // nothing). No padding byte is left unset: records compare as bytes.
+  bool titleInLog = false;
 };
 static_assert(sizeof(SharedParts) == 40);
 inline constexpr SharedParts kNoSharedParts{};
@@ -83,6 +92,11 @@ inline constexpr SharedParts kNoSharedParts{};
 // a line may say anything) or a text too far from its shared parts spills:
 // its five counts at full width, its title and date go into the pool, with a
 // pointer to them in place of the narrow counts, so no value is ever cut.
+//
+// An event of a whole-log list may leave its title in the log file
+// (titleInLog()): the title's 32 bits then hold 1 + the offset of the event's
+// line, and a line beyond 4 GiB spills with its full offset. title() is then
+// absent; LoggedTitles reads the text back from the line.
 class UsageEvent {
  public:
   enum Count : std::uint8_t { kTokIn, kTokOut, kTokCacheW, kTokCacheR, kApiCalls };
@@ -100,6 +114,7 @@ class UsageEvent {
   std::string_view date() const { return dateText().view(); }
   std::string_view event() const { return shared_->event.view(); }
   std::string_view project() const { return shared_->project.view(); }
+  // The kept title; absent for one left in the log (see titleLine()).
   std::optional<std::string_view> title() const { return titleText().optionalView(); }
   std::optional<std::string_view> tty() const { return shared_->tty.optionalView(); }
   std::optional<std::int64_t> tok_in() const { return count(kTokIn); }
@@ -119,6 +134,15 @@ class UsageEvent {
   }
   // An event whose tokens and cost are counted: a "done" or an "agent".
   bool carriesUsage() const { return kind() == UsageKind::done || kind() == UsageKind::agent; }
+  // Whether the line had a title, kept or left in the log.
+  bool hasTitle() const { return titleInLog() ? titleWord() != 0 : titleText().present(); }
+  bool titleInLog() const { return shared_->titleInLog; }
+  // For a title left in the log: the offset of the event's line there.
+  std::optional<std::uint64_t> titleLine() const {
+    if (!titleInLog() || titleWord() == 0) return std::nullopt;
+    return titleWord() - 1;
+  }
+
   // A terminal that can pair a run with its done: present and not empty.
   bool hasTerminal() const { return shared_->tty.presentAndNonEmpty(); }
 
@@ -138,7 +162,8 @@ class UsageEvent {
   }
   InternedText projectText() const { return shared_->project; }
   InternedText titleText() const {
-    return shared_->spilled ? InternedText(spill()->title) : textAt(titleAt_);
+    if (titleInLog()) return InternedText();
+    return shared_->spilled ? InternedText(reinterpret_cast<const char*>(spill()->title)) : textAt(titleAt_);
   }
   InternedText ttyText() const { return shared_->tty; }
   InternedText modelText() const { return shared_->model; }
@@ -148,9 +173,15 @@ class UsageEvent {
  private:
   struct Spill {
     std::int64_t counts[5];
-    const char* title;
+    std::uintptr_t title;  // the kept title's address, or (titleInLog) 1 + its line's offset
     const char* date;
   };
+  static_assert(sizeof(std::uintptr_t) >= sizeof(std::uint64_t));
+  // The title as stored: a distance or address, or 1 + a line's offset.
+  std::uint64_t titleWord() const {
+    if (shared_->spilled) return spill()->title;
+    return static_cast<std::uint32_t>(titleAt_);
+  }
   const Spill* spill() const {
     const Spill* s;
     std::memcpy(&s, counts_, sizeof s);
@@ -165,7 +196,7 @@ class UsageEvent {
 
   const usage_detail::SharedParts* shared_ = &usage_detail::kNoSharedParts;
   std::uint32_t tsLow_ = 0;
-  std::int32_t titleAt_ = 0, dateAt_ = 0;
+  std::int32_t titleAt_ = 0, dateAt_ = 0;  // titleInLog: titleAt_'s bits are 1 + a line's offset
   // The counts, or (spilled) the address of the event's Spill in the pool.
   std::uint32_t counts_[5] = {0, 0, 0, 0, 0};
 };

@@ -16,6 +16,7 @@
 
 namespace gp {
 
+class LoggedTitles;
 class StringPool;
 
 namespace usage_detail {
@@ -114,6 +115,12 @@ class UsageEvents {
   // after this snapshot is gone.
   std::shared_ptr<const void> textOwner() const { return pool_; }
 
+  // Where the events' titles are read back from, for a snapshot whose titles
+  // stayed in the log (null otherwise); its events' title() and fields() then
+  // carry no title.
+  const LoggedTitles* loggedTitles() const { return loggedTitles_.get(); }
+  void setLoggedTitles(std::shared_ptr<const LoggedTitles> titles) { loggedTitles_ = std::move(titles); }
+
  private:
   friend class UsageEventList;
   UsageEvents(std::shared_ptr<const usage_detail::ChunkTable> chunks, std::size_t size,
@@ -123,6 +130,7 @@ class UsageEvents {
   std::shared_ptr<const usage_detail::ChunkTable> chunks_;
   std::size_t size_ = 0;
   std::shared_ptr<const StringPool> pool_;
+  std::shared_ptr<const LoggedTitles> loggedTitles_;
 };
 
 }  // namespace gp

@@ -1,6 +1,8 @@
 // The statistics queries over a store's events.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app/usage/Pricing.h"
 #include "app/usage/StatsStore.h"
 #include "tests/usage/UsageTestSupport.h"
@@ -167,7 +169,11 @@ TEST_F(StatsStoreTest, TasksKeepTheirTextsAfterTheLogIsReplaced) {
   auto store = loaded();
   TaskRuns tasks = store->sessions(TimeRange::all);
   const TaskRun first = tasks[0];
-  usagetest::writeText(rig.path, "");
+  // Another (empty) log moved into place: the list still reads the titles
+  // of the file it came from. (A log cut short in place has lost them: see
+  // LoggedTitlesTest.)
+  usagetest::writeText(rig.path + ".new", "");
+  ASSERT_EQ(std::rename((rig.path + ".new").c_str(), rig.path.c_str()), 0);
   store->reload();
   store.reset();
   ASSERT_EQ(tasks.size(), 1u);
