@@ -204,18 +204,27 @@ void X11Tray::Impl::click(uint32_t number, int x, int y, MouseButton button) {
   // The press of this click, read first: the popover tells by it whether
   // the click closes or opens.
   desktop.readPending();
-  if (clickPlace) std::tie(x, y) = clickPlace(x, y);
-  ScreenPoint p = server.geometry().pixelsToScreen(x, y);
-  clickedAt[number] = {p.x, p.y};
+  std::optional<PanelEdge> edge;
+  if (clickPlace) {
+    const X11Tray::ClickPoint placed = clickPlace(x, y);
+    x = placed.x;
+    y = placed.y;
+    edge = placed.edge;
+  }
   // The panel's edge from the clicked pixel's middle: a bottom panel's top
   // row then lies below the work area, not on its edge.
   const ScreenPoint mid = server.geometry().pixelsToScreen(x + 0.5, y + 0.5);
-  if (StatusItem* item = statusItem(number)) {
+  if (!edge) {
     auto screen = Screen::containing(server, {mid.x, mid.y});
     if (!screen) screen = Screen::primary(server);
-    item->setPanelEdge(screen ? std::optional(panelEdgeAt({mid.x, mid.y}, screen->frame(), screen->visibleFrame()))
-                              : std::nullopt);
+    if (screen) edge = panelEdgeAt({mid.x, mid.y}, screen->frame(), screen->visibleFrame());
   }
+  if (StatusItem* item = statusItem(number)) item->setPanelEdge(edge);
+  // The button's inner edge goes on the clicked pixel's side toward the
+  // work area: a click on a bar's last row opens just past that row.
+  const ScreenPoint p = server.geometry().pixelsToScreen(x + (edge == PanelEdge::Left ? 1 : 0),
+                                                         y + (edge == PanelEdge::Top ? 1 : 0));
+  clickedAt[number] = {p.x, p.y};
   app.statusBar().layoutItems();
   // A click in the middle of the button, as the pointer would make it; the
   // real pointer stays where the user left it.
