@@ -220,10 +220,7 @@ void X11Tray::Impl::click(uint32_t number, int x, int y, MouseButton button) {
     if (screen) edge = panelEdgeAt({mid.x, mid.y}, screen->frame(), screen->visibleFrame());
   }
   if (StatusItem* item = statusItem(number)) item->setPanelEdge(edge);
-  // The button's inner edge goes on the clicked pixel's side toward the
-  // work area: a click on a bar's last row opens just past that row.
-  const ScreenPoint p = server.geometry().pixelsToScreen(x + (edge == PanelEdge::Left ? 1 : 0),
-                                                         y + (edge == PanelEdge::Top ? 1 : 0));
+  const ScreenPoint p = server.geometry().pixelsToScreen(x, y);
   clickedAt[number] = {p.x, p.y};
   app.statusBar().layoutItems();
   // A click in the middle of the button, as the pointer would make it; the

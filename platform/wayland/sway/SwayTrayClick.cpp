@@ -63,18 +63,17 @@ std::optional<TrayClick> trayClickOnScreen(const Json& outputs, const Json& work
   TrayClick out = onScreen ? p : TrayClick{static_cast<int>(screen.x) + p.x, static_cast<int>(screen.y) + p.y};
   auto area = areaOf(*output, workspaces);
   if (!area || area->width <= 0 || area->height <= 0) return out;
-  // The bar's row (or column) next to the work area: a point on the bar,
-  // so the bar's edge can be told from it, and what opens beside the bar
-  // opens on the work area's edge.
+  // On the line between the bar and the work area, which what opens beside
+  // the bar opens from.
   const bool across = area->y > screen.y || area->maxY() < screen.maxY();
   if (area->y > screen.y) {
-    out.y = static_cast<int>(area->y) - 1;  // a bar along the top
+    out.y = static_cast<int>(area->y);  // a bar along the top
     out.bar = BarEdge::Top;
   } else if (area->maxY() < screen.maxY()) {
     out.y = static_cast<int>(area->maxY());  // one along the bottom
     out.bar = BarEdge::Bottom;
   } else if (area->x > screen.x) {
-    out.x = static_cast<int>(area->x) - 1;  // one along the left side
+    out.x = static_cast<int>(area->x);  // one along the left side
     out.bar = BarEdge::Left;
   } else if (area->maxX() < screen.maxX()) {
     out.x = static_cast<int>(area->maxX());  // one along the right side
