@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kPanelHeight = 31;
 constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
 
 class AppPopoverTest : public AppOnDisplay {
  protected:
@@ -39,6 +40,7 @@ class AppPopoverTest : public AppOnDisplay {
     // The manager takes the strut into the work area.
     ASSERT_TRUE(pumpUntil([&] {
       auto area = probe->cardinals(probe->root(), "_NET_WORKAREA");
+      if (panelAtBottom()) return area.size() >= 4 && area[1] == 0 && area[3] == kScreenHeight - kPanelHeight;
       return area.size() >= 4 && area[1] == static_cast<uint32_t>(kPanelHeight);
     })) << "the panel's strut never reached the work area: " << [&] {
       std::string seen;
@@ -87,10 +89,18 @@ class AppPopoverTest : public AppOnDisplay {
     probe->sync();
     return w;
   }
-  // The panel: a dock along the top edge that reserves its height.
+  // Where the panel is: along the top unless a test says otherwise.
+  virtual bool panelAtBottom() const { return false; }
+  // The row of the panel a click on its item is made in.
+  int itemY() const { return panelAtBottom() ? kScreenHeight - 12 : 12; }
+  // The panel: a dock along the top or bottom edge that reserves its height.
   void makePanel() {
-    panel = makeWindow("Panel", 0, 0, kScreenWidth, kPanelHeight, "_NET_WM_WINDOW_TYPE_DOCK", 0);
-    const uint32_t strut[12] = {0, 0, kPanelHeight, 0, 0, 0, 0, 0, 0, kScreenWidth - 1, 0, 0};
+    const bool bottom = panelAtBottom();
+    panel = makeWindow("Panel", 0, bottom ? kScreenHeight - kPanelHeight : 0, kScreenWidth, kPanelHeight,
+                       "_NET_WM_WINDOW_TYPE_DOCK", 0);
+    const uint32_t top[12] = {0, 0, kPanelHeight, 0, 0, 0, 0, 0, 0, kScreenWidth - 1, 0, 0};
+    const uint32_t below[12] = {0, 0, 0, kPanelHeight, 0, 0, 0, 0, 0, 0, 0, kScreenWidth - 1};
+    const uint32_t* strut = bottom ? below : top;
     xcb_change_property(probe->c(), XCB_PROP_MODE_REPLACE, panel, probe->atom("_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, 12, strut);
     xcb_change_property(probe->c(), XCB_PROP_MODE_REPLACE, panel, probe->atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32,
@@ -126,11 +136,11 @@ class AppPopoverTest : public AppOnDisplay {
   // A click on the panel's item: press, `gapMs` later release, then the
   // host's Activate, as a panel sends it on release.
   void clickItem(int x, int gapMs) {
-    probe->moveTo(x, 12);
+    probe->moveTo(x, itemY());
     probe->press();
     if (gapMs > 0) pumpUntil([] { return false; }, gapMs / 1000.0);
     probe->release();
-    trayCall("Activate", x, 12);
+    trayCall("Activate", x, itemY());
   }
   void settle(double seconds = 0.7) { pumpUntil([] { return false; }, seconds); }
   // Key presses that reached the terminal since the last call.
@@ -222,6 +232,57 @@ TEST_F(AppPopoverTest, ItOpensUnderThePanelInsideTheScreensEdgeAndNoWindowOfOurs
   }
   EXPECT_GE(ours, 3) << "the main window, the capsule's own and the popover at least";
   EXPECT_GE(shownOthers, 1) << "the popover at least";
+}
+
+// The same desktop with the panel along the bottom, as KDE Plasma and
+// many XFCE users have it.
+class AppPopoverBottomPanelTest : public AppPopoverTest {
+ protected:
+  bool panelAtBottom() const override { return true; }
+};
+
+TEST_F(AppPopoverBottomPanelTest, ItOpensOverThePanelAndTheItemsMenuDoesTooAMarginFromTheEdge) {
+  ASSERT_NO_FATAL_FAILURE(parkMainWindow());
+  // The tray near the right end: the popover stands on the panel, a margin
+  // in from the screen's right edge.
+  clickItem(kScreenWidth - 6, 30);
+  ASSERT_TRUE(pumpUntil([&] { return popoverShown(); })) << popoverLog();
+  std::optional<DisplayProbe::Frame> at;
+  ASSERT_TRUE(pumpUntil([&] {
+    at = probe->frame(popover());
+    const int bottom = at ? at->y + static_cast<int>(at->height) : 0;
+    return at && bottom <= kScreenHeight - kPanelHeight && bottom >= kScreenHeight - kPanelHeight - 2 &&
+           at->x + static_cast<int>(at->width) <= kScreenWidth - 8 &&
+           at->x + static_cast<int>(at->width) >= kScreenWidth - 12;
+  })) << "the popover did not open over the panel, 8 pixels in from the edge\n"
+      << popoverLog();
+  EXPECT_GE(at->y, 0) << "the popover runs off the top";
+  EXPECT_NE(popoverLog().find(" edge=bottom"), std::string::npos) << popoverLog();
+  settle(0.5);
+  screenshot("popover-over-bottom-panel");
+  probe->key(static_cast<uint8_t>(xKeycodeFor(keycode::kEscape)));
+  ASSERT_TRUE(pumpUntil([&] { return !popoverShown(); }));
+
+  // A host that draws no menu asks the item for it: ours stands on the
+  // panel too, a margin from the right edge rather than flush with it.
+  trayCall("ContextMenu", kScreenWidth - 6, itemY());
+  xcb_window_t menu = 0;
+  std::optional<DisplayProbe::Frame> shown;
+  ASSERT_TRUE(pumpUntil([&] {
+    menu = probe->findNamed(probe->topLevels(), "Glimmerpod", "_NET_WM_WINDOW_TYPE_POPUP_MENU");
+    shown = menu && probe->viewable(menu) ? probe->frame(menu) : std::nullopt;
+    return shown.has_value();
+  })) << "no menu came: " << [&] {
+    std::string seen;
+    for (xcb_window_t w : probe->viewableTopLevels()) {
+      auto types = probe->cardinals(w, "_NET_WM_WINDOW_TYPE");
+      seen += "[" + probe->text(w, "_NET_WM_NAME") + " " + std::to_string(types.empty() ? 0 : types[0]) + "] ";
+    }
+    return seen + " popup=" + std::to_string(probe->atom("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
+  }() << "\n" << popoverLog();
+  EXPECT_EQ(shown->y + static_cast<int>(shown->height), kScreenHeight - kPanelHeight) << "the menu is not on the panel";
+  EXPECT_EQ(shown->x + static_cast<int>(shown->width), kScreenWidth - 8) << "the menu is flush with the edge";
+  screenshot("menu-over-bottom-panel");
 }
 
 }  // namespace
