@@ -57,10 +57,10 @@ struct Hang {
   bool operator==(const Hang&) const = default;
 };
 
-// Beside a bottom, left or right panel on `screen`: on the work area's edge,
-// or further in where the button's window reaches past it on its own
-// screen; never inside the screen's safe area. (A top panel's line comes
-// from the menu-bar bands.)
+// Beside a panel along `edge` of `screen`: on the work area's edge, or
+// further in where the button's window reaches past it on its own screen;
+// never inside the screen's safe area. (The popover takes a top panel's
+// line from the menu-bar bands instead, which know menu bars that hide.)
 Hang hangBeside(const Screen& screen, PanelEdge edge, const std::optional<ButtonPlace>& button);
 
 // The edge of the anchor the popover is shown on: below it for a top panel,
