@@ -18,26 +18,32 @@ std::optional<Screen> anchorScreen(const std::vector<Screen>& screens, Point poi
   return mainScreen;
 }
 
-double anchorX(const Screen& anchor, const std::optional<ButtonPlace>& button) {
+namespace {
+// The button's middle along one axis of `anchor` (x, or y when `vertical`),
+// kept at the same distance from that axis's far edge (the right, the top)
+// when the button is on another screen; 12 points in from that edge
+// without a button; always 12 points inside.
+double alongAxis(const Screen& anchor, const std::optional<ButtonPlace>& button, bool vertical) {
+  auto lo = [vertical](const Rect& r) { return vertical ? r.minY() : r.minX(); };
+  auto hi = [vertical](const Rect& r) { return vertical ? r.maxY() : r.maxX(); };
   const Rect screen = anchor.frame();
-  double x = screen.maxX() - kEdgeMargin;
+  double v = hi(screen) - kEdgeMargin;
   if (button) {
-    x = button->midX;
+    const double mid = vertical ? button->midY : button->midX;
+    v = mid;
     if (button->screen && button->screen->displayId() != anchor.displayId())
-      x = screen.maxX() - (button->screen->frame().maxX() - button->midX);
+      v = hi(screen) - (hi(button->screen->frame()) - mid);
   }
-  return within(x, screen.minX(), screen.maxX(), kEdgeMargin);
+  return within(v, lo(screen), hi(screen), kEdgeMargin);
+}
+}  // namespace
+
+double anchorX(const Screen& anchor, const std::optional<ButtonPlace>& button) {
+  return alongAxis(anchor, button, false);
 }
 
 double anchorY(const Screen& anchor, const std::optional<ButtonPlace>& button) {
-  const Rect screen = anchor.frame();
-  double y = screen.maxY() - kEdgeMargin;
-  if (button) {
-    y = button->midY;
-    if (button->screen && button->screen->displayId() != anchor.displayId())
-      y = screen.maxY() - (button->screen->frame().maxY() - button->midY);
-  }
-  return within(y, screen.minY(), screen.maxY(), kEdgeMargin);
+  return alongAxis(anchor, button, true);
 }
 
 Hang hangBeside(const Screen& screen, PanelEdge edge, const std::optional<ButtonPlace>& button) {
