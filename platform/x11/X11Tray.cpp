@@ -2,7 +2,6 @@
 
 #include <map>
 #include <set>
-#include <tuple>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
