@@ -54,6 +54,8 @@ class AppPopoverTest : public AppOnDisplay {
     probe->click(500, 400);
     ASSERT_TRUE(pumpUntil([&] { return active() == terminal; })) << "the terminal never took the focus";
     ASSERT_NO_FATAL_FAILURE(startSession("popover-e2e", "Popover end to end"));
+    // Two pixels a point: the desktop's font resolution says so.
+    if (scale() != 1) probe->setRootText("RESOURCE_MANAGER", "Xft.dpi:\t" + std::to_string(96 * scale()) + "\n");
     ASSERT_NO_FATAL_FAILURE(launch());
   }
 
@@ -89,8 +91,10 @@ class AppPopoverTest : public AppOnDisplay {
     probe->sync();
     return w;
   }
-  // Where the panel is: along the top unless a test says otherwise.
+  // Where the panel is: along the top unless a test says otherwise; and
+  // how many pixels a point is.
   virtual bool panelAtBottom() const { return false; }
+  virtual int scale() const { return 1; }
   // The row of the panel a click on its item is made in.
   int itemY() const { return panelAtBottom() ? kScreenHeight - 12 : 12; }
   // The panel: a dock along the top or bottom edge that reserves its height.
@@ -235,14 +239,22 @@ TEST_F(AppPopoverTest, ItOpensUnderThePanelInsideTheScreensEdgeAndNoWindowOfOurs
 }
 
 // The same desktop with the panel along the bottom, as KDE Plasma and
-// many XFCE users have it.
+// many XFCE users have it; at one and at two pixels a point (where the
+// screen is 640 × 400 points, smaller than the popover likes).
 class AppPopoverBottomPanelTest : public AppPopoverTest {
  protected:
   bool panelAtBottom() const override { return true; }
+  void opensOverThePanelAndTheItemsMenuDoesToo();
 };
 
-TEST_F(AppPopoverBottomPanelTest, ItOpensOverThePanelAndTheItemsMenuDoesTooAMarginFromTheEdge) {
+class AppPopoverBottomPanelScale2Test : public AppPopoverBottomPanelTest {
+ protected:
+  int scale() const override { return 2; }
+};
+
+void AppPopoverBottomPanelTest::opensOverThePanelAndTheItemsMenuDoesToo() {
   ASSERT_NO_FATAL_FAILURE(parkMainWindow());
+  const int margin = 8 * scale();
   // The tray near the right end: the popover stands on the panel, a margin
   // in from the screen's right edge.
   clickItem(kScreenWidth - 6, 30);
@@ -252,14 +264,14 @@ TEST_F(AppPopoverBottomPanelTest, ItOpensOverThePanelAndTheItemsMenuDoesTooAMarg
     at = probe->frame(popover());
     const int bottom = at ? at->y + static_cast<int>(at->height) : 0;
     return at && bottom <= kScreenHeight - kPanelHeight && bottom >= kScreenHeight - kPanelHeight - 2 &&
-           at->x + static_cast<int>(at->width) <= kScreenWidth - 8 &&
-           at->x + static_cast<int>(at->width) >= kScreenWidth - 12;
-  })) << "the popover did not open over the panel, 8 pixels in from the edge\n"
+           at->x + static_cast<int>(at->width) <= kScreenWidth - margin &&
+           at->x + static_cast<int>(at->width) >= kScreenWidth - margin - 4;
+  })) << "the popover did not open over the panel, " << margin << " pixels in from the edge\n"
       << popoverLog();
   EXPECT_GE(at->y, 0) << "the popover runs off the top";
   EXPECT_NE(popoverLog().find(" edge=bottom"), std::string::npos) << popoverLog();
   settle(0.5);
-  screenshot("popover-over-bottom-panel");
+  screenshot("popover-over-bottom-panel-scale" + std::to_string(scale()));
   probe->key(static_cast<uint8_t>(xKeycodeFor(keycode::kEscape)));
   ASSERT_TRUE(pumpUntil([&] { return !popoverShown(); }));
 
@@ -272,17 +284,18 @@ TEST_F(AppPopoverBottomPanelTest, ItOpensOverThePanelAndTheItemsMenuDoesTooAMarg
     menu = probe->findNamed(probe->topLevels(), "Glimmerpod", "_NET_WM_WINDOW_TYPE_POPUP_MENU");
     shown = menu && probe->viewable(menu) ? probe->frame(menu) : std::nullopt;
     return shown.has_value();
-  })) << "no menu came: " << [&] {
-    std::string seen;
-    for (xcb_window_t w : probe->viewableTopLevels()) {
-      auto types = probe->cardinals(w, "_NET_WM_WINDOW_TYPE");
-      seen += "[" + probe->text(w, "_NET_WM_NAME") + " " + std::to_string(types.empty() ? 0 : types[0]) + "] ";
-    }
-    return seen + " popup=" + std::to_string(probe->atom("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
-  }() << "\n" << popoverLog();
+  })) << "no menu came\n" << popoverLog();
   EXPECT_EQ(shown->y + static_cast<int>(shown->height), kScreenHeight - kPanelHeight) << "the menu is not on the panel";
-  EXPECT_EQ(shown->x + static_cast<int>(shown->width), kScreenWidth - 8) << "the menu is flush with the edge";
-  screenshot("menu-over-bottom-panel");
+  EXPECT_EQ(shown->x + static_cast<int>(shown->width), kScreenWidth - margin) << "the menu is flush with the edge";
+  screenshot("menu-over-bottom-panel-scale" + std::to_string(scale()));
+}
+
+TEST_F(AppPopoverBottomPanelTest, ItOpensOverThePanelAndTheItemsMenuDoesTooAMarginFromTheEdge) {
+  opensOverThePanelAndTheItemsMenuDoesToo();
+}
+
+TEST_F(AppPopoverBottomPanelScale2Test, ItOpensOverThePanelAndTheItemsMenuDoesTooAMarginFromTheEdge) {
+  opensOverThePanelAndTheItemsMenuDoesToo();
 }
 
 }  // namespace
