@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <optional>
 
 #include "app/program/WaylandBackends.h"
 #include "app/program/WaylandKeyNames.h"
@@ -11,6 +12,18 @@
 namespace gp {
 
 namespace {
+// A bar's edge as the tray's placement names it.
+std::optional<PanelEdge> panelEdgeOfBar(sway::BarEdge bar) {
+  switch (bar) {
+    case sway::BarEdge::Top: return PanelEdge::Top;
+    case sway::BarEdge::Bottom: return PanelEdge::Bottom;
+    case sway::BarEdge::Left: return PanelEdge::Left;
+    case sway::BarEdge::Right: return PanelEdge::Right;
+    case sway::BarEdge::None: break;
+  }
+  return std::nullopt;
+}
+
 constexpr std::size_t kMaxBarConfig = 1 << 20;
 
 // waybar's configuration, read when asked (it may change while we run), from
@@ -52,7 +65,9 @@ Expected<WaylandBackendServices> startSwayBackend(const WaylandBackendContext& c
   };
   out.trayClickPlace = [weak = std::weak_ptr<sway::SwayDesktopServices>(sway)](int x, int y) {
     auto s = weak.lock();
-    return s ? s->trayClickOnScreen(x, y) : std::pair{x, y};
+    if (!s) return X11Tray::ClickPoint{x, y, std::nullopt};
+    const sway::TrayClick p = s->trayClickOnScreen(x, y);
+    return X11Tray::ClickPoint{p.x, p.y, panelEdgeOfBar(p.bar)};
   };
   out.blindSpots = {"which tab of a terminal shows (but kitty's and WezTerm's, through their remote control)"};
   out.owner = sway;

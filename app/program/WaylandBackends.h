@@ -20,6 +20,7 @@
 #include "platform/system/Spaces.h"
 #include "platform/system/WindowList.h"
 #include "platform/system/Workspace.h"
+#include "platform/x11/X11Tray.h"
 
 namespace gp {
 
@@ -55,8 +56,9 @@ struct WaylandBackendServices {
   // asked to be; none where it does.
   std::function<void(std::uint32_t xid, int x, int y, bool sticky)> placeX11Window;
   // Where a tray host's click point (StatusNotifierItem's Activate) lies in
-  // root pixels, where the host does not give it so; none where it does.
-  std::function<std::pair<int, int>(int x, int y)> trayClickPlace;
+  // root pixels, and its panel's edge when the desktop tells, where the host
+  // does not give it so; none where it does.
+  X11Tray::ClickPlace trayClickPlace;
   std::vector<std::string> blindSpots;  // what it cannot see or do, for the log
   std::vector<std::string> notes;       // more lines for the log
   std::shared_ptr<void> owner;

@@ -110,7 +110,7 @@ void StatusPopover::open() {
   pinFocusedTerminal(rows);
   popover_.setAppearance(app_.appearance());
   std::optional<Screen> screen = placeAnchor(rows.size());
-  showBelowAnchor();
+  showBesideAnchor();
 
   Window* window = popover_.window();
   if (window) {
@@ -153,6 +153,20 @@ double StatusPopover::band(const Screen& screen) const {
   return bands_.band(screen, button, fullscreen);
 }
 
+pp::Hang StatusPopover::hangOn(const Screen& screen) const {
+  std::optional<pp::ButtonPlace> place;
+  if (item_ && item_->button()) {
+    StatusBarButton& button = *item_->button();
+    const Rect r = button.convertRectToScreen(button.bounds());
+    place = pp::ButtonPlace{r.midX(), item_->window().screen(), r.midY(), item_->window().frame()};
+  }
+  const PanelEdge edge = item_ ? item_->panelEdge() : PanelEdge::Top;
+  // Under a top panel the menu-bar bands say how far down (a bar that
+  // hides, a full-screen Space); the other edges have only the work area.
+  if (edge == PanelEdge::Top) return {edge, screen.frame().maxY() - band(screen), pp::anchorX(screen, place)};
+  return pp::hangBeside(screen, edge, place);
+}
+
 std::optional<Screen> StatusPopover::placeAnchor(std::size_t rowCount) {
   std::optional<Screen> buttonScreen = item_->window().screen();
   std::optional<Screen> screen =
@@ -163,28 +177,34 @@ std::optional<Screen> StatusPopover::placeAnchor(std::size_t rowCount) {
     log_.log(line);
     return std::nullopt;
   }
-  StatusBarButton& button = *item_->button();
-  const double x =
-      pp::anchorX(*screen, pp::ButtonPlace{button.convertRectToScreen(button.bounds()).midX(), buttonScreen});
-  const double top = screen->frame().maxY() - band(*screen);
+  hang_ = hangOn(*screen);
   PopoverAnchor& anchor = ensureAnchor();
-  anchor.setFrame(pp::anchorFrame(x, top), false);
+  anchor.setFrame(pp::anchorFrame(hang_), false);
   anchor.orderFrontRegardless();
-  std::snprintf(line, sizeof line, "open rows=%zu screen=%s anchorX=%.0f band=%.0f anchor=%s anchorVisible=%d size=%s",
-                rowCount, rectToText(screen->frame()).c_str(), x, band(*screen), rectToText(anchor.frame()).c_str(),
-                anchor.isVisible() ? 1 : 0, sizeToText(controller_->preferredContentSize()).c_str());
+  // The band: how far the line is in from the screen's edge on that side.
+  const Rect f = screen->frame();
+  const double in = hang_.edge == PanelEdge::Top      ? f.maxY() - hang_.line
+                    : hang_.edge == PanelEdge::Bottom ? hang_.line - f.minY()
+                    : hang_.edge == PanelEdge::Left   ? hang_.line - f.minX()
+                                                      : f.maxX() - hang_.line;
+  std::snprintf(line, sizeof line,
+                "open rows=%zu screen=%s anchorX=%.0f band=%.0f anchor=%s anchorVisible=%d size=%s edge=%s", rowCount,
+                rectToText(f).c_str(), pp::anchorFrame(hang_).midX(), in, rectToText(anchor.frame()).c_str(),
+                anchor.isVisible() ? 1 : 0, sizeToText(controller_->preferredContentSize()).c_str(),
+                panelEdgeName(hang_.edge));
   log_.log(line);
   return screen;
 }
 
-void StatusPopover::showBelowAnchor() {
+void StatusPopover::showBesideAnchor() {
   PopoverAnchor& anchor = ensureAnchor();
   View& content = *anchor.contentView();
-  popover_.show(content.bounds(), content, RectEdge::MinY);
+  const RectEdge side = pp::popoverSide(hang_.edge);
+  popover_.show(content.bounds(), content, side);
   if (!popover_.isShown()) {
     log_.log("show did NOT take → retrying once");
     anchor.orderFrontRegardless();
-    popover_.show(content.bounds(), content, RectEdge::MinY);
+    popover_.show(content.bounds(), content, side);
   }
   Window* window = popover_.window();
   char line[256];
@@ -196,7 +216,7 @@ void StatusPopover::showBelowAnchor() {
 void StatusPopover::clampOnce(const Screen& screen) {
   Window* window = popover_.window();
   if (!window) return;
-  if (auto moved = pp::clampedFrame(window->frame(), screen.frame(), band(screen), screen.visibleFrame()))
+  if (auto moved = pp::clampedFrame(window->frame(), hangOn(screen), screen.visibleFrame()))
     window->setFrame(*moved, true);
 }
 

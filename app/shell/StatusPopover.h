@@ -1,10 +1,11 @@
 #pragma once
-// The session popover that drops from the status item. A left click (or the
+// The session popover that opens from the status item. A left click (or the
 // "open" hot key) toggles it; a right click offers the one-item Quit menu.
 // It never hangs from the status button itself: an invisible anchor panel
-// goes under the menu-bar band of the screen holding the pointer, at the
-// button's distance from that screen's right edge, and while the popover is
-// open its window's top edge is pinned under that band every 1/60 s. While
+// goes beside the item's panel on the screen holding the pointer (under the
+// menu-bar band for a top panel, on the work area's edge for a bottom or
+// side one), at the button's place along that panel, and while the popover
+// is open its window's near side is pinned there every 1/60 s. While
 // open, a press in another application closes it and Return, keypad Enter
 // and the up and down arrows typed into it move and choose the list's
 // selection; keys typed into any other window of ours pass untouched. Every
@@ -29,6 +30,7 @@
 #include "app/shell/MenuPopover.h"
 #include "app/shell/PopoverAnchor.h"
 #include "app/shell/PopoverLog.h"
+#include "app/shell/PopoverPlacement.h"
 #include "platform/foundation/LoopHandle.h"
 #include "platform/system/Subscription.h"
 #include "platform/ui/Popover.h"
@@ -96,7 +98,9 @@ class StatusPopover final : public PopoverDelegate {
   void open();
   void pinFocusedTerminal(const std::vector<SessionRow>& rows);
   std::optional<Screen> placeAnchor(std::size_t rowCount);
-  void showBelowAnchor();
+  // Where the popover hangs on a screen, from the item's panel edge.
+  popoverplacement::Hang hangOn(const Screen& screen) const;
+  void showBesideAnchor();
   void clampOnce(const Screen& screen);
   void startClampTimer();
   void installMonitors();
@@ -111,6 +115,7 @@ class StatusPopover final : public PopoverDelegate {
   std::shared_ptr<StatusItem> item_;
   std::unique_ptr<PopoverAnchor> anchor_;
   MenuBands bands_;
+  popoverplacement::Hang hang_;
   LoopHandle clampTimer_;
   Subscription clickMonitor_;
   Subscription keyMonitor_;

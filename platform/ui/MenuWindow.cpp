@@ -5,6 +5,7 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuPlacement.h"
 #include "platform/ui/MenuView.h"
 
 namespace gp {
@@ -42,12 +43,9 @@ MenuWindow::MenuWindow(Application& app, std::shared_ptr<Menu> menu, Point scree
   setContentView(view_);
   Rect f = frame();
   f.origin = {screenTopLeft.x, screenTopLeft.y - f.size.height};
-  // A menu never hangs off the screen it opens on.
-  if (auto s = Screen::containing(app.server(), screenTopLeft)) {
-    Rect v = s->visibleFrame();
-    f.origin.x = std::clamp(f.origin.x, v.minX(), std::max(v.minX(), v.maxX() - f.size.width));
-    f.origin.y = std::clamp(f.origin.y, v.minY(), std::max(v.minY(), v.maxY() - f.size.height));
-  }
+  // A menu never hangs off the screen it opens on, nor sits flush against
+  // an edge it was moved off.
+  if (auto s = Screen::containing(app.server(), screenTopLeft)) f = menuplacement::keptInside(f, s->visibleFrame());
   setFrame(f);
 }
 

@@ -19,7 +19,8 @@ class MenuWindow : public Panel {
   static constexpr double kVerticalPadding = 4;
   static constexpr double kMinWidth = 120;
 
-  // Top-left corner at `screenTopLeft`, moved inside the screen's visible frame.
+  // Top-left corner at `screenTopLeft`, moved inside the screen's visible
+  // frame (MenuPlacement).
   MenuWindow(Application& app, std::shared_ptr<Menu> menu, Point screenTopLeft);
 
   const std::shared_ptr<Menu>& menu() const { return menu_; }

@@ -5,6 +5,9 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuPlacement.h"
+#include "platform/ui/MenuWindow.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 
@@ -71,11 +74,20 @@ void StatusItem::buttonDidChange() {
   if (length_ == kVariableLength && width() != laidOutWidth_) bar_.layoutItems();
 }
 
+PanelEdge StatusItem::panelEdge() const {
+  if (panelEdge_) return *panelEdge_;
+  auto screen = window_ ? window_->screen() : std::nullopt;
+  return screen ? panelEdgeOf(window_->frame(), screen->frame(), screen->visibleFrame()) : PanelEdge::Top;
+}
+
 bool StatusItem::popUpMenu() {
   if (!menu_ || !window_) return false;
-  Rect f = window_->frame();
+  const Rect f = window_->frame();
+  Point topLeft{f.minX(), f.minY()};
+  if (auto screen = window_->screen())
+    topLeft = menuplacement::besidePanel(f, MenuWindow::sizeFor(*menu_), panelEdge(), screen->visibleFrame());
   button_->setHighlighted(true);
-  bool chosen = window_->application().popUpMenu(menu_, {f.minX(), f.minY()}, window_->appearance());
+  bool chosen = window_->application().popUpMenu(menu_, topLeft, window_->appearance());
   button_->setHighlighted(false);
   return chosen;
 }

@@ -5,9 +5,11 @@
 // the caller keeps it, and dropping it takes it out of the bar.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/graphics/Image.h"
+#include "platform/ui/PanelEdge.h"
 #include "platform/ui/StatusBarButton.h"
 
 namespace gp {
@@ -40,7 +42,14 @@ class StatusItem {
   // The window that shows the button.
   Window& window() const { return *window_; }
 
-  // Opens the menu below the button; false without one.
+  // The screen edge the panel showing the item lies along: the one a tray
+  // reported with its last click, else the one the item's window is nearest
+  // to on its screen (top when it has none). What opens from the item opens
+  // on the work area's side of that panel.
+  PanelEdge panelEdge() const;
+  void setPanelEdge(std::optional<PanelEdge> edge) { panelEdge_ = edge; }
+
+  // Opens the menu beside the button, away from its panel; false without one.
   bool popUpMenu();
 
   // The menu a right click on the item shows, made anew each time it is
@@ -75,6 +84,7 @@ class StatusItem {
   std::shared_ptr<Menu> menu_;
   MenuSource menuSource_;
   TrayLook trayLook_;
+  std::optional<PanelEdge> panelEdge_;
   std::unique_ptr<Window> window_;
 };
 

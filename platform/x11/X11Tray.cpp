@@ -2,10 +2,10 @@
 
 #include <map>
 #include <set>
-#include <tuple>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/PanelEdge.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
@@ -171,6 +171,9 @@ void X11Tray::Impl::shownChanged() {
   for (const auto& [number, item] : items) shown = shown || item->isShown();
   if (shown == server.statusItemsInTray()) return;
   server.setStatusItemsInTray(shown);
+  // Back in its own window, an item opens by where that window is.
+  if (!shown)
+    for (StatusItem* item : app.statusBar().items()) item->setPanelEdge(std::nullopt);
   app.statusBar().layoutItems();
 }
 
@@ -179,15 +182,15 @@ Rect X11Tray::Impl::place(const StatusItem& item, Size size, size_t index) {
   Rect visible = primary ? primary->visibleFrame() : Rect::make(0, 0, 1440, 900);
   auto clicked = clickedAt.find(item.window().windowNumber());
   if (server.statusItemsInTray() && clicked != clickedAt.end()) {
-    Point p = clicked->second;
-    auto screen = Screen::containing(server, p);
-    Rect frame = screen ? screen->frame() : visible;
-    // The button's bottom edge at the click, so what opens below the button
-    // opens below the click; a tray along the bottom edge opens it under
-    // the top of the work area instead.
-    Rect area = screen ? screen->visibleFrame() : visible;
-    double bottom = p.y >= frame.midY() ? p.y : area.maxY() - size.height;
-    return Rect::make(p.x - size.width / 2, bottom, size.width, size.height);
+    // The button on the panel's side of the click, its inner edge there:
+    // what opens beside the button opens at the click, off the panel.
+    const Point p = clicked->second;
+    switch (item.panelEdge()) {
+      case PanelEdge::Top: return Rect::make(p.x - size.width / 2, p.y, size.width, size.height);
+      case PanelEdge::Bottom: return Rect::make(p.x - size.width / 2, p.y - size.height, size.width, size.height);
+      case PanelEdge::Left: return Rect::make(p.x - size.width, p.y - size.height / 2, size.width, size.height);
+      case PanelEdge::Right: return Rect::make(p.x, p.y - size.height / 2, size.width, size.height);
+    }
   }
   double right = visible.maxX() - StatusBar::kRightInset - static_cast<double>(index) * (size.width + StatusBar::kItemSpacing);
   return Rect::make(right - size.width, visible.maxY() - size.height, size.width, size.height);
@@ -200,8 +203,23 @@ void X11Tray::Impl::click(uint32_t number, int x, int y, MouseButton button) {
   // The press of this click, read first: the popover tells by it whether
   // the click closes or opens.
   desktop.readPending();
-  if (clickPlace) std::tie(x, y) = clickPlace(x, y);
-  ScreenPoint p = server.geometry().pixelsToScreen(x, y);
+  std::optional<PanelEdge> edge;
+  if (clickPlace) {
+    const X11Tray::ClickPoint placed = clickPlace(x, y);
+    x = placed.x;
+    y = placed.y;
+    edge = placed.edge;
+  }
+  // The panel's edge from the clicked pixel's middle: a bottom panel's top
+  // row then lies below the work area, not on its edge.
+  const ScreenPoint mid = server.geometry().pixelsToScreen(x + 0.5, y + 0.5);
+  if (!edge) {
+    auto screen = Screen::containing(server, {mid.x, mid.y});
+    if (!screen) screen = Screen::primary(server);
+    if (screen) edge = panelEdgeAt({mid.x, mid.y}, screen->frame(), screen->visibleFrame());
+  }
+  if (StatusItem* item = statusItem(number)) item->setPanelEdge(edge);
+  const ScreenPoint p = server.geometry().pixelsToScreen(x, y);
   clickedAt[number] = {p.x, p.y};
   app.statusBar().layoutItems();
   // A click in the middle of the button, as the pointer would make it; the

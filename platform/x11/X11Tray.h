@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/PanelEdge.h"
+
 namespace gp {
 
 class X11Desktop;
@@ -36,8 +38,14 @@ class X11Tray {
   X11Tray& operator=(const X11Tray&) = delete;
 
   // Where a tray host's click point lies in root pixels, for hosts that give
-  // it otherwise (a bar on a Wayland desktop gives it within the bar).
-  using ClickPlace = std::function<std::pair<int, int>(int x, int y)>;
+  // it otherwise (a bar on a Wayland desktop gives it within the bar), and
+  // the edge its panel is along where the desktop says (else it is judged
+  // from the display's work area).
+  struct ClickPoint {
+    int x = 0, y = 0;
+    std::optional<PanelEdge> edge;
+  };
+  using ClickPlace = std::function<ClickPoint(int x, int y)>;
   void setClickPlace(ClickPlace place);
   // Whether a tray shows the items now.
   bool inTray() const;

@@ -75,6 +75,102 @@ TEST(PopoverPlacement, TheWindowStaysInsideTheWorkAreasSidesByAMargin) {
   for (const Case& c : cases) EXPECT_EQ(pp::clampedFrame(c.window, s, 31, area), c.moved) << c.what;
 }
 
+// A screen (y up) whose work area leaves out a panel along one edge.
+Screen withPanel(std::uint32_t id, Rect frame, PanelEdge edge, double thickness, EdgeInsets safe = {}) {
+  ScreenInfo info;
+  info.displayId = id;
+  info.frame = {frame.minX(), frame.minY(), frame.size.width, frame.size.height};
+  Rect area = frame;
+  switch (edge) {
+    case PanelEdge::Top: area.size.height -= thickness; break;
+    case PanelEdge::Bottom: area = Rect::make(frame.minX(), frame.minY() + thickness, frame.size.width,
+                                              frame.size.height - thickness); break;
+    case PanelEdge::Left: area = Rect::make(frame.minX() + thickness, frame.minY(), frame.size.width - thickness,
+                                            frame.size.height); break;
+    case PanelEdge::Right: area.size.width -= thickness; break;
+  }
+  info.visibleFrame = {area.minX(), area.minY(), area.size.width, area.size.height};
+  return Screen(info, safe);
+}
+
+TEST(PopoverPlacement, BesideABottomOrSidePanelItHangsFromTheWorkAreasEdgeAtTheButton) {
+  const Rect laptop = Rect::make(0, 0, 1440, 900);
+  const Screen bottom = withPanel(1, laptop, PanelEdge::Bottom, 28);
+  const Screen left = withPanel(1, laptop, PanelEdge::Left, 48);
+  const Screen right = withPanel(1, laptop, PanelEdge::Right, 48);
+  const Screen second = withPanel(2, Rect::make(1440, 0, 1920, 1080), PanelEdge::Bottom, 32);
+  const Screen tiny = withPanel(3, Rect::make(0, 0, 320, 240), PanelEdge::Bottom, 20);
+  // The button's window with its inner edge at the click.
+  auto button = [](const Screen& on, Rect frame) {
+    return pp::ButtonPlace{frame.midX(), on, frame.midY(), frame};
+  };
+  struct Case {
+    const char* what;
+    Screen on;
+    PanelEdge edge;
+    std::optional<pp::ButtonPlace> button;
+    pp::Hang hang;
+  } cases[] = {
+      {"bottom: on the panel's inner edge at the button", bottom, PanelEdge::Bottom,
+       button(bottom, Rect::make(680, -10, 40, 24)), {PanelEdge::Bottom, 28, 700}},
+      {"bottom, a click above the panel: over the button", bottom, PanelEdge::Bottom,
+       button(bottom, Rect::make(680, 16, 40, 24)), {PanelEdge::Bottom, 40, 700}},
+      {"bottom, the tray in the right corner: 12 in", bottom, PanelEdge::Bottom,
+       button(bottom, Rect::make(1420, -10, 40, 24)), {PanelEdge::Bottom, 28, 1428}},
+      {"bottom, no button window: at the right end", bottom, PanelEdge::Bottom, std::nullopt,
+       {PanelEdge::Bottom, 28, 1428}},
+      {"left: beside the panel at the button's height", left, PanelEdge::Left,
+       button(left, Rect::make(-16, 388, 40, 24)), {PanelEdge::Left, 48, 400}},
+      {"left, the tray at the top corner: 12 in", left, PanelEdge::Left, button(left, Rect::make(-16, 888, 40, 24)),
+       {PanelEdge::Left, 48, 888}},
+      {"right: beside the panel", right, PanelEdge::Right, button(right, Rect::make(1416, 588, 40, 24)),
+       {PanelEdge::Right, 1392, 600}},
+      {"right, the button's inner edge inside the area", right, PanelEdge::Right,
+       button(right, Rect::make(1380, 588, 40, 24)), {PanelEdge::Right, 1380, 600}},
+      {"the second monitor: its own panel, the button as far from its right edge", second, PanelEdge::Bottom,
+       button(bottom, Rect::make(1380, -10, 40, 24)), {PanelEdge::Bottom, 32, 3360 - 40}},
+      {"a tiny screen", tiny, PanelEdge::Bottom, button(tiny, Rect::make(290, -4, 40, 24)),
+       {PanelEdge::Bottom, 20, 308}},
+      {"a bottom safe area deeper than the panel", withPanel(1, laptop, PanelEdge::Bottom, 10, {0, 0, 20, 0}),
+       PanelEdge::Bottom, std::nullopt, {PanelEdge::Bottom, 20, 1428}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pp::hangBeside(c.on, c.edge, c.button), c.hang) << c.what;
+}
+
+TEST(PopoverPlacement, ThePopoverShowsOffThePanelAndItsNearSideIsPinnedToTheLine) {
+  EXPECT_EQ(pp::popoverSide(PanelEdge::Top), RectEdge::MinY);
+  EXPECT_EQ(pp::popoverSide(PanelEdge::Bottom), RectEdge::MaxY);
+  EXPECT_EQ(pp::popoverSide(PanelEdge::Left), RectEdge::MaxX);
+  EXPECT_EQ(pp::popoverSide(PanelEdge::Right), RectEdge::MinX);
+  EXPECT_EQ(pp::anchorFrame({PanelEdge::Bottom, 28, 700}), Rect::make(688, 28, 24, 1));
+  EXPECT_EQ(pp::anchorFrame({PanelEdge::Left, 48, 400}), Rect::make(48, 388, 1, 24));
+  EXPECT_EQ(pp::anchorFrame({PanelEdge::Right, 1392, 400}), Rect::make(1391, 388, 1, 24));
+
+  const Rect bottomArea = Rect::make(0, 28, 1440, 872), rightArea = Rect::make(0, 0, 1392, 900);
+  struct Case {
+    const char* what;
+    Rect window;
+    pp::Hang hang;
+    Rect area;
+    std::optional<Rect> moved;
+  } cases[] = {
+      {"bottom: its bottom on the line", Rect::make(500, 29, 384, 500), {PanelEdge::Bottom, 28, 700}, bottomArea,
+       Rect::make(500, 28, 384, 500)},
+      {"bottom, at the right edge: 8 in", Rect::make(1100, 28, 384, 500), {PanelEdge::Bottom, 28, 1428}, bottomArea,
+       Rect::make(1440 - 8 - 384, 28, 384, 500)},
+      {"bottom, in place", Rect::make(500, 28.3, 384, 500), {PanelEdge::Bottom, 28, 700}, bottomArea, std::nullopt},
+      {"right: its right side on the line", Rect::make(1000, 300, 384, 500), {PanelEdge::Right, 1392, 550},
+       rightArea, Rect::make(1008, 300, 384, 500)},
+      {"right, low on the screen: 8 over the bottom", Rect::make(1008, -100, 384, 500), {PanelEdge::Right, 1392, 20},
+       rightArea, Rect::make(1008, 8, 384, 500)},
+      {"left: its left side on the line, 8 under the top", Rect::make(49, 500, 384, 500), {PanelEdge::Left, 48, 880},
+       Rect::make(48, 0, 1392, 900), Rect::make(48, 392, 384, 500)},
+      {"a tiny screen: the line held, the bottom-left inside", Rect::make(0, 30, 384, 300),
+       {PanelEdge::Bottom, 20, 160}, Rect::make(0, 20, 320, 220), Rect::make(8, 20, 384, 300)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pp::clampedFrame(c.window, c.hang, c.area), c.moved) << c.what;
+}
+
 TEST(MenuBandsTest, OnTheButtonsScreenTheBandNeverEndsAboveTheWorkArea) {
   // A tray's button stands at the click, inside a 31-point panel: the
   // popover goes under the panel, not under the click.

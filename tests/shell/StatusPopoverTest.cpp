@@ -105,7 +105,7 @@ TEST_F(StatusPopoverTest, OpensUnderTheBandOfTheScreenUnderThePointerAndLogsWher
               "open rows=2 screen=" + rectToText(screen->frame()) + format(" anchorX=%.0f band=%.0f", x,
                                                                            screen->frame().maxY() - c.top) +
                   " anchor=" + rectToText(anchor) + " anchorVisible=1 size=" +
-                  sizeToText(content().preferredContentSize()));
+                  sizeToText(content().preferredContentSize()) + " edge=top");
     // Shown centred under the anchor within the work area; then the pin
     // keeps it 8 points in from the sides.
     const double width = popoverWindow()->frame().size.width;
@@ -127,6 +127,80 @@ TEST_F(StatusPopoverTest, OpensUnderTheBandOfTheScreenUnderThePointerAndLogsWher
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "toggle → close (was shown)");
     EXPECT_EQ(lines.back(), "didClose");
+  }
+}
+
+// A screen whose work area leaves out a panel along one edge.
+ScreenInfo withPanel(std::uint32_t id, Rect frame, PanelEdge edge, double thickness) {
+  ScreenInfo info = screenInfo(id, frame, 0);
+  Rect area = frame;
+  if (edge == PanelEdge::Bottom) area = Rect::make(frame.minX(), frame.minY() + thickness, frame.size.width,
+                                                   frame.size.height - thickness);
+  if (edge == PanelEdge::Left) area = Rect::make(frame.minX() + thickness, frame.minY(), frame.size.width - thickness,
+                                                 frame.size.height);
+  if (edge == PanelEdge::Right) area.size.width -= thickness;
+  info.visibleFrame = {area.minX(), area.minY(), area.size.width, area.size.height};
+  info.menuBarThickness = 0;
+  return info;
+}
+
+TEST_F(StatusPopoverTest, BesideABottomOrSidePanelItOpensOffThePanelInsideTheWorkArea) {
+  const Rect laptop = Rect::make(0, 0, 1440, 900);
+  struct Case {
+    const char* what;
+    std::vector<ScreenInfo> screens;
+    Point click;                           // where the tray was clicked; the button's inner edge is there
+    std::optional<PanelEdge> reported;     // what a tray said, else judged from the button's window
+    PanelEdge edge;
+    std::function<double(const Rect& popover)> nearSide;
+    double line;
+  } cases[] = {
+      {"a bottom panel: over it", {withPanel(1, laptop, PanelEdge::Bottom, 28)}, {1380, 14}, std::nullopt,
+       PanelEdge::Bottom, [](const Rect& r) { return r.minY(); }, 28},
+      {"a left panel: to its right", {withPanel(1, laptop, PanelEdge::Left, 48)}, {24, 300}, PanelEdge::Left,
+       PanelEdge::Left, [](const Rect& r) { return r.minX(); }, 48},
+      {"a right panel: to its left", {withPanel(1, laptop, PanelEdge::Right, 48)}, {1416, 880}, PanelEdge::Right,
+       PanelEdge::Right, [](const Rect& r) { return r.maxX(); }, 1392},
+      {"the second monitor's bottom panel", {kPrimary, withPanel(2, Rect::make(1440, 0, 1920, 1080), PanelEdge::Bottom, 32)},
+       {3300, 16}, PanelEdge::Bottom, PanelEdge::Bottom, [](const Rect& r) { return r.minY(); }, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell.reset();
+    server.setScreens(c.screens);
+    const Point click = c.click;
+    const PanelEdge edge = c.edge;
+    app.statusBar().setPlacement([click, edge](const StatusItem&, Size s, std::size_t) {
+      switch (edge) {
+        case PanelEdge::Left: return Rect::make(click.x - s.width, click.y - s.height / 2, s.width, s.height);
+        case PanelEdge::Right: return Rect::make(click.x, click.y - s.height / 2, s.width, s.height);
+        default: return Rect::make(click.x - s.width / 2, click.y - s.height, s.width, s.height);
+      }
+    });
+    makeShell();
+    item().setPanelEdge(c.reported);
+    server.movePointer({c.click.x, c.click.y});
+    shell->togglePopover();
+    settle();
+    ASSERT_TRUE(shell->isPopoverShown());
+    loop.advance(1.0 / 60 + 0.001);
+    const Rect popover = popoverWindow()->frame();
+    auto screen = Screen::containing(server, c.click);
+    ASSERT_TRUE(screen);
+    const Rect area = screen->visibleFrame();
+    EXPECT_EQ(c.nearSide(popover), c.line) << rectToText(popover);
+    EXPECT_TRUE(popover.minX() >= area.minX() && popover.maxX() <= area.maxX() && popover.minY() >= area.minY() &&
+                popover.maxY() <= area.maxY())
+        << rectToText(popover) << " outside the work area " << rectToText(area);
+    // Along the panel it stays near the click.
+    if (isHorizontal(c.edge))
+      EXPECT_TRUE(popover.maxX() >= c.click.x - 20 && popover.minX() <= c.click.x) << rectToText(popover);
+    else
+      EXPECT_TRUE(popover.maxY() >= c.click.y - 20 && popover.minY() <= c.click.y) << rectToText(popover);
+    EXPECT_NE(lastLogLine("open ").find(std::string(" edge=") + panelEdgeName(c.edge)), std::string::npos);
+    shell->togglePopover();
+    settle();
+    EXPECT_FALSE(shell->isPopoverShown());
   }
 }
 

@@ -4,7 +4,8 @@
 // key brings its popover to the front, the next-session key raises the native
 // terminal of the session that needs the user, and the ring goes around it.
 // With waybar as the tray host, the item shows in the bar and a click on it
-// opens the popover under the bar at the item. Keys and clicks come from a
+// opens the popover beside the bar at the item (under a top bar, over a
+// bottom one). Keys and clicks come from a
 // virtual keyboard and pointer; focus is read back from sway's tree.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
@@ -113,6 +114,18 @@ class SwayAppTest : public ::testing::Test {
   std::string log() { return home.read("app.log"); }
   // The ids of the windows the program shows, once their number holds still
   // for half a second.
+  // The output's pixels to `name`.png in the folder GP_TEST_SCREENSHOTS
+  // names, when it names one and grim is there: a picture to look at.
+  void screenshot(const std::string& name) {
+    const char* folder = ::getenv("GP_TEST_SCREENSHOTS");
+    if (!folder || !*folder || std::system("command -v grim > /dev/null 2>&1") != 0) return;
+    const std::string shot = sway->dir() + "/" + name + ".png";
+    if (!sway->exec("'grim " + shot + "'") || !waitFor([&] { return files::exists(shot); }, 5)) return;
+    ::usleep(200000);  // grim writes the file as it goes
+    (void)std::system(("cp " + shot + " '" + std::string(folder) + "/'").c_str());
+  }
+  void clickTheItemInWaybar(bool atBottom);
+
   std::set<std::int64_t> ourWindowsOnceStill() {
     std::set<std::int64_t> ours;
     size_t seen = 0;
@@ -207,25 +220,31 @@ TEST_F(SwayAppTest, HotKeysOpenThePopoverAndJumpIntoTheNativeTerminal) {
                       << log();
 }
 
-TEST_F(SwayAppTest, TheItemShowsInWaybarAndItsClickOpensThePopoverUnderTheBar) {
+// waybar 30 px high along the top or bottom with the tray at its right end,
+// the item clicked there: the popover, a window of ours that takes the
+// focus, hangs from the bar's inner edge at the bar's right end.
+void SwayAppTest::clickTheItemInWaybar(bool atBottom) {
   if (std::system("command -v waybar > /dev/null 2>&1") != 0) GTEST_SKIP() << "waybar is not installed";
-  // A bar 30 px high along the top with the tray at its right end, in the
-  // configuration both waybar and the program read.
+  // The configuration both waybar and the program read.
   ::chmod(home.path().c_str(), 0755);
   const std::string config = home.file(".config/waybar");
   ASSERT_TRUE(files::makeDirs(config).ok());
-  ASSERT_TRUE(files::writeAtomic(config + "/config", R"({"layer": "top", "position": "top", "height": 30,
+  ASSERT_TRUE(files::writeAtomic(config + "/config", std::string(R"({"layer": "top", "position": ")") +
+                                                         (atBottom ? "bottom" : "top") + R"(", "height": 30,
       "modules-left": ["sway/workspaces"], "modules-right": ["tray"], "tray": {"icon-size": 22}})")
                   .ok());
   ASSERT_EQ(std::system(("chown -R " + std::to_string(sway->uid()) + " " + home.path()).c_str()), 0);
   ASSERT_TRUE(sway->exec("'env DBUS_SESSION_BUS_ADDRESS=\"" + bus->line() + "\" XDG_CONFIG_HOME=" +
                          home.file(".config") + " waybar > " + sway->dir() + "/waybar.log 2>&1'"));
-  // The bar keeps its room: the workspace starts below it.
-  auto workspaceTop = [&] {
+  // The bar keeps its room: the workspace stops short of it.
+  auto workspaceRect = [&] {
     auto reply = sway->ipc().requestJson(sway::Message::GetWorkspaces);
-    return reply && reply->is_array() && !reply->empty() ? (*reply)[0]["rect"].value("y", 0) : 0;
+    return reply && reply->is_array() && !reply->empty() ? sway::rectOf((*reply)[0]) : ScreenRect{};
   };
-  ASSERT_TRUE(waitFor([&] { return workspaceTop() == 30; })) << "waybar did not come up";
+  ASSERT_TRUE(waitFor([&] {
+    const ScreenRect r = workspaceRect();
+    return atBottom ? r.y == 0 && r.height == 1000 - 30 : r.y == 30;
+  })) << "waybar did not come up";
   launch();
   if (HasFatalFailure()) return;
 
@@ -245,33 +264,42 @@ TEST_F(SwayAppTest, TheItemShowsInWaybarAndItsClickOpensThePopoverUnderTheBar) {
     return items.find("StatusNotifierItem") != std::string::npos;
   })) << items;
 
-  // A click on the item (waybar gives Activate the point within the item):
-  // the popover, a window of ours that takes the focus, hangs from the
-  // bar's lower edge at the bar's right end, where the item is.
+  // A click on the item (waybar gives Activate the point within the item).
   std::string why;
   auto pointer = swaytest::VirtualPointer::connect(sway->waylandSocket(), &why);
   ASSERT_TRUE(pointer) << why;
-  const int itemX = 1578;
+  const int itemX = 1578, itemY = atBottom ? 1000 - 15 : 15;
   const std::set<std::int64_t> before = ourWindowsOnceStill();
   // Ours and new; sway may show it once before it is moved into place. The
   // watcher lists the item a moment before the bar draws it: a click that
   // met no item yet is made again.
+  auto placed = [&](const SwayWindow& w) { return atBottom ? w.rect.maxY() > 900 : w.rect.y < 100; };
   std::optional<SwayWindow> popover;
-  for (int attempt = 0; attempt < 3 && !popover; ++attempt) {
-    ASSERT_TRUE(pointer->click(itemX, 15, 1600, 1000));
+  for (int attempt = 0; attempt < 3 && !(popover && placed(*popover)); ++attempt) {
+    ASSERT_TRUE(pointer->click(itemX, itemY, 1600, 1000));
     waitFor([&] {
       for (const SwayWindow& w : sway->views())
         if (w.pid == pid && !before.contains(w.id)) popover = w;
-      return popover && popover->rect.y < 100;
+      return popover && placed(*popover);
     }, 5);
   }
   ASSERT_TRUE(popover) << "no popover came\n" << log();
   EXPECT_TRUE(popover->focused);
-  EXPECT_GE(popover->rect.y, 30) << "the popover covers the bar";
-  EXPECT_LE(popover->rect.y, 40) << "the popover hangs below the bar, not mid-screen";
+  if (atBottom) {
+    EXPECT_LE(popover->rect.maxY(), 1000 - 30) << "the popover covers the bar";
+    EXPECT_GE(popover->rect.maxY(), 1000 - 40) << "the popover stands on the bar, not mid-screen";
+  } else {
+    EXPECT_GE(popover->rect.y, 30) << "the popover covers the bar";
+    EXPECT_LE(popover->rect.y, 40) << "the popover hangs below the bar, not mid-screen";
+  }
   EXPECT_GE(popover->rect.maxX(), itemX - 20) << "the popover is not at the item";
   EXPECT_LE(popover->rect.maxX(), 1600);
+  screenshot(atBottom ? "waybar-bottom-popover" : "waybar-top-popover");
 }
+
+TEST_F(SwayAppTest, TheItemShowsInWaybarAndItsClickOpensThePopoverUnderTheBar) { clickTheItemInWaybar(false); }
+
+TEST_F(SwayAppTest, WithWaybarAtTheBottomTheClickOpensThePopoverAboveTheBar) { clickTheItemInWaybar(true); }
 
 }  // namespace
 }  // namespace gp

@@ -1,6 +1,7 @@
 // Where a click on our item in a bar under sway lies on the screen: on the
 // focused output, on the bar's inner edge, which the workspace area's room
-// for the bar gives away, at the end of the bar that holds the tray.
+// for the bar gives away, at the end of the bar that holds the tray, with
+// the bar's edge.
 #include <gtest/gtest.h>
 
 #include "platform/wayland/sway/SwayTrayClick.h"
@@ -32,22 +33,26 @@ TEST(SwayTrayClick, PutsTheClickOnItsOutputBesideTheBarAtTheTraysEnd) {
   } cases[] = {
       // Bars give the point within the item (10, 15).
       {"a bar 30 px high along the top, tray on the right", one, Json::array({workspace("1", rect(0, 30, 1600, 970))}),
-       TrayEnd::Right, {10, 15}, {1599, 30}},
+       TrayEnd::Right, {10, 15}, {1599, 30, sway::BarEdge::Top}},
       {"a bar along the bottom", one, Json::array({workspace("1", rect(0, 0, 1600, 972))}), TrayEnd::Right, {10, 12},
-       {1599, 971}},
+       {1599, 972, sway::BarEdge::Bottom}},
       {"the tray on the left", one, Json::array({workspace("1", rect(0, 30, 1600, 970))}), TrayEnd::Left, {10, 15},
-       {10, 30}},
+       {10, 30, sway::BarEdge::Top}},
       {"the tray in the middle", one, Json::array({workspace("1", rect(0, 30, 1600, 970))}), TrayEnd::Center, {10, 15},
-       {800, 30}},
+       {800, 30, sway::BarEdge::Top}},
+      {"a bar along the left side, tray at its bottom", one, Json::array({workspace("1", rect(40, 0, 1560, 1000))}),
+       TrayEnd::Right, {12, 10}, {40, 999, sway::BarEdge::Left}},
+      {"a bar along the right side, tray at its top", one, Json::array({workspace("1", rect(0, 0, 1560, 1000))}),
+       TrayEnd::Left, {12, 10}, {1560, 10, sway::BarEdge::Right}},
       {"the bar on the focused second output", Json::array({left, right}),
        Json::array({workspace("1", rect(0, 0, 1600, 1000)), workspace("2", rect(1600, 26, 1280, 774))}),
-       TrayEnd::Right, {10, 10}, {2879, 26}},
+       TrayEnd::Right, {10, 10}, {2879, 26, sway::BarEdge::Top}},
       {"no bar keeps room: the point as given, on its output", Json::array({left, right}),
        Json::array({workspace("2", rect(1600, 0, 1280, 800))}), TrayEnd::Right, {100, 10}, {1700, 10}},
       {"no bar and a point on the output already", Json::array({left, right}),
        Json::array({workspace("2", rect(1600, 0, 1280, 800))}), TrayEnd::Right, {2000, 10}, {2000, 10}},
       {"no focused output: the first active one", Json::array({output("A", rect(0, 0, 800, 600), false, "1")}),
-       Json::array({workspace("1", rect(0, 24, 800, 576))}), TrayEnd::Right, {7, 5}, {799, 24}},
+       Json::array({workspace("1", rect(0, 24, 800, 576))}), TrayEnd::Right, {7, 5}, {799, 24, sway::BarEdge::Top}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,7 +71,7 @@ TEST(SwayTrayClick, AsksSwayAndKeepsThePointWhenSwayCannotSay) {
   sway.replies[sway::Message::GetOutputs] = R"([{"name":"A","active":true,"focused":true,"current_workspace":"1",
                                                "rect":{"x":0,"y":0,"width":1600,"height":1000}}])";
   sway.replies[sway::Message::GetWorkspaces] = R"([{"name":"1","rect":{"x":0,"y":30,"width":1600,"height":970}}])";
-  EXPECT_EQ(sway::trayClickOnScreen(sway, {10, 14}, TrayEnd::Right), (TrayClick{1599, 30}));
+  EXPECT_EQ(sway::trayClickOnScreen(sway, {10, 14}, TrayEnd::Right), (TrayClick{1599, 30, sway::BarEdge::Top}));
   sway.replies[sway::Message::GetOutputs] = "not json";
   EXPECT_EQ(sway::trayClickOnScreen(sway, {5, 6}, TrayEnd::Right), (TrayClick{5, 6}));
 }

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kPanelHeight = 31;
 constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
 
 class AppPopoverTest : public AppOnDisplay {
  protected:
@@ -39,6 +40,7 @@ class AppPopoverTest : public AppOnDisplay {
     // The manager takes the strut into the work area.
     ASSERT_TRUE(pumpUntil([&] {
       auto area = probe->cardinals(probe->root(), "_NET_WORKAREA");
+      if (panelAtBottom()) return area.size() >= 4 && area[1] == 0 && area[3] == kScreenHeight - kPanelHeight;
       return area.size() >= 4 && area[1] == static_cast<uint32_t>(kPanelHeight);
     })) << "the panel's strut never reached the work area: " << [&] {
       std::string seen;
@@ -52,6 +54,8 @@ class AppPopoverTest : public AppOnDisplay {
     probe->click(500, 400);
     ASSERT_TRUE(pumpUntil([&] { return active() == terminal; })) << "the terminal never took the focus";
     ASSERT_NO_FATAL_FAILURE(startSession("popover-e2e", "Popover end to end"));
+    // Two pixels a point: the desktop's font resolution says so.
+    if (scale() != 1) probe->setRootText("RESOURCE_MANAGER", "Xft.dpi:\t" + std::to_string(96 * scale()) + "\n");
     ASSERT_NO_FATAL_FAILURE(launch());
   }
 
@@ -87,10 +91,20 @@ class AppPopoverTest : public AppOnDisplay {
     probe->sync();
     return w;
   }
-  // The panel: a dock along the top edge that reserves its height.
+  // Where the panel is: along the top unless a test says otherwise; and
+  // how many pixels a point is.
+  virtual bool panelAtBottom() const { return false; }
+  virtual int scale() const { return 1; }
+  // The row of the panel a click on its item is made in.
+  int itemY() const { return panelAtBottom() ? kScreenHeight - 12 : 12; }
+  // The panel: a dock along the top or bottom edge that reserves its height.
   void makePanel() {
-    panel = makeWindow("Panel", 0, 0, kScreenWidth, kPanelHeight, "_NET_WM_WINDOW_TYPE_DOCK", 0);
-    const uint32_t strut[12] = {0, 0, kPanelHeight, 0, 0, 0, 0, 0, 0, kScreenWidth - 1, 0, 0};
+    const bool bottom = panelAtBottom();
+    panel = makeWindow("Panel", 0, bottom ? kScreenHeight - kPanelHeight : 0, kScreenWidth, kPanelHeight,
+                       "_NET_WM_WINDOW_TYPE_DOCK", 0);
+    const uint32_t top[12] = {0, 0, kPanelHeight, 0, 0, 0, 0, 0, 0, kScreenWidth - 1, 0, 0};
+    const uint32_t below[12] = {0, 0, 0, kPanelHeight, 0, 0, 0, 0, 0, 0, 0, kScreenWidth - 1};
+    const uint32_t* strut = bottom ? below : top;
     xcb_change_property(probe->c(), XCB_PROP_MODE_REPLACE, panel, probe->atom("_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, 12, strut);
     xcb_change_property(probe->c(), XCB_PROP_MODE_REPLACE, panel, probe->atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32,
@@ -126,11 +140,11 @@ class AppPopoverTest : public AppOnDisplay {
   // A click on the panel's item: press, `gapMs` later release, then the
   // host's Activate, as a panel sends it on release.
   void clickItem(int x, int gapMs) {
-    probe->moveTo(x, 12);
+    probe->moveTo(x, itemY());
     probe->press();
     if (gapMs > 0) pumpUntil([] { return false; }, gapMs / 1000.0);
     probe->release();
-    trayCall("Activate", x, 12);
+    trayCall("Activate", x, itemY());
   }
   void settle(double seconds = 0.7) { pumpUntil([] { return false; }, seconds); }
   // Key presses that reached the terminal since the last call.
@@ -222,6 +236,66 @@ TEST_F(AppPopoverTest, ItOpensUnderThePanelInsideTheScreensEdgeAndNoWindowOfOurs
   }
   EXPECT_GE(ours, 3) << "the main window, the capsule's own and the popover at least";
   EXPECT_GE(shownOthers, 1) << "the popover at least";
+}
+
+// The same desktop with the panel along the bottom, as KDE Plasma and
+// many XFCE users have it; at one and at two pixels a point (where the
+// screen is 640 × 400 points, smaller than the popover likes).
+class AppPopoverBottomPanelTest : public AppPopoverTest {
+ protected:
+  bool panelAtBottom() const override { return true; }
+  void opensOverThePanelAndTheItemsMenuDoesToo();
+};
+
+class AppPopoverBottomPanelScale2Test : public AppPopoverBottomPanelTest {
+ protected:
+  int scale() const override { return 2; }
+};
+
+void AppPopoverBottomPanelTest::opensOverThePanelAndTheItemsMenuDoesToo() {
+  ASSERT_NO_FATAL_FAILURE(parkMainWindow());
+  const int margin = 8 * scale();
+  // The tray near the right end: the popover stands on the panel, a margin
+  // in from the screen's right edge.
+  clickItem(kScreenWidth - 6, 30);
+  ASSERT_TRUE(pumpUntil([&] { return popoverShown(); })) << popoverLog();
+  std::optional<DisplayProbe::Frame> at;
+  ASSERT_TRUE(pumpUntil([&] {
+    at = probe->frame(popover());
+    const int bottom = at ? at->y + static_cast<int>(at->height) : 0;
+    return at && bottom <= kScreenHeight - kPanelHeight && bottom >= kScreenHeight - kPanelHeight - 2 &&
+           at->x + static_cast<int>(at->width) <= kScreenWidth - margin &&
+           at->x + static_cast<int>(at->width) >= kScreenWidth - margin - 4;
+  })) << "the popover did not open over the panel, " << margin << " pixels in from the edge\n"
+      << popoverLog();
+  EXPECT_GE(at->y, 0) << "the popover runs off the top";
+  EXPECT_NE(popoverLog().find(" edge=bottom"), std::string::npos) << popoverLog();
+  settle(0.5);
+  screenshot("popover-over-bottom-panel-scale" + std::to_string(scale()));
+  probe->key(static_cast<uint8_t>(xKeycodeFor(keycode::kEscape)));
+  ASSERT_TRUE(pumpUntil([&] { return !popoverShown(); }));
+
+  // A host that draws no menu asks the item for it: ours stands on the
+  // panel too, a margin from the right edge rather than flush with it.
+  trayCall("ContextMenu", kScreenWidth - 6, itemY());
+  xcb_window_t menu = 0;
+  std::optional<DisplayProbe::Frame> shown;
+  ASSERT_TRUE(pumpUntil([&] {
+    menu = probe->findNamed(probe->topLevels(), "Glimmerpod", "_NET_WM_WINDOW_TYPE_POPUP_MENU");
+    shown = menu && probe->viewable(menu) ? probe->frame(menu) : std::nullopt;
+    return shown.has_value();
+  })) << "no menu came\n" << popoverLog();
+  EXPECT_EQ(shown->y + static_cast<int>(shown->height), kScreenHeight - kPanelHeight) << "the menu is not on the panel";
+  EXPECT_EQ(shown->x + static_cast<int>(shown->width), kScreenWidth - margin) << "the menu is flush with the edge";
+  screenshot("menu-over-bottom-panel-scale" + std::to_string(scale()));
+}
+
+TEST_F(AppPopoverBottomPanelTest, ItOpensOverThePanelAndTheItemsMenuDoesTooAMarginFromTheEdge) {
+  opensOverThePanelAndTheItemsMenuDoesToo();
+}
+
+TEST_F(AppPopoverBottomPanelScale2Test, ItOpensOverThePanelAndTheItemsMenuDoesTooAMarginFromTheEdge) {
+  opensOverThePanelAndTheItemsMenuDoesToo();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kXfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
 constexpr int kPanelHeight = 28;
+constexpr int kScreenWidth = 1280, kScreenHeight = 800;
 
 // A child of the test's, stopped with its process group when this goes.
 struct Child {
@@ -43,6 +44,8 @@ struct Plugin {
   const char* name;    // the panel's name for it
   const char* module;  // the library it loads
 };
+
+const Plugin kSystray{"systray", "libsystray.so"};
 
 class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
  protected:
@@ -75,6 +78,58 @@ class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
     sd_bus_flush_close_unref(b);
     return has != 0;
   }
+  // The display, a window manager, the bus and XFCE's panel with the plugin
+  // along the top or bottom, up and drawn; `before` holds its strip then.
+  // Skips when a program is missing.
+  void startPanel(const Plugin& plugin, bool atBottom) {
+    const std::string library = std::string("/usr/lib/x86_64-linux-gnu/xfce4/panel/plugins/") + plugin.module;
+    for (const std::string& program : {std::string("/usr/bin/xfce4-panel"), std::string(kXfconfd), library,
+                                       std::string("/usr/bin/dbus-monitor")})
+      if (::access(program.c_str(), X_OK) != 0 && ::access(program.c_str(), R_OK) != 0)
+        GTEST_SKIP() << program << " is missing (scripts/setup installs it)";
+    display = VirtualDisplay::start();
+    ASSERT_TRUE(display) << "Xvfb did not start";
+    manager = WindowManager::start(display->name);
+    ASSERT_TRUE(manager);
+    bus = PrivateBus::start(PrivateBus::Services::Installed);  // the panel starts its settings store on demand
+    ASSERT_TRUE(bus) << "dbus-daemon did not start";
+    probe = std::make_unique<DisplayProbe>(display->name);
+    ASSERT_TRUE(probe->ok());
+    const std::string channels = home.file("config/xfce4/xfconf/xfce-perchannel-xml");
+    ASSERT_TRUE(files::makeDirs(channels).ok());
+    ASSERT_TRUE(files::writeAtomic(files::joinPath(channels, "xfce4-panel.xml"),
+                                   xfcePanelConfig(plugin.name, kPanelHeight, atBottom))
+                    .ok());
+    xfconfd = run({kXfconfd}, "xfconfd.log");
+    ASSERT_TRUE(test::pollUntil([&] { return nameOwned("org.xfce.Xfconf"); })) << "xfconfd did not start";
+    panel = run({"xfce4-panel"}, "panel.log");
+    ASSERT_TRUE(test::pollUntil([&] { return nameOwned("org.kde.StatusNotifierWatcher"); }, 20))
+        << "the panel's plugin never took the tray: " << home.read("panel.log");
+    stripTop = atBottom ? kScreenHeight - kPanelHeight : 0;
+    // The panel is up once its strip is one even colour, not the root's.
+    ASSERT_TRUE(test::pollUntil([&] {
+      before = probe->capture(0, stripTop, kScreenWidth, kPanelHeight);
+      if (!before) return false;
+      const Rgba8 a = before->pixel(100, 10), b = before->pixel(500, 20), c = before->pixel(300, 5);
+      return a == b && b == c && a.r + a.g + a.b > 150;
+    }, 20)) << "the panel never showed";
+  }
+  // How many pixels of the panel's strip differ from `before`, and the
+  // rightmost column that does.
+  std::pair<int, int> stripChanges() {
+    auto now = probe->capture(0, stripTop, kScreenWidth, kPanelHeight);
+    int differ = 0, right = -1;
+    for (int y = 0; now && y < kPanelHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        Rgba8 a = before->pixel(x, y), b = now->pixel(x, y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) {
+          ++differ;
+          right = std::max(right, x);
+        }
+      }
+    return {differ, right};
+  }
+
   // The dbusmenu method calls the monitor saw so far.
   int menuCalls() {
     std::ifstream in(home.file("monitor.log"));
@@ -87,43 +142,21 @@ class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
 
   test::TempDir home;
   std::unique_ptr<VirtualDisplay> display;
+  std::unique_ptr<WindowManager> manager;
   std::unique_ptr<PrivateBus> bus;
+  std::unique_ptr<DisplayProbe> probe;
+  std::unique_ptr<Child> xfconfd, panel;
+  std::optional<Image> before;
+  int stripTop = 0;
 };
 
 TEST_P(XfcePanelTrayTest, TheItemShowsInThePanelWhichReadsItsMenuWithoutALoop) {
   GP_REQUIRE_OWN_PROCESS_VIEW();
   const Plugin plugin = GetParam();
-  const std::string library = std::string("/usr/lib/x86_64-linux-gnu/xfce4/panel/plugins/") + plugin.module;
-  for (const std::string& program : {std::string("/usr/bin/xfce4-panel"), std::string(kXfconfd), library,
-                                     std::string("/usr/bin/dbus-monitor")})
-    if (::access(program.c_str(), X_OK) != 0 && ::access(program.c_str(), R_OK) != 0)
-      GTEST_SKIP() << program << " is missing (scripts/setup installs it)";
-  display = VirtualDisplay::start();
-  ASSERT_TRUE(display) << "Xvfb did not start";
-  auto manager = WindowManager::start(display->name);
-  ASSERT_TRUE(manager);
-  bus = PrivateBus::start(PrivateBus::Services::Installed);  // the panel starts its settings store on demand
-  ASSERT_TRUE(bus) << "dbus-daemon did not start";
-  DisplayProbe probe(display->name);
-  ASSERT_TRUE(probe.ok());
-  const std::string channels = home.file("config/xfce4/xfconf/xfce-perchannel-xml");
-  ASSERT_TRUE(files::makeDirs(channels).ok());
-  ASSERT_TRUE(files::writeAtomic(files::joinPath(channels, "xfce4-panel.xml"), xfcePanelConfig(plugin.name, kPanelHeight)).ok());
-
-  auto xfconfd = run({kXfconfd}, "xfconfd.log");
-  ASSERT_TRUE(test::pollUntil([&] { return nameOwned("org.xfce.Xfconf"); })) << "xfconfd did not start";
-  auto panel = run({"xfce4-panel"}, "panel.log");
-  ASSERT_TRUE(test::pollUntil([&] { return nameOwned("org.kde.StatusNotifierWatcher"); }, 20))
-      << "the panel's plugin never took the tray: " << home.read("panel.log");
+  ASSERT_NO_FATAL_FAILURE(startPanel(plugin, false));
+  if (IsSkipped()) return;
   auto monitor = run({"dbus-monitor", "--address", bus->address, "--profile"}, "monitor.log");
-  // The panel is up once its strip is one even colour, not the root's.
-  std::optional<Image> before;
-  ASSERT_TRUE(test::pollUntil([&] {
-    before = probe.capture(0, 0, 1280, kPanelHeight);
-    if (!before) return false;
-    const Rgba8 a = before->pixel(100, 10), b = before->pixel(500, 20), c = before->pixel(300, 5);
-    return a == b && b == c && a.r + a.g + a.b > 150;
-  }, 20)) << "the panel never showed";
+  DisplayProbe& probe = *this->probe;
 
   BuiltProgram app;
   ASSERT_TRUE(files::makeDirs(home.file("app")).ok());
@@ -134,17 +167,7 @@ TEST_P(XfcePanelTrayTest, TheItemShowsInThePanelWhichReadsItsMenuWithoutALoop) {
     return own && !probe.viewable(own);
   }, 20)) << "the capsule stayed in a window of its own";
   // The panel draws it: its strip changes where the item sits.
-  auto changed = [&] {
-    auto now = probe.capture(0, 0, 1280, kPanelHeight);
-    int differ = 0;
-    for (int y = 0; now && y < kPanelHeight; ++y)
-      for (int x = 0; x < 1280; ++x) {
-        Rgba8 a = before->pixel(x, y), b = now->pixel(x, y);
-        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++differ;
-      }
-    return differ;
-  };
-  ASSERT_TRUE(test::pollUntil([&] { return changed() > 40; }, 20)) << "the panel never drew the item";
+  ASSERT_TRUE(test::pollUntil([&] { return stripChanges().first > 40; }, 20)) << "the panel never drew the item";
   if (const char* folder = ::getenv("GP_TEST_SCREENSHOTS"); folder && *folder)
     if (auto shot = probe.capture(0, 0, 1280, 60)) (void)shot->writePng(files::joinPath(folder, std::string("xfce-") + plugin.name + ".png"));
 
@@ -156,8 +179,59 @@ TEST_P(XfcePanelTrayTest, TheItemShowsInThePanelWhichReadsItsMenuWithoutALoop) {
   EXPECT_TRUE(nameOwned("org.kde.StatusNotifierWatcher"));
 }
 
+// With the panel's own tray plugin (the separate status-notifier plugin
+// opens the item's menu itself on a left click and never asks it to activate).
+TEST_F(XfcePanelTrayTest, AClickOnTheItemInABottomPanelOpensThePopoverAboveThePanel) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
+  ASSERT_NO_FATAL_FAILURE(startPanel(kSystray, true));
+  if (IsSkipped()) return;
+  BuiltProgram app;
+  ASSERT_TRUE(files::makeDirs(home.file("app")).ok());
+  ASSERT_TRUE(app.start(home.file("app"), display->name, bus->address).ok());
+  std::pair<int, int> drawn;
+  ASSERT_TRUE(test::pollUntil([&] {
+    drawn = stripChanges();
+    return drawn.first > 40;
+  }, 20)) << "the panel never drew the item";
+  // The panel tells the item where the click was when it is let go: a real
+  // click on the item's middle, a little left of its rightmost drawn column.
+  const int itemX = drawn.second - 8, itemY = kScreenHeight - kPanelHeight / 2;
+  xcb_window_t popover = 0;
+  std::optional<DisplayProbe::Frame> at;
+  for (int attempt = 0; attempt < 3 && !at; ++attempt) {
+    probe->click(itemX, itemY);
+    test::pollUntil([&] {
+      popover = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_UTILITY");
+      at = popover && probe->viewable(popover) ? probe->frame(popover) : std::nullopt;
+      return at.has_value();
+    }, 5);
+  }
+  ASSERT_TRUE(at) << "no popover came after clicks at " << itemX << "," << itemY << "\n" << home.read("app/.claude/glimmerpod/popover-debug.log");
+  // Pinned over the panel within a moment of showing.
+  test::pollUntil([&] {
+    at = probe->frame(popover);
+    return at && at->y + static_cast<int>(at->height) <= kScreenHeight - kPanelHeight;
+  }, 3);
+  ASSERT_TRUE(at);
+  // The work area the panel's strut leaves: the popover stands on its bottom edge.
+  const std::vector<uint32_t> area = probe->cardinals(probe->root(), "_NET_WORKAREA");
+  ASSERT_GE(area.size(), 4u);
+  const int workBottom = static_cast<int>(area[1] + area[3]);
+  EXPECT_GE(workBottom, kScreenHeight - kPanelHeight - 2) << "the panel's strut is not along the bottom";
+  const int bottom = at->y + static_cast<int>(at->height), right = at->x + static_cast<int>(at->width);
+  EXPECT_EQ(bottom, workBottom) << "the popover does not stand on the panel\n" << home.read("app/.claude/glimmerpod/popover-debug.log");
+  EXPECT_GE(at->y, 0);
+  EXPECT_LE(right, kScreenWidth - 8) << "closer than 8 pixels to the right edge";
+  EXPECT_TRUE(at->x <= itemX && right >= itemX - 20) << "the popover is not at the item: " << at->x << ".." << right;
+  if (const char* folder = ::getenv("GP_TEST_SCREENSHOTS"); folder && *folder) {
+    test::pollUntil([] { return false; }, 0.5);
+    if (auto shot = probe->capture(0, 0, kScreenWidth, kScreenHeight))
+      (void)shot->writePng(files::joinPath(folder, "xfce-bottom-systray.png"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Plugins, XfcePanelTrayTest,
-                         ::testing::Values(Plugin{"systray", "libsystray.so"}, Plugin{"sntray", "libsntray-xfce.so"}),
+                         ::testing::Values(kSystray, Plugin{"sntray", "libsntray-xfce.so"}),
                          [](const ::testing::TestParamInfo<Plugin>& p) { return std::string(p.param.name); });
 
 }  // namespace

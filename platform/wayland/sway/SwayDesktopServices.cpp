@@ -75,10 +75,9 @@ void SwayDesktopServices::handleInputEvent(const nlohmann::json& body) {
   hotKeys_->setLayout(std::move(layout));
 }
 
-std::pair<int, int> SwayDesktopServices::trayClickOnScreen(int x, int y) {
+TrayClick SwayDesktopServices::trayClickOnScreen(int x, int y) {
   const TrayEnd end = barConfig_ ? trayEndInWaybarConfig(barConfig_()) : TrayEnd::Right;
-  const TrayClick p = sway::trayClickOnScreen(*ipc_, {x, y}, end);
-  return {p.x, p.y};
+  return sway::trayClickOnScreen(*ipc_, {x, y}, end);
 }
 
 }  // namespace gp::sway

@@ -22,6 +22,7 @@
 #include "platform/system/WindowList.h"
 #include "platform/system/Workspace.h"
 #include "platform/wayland/XkbLayoutKeys.h"
+#include "platform/wayland/sway/SwayTrayClick.h"
 
 namespace gp {
 class MainLoop;
@@ -64,8 +65,8 @@ class SwayDesktopServices {
   // every workspace when `sticky`.
   void placeX11Window(std::uint32_t xid, int x, int y, bool sticky);
   // Where a tray host's click on our item (Activate's point) lies, in
-  // layout pixels (SwayTrayClick).
-  std::pair<int, int> trayClickOnScreen(int x, int y);
+  // layout pixels, and the bar's edge (SwayTrayClick).
+  TrayClick trayClickOnScreen(int x, int y);
 
  private:
   SwayDesktopServices() = default;

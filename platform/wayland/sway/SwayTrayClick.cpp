@@ -63,18 +63,32 @@ std::optional<TrayClick> trayClickOnScreen(const Json& outputs, const Json& work
   TrayClick out = onScreen ? p : TrayClick{static_cast<int>(screen.x) + p.x, static_cast<int>(screen.y) + p.y};
   auto area = areaOf(*output, workspaces);
   if (!area || area->width <= 0 || area->height <= 0) return out;
+  // On the line between the bar and the work area, which what opens beside
+  // the bar opens from.
+  const bool across = area->y > screen.y || area->maxY() < screen.maxY();
   if (area->y > screen.y) {
     out.y = static_cast<int>(area->y);  // a bar along the top
+    out.bar = BarEdge::Top;
   } else if (area->maxY() < screen.maxY()) {
-    out.y = static_cast<int>(area->maxY()) - 1;  // one along the bottom
+    out.y = static_cast<int>(area->maxY());  // one along the bottom
+    out.bar = BarEdge::Bottom;
+  } else if (area->x > screen.x) {
+    out.x = static_cast<int>(area->x);  // one along the left side
+    out.bar = BarEdge::Left;
+  } else if (area->maxX() < screen.maxX()) {
+    out.x = static_cast<int>(area->maxX());  // one along the right side
+    out.bar = BarEdge::Right;
   } else {
     return out;
   }
-  // The point is within the item: the tray's end of the bar tells where.
+  // The point is within the item: the tray's end of the bar tells where
+  // (a side bar's first modules are at its top).
+  const double from = across ? screen.x : screen.y, length = across ? screen.width : screen.height;
+  int& along = across ? out.x : out.y;
   switch (end) {
-    case TrayEnd::Left: out.x = static_cast<int>(screen.x) + p.x; break;
-    case TrayEnd::Center: out.x = static_cast<int>(screen.center().x); break;
-    case TrayEnd::Right: out.x = static_cast<int>(screen.maxX()) - 1; break;
+    case TrayEnd::Left: along = static_cast<int>(from) + (across ? p.x : p.y); break;
+    case TrayEnd::Center: along = static_cast<int>(from + length / 2); break;
+    case TrayEnd::Right: along = static_cast<int>(from + length) - 1; break;
   }
   return out;
 }

@@ -4,11 +4,12 @@
 // gives Activate a point within the item, not on the screen. What sway does
 // say is the room a bar keeps for itself: the focused output's workspace
 // area stops short of the output's edge by the bar's height. So the click is
-// put on that output, on the bar's inner edge (below a bar at the top, above
-// one at the bottom), at the end of the bar that holds the tray (the right
-// one unless waybar's configuration says otherwise): what opens from the
-// item opens beside the bar, near the item. Without a bar the point stays as
-// given, moved onto the output when it is not on it.
+// put on that output, on the bar's inner edge (the line between it and the
+// work area), at the end of the bar that holds the tray (the right one, or
+// a side bar's bottom, unless waybar's configuration says otherwise), and
+// the bar's edge goes with it: what opens from the item opens beside the
+// bar, near the item. Without a bar the point stays as given, moved onto
+// the output when it is not on it.
 #include <optional>
 #include <string_view>
 
@@ -18,8 +19,12 @@
 
 namespace gp::sway {
 
+// The output edge a bar keeps room along.
+enum class BarEdge { None, Top, Bottom, Left, Right };
+
 struct TrayClick {
   int x = 0, y = 0;  // layout pixels
+  BarEdge bar = BarEdge::None;  // the bar's edge, where its room shows it
   bool operator==(const TrayClick&) const = default;
 };
 
