@@ -1,0 +1,187 @@
+// Every text a user must read shows whole: the main window on each tab (the
+// Settings tab's whole page, every section), the popover over sessions in
+// every status, in both languages and at scale 1 and 2. A text counts as cut
+// when it is ellipsised, runs past its layer's width or needs more height
+// than its layer has. Only texts that give way by design may be cut: a
+// session's title, folder and step, a project's path, numbers squeezed into
+// a chart.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/model/ListModel.h"
+#include "app/settings/AppSettings.h"
+#include "app/settingswindow/SettingsDeepLink.h"
+#include "app/settingswindow/SettingsPane.h"
+#include "app/settingswindow/SettingsSectionBar.h"
+#include "app/shell/AppShell.h"
+#include "app/shell/MainWindowController.h"
+#include "app/statswindow/StatsPane.h"
+#include "app/usage/EventsLog.h"
+#include "app/widgets/WidgetContext.h"
+#include "platform/desktop/SimulatedAccessibility.h"
+#include "platform/foundation/ManualScheduler.h"
+#include "platform/foundation/MemoryDefaults.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/TextFit.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MemoryWindowServer.h"
+#include "tests/support/TempDir.h"
+#include "tools/MainWindowScene.h"
+#include "tools/SampleSessions.h"
+
+namespace gp::test {
+namespace {
+
+// Where a cut is the design: the text gives way to the room the row has.
+const std::vector<std::string> kMayCut = {
+    "card/title",  // a session row's title
+};
+
+bool mayCut(const CutText& cut) {
+  for (const std::string& name : kMayCut) {
+    const std::string tail = "/" + name;
+    if (cut.path == name || (cut.path.size() >= tail.size() && cut.path.compare(cut.path.size() - tail.size(), tail.size(), tail) == 0))
+      return true;
+  }
+  return false;
+}
+
+struct Look {
+  prefs::Language language;
+  double scale;
+};
+
+std::string lookName(const ::testing::TestParamInfo<Look>& info) {
+  return std::string(info.param.language == prefs::Language::zh ? "zh" : "en") + "_scale" +
+         std::to_string(static_cast<int>(info.param.scale));
+}
+
+class TextsFit : public ::testing::TestWithParam<Look> {
+ protected:
+  TextsFit() {
+    ScreenInfo screen = server.screens().front();
+    screen.scaleFactor = GetParam().scale;
+    server.setScreens({screen});
+    loop.setWallTime(mainscene::kNow);
+    mainscene::writeHistory(data.path());
+    mainscene::writeLog(data.path() + "/events.jsonl");
+    settings.setLanguage(GetParam().language);
+    rows = sample::sessions(8, loop.wallNow());
+    for (SessionRow& row : rows) row.cwd = "/home/ada/code/" + row.folder;
+    usage.sessionPct = 35;
+    usage.weekPct = 62;
+    usage.weekResetsAt = mainscene::kNow + 2.5 * 86'400;
+  }
+
+  // Every cut text of the window's views that is not cut by design, one a line.
+  static std::string cutTexts(const Window& window) {
+    std::string out;
+    if (!window.contentView()) return out;
+    const View* root = window.contentView();
+    while (root->superview()) root = root->superview();
+    for (const CutText& cut : findCutTexts(*root->layer()))
+      if (!mayCut(cut)) out += "\n  " + cut.describe(); else if (getenv("GP_SHOW_MAYCUT")) printf("maycut %s\n", cut.describe().c_str());
+    return out;
+  }
+  static void expectNoneCut(const Window& window) {
+    const std::string cut = cutTexts(window);
+    EXPECT_TRUE(cut.empty()) << "cut texts:" << cut;
+  }
+
+  TempDir data;
+  ManualScheduler loop;
+  MemoryDefaults defaults;
+  NotificationCenter center{loop};
+  AppSettings settings{defaults, center, data.path(), [] { return std::vector<std::string>{"en-US"}; }};
+  AppSettings::ScopedShared shared{settings};
+  MemoryWindowServer server;
+  Application app{{&loop, &loop.mediaClock(), &server}};
+  WidgetContext ctx{settings, loop.wallClock(), app};
+  ListModel model{settings, loop.wallClock()};
+  std::vector<SessionRow> rows;
+  UsageSnapshot usage;
+};
+
+TEST_P(TextsFit, NoTextOfTheMainWindowIsCutOnAnyTab) {
+  ProjectHistory history(data.path(), data.path() + "/no-claude.json", loop.wallClock());
+  EventsLog log;
+  SettingsDeepLink deepLink;
+  MainWindowPanes panes;
+  panes.stats = [&](const PaneLinks&) {
+    return std::make_shared<StatsPane>(ctx, log, data.path() + "/events.jsonl", Calendar("UTC0"));
+  };
+  panes.settings = [&](const PaneLinks&) {
+    auto pane = std::make_shared<SettingsPane>(ctx, SettingsPaneServices{app, deepLink});
+    for (HotKeyAction action : allHotKeyActions) pane->setCombo(action, defaultCombo(action));
+    return pane;
+  };
+  MainWindowController main({ctx, app, model, history, panes, Calendar("UTC0"), "/home/ada"});
+  main.reload(rows, usage);
+  main.showWindow();
+  loop.runUntilIdle();
+  for (MainTab tab : {MainTab::sessions, MainTab::stats, MainTab::recent, MainTab::settings}) {
+    SCOPED_TRACE("tab " + std::to_string(static_cast<int>(tab)));
+    main.reload(rows, usage);
+    main.showTab(tab);
+    loop.advance(1);
+    loop.runUntilIdle();
+    expectNoneCut(*main.window());
+  }
+}
+
+// The Settings page at the width of a wide window too: a card that grows
+// with the room must still fit its texts.
+TEST_P(TextsFit, NoTextOfTheSettingsPageIsCutAtAnyWidth) {
+  SettingsDeepLink deepLink;
+  for (double width : {MainWindowController::kMinWidth, MainWindowController::kWidth, 560.0, 720.0}) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    auto pane = std::make_shared<SettingsPane>(ctx, SettingsPaneServices{app, deepLink});
+    for (HotKeyAction action : allHotKeyActions) pane->setCombo(action, defaultCombo(action));
+    // As tall as the page, so every card shows and none is clipped by the scroll.
+    const double height = SettingsSectionBar::kHeight + pane->page().contentHeight(width);
+    Window window(app, Rect::make(0, 0, width, height), windowstyle::kBorderless);
+    window.setContentView(pane);
+    window.makeKeyAndOrderFront();
+    pane->paneDidAppear();
+    loop.runUntilIdle();
+    expectNoneCut(window);
+    pane->paneDidDisappear();
+    window.close();
+  }
+}
+
+TEST_P(TextsFit, NoTextOfThePopoverIsCut) {
+  SimulatedAccessibility accessibility(std::make_shared<SimulatedDesktop>(&loop.mediaClock()), loop);
+  struct NoActions final : ShellActions {
+    void focus(const SessionRow&) override {}
+    void openProject(const std::string&) override {}
+    bool isFullscreenSpace(std::uint32_t) const override { return false; }
+    void switchToSpace(std::uint32_t) override {}
+  } actions;
+  WindowRouting::Core core;
+  core.rows = [this] { return rows; };
+  core.usage = [this] { return std::optional<UsageSnapshot>(usage); };
+  AppShell shell({app, ctx, loop.wallClock(), model, accessibility, actions, "", core, {}, Calendar("UTC0")});
+  shell.install();
+  model.update(rows);
+  shell.published(rows);
+  shell.renderRows(rows, usage);
+  loop.runUntilIdle();
+  shell.togglePopover();
+  loop.advance(1);
+  loop.runUntilIdle();
+  Window* popover = shell.popover().popover().window();
+  ASSERT_NE(popover, nullptr);
+  expectNoneCut(*popover);
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndScales, TextsFit,
+                         ::testing::Values(Look{prefs::Language::en, 1}, Look{prefs::Language::en, 2},
+                                           Look{prefs::Language::zh, 1}, Look{prefs::Language::zh, 2}),
+                         lookName);
+
+}  // namespace
+}  // namespace gp::test
