@@ -19,6 +19,7 @@ namespace {
 
 constexpr double kInset = Theme::inset;
 constexpr double kBottom = 12;
+constexpr double kHeaderGap = 3;  // between the subtitle and the palettes
 constexpr double kStripDot = 14;
 constexpr double kEditorTop = 126;
 constexpr double kEditorHeight = 68;
@@ -50,9 +51,9 @@ StatusColorsCard::StatusColorsCard(WidgetContext& ctx, Application& app)
   setFlipped(true);
   addSubview(card_);
   title_ = cardLabel(L(s, "状态颜色", "Status colors"), Theme::rounded(14, FontWeight::Semibold), colors::kLabel, "title");
-  subtitle_ = cardLabel(L(s, "选一套配色，或点「自定义」逐状态调色；与主题相互独立，任意组合都行",
-                      "Pick a palette, or open Custom to tune each status; independent of the theme"),
-                    Theme::font(11.5), colors::kSecondaryLabel, "subtitle");
+  subtitle_ = wrappingCardLabel(L(s, "选一套配色，或点「自定义」逐状态调色；与主题相互独立，任意组合都行",
+                                  "Pick a palette, or open Custom to tune each status; independent of the theme"),
+                                Theme::font(11.5), colors::kSecondaryLabel, "subtitle");
   addSubview(title_);
   addSubview(subtitle_);
 
@@ -120,8 +121,15 @@ StatusColorsCard::StatusColorsCard(WidgetContext& ctx, Application& app)
   repaint();
 }
 
-double StatusColorsCard::paletteGridHeight() const {
-  return std::ceil(paletteCount_ / 2.0) * kPaletteRow + kHeader;
+double StatusColorsCard::headerHeight(double width) const {
+  // The palettes start below the subtitle however many lines it wraps to.
+  const double subtitleBottom = 9 + title_->intrinsicContentSize().height + 2 +
+                                subtitle_->heightForWidth(std::max(0.0, width - 2 * kInset));
+  return std::max(kHeader, subtitleBottom + kHeaderGap);
+}
+
+double StatusColorsCard::paletteGridHeight(double width) const {
+  return std::ceil(paletteCount_ / 2.0) * kPaletteRow + headerHeight(width);
 }
 
 double StatusColorsCard::customHeight() const {
@@ -129,7 +137,9 @@ double StatusColorsCard::customHeight() const {
   return customExpanded_ ? kCustomChips : kCustomClosed;
 }
 
-double StatusColorsCard::heightForWidth(double) const { return paletteGridHeight() + customHeight() + kBottom; }
+double StatusColorsCard::heightForWidth(double width) const {
+  return paletteGridHeight(width) + customHeight() + kBottom;
+}
 
 std::string StatusColorsCard::selectionName() const {
   const AppSettings& s = ctx_.settings();
@@ -228,6 +238,7 @@ void StatusColorsCard::repaint() {
   customCheck_->setHidden(selection_.has_value());
   for (std::size_t i = 0; i < paletteCards_.size(); ++i) {
     paletteCards_[i]->check().setHidden(selection_ != static_cast<int>(i));
+    paletteCards_[i]->setNeedsLayout();  // the name takes the mark's room while it hides
   }
   if (editing_) rebuildEditor(*editing_);
   setNeedsDisplay();
@@ -297,19 +308,20 @@ void StatusColorsCard::layout() {
   card_->setFrame(bounds());
   const Size t = title_->intrinsicContentSize();
   title_->setFrame(Rect::make(kInset, 9, std::min(t.width, w - 2 * kInset), t.height));
-  const Size st = subtitle_->intrinsicContentSize();
-  subtitle_->setFrame(Rect::make(kInset, 9 + t.height + 2, std::max(0.0, std::min(st.width, w - 2 * kInset)), st.height));
+  const double inner = std::max(0.0, w - 2 * kInset);
+  subtitle_->setFrame(Rect::make(kInset, 9 + t.height + 2, inner, subtitle_->heightForWidth(inner)));
+  const double header = headerHeight(w);
 
   for (std::size_t i = 0; i < paletteCards_.size(); ++i) {
     const double row = static_cast<double>(i / 2);
     const bool left = i % 2 == 0;
     const double x0 = left ? kInset : w / 2 + 4;
     const double x1 = left ? w / 2 - 4 : w - kInset;
-    paletteCards_[i]->setFrame(Rect::make(x0, kHeader + row * kPaletteRow, std::max(0.0, x1 - x0), ThemeCard::kHeight));
+    paletteCards_[i]->setFrame(Rect::make(x0, header + row * kPaletteRow, std::max(0.0, x1 - x0), ThemeCard::kHeight));
   }
 
   const double cw = std::max(0.0, w - 2 * kInset);
-  custom_->setFrame(Rect::make(kInset, paletteGridHeight(), cw, customHeight()));
+  custom_->setFrame(Rect::make(kInset, paletteGridHeight(w), cw, customHeight()));
   const Size ct = customTitle_->intrinsicContentSize();
   customTitle_->setFrame(Rect::make(12, 23 - ct.height / 2, ct.width, ct.height));
   const Size ck = customCheck_->intrinsicContentSize();
