@@ -11,13 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "app/attention/ToastManager.h"
 #include "app/core/model/ListModel.h"
 #include "app/settings/AppSettings.h"
 #include "app/settingswindow/SettingsDeepLink.h"
 #include "app/settingswindow/SettingsPane.h"
 #include "app/settingswindow/SettingsSectionBar.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/EmojiPicker.h"
+#include "app/shell/HeaderCell.h"
 #include "app/shell/MainWindowController.h"
+#include "app/shell/SessionListView.h"
 #include "app/statswindow/StatsPane.h"
 #include "app/usage/EventsLog.h"
 #include "app/widgets/WidgetContext.h"
@@ -28,6 +32,10 @@
 #include "platform/graphics/TextFit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MemoryWindowServer.h"
+#include "platform/ui/MenuWindow.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Presenter.h"
+#include "platform/ui/ScriptedUser.h"
 #include "tests/support/TempDir.h"
 #include "tools/MainWindowScene.h"
 #include "tools/SampleSessions.h"
@@ -37,7 +45,9 @@ namespace {
 
 // Where a cut is the design: the text gives way to the room the row has.
 const std::vector<std::string> kMayCut = {
-    "card/title",  // a session row's title
+    "card/title",      // a session row's title
+    "taskCard/title",  // a task's title in the Stats tab's list
+    "projectRow/name", "projectRow/path",  // a folder of any length in the Recent tab
 };
 
 bool mayCut(const CutText& cut) {
@@ -83,7 +93,7 @@ class TextsFit : public ::testing::TestWithParam<Look> {
     const View* root = window.contentView();
     while (root->superview()) root = root->superview();
     for (const CutText& cut : findCutTexts(*root->layer()))
-      if (!mayCut(cut)) out += "\n  " + cut.describe(); else if (getenv("GP_SHOW_MAYCUT")) printf("maycut %s\n", cut.describe().c_str());
+      if (!mayCut(cut)) out += "\n  " + cut.describe();
     return out;
   }
   static void expectNoneCut(const Window& window) {
@@ -110,8 +120,11 @@ TEST_P(TextsFit, NoTextOfTheMainWindowIsCutOnAnyTab) {
   EventsLog log;
   SettingsDeepLink deepLink;
   MainWindowPanes panes;
+  StatsPane* statsPane = nullptr;
   panes.stats = [&](const PaneLinks&) {
-    return std::make_shared<StatsPane>(ctx, log, data.path() + "/events.jsonl", Calendar("UTC0"));
+    auto pane = std::make_shared<StatsPane>(ctx, log, data.path() + "/events.jsonl", Calendar("UTC0"));
+    statsPane = pane.get();
+    return pane;
   };
   panes.settings = [&](const PaneLinks&) {
     auto pane = std::make_shared<SettingsPane>(ctx, SettingsPaneServices{app, deepLink});
@@ -122,13 +135,36 @@ TEST_P(TextsFit, NoTextOfTheMainWindowIsCutOnAnyTab) {
   main.reload(rows, usage);
   main.showWindow();
   loop.runUntilIdle();
-  for (MainTab tab : {MainTab::sessions, MainTab::stats, MainTab::recent, MainTab::settings}) {
-    SCOPED_TRACE("tab " + std::to_string(static_cast<int>(tab)));
-    main.reload(rows, usage);
-    main.showTab(tab);
-    loop.advance(1);
-    loop.runUntilIdle();
-    expectNoneCut(*main.window());
+  // At its usual width and at the narrowest the user can make it.
+  for (double width : {MainWindowController::kWidth, MainWindowController::kMinWidth}) {
+    Rect frame = main.window()->frame();
+    frame.size.width = width;
+    main.window()->setFrame(frame);
+    for (MainTab tab : {MainTab::sessions, MainTab::stats, MainTab::recent, MainTab::settings}) {
+      SCOPED_TRACE("width " + std::to_string(width) + ", tab " + std::to_string(static_cast<int>(tab)));
+      main.reload(rows, usage);
+      main.showTab(tab);
+      loop.advance(1);
+      loop.runUntilIdle();
+      expectNoneCut(*main.window());
+    }
+  }
+  // The Stats tab over each range, its list in each mode.
+  main.showTab(MainTab::stats);
+  loop.runUntilIdle();
+  StatsPane* stats = statsPane;
+  ASSERT_NE(stats, nullptr);
+  for (TimeRange range : {TimeRange::today, TimeRange::week, TimeRange::month, TimeRange::all}) {
+    for (StatsPane::Mode mode :
+         {StatsPane::Mode::day, StatsPane::Mode::project, StatsPane::Mode::model, StatsPane::Mode::task}) {
+      SCOPED_TRACE("stats range " + std::to_string(static_cast<int>(range)) + " mode " +
+                   std::to_string(static_cast<int>(mode)));
+      stats->selectRange(range);
+      stats->selectMode(mode);
+      loop.advance(1);
+      loop.runUntilIdle();
+      expectNoneCut(*main.window());
+    }
   }
 }
 
@@ -176,6 +212,64 @@ TEST_P(TextsFit, NoTextOfThePopoverIsCut) {
   Window* popover = shell.popover().popover().window();
   ASSERT_NE(popover, nullptr);
   expectNoneCut(*popover);
+}
+
+TEST_P(TextsFit, NoTextOfAToastIsCut) {
+  ToastManager toasts({app, ctx, {}, {}, nullptr});
+  using K = BadgeMode::Kind;
+  const bool zh = GetParam().language == prefs::Language::zh;
+  toasts.show({"glimmerpod", zh ? "修好提示框的计时" : "Fix the toast timer", BadgeMode::of(K::vscode),
+               SessionStatus::needs, "tty:pts1:/w/glimmerpod#101"},
+              {});
+  toasts.show({"atlas", zh ? "检查迁移脚本" : "Review the migration script",
+               BadgeMode::of(K::custom, "🚀"), SessionStatus::needs, "tty:pts2:/w/atlas#102"},
+              {});
+  toasts.check("tty:pts2:/w/atlas#102");
+  toasts.show({"notes", zh ? "写发布说明" : "Write the release notes", BadgeMode::of(K::terminal),
+               SessionStatus::done, "tty:pts3:/w/notes#103"},
+              {});
+  loop.advance(1);
+  ASSERT_EQ(toasts.toasts().size(), 3u);
+  for (const auto& toast : toasts.toasts()) expectNoneCut(*toast->panel);
+}
+
+// The session list's menus (a project's, its icon's) and the icon picker.
+TEST_P(TextsFit, NoTextOfTheListsMenusOrIconPickerIsCut) {
+  ScriptedUser user;
+  app.setUser(&user);
+  Presenter presenter(app);
+  model.update(rows);
+  auto list = std::make_shared<SessionListView>(ctx, model);
+  Window window(app, Rect::make(60, 380, settings.popoverWidth(), 470), windowstyle::kBorderless);
+  window.setContentView(list);
+  window.makeKeyAndOrderFront();
+  list->reload(rows);
+  loop.runUntilIdle();
+  int header = -1;
+  for (std::size_t i = 0; i < list->items().size() && header < 0; ++i)
+    if (list->items()[i].header() && list->items()[i].header()->kind.projectCwd()) header = static_cast<int>(i);
+  ASSERT_GE(header, 0);
+  auto* headerCell = dynamic_cast<HeaderCell*>(list->tableView().viewAtRow(header, false));
+  ASSERT_NE(headerCell, nullptr);
+  auto onScreen = [&](View& v, Point p) { return window.convertPointToScreen(v.convertPointTo(p, nullptr)); };
+  const Rect headerRow = list->tableView().rectOfRow(header);
+  const Point headerPoint = onScreen(list->tableView(), headerRow.center());
+  const Point badge = onScreen(headerCell->iconAnchor(), headerCell->iconAnchor().bounds().center());
+  for (const Point at : {headerPoint, badge}) {
+    presenter.click(at, MouseButton::Right);
+    loop.advance(1);
+    MenuWindow* menu = app.openMenuWindow();
+    ASSERT_NE(menu, nullptr);
+    expectNoneCut(*menu);
+    app.dismissMenu();
+    loop.runUntilIdle();
+  }
+  user.willChooseMenuItem(GetParam().language == prefs::Language::zh ? "编辑图标…" : "Edit Icon…");
+  presenter.click(badge, MouseButton::Right);
+  loop.advance(1);
+  Panel* picker = list->iconPicker().activePanel();
+  ASSERT_NE(picker, nullptr);
+  expectNoneCut(*picker);
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndScales, TextsFit,
