@@ -2,12 +2,13 @@
 // look at it.
 //
 //   render-settings [--dark] [--lang en|zh] [--theme ID] [--size WxH] [--full]
-//                   [--highlights-off] [--section N] [--trusted]
+//                   [--highlights-off] [--section N] [--trusted] [--edit-color]
 //                   [--ring STATUS[=STYLE]] [--at SECONDS] [--card ID] OUT.png
 //
 // --full makes the window as tall as the whole page (plus the pill bar);
 // --section clicks pill N and waits for the scroll to end; --trusted shows
-// the accessibility permission as granted. --ring picks STATUS in the ring
+// the accessibility permission as granted; --edit-color opens the status
+// colours' Custom part and edits Needs Attention's colour. --ring picks STATUS in the ring
 // styles card (and first stores STYLE for it, a raw style such as "ripple"),
 // so its ring plays in the preview; --at draws the tab that many seconds
 // after it came into view (the preview's ring at that moment); --card draws
@@ -23,6 +24,7 @@
 #include "app/settingswindow/RingStylesCard.h"
 #include "app/settingswindow/SettingsDeepLink.h"
 #include "app/settingswindow/SettingsPane.h"
+#include "app/settingswindow/StatusColorsCard.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/foundation/Files.h"
@@ -41,7 +43,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: render-settings [--dark] [--lang en|zh] [--theme ID] [--size WxH] [--full]\n"
-               "                       [--highlights-off] [--section N] [--trusted]\n"
+               "                       [--highlights-off] [--section N] [--trusted] [--edit-color]\n"
                "                       [--ring STATUS[=STYLE]] [--at SECONDS] [--card ID] OUT.png\n");
   return 2;
 }
@@ -51,7 +53,7 @@ int usage() {
 int main(int argc, char** argv) {
   std::string lang = "en", theme = "default", out, ring, card;
   double width = 560, height = 760, at = 0;
-  bool dark = false, full = false, highlightsOff = false, trusted = false;
+  bool dark = false, full = false, highlightsOff = false, trusted = false, editColor = false;
   int section = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
       highlightsOff = true;
     } else if (a == "--trusted") {
       trusted = true;
+    } else if (a == "--edit-color") {
+      editColor = true;
     } else if (a == "--ring") {
       ring = next();
     } else if (a == "--card") {
@@ -123,6 +127,10 @@ int main(int argc, char** argv) {
         ctx, SettingsPaneServices{app, deepLink, nullptr, services.accessibility.get(), services.workspace.get()});
     // The default combinations, as the hot-key store gives them when nothing is stored.
     for (HotKeyAction action : allHotKeyActions) pane->setCombo(action, defaultCombo(action));
+    if (editColor) {
+      pane->statusColorsCard().customHeaderClicked();
+      pane->statusColorsCard().chipClicked(SessionStatus::needs);
+    }
     if (full || !card.empty()) height = SettingsSectionBar::kHeight + pane->page().contentHeight(width);
     Window window(app, Rect::make(0, 0, width, height), windowstyle::kBorderless);
     window.setContentView(pane);

@@ -9,6 +9,7 @@
 #include "app/settings/Theme.h"
 #include "app/settingswindow/CardLabel.h"
 #include "app/settingswindow/ChoiceTileLook.h"
+#include "app/widgets/ShareWidths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -112,9 +113,9 @@ StatusColorsCard::StatusColorsCard(WidgetContext& ctx, Application& app)
       "⟲ " + L(s, "默认", "Default"), TextStyle::dynamic(Theme::font(11), colors::kSecondaryLabel)));
   reset_->setFrameSize(reset_->intrinsicContentSize());
   reset_->setAction([this](Control&) { resetEditingStatus(); });
-  swatchRow_->addSubview(reset_);
   editor_->addSubview(editorTitle_);
   editor_->addSubview(swatchRow_);
+  editor_->addSubview(reset_);  // above the swatch row, whose room it may share
   custom_->addSubview(editor_);
 
   selection_ = statuscolors::matchingPalette(s, effectiveAppearance());
@@ -335,25 +336,36 @@ void StatusColorsCard::layout() {
   chevron_->setFrame(Rect::make(cw - 12 - cv.width, 23 - cv.height / 2, cv.width, cv.height));
   customHeader_->setFrame(Rect::make(0, 0, cw, kHeader));
 
-  const double chipW = std::max(0.0, (cw - 22 - 16) / 3);
+  // Three columns, equal unless a name needs more room than its share.
   const auto& statuses = AppSettings::statusColorStatuses();
+  std::vector<double> needs(3, 0);
+  for (std::size_t k = 0; k < statuses.size(); ++k) needs[k % 3] = std::max(needs[k % 3], chips_.at(statuses[k])->fittingWidth());
+  const std::vector<double> columns = shareWidths(needs, cw - 22 - 16);
   for (std::size_t k = 0; k < statuses.size(); ++k) {
-    const double col = static_cast<double>(k % 3), row = static_cast<double>(k / 3);
-    chips_.at(statuses[k])->setFrame(Rect::make(11 + col * (chipW + 8), 50 + row * 38, chipW, StatusChip::kHeight));
+    double left = 11;
+    for (std::size_t c = 0; c < k % 3; ++c) left += columns[c] + 8;
+    const double row = static_cast<double>(k / 3);
+    chips_.at(statuses[k])->setFrame(Rect::make(left, 50 + row * 38, columns[k % 3], StatusChip::kHeight));
   }
 
   editor_->setFrame(Rect::make(11, kEditorTop, std::max(0.0, cw - 22), kEditorHeight));
   const Size et = editorTitle_->intrinsicContentSize();
-  editorTitle_->setFrame(Rect::make(12, 8, std::min(et.width, std::max(0.0, cw - 46)), et.height));
   const double rowW = std::max(0.0, cw - 22 - 24);
-  swatchRow_->setFrame(Rect::make(12, 8 + et.height + 4, rowW, ColorSwatch::kSize));
+  const double rowTop = 8 + et.height + 4;
+  swatchRow_->setFrame(Rect::make(12, rowTop, rowW, ColorSwatch::kSize));
   double sx = 0;
   for (auto& sw : swatches_) {
     sw->setFrame(Rect::make(sx, 0, ColorSwatch::kSize, ColorSwatch::kSize));
     sx += ColorSwatch::kSize + 8;
   }
+  // The reset button ends the swatch row where it fits after the swatches;
+  // in a narrower card it goes up to the title's line, at its right.
   const Size r = reset_->intrinsicContentSize();
-  reset_->setFrame(Rect::make(rowW - r.width, (ColorSwatch::kSize - r.height) / 2, r.width, r.height));
+  const bool besideSwatches = sx + r.width <= rowW;
+  const double resetTop = besideSwatches ? rowTop + (ColorSwatch::kSize - r.height) / 2 : 8 + (et.height - r.height) / 2;
+  reset_->setFrame(Rect::make(12 + rowW - r.width, resetTop, r.width, r.height));
+  const double titleRoom = besideSwatches ? cw - 46 : rowW - r.width - 8;
+  editorTitle_->setFrame(Rect::make(12, 8, std::min(et.width, std::max(0.0, titleRoom)), et.height));
 }
 
 }  // namespace gp

@@ -7,15 +7,20 @@
 // a chart.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/attention/HotKeyRecorderView.h"
 #include "app/attention/ToastManager.h"
 #include "app/core/model/ListModel.h"
 #include "app/settings/AppSettings.h"
 #include "app/settingswindow/SettingsDeepLink.h"
+#include "app/settingswindow/RingStylesCard.h"
 #include "app/settingswindow/SettingsPane.h"
+#include "app/settingswindow/SettingsRow.h"
+#include "app/settingswindow/StatusColorsCard.h"
 #include "app/settingswindow/SettingsSectionBar.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/EmojiPicker.h"
@@ -25,6 +30,7 @@
 #include "app/statswindow/StatsPane.h"
 #include "app/usage/EventsLog.h"
 #include "app/widgets/WidgetContext.h"
+#include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SimulatedAccessibility.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/foundation/MemoryDefaults.h"
@@ -48,6 +54,7 @@ const std::vector<std::string> kMayCut = {
     "card/title",      // a session row's title
     "taskCard/title",  // a task's title in the Stats tab's list
     "projectRow/name", "projectRow/path",  // a folder of any length in the Recent tab
+    "hiddenSessions/hiddenFolder",         // and in the Settings tab's hidden folders
 };
 
 bool mayCut(const CutText& cut) {
@@ -186,6 +193,69 @@ TEST_P(TextsFit, NoTextOfTheSettingsPageIsCutAtAnyWidth) {
     expectNoneCut(window);
     pane->paneDidDisappear();
     window.close();
+  }
+}
+
+// The page in its other states: the other theme, highlights off, the
+// caption folded, every status's style listed, the custom colours open and
+// editing, hidden folders listed, the permission granted, a recorder
+// listening for keys.
+TEST_P(TextsFit, NoTextOfTheSettingsPageIsCutInItsOtherStates) {
+  auto desktop = std::make_shared<SimulatedDesktop>(&loop.mediaClock());
+  DesktopServices services = makeSimulatedServices(desktop, loop);
+  SettingsDeepLink deepLink;
+  struct State {
+    const char* name;
+    std::function<void()> before;
+    std::function<void(SettingsPane&)> after;
+  };
+  const std::vector<State> states{
+      {"clay", [&] { settings.applyTheme("clay"); }, {}},
+      {"highlights off, caption folded",
+       [&] {
+         settings.setHighlightsEnabled(false);
+         settings.setCaptionStyle(AppSettings::CaptionStyle::hidden);
+       },
+       {}},
+      {"styles listed, custom colours editing, folders hidden, trusted",
+       [&] {
+         settings.setHiddenCwds({"/home/ada/code/website", "/srv/archive/a-folder-with-a-rather-long-name-indeed"});
+         desktop->setTrusted(true);
+       },
+       [](SettingsPane& pane) {
+         static_cast<RingStylesCard&>(*pane.slot(SettingsSlot::ringStyles).card()).toggleExpand();
+         pane.statusColorsCard().customHeaderClicked();
+         pane.statusColorsCard().chipClicked(SessionStatus::needs);
+       }},
+      {"recording",
+       {},
+       [](SettingsPane& pane) {
+         for (HotKeyAction action : allHotKeyActions) {
+           auto* row = dynamic_cast<SettingsRow*>(pane.viewWithIdentifier("hotkey." + std::to_string(rawValue(action))));
+           if (row) row->control<HotKeyRecorderView>().toggleRecording();
+         }
+       }},
+  };
+  for (const State& state : states) {
+    if (state.before) state.before();
+    for (double width : {MainWindowController::kMinWidth, MainWindowController::kWidth}) {
+      SCOPED_TRACE(std::string(state.name) + ", width " + std::to_string(width));
+      auto pane = std::make_shared<SettingsPane>(
+          ctx, SettingsPaneServices{app, deepLink, nullptr, services.accessibility.get(), services.workspace.get()});
+      for (HotKeyAction action : allHotKeyActions) pane->setCombo(action, defaultCombo(action));
+      Window window(app, Rect::make(0, 0, width, 700), windowstyle::kBorderless);
+      window.setContentView(pane);
+      window.makeKeyAndOrderFront();
+      pane->paneDidAppear();
+      loop.runUntilIdle();
+      if (state.after) state.after(*pane);
+      loop.advance(1);
+      window.setFrame(Rect::make(0, 0, width, SettingsSectionBar::kHeight + pane->page().contentHeight(width)));
+      loop.runUntilIdle();
+      expectNoneCut(window);
+      pane->paneDidDisappear();
+      window.close();
+    }
   }
 }
 
