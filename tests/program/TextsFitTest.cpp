@@ -272,16 +272,21 @@ TEST_P(TextsFit, NoTextOfThePopoverIsCut) {
   core.usage = [this] { return std::optional<UsageSnapshot>(usage); };
   AppShell shell({app, ctx, loop.wallClock(), model, accessibility, actions, "", core, {}, Calendar("UTC0")});
   shell.install();
-  model.update(rows);
-  shell.published(rows);
-  shell.renderRows(rows, usage);
-  loop.runUntilIdle();
-  shell.togglePopover();
-  loop.advance(1);
-  loop.runUntilIdle();
-  Window* popover = shell.popover().popover().window();
-  ASSERT_NE(popover, nullptr);
-  expectNoneCut(*popover);
+  // Over sessions in every status, then over none (the empty list's words).
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "no sessions" : "sessions");
+    if (empty) rows.clear();
+    model.update(rows);
+    shell.published(rows);
+    shell.renderRows(rows, usage);
+    loop.runUntilIdle();
+    if (!shell.popover().isShown()) shell.togglePopover();
+    loop.advance(1);
+    loop.runUntilIdle();
+    Window* popover = shell.popover().popover().window();
+    ASSERT_NE(popover, nullptr);
+    expectNoneCut(*popover);
+  }
 }
 
 TEST_P(TextsFit, NoTextOfAToastIsCut) {
