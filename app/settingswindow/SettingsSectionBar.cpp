@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/widgets/HairlineView.h"
-#include "app/widgets/ShareWidths.h"
+#include "platform/ui/ShareWidths.h"
 
 namespace gp {
 

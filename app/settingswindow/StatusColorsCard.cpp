@@ -9,10 +9,10 @@
 #include "app/settings/Theme.h"
 #include "app/settingswindow/CardLabel.h"
 #include "app/settingswindow/ChoiceTileLook.h"
-#include "app/widgets/ShareWidths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ShareWidths.h"
 #include "platform/ui/SystemColors.h"
 
 namespace gp {

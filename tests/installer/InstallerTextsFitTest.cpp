@@ -1,5 +1,6 @@
 // Every text of the installer window shows whole, in both languages: none
-// cut, and the main button's title drawn.
+// cut (the App card widens for the folder it names), and the main button's
+// title drawn.
 #include <gtest/gtest.h>
 
 #include "InstallerWindowFixture.h"
@@ -23,6 +24,8 @@ class InstallerTextsFit : public testing::InstallerWindowFixture {
 TEST_F(InstallerTextsFit, NoTextIsCutInEitherLanguage) {
   for (const bool zh : {false, true}) {
     SCOPED_TRACE(zh ? "zh" : "en");
+    // Installed: the App card names the folder the app went to.
+    testing::writeText(paths.installedProgram(), "#!/bin/sh\n");
     open(zh);
     settle();
     // The main button's title is drawn, not only measured.

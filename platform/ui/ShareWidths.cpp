@@ -1,4 +1,4 @@
-#include "app/widgets/ShareWidths.h"
+#include "platform/ui/ShareWidths.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,7 +1,7 @@
 // Sharing a row's room among its columns: equal while every column fits its
 // share, a column that needs more gets its need, and a room too small for
 // every need gives each its least width and the rest by what it lacks.
-#include "app/widgets/ShareWidths.h"
+#include "platform/ui/ShareWidths.h"
 
 #include <gtest/gtest.h>
 
