@@ -7,8 +7,8 @@
 #include "app/settings/Theme.h"
 #include "app/settingswindow/CardLabel.h"
 #include "app/settingswindow/PreviewSessions.h"
-#include "platform/ui/TextMeasure.h"
 #include "platform/ui/SystemColors.h"
+#include "platform/ui/TextMeasure.h"
 
 namespace gp {
 namespace {

@@ -1,9 +1,9 @@
 #include "app/settingswindow/ThemeCard.h"
 
 #include "app/settings/Theme.h"
-#include "platform/ui/TextMeasure.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/SystemColors.h"
+#include "platform/ui/TextMeasure.h"
 
 namespace gp {
 

@@ -1,10 +1,11 @@
-// Every text a user must read shows whole: the main window on each tab (the
-// Settings tab's whole page, every section), the popover over sessions in
-// every status, in both languages and at scale 1 and 2. A text counts as cut
-// when it is ellipsised, runs past its layer's width or needs more height
-// than its layer has. Only texts that give way by design may be cut: a
-// session's title, folder and step, a project's path, numbers squeezed into
-// a chart.
+// Every text a user must read shows whole, in both languages and at scale 1
+// and 2: the main window on each tab at its usual and narrowest width (the
+// Stats tab in every range and mode), the Settings page at several widths
+// and in its other states, the popover over sessions and over none, the
+// toasts, the list's menus and icon picker. A text counts as cut when it is
+// ellipsised, runs past its layer's width, needs more height than its layer
+// has or lies under something drawn after it. Only texts that give way by
+// design may be cut: session and task titles, folder names and paths.
 #include <gtest/gtest.h>
 
 #include <functional>
