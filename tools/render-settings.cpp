@@ -2,12 +2,14 @@
 // look at it.
 //
 //   render-settings [--dark] [--lang en|zh] [--theme ID] [--size WxH] [--full]
-//                   [--highlights-off] [--section N] [--trusted]
+//                   [--highlights-off] [--section N] [--trusted] [--edit-color] [--scale 1|2]
 //                   [--ring STATUS[=STYLE]] [--at SECONDS] [--card ID] OUT.png
 //
 // --full makes the window as tall as the whole page (plus the pill bar);
 // --section clicks pill N and waits for the scroll to end; --trusted shows
-// the accessibility permission as granted. --ring picks STATUS in the ring
+// the accessibility permission as granted; --edit-color opens the status
+// colours' Custom part and edits Needs Attention's colour; --scale draws
+// for a screen of 1 or 2 (the default) pixels per point. --ring picks STATUS in the ring
 // styles card (and first stores STYLE for it, a raw style such as "ripple"),
 // so its ring plays in the preview; --at draws the tab that many seconds
 // after it came into view (the preview's ring at that moment); --card draws
@@ -23,6 +25,7 @@
 #include "app/settingswindow/RingStylesCard.h"
 #include "app/settingswindow/SettingsDeepLink.h"
 #include "app/settingswindow/SettingsPane.h"
+#include "app/settingswindow/StatusColorsCard.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/foundation/Files.h"
@@ -41,7 +44,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: render-settings [--dark] [--lang en|zh] [--theme ID] [--size WxH] [--full]\n"
-               "                       [--highlights-off] [--section N] [--trusted]\n"
+               "                       [--highlights-off] [--section N] [--trusted] [--edit-color] [--scale 1|2]\n"
                "                       [--ring STATUS[=STYLE]] [--at SECONDS] [--card ID] OUT.png\n");
   return 2;
 }
@@ -50,8 +53,8 @@ int usage() {
 
 int main(int argc, char** argv) {
   std::string lang = "en", theme = "default", out, ring, card;
-  double width = 560, height = 760, at = 0;
-  bool dark = false, full = false, highlightsOff = false, trusted = false;
+  double width = 560, height = 760, at = 0, scale = 2;
+  bool dark = false, full = false, highlightsOff = false, trusted = false, editColor = false;
   int section = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -68,6 +71,10 @@ int main(int argc, char** argv) {
       highlightsOff = true;
     } else if (a == "--trusted") {
       trusted = true;
+    } else if (a == "--scale") {
+      if (std::sscanf(next().c_str(), "%lf", &scale) != 1 || (scale != 1 && scale != 2)) return usage();
+    } else if (a == "--edit-color") {
+      editColor = true;
     } else if (a == "--ring") {
       ring = next();
     } else if (a == "--card") {
@@ -110,6 +117,9 @@ int main(int argc, char** argv) {
     }
   }
   MemoryWindowServer server;
+  ScreenInfo screen = server.screens().front();
+  screen.scaleFactor = scale;  // the layout rounds to this screen's pixels
+  server.setScreens({screen});
   Application app({&loop, &loop.mediaClock(), &server});
   app.setAppearance(dark ? Appearance::Dark : Appearance::Light);
   WidgetContext ctx(settings, loop.wallClock(), app);
@@ -123,6 +133,10 @@ int main(int argc, char** argv) {
         ctx, SettingsPaneServices{app, deepLink, nullptr, services.accessibility.get(), services.workspace.get()});
     // The default combinations, as the hot-key store gives them when nothing is stored.
     for (HotKeyAction action : allHotKeyActions) pane->setCombo(action, defaultCombo(action));
+    if (editColor) {
+      pane->statusColorsCard().customHeaderClicked();
+      pane->statusColorsCard().chipClicked(SessionStatus::needs);
+    }
     if (full || !card.empty()) height = SettingsSectionBar::kHeight + pane->page().contentHeight(width);
     Window window(app, Rect::make(0, 0, width, height), windowstyle::kBorderless);
     window.setContentView(pane);
@@ -145,11 +159,10 @@ int main(int argc, char** argv) {
       written = presenter.writeWindowPng(window, out);
     } else if (View* v = pane->viewWithIdentifier(card)) {
       // The pane is flipped and fills the window: its points are the picture's, top down.
-      constexpr double kScale = 2;
       const Rect r = v->convertRectTo(v->bounds(), pane.get());
-      written = presenter.renderWindow(window, std::nullopt, kScale)
-                    .cropped(static_cast<int>(r.minX() * kScale), static_cast<int>(r.minY() * kScale),
-                             static_cast<int>(r.width() * kScale), static_cast<int>(r.height() * kScale))
+      written = presenter.renderWindow(window, std::nullopt, scale)
+                    .cropped(static_cast<int>(r.minX() * scale), static_cast<int>(r.minY() * scale),
+                             static_cast<int>(r.width() * scale), static_cast<int>(r.height() * scale))
                     .writePng(out);
     } else {
       std::fprintf(stderr, "render-settings: no view \"%s\"\n", card.c_str());

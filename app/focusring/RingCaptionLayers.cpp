@@ -1,5 +1,6 @@
 #include "app/focusring/RingCaptionLayers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/focusring/RingBadgeLayer.h"
@@ -154,11 +155,19 @@ CaptionMeasures measureCaption(CaptionStyle style, const CaptionContent& content
   m.line12 = lineHeight(12);
   m.line13 = lineHeight(13);
   m.line14 = lineHeight(14);
+  // A line is as tall as its text needs: a Chinese title falls back to a
+  // face with a taller line than the caption's own font.
   if (style == CaptionStyle::segmented) {
-    m.project = measureText(AttributedString(content.project, kSegmentProject)).size.width;
-    m.task = measureText(AttributedString(content.task, kSegmentTask)).size.width;
+    const Size project = measureText(AttributedString(content.project, kSegmentProject)).size;
+    const Size task = measureText(AttributedString(content.task, kSegmentTask)).size;
+    m.project = project.width;
+    m.task = task.width;
+    m.line12 = std::max({m.line12, project.height, task.height});
   } else {
-    m.text = measureText(captionLine(style, content)).size.width;
+    const Size text = measureText(captionLine(style, content)).size;
+    m.text = text.width;
+    double& line = style == CaptionStyle::titlebar ? m.line14 : m.line12;
+    line = std::max(line, text.height);
   }
   if (style == CaptionStyle::titlebar) m.glyph = measureText(AttributedString(kCloseGlyph, kGlyph)).size.width;
   return m;

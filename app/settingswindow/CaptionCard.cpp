@@ -29,16 +29,17 @@ CaptionCard::CaptionCard(WidgetContext& ctx)
   setIdentifier("caption");
   setFlipped(true);
   title_ = cardLabel(L(s, "标签", "Caption"), Theme::rounded(14, FontWeight::Semibold), colors::kLabel);
-  subtitle_ = cardLabel(L(s, "跳转 / 点击终端时在落点弹出的会话标签", "The session label that pops at the jump target"),
-                    Theme::font(11.5), colors::kSecondaryLabel);
+  subtitle_ = wrappingCardLabel(L(s, "跳转 / 点击终端时在落点弹出的会话标签", "The session label that pops at the jump target"),
+                                Theme::font(11.5), colors::kSecondaryLabel);
   durationTitle_ = cardLabel(L(s, "停留时间", "Caption duration"), Theme::rounded(13, FontWeight::Medium), colors::kLabel);
-  durationNote_ = cardLabel(L(s, "标签多久后自动消失（与高亮圈独立）", "How long the caption stays (independent of the ring)"),
-                        Theme::font(11), colors::kTertiaryLabel);
+  durationNote_ = wrappingCardLabel(L(s, "标签多久后自动消失（与高亮圈独立）",
+                                     "How long the caption stays (independent of the ring)"),
+                                   Theme::font(11), colors::kTertiaryLabel);
   clickTitle_ = cardLabel(L(s, "点击终端时也显示", "Also show on terminal click"), Theme::rounded(13, FontWeight::Medium),
                       colors::kLabel);
-  clickNote_ = cardLabel(L(s, "手动点进某个 terminal 时弹出标签（与高亮圈独立）",
-                       "Pop the caption when you click into a terminal (independent of the ring)"),
-                     Theme::font(11), colors::kTertiaryLabel);
+  clickNote_ = wrappingCardLabel(L(s, "手动点进某个 terminal 时弹出标签（与高亮圈独立）",
+                                  "Pop the caption when you click into a terminal (independent of the ring)"),
+                                Theme::font(11), colors::kTertiaryLabel);
   styleBar_->setIdentifier("captionStyle");
   durationBar_->setIdentifier("captionDuration");
   clickSwitch_->setIdentifier("captionOnFocusClick");
@@ -62,7 +63,44 @@ CaptionCard::CaptionCard(WidgetContext& ctx)
   repaint();
 }
 
-double CaptionCard::heightForWidth(double) const { return expanded_ ? kExpandedHeight : kCollapsedHeight; }
+CaptionCard::Flow CaptionCard::flow(double width) const {
+  const double x = Theme::inset;
+  const double inner = std::max(0.0, width - 2 * x);
+  Flow f;
+  auto line = [&](const Label& l, double top, double room) {
+    const Size sz = l.intrinsicContentSize();
+    return Rect::make(x, top, std::max(0.0, std::min(sz.width, room)), sz.height);
+  };
+  auto wrapped = [&](const WrappingLabel& l, double top, double room) {
+    return Rect::make(x, top, room, l.heightForWidth(room));
+  };
+  // With one-line texts the parts keep their usual places (the bar at 46,
+  // the durations at 150, the click line at 186); longer texts push them down.
+  f.title = line(*title_, 9, inner);
+  f.subtitle = wrapped(*subtitle_, f.title.maxY() + 2, inner);
+  f.styleBar = Rect::make(x, std::max(46.0, f.subtitle.maxY() + 3), inner, styleBar_->heightForWidth(inner, 62));
+  f.collapsed = f.styleBar.maxY() + kCollapsedHeight - 108;
+  f.durationTitle = line(*durationTitle_, f.styleBar.maxY() + 10, inner);
+  f.durationNote = wrapped(*durationNote_, f.durationTitle.maxY() + 1, inner);
+  // The note's line box may reach a point into the bar; its ink does not.
+  f.durationBar = Rect::make(x, std::max(f.styleBar.maxY() + 42, f.durationNote.maxY() - 1), inner,
+                             durationBar_->heightForWidth(inner, 30));
+  const Size sw = Switch::kSize;
+  const double textRoom = std::max(0.0, inner - sw.width - 10);
+  f.clickTitle = line(*clickTitle_, f.durationBar.maxY() + 6, textRoom);
+  f.clickNote = wrapped(*clickNote_, f.clickTitle.maxY() + 1, textRoom);
+  const double switchMid = std::max(f.clickTitle.minY() + 16, (f.clickTitle.minY() + f.clickNote.maxY()) / 2);
+  f.clickSwitch = Rect::make(width - x - sw.width, switchMid - sw.height / 2, sw.width, sw.height);
+  // Taller than usual by the lines the click texts wrap to beyond one each.
+  const double oneLine = clickTitle_->intrinsicContentSize().height + 1 + clickNote_->heightForWidth(1e6);
+  f.expanded = f.durationBar.maxY() + (kExpandedHeight - 180) + std::max(0.0, f.clickNote.maxY() - f.clickTitle.minY() - oneLine);
+  return f;
+}
+
+double CaptionCard::heightForWidth(double width) const {
+  const Flow f = flow(width);
+  return expanded_ ? std::max(kExpandedHeight, f.expanded) : std::max(kCollapsedHeight, f.collapsed);
+}
 
 void CaptionCard::pickStyle(AppSettings::CaptionStyle style) {
   ctx_.settings().setCaptionStyle(style);
@@ -92,24 +130,17 @@ void CaptionCard::repaint() {
 
 void CaptionCard::layout() {
   View::layout();
-  const double w = bounds().size.width;
-  const double inner = std::max(0.0, w - 2 * Theme::inset);
   card_->setFrame(bounds());
-  auto place = [&](Label& l, double top, double room) {
-    const Size sz = l.intrinsicContentSize();
-    l.setFrame(Rect::make(Theme::inset, top, std::max(0.0, std::min(sz.width, room)), sz.height));
-  };
-  place(*title_, 9, inner);
-  place(*subtitle_, title_->frame().maxY() + 2, inner);
-  styleBar_->setFrame(Rect::make(Theme::inset, 46, inner, 62));
-  place(*durationTitle_, 118, inner);
-  place(*durationNote_, durationTitle_->frame().maxY() + 1, inner);
-  durationBar_->setFrame(Rect::make(Theme::inset, 150, inner, 30));
-  const Size sw = Switch::kSize;
-  clickSwitch_->setFrame(Rect::make(w - Theme::inset - sw.width, 202 - sw.height / 2, sw.width, sw.height));
-  const double textRoom = std::max(0.0, clickSwitch_->frame().minX() - 10 - Theme::inset);
-  place(*clickTitle_, 186, textRoom);
-  place(*clickNote_, clickTitle_->frame().maxY() + 1, textRoom);
+  const Flow f = flow(bounds().size.width);
+  title_->setFrame(f.title);
+  subtitle_->setFrame(f.subtitle);
+  styleBar_->setFrame(f.styleBar);
+  durationTitle_->setFrame(f.durationTitle);
+  durationNote_->setFrame(f.durationNote);
+  durationBar_->setFrame(f.durationBar);
+  clickSwitch_->setFrame(f.clickSwitch);
+  clickTitle_->setFrame(f.clickTitle);
+  clickNote_->setFrame(f.clickNote);
 }
 
 }  // namespace gp

@@ -14,6 +14,7 @@
 #include "app/settingswindow/SettingsCard.h"
 #include "app/widgets/GlassCard.h"
 #include "app/widgets/WidgetContext.h"
+#include "app/widgets/WrappingLabel.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/View.h"
@@ -22,6 +23,7 @@ namespace gp {
 
 class CaptionCard : public View, public SettingsCard {
  public:
+  // With every description on one line; a description that wraps makes the card taller.
   static constexpr double kCollapsedHeight = 120;
   static constexpr double kExpandedHeight = 236;
 
@@ -45,11 +47,21 @@ class CaptionCard : public View, public SettingsCard {
   void layout() override;
 
  private:
+  // Where each part goes in a card `width` wide: the texts wrap and the
+  // parts below them move down.
+  struct Flow {
+    Rect title, subtitle, styleBar, durationTitle, durationNote, durationBar, clickTitle, clickNote, clickSwitch;
+    double collapsed = 0, expanded = 0;
+  };
+  Flow flow(double width) const;
+
   WidgetContext& ctx_;
   std::shared_ptr<GlassCard> card_;
-  std::shared_ptr<Label> title_, subtitle_;
+  std::shared_ptr<Label> title_;
+  std::shared_ptr<WrappingLabel> subtitle_;
   std::shared_ptr<SegBar> styleBar_, durationBar_;
-  std::shared_ptr<Label> durationTitle_, durationNote_, clickTitle_, clickNote_;
+  std::shared_ptr<Label> durationTitle_, clickTitle_;
+  std::shared_ptr<WrappingLabel> durationNote_, clickNote_;
   std::shared_ptr<Switch> clickSwitch_;
   std::vector<std::shared_ptr<View>> reveal_;
   bool expanded_ = true;

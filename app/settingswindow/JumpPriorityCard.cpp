@@ -19,11 +19,10 @@ JumpPriorityCard::JumpPriorityCard(WidgetContext& ctx)
   title_ = std::make_shared<Label>(L(s, "跳转优先级", "Jump Priority"));
   title_->setFont(Theme::rounded(14, FontWeight::Semibold));
   title_->setTextColor(colors::kLabel);
-  hint_ = std::make_shared<Label>(L(s, "按跳转快捷键时优先跳到哪种状态的会话；越靠左越先跳",
-                                    "Which sessions the jump hotkey goes to first — leftmost goes first"));
+  hint_ = std::make_shared<WrappingLabel>(L(s, "按跳转快捷键时优先跳到哪种状态的会话；越靠左越先跳",
+                                            "Which sessions the jump hotkey goes to first — leftmost goes first"));
   hint_->setFont(Theme::font(11.5));
   hint_->setTextColor(colors::kSecondaryLabel);
-  hint_->setTruncation(TruncationMode::Tail);
   footer_ = std::make_shared<Label>(L(s, "拖放排序 · drag & drop to reorder", "drag & drop to reorder"));
   footer_->setFont(Theme::font(11));
   footer_->setTextColor(colors::kTertiaryLabel);
@@ -43,8 +42,9 @@ void JumpPriorityCard::resetTapped() {
   ctx_.settings().setJumpPriority(track_->draft());
 }
 
-double JumpPriorityCard::heightForWidth(double) const {
-  return 10 + title_->intrinsicContentSize().height + 2 + hint_->intrinsicContentSize().height + 12 + kTrackHeight + 9 +
+double JumpPriorityCard::heightForWidth(double width) const {
+  const double hint = hint_->heightForWidth(std::max(0.0, width - 2 * Theme::inset));
+  return 10 + title_->intrinsicContentSize().height + 2 + hint + 12 + kTrackHeight + 9 +
          footer_->intrinsicContentSize().height + 12;
 }
 
@@ -57,8 +57,7 @@ void JumpPriorityCard::layout() {
   title_->setFrame(Rect::make(Theme::inset, 10, t.width, t.height));
   const Size r = reset_->intrinsicContentSize();
   reset_->setFrame(Rect::make(w - Theme::inset - r.width, title_->frame().midY() - r.height / 2, r.width, r.height));
-  const Size h = hint_->intrinsicContentSize();
-  hint_->setFrame(Rect::make(Theme::inset, title_->frame().maxY() + 2, std::min(h.width, inner), h.height));
+  hint_->setFrame(Rect::make(Theme::inset, title_->frame().maxY() + 2, inner, hint_->heightForWidth(inner)));
   track_->setFrame(Rect::make(Theme::inset, hint_->frame().maxY() + 12, inner, kTrackHeight));
   const Size f = footer_->intrinsicContentSize();
   footer_->setFrame(Rect::make(Theme::inset, track_->frame().maxY() + 9, inner, f.height));

@@ -10,6 +10,7 @@
 #include "app/settingswindow/SettingsCard.h"
 #include "app/widgets/GlassCard.h"
 #include "app/widgets/WidgetContext.h"
+#include "app/widgets/WrappingLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -33,7 +34,8 @@ class JumpPriorityCard : public View, public SettingsCard {
  private:
   WidgetContext& ctx_;
   std::shared_ptr<GlassCard> card_;
-  std::shared_ptr<Label> title_, hint_, footer_;
+  std::shared_ptr<Label> title_, footer_;
+  std::shared_ptr<WrappingLabel> hint_;  // never cut: a narrow card wraps it
   std::shared_ptr<Button> reset_;
   std::shared_ptr<JumpPriorityTrack> track_;
 };

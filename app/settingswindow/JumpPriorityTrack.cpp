@@ -65,6 +65,10 @@ void JumpPriorityTrack::relayout(bool animated) {
   const Size size = bounds().size;
   if (draft_.empty() || size.width <= 0) return;
   const double chipW = std::max(kMinChipWidth, (size.width - 2 * kLeftPad - kInterItem * (n - 1)) / n);
+  // Ranks only where every chip has room for its name and its rank.
+  bool ranks = true;
+  for (const auto& c : chips_) ranks = ranks && c->widthWithRank() <= chipW;
+  for (const auto& c : chips_) c->setShowsRank(ranks);
   double x = kLeftPad;
   const double y = (size.height - PriorityChip::kHeight) / 2;
   for (std::size_t i = 0; i < draft_.size(); ++i) {

@@ -8,12 +8,16 @@
 #include "app/settingswindow/CardLabel.h"
 #include "app/settingswindow/PreviewSessions.h"
 #include "platform/ui/SystemColors.h"
+#include "platform/ui/TextMeasure.h"
 
 namespace gp {
 namespace {
 
 constexpr double kSide = 12;
 constexpr double kRowsSide = 4;
+constexpr double kTitleTop = 10;
+constexpr double kHintGap = 8;  // between the title and the hint beside it
+constexpr double kRowsGap = 8;  // between a wrapped hint and the rows
 
 }  // namespace
 
@@ -26,8 +30,9 @@ LivePreviewCard::LivePreviewCard(WidgetContext& ctx)
   layer()->name = "livePreviewCard";
   title_ = cardLabel(L(s, "预览 · 你的列表会长这样", "Preview · how your list will look"),
                  Theme::rounded(11.5, FontWeight::Semibold), colors::kSecondaryLabel, "title");
-  hint_ = cardLabel(L(s, "改下面任意一项，这里实时变", "Change anything below — this updates live"), Theme::font(10.5),
-                colors::kTertiaryLabel, "hint");
+  // Never cut: beside the title where it fits, else wrapped below it.
+  hint_ = wrappingCardLabel(L(s, "改下面任意一项，这里实时变", "Change anything below — this updates live"),
+                            Theme::font(10.5), colors::kTertiaryLabel, "hint");
   rowsBox_->setFlipped(true);
   rowsBox_->layer()->name = "previewRows";
   for (int i = 0; i < 3; ++i) {
@@ -91,16 +96,34 @@ void LivePreviewCard::render(std::optional<AppSettings::DisplayKey> changed) {
   overlay_->flash(*rowsBox_, Theme::group(ctx_.settings()));
 }
 
+bool LivePreviewCard::hintBesideTitle(double width) const {
+  const double oneLine = measureText(hint_->text(), hint_->font()).size.width;
+  return oneLine <= width - 2 * kSide - title_->intrinsicContentSize().width - kHintGap;
+}
+
+double LivePreviewCard::rowsTop(double width) const {
+  if (hintBesideTitle(width)) return kRowsTop;
+  const double hintTop = kTitleTop + title_->intrinsicContentSize().height + 2;
+  return std::max(kRowsTop, hintTop + hint_->heightForWidth(std::max(0.0, width - 2 * kSide)) + kRowsGap);
+}
+
+double LivePreviewCard::heightForWidth(double width) const { return rowsTop(width) + kHeight - kRowsTop; }
+
 void LivePreviewCard::layout() {
   View::layout();
   const double w = bounds().size.width;
   card_->setFrame(bounds());
   const Size t = title_->intrinsicContentSize();
-  const Size h = hint_->intrinsicContentSize();
-  const double hintW = std::max(0.0, std::min(h.width, w - 2 * kSide - t.width - 8));
-  title_->setFrame(Rect::make(kSide, 10, std::max(0.0, std::min(t.width, w - 2 * kSide)), t.height));
-  hint_->setFrame(Rect::make(w - kSide - hintW, title_->frame().midY() - h.height / 2, hintW, h.height));
-  rowsBox_->setFrame(Rect::make(kRowsSide, kRowsTop, std::max(0.0, w - 2 * kRowsSide), 3 * kRowHeight));
+  title_->setFrame(Rect::make(kSide, kTitleTop, std::max(0.0, std::min(t.width, w - 2 * kSide)), t.height));
+  if (hintBesideTitle(w)) {
+    const double hintW = measureText(hint_->text(), hint_->font()).size.width;
+    const double hintH = hint_->heightForWidth(hintW);
+    hint_->setFrame(Rect::make(w - kSide - hintW, title_->frame().midY() - hintH / 2, hintW, hintH));
+  } else {
+    const double inner = std::max(0.0, w - 2 * kSide);
+    hint_->setFrame(Rect::make(kSide, title_->frame().maxY() + 2, inner, hint_->heightForWidth(inner)));
+  }
+  rowsBox_->setFrame(Rect::make(kRowsSide, rowsTop(w), std::max(0.0, w - 2 * kRowsSide), 3 * kRowHeight));
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     cells_[i]->setFrame(Rect::make(0, static_cast<double>(i) * kRowHeight, rowsBox_->frame().width(), kRowHeight));
   }

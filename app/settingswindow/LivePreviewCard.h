@@ -18,6 +18,7 @@
 #include "app/shell/ChildCell.h"
 #include "app/widgets/GlassCard.h"
 #include "app/widgets/WidgetContext.h"
+#include "app/widgets/WrappingLabel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -27,14 +28,14 @@ namespace gp {
 class LivePreviewCard : public View, public SettingsCard {
  public:
   static constexpr double kRowHeight = 54;
-  static constexpr double kHeight = 204;  // header, three rows, bottom margin
-  static constexpr double kRowsTop = 34;
+  static constexpr double kHeight = 204;  // header, three rows, bottom margin (the hint beside the title)
+  static constexpr double kRowsTop = 34;  // the hint beside the title; below it, the rows follow it down
   static constexpr double kFlashRadius = 6;
 
   explicit LivePreviewCard(WidgetContext& ctx);
 
   View& cardView() override { return *this; }
-  double heightForWidth(double) const override { return kHeight; }
+  double heightForWidth(double width) const override;
   void cardDidAppear() override { startObserving(); }
   void cardDidDisappear() override { stopObserving(); }
 
@@ -55,9 +56,15 @@ class LivePreviewCard : public View, public SettingsCard {
   void layout() override;
 
  private:
+  // Whether the hint fits on the title's line of a card `width` wide; where
+  // it does not, it wraps below the title and the rows start below it.
+  bool hintBesideTitle(double width) const;
+  double rowsTop(double width) const;
+
   WidgetContext& ctx_;
   std::shared_ptr<GlassCard> card_;
-  std::shared_ptr<Label> title_, hint_;
+  std::shared_ptr<Label> title_;
+  std::shared_ptr<WrappingLabel> hint_;
   std::shared_ptr<View> rowsBox_;
   std::shared_ptr<PreviewFlashOverlay> overlay_;
   std::vector<std::shared_ptr<ChildCell>> cells_;

@@ -42,18 +42,30 @@ PriorityChip::PriorityChip(WidgetContext& ctx, SessionStatus status)
   setFrameSize(intrinsicContentSize());
 }
 
-Size PriorityChip::intrinsicContentSize() const {
+double PriorityChip::widthWithRank() const {
   const double w = kDot + kAfterDot + name_->intrinsicContentSize().width + kSpacing + rank_->intrinsicContentSize().width;
-  return {w + 2 * kSideInset, kHeight};
+  return w + 2 * kSideInset;
+}
+
+Size PriorityChip::intrinsicContentSize() const {
+  if (showsRank()) return {widthWithRank(), kHeight};
+  return {kDot + kAfterDot + name_->intrinsicContentSize().width + 2 * kSideInset, kHeight};
+}
+
+void PriorityChip::setShowsRank(bool shows) {
+  if (shows == showsRank()) return;
+  rank_->setHidden(!shows);
+  invalidateIntrinsicContentSize();
+  setNeedsLayout();
 }
 
 void PriorityChip::layout() {
   View::layout();
   const Size size = bounds().size;
   const Size n = name_->intrinsicContentSize();
-  const Size r = rank_->intrinsicContentSize();
+  const Size r = showsRank() ? rank_->intrinsicContentSize() : Size{};
   // The content is centred as one line.
-  const double content = kDot + kAfterDot + n.width + kSpacing + r.width;
+  const double content = kDot + kAfterDot + n.width + (showsRank() ? kSpacing + r.width : 0);
   double x = std::max(kSideInset, (size.width - content) / 2);
   dot_->setFrame(Rect::make(x, (size.height - kDot) / 2, kDot, kDot));
   x += kDot + kAfterDot;

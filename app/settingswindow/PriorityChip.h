@@ -1,7 +1,8 @@
 #pragma once
 // A status on the jump priority track: its dot, its name and its rank
-// ("#1"…). It takes no mouse events itself, so presses and drags on it go to
-// the track.
+// ("#1"…). The rank says again what the chip's place on the track says, so a
+// track too narrow for it leaves it out rather than cut the name. It takes
+// no mouse events itself, so presses and drags on it go to the track.
 #include <memory>
 
 #include "app/settings/SessionStatus.h"
@@ -22,6 +23,10 @@ class PriorityChip : public View {
   Label& name() const { return *name_; }
   Label& rank() const { return *rank_; }
   Size intrinsicContentSize() const override;
+  // The width with the rank shown, whether or not it shows now.
+  double widthWithRank() const;
+  bool showsRank() const { return !rank_->isHidden(); }
+  void setShowsRank(bool shows);
 
   View* hitTest(Point) override { return nullptr; }
   void layout() override;

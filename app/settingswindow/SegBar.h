@@ -1,6 +1,9 @@
 #pragma once
 // A segmented bar of a Settings card: a dark rounded well whose cells share
-// its width equally, 3 points apart and 3 points in from its edges.
+// its width equally, 3 points apart and 3 points in from its edges; a cell
+// whose title needs more than its share gets it from the others, and where
+// the bar is too narrow for every title on one line they wrap and the bar
+// grows taller (heightForWidth).
 #include <memory>
 #include <vector>
 
@@ -19,10 +22,15 @@ class SegBar : public View {
   void add(std::shared_ptr<SegCell> cell);
   const std::vector<std::shared_ptr<SegCell>>& cells() const { return cells_; }
 
+  // At least `least`; taller where a title wraps in a bar `width` wide.
+  double heightForWidth(double width, double least) const;
+
   void layout() override;
   void updateLayer() override;
 
  private:
+  std::vector<double> cellWidths(double width) const;
+
   WidgetContext& ctx_;
   std::vector<std::shared_ptr<SegCell>> cells_;
 };

@@ -11,14 +11,13 @@ namespace gp {
 
 SettingsRow::SettingsRow(WidgetContext& ctx, std::string title, std::string note, Shape shape)
     : shape_(std::move(shape)), card_(std::make_shared<GlassCard>(ctx, Theme::card(ctx.settings()), false)),
-      title_(std::make_shared<Label>(std::move(title))) {
+      title_(std::make_shared<WrappingLabel>(std::move(title))) {
   layer()->name = "settingsRow";
   card_->layer()->name = "card";
   title_->layer()->name = "rowTitle";
   title_->setFont(Theme::rounded(14, FontWeight::Semibold));
   title_->setTextColor(colors::kLabel);
-  title_->setTruncation(TruncationMode::Tail);
-  // Notes are never cut: a long one wraps and the row grows.
+  // Titles and notes are never cut: a long one wraps and the row grows.
   note_ = std::make_shared<WrappingLabel>(std::move(note));
   note_->layer()->name = "rowNote";
   note_->setFont(Theme::font(11.5));
@@ -50,11 +49,13 @@ double SettingsRow::noteWidth(double width) const {
 }
 
 double SettingsRow::noteHeight(double width) const {
-  return static_cast<const WrappingLabel&>(*note_).heightForWidth(noteWidth(width));
+  return note_->heightForWidth(noteWidth(width));
 }
 
+double SettingsRow::titleHeight(double width) const { return title_->heightForWidth(noteWidth(width)); }
+
 double SettingsRow::heightForWidth(double width) const {
-  const double title = title_->intrinsicContentSize().height;
+  const double title = titleHeight(width);
   if (shape_.wrapsNote) return kTitleTop + title + kWrappedNoteGap + noteHeight(width) + kWrappedNoteBottom;
   // A note that fits one line keeps the row at its usual height.
   return std::max(kHeight, kTitleTop + title + kNoteGap + noteHeight(width) + kWrappedNoteBottom);
@@ -77,13 +78,13 @@ void SettingsRow::layout() {
   }
 
   const double textRoom = noteWidth(size.width);
-  const Size t = title_->intrinsicContentSize();
-  title_->setFrame(Rect::make(Theme::inset, kTitleTop, std::min(t.width, textRoom), t.height));
+  const double titleH = titleHeight(size.width);
+  title_->setFrame(Rect::make(Theme::inset, kTitleTop, textRoom, titleH));
   if (shape_.wrapsNote) {
-    const double top = kTitleTop + t.height + kWrappedNoteGap;
+    const double top = kTitleTop + titleH + kWrappedNoteGap;
     note_->setFrame(Rect::make(Theme::inset, top, textRoom, std::max(0.0, size.height - kWrappedNoteBottom - top)));
   } else {
-    note_->setFrame(Rect::make(Theme::inset, kTitleTop + t.height + kNoteGap, textRoom, noteHeight(size.width)));
+    note_->setFrame(Rect::make(Theme::inset, kTitleTop + titleH + kNoteGap, textRoom, noteHeight(size.width)));
   }
 }
 

@@ -2,8 +2,8 @@
 // A row of the Settings page: a themed card with a title and a note on the
 // left and its controls on the right, each control centred vertically, the
 // rightmost one inset from the trailing edge. The texts keep a gap to the
-// leftmost control; the title is cut at the tail before it reaches it, the
-// note wraps and the row grows taller instead. A row whose note fits on one
+// leftmost control: where they would reach it, the title and the note wrap
+// and the row grows taller instead. A row whose texts fit on one
 // line is 58 points high; `wrapsNote` rows (long notes by design) are as
 // tall as their note needs, with a little more room between title and note.
 #include <memory>
@@ -13,6 +13,7 @@
 #include "app/settingswindow/PageBlock.h"
 #include "app/widgets/GlassCard.h"
 #include "app/widgets/WidgetContext.h"
+#include "app/widgets/WrappingLabel.h"
 #include "platform/ui/Label.h"
 
 namespace gp {
@@ -58,11 +59,12 @@ class SettingsRow : public PageBlock {
   double controlsLeft(double width) const;
   double noteWidth(double width) const;
   double noteHeight(double width) const;
+  double titleHeight(double width) const;
 
   Shape shape_;
   std::shared_ptr<GlassCard> card_;
-  std::shared_ptr<Label> title_;
-  std::shared_ptr<Label> note_;
+  std::shared_ptr<WrappingLabel> title_;
+  std::shared_ptr<WrappingLabel> note_;
 };
 
 }  // namespace gp

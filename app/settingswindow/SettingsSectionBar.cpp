@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/widgets/HairlineView.h"
+#include "platform/ui/ShareWidths.h"
 
 namespace gp {
 
@@ -45,12 +46,15 @@ void SettingsSectionBar::layout() {
   border_->setFrame(Rect::make(0, size.height - 1, size.width, 1));
   const double n = static_cast<double>(pills_.size());
   if (n == 0) return;
-  const double width = std::max(0.0, (size.width - 2 * kSideInset - kSpacing * (n - 1)) / n);
+  // Equal pills, unless a title needs more than its share.
+  std::vector<double> needs;
+  for (const auto& p : pills_) needs.push_back(p->intrinsicContentSize().width);
+  const std::vector<double> widths = shareWidths(needs, size.width - 2 * kSideInset - kSpacing * (n - 1));
   const double height = std::max(0.0, size.height - kTopInset - kBottomInset);
   double x = kSideInset;
-  for (const auto& p : pills_) {
-    p->setFrame(Rect::make(x, kTopInset, width, height));
-    x += width + kSpacing;
+  for (std::size_t i = 0; i < pills_.size(); ++i) {
+    pills_[i]->setFrame(Rect::make(x, kTopInset, widths[i], height));
+    x += widths[i] + kSpacing;
   }
 }
 

@@ -25,7 +25,7 @@ void StatusChip::layout() {
   View::layout();
   const Size size = bounds().size;
   const Size l = label_->intrinsicContentSize();
-  const double w = std::min(l.width, std::max(0.0, size.width - 24));
+  const double w = std::min(l.width, std::max(0.0, size.width - kLabelRoom));
   // The label sits 7 points right of the middle, the dot 6 points before it.
   const double x = size.width / 2 + 7 - w / 2;
   label_->setFrame(Rect::make(x, (size.height - l.height) / 2, w, l.height));

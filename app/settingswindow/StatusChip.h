@@ -21,7 +21,14 @@ class StatusChip : public View {
   SessionStatus status() const { return status_; }
   View& dot() const { return *dot_; }
   Label& label() const { return *label_; }
+  // The width that shows the dot and the whole name.
+  double fittingWidth() const { return label_->intrinsicContentSize().width + kLabelRoom; }
   void layout() override;
+
+ private:
+  static constexpr double kLabelRoom = 24;  // the dot and the margins beside the name
+
+ public:
 
  private:
   SessionStatus status_;

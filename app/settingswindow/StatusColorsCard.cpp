@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ColorPanel.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ShareWidths.h"
 #include "platform/ui/SystemColors.h"
 
 namespace gp {
@@ -19,6 +20,7 @@ namespace {
 
 constexpr double kInset = Theme::inset;
 constexpr double kBottom = 12;
+constexpr double kHeaderGap = 3;  // between the subtitle and the palettes
 constexpr double kStripDot = 14;
 constexpr double kEditorTop = 126;
 constexpr double kEditorHeight = 68;
@@ -50,9 +52,9 @@ StatusColorsCard::StatusColorsCard(WidgetContext& ctx, Application& app)
   setFlipped(true);
   addSubview(card_);
   title_ = cardLabel(L(s, "状态颜色", "Status colors"), Theme::rounded(14, FontWeight::Semibold), colors::kLabel, "title");
-  subtitle_ = cardLabel(L(s, "选一套配色，或点「自定义」逐状态调色；与主题相互独立，任意组合都行",
-                      "Pick a palette, or open Custom to tune each status; independent of the theme"),
-                    Theme::font(11.5), colors::kSecondaryLabel, "subtitle");
+  subtitle_ = wrappingCardLabel(L(s, "选一套配色，或点「自定义」逐状态调色；与主题相互独立，任意组合都行",
+                                  "Pick a palette, or open Custom to tune each status; independent of the theme"),
+                                Theme::font(11.5), colors::kSecondaryLabel, "subtitle");
   addSubview(title_);
   addSubview(subtitle_);
 
@@ -111,17 +113,24 @@ StatusColorsCard::StatusColorsCard(WidgetContext& ctx, Application& app)
       "⟲ " + L(s, "默认", "Default"), TextStyle::dynamic(Theme::font(11), colors::kSecondaryLabel)));
   reset_->setFrameSize(reset_->intrinsicContentSize());
   reset_->setAction([this](Control&) { resetEditingStatus(); });
-  swatchRow_->addSubview(reset_);
   editor_->addSubview(editorTitle_);
   editor_->addSubview(swatchRow_);
+  editor_->addSubview(reset_);  // above the swatch row, whose room it may share
   custom_->addSubview(editor_);
 
   selection_ = statuscolors::matchingPalette(s, effectiveAppearance());
   repaint();
 }
 
-double StatusColorsCard::paletteGridHeight() const {
-  return std::ceil(paletteCount_ / 2.0) * kPaletteRow + kHeader;
+double StatusColorsCard::headerHeight(double width) const {
+  // The palettes start below the subtitle however many lines it wraps to.
+  const double subtitleBottom = 9 + title_->intrinsicContentSize().height + 2 +
+                                subtitle_->heightForWidth(std::max(0.0, width - 2 * kInset));
+  return std::max(kHeader, subtitleBottom + kHeaderGap);
+}
+
+double StatusColorsCard::paletteGridHeight(double width) const {
+  return std::ceil(paletteCount_ / 2.0) * kPaletteRow + headerHeight(width);
 }
 
 double StatusColorsCard::customHeight() const {
@@ -129,7 +138,9 @@ double StatusColorsCard::customHeight() const {
   return customExpanded_ ? kCustomChips : kCustomClosed;
 }
 
-double StatusColorsCard::heightForWidth(double) const { return paletteGridHeight() + customHeight() + kBottom; }
+double StatusColorsCard::heightForWidth(double width) const {
+  return paletteGridHeight(width) + customHeight() + kBottom;
+}
 
 std::string StatusColorsCard::selectionName() const {
   const AppSettings& s = ctx_.settings();
@@ -228,6 +239,7 @@ void StatusColorsCard::repaint() {
   customCheck_->setHidden(selection_.has_value());
   for (std::size_t i = 0; i < paletteCards_.size(); ++i) {
     paletteCards_[i]->check().setHidden(selection_ != static_cast<int>(i));
+    paletteCards_[i]->setNeedsLayout();  // the name takes the mark's room while it hides
   }
   if (editing_) rebuildEditor(*editing_);
   setNeedsDisplay();
@@ -297,19 +309,20 @@ void StatusColorsCard::layout() {
   card_->setFrame(bounds());
   const Size t = title_->intrinsicContentSize();
   title_->setFrame(Rect::make(kInset, 9, std::min(t.width, w - 2 * kInset), t.height));
-  const Size st = subtitle_->intrinsicContentSize();
-  subtitle_->setFrame(Rect::make(kInset, 9 + t.height + 2, std::max(0.0, std::min(st.width, w - 2 * kInset)), st.height));
+  const double inner = std::max(0.0, w - 2 * kInset);
+  subtitle_->setFrame(Rect::make(kInset, 9 + t.height + 2, inner, subtitle_->heightForWidth(inner)));
+  const double header = headerHeight(w);
 
   for (std::size_t i = 0; i < paletteCards_.size(); ++i) {
     const double row = static_cast<double>(i / 2);
     const bool left = i % 2 == 0;
     const double x0 = left ? kInset : w / 2 + 4;
     const double x1 = left ? w / 2 - 4 : w - kInset;
-    paletteCards_[i]->setFrame(Rect::make(x0, kHeader + row * kPaletteRow, std::max(0.0, x1 - x0), ThemeCard::kHeight));
+    paletteCards_[i]->setFrame(Rect::make(x0, header + row * kPaletteRow, std::max(0.0, x1 - x0), ThemeCard::kHeight));
   }
 
   const double cw = std::max(0.0, w - 2 * kInset);
-  custom_->setFrame(Rect::make(kInset, paletteGridHeight(), cw, customHeight()));
+  custom_->setFrame(Rect::make(kInset, paletteGridHeight(w), cw, customHeight()));
   const Size ct = customTitle_->intrinsicContentSize();
   customTitle_->setFrame(Rect::make(12, 23 - ct.height / 2, ct.width, ct.height));
   const Size ck = customCheck_->intrinsicContentSize();
@@ -323,25 +336,36 @@ void StatusColorsCard::layout() {
   chevron_->setFrame(Rect::make(cw - 12 - cv.width, 23 - cv.height / 2, cv.width, cv.height));
   customHeader_->setFrame(Rect::make(0, 0, cw, kHeader));
 
-  const double chipW = std::max(0.0, (cw - 22 - 16) / 3);
+  // Three columns, equal unless a name needs more room than its share.
   const auto& statuses = AppSettings::statusColorStatuses();
+  std::vector<double> needs(3, 0);
+  for (std::size_t k = 0; k < statuses.size(); ++k) needs[k % 3] = std::max(needs[k % 3], chips_.at(statuses[k])->fittingWidth());
+  const std::vector<double> columns = shareWidths(needs, cw - 22 - 16);
   for (std::size_t k = 0; k < statuses.size(); ++k) {
-    const double col = static_cast<double>(k % 3), row = static_cast<double>(k / 3);
-    chips_.at(statuses[k])->setFrame(Rect::make(11 + col * (chipW + 8), 50 + row * 38, chipW, StatusChip::kHeight));
+    double left = 11;
+    for (std::size_t c = 0; c < k % 3; ++c) left += columns[c] + 8;
+    const double row = static_cast<double>(k / 3);
+    chips_.at(statuses[k])->setFrame(Rect::make(left, 50 + row * 38, columns[k % 3], StatusChip::kHeight));
   }
 
   editor_->setFrame(Rect::make(11, kEditorTop, std::max(0.0, cw - 22), kEditorHeight));
   const Size et = editorTitle_->intrinsicContentSize();
-  editorTitle_->setFrame(Rect::make(12, 8, std::min(et.width, std::max(0.0, cw - 46)), et.height));
   const double rowW = std::max(0.0, cw - 22 - 24);
-  swatchRow_->setFrame(Rect::make(12, 8 + et.height + 4, rowW, ColorSwatch::kSize));
+  const double rowTop = 8 + et.height + 4;
+  swatchRow_->setFrame(Rect::make(12, rowTop, rowW, ColorSwatch::kSize));
   double sx = 0;
   for (auto& sw : swatches_) {
     sw->setFrame(Rect::make(sx, 0, ColorSwatch::kSize, ColorSwatch::kSize));
     sx += ColorSwatch::kSize + 8;
   }
+  // The reset button ends the swatch row where it fits after the swatches;
+  // in a narrower card it goes up to the title's line, at its right.
   const Size r = reset_->intrinsicContentSize();
-  reset_->setFrame(Rect::make(rowW - r.width, (ColorSwatch::kSize - r.height) / 2, r.width, r.height));
+  const bool besideSwatches = sx + r.width <= rowW;
+  const double resetTop = besideSwatches ? rowTop + (ColorSwatch::kSize - r.height) / 2 : 8 + (et.height - r.height) / 2;
+  reset_->setFrame(Rect::make(12 + rowW - r.width, resetTop, r.width, r.height));
+  const double titleRoom = besideSwatches ? cw - 46 : rowW - r.width - 8;
+  editorTitle_->setFrame(Rect::make(12, 8, std::min(et.width, std::max(0.0, titleRoom)), et.height));
 }
 
 }  // namespace gp

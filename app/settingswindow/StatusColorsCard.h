@@ -25,6 +25,7 @@
 #include "app/settingswindow/ThemeCard.h"
 #include "app/widgets/GlassCard.h"
 #include "app/widgets/WidgetContext.h"
+#include "app/widgets/WrappingLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -35,7 +36,7 @@ class Application;
 
 class StatusColorsCard : public View, public SettingsCard {
  public:
-  static constexpr double kHeader = 46;
+  static constexpr double kHeader = 46;  // the least: a subtitle of more lines makes it taller
   static constexpr double kPaletteRow = 62;
   static constexpr double kCustomClosed = 46;
   static constexpr double kCustomChips = 128;
@@ -83,7 +84,9 @@ class StatusColorsCard : public View, public SettingsCard {
 
  private:
   double customHeight() const;
-  double paletteGridHeight() const;
+  // Where the palettes start in a card `width` wide, and where they end.
+  double headerHeight(double width) const;
+  double paletteGridHeight(double width) const;
   void rebuildEditor(SessionStatus status);
   void changed(bool heightMayChange);
 
@@ -95,7 +98,8 @@ class StatusColorsCard : public View, public SettingsCard {
   std::optional<SessionStatus> editing_;
 
   std::shared_ptr<GlassCard> card_;
-  std::shared_ptr<Label> title_, subtitle_;
+  std::shared_ptr<Label> title_;
+  std::shared_ptr<WrappingLabel> subtitle_;
   std::vector<std::shared_ptr<ThemeCard>> paletteCards_;
   std::shared_ptr<View> custom_, customHeader_;
   std::shared_ptr<Label> customTitle_, customCheck_, chevron_;

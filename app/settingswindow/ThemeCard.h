@@ -1,6 +1,7 @@
 #pragma once
 // One palette of the status colour card: its name, an "in use" mark on the
-// right, and six colour dots along the bottom. A click calls onClick.
+// right (only its tick where the name leaves too little room), and six
+// colour dots along the bottom. A click calls onClick.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ class ThemeCard : public View {
   void layout() override;
 
  private:
+  std::string inUse_;
   std::shared_ptr<Label> name_;
   std::shared_ptr<Label> check_;
   std::vector<std::shared_ptr<View>> dots_;

@@ -25,14 +25,18 @@ ThemeChoiceCard::ThemeChoiceCard(WidgetContext& ctx, const ThemeSpec& spec, bool
   check_->setFont(Theme::font(10, FontWeight::Medium));
   check_->setTextColor(colors::kControlAccent);
   check_->setHidden(!selected);
-  blurb_ = std::make_shared<Label>(L(s, spec.blurbZH, spec.blurbEN));
+  blurb_ = std::make_shared<WrappingLabel>(L(s, spec.blurbZH, spec.blurbEN));
   blurb_->setFont(Theme::font(11));
   blurb_->setTextColor(colors::kSecondaryLabel);
-  blurb_->setTruncation(TruncationMode::Tail);
   for (const auto& v : std::vector<std::shared_ptr<View>>{name_, check_, blurb_, swatch_}) addSubview(v);
   addGestureRecognizer(std::make_shared<ClickGestureRecognizer>([this](GestureRecognizer&) {
     if (onClick) onClick();
   }));
+}
+
+double ThemeChoiceCard::heightForWidth(double width) const {
+  const double inner = std::max(1.0, width - 22);
+  return kHeight + std::max(0.0, blurb_->heightForWidth(inner) - blurb_->heightForWidth(1e6));
 }
 
 void ThemeChoiceCard::updateLayer() { paintChoiceTile(*this, selected_, ctx_.settings()); }
@@ -44,8 +48,8 @@ void ThemeChoiceCard::layout() {
   const Size c = check_->intrinsicContentSize();
   check_->setFrame(Rect::make(size.width - 11 - c.width, 9 + (n.height - c.height) / 2, c.width, c.height));
   name_->setFrame(Rect::make(11, 9, std::max(0.0, std::min(n.width, check_->frame().minX() - 6 - 11)), n.height));
-  const Size b = blurb_->intrinsicContentSize();
-  blurb_->setFrame(Rect::make(11, name_->frame().maxY() + 2, std::max(0.0, std::min(b.width, size.width - 22)), b.height));
+  const double inner = std::max(0.0, size.width - 22);
+  blurb_->setFrame(Rect::make(11, name_->frame().maxY() + 2, inner, blurb_->heightForWidth(inner)));
   swatch_->setFrame(Rect::make(11, size.height - 10 - ThemeSwatch::kHeight, std::max(0.0, size.width - 22),
                                ThemeSwatch::kHeight));
 }

@@ -1,13 +1,15 @@
 #pragma once
-// One theme in the theme chooser: its name, an "in use" mark, its one-line
-// description and a miniature of its look. A click calls onClick; the card
-// never changes its own selection.
+// One theme in the theme chooser: its name, an "in use" mark, its
+// description (wrapped, never cut: a narrow card grows taller) and a
+// miniature of its look. A click calls onClick; the card never changes its
+// own selection.
 #include <functional>
 #include <memory>
 
 #include "app/settings/ThemeSpec.h"
 #include "app/settingswindow/ThemeSwatch.h"
 #include "app/widgets/WidgetContext.h"
+#include "app/widgets/WrappingLabel.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -15,7 +17,10 @@ namespace gp {
 
 class ThemeChoiceCard : public View {
  public:
-  static constexpr double kHeight = 100;
+  static constexpr double kHeight = 100;  // with the description on one line
+
+  // The height the card needs at `width`: taller by each further line of the description.
+  double heightForWidth(double width) const;
 
   ThemeChoiceCard(WidgetContext& ctx, const ThemeSpec& spec, bool selected);
 
@@ -33,7 +38,8 @@ class ThemeChoiceCard : public View {
   WidgetContext& ctx_;
   std::string id_;
   bool selected_;
-  std::shared_ptr<Label> name_, check_, blurb_;
+  std::shared_ptr<Label> name_, check_;
+  std::shared_ptr<WrappingLabel> blurb_;
   std::shared_ptr<ThemeSwatch> swatch_;
 };
 

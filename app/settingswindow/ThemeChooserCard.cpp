@@ -1,7 +1,6 @@
 #include "app/settingswindow/ThemeChooserCard.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/settings/Localization.h"
 #include "app/settings/Theme.h"
@@ -81,10 +80,20 @@ double ThemeChooserCard::gridTop(double width) const {
          subtitle_->heightForWidth(std::max(0.0, width - 2 * Theme::inset));
 }
 
+double ThemeChooserCard::rowHeight(std::size_t row, double width) const {
+  // Both cards of a row as tall as the taller one needs (a long description wraps).
+  const double column = std::max(0.0, width / 2 - 4 - Theme::inset);
+  double h = 0;
+  for (std::size_t i = 2 * row; i < std::min(choices_.size(), 2 * row + 2); ++i)
+    h = std::max(h, choices_[i]->heightForWidth(column));
+  return h;
+}
+
 double ThemeChooserCard::heightForWidth(double width) const {
-  const double rows = std::ceil(static_cast<double>(choices_.size()) / 2);
+  const std::size_t rows = (choices_.size() + 1) / 2;
   double y = gridTop(width);
-  if (rows > 0) y += kFirstRowGap + rows * ThemeChoiceCard::kHeight + (rows - 1) * kRowGap;
+  if (rows > 0) y += kFirstRowGap + static_cast<double>(rows - 1) * kRowGap;
+  for (std::size_t r = 0; r < rows; ++r) y += rowHeight(r, width);
   return y + kLineGap + kLineHeight + kBottom;
 }
 
@@ -101,15 +110,18 @@ void ThemeChooserCard::layout() {
   const Size t = title_->intrinsicContentSize();
   title_->setFrame(Rect::make(Theme::inset, 9, std::min(t.width, inner), t.height));
   subtitle_->setFrame(Rect::make(Theme::inset, title_->frame().maxY() + 2, inner, subtitle_->heightForWidth(inner)));
-  double rowTop = gridTop(w);
+  double rowTop = gridTop(w), rowH = 0;
   for (std::size_t i = 0; i < choices_.size(); ++i) {
     const bool left = i % 2 == 0;
-    if (left) rowTop += (i == 0 ? kFirstRowGap : ThemeChoiceCard::kHeight + kRowGap);
+    if (left) {
+      rowTop += (i == 0 ? kFirstRowGap : rowH + kRowGap);
+      rowH = rowHeight(i / 2, w);
+    }
     const double x0 = left ? Theme::inset : w / 2 + 4;
     const double x1 = left ? w / 2 - 4 : w - Theme::inset;
-    choices_[i]->setFrame(Rect::make(x0, rowTop, std::max(0.0, x1 - x0), ThemeChoiceCard::kHeight));
+    choices_[i]->setFrame(Rect::make(x0, rowTop, std::max(0.0, x1 - x0), rowH));
   }
-  const double lineTop = (choices_.empty() ? gridTop(w) : rowTop + ThemeChoiceCard::kHeight) + kLineGap;
+  const double lineTop = (choices_.empty() ? gridTop(w) : rowTop + rowH) + kLineGap;
   line_->setFrame(Rect::make(Theme::inset, lineTop, inner, kLineHeight));
   const Size b = change_->intrinsicContentSize();
   change_->setFrame(Rect::make(inner - 9 - b.width, (kLineHeight - b.height) / 2, b.width, b.height));

@@ -48,6 +48,8 @@ class ThemeChooserCard : public View, public SettingsCard {
  private:
   // Where the choices start for a card `width` wide (the subtitle wraps).
   double gridTop(double width) const;
+  // The height of row `row` of choices (two to a row) in a card `width` wide.
+  double rowHeight(std::size_t row, double width) const;
 
   WidgetContext& ctx_;
   std::shared_ptr<GlassCard> card_;

@@ -6,6 +6,7 @@
 #include "app/settings/Theme.h"
 #include "app/statswindow/StatsColors.h"
 #include "platform/ui/SystemColors.h"
+#include "platform/ui/TextMeasure.h"
 
 namespace gp {
 namespace {
@@ -23,17 +24,24 @@ AttributedString rightText(const TaskCardTexts& t) {
   return s;
 }
 
-AttributedString usageText(const TaskCardTexts& t, const AppSettings& settings) {
+// How much of the token split's spelling a card has room for.
+enum class UsageForm { full, tight, figures };
+
+AttributedString usageText(const TaskCardTexts& t, const AppSettings& settings, UsageForm form) {
   const TextStyle number = TextStyle::dynamic(Theme::rounded(11.5, FontWeight::Semibold), colors::kSecondaryLabel);
   const TextStyle word = TextStyle::dynamic(Theme::font(10.5), colors::kTertiaryLabel);
+  const std::string dot = form == UsageForm::full ? "  ·  " : " · ";
+  auto named = [&](const char* zh, const char* en) {
+    return form == UsageForm::figures ? dot : std::string(" ") + L(settings, zh, en) + dot;
+  };
   AttributedString s("↓" + t.out, number);
-  s.append(L(settings, " 输出  ·  ", " Output  ·  "), word);
+  s.append(named("输出", "Output"), word);
   s.append("↑" + t.in, number);
-  s.append(L(settings, " 输入  ·  ", " Input  ·  "), word);
+  s.append(named("输入", "Input"), word);
   s.append("⟳" + t.cache, number);
-  s.append(L(settings, " 缓存", " Cache"), word);
+  if (form != UsageForm::figures) s.append(L(settings, " 缓存", " Cache"), word);
   if (t.model) {
-    s.append("   ·   ", word);
+    s.append(form == UsageForm::full ? "   ·   " : dot, word);
     s.append(*t.model, number);
   }
   s.paragraph.truncation = TruncationMode::Tail;
@@ -60,9 +68,10 @@ TaskCard::TaskCard(WidgetContext& ctx)
 }
 
 void TaskCard::configure(const TaskCardTexts& t) {
+  texts_ = t;
   title_->setText(t.title);
   right_->setAttributedText(rightText(t));
-  usage_->setAttributedText(usageText(t, ctx_.settings()));
+  usage_->setAttributedText(usageText(t, ctx_.settings(), UsageForm::full));
   for (const auto& l : {title_, right_, usage_}) l->setToolTip(t.detail);
   setNeedsLayout();
 }
@@ -73,13 +82,19 @@ void TaskCard::layout() {
   const double inset = Theme::inset;
   const Size t = title_->intrinsicContentSize();
   const Size r = right_->intrinsicContentSize();
+  const double usageRoom = std::max(0.0, w - 2 * inset);
+  for (UsageForm form : {UsageForm::full, UsageForm::tight, UsageForm::figures}) {
+    const AttributedString text = usageText(texts_, ctx_.settings(), form);
+    usage_->setAttributedText(text);
+    if (measureText(text).size.width <= usageRoom) break;
+  }
   const Size u = usage_->intrinsicContentSize();
   const double rightX = w - inset - kRightWidth;
   title_->setFrame(Rect::make(inset, kTitleTop, std::clamp(t.width, 0.0, std::max(0.0, rightX - 10 - inset)), t.height));
   // The right text sits on the title's first baseline.
   const double baseline = kTitleTop + title_->firstBaselineOffsetFromTop();
   right_->setFrame(Rect::make(rightX, baseline - right_->firstBaselineOffsetFromTop(), kRightWidth, r.height));
-  usage_->setFrame(Rect::make(inset, kTitleTop + t.height + kUsageGap, std::max(0.0, w - 2 * inset), u.height));
+  usage_->setFrame(Rect::make(inset, kTitleTop + t.height + kUsageGap, usageRoom, u.height));
 }
 
 }  // namespace gp

@@ -1,7 +1,9 @@
 #pragma once
 // One finished task in the task list: its title, its duration and cost on
 // the right, and its token split with the model underneath; every text
-// carries the whole story as its tool tip. Flipped, 58 points high.
+// carries the whole story as its tool tip. Flipped, 58 points high. A card
+// too narrow for the token split tightens its spacing, then leaves out the
+// words the arrows stand for, rather than cut a figure.
 #include <memory>
 
 #include "app/statswindow/TaskCards.h"
@@ -23,6 +25,7 @@ class TaskCard : public GlassCard {
 
  private:
   WidgetContext& ctx_;
+  TaskCardTexts texts_;
   std::shared_ptr<Label> title_;
   std::shared_ptr<Label> right_;
   std::shared_ptr<Label> usage_;

@@ -1,5 +1,7 @@
 #include "installer/window/CapabilityCard.h"
 
+#include <algorithm>
+
 #include "installer/window/Palette.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
@@ -49,7 +51,15 @@ void CapabilityCard::apply(State state) {
   setNeedsDisplay();
 }
 
-void CapabilityCard::setStatus(std::string status) { statusLabel_->setText(std::move(status)); }
+void CapabilityCard::setStatus(std::string status) {
+  statusLabel_->setText(std::move(status));
+  if (onStatusChange) onStatusChange();
+}
+
+double CapabilityCard::fittingWidth() const {
+  // The column is 6 points in from either side.
+  return std::max(nameLabel_->intrinsicContentSize().width, statusLabel_->intrinsicContentSize().width) + 2 * 6;
+}
 
 void CapabilityCard::setStatusTruncation(TruncationMode mode) { statusLabel_->setTruncation(mode); }
 

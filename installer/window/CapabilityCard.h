@@ -3,6 +3,7 @@
 // name and a one-line status under it, on a softly bordered background.
 // apply() shows the step idle, running, done, ran over or failed; the
 // status line changes only through setStatus().
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ class CapabilityCard : public View {
 
   CapabilityCard(std::string symbol, DynamicColor tint, std::string name, std::string status);
 
+  // Called after each status change (the row refits its cards).
+  std::function<void()> onStatusChange;
+
   void apply(State state);
   State state() const { return state_; }
   void setStatus(std::string status);
@@ -26,6 +30,8 @@ class CapabilityCard : public View {
   // keeps its last folder with Middle).
   void setStatusTruncation(TruncationMode mode);
   const std::string& status() const { return statusLabel_->text(); }
+  // The width that shows the name and the status whole, on one line each.
+  double fittingWidth() const;
   const std::string& name() const { return nameLabel_->text(); }
 
   void updateLayer() override;

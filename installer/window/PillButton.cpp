@@ -68,6 +68,7 @@ void PillButton::mouseExited(const Event&) {
 }
 
 void PillButton::updateLayer() {
+  Button::updateLayer();  // writes the title into its layer
   const Color base = isEnabled() ? resolve(fill_) : resolve(fill_).withAlpha(0.45);
   layer()->backgroundColor = hovering_ && isEnabled() ? towardWhite(base, 0.12) : base;
   layer()->cornerRadius = bounds().height() / 2;

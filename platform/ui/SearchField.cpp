@@ -203,7 +203,9 @@ void SearchField::updateLayer() {
   text_layer_->font = font();
   text_layer_->truncationMode = showsSearchIcon_ ? TruncationMode::Tail : TruncationMode::Head;
   text_layer_->foregroundColor = resolve(empty ? colors::kPlaceholderText : isEnabled() ? colors::kLabel : colors::kDisabledControlText);
-  double lineHeight = measureText("", font()).size.height;
+  // As tall as what it shows needs: Chinese falls back to a face with a taller line.
+  const double lineHeight =
+      std::max(measureText("", font()).size.height, measureText(text_layer_->string, font()).size.height);
   double right = empty ? b.maxX() - 6 : cancelButtonRect().minX() - 4;
   text_layer_->setFrame(Rect::make(b.minX() + textStart, b.midY() - lineHeight / 2,
                                    std::max(0.0, right - b.minX() - textStart), lineHeight));

@@ -72,16 +72,35 @@ TEST_F(Caption, PicksStoreTheSettingAndShowIt) {
   EXPECT_EQ(settings.captionOnFocusClick(), !was);
 }
 
+// The cells share the bar equally where every title fits its share; in a
+// narrower bar a title that needs more takes it from the others, and in the
+// narrowest window the titles wrap between words and the bar grows.
 TEST_F(Caption, ABuiltCardShowsTheStoredStyleAndItsCellsShareTheBar) {
-  settings.setCaptionStyle(Style::hidden);
-  settings.setCaptionDuration(Duration::s10);
-  open({420, 700});
-  EXPECT_DOUBLE_EQ(card().frame().size.height, 120);
-  EXPECT_TRUE(styleCell(Style::hidden).isSelected());
-  EXPECT_TRUE(durationCell(Duration::s10).isSelected());
-  const double w = styleCell(Style::hidden).frame().size.width;
-  for (const auto& c : card().styleBar().cells()) EXPECT_DOUBLE_EQ(c->frame().size.width, w);
-  EXPECT_DOUBLE_EQ(card().styleBar().cells().back()->frame().maxX(), card().styleBar().bounds().size.width - 3);
+  struct Case {
+    double width;
+    bool equal;
+    double height;
+  };
+  for (const Case& c : std::vector<Case>{{560, true, 120}, {420, false, 120}, {384, false, 132}}) {
+    SCOPED_TRACE(c.width);
+    settings.setCaptionStyle(Style::hidden);
+    settings.setCaptionDuration(Duration::s10);
+    open({c.width, 700});
+    EXPECT_DOUBLE_EQ(card().frame().size.height, c.height);
+    EXPECT_TRUE(styleCell(Style::hidden).isSelected());
+    EXPECT_TRUE(durationCell(Duration::s10).isSelected());
+    const double w = styleCell(Style::hidden).frame().size.width;
+    bool allEqual = true;
+    for (const auto& cell : card().styleBar().cells()) {
+      allEqual = allEqual && cell->frame().size.width == w;
+      EXPECT_GE(cell->frame().size.width + 1e-9, cell->leastWidth()) << cell->label().text();
+      EXPECT_LE(cell->frame().maxY(), card().styleBar().bounds().size.height - 3) << cell->label().text();
+    }
+    EXPECT_EQ(allEqual, c.equal);
+    EXPECT_DOUBLE_EQ(card().styleBar().cells().back()->frame().maxX(), card().styleBar().bounds().size.width - 3);
+    window->close();
+    window.reset();
+  }
 }
 
 TEST_F(Caption, WithHighlightsOffItsCellsIgnoreClicks) {

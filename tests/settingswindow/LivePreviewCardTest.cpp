@@ -73,7 +73,8 @@ TEST_F(LivePreview, TheSampleSessionsAndTheirOrder) {
 
   open({560, 900});
   EXPECT_DOUBLE_EQ(card().frame().height(), LivePreviewCard::kHeight);
-  EXPECT_DOUBLE_EQ(card().heightForWidth(300), 204);
+  EXPECT_DOUBLE_EQ(card().heightForWidth(card().frame().width()), 204);
+  EXPECT_GT(card().heightForWidth(300), 204) << "a narrow card wraps the hint below the title";
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(card().cells()[i]->frame(), Rect::make(0, 54.0 * static_cast<double>(i), card().rowsBox().frame().width(), 54));
   }
