@@ -10,14 +10,14 @@
 
 namespace gp {
 
-ThemeChoiceCard::ThemeChoiceCard(WidgetContext& ctx, const ThemeSpec& spec, bool selected)
-    : ctx_(ctx), id_(spec.id), selected_(selected), swatch_(std::make_shared<ThemeSwatch>(spec)) {
+ThemeChoiceCard::ThemeChoiceCard(WidgetContext& ctx, const ThemeSpec& theme, bool selected)
+    : ctx_(ctx), id_(theme.id), selected_(selected), swatch_(std::make_shared<ThemeSwatch>(theme)) {
   const AppSettings& s = ctx.settings();
   layer()->name = "themeChoice";
   layer()->cornerRadius = 10;
-  setIdentifier("theme." + spec.id);
+  setIdentifier("theme." + theme.id);
   setFlipped(true);
-  name_ = std::make_shared<Label>(L(s, spec.nameZH, spec.nameEN));
+  name_ = std::make_shared<Label>(L(s, theme.nameZH, theme.nameEN));
   name_->setFont(Theme::rounded(12, FontWeight::Semibold));
   name_->setTextColor(colors::kLabel);
   name_->setTruncation(TruncationMode::Tail);
@@ -25,7 +25,7 @@ ThemeChoiceCard::ThemeChoiceCard(WidgetContext& ctx, const ThemeSpec& spec, bool
   check_->setFont(Theme::font(10, FontWeight::Medium));
   check_->setTextColor(colors::kControlAccent);
   check_->setHidden(!selected);
-  blurb_ = std::make_shared<WrappingLabel>(L(s, spec.blurbZH, spec.blurbEN));
+  blurb_ = std::make_shared<WrappingLabel>(L(s, theme.blurbZH, theme.blurbEN));
   blurb_->setFont(Theme::font(11));
   blurb_->setTextColor(colors::kSecondaryLabel);
   for (const auto& v : std::vector<std::shared_ptr<View>>{name_, check_, blurb_, swatch_}) addSubview(v);

@@ -22,7 +22,7 @@ class ThemeChoiceCard : public View {
   // The height the card needs at `width`: taller by each further line of the description.
   double heightForWidth(double width) const;
 
-  ThemeChoiceCard(WidgetContext& ctx, const ThemeSpec& spec, bool selected);
+  ThemeChoiceCard(WidgetContext& ctx, const ThemeSpec& theme, bool selected);
 
   std::function<void()> onClick;
   const std::string& themeID() const { return id_; }

@@ -18,7 +18,7 @@ PainterShadow halfLobe(const ShadowLobe& lobe, Appearance a) {
 
 }  // namespace
 
-ThemeSwatch::ThemeSwatch(ThemeSpec spec) : spec_(std::move(spec)) {
+ThemeSwatch::ThemeSwatch(ThemeSpec theme) : theme_(std::move(theme)) {
   layer()->name = "themeSwatch";
   layer()->cornerRadius = 9;
   layer()->masksToBounds = true;
@@ -29,15 +29,15 @@ ThemeSwatch::ThemeSwatch(ThemeSpec spec) : spec_(std::move(spec)) {
 void ThemeSwatch::draw(Painter& p, const Rect&) {
   const Appearance a = effectiveAppearance();
   const bool dark = a == Appearance::Dark;
-  const ThemePalette& pal = spec_.palette;
+  const ThemePalette& pal = theme_.palette;
   p.fillRect(bounds(), pal.baseFill.resolve(a));
   const Rect inner = bounds().insetBy(7, 7);
   if (inner.size.width <= 0 || inner.size.height <= 0) return;
-  const double r = std::min(inner.size.height * 0.5, spec_.metrics.card * 0.5);
+  const double r = std::min(inner.size.height * 0.5, theme_.metrics.card * 0.5);
   const Path surface = Path::roundedRect(inner, r);
 
-  if (spec_.surface.kind == SurfaceStyle::Kind::softShadow) {
-    const ShadowSpec& sh = dark ? spec_.surface.dark : spec_.surface.light;
+  if (theme_.surface.kind == SurfaceStyle::Kind::softShadow) {
+    const ShadowSpec& sh = dark ? theme_.surface.dark : theme_.surface.light;
     if (sh.counterGlow) {
       p.save();
       p.setShadow(halfLobe(*sh.counterGlow, a));
@@ -62,16 +62,16 @@ void ThemeSwatch::draw(Painter& p, const Rect&) {
   const SessionStatus dots[] = {SessionStatus::needs, SessionStatus::working, SessionStatus::done};
   for (int i = 0; i < 3; ++i) {
     const Rect d = Rect::make(inner.minX() + 9 + 13 * i, inner.midY() - 4, 8, 8);
-    p.fill(Path::ellipse(d), spec_.status.accent(dots[i]).resolve(a));
+    p.fill(Path::ellipse(d), theme_.status.accent(dots[i]).resolve(a));
   }
   const Rect pill = Rect::make(inner.maxX() - 39, inner.midY() - 7, 30, 14);
   Color bed, bar;
-  if (spec_.pillStyle.kind == PillStyle::Kind::solidWhiteText) {
-    bed = spec_.status.fill(SessionStatus::done).resolve(a);
+  if (theme_.pillStyle.kind == PillStyle::Kind::solidWhiteText) {
+    bed = theme_.status.fill(SessionStatus::done).resolve(a);
     bar = Color::white(1, 0.92);
   } else {
-    bed = themeBlended(spec_.status.accent(SessionStatus::done), spec_.pillStyle.bed, pal.cardFill).resolve(a);
-    bar = spec_.status.fill(SessionStatus::done).resolve(a);
+    bed = themeBlended(theme_.status.accent(SessionStatus::done), theme_.pillStyle.bed, pal.cardFill).resolve(a);
+    bar = theme_.status.fill(SessionStatus::done).resolve(a);
   }
   p.fill(Path::roundedRect(pill, 7), bed);
   p.fill(Path::roundedRect(Rect::make(pill.minX() + 8, pill.minY() + 5.5, 14, 3), 1.5), bar);

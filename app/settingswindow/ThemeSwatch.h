@@ -11,15 +11,15 @@ class ThemeSwatch : public View {
  public:
   static constexpr double kHeight = 44;
 
-  explicit ThemeSwatch(ThemeSpec spec);
+  explicit ThemeSwatch(ThemeSpec theme);
 
-  const ThemeSpec& spec() const { return spec_; }
+  const ThemeSpec& theme() const { return theme_; }
   Size intrinsicContentSize() const override { return {-1, kHeight}; }
   void viewDidChangeEffectiveAppearance() override { setNeedsDisplay(); }
   void draw(Painter& painter, const Rect& dirtyRect) override;
 
  private:
-  ThemeSpec spec_;
+  ThemeSpec theme_;
 };
 
 }  // namespace gp
