@@ -169,6 +169,31 @@ void report(benchmark::State& state, const Costs& app, const Costs& floor, doubl
   state.counters["floor_xserver_cpu_percent"] = floor.server;
 }
 
+// What a window cost over the bench's window of seconds, and its last picture.
+struct Measured {
+  Costs app;
+  const Image* last = nullptr;
+  Size px;
+};
+
+Measured measureWindow(benchmark::State& state, Desktop& d, const Window& w) {
+  const double window = bench::windowSeconds(10);
+  Measured m;
+  for (auto _ : state) {
+    m.app = measureLoop(d, window);
+    state.SetIterationTime(window);
+  }
+  m.last = d.desktop->server().lastDrawn(w.windowNumber());
+  if (m.last) m.px = Size{double(m.last->width()), double(m.last->height())};
+  return m;
+}
+
+// The floor drawing as much as the window did, and both reported.
+void reportWithFloor(benchmark::State& state, Desktop& d, const Measured& m) {
+  Costs floor = measureFloor(d, m.px, m.app.pixelsPerFrame, m.app.framesPerSecond, bench::windowSeconds(10));
+  report(state, m.app, floor, m.px.width * m.px.height);
+}
+
 void BM_X11DrawingMainWindow(benchmark::State& state) {
   const double scale = double(state.range(2));
   Desktop d(scale);
@@ -181,19 +206,11 @@ void BM_X11DrawingMainWindow(benchmark::State& state) {
   {
     bench::ShownMainWindow shown(shell, *d.app, d.loop, d.clock.wall(), working, static_cast<MainTab>(state.range(1)));
     MainWindowController& main = shown.main;
-    const double window = bench::windowSeconds(10);
-    Costs app;
-    for (auto _ : state) {
-      app = measureLoop(d, window);
-      state.SetIterationTime(window);
-    }
-    const Image* last = d.desktop->server().lastDrawn(main.window()->windowNumber());
-    Size px = last ? Size{double(last->width()), double(last->height())} : Size{};
+    const Measured m = measureWindow(state, d, *main.window());
     state.counters["pixels_unlike_whole_drawing"] = unlikeWholeDrawing(d, *main.window());
-    Costs floor = measureFloor(d, px, app.pixelsPerFrame, app.framesPerSecond, window);
-    report(state, app, floor, px.width * px.height);
-    if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && last)
-      (void)last->writePng(std::string(shot) + "-" + std::to_string(working) + "-" +
+    reportWithFloor(state, d, m);
+    if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && m.last)
+      (void)m.last->writePng(std::string(shot) + "-" + std::to_string(working) + "-" +
                            std::to_string(state.range(1)) + "-" + std::to_string(int(scale)) + ".png");
   }
 }
@@ -237,18 +254,10 @@ void BM_X11DrawingSettings(benchmark::State& state) {
     }
     pane->scrollToSection(int(state.range(0)));  // as the section's pill does
     d.loop.runFor(2);                             // the jump, then the scroll knob's fade
-    const double window = bench::windowSeconds(10);
-    Costs app;
-    for (auto _ : state) {
-      app = measureLoop(d, window);
-      state.SetIterationTime(window);
-    }
-    const Image* last = d.desktop->server().lastDrawn(main.window()->windowNumber());
-    Size px = last ? Size{double(last->width()), double(last->height())} : Size{};
-    Costs floor = measureFloor(d, px, app.pixelsPerFrame, app.framesPerSecond, window);
-    report(state, app, floor, px.width * px.height);
-    if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && last)
-      (void)last->writePng(std::string(shot) + "-settings-" + std::to_string(state.range(0)) + ".png");
+    const Measured m = measureWindow(state, d, *main.window());
+    reportWithFloor(state, d, m);
+    if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && m.last)
+      (void)m.last->writePng(std::string(shot) + "-settings-" + std::to_string(state.range(0)) + ".png");
   }
 }
 BENCHMARK(BM_X11DrawingSettings)
@@ -279,16 +288,7 @@ void BM_X11DrawingRing(benchmark::State& state) {
   ring->addAnimation(breathe, "pulse", d.clock.media().now());
   w.orderFront();
   d.loop.runFor(1);
-  const double window = bench::windowSeconds(10);
-  Costs app;
-  for (auto _ : state) {
-    app = measureLoop(d, window);
-    state.SetIterationTime(window);
-  }
-  const Image* last = d.desktop->server().lastDrawn(w.windowNumber());
-  Size px = last ? Size{double(last->width()), double(last->height())} : Size{};
-  Costs floor = measureFloor(d, px, app.pixelsPerFrame, app.framesPerSecond, window);
-  report(state, app, floor, px.width * px.height);
+  reportWithFloor(state, d, measureWindow(state, d, w));
 }
 BENCHMARK(BM_X11DrawingRing)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kSecond);
