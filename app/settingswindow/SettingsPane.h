@@ -18,9 +18,10 @@
 // Out of view the pane does nothing. In view it repaints the permission
 // rows every 1.5 s (drawing only when one changed), tells its cards, tells
 // them which part of them is scrolled into sight, and hears
-// "AppSettingsDidChange" for them; leaving stops all of that. The cards built elsewhere (hidden
-// sessions, jump priority, theme chooser, live preview, status colours,
-// caption, ring styles) go into named slots. Main thread only.
+// "AppSettingsDidChange" for them; leaving stops all of that. The cards
+// built elsewhere (hidden sessions, jump priority, theme chooser, live
+// preview, status colours, caption, ring styles) go into named slots. Main
+// thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
