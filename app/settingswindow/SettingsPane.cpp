@@ -136,7 +136,11 @@ void SettingsPane::scrollToSection(int index) {
 }
 
 void SettingsPane::jumpTo(int section) {
-  layoutSubtreeIfNeeded();
+  // A header's place needs the pane's own size, which the window's layout
+  // gives it: a pane that has just come into a new window has none yet.
+  View* root = this;
+  while (root->superview()) root = root->superview();
+  root->layoutSubtreeIfNeeded();
   ClipView& clip = scroll_->contentView();
   clip.scrollToPoint(
       {0, scrollspy::jumpOffset(headerTop(section), clip.bounds().size.height, page_->frame().size.height)});
@@ -200,7 +204,6 @@ void SettingsPane::paneDidAppear() {
     scroll_->contentView().scrollToPoint({0, 0});
     bar_->select(0);
   }
-  layoutSubtreeIfNeeded();
   updateSight();
   if (!settingsObserver_.isActive()) {
     auto weak = weakSelf();
