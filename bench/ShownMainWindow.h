@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <utility>
 
 #include "app/shell/MainWindowController.h"
 #include "app/shell/ProjectHistory.h"
@@ -32,9 +33,11 @@ struct TempFolder {
 };
 
 struct ShownMainWindow {
-  ShownMainWindow(BenchShell& shell, Application& app, RunLoop& loop, const WallClock& wall, int working, MainTab tab)
+  ShownMainWindow(BenchShell& shell, Application& app, RunLoop& loop, const WallClock& wall, int working, MainTab tab,
+                  MainWindowPanes panes = {})
       : history(dir.path, dir.path + "/none.json", wall),
-        main(MainWindowController::Parts{shell.ctx, app, shell.model, history, {}, Calendar("UTC0"), "/home/me"}) {
+        main(MainWindowController::Parts{shell.ctx, app, shell.model, history, std::move(panes), Calendar("UTC0"),
+                                         "/home/me"}) {
     for (size_t i = 0; i < shell.rows.size(); ++i) {
       SessionRow& r = shell.rows[i];
       r.status = statusOrIdle(static_cast<int>(i) < working ? "working" : "idle");

@@ -9,6 +9,10 @@
 // Goals: a still window (no row at work) at most 0.2 % of a core and no
 // frames; one row at work at most 2 %, five at most 4 % (app and server), and
 // within twice the floor.
+// BM_X11DrawingSettings: the Settings tab of that window scrolled to the
+// section range(0) (0 hot keys … 5 permissions). The list preview at the top
+// of Display and the ring preview of Highlights move by design, at their own
+// rates and only while in sight; every other section requests no frames.
 // BM_X11DrawingRing: a focus ring's panel breathing, the same counts (goal
 // 3 % at scale 1, twice that at scale 2).
 // The windows are GP_BENCH_WINDOW seconds (default 10).
@@ -23,6 +27,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/settingswindow/SettingsDeepLink.h"
+#include "app/settingswindow/SettingsPane.h"
 #include "app/shell/MainWindowController.h"
 #include "app/widgets/AnimationHelpers.h"
 #include "bench/AppBenchSupport.h"
@@ -30,6 +36,8 @@
 #include "bench/RingPanelLayer.h"
 #include "bench/ShellBenchSupport.h"
 #include "bench/ShownMainWindow.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/SimulatedDesktop.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
@@ -161,6 +169,31 @@ void report(benchmark::State& state, const Costs& app, const Costs& floor, doubl
   state.counters["floor_xserver_cpu_percent"] = floor.server;
 }
 
+// What a window cost over the bench's window of seconds, and its last picture.
+struct Measured {
+  Costs app;
+  const Image* last = nullptr;
+  Size px;
+};
+
+Measured measureWindow(benchmark::State& state, Desktop& d, const Window& w) {
+  const double window = bench::windowSeconds(10);
+  Measured m;
+  for (auto _ : state) {
+    m.app = measureLoop(d, window);
+    state.SetIterationTime(window);
+  }
+  m.last = d.desktop->server().lastDrawn(w.windowNumber());
+  if (m.last) m.px = Size{double(m.last->width()), double(m.last->height())};
+  return m;
+}
+
+// The floor drawing as much as the window did, and both reported.
+void reportWithFloor(benchmark::State& state, Desktop& d, const Measured& m) {
+  Costs floor = measureFloor(d, m.px, m.app.pixelsPerFrame, m.app.framesPerSecond, bench::windowSeconds(10));
+  report(state, m.app, floor, m.px.width * m.px.height);
+}
+
 void BM_X11DrawingMainWindow(benchmark::State& state) {
   const double scale = double(state.range(2));
   Desktop d(scale);
@@ -173,19 +206,11 @@ void BM_X11DrawingMainWindow(benchmark::State& state) {
   {
     bench::ShownMainWindow shown(shell, *d.app, d.loop, d.clock.wall(), working, static_cast<MainTab>(state.range(1)));
     MainWindowController& main = shown.main;
-    const double window = bench::windowSeconds(10);
-    Costs app;
-    for (auto _ : state) {
-      app = measureLoop(d, window);
-      state.SetIterationTime(window);
-    }
-    const Image* last = d.desktop->server().lastDrawn(main.window()->windowNumber());
-    Size px = last ? Size{double(last->width()), double(last->height())} : Size{};
+    const Measured m = measureWindow(state, d, *main.window());
     state.counters["pixels_unlike_whole_drawing"] = unlikeWholeDrawing(d, *main.window());
-    Costs floor = measureFloor(d, px, app.pixelsPerFrame, app.framesPerSecond, window);
-    report(state, app, floor, px.width * px.height);
-    if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && last)
-      (void)last->writePng(std::string(shot) + "-" + std::to_string(working) + "-" +
+    reportWithFloor(state, d, m);
+    if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && m.last)
+      (void)m.last->writePng(std::string(shot) + "-" + std::to_string(working) + "-" +
                            std::to_string(state.range(1)) + "-" + std::to_string(int(scale)) + ".png");
   }
 }
@@ -198,6 +223,46 @@ BENCHMARK(BM_X11DrawingMainWindow)
     ->Args({5, 0, 1})
     ->Args({1, 0, 2})
     ->Args({5, 0, 2})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+void BM_X11DrawingSettings(benchmark::State& state) {
+  Desktop d(1);
+  if (!d.app) {
+    state.SkipWithError("no display");
+    return;
+  }
+  bench::BenchShell shell(*d.app, d.loop, d.clock.wall(), 10);
+  auto simulated = std::make_shared<SimulatedDesktop>();
+  DesktopServices services = makeSimulatedServices(simulated, d.loop);
+  SettingsDeepLink deepLink;
+  std::shared_ptr<SettingsPane> pane;
+  MainWindowPanes panes;
+  panes.settings = [&](const PaneLinks&) {
+    pane = std::make_shared<SettingsPane>(shell.ctx,
+                                          SettingsPaneServices{*d.app, deepLink, services.sounds.get(),
+                                                               services.accessibility.get(), services.workspace.get()});
+    return pane;
+  };
+  {
+    bench::ShownMainWindow shown(shell, *d.app, d.loop, d.clock.wall(), 0, MainTab::settings, std::move(panes));
+    MainWindowController& main = shown.main;
+    if (!pane) {
+      state.SkipWithError("no Settings pane");
+      return;
+    }
+    pane->scrollToSection(int(state.range(0)));  // as the section's pill does
+    d.loop.runFor(2);                             // the jump, then the scroll knob's fade
+    const Measured m = measureWindow(state, d, *main.window());
+    reportWithFloor(state, d, m);
+    if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && m.last)
+      (void)m.last->writePng(std::string(shot) + "-settings-" + std::to_string(state.range(0)) + ".png");
+  }
+}
+BENCHMARK(BM_X11DrawingSettings)
+    ->ArgName("section")
+    ->DenseRange(0, SettingsPane::kSectionCount - 1)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
@@ -223,16 +288,7 @@ void BM_X11DrawingRing(benchmark::State& state) {
   ring->addAnimation(breathe, "pulse", d.clock.media().now());
   w.orderFront();
   d.loop.runFor(1);
-  const double window = bench::windowSeconds(10);
-  Costs app;
-  for (auto _ : state) {
-    app = measureLoop(d, window);
-    state.SetIterationTime(window);
-  }
-  const Image* last = d.desktop->server().lastDrawn(w.windowNumber());
-  Size px = last ? Size{double(last->width()), double(last->height())} : Size{};
-  Costs floor = measureFloor(d, px, app.pixelsPerFrame, app.framesPerSecond, window);
-  report(state, app, floor, px.width * px.height);
+  reportWithFloor(state, d, measureWindow(state, d, w));
 }
 BENCHMARK(BM_X11DrawingRing)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kSecond);

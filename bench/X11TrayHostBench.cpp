@@ -2,13 +2,17 @@
 // plugin on a display, window manager and session bus of the bench's own,
 // our application in this process with ten sessions of which range(0) are
 // at work (the capsule's pulse). Counted apart: this process (the app), all
-// of the panel's processes, the X server, and the NewIcon signals a second
-// the panel hears. Goals: the picture changes only when the item's look
-// does (none while nothing works) and at most four times a second while a
-// pulse runs. The windows are GP_BENCH_WINDOW seconds (default 10).
+// of the panel's processes, the X server, the NewIcon signals a second the
+// panel hears and the app's wake-ups a second. While a row works the
+// capsule's pulse steps on at the controller's tick, as in the program;
+// range(1) rows wait for their user besides. The app's CPU is counted over
+// the loop alone: reading the other processes' times scans /proc, which on a
+// busy machine costs more than the idle app. Goals: the picture changes only
+// when the item's look does (none while nothing works) and at most four
+// times a second while a pulse runs. The windows are GP_BENCH_WINDOW seconds
+// (default 10).
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,10 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/AppController.h"
 #include "bench/AppBenchSupport.h"
 #include "bench/BenchDesktop.h"
 #include "bench/ShellBenchSupport.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/Process.h"
 #include "platform/x11/X11Tray.h"
 #include "tests/x11/TestServers.h"
@@ -33,12 +39,6 @@ namespace {
 using namespace gp;
 
 constexpr const char* kXfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
-
-double processCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 // CPU seconds of every process in the group (the panel and its plugins' wrappers).
 double groupCpu(pid_t group) {
@@ -127,12 +127,17 @@ void BM_X11TrayHost(benchmark::State& state) {
             "exec dbus-monitor --address \"$0\" \"type='signal',member='NewIcon'\" > \"$1\"", bus->address, signals},
            env);
 
-  const int working = int(state.range(0));
+  const int working = int(state.range(0)), waiting = int(state.range(1));
   bench::BenchShell shell(*d.app, d.loop, d.clock.wall(), 10);
   for (size_t i = 0; i < shell.rows.size(); ++i)
-    shell.rows[i].status = statusOrIdle(int(i) < working ? "working" : "idle");
+    shell.rows[i].status =
+        statusOrIdle(int(i) < working ? "working" : int(i) < working + waiting ? "needs" : "idle");
   shell.model.update(shell.rows);
   shell.shell->published(shell.rows);
+  // The controller's tick, which runs only while a row works.
+  LoopHandle tick;
+  if (working > 0)
+    tick = d.loop.addTimer(AppController::kTickInterval, true, [&shell] { shell.shell->tick(); });
   auto tray = X11Tray::start(*d.desktop, {bus->address});
   // The panel takes the item.
   for (int i = 0; i < 200 && !tray->inTray(); ++i) d.loop.runFor(0.1);
@@ -145,19 +150,30 @@ void BM_X11TrayHost(benchmark::State& state) {
   const pid_t xpid = d.display->process->pid();
   for (auto _ : state) {
     const int iconsBefore = countLines(signals, "member=NewIcon");
-    const double app = processCpu(), server = bench::cpuSeconds(xpid), hostCpu = groupCpu(panel);
+    const double server = bench::cpuSeconds(xpid), hostCpu = groupCpu(panel);
+    const bench::CpuSample app = bench::cpuSample(::getpid());
     const auto start = std::chrono::steady_clock::now();
     d.loop.runFor(window);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["app_cpu_percent"] = (processCpu() - app) / elapsed * 100;
+    const bench::CpuSample appAfter = bench::cpuSample(::getpid());
+    state.counters["app_cpu_percent"] = bench::cpuSecondsBetween(app, appAfter) / elapsed * 100;
+    state.counters["app_wakeups_per_second"] = bench::wakeupsBetween(app, appAfter) / elapsed;
     state.counters["panel_cpu_percent"] = (groupCpu(panel) - hostCpu) / elapsed * 100;
     state.counters["xserver_cpu_percent"] = (bench::cpuSeconds(xpid) - server) / elapsed * 100;
     state.counters["new_icons_per_second"] = (countLines(signals, "member=NewIcon") - iconsBefore) / elapsed;
     state.SetIterationTime(window);
   }
+  tick.invalidate();
 }
-BENCHMARK(BM_X11TrayHost)->ArgName("working")->Arg(0)->Arg(1)->Arg(5)->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kSecond);
+BENCHMARK(BM_X11TrayHost)
+    ->ArgNames({"working", "waiting"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({5, 0})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

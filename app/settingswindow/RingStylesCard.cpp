@@ -80,6 +80,17 @@ void RingStylesCard::cardDidDisappear() {
   stopPreview();
 }
 
+void RingStylesCard::cardSightDidChange(const Rect& shown) {
+  const bool seen = !shown.isEmpty() && shown.intersects(strip_->frame());
+  if (seen == stripSeen_) return;
+  stripSeen_ = seen;
+  if (seen) {
+    replayPreview();
+  } else {
+    stopPreview();
+  }
+}
+
 void RingStylesCard::settingsDidChange() {
   // A status colour may have changed under the tint.
   for (auto& [status, row] : rows_) row->setNeedsDisplay();
@@ -140,7 +151,7 @@ void RingStylesCard::replayPreview() {
   highlightActiveRow();
   const AppSettings& s = ctx_.settings();
   const AppSettings::RingStyle style = s.ringStyle(editing_);
-  if (!inView_ || !expanded_ || !s.highlightsEnabled() || style == AppSettings::RingStyle::off) return;
+  if (!inView_ || !stripSeen_ || !expanded_ || !s.highlightsEnabled() || style == AppSettings::RingStyle::off) return;
   // The ring is drawn around the terminal where it stands now: lay out the
   // whole window's tree first, so a card that just unfolded or came into
   // view has its place.

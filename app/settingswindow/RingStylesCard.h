@@ -7,8 +7,10 @@
 // A pick stores the style at once and makes its status the edited one; a
 // click on a status's name makes it the edited one. Either restarts the
 // preview, so the ring shown is always the latest choice, from its start.
-// The preview plays only while the tab is in view, the card is unfolded,
-// highlights are on and the edited status has a style; it loops on one
+// The preview plays only while the tab is in view, the strip is scrolled
+// into sight, the card is unfolded, highlights are on and the edited status
+// has a style (a ring built out of sight would redraw the whole window every
+// few seconds for nobody); it loops on one
 // one-shot timer (the ring's lifetime and half a second) and keeps at most
 // one ring and one timer. The header folds the card, which stops the
 // preview; unfolding restarts it. The edited status and the fold survive
@@ -48,6 +50,7 @@ class RingStylesCard : public View, public SettingsCard {
   void cardDidDisappear() override;
   void settingsDidChange() override;
   void highlightsDidChange(bool enabled) override;
+  void cardSightDidChange(const Rect& shown) override;
 
   // The user's actions.
   void toggleExpand();
@@ -76,6 +79,7 @@ class RingStylesCard : public View, public SettingsCard {
  private:
   WidgetContext& ctx_;
   bool inView_ = false;
+  bool stripSeen_ = false;  // some of the strip is scrolled into sight
   bool expanded_ = true;
   SessionStatus editing_ = SessionStatus::working;
   std::shared_ptr<GlassCard> card_;

@@ -4,9 +4,12 @@
 // colours, caption and ring styles). The pane places its view across the
 // column at the height it asks for, and tells it when the tab comes into
 // view and leaves (a card runs its timers, observers and previews only in
-// view), when a setting changed while in view, and when the highlights
-// master switch changed. Main thread only.
+// view), which part of it is scrolled into sight, when a setting changed
+// while in view, and when the highlights master switch changed. Main thread
+// only.
 #include <functional>
+
+#include "platform/graphics/Geometry.h"
 
 namespace gp {
 
@@ -24,6 +27,10 @@ class SettingsCard {
   // "AppSettingsDidChange" while the tab is in view.
   virtual void settingsDidChange() {}
   virtual void highlightsDidChange(bool /*enabled*/) {}
+  // The part of the card in sight, in its own coordinates (empty: none),
+  // each time scrolling, the tab coming or going or the page's layout moves
+  // it: a preview plays only while it can be seen.
+  virtual void cardSightDidChange(const Rect& /*shown*/) {}
 
   // Set by the slot: a card whose height changed (a section folded or
   // unfolded) calls it so the page is placed again.

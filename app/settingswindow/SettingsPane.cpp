@@ -103,6 +103,22 @@ void SettingsPane::scrollSpy() {
   }
 }
 
+void SettingsPane::updateSight() {
+  const ClipView& clip = scroll_->contentView();
+  for (const auto& [which, slot] : slots_) {
+    SettingsCard* card = slot->card();
+    if (!card) continue;
+    View& view = card->cardView();
+    Rect shown;
+    if (shown_ && !slot->isHidden()) shown = clip.convertRectTo(clip.bounds(), &view).intersection(view.bounds());
+    if (shown.isEmpty()) shown = {};
+    auto [it, fresh] = sight_.emplace(which, shown);
+    if (!fresh && it->second == shown) continue;
+    it->second = shown;
+    card->cardSightDidChange(shown);
+  }
+}
+
 void SettingsPane::scrollToSection(int index) {
   if (index < 0 || index >= static_cast<int>(sectionHeaders_.size())) return;
   ClipView& clip = scroll_->contentView();
@@ -120,7 +136,11 @@ void SettingsPane::scrollToSection(int index) {
 }
 
 void SettingsPane::jumpTo(int section) {
-  layoutSubtreeIfNeeded();
+  // A header's place needs the pane's own size, which the window's layout
+  // gives it: a pane that has just come into a new window has none yet.
+  View* root = this;
+  while (root->superview()) root = root->superview();
+  root->layoutSubtreeIfNeeded();
   ClipView& clip = scroll_->contentView();
   clip.scrollToPoint(
       {0, scrollspy::jumpOffset(headerTop(section), clip.bounds().size.height, page_->frame().size.height)});
@@ -184,6 +204,7 @@ void SettingsPane::paneDidAppear() {
     scroll_->contentView().scrollToPoint({0, 0});
     bar_->select(0);
   }
+  updateSight();
   if (!settingsObserver_.isActive()) {
     auto weak = weakSelf();
     settingsObserver_ = ctx_.settings().notificationCenter().observe(std::string(AppSettings::didChange),
@@ -200,6 +221,7 @@ void SettingsPane::paneDidAppear() {
 void SettingsPane::paneDidDisappear() {
   shown_ = false;
   forEachCard([](SettingsCard& card) { card.cardDidDisappear(); });
+  updateSight();
   permissionTimer_.invalidate();
   permissionTimer_ = {};
   settingsObserver_.remove();
@@ -213,6 +235,13 @@ void SettingsPane::layout() {
                                std::max(0.0, size.height - SettingsSectionBar::kHeight)));
   // Overlay scrollers take no room: the page is as wide as the pane.
   page_->setFrameSize({size.width, page_->contentHeight(size.width)});
+  // Cards may have moved into or out of sight: they hear it after this pass.
+  if (shown_) {
+    auto weak = weakSelf();
+    ctx_.loop().async([weak] {
+      if (auto self = weak.lock()) self->updateSight();
+    });
+  }
 }
 
 }  // namespace gp

@@ -16,10 +16,12 @@
 // off they are drawn at 40 % opacity and nothing inside them responds.
 //
 // Out of view the pane does nothing. In view it repaints the permission
-// rows every 1.5 s, tells its cards, and hears "AppSettingsDidChange" for
-// them; leaving stops all of that. The cards built elsewhere (hidden
-// sessions, jump priority, theme chooser, live preview, status colours,
-// caption, ring styles) go into named slots. Main thread only.
+// rows every 1.5 s (drawing only when one changed), tells its cards, tells
+// them which part of them is scrolled into sight, and hears
+// "AppSettingsDidChange" for them; leaving stops all of that. The cards
+// built elsewhere (hidden sessions, jump priority, theme chooser, live
+// preview, status colours, caption, ring styles) go into named slots. Main
+// thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -114,6 +116,8 @@ class SettingsPane : public View, public TabPane {
   std::shared_ptr<HotKeyRecorderView> makeRecorder(HotKeyAction action);
 
   void scrollSpy();
+  // Tells each card the part of it now in sight, when that changed.
+  void updateSight();
   // Scrolls at once so the section's header shows, and selects its pill.
   void jumpTo(int section);
   void applyHighlightGate(bool on);
@@ -133,6 +137,7 @@ class SettingsPane : public View, public TabPane {
   std::vector<std::shared_ptr<PageBlock>> subordinates_;
   std::vector<PermissionRow> permissionRows_;
   std::shared_ptr<StatusColorsCard> statusColors_;
+  std::map<SettingsSlot, Rect> sight_;  // what each card was last told it shows
 
   bool shown_ = false;
   bool suppressSpy_ = false;

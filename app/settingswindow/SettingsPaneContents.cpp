@@ -74,7 +74,10 @@ void SettingsPane::buildUI() {
   scroll_->setDocumentView(page_);
   addSubview(scroll_);
   addSubview(bar_);
-  spy_ = scroll_->contentView().observeBoundsChanges([this](ClipView&) { scrollSpy(); });
+  spy_ = scroll_->contentView().observeBoundsChanges([this](ClipView&) {
+    scrollSpy();
+    updateSight();
+  });
 
   // Hot keys.
   addSlot(SettingsSlot::hiddenSessions, 6, true);

@@ -21,7 +21,10 @@ SquareToggle::SquareToggle(std::string markDescription)
 }
 
 void SquareToggle::setGranted(bool granted, bool withMark) {
+  // Owners repaint on a timer: the same state again draws nothing.
+  if (granted == granted_ && withMark == withMark_) return;
   granted_ = granted;
+  withMark_ = withMark;
   check_->setHidden(!(granted && withMark));
   setNeedsDisplay();
 }

@@ -25,7 +25,8 @@ class SquareToggle : public View {
 
   std::function<void()> onClick;
 
-  // Green with a tick (when `withMark`) or empty with a grey border.
+  // Green with a tick (when `withMark`) or empty with a grey border; the
+  // state it already shows changes nothing.
   void setGranted(bool granted, bool withMark = true);
   bool isGranted() const { return granted_; }
 
@@ -35,6 +36,7 @@ class SquareToggle : public View {
 
  private:
   bool granted_ = false;
+  bool withMark_ = true;
   std::shared_ptr<SymbolView> check_;
 };
 

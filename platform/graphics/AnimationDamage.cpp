@@ -163,13 +163,20 @@ struct Walk {
     }
     // A layer that shows nothing now draws nothing, nor does its subtree,
     // until its own opacity or hiding changes; what it drew goes.
+    AffineTransform local = p->transformToSuperlayer().then(toRoot);
     if (p->hidden || p->opacity <= 0) {
       if (was) areas.push_back(was->area);
-      // Only its hiding, or its opacity when that alone keeps it unseen, can show it.
-      if (runsPast(model, to, "hidden") || (!p->hidden && runsPast(model, to, "opacity"))) animates = true;
+      // Only its hiding, or its opacity when that alone keeps it unseen, can
+      // show it; scrolled out of sight (its bounds and a glow's reach cut
+      // away), not even that.
+      const double reach = 2 * p->shadowRadius + p->borderWidth + 8;
+      const bool cutAway = clip && local.applyToRect(p->bounds.standardized().insetBy(-reach, -reach))
+                                       .intersection(*clip)
+                                       .isEmpty();
+      if (!cutAway && (runsPast(model, to, "hidden") || (!p->hidden && runsPast(model, to, "opacity"))))
+        animates = true;
       return;
     }
-    AffineTransform local = p->transformToSuperlayer().then(toRoot);
     const double since = was ? was->time : last;
     const Motion motion = motionOf(model, *p, since, to, pixel);
     if (motion == Motion::Moving || (motion == Motion::None && was)) {
@@ -184,10 +191,19 @@ struct Walk {
       if (runsPast(model, to)) now.push_back({model.weak_from_this(), area, to});
       return;  // the subtree is in its extents
     }
+    bool seen = true;
     if (motion == Motion::Resting && runsPast(model, to)) {
-      // Drawn as it was: it keeps the place and time it was drawn at.
+      // Drawn as it was: it keeps the place and time it was drawn at. One
+      // its ancestors cut away (scrolled out of sight) keeps nothing drawing.
       now.push_back(was ? *was : Drawn{model.weak_from_this(), areaAt(model, since, toRoot, clip), since});
-      animates = true;
+      // Noted out of sight, it may have been scrolled into sight since (a
+      // whole picture drew it there).
+      if (now.back().area.isEmpty()) now.back().area = areaAt(model, to, toRoot, clip);
+      seen = !now.back().area.isEmpty();
+      if (seen) animates = true;
+    } else if (clip && runsPast(model, to)) {
+      // One between its runs, or not begun, waits for its next picture only where it shows.
+      seen = !areaAt(model, to, toRoot, clip).isEmpty();
     }
     std::optional<Rect> inner = clip;
     if (p->masksToBounds) {
@@ -196,7 +212,7 @@ struct Walk {
     }
     if (inner && inner->isEmpty()) return;
     // An animation that begins later changes the picture then.
-    if (runsPast(model, to)) animates = true;
+    if (seen && runsPast(model, to)) animates = true;
     AffineTransform below = p->sublayerTransform().then(local);
     for (const auto& sub : model.sublayers()) visit(*sub, below, inner);
   }

@@ -7,7 +7,8 @@ namespace gp {
 namespace {
 
 void soonest(const Layer& l, double t, std::optional<double>& next) {
-  if (l.hidden || l.opacity <= 0) return;
+  // Subtrees without animations are passed by: a window is thousands of layers.
+  if (l.animatedInSubtree() == 0 || l.hidden || l.opacity <= 0) return;
   if (l.hasAnimations()) {
     for (const std::string& key : l.animationKeys()) {
       const Animation* a = l.animation(key);

@@ -7,6 +7,7 @@
 #include "platform/graphics/AnimationDamage.h"
 #include "platform/graphics/AnimationGroup.h"
 #include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/KeyframeAnimation.h"
 #include "platform/graphics/Renderer.h"
 
 namespace gp {
@@ -336,6 +337,78 @@ TEST(AnimationDamageTest, SlowLoopsDrawOnlyWhenTheyMovedEnoughToSee) {
     }
     EXPECT_LE(drawn, m.atMost);
     EXPECT_GE(drawn, m.atLeast);
+  }
+}
+
+// A loop inside a clip keeps the picture changing only while it shows: one
+// scrolled out of sight draws nothing and asks for no next picture, in its
+// resting phases and unseen between its rings too, so a window holding it
+// requests no frames; scrolled back, it asks again.
+TEST(AnimationDamageTest, ALoopScrolledOutOfItsClipKeepsNothingDrawing) {
+  struct Place {
+    std::string name;
+    double contentY;  // the content's top in the clip
+    bool shows;
+  };
+  const Place places[] = {{"in sight", 0, true}, {"scrolled out below", -200, false}, {"scrolled out above", 100, false}};
+  Renderer renderer;
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.name);
+    Scene s;
+    auto clip = box(Rect::make(20, 20, 100, 60), Color::rgb(0.9, 0.9, 1));
+    clip->masksToBounds = true;
+    auto content = Layer::create();
+    content->setFrame(Rect::make(0, p.contentY, 100, 300));
+    auto dot = box(Rect::make(40, 20, 6, 6), Color::rgb(0.2, 0.6, 0.9));
+    dot->cornerRadius = 3;
+    dot->shadowColor = Color::rgb(0.2, 0.6, 0.9);
+    dot->shadowOpacity = 1;
+    AnimationGroup g;  // a small dot's breathing glow, with phases too slight to draw
+    g.add(BasicAnimation::fromTo("transform.scale", 0.5, 1.0, 0))
+        .add(BasicAnimation::fromTo("shadowRadius", 1.5, 10.0, 0))
+        .add(BasicAnimation::fromTo("opacity", 0.45, 1.0, 0));
+    g.duration = 1.4;
+    g.autoreverses = true;
+    g.repeatCount = kRepeatForever;
+    dot->addAnimation(g, "pulse", 0);
+    content->addSublayer(dot);
+    // A sonar ring around it, unseen between its rings.
+    auto ring = box(Rect::make(36, 16, 14, 14), Color::clear());
+    ring->borderWidth = 1;
+    ring->borderColor = Color::rgb(0.2, 0.6, 0.9);
+    ring->opacity = 0;
+    KeyframeAnimation sonar{"opacity"};
+    sonar.values = {0.0, 0.0, 0.8, 0.0};
+    sonar.keyTimes = {0, 0.5, 0.6, 1};
+    sonar.duration = 1.2;
+    sonar.repeatCount = kRepeatForever;
+    ring->addAnimation(sonar, "sonar", 0);
+    content->addSublayer(ring);
+    clip->addSublayer(content);
+    s.root->addSublayer(clip);
+    Image canvas(400, 240, kScale);
+    AnimationDamage damage;
+    (void)damage.update(*s.root, 0.2, canvas, false, renderer.fonts());
+    int drawn = 0, animating = 0;
+    for (int frame = 1; frame <= 90; ++frame) {
+      drawn += !damage.update(*s.root, 0.2 + frame / 60.0, canvas, false, renderer.fonts()).isEmpty();
+      animating += damage.animates();
+    }
+    if (p.shows) {
+      EXPECT_EQ(animating, 90);
+      EXPECT_GT(drawn, 0);
+    } else {
+      EXPECT_EQ(animating, 0) << "an unseen loop asked for pictures";
+      EXPECT_EQ(drawn, 0);
+      // Scrolled into sight (a change of the tree, drawn whole), it goes on.
+      content->setFrame(Rect::make(0, 0, 100, 300));
+      int back = 0;
+      for (int frame = 91; frame <= 150; ++frame) {
+        (void)damage.update(*s.root, 0.2 + frame / 60.0, canvas, false, renderer.fonts());
+        back += damage.animates();
+      }
+      EXPECT_EQ(back, 60) << "a loop scrolled back into sight stopped";
+    }
   }
 }
 

@@ -1,11 +1,16 @@
 // The shell's windows on a real display ask for no frames while nothing in
-// them moves: the main window on its Sessions, Recent and Stats tabs and the
-// popover, with no session at work (the header's counts pulse while one
-// works, and the Settings tab's previews always move), also after the
-// pointer passed over them (no hover or tooltip timer keeps one drawing).
+// them moves: the main window on its Sessions, Recent and Stats tabs (its
+// figures read from a log) and the popover, with no session at work (the
+// header's counts pulse while one works), also after the pointer passed over
+// them (no hover or tooltip timer keeps one drawing). The Settings tab on
+// each section: where no preview or status dot shows, no frames either; where
+// one does, only as many as its motion needs, far fewer than the clock's 60.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "app/core/GlobalHotKeyCenter.h"
@@ -14,8 +19,12 @@
 #include "app/program/SettingsPaneWiring.h"
 #include "app/program/ShellWiring.h"
 #include "app/settingswindow/SettingsDeepLink.h"
+#include "app/settingswindow/SettingsPane.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/MainWindowController.h"
 #include "app/shell/ProjectHistory.h"
+#include "app/statswindow/StatsPane.h"
+#include "app/usage/EventsLog.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SimulatedAccessibility.h"
 #include "platform/desktop/SimulatedDesktop.h"
@@ -23,6 +32,7 @@
 #include "tests/core/CoreFakes.h"
 #include "tests/support/NoShellActions.h"
 #include "tests/program/X11WidgetDesktop.h"
+#include "tests/widgets/WidgetFixture.h"
 
 namespace gp {
 namespace {
@@ -52,7 +62,11 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
     const SessionListLinks lists = makeSessionListLinks(*ctx, *services);
     PaneFactory settingsPane =
         makeSettingsPaneFactory({*ctx, *app, *services, defaults, deepLink, [] { return nullptr; }, {}, "/home/ada"});
-    MainWindowWiring mainWiring{*ctx, *app, *history, Calendar("UTC0"), "/home/ada", {}, "", settingsPane, lists};
+    // The Stats tab reads a log of its own on the main thread.
+    std::ifstream fixture(std::string(GP_FIXTURES_DIR) + "/statswindow/events.jsonl", std::ios::binary);
+    std::ofstream(logPath, std::ios::binary) << std::string(std::istreambuf_iterator<char>(fixture), {});
+    MainWindowWiring mainWiring{*ctx,     *app, *history, Calendar("UTC0"), "/home/ada", [this] { return &eventsLog; },
+                                logPath, settingsPane, lists};
     const ShellEnvironment env{*app, *ctx, clock.wall(), *accessibility, actions, Calendar("UTC0"),
                                makeMainWindowFactory(std::move(mainWiring)), {}, lists};
     wired = makeShell(ShellLinks{published, requests, dataPath, *model, *hotKeyCenter}, env);
@@ -86,6 +100,7 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
     return main ? main->window() : nullptr;
   }
   AppShell& appShell() { return dynamic_cast<AppShell&>(*wired); }
+  MainWindowController& controller() { return dynamic_cast<MainWindowController&>(*appShell().routing().mainWindow()); }
 
   std::shared_ptr<SimulatedDesktop> simulated = std::make_shared<SimulatedDesktop>();
   std::unique_ptr<DesktopServices> services;
@@ -98,6 +113,8 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
   test::FakeSessions published;
   test::CountingRequests requests;
   const std::string dataPath = data.path();
+  const std::string logPath = data.file("events.jsonl");
+  EventsLog eventsLog;
   std::unique_ptr<ShellServices> wired;
 };
 
@@ -118,9 +135,16 @@ TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
          wired->showMainWindow(MainTab::recent);
          return mainWindow();
        }},
-      {"the Stats tab", still,
+      {"the Stats tab with its figures", still,
        [&] {
          wired->showMainWindow(MainTab::stats);
+         auto& stats = dynamic_cast<StatsPane&>(controller().statsPane());
+         stats.selectRange(TimeRange::all);
+         // The log was read: the cards count its runs.
+         mainWindow()->updateIfNeeded();
+         const auto runs = stats.layer()->findLayer("runsCard");
+         const auto value = runs ? runs->findLayer("value") : nullptr;
+         EXPECT_TRUE(value && !test::texts(*value).empty() && test::texts(*value).front() != "0");
          return mainWindow();
        }},
       {"the popover", still,
@@ -149,6 +173,41 @@ TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
     if (wired->isPopoverShown()) wired->togglePopover();
     if (Window* main = mainWindow()) main->orderOut();
   }
+}
+
+TEST_F(X11StillWindowsTest, TheSettingsTabDrawsOnlyWhereAPreviewOrDotShows) {
+  show({row(0, "idle"), row(1, "done")});
+  wired->showMainWindow(MainTab::settings);
+  Window* w = mainWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(w->windowNumber()); }));
+  auto& pane = dynamic_cast<SettingsPane&>(controller().settingsPane());
+  // The pointer away: the page scrolling under it would hover what comes.
+  probe->moveTo(1, 1);
+  // The sections whose top shows neither a live preview (Display's rows,
+  // Highlights' ring) nor a status dot (the jump priority's chips, the ring
+  // styles' rows) at this window's size.
+  const bool still[SettingsPane::kSectionCount] = {false, true, false, false, true, true};
+  for (int section = 0; section < SettingsPane::kSectionCount; ++section) {
+    SCOPED_TRACE("section " + std::to_string(section));
+    pane.scrollToSection(section);
+    framesIn(1.5);  // the jump, what it brought into sight and the scroll knob's fade settle
+    const uint64_t frames = framesIn(2);
+    if (const char* shot = std::getenv("GP_TEST_SHOT")) {
+      if (const Image* last = server().lastDrawn(w->windowNumber()))
+        (void)last->writePng(std::string(shot) + "-" + std::to_string(section) + ".png");
+    }
+    if (still[section]) {
+      EXPECT_EQ(frames, 0u) << "a section where nothing moves drew";
+    } else {
+      // Dots step 20 times a second, sliding text 30: never every frame.
+      EXPECT_LE(frames, 2u * 31) << "a preview drew faster than its motion needs";
+    }
+  }
+  // The pane's permission probe and its previews stop with the tab.
+  wired->showMainWindow(MainTab::recent);
+  framesIn(1);
+  EXPECT_EQ(framesIn(2), 0u) << "the Settings tab drew from behind another";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Out of view the pane does nothing: the permission probe runs every 1.5 s
-// only while the tab shows (one timer however often it is shown), the
+// only while the tab shows (one timer however often it is shown, marking
+// nothing while the answer stays), the
 // cards hear the settings only then, and leaving stops it all. Also the
 // permission box, the card slots and the hot-key rows.
 #include "tests/settingswindow/CountingCard.h"
@@ -32,6 +33,11 @@ TEST_F(PaneLifecycle, ThePermissionProbeRunsOnlyWhileTheTabShowsOnOneTimer) {
   advance(0.2);
   EXPECT_TRUE(box().isGranted());
   EXPECT_FALSE(layerNamed(box(), "check")->hidden);
+  // Probes that find what the box shows mark nothing: the window draws no frame.
+  settle();
+  ASSERT_TRUE(window->isUpToDate());
+  advance(3 * SettingsPane::kPermissionRefreshSeconds);
+  EXPECT_TRUE(window->isUpToDate());
 
   pane->paneDidDisappear();
   EXPECT_EQ(loop.activeTimers(), idle);

@@ -37,6 +37,9 @@ std::string ringSignature(const Layer& layer, bool root = true) {
 
 class RingStyles : public SettingsFixture {
  protected:
+  // A window as tall as the whole page: the strip stays in sight wherever a
+  // click scrolls (out of sight the preview rests, see the last test).
+  static constexpr Size kWholePage{560, 4000};
   RingStylesCard& card() const { return static_cast<RingStylesCard&>(*pane->slot(SettingsSlot::ringStyles).card()); }
   CaptionCard& caption() const { return static_cast<CaptionCard&>(*pane->slot(SettingsSlot::caption).card()); }
   RingView* ring() const { return card().strip().ring(); }
@@ -81,7 +84,7 @@ class RingStyles : public SettingsFixture {
 };
 
 TEST_F(RingStyles, SevenStylesGiveSevenDifferentRings) {
-  open();
+  open(kWholePage);
   std::set<std::string> seen;
   for (Style style : prefs::allCases<Style>()) {
     if (style != Style::off) seen.insert(expectedSignature(St::working, style));
@@ -90,7 +93,7 @@ TEST_F(RingStyles, SevenStylesGiveSevenDifferentRings) {
 }
 
 TEST_F(RingStyles, PicksAndNameClicksStoreTheStyleAndPlayIt) {
-  open({560, 900});
+  open(kWholePage);
   ASSERT_TRUE(ring());
   EXPECT_EQ(card().editingStatus(), St::working);
   EXPECT_EQ(ringSignature(*ring()->layer()), expectedSignature(St::working, settings.ringStyle(St::working)));
@@ -146,7 +149,7 @@ TEST_F(RingStyles, PicksAndNameClicksStoreTheStyleAndPlayIt) {
 }
 
 TEST_F(RingStyles, TheCardIsLaidOutAroundItsMockTerminal) {
-  open({560, 900});
+  open(kWholePage);
   const double w = card().frame().width();
   EXPECT_DOUBLE_EQ(card().frame().height(), 412);
   EXPECT_DOUBLE_EQ(card().expandedHeight(), 412);
@@ -166,7 +169,7 @@ TEST_F(RingStyles, TheCardIsLaidOutAroundItsMockTerminal) {
 
 TEST_F(RingStyles, ThePreviewLoopsOnOneTimerAndRestartsOnEveryChange) {
   const std::size_t idle = loop.activeTimers();
-  open({560, 900});
+  open(kWholePage);
   const std::size_t others = othersTimers();
   ASSERT_TRUE(ring());
   const double began = ringStart();
@@ -222,7 +225,7 @@ TEST_F(RingStyles, ThePreviewLoopsOnOneTimerAndRestartsOnEveryChange) {
 }
 
 TEST_F(RingStyles, FoldingStopsThePreviewAndUnfoldingStartsItAgain) {
-  open({560, 900});
+  open(kWholePage);
   const std::size_t others = othersTimers();
   ASSERT_TRUE(ring());
   EXPECT_EQ(card().chevron().text(), "▾");
@@ -252,7 +255,7 @@ TEST_F(RingStyles, FoldingStopsThePreviewAndUnfoldingStartsItAgain) {
 
 TEST_F(RingStyles, WithHighlightsOffPicksStillStoreAndMoveTheTintButNoRingPlays) {
   settings.setHighlightsEnabled(false);
-  open({560, 900});
+  open(kWholePage);
   EXPECT_FALSE(ring());
   card().pickStyle(St::done, "Neon");
   EXPECT_EQ(settings.ringStyle(St::done), Style::neon);
@@ -263,6 +266,51 @@ TEST_F(RingStyles, WithHighlightsOffPicksStillStoreAndMoveTheTintButNoRingPlays)
   EXPECT_FALSE(card().row(St::done).isHighlighted());
   EXPECT_FALSE(ring());
   EXPECT_FALSE(card().replayPending());
+}
+
+TEST_F(RingStyles, ThePreviewPlaysOnlyWhileItsStripIsScrolledIntoSight) {
+  open({560, 700});  // at the page's top, far above the card
+  EXPECT_FALSE(ring()) << "a ring out of sight would redraw the window for nobody";
+  EXPECT_FALSE(card().replayPending());
+  advance(10);
+  EXPECT_FALSE(ring());
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool plays;
+  };
+  const std::vector<Step> steps{
+      {"the strip scrolled into sight", [&] { reveal(card().strip()); }, true},
+      {"its last rows at the window's bottom edge",
+       [&] {
+         const Rect strip = card().strip().convertRectTo(card().strip().bounds(), &pane->page());
+         const double shown = pane->scrollView().contentView().bounds().height();
+         pane->scrollView().contentView().scrollToPoint({0, strip.minY() + 10 - shown});
+         settle();
+       },
+       true},
+      {"back to the top", [&] { pane->scrollView().contentView().scrollToPoint({0, 0}); settle(); }, false},
+      {"a pill's jump to Highlights and on to the card", [&] {
+         pane->scrollToSection(3);
+         advance(SettingsPane::kJumpSeconds + 0.1);
+         reveal(card().strip());
+       }, true},
+      {"the tab left with the strip in sight", [&] { pane->paneDidDisappear(); }, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    advance(1);
+    s.act();
+    EXPECT_EQ(ringsInStrip(), s.plays ? 1 : 0);
+    EXPECT_EQ(card().replayPending(), s.plays) << "the loop's timer runs with the ring, not without";
+    if (s.plays) {
+      ASSERT_TRUE(ring());
+    } else {
+      advance(10);
+      EXPECT_FALSE(ring()) << "no timer brings it back";
+    }
+  }
 }
 
 }  // namespace
