@@ -95,6 +95,13 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
     pumpUntil([&] { return clock.media().now() > until; }, seconds + 5);
     return server().framesRun() - before;
   }
+  // Lets what opening a window started end (a fade, a first layout, the log's
+  // figures arriving from their queue on a busy machine): until a second
+  // passes without a frame, five at most.
+  void settle() {
+    for (int i = 0; i < 5 && framesIn(1) != 0; ++i) {
+    }
+  }
   Window* mainWindow() {
     auto* main = appShell().routing().mainWindow();
     return main ? main->window() : nullptr;
@@ -159,17 +166,16 @@ TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
     Window* w = c.open();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return probe->viewable(w->windowNumber()); }));
-    // What opening started (a fade, a first layout) ends within a second.
-    framesIn(1);
-    EXPECT_EQ(framesIn(1), 0u) << "a still window drew";
+    settle();
+    EXPECT_EQ(framesIn(2), 0u) << "a still window drew";
     // The pointer passes over it and leaves: hover and tooltips end too.
     const Rect f = w->frame();
     const auto [x, y] = rootPixel(*w, {f.width() / 2, f.height() / 2});
     probe->moveTo(x, y);
     framesIn(1.2);  // long enough for a tooltip
     probe->moveTo(1, 1);
-    framesIn(1);
-    EXPECT_EQ(framesIn(1), 0u) << "a still window drew after the pointer left";
+    settle();
+    EXPECT_EQ(framesIn(2), 0u) << "a still window drew after the pointer left";
     if (wired->isPopoverShown()) wired->togglePopover();
     if (Window* main = mainWindow()) main->orderOut();
   }
