@@ -190,13 +190,21 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
     std::vector<PixelSpan> changed;
     const uint32_t* pixels = w.canvas.premultiplied();
     for (const PixelSpan& a : areas) {
-      bool differs = fresh;
-      for (int y = a.y; y < a.y + a.height; ++y)
-        for (int xx = a.x; xx < a.x + a.width; ++xx) {
-          const size_t i = size_t(y) * size_t(width) + size_t(xx);
-          const uint8_t on = (pixels[i] >> 24) >= limit;
-          if (w.shown[i] != on) w.shown[i] = on, differs = true;
+      // Row by row through plain pointers, without branches: the loop runs
+      // over every pixel a frame put, so it must vectorise.
+      uint8_t differs = fresh;
+      for (int y = a.y; y < a.y + a.height; ++y) {
+        const size_t row = size_t(y) * size_t(width) + size_t(a.x);
+        const uint32_t* from = pixels + row;
+        uint8_t* shown = w.shown.data() + row;
+        uint8_t diff = 0;
+        for (int k = 0; k < a.width; ++k) {
+          const uint8_t on = (from[k] >> 24) >= limit;
+          diff |= uint8_t(shown[k] ^ on);
+          shown[k] = on;
         }
+        differs |= diff;
+      }
       if (differs) changed.push_back(a);
     }
     w.alphaShaped = true;

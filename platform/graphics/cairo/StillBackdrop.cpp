@@ -254,6 +254,8 @@ StillBackdrop::Picture& StillBackdrop::pictureFor(const Way& way, int x0, int y0
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
+  const uint32_t* px = p.pixels.premultiplied();
+  p.blank = std::all_of(px, px + size_t(p.pixels.width()) * size_t(p.pixels.height()), [](uint32_t v) { return v == 0; });
   return p;
 }
 
@@ -277,9 +279,13 @@ bool StillBackdrop::drawPart(cairo_t* cr, Image& target, const Node& root, const
   const Picture& p = pictureFor(way, x0, y0, x1, y1, shadows);
   cairo_surface_flush(cairo_get_target(cr));
   const size_t w = size_t(width_), pw = size_t(p.pixels.width());
-  for (int y = y0; y < y1; ++y)
-    std::memcpy(target.premultiplied() + size_t(y) * w + size_t(x0),
-                p.pixels.premultiplied() + size_t(y - p.y) * pw + size_t(x0 - p.x), size_t(x1 - x0) * 4);
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* to = target.premultiplied() + size_t(y) * w + size_t(x0);
+    if (p.blank)
+      std::fill_n(to, size_t(x1 - x0), 0u);
+    else
+      std::memcpy(to, p.pixels.premultiplied() + size_t(y - p.y) * pw + size_t(x0 - p.x), size_t(x1 - x0) * 4);
+  }
   cairo_surface_mark_dirty_rectangle(cairo_get_target(cr), x0, y0, x1 - x0, y1 - y0);
   drawFrom(cr, way, 0, shadows);
   cairo_restore(cr);

@@ -50,6 +50,7 @@ class StillBackdrop {
     std::vector<std::pair<const Layer*, size_t>> key;
     int x = 0, y = 0;  // where the pixels lie on the canvas
     Image pixels;
+    bool blank = false;  // nothing still under what moves there: the part is cleared
     uint64_t usedAt = 0;
   };
   Picture& pictureFor(const std::vector<Step>& way, int x0, int y0, int x1, int y1, ShadowCache* shadows);
