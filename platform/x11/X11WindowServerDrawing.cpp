@@ -190,20 +190,10 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
     std::vector<PixelSpan> changed;
     const uint32_t* pixels = w.canvas.premultiplied();
     for (const PixelSpan& a : areas) {
-      // Row by row through plain pointers, without branches: the loop runs
-      // over every pixel a frame put, so it must vectorise.
-      uint8_t differs = fresh;
+      bool differs = fresh;
       for (int y = a.y; y < a.y + a.height; ++y) {
         const size_t row = size_t(y) * size_t(width) + size_t(a.x);
-        const uint32_t* from = pixels + row;
-        uint8_t* shown = w.shown.data() + row;
-        uint8_t diff = 0;
-        for (int k = 0; k < a.width; ++k) {
-          const uint8_t on = (from[k] >> 24) >= limit;
-          diff |= uint8_t(shown[k] ^ on);
-          shown[k] = on;
-        }
-        differs |= diff;
+        differs = noteShownPixels(pixels + row, w.shown.data() + row, a.width, uint8_t(limit)) || differs;
       }
       if (differs) changed.push_back(a);
     }
