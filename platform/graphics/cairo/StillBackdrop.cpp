@@ -94,11 +94,11 @@ Way findWay(cairo_t* cr, const Node& root) {
   return way;
 }
 
-void drawBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows);
+bool drawBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows);
 
 // The body of way[i] up to way[i + 1], as drawNode draws it, without the
 // layers that move (they show nothing where the picture serves).
-void drawBodyBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
+bool drawBodyBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
   const Node& n = *way[i].node;
   const Layer& l = *n.layer;
   drawBackground(cr, l);
@@ -111,46 +111,32 @@ void drawBodyBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows)
   const size_t next = way[i + 1].index;
   for (size_t k = 0; k < next; ++k)
     if (!moves(n.children[k])) drawNode(cr, n.children[k], shadows);
-  if (i + 2 < way.size()) drawBefore(cr, way, i + 1, shadows);
+  const bool drawn = i + 2 >= way.size() || drawBefore(cr, way, i + 1, shadows);
   cairo_restore(cr);
   cairo_restore(cr);
   // The border lies above the sublayers: it is drawn after what moves.
+  return drawn;
 }
 
-// What way[i] draws before way[i + 1], in its superlayer's space.
-void drawBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
+// What way[i] draws before way[i + 1], in its superlayer's space. A picture
+// covers only parts each found inside every mask on its way, and those masks
+// are still: false (the picture is of no use) should a mask cut it anyway.
+bool drawBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
   const Node& n = *way[i].node;
   const Layer& l = *n.layer;
   cairo_save(cr);
   enter(cr, l);
-  const Rect clip = clipExtents(cr);
-  if (!n.extents.intersects(clip)) {
-    cairo_restore(cr);
-    return;
-  }
-  const Node* mask = n.mask && !masksNothing(cr, *n.mask) ? n.mask.get() : nullptr;
-  if (mask) {
-    clipToLocalRect(cr, n.extents);
-    cairo_push_group(cr);
-  }
-  if (castsShadow(l)) drawShadow(cr, n, shadows);
-  if (mask) {
-    cairo_push_group(cr);
-    drawBodyBefore(cr, way, i, shadows);
-    cairo_pattern_t* body = cairo_pop_group(cr);
-    cairo_push_group(cr);
-    drawNode(cr, *mask, shadows);
-    cairo_pattern_t* coverage = cairo_pop_group(cr);
-    cairo_set_source(cr, body);
-    cairo_mask(cr, coverage);
-    cairo_pattern_destroy(coverage);
-    cairo_pattern_destroy(body);
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
+  bool drawn = true;
+  if (!n.extents.intersects(clipExtents(cr))) {
+    // Nothing of it shows here.
+  } else if (n.mask && !masksNothing(cr, *n.mask)) {
+    drawn = false;
   } else {
-    drawBodyBefore(cr, way, i, shadows);
+    if (castsShadow(l)) drawShadow(cr, n, shadows);
+    drawn = drawBodyBefore(cr, way, i, shadows);
   }
   cairo_restore(cr);
+  return drawn;
 }
 
 // What way[i] draws from way[i + 1] on (what moves, what lies above it, the
@@ -212,7 +198,7 @@ void StillBackdrop::begin(const Node& root, const Image& target, Color backgroun
   std::erase_if(pictures_, [this](const Picture& p) { return frame_ - p.usedAt > kUnusedFrames; });
 }
 
-StillBackdrop::Picture& StillBackdrop::pictureFor(const Way& way, int x0, int y0, int x1, int y1,
+const StillBackdrop::Picture* StillBackdrop::pictureFor(const Way& way, int x0, int y0, int x1, int y1,
                                                   ShadowCache* shadows) {
   std::vector<std::pair<const Layer*, size_t>> key;
   key.reserve(way.size());
@@ -221,7 +207,7 @@ StillBackdrop::Picture& StillBackdrop::pictureFor(const Way& way, int x0, int y0
   if (it != pictures_.end() && it->x <= x0 && it->y <= y0 && it->x + it->pixels.width() >= x1 &&
       it->y + it->pixels.height() >= y1) {
     it->usedAt = frame_;
-    return *it;
+    return &*it;
   }
   // Drawn anew over the part and what the picture covered before.
   if (it != pictures_.end()) {
@@ -250,13 +236,17 @@ StillBackdrop::Picture& StillBackdrop::pictureFor(const Way& way, int x0, int y0
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   }
   placeRoot(cr, scale_, height_ / scale_, flipped_);
-  drawBefore(cr, way, 0, shadows);
+  const bool drawn = drawBefore(cr, way, 0, shadows);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
+  if (!drawn) {
+    pictures_.pop_back();
+    return nullptr;
+  }
   const uint32_t* px = p.pixels.premultiplied();
   p.blank = std::all_of(px, px + size_t(p.pixels.width()) * size_t(p.pixels.height()), [](uint32_t v) { return v == 0; });
-  return p;
+  return &p;
 }
 
 bool StillBackdrop::drawPart(cairo_t* cr, Image& target, const Node& root, const Rect& part, ShadowCache* shadows) {
@@ -276,7 +266,12 @@ bool StillBackdrop::drawPart(cairo_t* cr, Image& target, const Node& root, const
     cairo_restore(cr);
     return false;
   }
-  const Picture& p = pictureFor(way, x0, y0, x1, y1, shadows);
+  const Picture* picture = pictureFor(way, x0, y0, x1, y1, shadows);
+  if (!picture) {
+    cairo_restore(cr);
+    return false;
+  }
+  const Picture& p = *picture;
   cairo_surface_flush(cairo_get_target(cr));
   const size_t w = size_t(width_), pw = size_t(p.pixels.width());
   for (int y = y0; y < y1; ++y) {

@@ -53,7 +53,9 @@ class StillBackdrop {
     bool blank = false;  // nothing still under what moves there: the part is cleared
     uint64_t usedAt = 0;
   };
-  Picture& pictureFor(const std::vector<Step>& way, int x0, int y0, int x1, int y1, ShadowCache* shadows);
+  // The picture for the way over at least those pixels; none when a mask
+  // on the way cuts them.
+  const Picture* pictureFor(const std::vector<Step>& way, int x0, int y0, int x1, int y1, ShadowCache* shadows);
 
   std::vector<Picture> pictures_;
   std::vector<const Layer*> moving_;  // the layers that moved at the last frame
