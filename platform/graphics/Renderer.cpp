@@ -299,8 +299,8 @@ void clipToDevice(cairo_t* cr, const Rect& r, bool outside) {
   cairo_new_path(cr);
   if (outside) {
     const Rect all = clipExtents(cr);
-    cairo_rectangle(cr, std::floor(all.minX()) - 1, std::floor(all.minY()) - 1,
-                    std::ceil(all.maxX()) - std::floor(all.minX()) + 2, std::ceil(all.maxY()) - std::floor(all.minY()) + 2);
+    const double left = std::floor(all.minX()) - 1, top = std::floor(all.minY()) - 1;
+    cairo_rectangle(cr, left, top, std::ceil(all.maxX()) + 1 - left, std::ceil(all.maxY()) + 1 - top);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   }
   cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());

@@ -273,7 +273,8 @@ TEST(AnimationDamageTest, ARingDamagesItsSidesNotItsMiddle) {
     ASSERT_EQ(rects.size(), 4u);
     const Rect middle = Rect::make(170, 110, 60, 20);  // the box inside, in pixels from the top
     for (size_t i = 0; i < rects.size(); ++i) {
-      EXPECT_FALSE(rects[i].intersects(middle)) << rects[i].minX() << "," << rects[i].minY() << " " << rects[i].width() << "×" << rects[i].height();
+      EXPECT_FALSE(rects[i].intersects(middle))
+          << rects[i].minX() << "," << rects[i].minY() << " " << rects[i].width() << "×" << rects[i].height();
       for (size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j]));
     }
     RenderOptions options;

@@ -166,9 +166,9 @@ Rect coveredByContents(const Layer& l) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
       if (img.pixel(x, y).a < 255) return {};
-  return l.bounds.standardized().insetBy(across, down);
+  // A point more where the middle is stretched: filtering blends it with the caps.
+  return l.bounds.standardized().insetBy(across + 1, down + 1);
 }
-
 
 Rect coveredByShape(const Layer& l) {
   Rect inner = l.bounds.standardized();

@@ -245,7 +245,8 @@ const StillBackdrop::Picture* StillBackdrop::pictureFor(const Way& way, int x0, 
     return nullptr;
   }
   const uint32_t* px = p.pixels.premultiplied();
-  p.blank = std::all_of(px, px + size_t(p.pixels.width()) * size_t(p.pixels.height()), [](uint32_t v) { return v == 0; });
+  const size_t count = size_t(p.pixels.width()) * size_t(p.pixels.height());
+  p.blank = std::all_of(px, px + count, [](uint32_t v) { return v == 0; });
   return &p;
 }
 
