@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/cairo/RenderTree.h"
 
 namespace gp {
@@ -128,6 +129,50 @@ Motion motionOf(const Layer& model, const Layer& shown, double since, double to,
 
 using Drawn = AnimationDamage::Drawn;
 
+// Where a layer drew, less what it left untouched inside.
+struct Area {
+  Rect area;
+  Rect hole;
+};
+
+// The middle of what a bare stroke draws (no fill, sublayers, background,
+// border, contents or mask), in its own space: every point of its path lies
+// within `edge` of the path's bounds (a rounded rectangle's corners bend in
+// by less than a third of their radius), so its line and glow stay within
+// `edge` plus their reach of the bounds. None for other layers or shapes.
+Rect strokeHole(const Layer& l) {
+  if (l.kind() != LayerKind::Shape || !l.sublayers().empty() || l.mask() || l.contents ||
+      l.backgroundColor.a > 0 || l.borderWidth > 0)
+    return {};
+  const auto& s = static_cast<const ShapeLayer&>(l);
+  if (s.fillColor.a > 0 || s.path.isEmpty() || !s.path.isFinite()) return {};
+  const Rect b = s.path.bounds();
+  double edge = 0;
+  auto note = [&](Point p) {
+    edge = std::max(edge, std::min({p.x - b.minX(), b.maxX() - p.x, p.y - b.minY(), b.maxY() - p.y}));
+  };
+  for (const Polyline& line : s.path.flattened(0.25)) {
+    const auto& pts = line.points;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      note(pts[i]);
+      // Along a long straight piece (a chord across a corner) too.
+      const Point q = pts[(i + 1) % pts.size()];
+      const double steps = std::ceil(std::hypot(q.x - pts[i].x, q.y - pts[i].y) / 2);
+      for (double k = 1; k < steps && (i + 1 < pts.size() || line.closed); ++k)
+        note({pts[i].x + (q.x - pts[i].x) * k / steps, pts[i].y + (q.y - pts[i].y) * k / steps});
+    }
+  }
+  double reach = 0;
+  if (s.strokeColor.a > 0 && s.lineWidth > 0)
+    reach = s.lineWidth / 2 * (s.lineJoin == LineJoin::Miter ? std::max(1.0, s.miterLimit) : 1.0);
+  if (render::castsShadow(s))
+    reach = std::max(reach, s.lineWidth / 2) + 1.5 * std::max(0.0, s.shadowRadius) + 1 +
+            std::max(std::abs(s.shadowOffset.width), std::abs(s.shadowOffset.height));
+  const double in = edge + reach + 1;  // and a point for soft edges
+  const Rect hole = b.insetBy(in, in);
+  return hole.width() > 0 && hole.height() > 0 ? hole : Rect{};
+}
+
 struct Walk {
   double last, to;
   double pixel;  // half a target pixel, in points
@@ -138,14 +183,17 @@ struct Walk {
   // The layers `before` names and every layer holding one of them.
   std::unordered_set<const Layer*> holdsBefore;
   std::vector<Drawn>& now;
-  std::vector<Rect> areas;
+  std::vector<Area> areas;
   bool animates = false;
 
   // Where the layer's subtree draws at time t, in the root's superlayer space.
-  Rect areaAt(const Layer& model, double t, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
+  Area areaAt(const Layer& model, double t, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
     render::Node n = render::build(model, t, fonts);
-    Rect area = n.layer->transformToSuperlayer().then(toRoot).applyToRect(n.extents);
-    return clip ? area.intersection(*clip) : area;
+    const AffineTransform toRootHere = n.layer->transformToSuperlayer().then(toRoot);
+    Rect area = toRootHere.applyToRect(n.extents);
+    Rect hole;
+    if (toRootHere.b == 0 && toRootHere.c == 0) hole = toRootHere.applyToRect(strokeHole(*n.layer));
+    return {clip ? area.intersection(*clip) : area, hole};
   }
 
   // `toRoot` takes the layer's superlayer space to the root's superlayer
@@ -165,7 +213,7 @@ struct Walk {
     // until its own opacity or hiding changes; what it drew goes.
     AffineTransform local = p->transformToSuperlayer().then(toRoot);
     if (p->hidden || p->opacity <= 0) {
-      if (was) areas.push_back(was->area);
+      if (was) areas.push_back({was->area, was->hole});
       // Only its hiding, or its opacity when that alone keeps it unseen, can
       // show it; scrolled out of sight (its bounds and a glow's reach cut
       // away), not even that.
@@ -182,28 +230,37 @@ struct Walk {
     if (motion == Motion::Moving || (motion == Motion::None && was)) {
       // What it drew goes (where it was drawn last, or as it showed then),
       // what it draws now comes.
-      areas.push_back(was ? was->area : areaAt(model, since, toRoot, clip));
-      Rect area = areaAt(model, to, toRoot, clip);
-      if (!area.isEmpty()) {
+      areas.push_back(was ? Area{was->area, was->hole} : areaAt(model, since, toRoot, clip));
+      Area area = areaAt(model, to, toRoot, clip);
+      if (!area.area.isEmpty()) {
         areas.push_back(area);
         if (treeRunsPast(model, to)) animates = true;
       }
-      if (runsPast(model, to)) now.push_back({model.weak_from_this(), area, to});
+      if (runsPast(model, to)) now.push_back({model.weak_from_this(), area.area, to, area.hole});
       return;  // the subtree is in its extents
     }
     bool seen = true;
     if (motion == Motion::Resting && runsPast(model, to)) {
       // Drawn as it was: it keeps the place and time it was drawn at. One
       // its ancestors cut away (scrolled out of sight) keeps nothing drawing.
-      now.push_back(was ? *was : Drawn{model.weak_from_this(), areaAt(model, since, toRoot, clip), since});
+      if (was) {
+        now.push_back(*was);
+      } else {
+        const Area area = areaAt(model, since, toRoot, clip);
+        now.push_back({model.weak_from_this(), area.area, since, area.hole});
+      }
       // Noted out of sight, it may have been scrolled into sight since (a
       // whole picture drew it there).
-      if (now.back().area.isEmpty()) now.back().area = areaAt(model, to, toRoot, clip);
+      if (now.back().area.isEmpty()) {
+        const Area area = areaAt(model, to, toRoot, clip);
+        now.back().area = area.area;
+        now.back().hole = area.hole;
+      }
       seen = !now.back().area.isEmpty();
       if (seen) animates = true;
     } else if (clip && runsPast(model, to)) {
       // One between its runs, or not begun, waits for its next picture only where it shows.
-      seen = !areaAt(model, to, toRoot, clip).isEmpty();
+      seen = !areaAt(model, to, toRoot, clip).area.isEmpty();
     }
     std::optional<Rect> inner = clip;
     if (p->masksToBounds) {
@@ -231,17 +288,35 @@ Rect toPixels(const Rect& r, const Image& target, bool flipped) {
   return Rect::make(x0, y0, x1 - x0, y1 - y0);
 }
 
+// The whole target pixels inside a rectangle of the root's superlayer space.
+Rect wholePixelsWithin(const Rect& r, const Image& target, bool flipped) {
+  const double s = target.scale() > 0 ? target.scale() : 1;
+  double top = flipped ? r.minY() : target.size().height - r.maxY();
+  double bottom = flipped ? r.maxY() : target.size().height - r.minY();
+  double x0 = std::ceil(r.minX() * s), x1 = std::floor(r.maxX() * s);
+  double y0 = std::ceil(top * s), y1 = std::floor(bottom * s);
+  if (!std::isfinite(x0 + x1 + y0 + y1) || x1 <= x0 || y1 <= y0) return {};
+  return Rect::make(x0, y0, x1 - x0, y1 - y0);
+}
+
 // Rectangles this close are one put and one pass of drawing: the few
 // pixels between them cost less than a request of their own.
 constexpr double kNearlyTouching = 2;
 
+double area(const Rect& r) { return r.width() * r.height(); }
+
+// Overlapping, or so near that joining them adds no more than a thin seam:
+// the sides of a ring touch at its corners and stay apart.
 bool nearlyTouch(const Rect& a, const Rect& b) {
   const double g = kNearlyTouching;
-  return a.minX() <= b.maxX() + g && b.minX() <= a.maxX() + g && a.minY() <= b.maxY() + g &&
-         b.minY() <= a.maxY() + g;
+  if (!(a.minX() <= b.maxX() + g && b.minX() <= a.maxX() + g && a.minY() <= b.maxY() + g &&
+        b.minY() <= a.maxY() + g))
+    return false;
+  const Rect both = a.intersection(b);
+  if (both.width() > 0 && both.height() > 0) return true;
+  const double added = area(a.united(b)) - area(a) - area(b);
+  return added <= g * std::max({a.width(), a.height(), b.width(), b.height()});
 }
-
-double area(const Rect& r) { return r.width() * r.height(); }
 
 }  // namespace
 
@@ -281,13 +356,13 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   // The layers that animated keep their places alive for the walk.
   std::vector<std::shared_ptr<const Layer>> alive;
   std::unordered_map<const Layer*, Drawn> before;
-  std::vector<Rect> areas;
+  std::vector<Area> areas;
   for (const Drawn& d : drawn_) {
     if (auto l = d.layer.lock()) {
       before.emplace(l.get(), d);
       alive.push_back(std::move(l));
     } else {
-      areas.push_back(d.area);  // gone from the tree: what it drew goes
+      areas.push_back({d.area, d.hole});  // gone from the tree: what it drew goes
     }
   }
   std::vector<Drawn> now;
@@ -303,7 +378,7 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   areas.insert(areas.end(), walk.areas.begin(), walk.areas.end());
   // Out of the walk's sight (under a layer that is drawn whole, or cut away):
   // what they drew goes.
-  for (const auto& [layer, d] : before) areas.push_back(d.area);
+  for (const auto& [layer, d] : before) areas.push_back({d.area, d.hole});
   drawn_ = std::move(now);
   lastTime_ = t;
   any_ = true;
@@ -311,7 +386,19 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
 
   rects_.clear();
   if (target.isEmpty()) return {};
-  for (const Rect& a : areas) rects_.push_back(toPixels(a, target, flipped));
+  for (const Area& a : areas) {
+    const Rect all = toPixels(a.area, target, flipped);
+    const Rect hole = a.hole.isEmpty() ? Rect{} : wholePixelsWithin(a.hole, target, flipped);
+    // A ring's sides: top and bottom across, left and right between them.
+    if (hole.isEmpty() || hole.intersection(all) != hole) {
+      rects_.push_back(all);
+      continue;
+    }
+    rects_.push_back(Rect::make(all.minX(), all.minY(), all.width(), hole.minY() - all.minY()));
+    rects_.push_back(Rect::make(all.minX(), hole.maxY(), all.width(), all.maxY() - hole.maxY()));
+    rects_.push_back(Rect::make(all.minX(), hole.minY(), hole.minX() - all.minX(), hole.height()));
+    rects_.push_back(Rect::make(hole.maxX(), hole.minY(), all.maxX() - hole.maxX(), hole.height()));
+  }
   rects_ = joinOverlapping(std::move(rects_), kMaxRects);
   Rect bounds;
   for (const Rect& r : rects_) bounds = bounds.united(r);

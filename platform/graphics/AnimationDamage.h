@@ -48,6 +48,9 @@ class AnimationDamage {
     std::weak_ptr<const Layer> layer;
     Rect area;    // in the root's superlayer space
     double time;  // the media time it was drawn as
+    // Inside `area`, where it drew nothing: the middle of a ring drawn by a
+    // bare stroke (a focus ring and its glow) is not drawn again.
+    Rect hole = {};
   };
 
  private:

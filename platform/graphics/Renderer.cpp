@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -9,20 +10,21 @@
 #include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/cairo/RenderTree.h"
 #include "platform/graphics/cairo/ShadowCache.h"
+#include "platform/graphics/cairo/StillBackdrop.h"
 
 namespace gp {
 
 namespace render {
 
-namespace {
 bool visible(const Layer& l) { return !l.hidden && l.opacity > 0; }
-
-// How far a shadow reaches beyond its shape.
-double shadowReach(const Layer& l) { return 1.5 * std::max(0.0, l.shadowRadius) + 1; }
 
 bool castsShadow(const Layer& l) {
   return l.shadowOpacity > 0 && l.shadowColor.a > 0 && !l.masksToBounds;
 }
+
+namespace {
+// How far a shadow reaches beyond its shape.
+double shadowReach(const Layer& l) { return 1.5 * std::max(0.0, l.shadowRadius) + 1; }
 
 // A shape layer that draws a stroke and nothing else (no fill, sublayers,
 // background, border, contents or mask): its shadow is the stroke's own.
@@ -172,13 +174,37 @@ bool refresh(Node& n, double t, const FontCatalog& fonts) {
   return changed;
 }
 
-namespace {
-
 void clipToLocalRect(cairo_t* cr, const Rect& r) {
   cairo_new_path(cr);
   cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
   cairo_clip(cr);
 }
+
+Rect clipExtents(cairo_t* cr) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  return Rect::make(x1, y1, x2 - x1, y2 - y1);
+}
+
+void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, ShadowCache* shadows) {
+  if (children.empty()) return;
+  cairo_save(cr);
+  AffineTransform s = n.layer->sublayerTransform();
+  cairo_matrix_t m{s.a, s.b, s.c, s.d, s.tx, s.ty};
+  cairo_transform(cr, &m);
+  // A sublayer wholly outside the part being drawn is passed by without
+  // touching the context (most of a window, for a frame's small part).
+  const Rect clip = clipExtents(cr);
+  for (const Node& c : children) {
+    if (!visible(*c.layer)) continue;
+    const Rect e = c.layer->transformToSuperlayer().applyToRect(c.extents);
+    if (std::isfinite(e.origin.x + e.origin.y + e.size.width + e.size.height) && !e.intersects(clip)) continue;
+    drawNode(cr, c, shadows);
+  }
+  cairo_restore(cr);
+}
+
+namespace {
 
 // Everything of the layer but its shadow, in local space.
 void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
@@ -192,17 +218,12 @@ void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   }
   drawContents(cr, l);
   drawOwnContent(cr, n);
-  if (!n.children.empty()) {
-    cairo_save(cr);
-    AffineTransform s = l.sublayerTransform();
-    cairo_matrix_t m{s.a, s.b, s.c, s.d, s.tx, s.ty};
-    cairo_transform(cr, &m);
-    for (const Node& c : n.children) drawNode(cr, c, shadows);
-    cairo_restore(cr);
-  }
+  drawChildren(cr, n, n.children, shadows);
   cairo_restore(cr);
   drawBorder(cr, l);
 }
+
+}  // namespace
 
 // A layer without sublayers or drawn content casts the shadow of its
 // background shape; anything else casts the shadow of what it draws.
@@ -235,46 +256,64 @@ void drawShadow(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   });
 }
 
-// Whether the mask covers `area` (in the masked layer's space) with full
-// alpha: a plain opaque layer, not turned, whose rounded corners lie outside
-// it. Any doubt says no.
-bool letsAllThrough(const Node& mask, const Rect& area) {
+Rect maskedWholeInDevice(cairo_t* cr, const Node& mask) {
   const Layer& m = *mask.layer;
-  if (m.kind() != LayerKind::Plain || !mask.children.empty() || mask.mask || mask.pruned || m.contents ||
-      m.hidden || m.opacity < 1 || m.backgroundColor.a < 1 || castsShadow(m))
-    return false;
+  if (m.kind() != LayerKind::Plain || !mask.children.empty() || mask.mask || mask.pruned || m.hidden ||
+      m.opacity < 1 || castsShadow(m))
+    return {};
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
   const AffineTransform t = m.transformToSuperlayer();
-  if (t.b != 0 || t.c != 0) return false;
-  const Rect inner = t.applyToRect(coveredByShape(m));
-  return !inner.isEmpty() && inner.intersection(area) == area;
+  if (t.b != 0 || t.c != 0 || ctm.xy != 0 || ctm.yx != 0) return {};
+  // Its background, or a stretched picture of a rounded outline.
+  const Rect covered = m.contents                  ? coveredByContents(m)
+                       : m.backgroundColor.a >= 1 ? coveredByShape(m)
+                                                  : Rect{};
+  const Rect inner = t.applyToRect(covered);
+  if (inner.isEmpty()) return {};
+  double x0 = inner.minX(), y0 = inner.minY(), x1 = inner.maxX(), y1 = inner.maxY();
+  cairo_user_to_device(cr, &x0, &y0);
+  cairo_user_to_device(cr, &x1, &y1);
+  const double left = std::ceil(std::min(x0, x1)), right = std::floor(std::max(x0, x1));
+  const double top = std::ceil(std::min(y0, y1)), bottom = std::floor(std::max(y0, y1));
+  if (!std::isfinite(left + right + top + bottom) || right <= left || bottom <= top) return {};
+  return Rect::make(left, top, right - left, bottom - top);
 }
 
-}  // namespace
-
-void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
-  const Layer& l = *n.layer;
-  if (!visible(l)) return;
-  AffineTransform t = l.transformToSuperlayer();
-  // Degenerate or non-finite geometry (a NaN from a layout slip) draws
-  // nothing rather than breaking the drawing context for its siblings.
-  Rect e = n.extents;
-  if (!t.isInvertible() || e.isEmpty() || !std::isfinite(e.origin.x + e.origin.y + e.size.width + e.size.height))
-    return;
+Rect deviceClipExtents(cairo_t* cr) {
   cairo_save(cr);
-  cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
-  cairo_transform(cr, &m);
-  // A subtree wholly outside what is being drawn (the damaged part of a
-  // frame) costs nothing.
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-  if (!e.intersects(Rect::make(x1, y1, x2 - x1, y2 - y1))) {
-    cairo_restore(cr);
-    return;
+  cairo_identity_matrix(cr);
+  const Rect clip = clipExtents(cr);
+  cairo_restore(cr);
+  return clip;
+}
+
+namespace {
+
+// Device rectangles (whole pixels) as the clip, or all of the clip but them.
+void clipToDevice(cairo_t* cr, const Rect& r, bool outside) {
+  cairo_matrix_t keep;
+  cairo_get_matrix(cr, &keep);
+  const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  if (outside) {
+    const Rect all = clipExtents(cr);
+    const double left = std::floor(all.minX()) - 1, top = std::floor(all.minY()) - 1;
+    cairo_rectangle(cr, left, top, std::ceil(all.maxX()) + 1 - left, std::ceil(all.maxY()) + 1 - top);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   }
-  // A mask that lets all of the part being drawn through (the middle of a
-  // window's rounded outline) is not drawn: no groups for nothing.
-  const Node* mask = n.mask && !letsAllThrough(*n.mask, Rect::make(x1, y1, x2 - x1, y2 - y1)) ? n.mask.get() : nullptr;
+  cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+  cairo_clip(cr);
+  cairo_set_fill_rule(cr, rule);
+  cairo_set_matrix(cr, &keep);
+}
+
+// The node's shadow and body over what is drawn, through its mask when given.
+void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
+  const Layer& l = *n.layer;
   bool group = l.opacity < 1 || mask;
+  cairo_save(cr);
   if (group) {
     // Groups are as large as the clip, so clip to the subtree first.
     clipToLocalRect(cr, n.extents);
@@ -302,6 +341,54 @@ void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   cairo_restore(cr);
 }
 
+}  // namespace
+
+void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
+  const Layer& l = *n.layer;
+  if (!visible(l)) return;
+  AffineTransform t = l.transformToSuperlayer();
+  // Degenerate or non-finite geometry (a NaN from a layout slip) draws
+  // nothing rather than breaking the drawing context for its siblings.
+  Rect e = n.extents;
+  if (!t.isInvertible() || e.isEmpty() || !std::isfinite(e.origin.x + e.origin.y + e.size.width + e.size.height))
+    return;
+  cairo_save(cr);
+  cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
+  cairo_transform(cr, &m);
+  // A subtree wholly outside what is being drawn (the damaged part of a
+  // frame) costs nothing.
+  if (!e.intersects(clipExtents(cr))) {
+    cairo_restore(cr);
+    return;
+  }
+  if (!n.mask) {
+    paint(cr, n, nullptr, shadows);
+    cairo_restore(cr);
+    return;
+  }
+  // Where the mask lets all through (the middle of a window's rounded
+  // outline) it is not drawn: no groups for nothing. The pixels there are
+  // drawn the same way whatever part is drawn, so a frame's small part
+  // matches a whole drawing to the bit.
+  const Rect whole = maskedWholeInDevice(cr, *n.mask);
+  const Rect clip = deviceClipExtents(cr);
+  if (!whole.isEmpty() && whole.intersection(clip) == clip) {
+    paint(cr, n, nullptr, shadows);
+  } else if (whole.isEmpty() || !whole.intersects(clip)) {
+    paint(cr, n, n.mask.get(), shadows);
+  } else {
+    cairo_save(cr);
+    clipToDevice(cr, whole, false);
+    paint(cr, n, nullptr, shadows);
+    cairo_restore(cr);
+    cairo_save(cr);
+    clipToDevice(cr, whole, true);
+    paint(cr, n, n.mask.get(), shadows);
+    cairo_restore(cr);
+  }
+  cairo_restore(cr);
+}
+
 }  // namespace render
 
 // The trees built for frames of trees drawn again and again, by root layer.
@@ -309,6 +396,7 @@ struct KeptTrees {
   struct Entry {
     std::weak_ptr<const Layer> root;
     render::Node tree;
+    render::StillBackdrop backdrop;  // valid while the tree is only refreshed
   };
   std::unordered_map<const Layer*, Entry> byRoot;
 };
@@ -325,14 +413,21 @@ void Renderer::renderInto(Image& target, const Layer& root, double mediaTime, co
     return;
   render::Node built;
   const render::Node* tree = &built;
+  render::StillBackdrop* backdrop = nullptr;
   if (options.keepTree) {
     std::erase_if(kept_->byRoot, [](const auto& e) { return e.second.root.expired(); });
     KeptTrees::Entry& kept = kept_->byRoot[&root];
     if (options.onlyAnimationsChanged && kept.tree.model && kept.root.lock().get() == &root) {
       render::refresh(kept.tree, mediaTime, fonts_);
+      // The still layers are as they were: their pictures can serve the parts.
+      if (!parts.empty()) {
+        kept.backdrop.begin(kept.tree, target, options.background, options.flipped);
+        backdrop = &kept.backdrop;
+      }
     } else {
       kept.root = root.weak_from_this();
       kept.tree = render::build(root, mediaTime, fonts_);
+      kept.backdrop.forget();
     }
     tree = &kept.tree;
   } else {
@@ -342,6 +437,7 @@ void Renderer::renderInto(Image& target, const Layer& root, double mediaTime, co
   cairo_t* cr = cairo_create(surface);
   // Each part is drawn on its own: subtrees outside it are passed by.
   auto drawPart = [&](const Rect* part) {
+    if (part && backdrop && backdrop->drawPart(cr, target, *tree, *part, shadows_.get())) return;
     cairo_save(cr);
     if (part) {
       // Whole pixels in device space, so the clip has no soft edge.
@@ -373,6 +469,14 @@ void Renderer::renderInto(Image& target, const Layer& root, double mediaTime, co
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
+}
+
+void Renderer::forget(const Layer& root) const { kept_->byRoot.erase(&root); }
+
+size_t Renderer::keptPictureBytes() const {
+  size_t bytes = 0;
+  for (const auto& [root, kept] : kept_->byRoot) bytes += kept.backdrop.bytes();
+  return bytes;
 }
 
 Image Renderer::render(const Layer& root, double mediaTime, Size canvas, double scale,

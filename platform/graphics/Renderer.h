@@ -27,7 +27,8 @@ struct RenderOptions {
   // For a tree drawn frame after frame: the renderer keeps what it built of
   // it for the next frame, and when the tree changed in nothing but its
   // animations since the last one (`onlyAnimationsChanged`), builds anew
-  // only the layers that animate.
+  // only the layers that animate; and each part then starts from a kept
+  // picture of the still layers that lie under the first one that moves.
   bool keepTree = false;
   bool onlyAnimationsChanged = false;
 };
@@ -49,6 +50,12 @@ class Renderer {
   Expected<void> renderPng(const Layer& root, double mediaTime, Size canvas, double scale, const std::string& path,
                            const RenderOptions& options = {}) const;
   const FontCatalog& fonts() const { return fonts_; }
+  // Lets go of what is kept for frames of `root` (its tree and the picture of
+  // its still layers: a canvas's size): the next frame of it builds anew.
+  void forget(const Layer& root) const;
+  // The pictures of still layers kept for trees drawn frame after frame
+  // (under what animates, each damaged part starts from one).
+  size_t keptPictureBytes() const;
 
  private:
   FontCatalog fonts_;

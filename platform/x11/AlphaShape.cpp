@@ -52,4 +52,19 @@ std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold, Pixel
   return done;
 }
 
+// Kept simple and free of branches so the compiler vectorises it.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::optimize("O3")]]
+#endif
+bool noteShownPixels(const uint32_t* __restrict pixels, uint8_t* __restrict shown, size_t count, uint8_t threshold) {
+  const uint32_t limit = threshold;
+  uint8_t diff = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const uint8_t on = (pixels[k] >> 24) >= limit;
+    diff |= uint8_t(shown[k] ^ on);
+    shown[k] = on;
+  }
+  return diff != 0;
+}
+
 }  // namespace gp

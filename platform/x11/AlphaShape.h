@@ -3,6 +3,7 @@
 // window's pixels as they are: its clear parts come out black. Such windows
 // (rings, toasts, the popover's rounded corners) are then cut to the pixels
 // that show, as rectangles of the window's bounding shape. Pure.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,5 +24,10 @@ std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold);
 // The same within `area` only (clipped to the image): what a frame that
 // redrew part of a window changes of its shape.
 std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold, PixelSpan area);
+
+// Notes in `shown` (one byte a pixel, 1 where it shows) which of `count`
+// premultiplied pixels have an alpha of at least `threshold`; whether any
+// changed. It runs over every pixel a translucent window's frame put.
+bool noteShownPixels(const uint32_t* pixels, uint8_t* shown, size_t count, uint8_t threshold);
 
 }  // namespace gp

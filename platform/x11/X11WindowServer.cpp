@@ -196,6 +196,7 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
     w->covered = w->minimised = w->parked = false;
     if (impl_->focusWhenMapped == number) impl_->focusWhenMapped = 0;
     w->viewable = false;
+    if (hiddenSink_) hiddenSink_(number);
   }
   if (old.role != state.role && state.role == ServerWindowRole::StatusItem) windowNeedsDisplay(number);
   impl_->x.flush();
@@ -212,6 +213,7 @@ void X11WindowServer::destroyWindow(uint32_t number) {
   impl_->frames.forget(number);
   impl_->wins.erase(number);
   std::erase(impl_->order, number);
+  if (hiddenSink_) hiddenSink_(number);
 }
 
 void X11WindowServer::orderWindow(uint32_t number, ServerOrder place, uint32_t relativeTo) {

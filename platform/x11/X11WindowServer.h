@@ -67,6 +67,10 @@ class X11WindowServer final : public WindowServer {
   // Told of every window of ours (X id), those already made as it is set.
   using WindowMadeSink = std::function<void(uint32_t xid)>;
   void setWindowMadeSink(WindowMadeSink sink);
+  // Told when a window of ours leaves the screen (ordered out or destroyed):
+  // what is kept only to draw its next frames quickly can go.
+  using HiddenSink = std::function<void(uint32_t number)>;
+  void setHiddenSink(HiddenSink sink) { hiddenSink_ = std::move(sink); }
   std::vector<uint32_t> statusItemWindows() const;
   // While set, moving the pointer only records where it is: the server
   // already put it there (input from the display is being delivered).
@@ -173,6 +177,7 @@ class X11WindowServer final : public WindowServer {
   ContentSource content_;
   StatusItemSink statusSink_;
   PlacementSink placementSink_;
+  HiddenSink hiddenSink_;
   WindowMadeSink madeSink_;
   std::function<uint32_t()> focusTarget_;
   std::function<bool()> applicationActive_;

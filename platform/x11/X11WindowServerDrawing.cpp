@@ -191,12 +191,10 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
     const uint32_t* pixels = w.canvas.premultiplied();
     for (const PixelSpan& a : areas) {
       bool differs = fresh;
-      for (int y = a.y; y < a.y + a.height; ++y)
-        for (int xx = a.x; xx < a.x + a.width; ++xx) {
-          const size_t i = size_t(y) * size_t(width) + size_t(xx);
-          const uint8_t on = (pixels[i] >> 24) >= limit;
-          if (w.shown[i] != on) w.shown[i] = on, differs = true;
-        }
+      for (int y = a.y; y < a.y + a.height; ++y) {
+        const size_t row = size_t(y) * size_t(width) + size_t(a.x);
+        differs = noteShownPixels(pixels + row, w.shown.data() + row, a.width, uint8_t(limit)) || differs;
+      }
       if (differs) changed.push_back(a);
     }
     w.alphaShaped = true;

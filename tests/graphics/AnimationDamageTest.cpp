@@ -9,6 +9,7 @@
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/KeyframeAnimation.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/ShapeLayer.h"
 
 namespace gp {
 namespace {
@@ -242,6 +243,50 @@ TEST(AnimationDamageTest, DistantAnimationsAreSeparateRectanglesThatDoNotOverlap
   EXPECT_EQ(differingPixels(shown, whole), 0);
 }
 
+// A breathing ring (a bare stroke and its glow, as a focus ring draws one)
+// damages its four sides, not the middle it leaves untouched: the sides
+// touch at the corners and stay apart. Drawing them gives the whole picture.
+TEST(AnimationDamageTest, ARingDamagesItsSidesNotItsMiddle) {
+  Renderer renderer;
+  for (bool withGlow : {false, true}) {
+    SCOPED_TRACE(withGlow ? "with a glow" : "a bare line");
+    Scene s;
+    s.root->addSublayer(box(Rect::make(85, 55, 30, 10), Color::rgb(0.1, 0.5, 0.2)));  // inside the ring
+    auto ring = ShapeLayer::create();
+    ring->setFrame(Rect::make(20, 15, 160, 90));
+    ring->path = Path::roundedRect(Rect::make(0, 0, 160, 90), 12);
+    ring->fillColor = Color::clear();
+    ring->strokeColor = Color::rgb(1, 0.6, 0.1);
+    ring->lineWidth = 3.5;
+    if (withGlow) {
+      ring->shadowColor = ring->strokeColor;
+      ring->shadowOpacity = 0.9;
+      ring->shadowRadius = 6;
+    }
+    ring->addAnimation(pulse(), "pulse", 0);
+    s.root->addSublayer(ring);
+    AnimationDamage damage;
+    Image shown(400, 240, kScale);
+    damage.update(*s.root, 0.1, shown, false, renderer.fonts());
+    renderer.renderInto(shown, *s.root, 0.1);
+    damage.update(*s.root, 0.3, shown, false, renderer.fonts());
+    const std::vector<Rect>& rects = damage.rects();
+    ASSERT_EQ(rects.size(), 4u);
+    const Rect middle = Rect::make(170, 110, 60, 20);  // the box inside, in pixels from the top
+    for (size_t i = 0; i < rects.size(); ++i) {
+      EXPECT_FALSE(rects[i].intersects(middle))
+          << rects[i].minX() << "," << rects[i].minY() << " " << rects[i].width() << "×" << rects[i].height();
+      for (size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j]));
+    }
+    RenderOptions options;
+    options.regions = rects;
+    renderer.renderInto(shown, *s.root, 0.3, options);
+    Image whole(400, 240, kScale);
+    renderer.renderInto(whole, *s.root, 0.3);
+    EXPECT_EQ(differingPixels(shown, whole, 0), 0);
+  }
+}
+
 TEST(AnimationDamageTest, JoiningKeepsRectanglesApartAndFew) {
   struct Case {
     const char* what;
@@ -259,6 +304,12 @@ TEST(AnimationDamageTest, JoiningKeepsRectanglesApartAndFew) {
        {Rect::make(0, 0, 10, 10), Rect::make(13, 0, 10, 10)}},
       {"chain", {Rect::make(0, 0, 10, 10), Rect::make(30, 0, 10, 10), Rect::make(8, 0, 25, 4)}, 4,
        {Rect::make(0, 0, 40, 10)}},
+      {"a ring's sides touch and stay apart",
+       {Rect::make(0, 0, 100, 10), Rect::make(0, 90, 100, 10), Rect::make(0, 10, 10, 80),
+        Rect::make(90, 10, 10, 80)},
+       4,
+       {Rect::make(0, 0, 100, 10), Rect::make(0, 90, 100, 10), Rect::make(0, 10, 10, 80),
+        Rect::make(90, 10, 10, 80)}},
       {"empty ones go", {Rect::make(0, 0, 10, 10), Rect::make(50, 50, 0, 10)}, 4, {Rect::make(0, 0, 10, 10)}},
       {"too many: the nearest join",
        {Rect::make(0, 0, 10, 10), Rect::make(12, 0, 10, 10), Rect::make(100, 100, 10, 10)}, 2,

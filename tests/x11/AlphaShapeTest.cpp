@@ -35,5 +35,28 @@ TEST(AlphaShape, VisibleSpansOfPictures) {
   for (const Case& c : cases) EXPECT_EQ(visibleSpans(picture(c.rows), 64), c.spans) << c.what;
 }
 
+// The per-frame scan marks each pixel by its alpha against the threshold and
+// says whether any mark changed, over lengths the vector loop splits.
+TEST(AlphaShape, NotingShownPixelsMarksEachAndSaysWhetherAnyChanged) {
+  for (size_t count : {size_t(1), size_t(7), size_t(31), size_t(64), size_t(67)}) {
+    SCOPED_TRACE(count);
+    std::vector<uint32_t> pixels(count);
+    for (size_t k = 0; k < count; ++k) pixels[k] = uint32_t((k * 37) % 256) << 24;
+    std::vector<uint8_t> shown(count, 0);
+    const bool anyShows = noteShownPixels(pixels.data(), shown.data(), count, 128);
+    bool expectAny = false;
+    for (size_t k = 0; k < count; ++k) {
+      const uint8_t on = (pixels[k] >> 24) >= 128;
+      EXPECT_EQ(shown[k], on) << "pixel " << k;
+      expectAny = expectAny || on;
+    }
+    EXPECT_EQ(anyShows, expectAny);
+    EXPECT_FALSE(noteShownPixels(pixels.data(), shown.data(), count, 128)) << "nothing changed since";
+    pixels[count - 1] ^= 0x80000000u;  // the last one crosses the threshold
+    EXPECT_TRUE(noteShownPixels(pixels.data(), shown.data(), count, 128));
+    EXPECT_EQ(shown[count - 1], (pixels[count - 1] >> 24) >= 128);
+  }
+}
+
 }  // namespace
 }  // namespace gp

@@ -152,6 +152,24 @@ void drawShape(cairo_t* cr, const ShapeLayer& s) {
 
 }  // namespace
 
+Rect coveredByContents(const Layer& l) {
+  if (!l.contents || !l.contents->hasCapInsets() || l.contentsGravity != ContentsGravity::Resize) return {};
+  const Image& img = *l.contents;
+  const EdgeInsets& caps = img.capInsets();
+  // Under a flip the top and bottom caps trade places: the larger serves both.
+  const double across = std::max(caps.left, caps.right), down = std::max(caps.top, caps.bottom);
+  const double s = img.scale() > 0 ? img.scale() : 1;
+  const int x0 = int(std::ceil(across * s)), x1 = img.width() - x0;
+  const int y0 = int(std::ceil(down * s)), y1 = img.height() - y0;
+  // The stretched middle: small in a mask of rounded corners.
+  if (x1 <= x0 || y1 <= y0 || int64_t(x1 - x0) * (y1 - y0) > 4096) return {};
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (img.pixel(x, y).a < 255) return {};
+  // A point more where the middle is stretched: filtering blends it with the caps.
+  return l.bounds.standardized().insetBy(across + 1, down + 1);
+}
+
 Rect coveredByShape(const Layer& l) {
   Rect inner = l.bounds.standardized();
   if (l.cornerRadius > 0 && l.maskedCorners != 0) inner = inner.insetBy(1.6 * l.cornerRadius, 1.6 * l.cornerRadius);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/graphics/FontCatalog.h"
@@ -43,12 +44,30 @@ bool refresh(Node& tree, double t, const FontCatalog& fonts);
 
 // Draws the node in its superlayer's space; shadows come from and go to the cache.
 void drawNode(cairo_t* cr, const Node& node, ShadowCache* shadows);
+// Draws `children` of the node (some of its own, in drawing order) in its
+// sublayer space; those wholly outside the clip are passed by.
+void drawChildren(cairo_t* cr, const Node& node, std::span<const Node> children, ShadowCache* shadows);
+// The layer's shadow, in its local space.
+void drawShadow(cairo_t* cr, const Node& node, ShadowCache* shadows);
+// The device pixels (whole ones) the mask covers with full alpha, drawn in
+// the current user space (the masked layer's): a plain opaque layer, or a
+// stretched picture of a rounded outline, neither turned; the rounded
+// corners lie outside. Any doubt gives none.
+Rect maskedWholeInDevice(cairo_t* cr, const Node& mask);
+Rect deviceClipExtents(cairo_t* cr);
+bool visible(const Layer& layer);  // not hidden, not wholly transparent
+bool castsShadow(const Layer& layer);
+void clipToLocalRect(cairo_t* cr, const Rect& r);
+Rect clipExtents(cairo_t* cr);  // in user space
 
 // Per-kind drawing in the layer's local space (LayerDrawing.cpp).
 // The rectangle of the bounds that the layer's shape covers whole, rounded
 // corners and all (a continuous corner reaches about 1.53 radii along each
 // edge); empty when none.
 Rect coveredByShape(const Layer& layer);
+// The same for the layer's contents: the middle of a picture stretched by its
+// cap insets (a rounded mask), when its pixels there are all opaque.
+Rect coveredByContents(const Layer& layer);
 // The background: where the clip lies wholly inside the covered rectangle
 // (most parts of a frame), one paint instead of filling the rounded shape.
 void drawBackground(cairo_t* cr, const Layer& layer);

@@ -1,0 +1,302 @@
+#include "platform/graphics/cairo/StillBackdrop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/graphics/cairo/CairoSupport.h"
+
+namespace gp::render {
+
+namespace {
+
+using Step = StillBackdrop::Step;
+using Way = std::vector<Step>;
+
+// Anything in the subtree shows other than as it was built, or may at the
+// next frame.
+bool moves(const Node& n) { return n.live || n.layer != n.model || n.model->animatedInSubtree() > 0; }
+
+void noteMoving(const Node& n, std::vector<const Layer*>& out) {
+  if (!moves(n)) return;
+  out.push_back(n.model.get());
+  for (const Node& c : n.children) noteMoving(c, out);
+  if (n.mask) noteMoving(*n.mask, out);
+}
+
+// Whether drawing may stop among the node's sublayers and go on later: its
+// own drawing is still and needs no group (a mask is checked per part).
+bool opensUp(const Node& n) {
+  const Layer& l = *n.layer;
+  if (n.pruned || n.children.empty() || n.layer != n.model || n.model->hasAnimations()) return false;
+  if (!visible(l) || l.opacity < 1 || !l.transformToSuperlayer().isInvertible()) return false;
+  // A shadow of what the layer draws would change with what moves in it.
+  if (castsShadow(l) && !(l.shadowPath && l.shadowPath->isFinite())) return false;
+  return !n.mask || !moves(*n.mask);
+}
+
+// Whether the mask lets all of the clip through, as drawNode finds it.
+bool masksNothing(cairo_t* cr, const Node& mask) {
+  const Rect whole = maskedWholeInDevice(cr, mask);
+  const Rect clip = deviceClipExtents(cr);
+  return !whole.isEmpty() && whole.intersection(clip) == clip;
+}
+
+void enter(cairo_t* cr, const Layer& l) {
+  AffineTransform t = l.transformToSuperlayer();
+  cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
+  cairo_transform(cr, &m);
+}
+
+void enterSublayers(cairo_t* cr, const Layer& l) {
+  AffineTransform s = l.sublayerTransform();
+  cairo_matrix_t m{s.a, s.b, s.c, s.d, s.tx, s.ty};
+  cairo_transform(cr, &m);
+}
+
+void clipToBounds(cairo_t* cr, const Layer& l) {
+  if (!l.masksToBounds) return;
+  cairo_new_path(cr);
+  cairo::appendPath(cr, l.boundsShape());
+  cairo_clip(cr);
+}
+
+// The way down to the first layer that moves and shows in the clip (the
+// part): none when the part cannot start from a picture.
+Way findWay(cairo_t* cr, const Node& root) {
+  Way way;
+  if (!moves(root)) return way;
+  way.push_back({&root, 0});
+  cairo_save(cr);
+  bool blocked = false;
+  for (const Node* n = &root; opensUp(*n);) {
+    enter(cr, *n->layer);
+    if (!n->extents.intersects(clipExtents(cr))) break;
+    if (n->mask && !masksNothing(cr, *n->mask)) {
+      blocked = true;
+      break;
+    }
+    enterSublayers(cr, *n->layer);
+    const Rect clip = clipExtents(cr);
+    auto first = std::find_if(n->children.begin(), n->children.end(), [&](const Node& c) {
+      return moves(c) && visible(*c.layer) && c.layer->transformToSuperlayer().applyToRect(c.extents).intersects(clip);
+    });
+    const size_t index = size_t(first - n->children.begin());
+    if (first == n->children.end()) {
+      way.push_back({nullptr, index});
+      break;
+    }
+    n = &*first;
+    way.push_back({n, index});
+  }
+  cairo_restore(cr);
+  if (blocked || way.size() < 2) way.clear();
+  return way;
+}
+
+bool drawBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows);
+
+// The body of way[i] up to way[i + 1], as drawNode draws it, without the
+// layers that move (they show nothing where the picture serves).
+bool drawBodyBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
+  const Node& n = *way[i].node;
+  const Layer& l = *n.layer;
+  drawBackground(cr, l);
+  cairo_save(cr);
+  clipToBounds(cr, l);
+  drawContents(cr, l);
+  drawOwnContent(cr, n);
+  cairo_save(cr);
+  enterSublayers(cr, l);
+  const size_t next = way[i + 1].index;
+  for (size_t k = 0; k < next; ++k)
+    if (!moves(n.children[k])) drawNode(cr, n.children[k], shadows);
+  const bool drawn = i + 2 >= way.size() || drawBefore(cr, way, i + 1, shadows);
+  cairo_restore(cr);
+  cairo_restore(cr);
+  // The border lies above the sublayers: it is drawn after what moves.
+  return drawn;
+}
+
+// What way[i] draws before way[i + 1], in its superlayer's space. A picture
+// covers only parts each found inside every mask on its way, and those masks
+// are still: false (the picture is of no use) should a mask cut it anyway.
+bool drawBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
+  const Node& n = *way[i].node;
+  const Layer& l = *n.layer;
+  cairo_save(cr);
+  enter(cr, l);
+  bool drawn = true;
+  if (!n.extents.intersects(clipExtents(cr))) {
+    // Nothing of it shows here.
+  } else if (n.mask && !masksNothing(cr, *n.mask)) {
+    drawn = false;
+  } else {
+    if (castsShadow(l)) drawShadow(cr, n, shadows);
+    drawn = drawBodyBefore(cr, way, i, shadows);
+  }
+  cairo_restore(cr);
+  return drawn;
+}
+
+// What way[i] draws from way[i + 1] on (what moves, what lies above it, the
+// border), in its superlayer's space.
+void drawFrom(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
+  const Node& n = *way[i].node;
+  const Layer& l = *n.layer;
+  cairo_save(cr);
+  enter(cr, l);
+  // Nothing of the subtree shows in the part: the picture holds it as is.
+  if (!n.extents.intersects(clipExtents(cr))) {
+    cairo_restore(cr);
+    return;
+  }
+  cairo_save(cr);
+  clipToBounds(cr, l);
+  const size_t next = way[i + 1].index;
+  if (i + 2 < way.size()) {
+    cairo_save(cr);
+    enterSublayers(cr, l);
+    drawFrom(cr, way, i + 1, shadows);
+    cairo_restore(cr);
+    drawChildren(cr, n, std::span<const Node>(n.children).subspan(next + 1), shadows);
+  } else {
+    drawChildren(cr, n, std::span<const Node>(n.children).subspan(next), shadows);
+  }
+  cairo_restore(cr);
+  drawBorder(cr, l);
+  cairo_restore(cr);
+}
+
+// The root in the canvas's point space, as the renderer places it.
+void placeRoot(cairo_t* cr, double scale, double heightPoints, bool flipped) {
+  cairo_scale(cr, scale, scale);
+  if (!flipped) {
+    cairo_translate(cr, 0, heightPoints);
+    cairo_scale(cr, 1, -1);
+  }
+}
+
+// Pictures not used for this many frames are let go.
+constexpr uint64_t kUnusedFrames = 120;
+
+}  // namespace
+
+void StillBackdrop::begin(const Node& root, const Image& target, Color background, bool flipped) {
+  ++frame_;
+  std::vector<const Layer*> moving;
+  noteMoving(root, moving);
+  if (moving != moving_ || target.width() != width_ || target.height() != height_ || target.scale() != scale_ ||
+      background != background_ || flipped != flipped_)
+    pictures_.clear();
+  moving_ = std::move(moving);
+  width_ = target.width();
+  height_ = target.height();
+  scale_ = target.scale();
+  background_ = background;
+  flipped_ = flipped;
+  std::erase_if(pictures_, [this](const Picture& p) { return frame_ - p.usedAt > kUnusedFrames; });
+}
+
+const StillBackdrop::Picture* StillBackdrop::pictureFor(const Way& way, int x0, int y0, int x1, int y1,
+                                                  ShadowCache* shadows) {
+  std::vector<std::pair<const Layer*, size_t>> key;
+  key.reserve(way.size());
+  for (const Step& s : way) key.emplace_back(s.node ? s.node->model.get() : nullptr, s.index);
+  auto it = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.key == key; });
+  if (it != pictures_.end() && it->x <= x0 && it->y <= y0 && it->x + it->pixels.width() >= x1 &&
+      it->y + it->pixels.height() >= y1) {
+    it->usedAt = frame_;
+    return &*it;
+  }
+  // Drawn anew over the part and what the picture covered before.
+  if (it != pictures_.end()) {
+    x0 = std::min(x0, it->x), y0 = std::min(y0, it->y);
+    x1 = std::max(x1, it->x + it->pixels.width()), y1 = std::max(y1, it->y + it->pixels.height());
+    pictures_.erase(it);
+  }
+  // At most twice the canvas: the pictures used longest ago go first.
+  const size_t most = 2 * size_t(width_) * size_t(height_) * 4;
+  const size_t adding = size_t(x1 - x0) * size_t(y1 - y0) * 4;
+  std::sort(pictures_.begin(), pictures_.end(), [](const Picture& a, const Picture& b) { return a.usedAt > b.usedAt; });
+  while (!pictures_.empty() && bytes() + adding > most) pictures_.pop_back();
+  Picture& p = pictures_.emplace_back();
+  p.key = std::move(key);
+  p.x = x0;
+  p.y = y0;
+  p.pixels = Image(x1 - x0, y1 - y0, scale_);
+  p.usedAt = frame_;
+  cairo_surface_t* surface = cairo::wrap(p.pixels);
+  cairo_t* cr = cairo_create(surface);
+  cairo_translate(cr, -x0, -y0);
+  if (background_.a > 0) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo::setColor(cr, background_);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  }
+  placeRoot(cr, scale_, height_ / scale_, flipped_);
+  const bool drawn = drawBefore(cr, way, 0, shadows);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  if (!drawn) {
+    pictures_.pop_back();
+    return nullptr;
+  }
+  const uint32_t* px = p.pixels.premultiplied();
+  const size_t count = size_t(p.pixels.width()) * size_t(p.pixels.height());
+  p.blank = std::all_of(px, px + count, [](uint32_t v) { return v == 0; });
+  return &p;
+}
+
+bool StillBackdrop::drawPart(cairo_t* cr, Image& target, const Node& root, const Rect& part, ShadowCache* shadows) {
+  if (target.width() != width_ || target.height() != height_) return false;
+  const Rect r = part.standardized();
+  const int x0 = std::clamp(int(std::floor(r.minX())), 0, width_);
+  const int y0 = std::clamp(int(std::floor(r.minY())), 0, height_);
+  const int x1 = std::clamp(int(std::ceil(r.maxX())), x0, width_);
+  const int y1 = std::clamp(int(std::ceil(r.maxY())), y0, height_);
+  if (x1 <= x0 || y1 <= y0) return true;
+  cairo_save(cr);
+  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+  cairo_clip(cr);
+  placeRoot(cr, scale_, height_ / scale_, flipped_);
+  const Way way = findWay(cr, root);
+  if (way.empty()) {
+    cairo_restore(cr);
+    return false;
+  }
+  const Picture* picture = pictureFor(way, x0, y0, x1, y1, shadows);
+  if (!picture) {
+    cairo_restore(cr);
+    return false;
+  }
+  const Picture& p = *picture;
+  cairo_surface_flush(cairo_get_target(cr));
+  const size_t w = size_t(width_), pw = size_t(p.pixels.width());
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* to = target.premultiplied() + size_t(y) * w + size_t(x0);
+    if (p.blank)
+      std::fill_n(to, size_t(x1 - x0), 0u);
+    else
+      std::memcpy(to, p.pixels.premultiplied() + size_t(y - p.y) * pw + size_t(x0 - p.x), size_t(x1 - x0) * 4);
+  }
+  cairo_surface_mark_dirty_rectangle(cairo_get_target(cr), x0, y0, x1 - x0, y1 - y0);
+  drawFrom(cr, way, 0, shadows);
+  cairo_restore(cr);
+  return true;
+}
+
+void StillBackdrop::forget() {
+  pictures_.clear();
+  moving_.clear();
+}
+
+size_t StillBackdrop::bytes() const {
+  size_t total = 0;
+  for (const Picture& p : pictures_) total += size_t(p.pixels.width()) * size_t(p.pixels.height()) * 4;
+  return total;
+}
+
+}  // namespace gp::render

@@ -1,0 +1,246 @@
+// Frames that only carry animations on start each damaged part from a kept
+// picture of the still layers under what moves. Whatever changes under or
+// over the moving layers, the picture built frame by frame must match a whole
+// drawing of the tree, to the bit.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/AnimationDamage.h"
+#include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/GradientLayer.h"
+#include "platform/graphics/Painter.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/TextLayer.h"
+
+namespace gp {
+namespace {
+
+// A window's still stack (background, a frosted surface cut by a rounded
+// picture, a card with a shadow and a border, a band) under a dot that
+// slides and a title that slides, with a still veil drawn above the dot.
+struct Scene {
+  std::shared_ptr<Layer> root = Layer::create();
+  std::shared_ptr<GradientLayer> surface = GradientLayer::create();
+  std::shared_ptr<Layer> card = Layer::create();
+  std::shared_ptr<Layer> band = Layer::create();
+  std::shared_ptr<Layer> dot = Layer::create();
+  std::shared_ptr<TextLayer> title = TextLayer::create();
+  std::shared_ptr<Layer> veil = Layer::create();
+
+  Scene() {
+    root->setFrame(Rect::make(0, 0, 300, 200));
+    root->backgroundColor = Color::rgb(0.9, 0.92, 0.95);
+    surface->setFrame(Rect::make(6, 6, 288, 188));
+    surface->colors = {Color::white(0.97, 0.9), Color::white(0.93, 0.95)};
+    surface->locations = {0, 1};
+    const double r = 12;
+    Image outline = Image::drawn({2 * r + 1, 2 * r + 1}, 2, [&](Painter& p) {
+      p.fill(Path::roundedRect(Rect::make(0, 0, 2 * r + 1, 2 * r + 1), r), Color::rgb(0, 0, 0));
+    });
+    outline.setCapInsets({r, r, r, r});
+    outline.setResizingMode(ImageResizingMode::Tile);
+    auto mask = Layer::create();
+    mask->contents = std::make_shared<const Image>(std::move(outline));
+    mask->contentsScale = 2;
+    mask->setFrame(surface->bounds);
+    surface->setMask(mask);
+    root->addSublayer(surface);
+
+    card->setFrame(Rect::make(20, 40, 248, 110));
+    card->backgroundColor = Color::rgb(0.99, 0.99, 1.0);
+    card->cornerRadius = 10;
+    card->borderWidth = 1.5;
+    card->borderColor = Color::rgb(0.6, 0.7, 0.85);
+    card->shadowPath = Path::roundedRect(card->bounds, 10);
+    card->shadowOpacity = 0.4;
+    card->shadowRadius = 6;
+    card->shadowColor = Color::rgb(0, 0, 0.2);
+    surface->addSublayer(card);
+    band->setFrame(Rect::make(10, 40, 228, 30));
+    band->backgroundColor = Color::rgb(0.3, 0.6, 0.95).withAlpha(0.35);
+    band->cornerRadius = 6;
+    card->addSublayer(band);
+    // At rest near the end of its slide, where the part it leaves when it
+    // jumps back to the start was drawn without it.
+    dot->setFrame(Rect::make(206, 47, 16, 16));
+    dot->backgroundColor = Color::rgb(0.95, 0.45, 0.1);
+    dot->cornerRadius = 8;
+    // Steady motions (no slow turns), so every frame draws them where a
+    // whole drawing at its time does.
+    auto slide = BasicAnimation::fromTo("position.x", 22.0, 220.0, 1.3);
+    slide.repeatCount = kRepeatForever;
+    dot->addAnimation(slide, "slide", 0.01);
+    card->addSublayer(dot);
+    title->string = "Working: keep every comment";
+    title->font = FontDescriptor::system(13);
+    title->foregroundColor = Color::rgb(0.1, 0.1, 0.15);
+    title->setFrame(Rect::make(12, 10, 400, 20));
+    auto drift = BasicAnimation::fromTo("position.x", 212.0, 150.0, 1.0);
+    drift.repeatCount = kRepeatForever;
+    title->addAnimation(drift, "drift", 0.01);
+    card->addSublayer(title);
+    veil->setFrame(Rect::make(120, 36, 60, 40));
+    veil->backgroundColor = Color::rgb(0.1, 0.2, 0.3).withAlpha(0.3);
+    card->addSublayer(veil);
+  }
+};
+
+// Draws as a display does: a whole frame after any change that is not an
+// animation, on a cleared canvas, else only the damaged parts.
+struct Display {
+  const FontCatalog& fonts;
+  Renderer renderer{fonts};
+  AnimationDamage damage;
+  Image canvas;
+
+  void whole(const Layer& root, double t) {
+    std::fill_n(canvas.premultiplied(), size_t(canvas.width()) * size_t(canvas.height()), 0u);
+    damage.update(root, t, canvas, false, fonts);
+    RenderOptions o;
+    o.keepTree = true;
+    renderer.renderInto(canvas, root, t, o);
+  }
+  void animated(const Layer& root, double t) {
+    if (damage.update(root, t, canvas, false, fonts).isEmpty()) return;
+    RenderOptions o;
+    o.keepTree = o.onlyAnimationsChanged = true;
+    o.regions = damage.rects();
+    renderer.renderInto(canvas, root, t, o);
+  }
+  // Frames 1/30 s apart from `from` up to `to`; the time of the last one.
+  double run(const Layer& root, double from, double to) {
+    double t = from;
+    for (int i = 0; from + i / 30.0 < to; ++i) animated(root, t = from + i / 30.0);
+    return t;
+  }
+};
+
+int pixelsUnlike(const Image& a, const Image& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+  return n;
+}
+
+Image wholeDrawing(const FontCatalog& fonts, const Layer& root, double t, double scale) {
+  return Renderer(fonts).render(root, t, root.bounds.size, scale);
+}
+
+struct Change {
+  std::string name;
+  std::function<void(Scene&, double t)> apply;
+  bool treeChanged;  // not an animation: a whole frame follows, as a marked view asks
+};
+
+const std::vector<Change>& changes() {
+  static const std::vector<Change> table = {
+      {"card colour", [](Scene& s, double) { s.card->backgroundColor = Color::rgb(0.8, 1.0, 0.8); }, true},
+      {"band frame", [](Scene& s, double) { s.band->setFrame(Rect::make(30, 30, 150, 50)); }, true},
+      {"card hidden", [](Scene& s, double) { s.card->hidden = true; }, true},
+      {"band hidden", [](Scene& s, double) { s.band->hidden = true; }, true},
+      {"band removed", [](Scene& s, double) { s.band->removeFromSuperlayer(); }, true},
+      {"veil over the dot recoloured", [](Scene& s, double) { s.veil->backgroundColor = Color::rgb(1, 0, 0); },
+       true},
+      {"appearance (every still colour)",
+       [](Scene& s, double) {
+         s.root->backgroundColor = Color::rgb(0.1, 0.1, 0.12);
+         s.surface->colors = {Color::white(0.2, 0.9), Color::white(0.15, 0.95)};
+         s.card->backgroundColor = Color::rgb(0.22, 0.22, 0.25);
+         s.card->borderColor = Color::rgb(0.4, 0.4, 0.5);
+         s.title->foregroundColor = Color::white(0.95);
+       },
+       true},
+      {"an animation starts on the band under the dot",
+       [](Scene& s, double t) {
+         auto fade = BasicAnimation::fromTo("opacity", 1.0, 0.3, 0.5);
+         fade.repeatCount = kRepeatForever;
+         s.band->addAnimation(fade, "fade", t);
+       },
+       false},
+      {"the dot stops", [](Scene& s, double) { s.dot->removeAllAnimations(); }, false},
+      {"the title's slide ends by itself",
+       [](Scene& s, double t) {
+         s.title->removeAnimation("drift");
+         s.title->addAnimation(BasicAnimation::fromTo("position.x", 212.0, 160.0, 0.2), "drift", t);
+       },
+       false},
+  };
+  return table;
+}
+
+TEST(StillBackdropTest, FramesMatchAWholeDrawingAfterEveryChange) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  for (double scale : {1.0, 2.0})
+    for (const Change& change : changes()) {
+      SCOPED_TRACE(change.name + " at scale " + std::to_string(scale));
+      Scene s;
+      Display d{fonts};
+      d.canvas = Image(int(300 * scale), int(200 * scale), scale);
+      d.whole(*s.root, 0.05);
+      // Long enough for the pictures to cover all the motion: from then
+      // on they are drawn no more, only copied.
+      double last = d.run(*s.root, 0.1, 1.5);
+      EXPECT_EQ(pixelsUnlike(d.canvas, wholeDrawing(fonts, *s.root, last, scale)), 0) << "before";
+      EXPECT_GT(d.renderer.keptPictureBytes(), 0u) << "parts start from kept pictures";
+      change.apply(s, last);
+      if (change.treeChanged) d.whole(*s.root, last);
+      last = d.run(*s.root, last + 1.0 / 30, 3.0);
+      EXPECT_EQ(pixelsUnlike(d.canvas, wholeDrawing(fonts, *s.root, last, scale)), 0) << "after";
+    }
+}
+
+// A new canvas (the window resized, or moved to a display of another scale)
+// is drawn whole first; the frames after it start from pictures of the new
+// canvas, never from the old one's.
+TEST(StillBackdropTest, ANewCanvasSizeOrScaleDrawsFromNewPictures) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  struct Canvas {
+    Size points;
+    double scale;
+  };
+  for (Canvas next : {Canvas{{300, 200}, 2}, Canvas{{340, 230}, 1}, Canvas{{260, 180}, 2}}) {
+    SCOPED_TRACE(std::to_string(next.points.width) + " × " + std::to_string(next.points.height) + " at " +
+                 std::to_string(next.scale));
+    Scene s;
+    Display d{fonts};
+    d.canvas = Image(300, 200, 1);
+    d.whole(*s.root, 0.05);
+    d.run(*s.root, 0.1, 0.5);
+    s.root->setFrame(Rect::ofSize(next.points));
+    s.surface->setFrame(Rect::make(6, 6, next.points.width - 12, next.points.height - 12));
+    s.surface->mask()->setFrame(s.surface->bounds);
+    d.canvas = Image(int(next.points.width * next.scale), int(next.points.height * next.scale), next.scale);
+    d.whole(*s.root, 0.5);
+    const double last = d.run(*s.root, 0.5 + 1.0 / 30, 1.0);
+    EXPECT_EQ(pixelsUnlike(d.canvas, wholeDrawing(fonts, *s.root, last, next.scale)), 0);
+    EXPECT_LE(d.renderer.keptPictureBytes(), 2 * size_t(d.canvas.width()) * size_t(d.canvas.height()) * 4);
+  }
+}
+
+// What is kept costs at most twice the canvas and goes when the tree is
+// let go of (its window hidden).
+TEST(StillBackdropTest, KeptPicturesStayBoundedAndGoWhenForgotten) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  Scene s;
+  Display d{fonts};
+  d.canvas = Image(600, 400, 2);
+  d.whole(*s.root, 0.05);
+  d.run(*s.root, 0.1, 3.0);
+  const size_t canvasBytes = size_t(d.canvas.width()) * size_t(d.canvas.height()) * 4;
+  EXPECT_GT(d.renderer.keptPictureBytes(), 0u);
+  EXPECT_LE(d.renderer.keptPictureBytes(), 2 * canvasBytes);
+  d.renderer.forget(*s.root);
+  EXPECT_EQ(d.renderer.keptPictureBytes(), 0u);
+  // The next frame builds anew and still draws right.
+  d.whole(*s.root, 3.0);
+  const double last = d.run(*s.root, 3.0 + 1.0 / 30, 3.5);
+  EXPECT_EQ(pixelsUnlike(d.canvas, wholeDrawing(fonts, *s.root, last, 2)), 0);
+}
+
+}  // namespace
+}  // namespace gp
