@@ -3,6 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
 #include "platform/system/ProcStat.h"
@@ -98,6 +101,8 @@ std::string AppOnDisplay::popoverLog() const { return home.read(".claude/glimmer
 void AppOnDisplay::screenshot(const std::string& name) {
   const char* folder = ::getenv("GP_TEST_SCREENSHOTS");
   if (!folder || !*folder || !probe) return;
+  // A window just mapped may not have put its first picture yet (a fade in).
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
   auto size = probe->frame(probe->root());
   if (!size) return;
   auto shot = probe->capture(0, 0, static_cast<int>(size->width), static_cast<int>(size->height));
