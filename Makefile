@@ -1,39 +1,69 @@
 # `make run` and `make test` set up the machine, build and go.
+#
+# Two trees: `build-app/` holds the optimised programs (`make run`, `make app`,
+# `make bench`, `make soak`); `build/` is the test tree, everything built with
+# the address sanitizer (`make build`, `make test`).
 BUILD ?= build
+APP_BUILD ?= build-app
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
+# GP_UNITY=OFF compiles file by file (see CMakeLists.txt).
+UNITY ?= ON
 
-.PHONY: setup configure build run test release-test bench gallery clean tsan-test asan-test fuzz-smoke soak
+.PHONY: setup configure build app run test release-test bench gallery clean tsan-test fuzz-smoke soak
 
 setup:
 	@sh scripts/setup
 
+# configure-tree(dir, options): makes or refreshes a tree, showing CMake's
+# output only when it fails.
+define configure-tree
+	@cmake -S . -B $(1) -G Ninja -DGP_UNITY=$(UNITY) $(2) > $(1).configure.log 2>&1 || \
+	  (cat $(1).configure.log; exit 1)
+endef
+
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DGP_WERROR=$(WERROR) > $(BUILD).configure.log 2>&1 || \
-	  (cat $(BUILD).configure.log; exit 1)
+	$(call configure-tree,$(BUILD),-DGP_ASAN=ON -DGP_WERROR=$(WERROR))
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Builds only the program it starts; `make test` builds everything.
-run: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target glimmerpod
-	$(BUILD)/bin/glimmerpod
+# The optimised programs and their bundles, without the tests.
+app: setup
+	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR))
+	@cmake --build $(APP_BUILD) -j $(JOBS) --target glimmerpod glimmerpod-installer glimmerpod-hook bundles
 
+# Builds only the program it starts.
+run: setup
+	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR))
+	@cmake --build $(APP_BUILD) -j $(JOBS) --target glimmerpod
+	$(APP_BUILD)/bin/glimmerpod
+
+# Every test, once, while a `claude` of someone else runs outside the tests'
+# process views (tests/support/with-foreign-claude): the suites that count
+# sessions must see only their own. The program the end-to-end tests start is
+# the sanitized one too; it writes a report to a file, since those tests keep
+# its output, and any report fails the run.
+ASAN_REPORTS = $(CURDIR)/$(BUILD)/asan-reports
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@rm -rf $(ASAN_REPORTS) && mkdir -p $(ASAN_REPORTS)
+	cd $(BUILD) && ASAN_OPTIONS="log_path=$(ASAN_REPORTS)/report" \
+	  sh $(CURDIR)/tests/support/with-foreign-claude ctest --output-on-failure -j $(JOBS); \
+	  status=$$?; for r in $(ASAN_REPORTS)/report.*; do [ -e "$$r" ] || continue; cat "$$r"; status=1; done; \
+	  exit $$status
 
 # The same tests in a Release tree, where the thread checks are compiled out.
 RELEASE_BUILD ?= build-release
 release-test: setup
-	@cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGP_BUILD_BENCH=OFF \
-	  -DGP_WERROR=$(WERROR) > $(RELEASE_BUILD).configure.log 2>&1 || \
-	  (cat $(RELEASE_BUILD).configure.log; exit 1)
+	$(call configure-tree,$(RELEASE_BUILD),-DCMAKE_BUILD_TYPE=Release -DGP_BUILD_BENCH=OFF -DGP_WERROR=$(WERROR))
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+# The benchmarks, optimised, in the programs' tree.
+bench: setup
+	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR))
+	@cmake --build $(APP_BUILD) -j $(JOBS) --target benchmarks
+	@for b in $(APP_BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
 # The focus ring's, the attention floor's and the Stats tab's tests, whose work runs on
 # queues of its own, built with the thread sanitizer in a tree of their own;
@@ -42,8 +72,7 @@ bench: build
 TSAN_BUILD ?= build-tsan
 TSAN_TESTS := test_focusring test_attention test_statswindow
 tsan-test: setup
-	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DGP_TSAN=ON -DGP_BUILD_BENCH=OFF \
-	  > $(TSAN_BUILD).configure.log 2>&1 || (cat $(TSAN_BUILD).configure.log; exit 1)
+	$(call configure-tree,$(TSAN_BUILD),-DGP_TSAN=ON -DGP_BUILD_BENCH=OFF)
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
 	@for t in $(TSAN_TESTS); do \
 	  echo "== $$t (thread sanitizer)"; \
@@ -58,8 +87,8 @@ tsan-test: setup
 SOAK_SESSIONS ?= 50
 SOAK_SECONDS ?= 300
 SOAK_WARMUP ?= 60
-soak: build
-	bench/soak/glimmerpod-soak --app $(BUILD)/bin/glimmerpod --sessions $(SOAK_SESSIONS) \
+soak: app
+	bench/soak/glimmerpod-soak --app $(APP_BUILD)/bin/glimmerpod --sessions $(SOAK_SESSIONS) \
 	  --seconds $(SOAK_SECONDS) --warmup $(SOAK_WARMUP) --csv $(BUILD)/soak.csv
 
 # The fuzz targets (fuzz/), built with clang and libFuzzer in a tree of their
@@ -75,7 +104,7 @@ FUZZ_JOBS ?= $(JOBS)
 # Targets to build but not run (names of fuzz/*Fuzz.cpp without the suffix).
 FUZZ_SKIP ?=
 fuzz-smoke: setup
-	@CXX=$(FUZZ_CXX) CC=$(FUZZ_CC) cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	@CXX=$(FUZZ_CXX) CC=$(FUZZ_CC) cmake -S . -B $(FUZZ_BUILD) -G Ninja -DGP_UNITY=$(UNITY) \
 	  -DGP_BUILD_FUZZ=ON -DGP_BUILD_BENCH=OFF -DGP_WERROR=$(WERROR) \
 	  > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
 	@cmake --build $(FUZZ_BUILD) -j $(FUZZ_JOBS) --target \
@@ -92,24 +121,6 @@ fuzz-smoke: setup
 	  grep -E "^stat::(number_of_executed_units|new_units_added)" $(FUZZ_BUILD)/$$name.log | tr '\n' ' '; echo; \
 	done
 
-# The program and its end-to-end tests on a virtual display (quitting with a
-# ring, a toast and the popover up among them), built with the address
-# sanitizer in a tree of their own: nothing else is built. The tests hand
-# ASAN_OPTIONS on to the program; a report from either fails the run.
-# Warnings are the main tree's to check: GCC's flow warnings are not to be
-# trusted over the sanitizer's instrumentation.
-ASAN_BUILD ?= build-asan
-ASAN_REPORTS = $(CURDIR)/$(ASAN_BUILD)/asan-reports
-asan-test: setup
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DGP_ASAN=ON -DGP_BUILD_BENCH=OFF -DGP_WERROR=OFF \
-	  > $(ASAN_BUILD).configure.log 2>&1 || (cat $(ASAN_BUILD).configure.log; exit 1)
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target glimmerpod test_desktop_e2e
-	@rm -rf $(ASAN_REPORTS) && mkdir -p $(ASAN_REPORTS)
-	ASAN_OPTIONS="detect_leaks=0:log_path=$(ASAN_REPORTS)/report" $(ASAN_BUILD)/bin/test_desktop_e2e; \
-	  status=$$?; for r in $(ASAN_REPORTS)/report.*; do [ -e "$$r" ] || continue; cat "$$r"; status=1; done; \
-	  exit $$status
-
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log \
-	  $(TSAN_BUILD) $(TSAN_BUILD).configure.log $(FUZZ_BUILD) $(FUZZ_BUILD).configure.log \
-	  $(ASAN_BUILD) $(ASAN_BUILD).configure.log
+	rm -rf $(BUILD) $(BUILD).configure.log $(APP_BUILD) $(APP_BUILD).configure.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log \
+	  $(TSAN_BUILD) $(TSAN_BUILD).configure.log $(FUZZ_BUILD) $(FUZZ_BUILD).configure.log

@@ -41,6 +41,20 @@ function(gp_aggregate name)
   target_link_libraries(${name} INTERFACE ${ARGN})
 endfunction()
 
+# gp_harness(target): code that only drives the product (tests, benchmarks,
+# tools) is compiled for a quick build: test files are mostly macro-generated
+# code, and optimising or instrumenting it costs twice the compile time and
+# buys nothing a test needs. In the address sanitizer's tree it is not
+# instrumented itself; the product's libraries it links are, and the
+# sanitizer's runtime is linked in as usual. (The thread sanitizer must see
+# every access, so there it stays instrumented.)
+function(gp_harness target)
+  target_compile_options(${target} PRIVATE -O0 -g1)
+  if(GP_ASAN)
+    target_compile_options(${target} PRIVATE -fno-sanitize=address)
+  endif()
+endfunction()
+
 # gp_test_suite(name dir libs...): one GoogleTest executable per folder of tests.
 function(gp_test_suite name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -54,9 +68,7 @@ function(gp_test_suite name dir)
     GP_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     GP_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gp_warnings(${name})
-  # Test files are mostly macro-generated code: optimising them hard costs more
-  # than twice the compile time and buys nothing a test needs.
-  target_compile_options(${name} PRIVATE -O1 -g1)
+  gp_harness(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
@@ -78,4 +90,22 @@ function(gp_embed_text target file namespace name)
     "const std::string_view ${name} = R\"GPTEXT(${text})GPTEXT\";\n}\n")
   configure_file(${out}.new ${out} COPYONLY)
   target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# gp_executables(out dir): every executable target made in `dir` and below.
+function(gp_executables out dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  set(found "")
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    gp_executables(more ${sub})
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()

@@ -10,7 +10,7 @@ namespace {
 
 using files::FileInfo;
 
-std::string parentOf(const std::string& path) {
+std::string payloadParentOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
@@ -63,8 +63,8 @@ Payload Payload::fromResources(const std::optional<std::string>& resources) {
 }
 
 std::optional<std::string> Payload::resourcesOf(const std::string& executable) {
-  std::string macos = parentOf(executable);
-  std::string contents = parentOf(macos);
+  std::string macos = payloadParentOf(executable);
+  std::string contents = payloadParentOf(macos);
   if (nameOf(macos) != "MacOS" || nameOf(contents) != "Contents") return std::nullopt;
   std::string resources = files::joinPath(contents, "Resources");
   if (!isFolder(resources)) return std::nullopt;

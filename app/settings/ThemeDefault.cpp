@@ -6,7 +6,7 @@ namespace gp {
 
 namespace {
 
-ThemeSpec build() {
+ThemeSpec buildDefaultTheme() {
   const Color iris = themeRGB(0.486, 0.549, 1);
   const Color irisDeep = themeRGB(0.353, 0.42, 0.961);
   const Color white = themeWhite();
@@ -70,7 +70,7 @@ ThemeSpec build() {
 }  // namespace
 
 const ThemeSpec& ThemeDefault::theme() {
-  static const ThemeSpec instance = build();  // thread-safe one-time initialisation
+  static const ThemeSpec instance = buildDefaultTheme();  // thread-safe one-time initialisation
   return instance;
 }
 

@@ -12,14 +12,14 @@
 namespace gp {
 namespace {
 
-constexpr double kSideInset = Theme::inset - 8;  // the card's inset, less the row's own
-constexpr double kDot = 10;
+constexpr double kRowSideInset = Theme::inset - 8;  // the card's inset, less the row's own
+constexpr double kRowDot = 10;
 constexpr double kNameGap = 10;
 
 }  // namespace
 
 RingStyleRow::RingStyleRow(WidgetContext& ctx, SessionStatus status)
-    : ctx_(ctx), status_(status), dot_(std::make_shared<StatusDot>(ctx, kDot, true)),
+    : ctx_(ctx), status_(status), dot_(std::make_shared<StatusDot>(ctx, kRowDot, true)),
       name_(std::make_shared<Label>(statuscolors::statusName(status, ctx.settings()))),
       popup_(std::make_shared<PopUpButton>(choices::caseTitles<AppSettings::RingStyle>(ctx.settings()))) {
   const AppSettings& s = ctx.settings();
@@ -57,9 +57,9 @@ void RingStyleRow::layout() {
   View::layout();
   const Size size = bounds().size;
   const double mid = size.height / 2;
-  dot_->setFrame(Rect::make(kSideInset, mid - kDot / 2, kDot, kDot));
+  dot_->setFrame(Rect::make(kRowSideInset, mid - kRowDot / 2, kRowDot, kRowDot));
   const Size p = popup_->intrinsicContentSize();
-  const double popX = size.width - kSideInset - kPopUpWidth;
+  const double popX = size.width - kRowSideInset - kPopUpWidth;
   popup_->setFrame(Rect::make(popX, mid - p.height / 2, kPopUpWidth, p.height));
   const Size n = name_->intrinsicContentSize();
   const double nameX = dot_->frame().maxX() + kNameGap;

@@ -18,8 +18,8 @@
 namespace gp {
 namespace {
 
-constexpr double kInset = Theme::inset;
-constexpr double kBottom = 12;
+constexpr double kColorsInset = Theme::inset;
+constexpr double kColorsBottom = 12;
 constexpr double kHeaderGap = 3;  // between the subtitle and the palettes
 constexpr double kStripDot = 14;
 constexpr double kEditorTop = 126;
@@ -125,7 +125,7 @@ StatusColorsCard::StatusColorsCard(WidgetContext& ctx, Application& app)
 double StatusColorsCard::headerHeight(double width) const {
   // The palettes start below the subtitle however many lines it wraps to.
   const double subtitleBottom = 9 + title_->intrinsicContentSize().height + 2 +
-                                subtitle_->heightForWidth(std::max(0.0, width - 2 * kInset));
+                                subtitle_->heightForWidth(std::max(0.0, width - 2 * kColorsInset));
   return std::max(kHeader, subtitleBottom + kHeaderGap);
 }
 
@@ -139,7 +139,7 @@ double StatusColorsCard::customHeight() const {
 }
 
 double StatusColorsCard::heightForWidth(double width) const {
-  return paletteGridHeight(width) + customHeight() + kBottom;
+  return paletteGridHeight(width) + customHeight() + kColorsBottom;
 }
 
 std::string StatusColorsCard::selectionName() const {
@@ -308,21 +308,21 @@ void StatusColorsCard::layout() {
   const double w = bounds().size.width;
   card_->setFrame(bounds());
   const Size t = title_->intrinsicContentSize();
-  title_->setFrame(Rect::make(kInset, 9, std::min(t.width, w - 2 * kInset), t.height));
-  const double inner = std::max(0.0, w - 2 * kInset);
-  subtitle_->setFrame(Rect::make(kInset, 9 + t.height + 2, inner, subtitle_->heightForWidth(inner)));
+  title_->setFrame(Rect::make(kColorsInset, 9, std::min(t.width, w - 2 * kColorsInset), t.height));
+  const double inner = std::max(0.0, w - 2 * kColorsInset);
+  subtitle_->setFrame(Rect::make(kColorsInset, 9 + t.height + 2, inner, subtitle_->heightForWidth(inner)));
   const double header = headerHeight(w);
 
   for (std::size_t i = 0; i < paletteCards_.size(); ++i) {
     const double row = static_cast<double>(i / 2);
     const bool left = i % 2 == 0;
-    const double x0 = left ? kInset : w / 2 + 4;
-    const double x1 = left ? w / 2 - 4 : w - kInset;
+    const double x0 = left ? kColorsInset : w / 2 + 4;
+    const double x1 = left ? w / 2 - 4 : w - kColorsInset;
     paletteCards_[i]->setFrame(Rect::make(x0, header + row * kPaletteRow, std::max(0.0, x1 - x0), ThemeCard::kHeight));
   }
 
-  const double cw = std::max(0.0, w - 2 * kInset);
-  custom_->setFrame(Rect::make(kInset, paletteGridHeight(w), cw, customHeight()));
+  const double cw = std::max(0.0, w - 2 * kColorsInset);
+  custom_->setFrame(Rect::make(kColorsInset, paletteGridHeight(w), cw, customHeight()));
   const Size ct = customTitle_->intrinsicContentSize();
   customTitle_->setFrame(Rect::make(12, 23 - ct.height / 2, ct.width, ct.height));
   const Size ck = customCheck_->intrinsicContentSize();

@@ -12,8 +12,8 @@ namespace {
 
 constexpr double kFirstRowGap = 10;
 constexpr double kRowGap = 8;
-constexpr double kLineGap = 10;
-constexpr double kBottom = 12;
+constexpr double kChooserLineGap = 10;
+constexpr double kChooserBottom = 12;
 
 }  // namespace
 
@@ -94,7 +94,7 @@ double ThemeChooserCard::heightForWidth(double width) const {
   double y = gridTop(width);
   if (rows > 0) y += kFirstRowGap + static_cast<double>(rows - 1) * kRowGap;
   for (std::size_t r = 0; r < rows; ++r) y += rowHeight(r, width);
-  return y + kLineGap + kLineHeight + kBottom;
+  return y + kChooserLineGap + kLineHeight + kChooserBottom;
 }
 
 void ThemeChooserCard::updateLayer() {
@@ -121,7 +121,7 @@ void ThemeChooserCard::layout() {
     const double x1 = left ? w / 2 - 4 : w - Theme::inset;
     choices_[i]->setFrame(Rect::make(x0, rowTop, std::max(0.0, x1 - x0), rowH));
   }
-  const double lineTop = (choices_.empty() ? gridTop(w) : rowTop + rowH) + kLineGap;
+  const double lineTop = (choices_.empty() ? gridTop(w) : rowTop + rowH) + kChooserLineGap;
   line_->setFrame(Rect::make(Theme::inset, lineTop, inner, kLineHeight));
   const Size b = change_->intrinsicContentSize();
   change_->setFrame(Rect::make(inner - 9 - b.width, (kLineHeight - b.height) / 2, b.width, b.height));

@@ -15,7 +15,7 @@
 namespace gp {
 
 namespace {
-constexpr double kInset = 7, kDot = 6, kTextGap = 4, kSegmentGap = 7;
+constexpr double kInset = 7, kCapsuleDot = 6, kCapsuleTextGap = 4, kSegmentGap = 7;
 
 std::optional<TextLayout> countText(const CapsuleLook::Dot& dot) {
   if (!dot.drawNum) return std::nullopt;
@@ -28,8 +28,8 @@ std::optional<TextLayout> countText(const CapsuleLook::Dot& dot) {
 double widthOf(const std::vector<CapsuleLook::Dot>& dots) {
   double w = 2 * kInset;
   for (const CapsuleLook::Dot& dot : dots) {
-    w += kDot;
-    if (auto text = countText(dot)) w += kTextGap + std::ceil(text->size().width);
+    w += kCapsuleDot;
+    if (auto text = countText(dot)) w += kCapsuleTextGap + std::ceil(text->size().width);
   }
   if (!dots.empty()) w += kSegmentGap * static_cast<double>(dots.size() - 1);
   return std::ceil(w);
@@ -95,10 +95,10 @@ Image renderCapsule(const CapsuleLook& look) {
     for (const CapsuleLook::Dot& dot : look.dots) {
       if (!first) x += kSegmentGap;
       first = false;
-      p.fill(Path::ellipse(Rect::make(x, 6, kDot, kDot)), dot.color.withAlpha(dot.color.a * dot.dotAlpha));
-      x += kDot;
+      p.fill(Path::ellipse(Rect::make(x, 6, kCapsuleDot, kCapsuleDot)), dot.color.withAlpha(dot.color.a * dot.dotAlpha));
+      x += kCapsuleDot;
       if (auto text = countText(dot)) {
-        x += kTextGap;
+        x += kCapsuleTextGap;
         p.drawText(*text, {x, 9 - text->size().height / 2});
         x += std::ceil(text->size().width);
       }

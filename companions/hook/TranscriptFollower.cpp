@@ -15,7 +15,7 @@
 namespace gp::hook {
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kFollowChunk = 64 * 1024;
 constexpr std::uint64_t kLookBack = 1024 * 1024;  // how far back the last line's start is looked for
 constexpr double kPollSeconds = 0.01;             // without inotify
 constexpr double kWatchSafetySeconds = 0.25;      // with it, in case an event is missed
@@ -120,7 +120,7 @@ bool TranscriptFollower::readNew(const std::function<bool(std::string_view)>& ma
     skipping_ = false;
     return false;
   }
-  char buf[kChunk];
+  char buf[kFollowChunk];
   while (offset_ < size) {
     std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buf, size - offset_));
     ssize_t n = ::pread(fd_, buf, want, static_cast<off_t>(offset_));

@@ -1,8 +1,8 @@
 #include "platform/foundation/SystemEnvironment.h"
 
-#include <cstdlib>
+#include <unistd.h>  // environ
 
-extern char** environ;
+#include <cstdlib>
 
 namespace gp {
 

@@ -10,7 +10,7 @@ namespace {
 bool plainByte(unsigned char b) { return b >= 0x20 && b < 0x7F && b != '\\'; }
 
 void appendEscaped(std::string& out, char32_t c) {
-  char buf[8];
+  char buf[16];
   switch (c) {
     case '\\': out += "\\\\"; return;
     case '\n': out += "\\n"; return;

@@ -9,13 +9,13 @@
 namespace gp {
 namespace {
 
-using nlohmann::json;
+using JsonValue = nlohmann::json;
 
-bool isStringArray(const json& v) {
-  return v.is_array() && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_string(); });
+bool isStringArray(const JsonValue& v) {
+  return v.is_array() && std::all_of(v.begin(), v.end(), [](const JsonValue& e) { return e.is_string(); });
 }
 
-UserDefaults::StringList toStringList(const json& v) {
+UserDefaults::StringList toStringList(const JsonValue& v) {
   UserDefaults::StringList out;
   out.reserve(v.size());
   for (const auto& e : v) out.push_back(e.get<std::string>());
@@ -25,14 +25,14 @@ UserDefaults::StringList toStringList(const json& v) {
 }  // namespace
 
 bool UserDefaults::has(const std::string& key) const {
-  return read(key, [](const json&) {});
+  return read(key, [](const JsonValue&) {});
 }
 
 std::vector<std::string> UserDefaults::keys() const { return storedKeys(); }
 
 std::optional<bool> UserDefaults::getBool(const std::string& key) const {
   std::optional<bool> out;
-  read(key, [&](const json& v) {
+  read(key, [&](const JsonValue& v) {
     if (v.is_boolean()) {
       out = v.get<bool>();
     } else if (v.is_number_unsigned()) {
@@ -48,7 +48,7 @@ std::optional<bool> UserDefaults::getBool(const std::string& key) const {
 
 std::optional<std::int64_t> UserDefaults::getInt(const std::string& key) const {
   std::optional<std::int64_t> out;
-  read(key, [&](const json& v) {
+  read(key, [&](const JsonValue& v) {
     if (v.is_boolean()) {
       out = v.get<bool>() ? 1 : 0;
     } else if (v.is_number_unsigned()) {
@@ -69,7 +69,7 @@ std::optional<std::int64_t> UserDefaults::getInt(const std::string& key) const {
 
 std::optional<double> UserDefaults::getDouble(const std::string& key) const {
   std::optional<double> out;
-  read(key, [&](const json& v) {
+  read(key, [&](const JsonValue& v) {
     if (v.is_boolean()) {
       out = v.get<bool>() ? 1.0 : 0.0;
     } else if (v.is_number_unsigned()) {
@@ -85,7 +85,7 @@ std::optional<double> UserDefaults::getDouble(const std::string& key) const {
 
 std::optional<std::string> UserDefaults::getString(const std::string& key) const {
   std::optional<std::string> out;
-  read(key, [&](const json& v) {
+  read(key, [&](const JsonValue& v) {
     if (v.is_string()) out = v.get<std::string>();
   });
   return out;
@@ -93,7 +93,7 @@ std::optional<std::string> UserDefaults::getString(const std::string& key) const
 
 std::optional<UserDefaults::StringList> UserDefaults::getStringList(const std::string& key) const {
   std::optional<StringList> out;
-  read(key, [&](const json& v) {
+  read(key, [&](const JsonValue& v) {
     if (isStringArray(v)) out = toStringList(v);
   });
   return out;
@@ -101,7 +101,7 @@ std::optional<UserDefaults::StringList> UserDefaults::getStringList(const std::s
 
 std::optional<UserDefaults::StringMap> UserDefaults::getStringMap(const std::string& key) const {
   std::optional<StringMap> out;
-  read(key, [&](const json& v) {
+  read(key, [&](const JsonValue& v) {
     if (!v.is_object()) return;
     StringMap map;
     for (const auto& [k, e] : v.items()) {
@@ -116,7 +116,7 @@ std::optional<UserDefaults::StringMap> UserDefaults::getStringMap(const std::str
 std::optional<UserDefaults::StringListMap> UserDefaults::getStringListMap(
     const std::string& key) const {
   std::optional<StringListMap> out;
-  read(key, [&](const json& v) {
+  read(key, [&](const JsonValue& v) {
     if (!v.is_object()) return;
     StringListMap map;
     for (const auto& [k, e] : v.items()) {
@@ -129,15 +129,15 @@ std::optional<UserDefaults::StringListMap> UserDefaults::getStringListMap(
 }
 
 std::optional<nlohmann::json> UserDefaults::getJson(const std::string& key) const {
-  std::optional<json> out;
-  read(key, [&](const json& v) { out = v; });
+  std::optional<JsonValue> out;
+  read(key, [&](const JsonValue& v) { out = v; });
   return out;
 }
 
-Expected<void> UserDefaults::set(const std::string& key, bool value) { return apply(key, json(value)); }
+Expected<void> UserDefaults::set(const std::string& key, bool value) { return apply(key, JsonValue(value)); }
 
 Expected<void> UserDefaults::set(const std::string& key, std::int64_t value) {
-  return apply(key, json(value));
+  return apply(key, JsonValue(value));
 }
 
 Expected<void> UserDefaults::set(const std::string& key, double value) {
@@ -145,27 +145,27 @@ Expected<void> UserDefaults::set(const std::string& key, double value) {
   if (!std::isfinite(value)) {
     return makeError("user defaults: \"" + key + "\" is not a finite number", EINVAL);
   }
-  return apply(key, json(value));
+  return apply(key, JsonValue(value));
 }
 
 Expected<void> UserDefaults::set(const std::string& key, std::string_view value) {
-  return apply(key, json(std::string(value)));
+  return apply(key, JsonValue(std::string(value)));
 }
 
 Expected<void> UserDefaults::set(const std::string& key, const char* value) {
-  return apply(key, json(std::string(value != nullptr ? value : "")));
+  return apply(key, JsonValue(std::string(value != nullptr ? value : "")));
 }
 
 Expected<void> UserDefaults::set(const std::string& key, const StringList& value) {
-  return apply(key, json(value));
+  return apply(key, JsonValue(value));
 }
 
 Expected<void> UserDefaults::set(const std::string& key, const StringMap& value) {
-  return apply(key, json(value));
+  return apply(key, JsonValue(value));
 }
 
 Expected<void> UserDefaults::set(const std::string& key, const StringListMap& value) {
-  return apply(key, json(value));
+  return apply(key, JsonValue(value));
 }
 
 Expected<void> UserDefaults::setJson(const std::string& key, nlohmann::json value) {

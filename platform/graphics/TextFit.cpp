@@ -22,7 +22,7 @@ struct Painted {
   std::optional<std::size_t> text;  // its entry in the found texts
 };
 
-struct Walk {
+struct FitWalk {
   std::vector<CutText> cut;
   std::vector<CutText> texts;  // every text shown, for the cover check
   std::vector<Rect> textShown;
@@ -43,7 +43,7 @@ std::optional<Rect> paintedArea(const Layer& l) {
   return std::nullopt;
 }
 
-void walk(const Layer& layer, const std::string& path, const AffineTransform& toRoot, const Rect& clip, Walk& w) {
+void walk(const Layer& layer, const std::string& path, const AffineTransform& toRoot, const Rect& clip, FitWalk& w) {
   if (layer.hidden || layer.opacity <= 0) return;
   const std::string here = layer.name.empty() ? path : (path.empty() ? layer.name : path + "/" + layer.name);
   const Rect bounds = layer.bounds.standardized();
@@ -103,7 +103,7 @@ std::string CutText::describe() const {
 }
 
 std::vector<CutText> findCutTexts(const Layer& root) {
-  Walk w;
+  FitWalk w;
   constexpr double kFar = std::numeric_limits<double>::max() / 4;
   walk(root, "", AffineTransform(), Rect::make(-kFar, -kFar, 2 * kFar, 2 * kFar), w);
   // A text under something drawn after it is cut where it is covered.

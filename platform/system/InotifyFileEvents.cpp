@@ -10,7 +10,7 @@
 namespace gp {
 namespace {
 
-constexpr std::uint32_t kMask = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE |
+constexpr std::uint32_t kFileEventMask = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE |
                                 IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
                                 IN_ONLYDIR;
 
@@ -68,7 +68,7 @@ bool InotifyFileEvents::arm(Root& root) {
   // the directory whose identity is kept (else it is tried at the next rearm).
   auto before = folderIdentity(root.path);
   if (!before) return false;
-  auto wd = reader_.addWatch(root.path, kMask);
+  auto wd = reader_.addWatch(root.path, kFileEventMask);
   if (!wd) return false;
   if (folderIdentity(root.path) != before) {
     root.wd = *wd;

@@ -15,7 +15,7 @@ namespace gp {
 
 namespace {
 
-Error failure(const std::string& what, const std::string& path, int err) {
+Error lockFailure(const std::string& what, const std::string& path, int err) {
   return makeError(what + " " + path + ": " + std::strerror(err), err);
 }
 
@@ -25,7 +25,7 @@ Expected<InstanceLock> InstanceLock::tryAcquire(const std::string& folder, const
   if (auto made = files::makePrivateDir(folder, root); !made) return made.error();
   const std::string path = files::joinPath(folder, "lock");
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-  if (fd < 0) return failure("cannot open the instance lock", path, errno);
+  if (fd < 0) return lockFailure("cannot open the instance lock", path, errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
     ::close(fd);
@@ -35,7 +35,7 @@ Expected<InstanceLock> InstanceLock::tryAcquire(const std::string& folder, const
   const int err = errno;
   ::close(fd);
   if (err == EWOULDBLOCK) return InstanceLock(folder, -1);
-  return failure("cannot take the instance lock", path, err);
+  return lockFailure("cannot take the instance lock", path, err);
 }
 
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept

@@ -14,29 +14,29 @@
 namespace gp {
 
 namespace {
-constexpr double kPadding = 12;
+constexpr double kChooserPadding = 12;
 constexpr double kWidth = ColorPanel::kColumns * ColorPanel::kSwatchSize;  // every part's width
 constexpr double kPlaneHeight = 136;
 constexpr double kHueHeight = 24;
 constexpr double kPreviewWidth = 44;
-constexpr double kGap = 8;
+constexpr double kChooserGap = 8;
 
 // The parts' frames in the (flipped) content view, top down.
-Rect planeFrame() { return Rect::make(kPadding, kPadding, kWidth, kPlaneHeight); }
-Rect hueFrame() { return Rect::make(kPadding, planeFrame().maxY() + 4, kWidth, kHueHeight); }
+Rect planeFrame() { return Rect::make(kChooserPadding, kChooserPadding, kWidth, kPlaneHeight); }
+Rect hueFrame() { return Rect::make(kChooserPadding, planeFrame().maxY() + 4, kWidth, kHueHeight); }
 Rect previewFrame() {
-  return Rect::make(kPadding + 4, hueFrame().maxY() + kGap, kPreviewWidth, SearchField::kHeight);
+  return Rect::make(kChooserPadding + 4, hueFrame().maxY() + kChooserGap, kPreviewWidth, SearchField::kHeight);
 }
 Rect hexFrame() {
-  const double x = previewFrame().maxX() + kGap;
-  return Rect::make(x, previewFrame().minY(), kPadding + kWidth - 4 - x, SearchField::kHeight);
+  const double x = previewFrame().maxX() + kChooserGap;
+  return Rect::make(x, previewFrame().minY(), kChooserPadding + kWidth - 4 - x, SearchField::kHeight);
 }
 Rect swatchesFrame() {
-  return Rect::make(kPadding, hexFrame().maxY() + kGap, kWidth, ColorPanel::kSwatchSize);
+  return Rect::make(kChooserPadding, hexFrame().maxY() + kChooserGap, kWidth, ColorPanel::kSwatchSize);
 }
 }  // namespace
 
-Size ColorChooserView::contentSize() { return {kWidth + 2 * kPadding, swatchesFrame().maxY() + kPadding}; }
+Size ColorChooserView::contentSize() { return {kWidth + 2 * kChooserPadding, swatchesFrame().maxY() + kChooserPadding}; }
 
 ColorChooserView::ColorChooserView(ColorPanel& panel)
     : panel_(panel), plane_(std::make_shared<ColorPlaneView>(panel)), hue_(std::make_shared<ColorHueStrip>(panel)),

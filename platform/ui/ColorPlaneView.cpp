@@ -8,7 +8,7 @@
 namespace gp {
 
 namespace {
-constexpr double kRadius = 5;
+constexpr double kPlaneRadius = 5;
 constexpr double kMarkRadius = 6;
 constexpr double kInset = 4;  // room for the focus ring inside the view
 }  // namespace
@@ -46,7 +46,7 @@ void ColorPlaneView::keyDown(const Event& e) {
 
 void ColorPlaneView::draw(Painter& painter, const Rect&) {
   const Rect r = area();
-  const Path shape = Path::roundedRect(r, kRadius);
+  const Path shape = Path::roundedRect(r, kPlaneRadius);
   painter.fill(shape, colorFromHsb({panel_.hsb().h, 1, 1}));
   painter.fillLinearGradient(shape, {Color::white(1, 1), Color::white(1, 0)}, {0, 1}, {r.minX(), 0}, {r.maxX(), 0});
   painter.fillLinearGradient(shape, {Color::white(0, 0), Color::white(0, 1)}, {0, 1}, {0, r.minY()}, {0, r.maxY()});
@@ -58,7 +58,7 @@ void ColorPlaneView::draw(Painter& painter, const Rect&) {
   thick.lineWidth = 2;
   painter.stroke(Path::ellipse(ring.insetBy(-1, -1)), Color::white(0, 0.45), StrokeStyle{});
   painter.stroke(Path::ellipse(ring), Color::white(1), thick);
-  strokeFocusRing(painter, bounds(), kRadius + kInset - 1);
+  strokeFocusRing(painter, bounds(), kPlaneRadius + kInset - 1);
 }
 
 }  // namespace gp

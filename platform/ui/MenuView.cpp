@@ -9,9 +9,9 @@
 namespace gp {
 
 namespace {
-constexpr DynamicColor kText{Color::white(0.1), Color::white(0.92)};
+constexpr DynamicColor kMenuText{Color::white(0.1), Color::white(0.92)};
 constexpr DynamicColor kDisabledText{Color::white(0.6), Color::white(0.45)};
-constexpr DynamicColor kHighlight{Color::rgb(0.2, 0.45, 0.95), Color::rgb(0.25, 0.5, 0.95)};
+constexpr DynamicColor kMenuHighlight{Color::rgb(0.2, 0.45, 0.95), Color::rgb(0.25, 0.5, 0.95)};
 constexpr DynamicColor kSeparator{Color::white(0, 0.12), Color::white(1, 0.15)};
 }  // namespace
 
@@ -47,10 +47,10 @@ void MenuView::draw(Painter& painter, const Rect&) {
     }
     bool chooseable = window_.menu()->canChoose(i);
     bool lit = i == window_.highlightedItem();
-    if (lit) painter.fill(Path::roundedRect(r.insetBy(4, 0), 4), resolve(kHighlight));
+    if (lit) painter.fill(Path::roundedRect(r.insetBy(4, 0), 4), resolve(kMenuHighlight));
     TextStyle style;
     style.font = FontDescriptor::system(13);
-    style.color = lit ? Color::white(1) : resolve(chooseable ? kText : kDisabledText);
+    style.color = lit ? Color::white(1) : resolve(chooseable ? kMenuText : kDisabledText);
     TextLayout title(item.title(), style);
     // Unflipped drawing: text is placed by its bottom-left corner.
     painter.drawText(title, {20, r.minY() + (r.size.height - title.size().height) / 2});

@@ -9,7 +9,7 @@
 namespace gp {
 
 namespace {
-constexpr double kPadding = 8;       // before the title
+constexpr double kPopUpPadding = 8;       // before the title
 constexpr double kArrowRoom = 22;    // the chevrons at the trailing end
 constexpr double kHeight = 22;
 }  // namespace
@@ -159,7 +159,7 @@ Size PopUpButton::intrinsicContentSize() const {
   for (const auto& i : items_)
     if (!i.separator) widest = std::max(widest, measureText(i.title, font()).size.width);
   double h = std::max(kHeight, measureText("", font()).size.height + 4);
-  return {widest + kPadding + kArrowRoom, h};
+  return {widest + kPopUpPadding + kArrowRoom, h};
 }
 
 double PopUpButton::firstBaselineOffsetFromTop() const {
@@ -183,8 +183,8 @@ void PopUpButton::updateLayer() {
   title_->font = font();
   title_->truncationMode = TruncationMode::Tail;
   title_->foregroundColor = resolve(isEnabled() ? colors::kLabel : colors::kDisabledControlText);
-  title_->setFrame(Rect::make(b.minX() + kPadding, b.midY() - lineHeight / 2,
-                              std::max(0.0, b.width() - kPadding - kArrowRoom), lineHeight));
+  title_->setFrame(Rect::make(b.minX() + kPopUpPadding, b.midY() - lineHeight / 2,
+                              std::max(0.0, b.width() - kPopUpPadding - kArrowRoom), lineHeight));
   // Two small chevrons, up and down, centred in the arrow room.
   double cx = b.maxX() - kArrowRoom / 2, cy = b.midY();
   arrows_->setFrame(b);

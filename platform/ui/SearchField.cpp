@@ -8,7 +8,7 @@
 namespace gp {
 
 namespace {
-constexpr double kTextStart = 24;  // after the magnifying glass
+constexpr double kSearchTextStart = 24;  // after the magnifying glass
 constexpr double kPlainTextStart = 6;
 constexpr double kCancel = 14;     // the cancel button's diameter
 
@@ -197,7 +197,7 @@ void SearchField::updateLayer() {
   glass_->lineWidth = 1.4;
   glass_->lineCap = LineCap::Round;
   glass_->hidden = !showsSearchIcon_;
-  const double textStart = showsSearchIcon_ ? kTextStart : kPlainTextStart;
+  const double textStart = showsSearchIcon_ ? kSearchTextStart : kPlainTextStart;
   bool empty = text_.empty();
   text_layer_->string = empty ? placeholder_ : text_;
   text_layer_->font = font();

@@ -10,7 +10,7 @@ namespace gp {
 
 namespace {
 constexpr DynamicColor kTitleColor{Color::white(0.1), Color::white(0.95)};
-constexpr DynamicColor kHighlight{Color::white(0, 0.12), Color::white(1, 0.2)};
+constexpr DynamicColor kBarHighlight{Color::white(0, 0.12), Color::white(1, 0.2)};
 
 TextStyle titleStyle(Color color) {
   TextStyle style;
@@ -108,7 +108,7 @@ void StatusBarButton::rightMouseUp(const Event& e) {
 
 void StatusBarButton::draw(Painter& painter, const Rect&) {
   Rect b = bounds();
-  if (highlighted_) painter.fill(Path::roundedRect(b.insetBy(1, 2), 4), resolve(kHighlight));
+  if (highlighted_) painter.fill(Path::roundedRect(b.insetBy(1, 2), 4), resolve(kBarHighlight));
   double x = kHorizontalPadding;
   if (image_) {
     Size s = image_->size();

@@ -8,14 +8,14 @@ namespace gp {
 
 namespace {
 
-struct Box {
+struct PlateBox {
   int left, top, right, bottom;  // right and bottom past the last pixel
 };
 
-std::optional<Box> drawnBox(const Image& canvas) {
+std::optional<PlateBox> drawnBox(const Image& canvas) {
   const int width = canvas.width(), height = canvas.height();
   const uint32_t* px = canvas.premultiplied();
-  Box box{width, height, 0, 0};
+  PlateBox box{width, height, 0, 0};
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       if (px[size_t(y) * width + x] >> 24) {
@@ -30,7 +30,7 @@ std::optional<Box> drawnBox(const Image& canvas) {
 
 // Whether the faint paint near the top middle of the picture is light: a bed
 // drawn for a dark desktop.
-bool lightPaint(const Image& canvas, const Box& box) {
+bool lightPaint(const Image& canvas, const PlateBox& box) {
   const int x = (box.left + box.right) / 2;
   double light = 0, alpha = 0;
   for (int y = box.top; y < std::min(box.bottom, box.top + 3); ++y) {
@@ -44,7 +44,7 @@ bool lightPaint(const Image& canvas, const Box& box) {
 }  // namespace
 
 std::vector<PixelSpan> layOnPlate(Image& canvas) {
-  std::optional<Box> box = drawnBox(canvas);
+  std::optional<PlateBox> box = drawnBox(canvas);
   if (!box) return {};
   const double w = box->right - box->left, h = box->bottom - box->top;
   const double radius = std::min(w, h) / 2;

@@ -15,13 +15,13 @@ namespace {
 
 using test::Lines;
 
-constexpr auto row = test::terminalRow;
+constexpr auto flashRow = test::terminalRow;
 
 class FocusFlashTest : public ::testing::Test {
  protected:
   FocusFlashTest() {
     workspace.apps = {RunningApplication{710, "com.microsoft.VSCode", "Code", "", false, false}};
-    sessions.rows_ = {row(100, "needs", "/w/alpha"), row(100, "done", "/w/beta"), row(200, "working", "/w/gamma")};
+    sessions.rows_ = {flashRow(100, "needs", "/w/alpha"), flashRow(100, "done", "/w/beta"), flashRow(200, "working", "/w/gamma")};
   }
   void focus(const std::string& token) { stage.dir.write("active-terminal", token); }
 

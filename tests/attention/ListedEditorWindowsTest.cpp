@@ -23,7 +23,7 @@
 namespace gp::test {
 namespace {
 
-constexpr const char* kVSCode = "com.microsoft.VSCode";
+constexpr const char* kListedEditorId = "com.microsoft.VSCode";
 constexpr const char* kCursor = "com.todesktop.230313mzl4w4u92";
 
 WindowInfo window(std::uint32_t number, pid_t owner, std::string title, int layer = 0) {
@@ -38,7 +38,7 @@ WindowInfo window(std::uint32_t number, pid_t owner, std::string title, int laye
 class ListedEditorWindowsTest : public ::testing::Test {
  protected:
   ListedEditorWindowsTest() {
-    workspace.apps = {{10, kVSCode, "Code", "", false, false},
+    workspace.apps = {{10, kListedEditorId, "Code", "", false, false},
                       {30, "org.example.notes", "Notes", "", false, true}};
   }
 
@@ -101,7 +101,7 @@ TEST_F(ListedEditorWindowsTest, WindowListTitlesOfferProjectsAndJumpsRaiseTheirW
        {"activate 10"}},
       {"a raise the window server refuses opens the folder",
        {window(101, 10, alpha), window(102, 10, beta)}, "/h/beta", {"/h/alpha", "/h/beta"},
-       {std::string("open /h/beta ") + kVSCode}, true},
+       {std::string("open /h/beta ") + kListedEditorId}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,7 +161,7 @@ TEST_F(ListedEditorWindowsTest, AnEditorAccessibilityReadsKeepsItsElementsAndThe
   EditorWindowRaiser fresh{{workspace, ax, restored, *jumpQueue, *channel, log, "/h"}};
   workspace.did.clear();
   fresh.raise("/h/alpha", EditorApp::vscode);
-  EXPECT_EQ(workspace.did, std::vector<std::string>{std::string("open /h/alpha ") + kVSCode});
+  EXPECT_EQ(workspace.did, std::vector<std::string>{std::string("open /h/alpha ") + kListedEditorId});
   EXPECT_TRUE(log.contains("GP jump: matched wid=101 but no cached AX element → open fallback"));
 }
 

@@ -20,7 +20,7 @@ using test::Lines;
 
 constexpr pid_t kEditorPid = 710;
 
-SessionRow row(int n, std::string_view status, std::int32_t shellPid) {
+SessionRow transitionRow(int n, std::string_view status, std::int32_t shellPid) {
   SessionRow r;
   r.tty = "pts" + std::to_string(n);
   r.cwd = "/work/p" + std::to_string(n);
@@ -61,8 +61,8 @@ class StatusTransitionsTest : public ::testing::Test {
   test::RecordingJumper jumper;
   CheckingFlow checking{{sessions, requests, acked, marks, toasts, stage.dir.path()}};
   StatusTransitions transitions{{toasts, ring, jumper, checking, workspace, stage.settings}};
-  SessionRow a = row(1, "idle", 7);
-  SessionRow b = row(2, "needs", 8);  // waits all along: the jump's target
+  SessionRow a = transitionRow(1, "idle", 7);
+  SessionRow b = transitionRow(2, "needs", 8);  // waits all along: the jump's target
 };
 
 TEST_F(StatusTransitionsTest, AChangeBetweenTwoPublishesReacts) {
@@ -111,11 +111,11 @@ TEST_F(StatusTransitionsTest, AChangeBetweenTwoPublishesReacts) {
     StatusTransitions st{{t, r, j, flow, ws, s.settings}};
 
     const std::vector<SessionRow> before =
-        *c.old ? std::vector{row(1, c.old, 7), b} : std::vector{b};
+        *c.old ? std::vector{transitionRow(1, c.old, 7), b} : std::vector{b};
     st.notify(before);
     st.notify(before);  // primed, nothing changed
     EXPECT_EQ(t.take(), Lines{}) << "no toast before the change";
-    SessionRow after = row(1, c.now, 7);
+    SessionRow after = transitionRow(1, c.now, 7);
     sessions.rows_ = {after, b};
     st.notify(sessions.rows_);
     EXPECT_EQ(t.take(), named(c.toasts));
@@ -145,7 +145,7 @@ TEST_F(StatusTransitionsTest, TheInterruptedFlashRingsTheRowsEditorPane) {
   EXPECT_EQ(f.icon, a.badgeMode(stage.settings));
 
   // A row without a shell never flashes.
-  SessionRow shellless = row(3, "working", 0);
+  SessionRow shellless = transitionRow(3, "working", 0);
   publish({shellless});
   shellless.status = SessionStatus::paused;
   publish({shellless});
@@ -162,7 +162,7 @@ TEST_F(StatusTransitionsTest, TheFirstPublishOnlyRecords) {
   EXPECT_EQ(transitions.lastStatus().at(a.id()), SessionStatus::needs);
 
   // A session that starts waiting at the second publish is toasted.
-  SessionRow c = row(3, "needs", 9);
+  SessionRow c = transitionRow(3, "needs", 9);
   publish({a, b, c});
   EXPECT_EQ(toasts.take(), Lines{"show needs " + c.id()});
 
@@ -210,9 +210,9 @@ TEST_F(StatusTransitionsTest, AnAnsweredWaitRaisesNoDoneToastUntilTheNextTurn) {
 }
 
 TEST_F(StatusTransitionsTest, ManyAnsweredSessionsMakeOneJumpByPriority) {
-  SessionRow c = row(3, "needs", 9);
-  SessionRow d = row(4, "paused", 10);
-  SessionRow e = row(5, "needs", 11);
+  SessionRow c = transitionRow(3, "needs", 9);
+  SessionRow d = transitionRow(4, "paused", 10);
+  SessionRow e = transitionRow(5, "needs", 11);
   publish({c, d, e, b});
   c.status = SessionStatus::working;
   d.status = SessionStatus::working;
@@ -222,7 +222,7 @@ TEST_F(StatusTransitionsTest, ManyAnsweredSessionsMakeOneJumpByPriority) {
 
   // With "paused" first in the order, a paused session wins over waiting ones.
   stage.settings.setJumpPriority({SessionStatus::done, SessionStatus::paused, SessionStatus::needs});
-  SessionRow f = row(6, "paused", 12);
+  SessionRow f = transitionRow(6, "paused", 12);
   publish({f, e, b});
   e.status = SessionStatus::done;
   publish({f, e, b});
@@ -239,7 +239,7 @@ TEST_F(StatusTransitionsTest, ManyAnsweredSessionsMakeOneJumpByPriority) {
 }
 
 TEST_F(StatusTransitionsTest, AToastNamesItsSessionAndItsClickJumps) {
-  SessionRow desktop = row(3, "working", 900);
+  SessionRow desktop = transitionRow(3, "working", 900);
   desktop.isDesktop = true;
   desktop.desktopWid = 41;
   desktop.cwd = "Claude App";

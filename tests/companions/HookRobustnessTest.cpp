@@ -108,7 +108,7 @@ TEST(HookJsonRobustness, EdgeDocuments) {
   EXPECT_FALSE(big->root()["c"].int64());
 }
 
-class RecordingSounds : public SoundPlayer {
+class CountingSounds : public SoundPlayer {
  public:
   void play(AlertKind) override { ++played; }
   int played = 0;
@@ -120,7 +120,7 @@ TEST(HookRunnerRobustness, DamagedEventsAndFilesLeaveWholeLines) {
   const std::string transcript = home / "projects/t.jsonl";
   HookFileStore store(data);
   ASSERT_TRUE(store.prepare());
-  RecordingSounds sounds;
+  CountingSounds sounds;
   test::ByteMutator m(77);
   const std::string cleanTranscript = hooktest::fixtureTranscript();
   const std::vector<std::string> statuses = {"session-start", "working", "done", "needs", "bogus", ""};

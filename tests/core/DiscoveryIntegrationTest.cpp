@@ -30,7 +30,7 @@ class AheadClock : public WallClock {
   SystemClock real_;
 };
 
-std::string realPath(const std::string& p) {
+std::string resolvedPath(const std::string& p) {
   char buf[PATH_MAX];
   return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
 }
@@ -54,7 +54,7 @@ class RealSessionTest : public ::testing::Test {
     EXPECT_TRUE(files::makeDirs(paths.sessionsDir).ok());
     EXPECT_TRUE(files::makeDirs(home.file("bin")).ok());
     EXPECT_TRUE(files::makeDirs(home.file("work/proj-alpha")).ok());
-    project = realPath(home.file("work/proj-alpha"));
+    project = resolvedPath(home.file("work/proj-alpha"));
     claude = home.file("bin/claude");
     EXPECT_EQ(::symlink("/bin/sh", claude.c_str()), 0);
   }

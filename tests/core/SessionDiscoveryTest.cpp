@@ -15,8 +15,8 @@
 namespace gp {
 namespace {
 
-constexpr double kNow = 1'800'000'000.0;
-constexpr double kLaunch = kNow - 3600;
+constexpr double kDiscoveryNow = 1'800'000'000.0;
+constexpr double kLaunch = kDiscoveryNow - 3600;
 
 class FakeDesktop : public DesktopRowSource {
  public:
@@ -50,8 +50,8 @@ class DiscoveryTest : public ::testing::Test {
   // A shell under the terminal (or the editor) and a session in it.
   void session(pid_t shell, pid_t claude, const std::string& cwd, const std::string& tty,
                std::vector<std::string> args = {"/home/u/.local/bin/claude"}, pid_t host = 2) {
-    table.put(shell, host, {"bash"}, "/", tty, kNow - 7200);
-    table.put(claude, shell, std::move(args), cwd, tty, kNow - 600);
+    table.put(shell, host, {"bash"}, "/", tty, kDiscoveryNow - 7200);
+    table.put(claude, shell, std::move(args), cwd, tty, kDiscoveryNow - 600);
   }
   void hook(const std::string& name, const std::string& content) {
     EXPECT_TRUE(files::writeAtomic(files::joinPath(paths.dataDir, name), content).ok());
@@ -91,7 +91,7 @@ class DiscoveryTest : public ::testing::Test {
   test::TestDir home;
   DiscoveryPaths paths = DiscoveryPaths::underHome(home.path());
   FakeProcessTable table;
-  test::TestClock clock{kNow};
+  test::TestClock clock{kDiscoveryNow};
   EventsLog log;
   HostAppRegistry hosts;
   FakeDesktop desktop;
@@ -155,7 +155,7 @@ TEST_F(DiscoveryTest, FullRowFromEverySource) {
       R"({"type":"assistant","message":{"usage":{"input_tokens":2000}}})" "\n");
   hook("tp-pts1", transcript);
   home.write(".claude.json", R"({"projects":{"/w/app":{"lastTotalInputTokens":5,"lastModelUsage":{"claude-opus-4[1m]":{}}}}})");
-  const auto ts = static_cast<std::int64_t>(kNow);
+  const auto ts = static_cast<std::int64_t>(kDiscoveryNow);
   event(R"({"ts":)" + std::to_string(ts - 400) + R"(,"date":"d","event":"run","project":"/w/app/src","tty":"pts1"})");
   event(R"({"ts":)" + std::to_string(ts - 300) + R"(,"date":"d","event":"done","project":"/w/app/src","tty":"pts1","tok_in":10,"tok_out":20,"tok_cache_w":30,"tok_cache_r":40,"model":"claude-haiku-4-5"})");
   event(R"({"ts":)" + std::to_string(ts - 100) + R"(,"date":"d","event":"run","project":"/w/app/src","tty":"pts1"})");
@@ -187,7 +187,7 @@ TEST_F(DiscoveryTest, FullRowFromEverySource) {
   // events in the window: the project total, inexact.
   ASSERT_TRUE(files::remove(paths.dataDir + "/tp-pts1").ok());
   hook("state-pts1", "needs");
-  hook("clear-boundary-pts1", std::to_string(kNow - 10));
+  hook("clear-boundary-pts1", std::to_string(kDiscoveryNow - 10));
   hook("agents-pts1", "");
   r = rows();
   row = find(r, "pts1");
@@ -206,21 +206,21 @@ TEST_F(DiscoveryTest, StatusSourcesCombine) {
   session(120, 121, "/w/b", "pts2");
   session(130, 131, "/w/c", "pts3");
   hook("state-pts1", "needs");
-  home.touch(".claude/glimmerpod/state-pts1", kNow - 60);
-  table.put(112, 111, {"/bin/bash", "-c", "source /h/.claude/shell-snapshots/s.sh; make"}, "/w/a", "", kNow - 30);
+  home.touch(".claude/glimmerpod/state-pts1", kDiscoveryNow - 60);
+  table.put(112, 111, {"/bin/bash", "-c", "source /h/.claude/shell-snapshots/s.sh; make"}, "/w/a", "", kDiscoveryNow - 30);
   hook("state-pts2", "done");
   home.touch(".claude/glimmerpod/state-pts2", kLaunch - 1);
-  table.put(122, 121, {"/bin/zsh", "-c", "x shell-snapshots/y"}, "/w/b", "", kNow - 20);
+  table.put(122, 121, {"/bin/zsh", "-c", "x shell-snapshots/y"}, "/w/b", "", kDiscoveryNow - 20);
   hook("state-pts3", "working");
-  home.touch(".claude/glimmerpod/state-pts3", kNow - 60);
+  home.touch(".claude/glimmerpod/state-pts3", kDiscoveryNow - 60);
   home.write(".claude/sessions/131.json", R"({"pid":131,"status":"idle","statusUpdatedAt":)" +
-                                               std::to_string(static_cast<std::int64_t>(kNow - 10) * 1000) + "}");
+                                               std::to_string(static_cast<std::int64_t>(kDiscoveryNow - 10) * 1000) + "}");
   auto r = rows();
   EXPECT_EQ(find(r, "pts1")->status, SessionStatus::working);
   const SessionRow* b = find(r, "pts2");
   EXPECT_EQ(b->status, SessionStatus::done);
   EXPECT_EQ(b->bgShells, 1);
-  EXPECT_EQ(b->bgShellsSince, kNow - 20);
+  EXPECT_EQ(b->bgShellsSince, kDiscoveryNow - 20);
   EXPECT_EQ(find(r, "pts3")->status, SessionStatus::paused);
 }
 
@@ -253,10 +253,10 @@ TEST_F(DiscoveryTest, ADoneFromBeforeTheLaunchIsIdleWhateverTheClockDoesAfterIt)
 }
 
 TEST_F(DiscoveryTest, SessionWithoutTerminalReadsNoTerminalData) {
-  table.put(110, 2, {"bash"}, "/", "", kNow - 7200);
-  table.put(111, 110, {"claude"}, "/w/a", "", kNow - 600);
+  table.put(110, 2, {"bash"}, "/", "", kDiscoveryNow - 7200);
+  table.put(111, 110, {"claude"}, "/w/a", "", kDiscoveryNow - 600);
   for (const char* prefix : {"state-", "title-", "step-", "ctx-", "agents-", "bg-"}) hook(prefix, "needs\n");
-  event(R"({"ts":)" + std::to_string(static_cast<std::int64_t>(kNow) - 10) +
+  event(R"({"ts":)" + std::to_string(static_cast<std::int64_t>(kDiscoveryNow) - 10) +
         R"(,"date":"d","event":"done","project":"/w/a","tty":"","tok_in":50})");
   auto r = rows();
   ASSERT_FALSE(r.empty());
@@ -275,7 +275,7 @@ TEST_F(DiscoveryTest, UnreadableProcessDetails) {
   p.arguments = std::vector<std::string>{"claude"};
   p.currentDirectory.reset();  // another user's process
   table.put(p);
-  table.put(201, 999, {"claude"}, "/w/x", "pts7", kNow);  // its parent is gone
+  table.put(201, 999, {"claude"}, "/w/x", "pts7", kDiscoveryNow);  // its parent is gone
   settings.settings.hide("Claude App");
   settings.settings.hide("Claude Design");
   auto r = rows();
@@ -325,7 +325,7 @@ TEST_F(DiscoveryTest, LaterScansSeeProgramsThatChangedUnderAKnownId) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     discovery_.reset();
-    table.put(20, 2, {"bash"}, "/", "pts5", kNow - 7200);
+    table.put(20, 2, {"bash"}, "/", "pts5", kDiscoveryNow - 7200);
     auto put = [&](const std::vector<std::string>& args, double start) {
       FakeProcessTable::Process p = *table.get(20);
       p.info.pid = 21;
@@ -336,10 +336,10 @@ TEST_F(DiscoveryTest, LaterScansSeeProgramsThatChangedUnderAKnownId) {
       p.currentDirectory = "/w/app";
       table.put(p);
     };
-    put(c.before, kNow - 600);
+    put(c.before, kDiscoveryNow - 600);
     bool rowBefore = find(rows(), "pts5") != nullptr;
     EXPECT_EQ(rowBefore, c.before == claude);
-    put(c.after, kNow - 600 + c.restartedBy);
+    put(c.after, kDiscoveryNow - 600 + c.restartedBy);
     EXPECT_EQ(find(rows(), "pts5") != nullptr, c.rowAfter);
   }
 }
@@ -364,7 +364,7 @@ TEST_F(DiscoveryTest, AProcessEndingDuringTheScanYieldsNoRow) {
 // A scan that is told to stop gives up between two processes and keeps only
 // what it has: the app ends without waiting for a whole scan.
 TEST_F(DiscoveryTest, AStoppedScanGivesUpBetweenProcesses) {
-  for (pid_t pid = 100; pid < 160; ++pid) table.put(pid, 1, {"/usr/bin/worker"}, "/", "", kNow - 5000);
+  for (pid_t pid = 100; pid < 160; ++pid) table.put(pid, 1, {"/usr/bin/worker"}, "/", "", kDiscoveryNow - 5000);
   session(200, 201, "/w/app", "pts1");
   std::atomic<bool> stop{false};
   // Arguments are read once per process; the tenth read raises the flag.
@@ -396,12 +396,12 @@ TEST_F(DiscoveryTest, AStoppedScanGivesUpBetweenProcesses) {
 TEST_F(DiscoveryTest, AHookWriteSendsTheNextScanToItsTerminal) {
   auto made = watchedDiscovery();
   SessionDiscovery& watched = *made;
-  for (pid_t shell : {30, 40}) table.put(shell, 2, {"bash"}, "/w/app", "pts" + std::to_string(shell / 10 + 2), kNow - 7200);
+  for (pid_t shell : {30, 40}) table.put(shell, 2, {"bash"}, "/w/app", "pts" + std::to_string(shell / 10 + 2), kDiscoveryNow - 7200);
   EXPECT_TRUE(watched.fetchRows().empty());
   EXPECT_TRUE(watched.fetchRows().empty());
 
   for (pid_t shell : {30, 40}) {
-    table.put(shell, 2, {"/home/u/.local/bin/claude"}, "/w/app", "pts" + std::to_string(shell / 10 + 2), kNow - 7200);
+    table.put(shell, 2, {"/home/u/.local/bin/claude"}, "/w/app", "pts" + std::to_string(shell / 10 + 2), kDiscoveryNow - 7200);
   }
   hook("state-pts5", "working\n");
   events->post(files::joinPath(paths.dataDir, "state-pts5"), FileEvent::Created | FileEvent::Renamed);
@@ -463,14 +463,14 @@ TEST_F(DiscoveryTest, HookWritesForKnownSessionsReadOnlyTheirTerminals) {
       {"another session in a known session's terminal", "pts3",
        [&] {
          table.remove(31);
-         table.put(32, 30, {"/home/u/.local/bin/claude"}, "/w/other", "pts3", kNow - 5);
+         table.put(32, 30, {"/home/u/.local/bin/claude"}, "/w/other", "pts3", kDiscoveryNow - 5);
        },
        [&](const std::vector<SessionRow>& rows) {
          ASSERT_TRUE(find(rows, "pts3"));
          EXPECT_EQ(find(rows, "pts3")->cwd, "/w/other");
        }},
       {"the session's id taken by another program", "pts4",
-       [&] { table.put(41, 40, {"/usr/bin/vim"}, "/w/lib", "pts4", kNow - 5); },
+       [&] { table.put(41, 40, {"/usr/bin/vim"}, "/w/lib", "pts4", kDiscoveryNow - 5); },
        [&](const std::vector<SessionRow>& rows) { EXPECT_FALSE(find(rows, "pts4")); }},
       {"the same program re-executed as another", "pts7",
        [&] {
@@ -496,7 +496,7 @@ TEST_F(DiscoveryTest, HookWritesForKnownSessionsReadOnlyTheirTerminals) {
   events->post(files::joinPath(paths.dataDir, "state-pts5"), FileEvent::Created | FileEvent::Renamed);
   ASSERT_TRUE(find(watched.fetchRows(), "pts5"));
   table.put(52, 51, {"/bin/bash", "-c", "source ~/.claude/shell-snapshots/s.sh && sleep 100"}, "/w/tools", "pts5",
-            kNow - 30);
+            kDiscoveryNow - 30);
   auto [tools, toolListings] = hookRun("pts5", "done");
   ASSERT_TRUE(find(tools, "pts5"));
   EXPECT_EQ(find(tools, "pts5")->bgShells, 1);

@@ -21,7 +21,7 @@ namespace {
 // A window's still stack (background, a frosted surface cut by a rounded
 // picture, a card with a shadow and a border, a band) under a dot that
 // slides and a title that slides, with a still veil drawn above the dot.
-struct Scene {
+struct BackdropScene {
   std::shared_ptr<Layer> root = Layer::create();
   std::shared_ptr<GradientLayer> surface = GradientLayer::create();
   std::shared_ptr<Layer> card = Layer::create();
@@ -30,7 +30,7 @@ struct Scene {
   std::shared_ptr<TextLayer> title = TextLayer::create();
   std::shared_ptr<Layer> veil = Layer::create();
 
-  Scene() {
+  BackdropScene() {
     root->setFrame(Rect::make(0, 0, 300, 200));
     root->backgroundColor = Color::rgb(0.9, 0.92, 0.95);
     surface->setFrame(Rect::make(6, 6, 288, 188));
@@ -133,21 +133,21 @@ Image wholeDrawing(const FontCatalog& fonts, const Layer& root, double t, double
 
 struct Change {
   std::string name;
-  std::function<void(Scene&, double t)> apply;
+  std::function<void(BackdropScene&, double t)> apply;
   bool treeChanged;  // not an animation: a whole frame follows, as a marked view asks
 };
 
 const std::vector<Change>& changes() {
   static const std::vector<Change> table = {
-      {"card colour", [](Scene& s, double) { s.card->backgroundColor = Color::rgb(0.8, 1.0, 0.8); }, true},
-      {"band frame", [](Scene& s, double) { s.band->setFrame(Rect::make(30, 30, 150, 50)); }, true},
-      {"card hidden", [](Scene& s, double) { s.card->hidden = true; }, true},
-      {"band hidden", [](Scene& s, double) { s.band->hidden = true; }, true},
-      {"band removed", [](Scene& s, double) { s.band->removeFromSuperlayer(); }, true},
-      {"veil over the dot recoloured", [](Scene& s, double) { s.veil->backgroundColor = Color::rgb(1, 0, 0); },
+      {"card colour", [](BackdropScene& s, double) { s.card->backgroundColor = Color::rgb(0.8, 1.0, 0.8); }, true},
+      {"band frame", [](BackdropScene& s, double) { s.band->setFrame(Rect::make(30, 30, 150, 50)); }, true},
+      {"card hidden", [](BackdropScene& s, double) { s.card->hidden = true; }, true},
+      {"band hidden", [](BackdropScene& s, double) { s.band->hidden = true; }, true},
+      {"band removed", [](BackdropScene& s, double) { s.band->removeFromSuperlayer(); }, true},
+      {"veil over the dot recoloured", [](BackdropScene& s, double) { s.veil->backgroundColor = Color::rgb(1, 0, 0); },
        true},
       {"appearance (every still colour)",
-       [](Scene& s, double) {
+       [](BackdropScene& s, double) {
          s.root->backgroundColor = Color::rgb(0.1, 0.1, 0.12);
          s.surface->colors = {Color::white(0.2, 0.9), Color::white(0.15, 0.95)};
          s.card->backgroundColor = Color::rgb(0.22, 0.22, 0.25);
@@ -156,15 +156,15 @@ const std::vector<Change>& changes() {
        },
        true},
       {"an animation starts on the band under the dot",
-       [](Scene& s, double t) {
+       [](BackdropScene& s, double t) {
          auto fade = BasicAnimation::fromTo("opacity", 1.0, 0.3, 0.5);
          fade.repeatCount = kRepeatForever;
          s.band->addAnimation(fade, "fade", t);
        },
        false},
-      {"the dot stops", [](Scene& s, double) { s.dot->removeAllAnimations(); }, false},
+      {"the dot stops", [](BackdropScene& s, double) { s.dot->removeAllAnimations(); }, false},
       {"the title's slide ends by itself",
-       [](Scene& s, double t) {
+       [](BackdropScene& s, double t) {
          s.title->removeAnimation("drift");
          s.title->addAnimation(BasicAnimation::fromTo("position.x", 212.0, 160.0, 0.2), "drift", t);
        },
@@ -178,7 +178,7 @@ TEST(StillBackdropTest, FramesMatchAWholeDrawingAfterEveryChange) {
   for (double scale : {1.0, 2.0})
     for (const Change& change : changes()) {
       SCOPED_TRACE(change.name + " at scale " + std::to_string(scale));
-      Scene s;
+      BackdropScene s;
       Display d{fonts};
       d.canvas = Image(int(300 * scale), int(200 * scale), scale);
       d.whole(*s.root, 0.05);
@@ -206,7 +206,7 @@ TEST(StillBackdropTest, ANewCanvasSizeOrScaleDrawsFromNewPictures) {
   for (Canvas next : {Canvas{{300, 200}, 2}, Canvas{{340, 230}, 1}, Canvas{{260, 180}, 2}}) {
     SCOPED_TRACE(std::to_string(next.points.width) + " × " + std::to_string(next.points.height) + " at " +
                  std::to_string(next.scale));
-    Scene s;
+    BackdropScene s;
     Display d{fonts};
     d.canvas = Image(300, 200, 1);
     d.whole(*s.root, 0.05);
@@ -226,7 +226,7 @@ TEST(StillBackdropTest, ANewCanvasSizeOrScaleDrawsFromNewPictures) {
 // let go of (its window hidden).
 TEST(StillBackdropTest, KeptPicturesStayBoundedAndGoWhenForgotten) {
   const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
-  Scene s;
+  BackdropScene s;
   Display d{fonts};
   d.canvas = Image(600, 400, 2);
   d.whole(*s.root, 0.05);

@@ -21,7 +21,7 @@ using testing::readText;
 using testing::TempDir;
 using testing::writeText;
 
-const ILang kEnglish(false);
+using testing::kEnglish;
 
 class InstallerCoreTest : public ::testing::Test {
  protected:

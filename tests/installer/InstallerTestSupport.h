@@ -14,12 +14,17 @@
 #include <gtest/gtest.h>
 
 #include "installer/AppQuitter.h"
+#include "installer/ILang.h"
 #include "tests/support/TempDir.h"
 #include "platform/foundation/Files.h"
 
 namespace gp::installer::testing {
 
 using TempDir = gp::test::TempDir;
+
+// The installer's two languages, for the tests that read what it says.
+inline const ILang kEnglish(false);
+inline const ILang kChinese(true);
 
 inline void writeText(const std::string& path, const std::string& text, unsigned mode = 0644) {
   auto slash = path.find_last_of('/');

@@ -20,8 +20,8 @@ using testing::readText;
 using testing::TempDir;
 using testing::writeText;
 
-const ILang kEnglish(false);
-const ILang kChinese(true);
+using testing::kEnglish;
+using testing::kChinese;
 
 json ownGroup(const std::string& argument) {
   return json::parse(R"({"hooks": [{"type": "command", "command": "~/.claude/hooks/glimmerpod-status.sh )" +

@@ -19,7 +19,7 @@ using testing::readText;
 using testing::TempDir;
 using testing::writeText;
 
-const ILang kEnglish(false);
+using testing::kEnglish;
 
 class ShellExtensionInstallTest : public ::testing::Test {
  protected:
@@ -47,7 +47,7 @@ TEST_F(ShellExtensionInstallTest, InstalledUnderItsOwnUuidReplacedAndRemovedAlon
   auto results = core().install();
   const std::string ours = extensions() + "/" + kShellExtensionUuid;
   ASSERT_TRUE(present(ours + "/extension.js"));
-  auto metadata = json::parse(readText(ours + "/metadata.json"));
+  auto metadata = gp::json::parse(readText(ours + "/metadata.json"));
   ASSERT_TRUE(metadata);
   EXPECT_EQ((*metadata)["uuid"], kShellExtensionUuid) << "GNOME Shell loads an extension only from its uuid's folder";
   bool said = false;

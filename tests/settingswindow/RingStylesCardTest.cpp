@@ -18,7 +18,7 @@
 namespace gp::test {
 namespace {
 
-using Style = AppSettings::RingStyle;
+using RingStyleKind = AppSettings::RingStyle;
 using St = SessionStatus;
 
 // What a ring's own layers (not its caption) are: names, animation keys and
@@ -58,7 +58,7 @@ class RingStyles : public SettingsFixture {
     for (const auto& v : card().strip().subviews()) n += dynamic_cast<RingView*>(v.get()) != nullptr;
     return n;
   }
-  std::string expectedSignature(St status, Style style) {
+  std::string expectedSignature(St status, RingStyleKind style) {
     RingView reference(ctx, RingView::Setup{.frame = ring()->frame(),
                                            .margin = RingPreviewStrip::kRingMargin,
                                            .accent = Status::accent(status, settings),
@@ -71,7 +71,7 @@ class RingStyles : public SettingsFixture {
     for (St st : AppSettings::ringStyleStatuses()) out.push_back(card().row(st).isHighlighted());
     return out;
   }
-  void pickInRow(St status, Style style) {
+  void pickInRow(St status, RingStyleKind style) {
     reveal(card().row(status));
     card().row(status).popup().pick(static_cast<int>(style));
     settle();
@@ -86,8 +86,8 @@ class RingStyles : public SettingsFixture {
 TEST_F(RingStyles, SevenStylesGiveSevenDifferentRings) {
   open(kWholePage);
   std::set<std::string> seen;
-  for (Style style : prefs::allCases<Style>()) {
-    if (style != Style::off) seen.insert(expectedSignature(St::working, style));
+  for (RingStyleKind style : prefs::allCases<RingStyleKind>()) {
+    if (style != RingStyleKind::off) seen.insert(expectedSignature(St::working, style));
   }
   EXPECT_EQ(seen.size(), 7u) << "the signature tells the styles apart";
 }
@@ -107,23 +107,23 @@ TEST_F(RingStyles, PicksAndNameClicksStoreTheStyleAndPlayIt) {
     const char* key;     // the defaults key that must hold `stored`
     const char* stored;  // "" when nothing is stored
     St editing;
-    std::optional<Style> plays;  // none: no ring
+    std::optional<RingStyleKind> plays;  // none: no ring
   };
   const std::vector<Case> cases{
-      {"a pick in another row edits that status", [&] { pickInRow(St::done, Style::ripple); }, "ringStyle-done",
-       "\"ripple\"", St::done, Style::ripple},
+      {"a pick in another row edits that status", [&] { pickInRow(St::done, RingStyleKind::ripple); }, "ringStyle-done",
+       "\"ripple\"", St::done, RingStyleKind::ripple},
       {"a click on a name previews it", [&] { click(card().row(St::needs).name()); }, "ringStyle-needs", "",
-       St::needs, Style::corners},
-      {"Off removes the ring at once", [&] { pickInRow(St::needs, Style::off); }, "ringStyle-needs", "\"off\"",
+       St::needs, RingStyleKind::corners},
+      {"Off removes the ring at once", [&] { pickInRow(St::needs, RingStyleKind::off); }, "ringStyle-needs", "\"off\"",
        St::needs, std::nullopt},
       {"a status without a style plays nothing", [&] { click(card().row(St::idle).name()); }, "ringStyle-idle", "",
        St::idle, std::nullopt},
       {"another status plays again", [&] { click(card().row(St::paused).name()); }, "ringStyle-paused", "",
-       St::paused, Style::ants},
+       St::paused, RingStyleKind::ants},
       {"a title that names no style does nothing", [&] { card().pickStyle(St::working, "Sparkles"); },
-       "ringStyle-working", "", St::paused, Style::ants},
-      {"neon for working", [&] { pickInRow(St::working, Style::neon); }, "ringStyle-working", "\"neon\"", St::working,
-       Style::neon},
+       "ringStyle-working", "", St::paused, RingStyleKind::ants},
+      {"neon for working", [&] { pickInRow(St::working, RingStyleKind::neon); }, "ringStyle-working", "\"neon\"", St::working,
+       RingStyleKind::neon},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -258,7 +258,7 @@ TEST_F(RingStyles, WithHighlightsOffPicksStillStoreAndMoveTheTintButNoRingPlays)
   open(kWholePage);
   EXPECT_FALSE(ring());
   card().pickStyle(St::done, "Neon");
-  EXPECT_EQ(settings.ringStyle(St::done), Style::neon);
+  EXPECT_EQ(settings.ringStyle(St::done), RingStyleKind::neon);
   EXPECT_EQ(card().editingStatus(), St::done);
   EXPECT_TRUE(card().row(St::done).isHighlighted());
   card().pickStatus(St::needs);

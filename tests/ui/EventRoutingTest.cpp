@@ -196,8 +196,9 @@ TEST(EventRoutingTest, TheGlobalMaskListenerHearsEachChangeOfWhatGlobalMonitorsW
   a.cancel();
   EXPECT_EQ(heard, (std::vector<EventMask>{presses, keys | presses, presses, 0}));
   // A listener set later hears what is wanted now.
-  auto d = monitors.addGlobalMonitor(keys, [](const Event&) {});
+  // Declared first, so it outlives the monitor whose cancelling at the end still reports.
   std::vector<EventMask> late;
+  auto d = monitors.addGlobalMonitor(keys, [](const Event&) {});
   monitors.setGlobalMaskListener([&](EventMask m) { late.push_back(m); });
   EXPECT_EQ(late, std::vector<EventMask>{keys});
 }

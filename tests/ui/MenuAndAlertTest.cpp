@@ -260,6 +260,8 @@ TEST_F(OpenPanelTest, UnscriptedPanelWaitsForAChoiceAndBeginAnswersLater) {
   panel.cancel();
   EXPECT_EQ(answer, modalresponse::kCancel);
   EXPECT_TRUE(panel.paths().empty());
+  // The answered window goes on the next turn, while the application lives.
+  loop.runUntilIdle();
 }
 
 TEST_F(MenuAndAlertTest, SharedColorPanelSendsPicksToItsActionContinuouslyOrOnRelease) {

@@ -22,7 +22,7 @@ namespace {
 
 using usagetest::StoreRig;
 
-constexpr std::int64_t kStart = 1'772'614'800;  // Wednesday 4 March 2026, 10:00 in Berlin
+constexpr std::int64_t kTitlesStart = 1'772'614'800;  // Wednesday 4 March 2026, 10:00 in Berlin
 
 // A task's run line with `titleField` as written (with its leading comma, or
 // empty), then its done line.
@@ -57,7 +57,7 @@ const std::vector<TitleCase>& titleCases() {
 std::string titleLog() {
   std::string log;
   for (std::size_t i = 0; i < titleCases().size(); ++i) {
-    log += taskLines(kStart + static_cast<std::int64_t>(i) * 100, titleCases()[i].field);
+    log += taskLines(kTitlesStart + static_cast<std::int64_t>(i) * 100, titleCases()[i].field);
   }
   return log;
 }
@@ -77,7 +77,7 @@ std::vector<std::string> shownTitles() {
 
 // The title log in a store, read, with its whole task list.
 struct LoadedLog {
-  LoadedLog() : rig(usagetest::kBerlinRule, static_cast<double>(kStart) + 3600) {
+  LoadedLog() : rig(usagetest::kBerlinRule, static_cast<double>(kTitlesStart) + 3600) {
     rig.add(log);
     store = rig.store();
     store->reload();
@@ -131,11 +131,11 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 const ChangeCase kChanges[] = {
     {"unchanged", [](const std::string&, const std::string&) {}, true, "Fix login"},
     {"appended to", [](const std::string& path, const std::string&) {
-       usagetest::appendText(path, taskLines(kStart + 5000, R"(,"title":"later")"));
+       usagetest::appendText(path, taskLines(kTitlesStart + 5000, R"(,"title":"later")"));
      }, true, "later"},
     {"moved away, another log in its place", [](const std::string& path, const std::string&) {
        ASSERT_EQ(std::rename(path.c_str(), (path + ".1").c_str()), 0);
-       usagetest::writeText(path, taskLines(kStart, R"(,"title":"Not this one")"));
+       usagetest::writeText(path, taskLines(kTitlesStart, R"(,"title":"Not this one")"));
      }, true, "Not this one"},
     {"cut short", [](const std::string& path, const std::string& log) {
        usagetest::writeText(path, log.substr(0, log.size() / 2));
@@ -144,8 +144,8 @@ const ChangeCase kChanges[] = {
      false, nullptr},
     {"rewritten in place with other tasks of the same length",
      [](const std::string& path, const std::string& log) {
-       const std::string start = std::to_string(kStart).substr(0, 6);
-       const std::string later = std::to_string(kStart + 100'000).substr(0, 6);
+       const std::string start = std::to_string(kTitlesStart).substr(0, 6);
+       const std::string later = std::to_string(kTitlesStart + 100'000).substr(0, 6);
        usagetest::writeText(path, replaceAll(replaceAll(log, "Fix login", "Fix LOGIN"), start, later));
      }, false, "Fix LOGIN"},
 };
@@ -175,7 +175,7 @@ TEST(LoggedTitlesTest, ALineRewrittenBeforeTheLogsLastBytesFallsBackAlone) {
   // still read their own lines.
   LoadedLog loaded;
   std::string edited = loaded.log;
-  const std::string was = std::to_string(kStart), now = std::to_string(kStart + 1);
+  const std::string was = std::to_string(kTitlesStart), now = std::to_string(kTitlesStart + 1);
   ASSERT_EQ(edited.find(was), edited.find("{\"ts\":") + 6);
   edited.replace(edited.find(was), was.size(), now);
   ASSERT_GT(edited.size() - edited.find('\n'), LogFingerprint::kBytes);
@@ -191,7 +191,7 @@ TEST(LoggedTitlesTest, TitlesLeftInTheLogTakeNoPoolMemory) {
   const std::string path = dir.file("events.jsonl");
   std::string log;
   for (int i = 0; i < 3000; ++i) {
-    log += taskLines(kStart + i * 100, ",\"title\":\"" + std::string(80, 'a' + i % 26) + std::to_string(i) + "\"");
+    log += taskLines(kTitlesStart + i * 100, ",\"title\":\"" + std::string(80, 'a' + i % 26) + std::to_string(i) + "\"");
   }
   usagetest::writeText(path, log);
   EventsLog kept, leftInLog;
@@ -214,7 +214,7 @@ TEST(LoggedTitlesTest, LineOffsetsOfEveryWidthAreKeptExactly) {
   for (const std::uint64_t at : offsets) {
     SCOPED_TRACE(at);
     UsageEventParts parts;
-    parts.ts = kStart;
+    parts.ts = kTitlesStart;
     parts.event = pool.intern("run");
     parts.kind = UsageKind::run;
     parts.project = pool.intern("web");

@@ -160,7 +160,7 @@ TEST(GnomeKeybindingsTest, KeysAreNamedAsTheDesktopsNameThem) {
 TEST(GnomeKeybindingsTest, TheGsettingsProgramKeepsWhatWeWrite) {
   auto probe = gp::run({"gsettings", "list-keys", kMediaKeysSchema}, nullptr, 5);
   if (!probe || probe->exitCode != 0) GTEST_SKIP() << "gsettings or GNOME's media-keys schema is not installed";
-  test::TempDir dir;
+  gp::test::TempDir dir;
   const std::vector<std::string> env = {"GSETTINGS_BACKEND=keyfile", "XDG_CONFIG_HOME=" + dir.path(), "HOME=" + dir.path(),
                                         "PATH=/usr/bin:/bin"};
   auto settings = std::make_shared<GSettingsCommand>(env);

@@ -9,6 +9,7 @@
 namespace gp::swaytest {
 
 namespace {
+namespace vp {
 // The two interfaces of the virtual pointer protocol, as their messages'
 // signatures: the manager makes a pointer for a seat; the pointer moves,
 // presses buttons and closes frames.
@@ -26,6 +27,7 @@ const wl_interface pointerInterface = {"zwlr_virtual_pointer_v1", 1, 9, kPointer
 
 enum : uint32_t { kMotionAbsolute = 1, kButton = 2, kAxis = 3, kFrame = 4, kAxisSource = 5, kDestroy = 8 };
 constexpr uint32_t kVerticalScroll = 0, kFinger = 1;
+}  // namespace vp
 }  // namespace
 
 struct VirtualPointer::Impl {
@@ -35,11 +37,11 @@ struct VirtualPointer::Impl {
 
 std::unique_ptr<VirtualPointer> VirtualPointer::connect(const std::string& socket, std::string* why) {
   auto impl = std::make_unique<Impl>();
-  impl->client = SeatClient::connect(socket, managerInterface, why);
+  impl->client = SeatClient::connect(socket, vp::managerInterface, why);
   if (!impl->client) return nullptr;
   impl->pointer =
-      wl_proxy_marshal_flags(impl->client->manager, 0, &pointerInterface, 1, 0, impl->client->seat, nullptr);
-  impl->client->setDevice(impl->pointer, kDestroy);
+      wl_proxy_marshal_flags(impl->client->manager, 0, &vp::pointerInterface, 1, 0, impl->client->seat, nullptr);
+  impl->client->setDevice(impl->pointer, vp::kDestroy);
   if (wl_display_roundtrip(impl->client->display) < 0) {
     *why = "the compositor refused the virtual pointer";
     return nullptr;
@@ -52,17 +54,17 @@ VirtualPointer::~VirtualPointer() = default;
 
 bool VirtualPointer::moveTo(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
   wl_proxy* p = impl_->pointer;
-  wl_proxy_marshal_flags(p, kMotionAbsolute, nullptr, 1, 0, impl_->client->now(), x, y, width, height);
-  wl_proxy_marshal_flags(p, kFrame, nullptr, 1, 0);
+  wl_proxy_marshal_flags(p, vp::kMotionAbsolute, nullptr, 1, 0, impl_->client->now(), x, y, width, height);
+  wl_proxy_marshal_flags(p, vp::kFrame, nullptr, 1, 0);
   return wl_display_roundtrip(impl_->client->display) >= 0;
 }
 
 bool VirtualPointer::scroll(double value) {
   wl_proxy* p = impl_->pointer;
-  wl_proxy_marshal_flags(p, kAxisSource, nullptr, 1, 0, kFinger);
-  wl_proxy_marshal_flags(p, kAxis, nullptr, 1, 0, impl_->client->now(), kVerticalScroll,
+  wl_proxy_marshal_flags(p, vp::kAxisSource, nullptr, 1, 0, vp::kFinger);
+  wl_proxy_marshal_flags(p, vp::kAxis, nullptr, 1, 0, impl_->client->now(), vp::kVerticalScroll,
                          wl_fixed_from_double(value));
-  wl_proxy_marshal_flags(p, kFrame, nullptr, 1, 0);
+  wl_proxy_marshal_flags(p, vp::kFrame, nullptr, 1, 0);
   return wl_display_roundtrip(impl_->client->display) >= 0;
 }
 
@@ -71,12 +73,12 @@ bool VirtualPointer::click(std::uint32_t x, std::uint32_t y, std::uint32_t width
   if (!moveTo(x, y, width, height)) return false;
   // The client under the pointer hears of it before the press.
   ::usleep(100000);
-  wl_proxy_marshal_flags(p, kButton, nullptr, 1, 0, impl_->client->now(), static_cast<uint32_t>(BTN_LEFT), 1u);
-  wl_proxy_marshal_flags(p, kFrame, nullptr, 1, 0);
+  wl_proxy_marshal_flags(p, vp::kButton, nullptr, 1, 0, impl_->client->now(), static_cast<uint32_t>(BTN_LEFT), 1u);
+  wl_proxy_marshal_flags(p, vp::kFrame, nullptr, 1, 0);
   wl_display_roundtrip(impl_->client->display);
   ::usleep(50000);
-  wl_proxy_marshal_flags(p, kButton, nullptr, 1, 0, impl_->client->now(), static_cast<uint32_t>(BTN_LEFT), 0u);
-  wl_proxy_marshal_flags(p, kFrame, nullptr, 1, 0);
+  wl_proxy_marshal_flags(p, vp::kButton, nullptr, 1, 0, impl_->client->now(), static_cast<uint32_t>(BTN_LEFT), 0u);
+  wl_proxy_marshal_flags(p, vp::kFrame, nullptr, 1, 0);
   return wl_display_roundtrip(impl_->client->display) >= 0;
 }
 

@@ -6,7 +6,7 @@
 namespace gp::x11test {
 namespace {
 
-constexpr const char* kPath = "/org/freedesktop/portal/desktop";
+constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 
 // Checks the key; answers NotFound for any other, as a portal does.
@@ -44,7 +44,7 @@ FakePortal::FakePortal(MainLoop& loop, const std::string& address, uint32_t colo
   if (!bus) return;
   bus_ = std::move(*bus);
   sd_bus_slot* s = nullptr;
-  if (sd_bus_add_object_vtable(bus_->bus(), &s, kPath, kSettings, vtable(hasReadOne), this) < 0) return;
+  if (sd_bus_add_object_vtable(bus_->bus(), &s, kPortalPath, kSettings, vtable(hasReadOne), this) < 0) return;
   object_ = bus_->slot(s);
   // Only the daemon answers this one, so waiting for it here is safe.
   named_ = sd_bus_request_name(bus_->bus(), "org.freedesktop.portal.Desktop", 0) >= 0;
@@ -53,13 +53,13 @@ FakePortal::FakePortal(MainLoop& loop, const std::string& address, uint32_t colo
 
 void FakePortal::setColorScheme(uint32_t value) {
   scheme_ = value;
-  sd_bus_emit_signal(bus_->bus(), kPath, kSettings, "SettingChanged", "ssv", "org.freedesktop.appearance",
+  sd_bus_emit_signal(bus_->bus(), kPortalPath, kSettings, "SettingChanged", "ssv", "org.freedesktop.appearance",
                      "color-scheme", "u", value);
   bus_->kick();
 }
 
 void FakePortal::changeOtherSetting() {
-  sd_bus_emit_signal(bus_->bus(), kPath, kSettings, "SettingChanged", "ssv", "org.freedesktop.appearance",
+  sd_bus_emit_signal(bus_->bus(), kPortalPath, kSettings, "SettingChanged", "ssv", "org.freedesktop.appearance",
                      "accent-color", "u", 1u);
   bus_->kick();
 }

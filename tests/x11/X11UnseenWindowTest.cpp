@@ -11,7 +11,7 @@
 namespace gp::x11test {
 namespace {
 
-constexpr WindowStyleMask kTitledStyle = windowstyle::kTitled | windowstyle::kClosable;
+constexpr WindowStyleMask kUnseenTitledStyle = windowstyle::kTitled | windowstyle::kClosable;
 
 class X11UnseenWindowTest : public X11Test {
  protected:
@@ -63,7 +63,7 @@ TEST_F(X11UnseenWindowTest, AWindowOutOfSightRequestsNoFramesAndShowsItsStateWhe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto w = makeWindow(Rect::make(100, 300, 240, 120), kTitledStyle);
+    auto w = makeWindow(Rect::make(100, 300, 240, 120), kUnseenTitledStyle);
     auto view = std::make_shared<ProbeView>(Color::white(1));
     w->setContentView(view);
     auto dot = Layer::create();

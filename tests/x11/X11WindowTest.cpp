@@ -11,7 +11,7 @@ namespace gp::x11test {
 namespace {
 
 constexpr Color kRed = Color::rgb(1, 0, 0);
-constexpr WindowStyleMask kTitledStyle =
+constexpr WindowStyleMask kWindowTitledStyle =
     windowstyle::kTitled | windowstyle::kClosable | windowstyle::kResizable;
 
 class X11WindowTest : public X11Test {
@@ -69,7 +69,7 @@ bool shapeHolds(xcb_connection_t* c, uint32_t w, int x, int y) {
 
 TEST_F(X11WindowTest, ATitledWindowAppearsWithItsSizeKindAndPixels) {
   startDesktop();
-  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kWindowTitledStyle);
   w->setTitle("Sessions");
   auto view = std::make_shared<ProbeView>(kRed);
   w->setContentView(view);
@@ -101,9 +101,9 @@ TEST_F(X11WindowTest, EachKindOfWindowGetsItsTypeStatesAndManagement) {
     bool overrideRedirect;
     std::vector<const char*> states;
   } cases[] = {
-      {"dialog", kTitledStyle, windowlevel::kModalPanel, 0, "_NET_WM_WINDOW_TYPE_DIALOG", false,
+      {"dialog", kWindowTitledStyle, windowlevel::kModalPanel, 0, "_NET_WM_WINDOW_TYPE_DIALOG", false,
        {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}},
-      {"floating panel on every desktop", kTitledStyle, windowlevel::kFloating, collection::kCanJoinAllSpaces,
+      {"floating panel on every desktop", kWindowTitledStyle, windowlevel::kFloating, collection::kCanJoinAllSpaces,
        "_NET_WM_WINDOW_TYPE_DIALOG", false,
        {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}},
       {"toast", windowstyle::kNonactivatingPanel, windowlevel::kStatusBar, 0, "_NET_WM_WINDOW_TYPE_NOTIFICATION",
@@ -130,7 +130,7 @@ TEST_F(X11WindowTest, EachKindOfWindowGetsItsTypeStatesAndManagement) {
 
 TEST_F(X11WindowTest, MovesAndResizesReachTheDisplayAndOrderingOutUnmaps) {
   startDesktop();
-  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kWindowTitledStyle);
   w->setContentView(std::make_shared<ProbeView>(kRed));
   w->orderFront();
   settle();
@@ -381,7 +381,7 @@ TEST_F(X11WindowTest, AnAnimationThatKeepsTheOutlineNeitherRecutsNorExposesTheWi
 
 TEST_F(X11WindowTest, AnotherClientMovingTheWindowMovesOurWindow) {
   startDesktop();
-  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kWindowTitledStyle);
   w->orderFront();
   settle();
   probe->configure(w->windowNumber(), 50, 60, 320, 240);
@@ -403,7 +403,7 @@ TEST_F(X11WindowTest, AMovedWindowOnEveryDesktopIsPlacedAgainThroughTheSink) {
   server().setPlacementSink([&](uint32_t xid, int x, int y, bool sticky) { told.push_back({xid, x, y, sticky}); });
   auto sticky = makeWindow(Rect::make(100, 300, 300, 200), windowstyle::kBorderless);
   sticky->setCollectionBehavior(collection::kCanJoinAllSpaces);
-  auto titled = makeWindow(Rect::make(500, 300, 300, 200), kTitledStyle);
+  auto titled = makeWindow(Rect::make(500, 300, 300, 200), kWindowTitledStyle);
   sticky->orderFront();
   titled->orderFront();
   settle();
@@ -425,7 +425,7 @@ TEST_F(X11WindowTest, AMovedWindowOnEveryDesktopIsPlacedAgainThroughTheSink) {
 
 TEST_F(X11WindowTest, TheManagerMovingATitledWindowMovesOurWindow) {
   startDesktop({}, true);
-  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kWindowTitledStyle);
   w->orderFront();
   ASSERT_TRUE(pumpUntil([&] { return probe->viewable(w->windowNumber()); }));
   settle();
@@ -462,7 +462,7 @@ class Refusing : public WindowDelegate {
 
 TEST_F(X11WindowTest, ACloseRequestGoesThroughTheWindowsShouldClosePath) {
   startDesktop();
-  auto w = makeWindow(Rect::make(100, 300, 300, 200), kTitledStyle);
+  auto w = makeWindow(Rect::make(100, 300, 300, 200), kWindowTitledStyle);
   Refusing delegate;
   w->setDelegate(&delegate);
   w->orderFront();
@@ -484,7 +484,7 @@ TEST_F(X11WindowTest, XftDpiScalesScreensAndWindows) {
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_EQ(screens[0].frame(), Rect::make(0, 0, 640, 400));
   EXPECT_EQ(screens[0].backingScaleFactor(), 2);
-  auto w = makeWindow(Rect::make(100, 100, 200, 100), kTitledStyle);
+  auto w = makeWindow(Rect::make(100, 100, 200, 100), kWindowTitledStyle);
   w->setContentView(std::make_shared<ProbeView>(kRed));
   w->orderFront();
   settle();

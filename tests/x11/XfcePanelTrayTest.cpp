@@ -27,8 +27,8 @@ namespace gp::x11test {
 namespace {
 
 constexpr const char* kXfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
-constexpr int kPanelHeight = 28;
-constexpr int kScreenWidth = 1280, kScreenHeight = 800;
+constexpr int kXfcePanelHeight = 28;
+constexpr int kXfceScreenWidth = 1280, kXfceScreenHeight = 800;
 
 // A child of the test's, stopped with its process group when this goes.
 struct Child {
@@ -98,17 +98,17 @@ class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
     const std::string channels = home.file("config/xfce4/xfconf/xfce-perchannel-xml");
     ASSERT_TRUE(files::makeDirs(channels).ok());
     ASSERT_TRUE(files::writeAtomic(files::joinPath(channels, "xfce4-panel.xml"),
-                                   xfcePanelConfig(plugin.name, kPanelHeight, atBottom))
+                                   xfcePanelConfig(plugin.name, kXfcePanelHeight, atBottom))
                     .ok());
     xfconfd = run({kXfconfd}, "xfconfd.log");
     ASSERT_TRUE(test::pollUntil([&] { return nameOwned("org.xfce.Xfconf"); })) << "xfconfd did not start";
     panel = run({"xfce4-panel"}, "panel.log");
     ASSERT_TRUE(test::pollUntil([&] { return nameOwned("org.kde.StatusNotifierWatcher"); }, 20))
         << "the panel's plugin never took the tray: " << home.read("panel.log");
-    stripTop = atBottom ? kScreenHeight - kPanelHeight : 0;
+    stripTop = atBottom ? kXfceScreenHeight - kXfcePanelHeight : 0;
     // The panel is up once its strip is one even colour, not the root's.
     ASSERT_TRUE(test::pollUntil([&] {
-      before = probe->capture(0, stripTop, kScreenWidth, kPanelHeight);
+      before = probe->capture(0, stripTop, kXfceScreenWidth, kXfcePanelHeight);
       if (!before) return false;
       const Rgba8 a = before->pixel(100, 10), b = before->pixel(500, 20), c = before->pixel(300, 5);
       return a == b && b == c && a.r + a.g + a.b > 150;
@@ -117,10 +117,10 @@ class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
   // How many pixels of the panel's strip differ from `before`, and the
   // rightmost column that does.
   std::pair<int, int> stripChanges() {
-    auto now = probe->capture(0, stripTop, kScreenWidth, kPanelHeight);
+    auto now = probe->capture(0, stripTop, kXfceScreenWidth, kXfcePanelHeight);
     int differ = 0, right = -1;
-    for (int y = 0; now && y < kPanelHeight; ++y)
-      for (int x = 0; x < kScreenWidth; ++x) {
+    for (int y = 0; now && y < kXfcePanelHeight; ++y)
+      for (int x = 0; x < kXfceScreenWidth; ++x) {
         Rgba8 a = before->pixel(x, y), b = now->pixel(x, y);
         if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) {
           ++differ;
@@ -195,7 +195,7 @@ TEST_F(XfcePanelTrayTest, AClickOnTheItemInABottomPanelOpensThePopoverAboveThePa
   }, 20)) << "the panel never drew the item";
   // The panel tells the item where the click was when it is let go: a real
   // click on the item's middle, a little left of its rightmost drawn column.
-  const int itemX = drawn.second - 8, itemY = kScreenHeight - kPanelHeight / 2;
+  const int itemX = drawn.second - 8, itemY = kXfceScreenHeight - kXfcePanelHeight / 2;
   xcb_window_t popover = 0;
   std::optional<DisplayProbe::Frame> at;
   for (int attempt = 0; attempt < 3 && !at; ++attempt) {
@@ -210,22 +210,22 @@ TEST_F(XfcePanelTrayTest, AClickOnTheItemInABottomPanelOpensThePopoverAboveThePa
   // Pinned over the panel within a moment of showing.
   test::pollUntil([&] {
     at = probe->frame(popover);
-    return at && at->y + static_cast<int>(at->height) <= kScreenHeight - kPanelHeight;
+    return at && at->y + static_cast<int>(at->height) <= kXfceScreenHeight - kXfcePanelHeight;
   }, 3);
   ASSERT_TRUE(at);
   // The work area the panel's strut leaves: the popover stands on its bottom edge.
   const std::vector<uint32_t> area = probe->cardinals(probe->root(), "_NET_WORKAREA");
   ASSERT_GE(area.size(), 4u);
   const int workBottom = static_cast<int>(area[1] + area[3]);
-  EXPECT_GE(workBottom, kScreenHeight - kPanelHeight - 2) << "the panel's strut is not along the bottom";
+  EXPECT_GE(workBottom, kXfceScreenHeight - kXfcePanelHeight - 2) << "the panel's strut is not along the bottom";
   const int bottom = at->y + static_cast<int>(at->height), right = at->x + static_cast<int>(at->width);
   EXPECT_EQ(bottom, workBottom) << "the popover does not stand on the panel\n" << home.read("app/.claude/glimmerpod/popover-debug.log");
   EXPECT_GE(at->y, 0);
-  EXPECT_LE(right, kScreenWidth - 8) << "closer than 8 pixels to the right edge";
+  EXPECT_LE(right, kXfceScreenWidth - 8) << "closer than 8 pixels to the right edge";
   EXPECT_TRUE(at->x <= itemX && right >= itemX - 20) << "the popover is not at the item: " << at->x << ".." << right;
   if (const char* folder = ::getenv("GP_TEST_SCREENSHOTS"); folder && *folder) {
     test::pollUntil([] { return false; }, 0.5);
-    if (auto shot = probe->capture(0, 0, kScreenWidth, kScreenHeight))
+    if (auto shot = probe->capture(0, 0, kXfceScreenWidth, kXfceScreenHeight))
       (void)shot->writePng(files::joinPath(folder, "xfce-bottom-systray.png"));
   }
 }

@@ -9,7 +9,7 @@
 namespace gp::wayland {
 namespace {
 
-constexpr const char* kPath = "/kglobalaccel";
+constexpr const char* kAccelPath = "/kglobalaccel";
 constexpr const char* kInterface = "org.kde.KGlobalAccel";
 constexpr const char* kComponentInterface = "org.kde.kglobalaccel.Component";
 constexpr const char* kFriendlyComponent = "Glimmerpod";
@@ -68,11 +68,11 @@ Expected<HotKeyId> KGlobalAccelHotKeys::registerNamedHotKey(const HotKeyName& na
   const HotKeyId id = next_++;
   registrations_[id] = Registration{name, *key, std::move(onPress)};
   const auto action = actionId(name);
-  auto registered = calls_.call(kGlobalAccelService, kPath, kInterface, "doRegister",
+  auto registered = calls_.call(kGlobalAccelService, kAccelPath, kInterface, "doRegister",
                                 [&](sd_bus_message* m) { return appendStrings(m, action); });
   std::weak_ptr<bool> alive = alive_;
   auto set = registered ? calls_.call(
-                              kGlobalAccelService, kPath, kInterface, "setShortcut",
+                              kGlobalAccelService, kAccelPath, kInterface, "setShortcut",
                               [&](sd_bus_message* m) {
                                 int r = appendStrings(m, action);
                                 if (r >= 0) r = appendKeys(m, {*key});
@@ -108,7 +108,7 @@ void KGlobalAccelHotKeys::answered(HotKeyId id, sd_bus_message* reply) {
   if (granted) return;
   const HotKeyName name = it->second.name;
   registrations_.erase(it);
-  (void)calls_.call(kGlobalAccelService, kPath, kInterface, "unRegister",
+  (void)calls_.call(kGlobalAccelService, kAccelPath, kInterface, "unRegister",
                     [&](sd_bus_message* m) { return appendStrings(m, actionId(name)); });
   if (log_) log_->log("GP hotkey:", "KDE's global shortcuts refused " + name.word + ": " + why);
   if (lateRefusal_) lateRefusal_(id);
@@ -119,7 +119,7 @@ void KGlobalAccelHotKeys::unregisterHotKey(HotKeyId id) {
   if (it == registrations_.end()) return;
   const auto action = actionId(it->second.name);
   registrations_.erase(it);
-  (void)calls_.call(kGlobalAccelService, kPath, kInterface, "unRegister",
+  (void)calls_.call(kGlobalAccelService, kAccelPath, kInterface, "unRegister",
                     [&](sd_bus_message* m) { return appendStrings(m, action); });
   // The app may be ending: what is queued goes out now.
   sd_bus_flush(calls_.bus().bus());

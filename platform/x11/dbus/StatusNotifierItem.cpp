@@ -9,7 +9,7 @@ namespace gp::dbus {
 namespace {
 constexpr const char* kPath = "/StatusNotifierItem";
 constexpr const char* kMenuPath = "/MenuBar";
-constexpr const char* kInterface = "org.kde.StatusNotifierItem";
+constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
 constexpr const char* kWatcher = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr const char* kBus = "org.freedesktop.DBus";
@@ -72,7 +72,7 @@ StatusNotifierItem::StatusNotifierItem(SessionBus& bus, MainLoop& loop, std::str
   menu_ = std::make_unique<DBusMenu>(bus_, loop, kMenuPath, callbacks_.menu);
   sd_bus* b = bus_.bus();
   sd_bus_slot* s = nullptr;
-  if (sd_bus_add_object_vtable(b, &s, kPath, kInterface, vtable_.data(), this) >= 0) object_ = bus_.slot(s);
+  if (sd_bus_add_object_vtable(b, &s, kPath, kItemInterface, vtable_.data(), this) >= 0) object_ = bus_.slot(s);
   s = nullptr;
   if (sd_bus_request_name_async(b, &s, service_.c_str(), 0, onIgnored, this) >= 0) nameRequest_ = bus_.slot(s);
   // The watcher coming and going, and the tray host it reports.
@@ -99,14 +99,14 @@ StatusNotifierItem::~StatusNotifierItem() = default;
 void StatusNotifierItem::setIcon(std::vector<TrayPixmap> pixmaps) {
   if (pixmaps == icon_) return;
   icon_ = std::move(pixmaps);
-  sd_bus_emit_signal(bus_.bus(), kPath, kInterface, "NewIcon", "");
+  sd_bus_emit_signal(bus_.bus(), kPath, kItemInterface, "NewIcon", "");
   bus_.kick();
 }
 
 void StatusNotifierItem::setTitle(std::string title) {
   if (title == title_) return;
   title_ = std::move(title);
-  sd_bus_emit_signal(bus_.bus(), kPath, kInterface, "NewTitle", "");
+  sd_bus_emit_signal(bus_.bus(), kPath, kItemInterface, "NewTitle", "");
   bus_.kick();
 }
 
@@ -114,7 +114,7 @@ void StatusNotifierItem::setToolTip(std::string heading, std::string body) {
   if (heading == tipHeading_ && body == tipBody_) return;
   tipHeading_ = std::move(heading);
   tipBody_ = std::move(body);
-  sd_bus_emit_signal(bus_.bus(), kPath, kInterface, "NewToolTip", "");
+  sd_bus_emit_signal(bus_.bus(), kPath, kItemInterface, "NewToolTip", "");
   bus_.kick();
 }
 
