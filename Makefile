@@ -10,7 +10,7 @@ WERROR := $(if $(CI),ON,OFF)
 # GP_UNITY=OFF compiles file by file (see CMakeLists.txt).
 UNITY ?= ON
 
-.PHONY: setup configure build app run test release-test bench gallery clean tsan-test fuzz-smoke soak
+.PHONY: setup configure configure-app build app run test release-test bench gallery clean tsan-test fuzz-smoke soak
 
 setup:
 	@sh scripts/setup
@@ -28,14 +28,15 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The optimised programs and their bundles, without the tests.
-app: setup
+configure-app: setup
 	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR))
+
+# The optimised programs and their bundles, without the tests.
+app: configure-app
 	@cmake --build $(APP_BUILD) -j $(JOBS) --target glimmerpod glimmerpod-installer glimmerpod-hook bundles
 
 # Builds only the program it starts.
-run: setup
-	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR))
+run: configure-app
 	@cmake --build $(APP_BUILD) -j $(JOBS) --target glimmerpod
 	$(APP_BUILD)/bin/glimmerpod
 
@@ -60,8 +61,7 @@ release-test: setup
 	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The benchmarks, optimised, in the programs' tree.
-bench: setup
-	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR))
+bench: configure-app
 	@cmake --build $(APP_BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(APP_BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
@@ -83,13 +83,13 @@ tsan-test: setup
 # The soak (bench/soak/glimmerpod-soak): the built app headless, in a process
 # view of its own, with SOAK_SESSIONS sessions cycling between working and
 # needs for SOAK_SECONDS; fails when its anonymous memory grows after the
-# warm-up. Samples go to $(BUILD)/soak.csv.
+# warm-up. Samples go to $(APP_BUILD)/soak.csv.
 SOAK_SESSIONS ?= 50
 SOAK_SECONDS ?= 300
 SOAK_WARMUP ?= 60
 soak: app
 	bench/soak/glimmerpod-soak --app $(APP_BUILD)/bin/glimmerpod --sessions $(SOAK_SESSIONS) \
-	  --seconds $(SOAK_SECONDS) --warmup $(SOAK_WARMUP) --csv $(BUILD)/soak.csv
+	  --seconds $(SOAK_SECONDS) --warmup $(SOAK_WARMUP) --csv $(APP_BUILD)/soak.csv
 
 # The fuzz targets (fuzz/), built with clang and libFuzzer in a tree of their
 # own (its compiler is chosen when the tree is made) and each run FUZZ_SECONDS
@@ -104,9 +104,8 @@ FUZZ_JOBS ?= $(JOBS)
 # Targets to build but not run (names of fuzz/*Fuzz.cpp without the suffix).
 FUZZ_SKIP ?=
 fuzz-smoke: setup
-	@CXX=$(FUZZ_CXX) CC=$(FUZZ_CC) cmake -S . -B $(FUZZ_BUILD) -G Ninja -DGP_UNITY=$(UNITY) \
-	  -DGP_BUILD_FUZZ=ON -DGP_BUILD_BENCH=OFF -DGP_WERROR=$(WERROR) \
-	  > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
+	$(call configure-tree,$(FUZZ_BUILD),-DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_C_COMPILER=$(FUZZ_CC) \
+	  -DGP_BUILD_FUZZ=ON -DGP_BUILD_BENCH=OFF -DGP_WERROR=$(WERROR))
 	@cmake --build $(FUZZ_BUILD) -j $(FUZZ_JOBS) --target \
 	  $(patsubst fuzz/%.cpp,fuzz_%,$(wildcard fuzz/*Fuzz.cpp))
 	@mkdir -p $(FUZZ_BUILD)/artifacts

@@ -10,9 +10,8 @@
 namespace gp {
 namespace {
 
-constexpr std::uint32_t kDefaultBits = HotKeyControl | HotKeyOption | HotKeyCommand;
-const HotKeyCombo kOpen{11, kDefaultBits};  // Ctrl+Alt+Super+B
-const HotKeyCombo kNext{45, kDefaultBits};  // Ctrl+Alt+Super+N
+const HotKeyCombo kOpen{11, test::kDefaultHotKeyBits};  // Ctrl+Alt+Super+B
+const HotKeyCombo kNext{45, test::kDefaultHotKeyBits};  // Ctrl+Alt+Super+N
 const HotKeyCombo kShiftCmdSpace{49, HotKeyShift | HotKeyCommand};
 
 TEST(GlobalHotKeysTest, APressReachesTheActionOfItsNewCombination) {
@@ -54,7 +53,7 @@ TEST(GlobalHotKeysTest, APressReachesTheActionOfItsNewCombination) {
 
 TEST(GlobalHotKeysTest, ACombinationHeldByAnotherProcessIsReportedAndTheOldOneKept) {
   test::HotKeyStage s;
-  const HotKeyCombo taken{40, kDefaultBits};  // Ctrl+Alt+Super+K
+  const HotKeyCombo taken{40, test::kDefaultHotKeyBits};  // Ctrl+Alt+Super+K
   s.desktop->setTakenHotKeys({{taken.keyCode, taken.modifiers}});
   s.hotKeys.rebind(HotKeyAction::nextAttention, kShiftCmdSpace);  // stored before launch
   s.launch();
@@ -86,7 +85,7 @@ TEST(GlobalHotKeysTest, TheRefusalSaysWhatHoldsTheKeyAndWhatIsKept) {
     std::vector<std::string> preferred;
     std::string message, informative;
   };
-  const HotKeyCombo k{40, kDefaultBits};
+  const HotKeyCombo k{40, test::kDefaultHotKeyBits};
   const std::vector<Case> cases = {
       {"the other action holds it",
        {HotKeyAction::open, kNext, kOpen, HotKeyAction::nextAttention},

@@ -34,6 +34,9 @@
 
 namespace gp::test {
 
+// The modifiers of the default hot keys: Ctrl+Alt+Super.
+inline constexpr std::uint32_t kDefaultHotKeyBits = HotKeyControl | HotKeyOption | HotKeyCommand;
+
 class RecordedAlerts final : public AlertPresenter {
  public:
   int runModal(const AlertContent& alert) override {

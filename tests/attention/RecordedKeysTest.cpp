@@ -9,8 +9,7 @@ namespace gp {
 namespace {
 
 constexpr Modifiers kRecordedChord = modifier::kControl | modifier::kOption | modifier::kCommand;
-constexpr std::uint32_t kRecordedDefaultBits = HotKeyControl | HotKeyOption | HotKeyCommand;
-const HotKeyCombo kOldNext{45, kRecordedDefaultBits};  // nextAttention's default, Ctrl+Alt+Super+N
+const HotKeyCombo kOldNext{45, test::kDefaultHotKeyBits};  // nextAttention's default, Ctrl+Alt+Super+N
 
 TEST(RecordedKeysTest, EachKeyGivesABindingOrARefusal) {
   struct Case {
@@ -25,7 +24,7 @@ TEST(RecordedKeysTest, EachKeyGivesABindingOrARefusal) {
     int beeps, alerts;
   };
   const std::vector<Case> cases = {
-      {"control, option and command", 40, kRecordedChord, {}, HotKeyCombo{40, kRecordedDefaultBits}, true, "Ctrl+Alt+Super+K", false, 0, 0},
+      {"control, option and command", 40, kRecordedChord, {}, HotKeyCombo{40, test::kDefaultHotKeyBits}, true, "Ctrl+Alt+Super+K", false, 0, 0},
       {"shift alone counts", 40, modifier::kShift, {}, HotKeyCombo{40, HotKeyShift}, true, "Shift+K", false, 0, 0},
       {"shift and command on space", 49, modifier::kShift | modifier::kCommand, {},
        HotKeyCombo{49, HotKeyShift | HotKeyCommand}, true, "Shift+Super+Space", false, 0, 0},
@@ -38,7 +37,7 @@ TEST(RecordedKeysTest, EachKeyGivesABindingOrARefusal) {
       {"escape cancels whatever is held", 53, modifier::kCommand, {}, kOldNext, false, "Ctrl+Alt+Super+N", false, 0, 0},
       {"delete clears whatever is held", 51, modifier::kCommand, {}, std::nullopt, true, "Not set", false, 0, 0},
       {"forward delete clears", 117, 0, {}, std::nullopt, true, "Not set", false, 0, 0},
-      {"held by another application", 40, kRecordedChord, {{40, kRecordedDefaultBits}}, kOldNext, false, "Ctrl+Alt+Super+N", false, 0, 1},
+      {"held by another application", 40, kRecordedChord, {{40, test::kDefaultHotKeyBits}}, kOldNext, false, "Ctrl+Alt+Super+N", false, 0, 1},
       {"held by the other action", 11, kRecordedChord, {}, kOldNext, false, "Ctrl+Alt+Super+N", false, 0, 1},
   };
   for (const Case& c : cases) {

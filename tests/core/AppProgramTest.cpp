@@ -26,15 +26,11 @@
 #include "platform/foundation/Text.h"
 #include "platform/system/ProcStat.h"
 #include "tests/core/CoreTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "tests/core/PtyProcess.h"
 
 namespace gp {
 namespace {
-
-std::string realPath(const std::string& p) {
-  char buf[PATH_MAX];
-  return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
-}
 
 // The paths in projects.json; empty while it is missing or unreadable.
 std::vector<std::string> recentProjects(const std::string& file) {
@@ -115,7 +111,7 @@ class AppProgramTest : public ::testing::Test {
     ASSERT_EQ(::access(program.c_str(), X_OK), 0) << program;
     ASSERT_TRUE(files::makeDirs(home.file("bin")).ok());
     ASSERT_TRUE(files::makeDirs(home.file("work/proj-e2e")).ok());
-    project = realPath(home.file("work/proj-e2e"));
+    project = test::realPath(home.file("work/proj-e2e"));
     claude = home.file("bin/claude");
     ASSERT_EQ(::symlink("/bin/sh", claude.c_str()), 0);
   }

@@ -15,6 +15,7 @@
 #include "platform/system/ProcTable.h"
 #include "platform/system/ProcStat.h"
 #include "tests/core/CoreTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "tests/core/PtyProcess.h"
 
 namespace gp {
@@ -29,11 +30,6 @@ class AheadClock : public WallClock {
  private:
   SystemClock real_;
 };
-
-std::string resolvedPath(const std::string& p) {
-  char buf[PATH_MAX];
-  return ::realpath(p.c_str(), buf) ? std::string(buf) : p;
-}
 
 // How many parent queries reach the top of the chain from `pid`, or 0 past 64.
 int stepsToTop(const ProcessTable& table, pid_t pid) {
@@ -54,7 +50,7 @@ class RealSessionTest : public ::testing::Test {
     EXPECT_TRUE(files::makeDirs(paths.sessionsDir).ok());
     EXPECT_TRUE(files::makeDirs(home.file("bin")).ok());
     EXPECT_TRUE(files::makeDirs(home.file("work/proj-alpha")).ok());
-    project = resolvedPath(home.file("work/proj-alpha"));
+    project = test::realPath(home.file("work/proj-alpha"));
     claude = home.file("bin/claude");
     EXPECT_EQ(::symlink("/bin/sh", claude.c_str()), 0);
   }

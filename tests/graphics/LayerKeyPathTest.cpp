@@ -10,7 +10,6 @@
 namespace gp {
 namespace {
 
-constexpr double kKeyPathPi = std::numbers::pi;
 
 TEST(LayerKeyPathTest, NumbersReadAndWriteThroughTheirPaths) {
   struct Case {
@@ -34,7 +33,7 @@ TEST(LayerKeyPathTest, NumbersReadAndWriteThroughTheirPaths) {
       {Layer::create(), "transform.scale", 2},
       {Layer::create(), "transform.scale.x", 0.5},
       {Layer::create(), "transform.scale.y", 0.08},
-      {Layer::create(), "transform.rotation.z", kKeyPathPi / 6},
+      {Layer::create(), "transform.rotation.z", std::numbers::pi / 6},
       {Layer::create(), "transform.rotation", -1},
       {Layer::create(), "transform.translation.x", 8},
       {Layer::create(), "transform.translation.y", -8},
@@ -55,10 +54,10 @@ TEST(LayerKeyPathTest, NumbersReadAndWriteThroughTheirPaths) {
 
 TEST(LayerKeyPathTest, TransformPartsReplaceOnePartAndKeepTheOthers) {
   auto layer = Layer::create();
-  layer->transform = AffineTransform::rotation(kKeyPathPi / 4).then(AffineTransform::translation(5, 6));
+  layer->transform = AffineTransform::rotation(std::numbers::pi / 4).then(AffineTransform::translation(5, 6));
   ASSERT_TRUE(layer->setValue("transform.scale.y", 0.5));
   AffineTransform::Parts p = layer->transform.decompose();
-  EXPECT_NEAR(p.rotation, kKeyPathPi / 4, 1e-9);
+  EXPECT_NEAR(p.rotation, std::numbers::pi / 4, 1e-9);
   EXPECT_NEAR(p.scaleX, 1, 1e-9);
   EXPECT_NEAR(p.scaleY, 0.5, 1e-9);
   EXPECT_NEAR(p.translateX, 5, 1e-9);

@@ -8,7 +8,6 @@
 namespace gp {
 namespace {
 
-constexpr double kPathPi = std::numbers::pi;
 
 TEST(PathTest, RoundedRectKeepsItsCornersOpenAndItsInsideFilled) {
   Rect r = Rect::make(0, 0, 100, 40);
@@ -45,7 +44,7 @@ TEST(PathTest, ContinuousCornersStartFurtherAlongTheEdge) {
 
 TEST(PathTest, ArcsAndEllipsesMatchTheirCircles) {
   Path e = Path::ellipse(Rect::make(-10, -10, 20, 20));
-  EXPECT_NEAR(e.length(), 2 * kPathPi * 10, 0.05);
+  EXPECT_NEAR(e.length(), 2 * std::numbers::pi * 10, 0.05);
   EXPECT_TRUE(e.contains({0, 0}));
   EXPECT_FALSE(e.contains({7.5, 7.5}));
 
@@ -55,10 +54,10 @@ TEST(PathTest, ArcsAndEllipsesMatchTheirCircles) {
     double expectedSweep;
   };
   const Case cases[] = {
-      {0, kPathPi / 2, false, kPathPi / 2},
-      {0, kPathPi / 2, true, 3 * kPathPi / 2},
-      {kPathPi / 2, 0, false, 3 * kPathPi / 2},
-      {0, 4 * kPathPi, false, 2 * kPathPi},  // never more than a full turn
+      {0, std::numbers::pi / 2, false, std::numbers::pi / 2},
+      {0, std::numbers::pi / 2, true, 3 * std::numbers::pi / 2},
+      {std::numbers::pi / 2, 0, false, 3 * std::numbers::pi / 2},
+      {0, 4 * std::numbers::pi, false, 2 * std::numbers::pi},  // never more than a full turn
   };
   for (const Case& c : cases) {
     Path arc;
@@ -95,7 +94,7 @@ TEST(PathTest, TrimmedKeepsTheRequestedShareOfTheLength) {
   // Curves are cut on the curve, not on a chord.
   Path circle = Path::ellipse(Rect::make(-10, -10, 20, 20));
   Path quarter = circle.trimmed(0, 0.25);
-  EXPECT_NEAR(quarter.length(), 2 * kPathPi * 10 / 4, 0.05);
+  EXPECT_NEAR(quarter.length(), 2 * std::numbers::pi * 10 / 4, 0.05);
 }
 
 TEST(PathTest, TransformsAndQuadraticCurves) {

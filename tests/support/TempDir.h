@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,13 @@
 #include <string_view>
 
 namespace gp::test {
+
+// The path with links resolved (a temporary folder may sit under a linked
+// /tmp), or the path itself when it cannot be resolved.
+inline std::string realPath(const std::string& path) {
+  char buf[PATH_MAX];
+  return ::realpath(path.c_str(), buf) ? std::string(buf) : path;
+}
 
 class TempDir {
  public:

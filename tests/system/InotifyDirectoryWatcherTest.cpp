@@ -17,10 +17,6 @@ namespace {
 
 using W = DirectoryWatcher;
 
-void append(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::app) << text;
-}
-
 class DirectoryWatcherTest : public ::testing::Test {
  protected:
   std::unique_ptr<DirectoryWatcher> make(const std::string& path) {
@@ -50,7 +46,7 @@ TEST_F(DirectoryWatcherTest, ReportsChangesToTheListing) {
     std::uint32_t expected;
   };
   const Case cases[] = {
-      {"new file", [](auto& d) { append(d + "/new", "x"); }, W::Write | W::Extend},
+      {"new file", [](auto& d) { test::appendText(d + "/new", "x"); }, W::Write | W::Extend},
       {"removed file", [](auto& d) { ::unlink((d + "/existing").c_str()); }, W::Write},
       {"renamed inside", [](auto& d) { std::rename((d + "/existing").c_str(), (d + "/other").c_str()); },
        W::Write | W::Extend},
@@ -58,19 +54,19 @@ TEST_F(DirectoryWatcherTest, ReportsChangesToTheListing) {
        W::Write},
       {"atomic replace",
        [](auto& d) {
-         append(d + "/.tmp", "new");
+         test::appendText(d + "/.tmp", "new");
          std::rename((d + "/.tmp").c_str(), (d + "/existing").c_str());
        },
        W::Write | W::Extend},
       // Contents and modes of entries are not changes of the folder.
-      {"file contents", [](auto& d) { append(d + "/existing", "more"); }, 0},
+      {"file contents", [](auto& d) { test::appendText(d + "/existing", "more"); }, 0},
       {"file mode", [](auto& d) { ::chmod((d + "/existing").c_str(), 0600); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir fresh;
     test::makeDirs(fresh / "watched");
-    append(fresh / "watched/existing", "x");
+    test::appendText(fresh / "watched/existing", "x");
     auto w = make(fresh / "watched");
     ASSERT_EQ(w->state(), W::State::Watching);
     c.action(fresh / "watched");
@@ -93,7 +89,7 @@ TEST_F(DirectoryWatcherTest, DeletedFolderGoesMissingAndIsRearmedWhenBack) {
   EXPECT_TRUE(w->rearm());
   EXPECT_EQ(w->state(), W::State::Watching);
   EXPECT_TRUE(w->rearm());  // already watching: nothing to do
-  append(path + "/f", "x");
+  test::appendText(path + "/f", "x");
   EXPECT_EQ(pump(*w), W::Write | W::Extend);
 }
 
@@ -104,7 +100,7 @@ TEST_F(DirectoryWatcherTest, MovedFolderIsLetGo) {
   ASSERT_EQ(std::rename(path.c_str(), (dir / "elsewhere").c_str()), 0);
   EXPECT_EQ(pump(*w), W::Rename);
   EXPECT_EQ(w->state(), W::State::Missing);
-  append(dir / "elsewhere/f", "x");
+  test::appendText(dir / "elsewhere/f", "x");
   calls.clear();
   w->drain();
   EXPECT_TRUE(calls.empty());
@@ -130,7 +126,7 @@ TEST_F(DirectoryWatcherTest, StartsMissingWhenThereIsNoFolderToWatch) {
   EXPECT_EQ(late->path(), dir / "sessions");
   test::makeDirs(dir / "sessions");
   ASSERT_TRUE(late->rearm());
-  append(dir / "sessions/42.json", "{}");
+  test::appendText(dir / "sessions/42.json", "{}");
   EXPECT_EQ(pump(*late), W::Write | W::Extend);
 }
 

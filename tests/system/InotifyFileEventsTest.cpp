@@ -62,10 +62,6 @@ class InotifyFileEventsTest : public ::testing::Test {
   std::vector<std::vector<FileEvent>> batches;
 };
 
-void appendTo(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::app) << text;
-}
-
 TEST_F(InotifyFileEventsTest, ReportsEachKindOfChangeWithItsPath) {
   struct Case {
     const char* name;
@@ -74,27 +70,27 @@ TEST_F(InotifyFileEventsTest, ReportsEachKindOfChangeWithItsPath) {
     std::vector<FileEvent> expected;  // paths relative to the folder
   };
   const Case cases[] = {
-      {"new file", nullptr, [](auto& d) { appendTo(d + "/f", "x"); }, {{"f", F::Created | F::Modified}}},
-      {"append", [](auto& d) { appendTo(d + "/f", "x"); }, [](auto& d) { appendTo(d + "/f", "y"); },
+      {"new file", nullptr, [](auto& d) { test::appendText(d + "/f", "x"); }, {{"f", F::Created | F::Modified}}},
+      {"append", [](auto& d) { test::appendText(d + "/f", "x"); }, [](auto& d) { test::appendText(d + "/f", "y"); },
        {{"f", F::Modified}}},
-      {"mode", [](auto& d) { appendTo(d + "/f", "x"); }, [](auto& d) { ::chmod((d + "/f").c_str(), 0600); },
+      {"mode", [](auto& d) { test::appendText(d + "/f", "x"); }, [](auto& d) { ::chmod((d + "/f").c_str(), 0600); },
        {{"f", F::Attrib}}},
-      {"remove", [](auto& d) { appendTo(d + "/f", "x"); }, [](auto& d) { ::unlink((d + "/f").c_str()); },
+      {"remove", [](auto& d) { test::appendText(d + "/f", "x"); }, [](auto& d) { ::unlink((d + "/f").c_str()); },
        {{"f", F::Removed}}},
-      {"rename", [](auto& d) { appendTo(d + "/old", "x"); },
+      {"rename", [](auto& d) { test::appendText(d + "/old", "x"); },
        [](auto& d) { std::rename((d + "/old").c_str(), (d + "/new").c_str()); },
        {{"old", F::Renamed}, {"new", F::Renamed}}},
       {"folder", nullptr, [](auto& d) { ::mkdir((d + "/sub").c_str(), 0755); },
        {{"sub", F::Created | F::IsDirectory}}},
-      {"atomic write", [](auto& d) { appendTo(d + "/state-pts3", "idle"); },
+      {"atomic write", [](auto& d) { test::appendText(d + "/state-pts3", "idle"); },
        [](auto& d) {
-         appendTo(d + "/.tmp1", "working");
+         test::appendText(d + "/.tmp1", "working");
          std::rename((d + "/.tmp1").c_str(), (d + "/state-pts3").c_str());
        },
        {{".tmp1", F::Created | F::Modified | F::Renamed}, {"state-pts3", F::Renamed}}},
       {"created and removed", nullptr,
        [](auto& d) {
-         appendTo(d + "/t", "x");
+         test::appendText(d + "/t", "x");
          ::unlink((d + "/t").c_str());
        },
        {{"t", F::Created | F::Modified | F::Removed}}},
@@ -114,16 +110,16 @@ TEST_F(InotifyFileEventsTest, ReportsEachKindOfChangeWithItsPath) {
 
 TEST_F(InotifyFileEventsTest, DeliversOneMergedBatchPerDrainOverEveryFolder) {
   watch({a(), b() + "/"});
-  appendTo(a() + "/x", "1");
-  appendTo(b() + "/y", "1");
-  appendTo(a() + "/x", "2");
-  appendTo(b() + "/y", "2");
+  test::appendText(a() + "/x", "1");
+  test::appendText(b() + "/y", "1");
+  test::appendText(a() + "/x", "2");
+  test::appendText(b() + "/y", "2");
   EXPECT_THAT(pump(), ElementsAre(F{a() + "/x", F::Created | F::Modified},
                                   F{b() + "/y", F::Created | F::Modified}));
   // Entries of subfolders are not watched.
   ::mkdir((a() + "/sub").c_str(), 0755);
   pump();
-  appendTo(a() + "/sub/deep", "x");
+  test::appendText(a() + "/sub/deep", "x");
   EXPECT_TRUE(quiet());
 }
 
@@ -144,7 +140,7 @@ TEST_F(InotifyFileEventsTest, MissingFolderIsReportedAndArmedLater) {
   EXPECT_THAT(r.watched, ElementsAre(sessions));
   EXPECT_THAT(r.missing, IsEmpty());
   EXPECT_THAT(events->missing(), IsEmpty());
-  appendTo(sessions + "/123.json", "{}");
+  test::appendText(sessions + "/123.json", "{}");
   EXPECT_THAT(pump(), ElementsAre(F{sessions + "/123.json", F::Created | F::Modified}));
 }
 
@@ -156,13 +152,13 @@ TEST_F(InotifyFileEventsTest, WatchedFolderRemovedOrMovedAwayStopsUntilRearmed) 
 
   ASSERT_EQ(std::rename(b().c_str(), (dir / "b-moved").c_str()), 0);
   EXPECT_THAT(pump(), ElementsAre(F{b(), F::Root | F::Renamed | F::IsDirectory}));
-  appendTo(dir / "b-moved/f", "x");  // the folder lives on elsewhere; not ours any more
+  test::appendText(dir / "b-moved/f", "x");  // the folder lives on elsewhere; not ours any more
   EXPECT_TRUE(deliversNothing());
   EXPECT_THAT(events->missing(), ElementsAre(a(), b()));
 
   test::makeDirs(a());
   EXPECT_THAT(events->rearm().watched, ElementsAre(a()));
-  appendTo(a() + "/f", "x");
+  test::appendText(a() + "/f", "x");
   EXPECT_THAT(pump(), ElementsAre(F{a() + "/f", F::Created | F::Modified}));
 }
 
@@ -197,7 +193,7 @@ TEST_F(InotifyFileEventsTest, AFolderDeletedOrReplacedWithoutAnEventIsFoundAtThe
     EXPECT_THAT(r.watched, ElementsAre(a()));
     ASSERT_EQ(batches.size(), 1u) << "reported gone, as its own event would have";
     EXPECT_THAT(batches[0], ElementsAre(F{a(), F::Root | F::Removed | F::IsDirectory}));
-    appendTo(a() + "/state-pts1", "done");
+    test::appendText(a() + "/state-pts1", "done");
     EXPECT_THAT(pump(), ElementsAre(F{a() + "/state-pts1", F::Created | F::Modified}));
     ::close(held);
     EXPECT_TRUE(deliversNothing()) << "the old folder's late goodbye is not news";
@@ -229,11 +225,11 @@ TEST_F(InotifyFileEventsTest, HandlerMayStopTheStream) {
     batches.push_back({});
     events->stop();
   });
-  appendTo(a() + "/x", "1");
+  test::appendText(a() + "/x", "1");
   ASSERT_TRUE(readable(events->fd(), 1000));
   events->drain();
   EXPECT_EQ(batches.size(), 1u);
-  appendTo(a() + "/y", "1");
+  test::appendText(a() + "/y", "1");
   events->drain();
   EXPECT_EQ(batches.size(), 1u);
   EXPECT_THAT(events->missing(), IsEmpty());

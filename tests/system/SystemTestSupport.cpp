@@ -28,10 +28,7 @@ void writeFile(const std::string& path, const std::string& content) {
   out << content;
 }
 
-std::string realPath(const std::string& path) {
-  char buf[PATH_MAX];
-  return ::realpath(path.c_str(), buf) ? std::string(buf) : path;
-}
+void appendText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::app) << text; }
 
 Child::Child(const Options& options) {
   std::vector<std::string> argv = options.argv;

@@ -12,7 +12,7 @@ using TempDir = gp::test::TempDir;
 
 void writeFile(const std::string& path, const std::string& content);  // makes parent folders
 void makeDirs(const std::string& path);
-std::string realPath(const std::string& path);
+void appendText(const std::string& path, const std::string& text);
 
 // A started program, killed and reaped when the object goes.
 class Child {
