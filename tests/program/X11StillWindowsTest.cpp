@@ -197,7 +197,12 @@ TEST_F(X11StillWindowsTest, TheSettingsTabDrawsOnlyWhereAPreviewOrDotShows) {
   for (int section = 0; section < SettingsPane::kSectionCount; ++section) {
     SCOPED_TRACE("section " + std::to_string(section));
     pane.scrollToSection(section);
-    framesIn(1.5);  // the jump, what it brought into sight and the scroll knob's fade settle
+    // The jump, what it brought into sight and the scroll knob's fade end;
+    // a still section then goes quiet (on a busy machine, later).
+    if (still[section])
+      settle();
+    else
+      framesIn(1.5);
     const uint64_t frames = framesIn(2);
     if (const char* shot = std::getenv("GP_TEST_SHOT")) {
       if (const Image* last = server().lastDrawn(w->windowNumber()))

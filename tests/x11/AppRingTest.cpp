@@ -213,7 +213,7 @@ TEST_F(AppRingTest, TheTitleBarCaptionsCloseButtonTakesTheRingAway) {
 // Quitting tears down a ring that follows its window (its follow step
 // waits for the main loop), a toast and the open popover with the windows
 // of the display under them: the program ends at once, with status 0 (the
-// address sanitizer's build, `make asan-test`, ends it otherwise on any bad
+// address sanitizer of the test tree ends it otherwise on any bad
 // access).
 TEST_F(AppRingTest, QuittingWithARingAToastAndThePopoverUpEndsCleanly) {
   jumpToTheSecondSession(R"({"captionDuration":"forever","idleAutoJump":false})", true);
@@ -235,7 +235,12 @@ TEST_F(AppRingTest, QuittingWithARingAToastAndThePopoverUpEndsCleanly) {
       10))
       << "the popover did not open";
   pumpUntil([] { return false; }, 0.5);  // a few of the ring's follow steps
-  ASSERT_TRUE(probe->viewable(*ring));
+  // A caption that stays up hides while another window has the focus, and on
+  // a busy machine the focus may still be on its way back from the windows
+  // that just came up: with the xterm in front, the ring shows again.
+  ASSERT_TRUE(services->workspace()->raiseWindow(session->window));
+  ASSERT_TRUE(waitActive(session->window));
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(*ring); }, 5)) << programLog();
   saveShot("app-quit-with-everything-up.png");
 
   ASSERT_EQ(::kill(*program.pid(), SIGTERM), 0);

@@ -31,7 +31,7 @@ class BuiltProgram {
     const std::string program = std::string(GP_BINARY_DIR) + "/bin/glimmerpod";
     std::vector<std::string> env = {"HOME=" + home, "PATH=/usr/bin:/bin", "XDG_CONFIG_HOME=" + home + "/.config",
                                     "DISPLAY=" + display, "DBUS_SESSION_BUS_ADDRESS=" + bus};
-    // The address sanitizer's build (`make asan-test`) says where reports go.
+    // The sanitized test tree (`make test`) says where reports go.
     if (const char* asan = ::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + asan);
     SpawnOptions options;
     options.input = StdStream::Null;
