@@ -17,7 +17,7 @@ struct WiringRow {
   std::string_view argument;  // the status word passed to the hook
 };
 
-inline constexpr std::array<WiringRow, 7> kWiring = {{
+inline constexpr std::array<WiringRow, 10> kWiring = {{
     {"UserPromptSubmit", "working"},
     {"PreToolUse", "working"},
     {"PostToolUse", "working"},
@@ -25,6 +25,10 @@ inline constexpr std::array<WiringRow, 7> kWiring = {{
     {"Notification", "needs"},
     {"PermissionRequest", "needs"},
     {"SessionStart", "session-start"},
+    // A compaction works outside any prompt when the user asks for one.
+    {"PreCompact", "working"},
+    {"PostCompact", "working"},
+    {"SessionEnd", "session-end"},
 }};
 
 // Always the tilde form: Claude Code expands it for whoever runs it.

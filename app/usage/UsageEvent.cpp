@@ -11,6 +11,7 @@ UsageKind usageKindOf(std::string_view event) {
   if (event == "run") return UsageKind::run;
   if (event == "done") return UsageKind::done;
   if (event == "agent") return UsageKind::agent;
+  if (event == "tally") return UsageKind::tally;
   return UsageKind::other;
 }
 

@@ -16,7 +16,9 @@ namespace gp {
 
 // "agent": what a background agent spent, logged when it stopped; its tokens
 // count as a "done"'s do, but it finishes no task and closes no run.
-enum class UsageKind : std::uint8_t { other, run, done, agent };
+// "tally": calls outside the turns (a compaction's summary, titles), logged
+// when the session's process ended; counted the same way.
+enum class UsageKind : std::uint8_t { other, run, done, agent, tally };
 
 // The twelve fields as plain values, in log order; used to build events.
 struct UsageEventFields {
@@ -132,8 +134,11 @@ class UsageEvent {
   bool isFollowUp() const {
     return isRun() && (shared_->present & UsageEventParts::kFollowUpBit);
   }
-  // An event whose tokens and cost are counted: a "done" or an "agent".
-  bool carriesUsage() const { return kind() == UsageKind::done || kind() == UsageKind::agent; }
+  // An event whose tokens and cost are counted: a "done", an "agent" or a "tally".
+  bool carriesUsage() const {
+    return kind() == UsageKind::done || kind() == UsageKind::agent || kind() == UsageKind::tally;
+  }
+  bool isTally() const { return kind() == UsageKind::tally; }
   // Whether the line had a title, kept or left in the log.
   bool hasTitle() const { return titleInLog() ? titleWord() != 0 : titleText().present(); }
   bool titleInLog() const { return shared_->titleInLog; }

@@ -15,12 +15,13 @@ std::string EventLine::toJson() const {
     out.add("tok_in", usage->inputTokens)
         .add("tok_out", usage->outputTokens)
         .add("tok_cache_w", usage->cacheWriteTokens)
-        .add("tok_cache_r", usage->cacheReadTokens)
-        .add("api_calls", usage->apiCalls);
+        .add("tok_cache_r", usage->cacheReadTokens);
+    if (callsKnown) out.add("api_calls", usage->apiCalls);
     if (!usage->model.empty()) out.add("model", usage->model);
   }
   if (!followUp.empty()) out.add("follow_up", followUp);
   if (!agentId.empty()) out.add("agent", agentId);
+  if (!session.empty()) out.add("session", session);
   return out.line();
 }
 

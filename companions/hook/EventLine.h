@@ -5,7 +5,11 @@
 // a background agent's notification started, not the user, carries
 // "follow_up":"agent" (the task goes on). An "agent" line carries what a
 // background agent spent since its last such line: its tokens, calls and
-// model, and its id in "agent"; it closes no run.
+// model, and its id in "agent"; it closes no run. Every line names the
+// client's session in "session" when the event did, so that what a session
+// spent is found again after a resume. A "tally" line, written when a
+// session's process ends, carries per model what the client's own tally
+// holds beyond the session's other lines (SessionTally.h).
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -25,6 +29,8 @@ struct EventLine {
   std::optional<TurnUsage> usage;  // "tok_in" … "api_calls", and "model" when known
   std::string followUp;  // "follow_up", left out when empty
   std::string agentId;   // "agent", left out when empty
+  std::string session;   // "session": the client's session id, left out when empty
+  bool callsKnown = true;  // "api_calls" with the usage; a tally does not know them
 
   std::string toJson() const;  // the line, ended by a line feed
 };

@@ -30,7 +30,8 @@ HookRunner::HookRunner(HookInput input, HookFileStore& store, SoundPlayer& sound
     : in_(std::move(input)), store_(store), sounds_(sounds) {}
 
 bool HookRunner::isStatusWord(std::string_view word) {
-  return word == "working" || word == "done" || word == "needs" || word == "session-start";
+  return word == "working" || word == "done" || word == "needs" || word == "session-start" ||
+         word == "session-end";
 }
 
 void HookRunner::run() {
@@ -45,6 +46,8 @@ void HookRunner::run() {
   std::string event = payloadString("hook_event_name");
   if (in_.status == "session-start") {
     sessionStarted();
+  } else if (in_.status == "session-end") {
+    sessionEnded();
   } else if (in_.status == "working") {
     if (event == "UserPromptSubmit") {
       promptSubmitted();
@@ -52,6 +55,8 @@ void HookRunner::run() {
       toolStarting();
     } else if (event == "PostToolUse") {
       toolFinished();
+    } else if (event == "PostCompact") {
+      compactionFinished();
     } else {
       setState("working");
     }
@@ -60,6 +65,8 @@ void HookRunner::run() {
   } else {
     needsUser();
   }
+  // After the event's own files: a session start clears the one before.
+  rememberContextWindow();
 }
 
 std::string HookRunner::payloadString(std::string_view key) const {
@@ -112,6 +119,7 @@ EventLine HookRunner::eventLine(std::string_view event, std::string_view title) 
   line.project = projectName(cwd);
   line.title = std::string(title);
   line.tty = tty_;
+  if (std::string session = payloadString("session_id"); isSafeFileKey(session)) line.session = std::move(session);
   return line;
 }
 
@@ -124,13 +132,35 @@ void HookRunner::appendEvent(std::string_view event, std::string_view title,
 
 void HookRunner::appendLine(const EventLine& line) const { store_.append(kEventsLog, line.toJson()); }
 
+void HookRunner::rememberContextWindow() const {
+  // The client names the window of the model it runs (a long-context one
+  // included); events that do not carry it leave the last one.
+  auto size = p_["context_window"]["context_window_size"].int64();
+  if (!size || *size <= 0) return;
+  const std::string text = std::to_string(*size);
+  if (readTerminalFile(kContextWindow) != text) writeTerminalFile(kContextWindow, text);
+}
+
 void HookRunner::sessionStarted() {
-  // A compaction starts a new transcript part mid-conversation: the task goes on.
+  if (tty_.empty()) return;
+  // The model as the user picked it: its name tells a long context ("[1m]")
+  // where the replies' records do not.
+  if (std::string model = singleLine(payloadString("model"), kModelMax); !model.empty()) {
+    writeTerminalFile(kStartModel, model);
+  } else {
+    removeTerminalFile(kStartModel);
+  }
+  // A compaction goes on in the same conversation: the task, its title and
+  // its agents stay, and the session works until the compaction has ended.
   std::string source = payloadString("source");
-  if (source == "compact" || tty_.empty()) return;
+  if (source == "compact") {
+    setState("working");
+    return;
+  }
   setState("idle");
-  for (std::string_view prefix : {kTitle, kStep, kContext, kBackground}) removeTerminalFile(prefix);
+  for (std::string_view prefix : {kTitle, kStep, kContext, kContextWindow, kBackground}) removeTerminalFile(prefix);
   clearAgents();
+  sessionBegun(source);
   if (source == "clear") {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.3f", std::isfinite(in_.now) && in_.now > 0 ? in_.now : 0.0);
@@ -216,6 +246,17 @@ void HookRunner::turnEnded() {
   appendEvent("done", title, usage);
   if (usage && usage->contextTokens > 0) writeTerminalFile(kContext, std::to_string(usage->contextTokens));
   countStoppedAgents();
+}
+
+void HookRunner::compactionFinished() {
+  // One the user asked for (/compact) ran outside any turn: the session is
+  // finished again, without a sound or a line of its own. One the client
+  // started itself runs inside a turn, which goes on to its Stop.
+  if (payloadString("trigger") == "manual") {
+    setState("done");
+  } else {
+    setState("working");
+  }
 }
 
 void HookRunner::needsUser() {

@@ -2,7 +2,8 @@
 // What the hook does for one event. Claude Code runs it with a status word as
 // its argument ("working" for UserPromptSubmit, PreToolUse and PostToolUse,
 // "done" for Stop, "needs" for Notification and PermissionRequest,
-// "session-start" for SessionStart) and the event's JSON on standard input.
+// "session-start" for SessionStart, "session-end" for SessionEnd) and the
+// event's JSON on standard input.
 //
 // Files written, in the data directory, per terminal T (nothing per terminal
 // when the session's terminal is unknown):
@@ -29,6 +30,15 @@
 //     holds since its last count (AgentUsage.h), and its roster entry's model
 //   PermissionRequest, Notification (not the idle reminder or a sign-in
 //     notice): state-T "needs"; the "needs" sound when the state was another
+//   PreCompact ("working"): state-T "working"; SessionStart after a
+//     compaction: the same; PostCompact ("working"): state-T "done" after
+//     one the user asked for, "working" inside a turn
+//   SessionStart also: sessions-T (the session's id; a clear adds it to
+//     the ids before); after a resume, carry-T: the tokens the events log
+//     holds for the session
+//   SessionEnd ("session-end", not on a clear): once the client has written
+//     its tally, one "tally" line per model with what the log lacks
+//   any event that names the model's context window: ctxwin-T
 //
 // Event lines are written for a session without a terminal too, without "tty".
 #include <optional>
@@ -45,6 +55,10 @@
 
 namespace gp::hook {
 
+// The client writes its tally within a few tens of milliseconds of the
+// session's end hooks, before or after them.
+inline constexpr double kSessionEndWaitSeconds = 1.5;
+
 struct HookInput {
   std::string status;    // the hook's argument
   std::string payload;   // the event's JSON; empty when there was none or too much
@@ -53,6 +67,7 @@ struct HookInput {
   double now = 0;        // seconds since 1970
   std::string date;      // local day of `now`, yyyy-MM-dd
   double turnEndWait = kTurnEndWaitSeconds;  // on Stop, the longest wait for the turn's last reply
+  double sessionEndWait = kSessionEndWaitSeconds;  // on SessionEnd, the longest wait for the client's tally
 };
 
 class HookRunner {
@@ -73,6 +88,13 @@ class HookRunner {
   void toolFinished();
   void turnEnded();
   void needsUser();
+  void compactionFinished();
+  void rememberContextWindow() const;
+
+  // Client sessions (HookRunnerSessions.cpp).
+  std::string sessionId() const;  // the payload's, when safe in a file; else ""
+  void sessionBegun(std::string_view source);
+  void sessionEnded();
 
   // Agents roster (HookRunnerAgents.cpp).
   void agentCallStarted(std::string_view callId);

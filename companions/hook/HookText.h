@@ -13,6 +13,8 @@ namespace gp::hook {
 // Bounds of the texts the hook writes, in code points.
 inline constexpr std::size_t kTitleMax = 200;
 inline constexpr std::size_t kStepMax = 120;
+// Longest model identifier kept (they are some thirty characters).
+inline constexpr std::size_t kModelMax = 100;
 inline constexpr std::size_t kToolNameMax = 64;
 
 // One line of at most `maxCodePoints` code points: invalid UTF-8 repaired,

@@ -91,6 +91,20 @@ std::vector<JsonValue> JsonValue::children() const {
   return out;
 }
 
+std::vector<std::pair<std::string_view, JsonValue>> JsonValue::members() const {
+  std::vector<std::pair<std::string_view, JsonValue>> out;
+  if (!isObject()) return out;
+  const auto& nodes = doc_->nodes_;
+  std::uint32_t i = index_ + 1;
+  for (std::uint32_t c = 0; c < nodes[index_].count; ++c) {
+    const auto& key = nodes[i];
+    const std::uint32_t value = key.end;
+    out.emplace_back(std::string_view(doc_->text_).substr(key.offset, key.length), JsonValue(doc_, value));
+    i = nodes[value].end;
+  }
+  return out;
+}
+
 std::size_t JsonValue::size() const {
   return (isArray() || isObject()) ? doc_->nodes_[index_].count : 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gp::hook {
@@ -33,6 +34,8 @@ class JsonValue {
 
   // Elements of an array, or the values of an object's members.
   std::vector<JsonValue> children() const;
+  // An object's members as (key, value), in document order.
+  std::vector<std::pair<std::string_view, JsonValue>> members() const;
   std::size_t size() const;
 
  private:

@@ -1,5 +1,6 @@
 #include "installer/window/InstallerWindowController.h"
 
+#include "installer/HookMerge.h"
 #include "installer/window/LayoutReport.h"
 #include "installer/window/Palette.h"
 #include "platform/ui/Alert.h"
@@ -96,6 +97,11 @@ void InstallerWindowController::show() {
   s_.app.activate(true);
 }
 
+std::string InstallerWindowController::wiredEventsText() const {
+  const std::string count = std::to_string(hookmerge::kWiring.size());
+  return L(count + " 个事件", count + " events");
+}
+
 std::string InstallerWindowController::layoutReport() { return installer::layoutReport(window_->contentView()); }
 
 void InstallerWindowController::primaryTapped() {
@@ -162,7 +168,7 @@ void InstallerWindowController::installDidFinish(const std::vector<StepResult>& 
       if (result.step == InstallStep::app)
         showAppPlace();
       else
-        card.setStatus(result.step == InstallStep::hooks ? L("7 个事件", "7 events") : L("已装入", "Installed"));
+        card.setStatus(result.step == InstallStep::hooks ? wiredEventsText() : L("已装入", "Installed"));
     }
   }
   if (firstFailure) {

@@ -57,6 +57,8 @@ class InstallerWindowController : public std::enable_shared_from_this<InstallerW
   void showAppPlace();
   void showPrimary(std::string title, const DynamicColor& fill);
   std::string L(std::string_view zh, std::string_view en) const { return s_.lang.L(zh, en); }
+  // "10 events": how many of the client's events the hooks are wired to.
+  std::string wiredEventsText() const;
 
   InstallerWindowServices s_;
   std::unique_ptr<InstallerContent> content_;

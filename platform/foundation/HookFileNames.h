@@ -20,7 +20,11 @@ inline constexpr std::string_view kAgents = "agents-";                // agents 
 inline constexpr std::string_view kAgentStep = "agent-step-";         // + tty + "-" + agent id
 inline constexpr std::string_view kTranscript = "tp-";                // transcript path
 inline constexpr std::string_view kContext = "ctx-";                  // context tokens
+inline constexpr std::string_view kContextWindow = "ctxwin-";         // the model's context window, tokens
+inline constexpr std::string_view kStartModel = "model-";             // the model the session started with
 inline constexpr std::string_view kClearBoundary = "clear-boundary-"; // seconds since 1970
+inline constexpr std::string_view kSessions = "sessions-";            // the client's session ids of this process, a line each
+inline constexpr std::string_view kCarried = "carry-";                // tokens a resumed session spent before
 
 // Shared files.
 inline constexpr std::string_view kEventsLog = "events.jsonl";

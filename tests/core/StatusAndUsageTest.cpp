@@ -39,7 +39,11 @@ TEST(StatusPrecedence, TableOfCases) {
       {"idle newer on needs", S::needs, false, 0, 0, {"idle", 1001}, {S::paused, 0, 0}},
       {"busy newer on needs", S::needs, false, 0, 0, {"busy", 1001}, {S::working, 0, 0}},
       {"busy older on needs", S::needs, false, 0, 0, {"busy", 999}, {S::needs, 0, 0}},
-      {"busy on done", S::done, false, 0, 0, {"busy", 5000}, {S::done, 0, 0}},
+      // A compaction the user started: no hook says so, the client does.
+      {"busy newer on done", S::done, false, 0, 0, {"busy", 5000}, {S::working, 0, 0}},
+      {"busy older on done", S::done, false, 0, 0, {"busy", 999}, {S::done, 0, 0}},
+      {"busy newer on idle", S::done, true, 0, 0, {"busy", 5000}, {S::working, 0, 0}},
+      {"busy newer on done with a shell", S::done, false, 0, 1, {"busy", 5000}, {S::working, 1, 900}},
       {"idle keeps shells", S::idle, false, 0, 1, {"idle", 5000}, {S::done, 1, 900}},
       {"unknown cli word", S::needs, false, 0, 0, {"sleeping", 5000}, {S::needs, 0, 0}},
       {"paused stays", S::paused, false, 0, 1, {"busy", 5000}, {S::paused, 0, 0}},

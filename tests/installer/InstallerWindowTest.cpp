@@ -72,7 +72,7 @@ TEST_F(InstallerWindowTest, InstallShowsEveryStepAndEndsAllSet) {
   EXPECT_EQ(text("headline"), "All set");
   EXPECT_EQ(text("subhead"), "Restart a Claude Code session to see it light up");
   EXPECT_EQ(states(), (std::vector<S>{S::ok, S::ok, S::ok}));
-  EXPECT_EQ(statuses(), (std::vector<std::string>{"~/.local/share/glimmerpod", "7 events", "Installed"}));
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"~/.local/share/glimmerpod", "10 events", "Installed"}));
   EXPECT_EQ(primary().title(), "Launch Glimmerpod");
   EXPECT_EQ(primary().fill(), icolor::kDoneFill);
   EXPECT_TRUE(shown("primary"));

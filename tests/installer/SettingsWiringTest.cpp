@@ -28,13 +28,14 @@ json ownGroup(const std::string& argument) {
                      argument + R"("}]})");
 }
 
-// The seven wired events, each ending with our group.
-json sevenEvents() {
+// The wired events, each ending with our group.
+json wiredEvents() {
   json hooks = json::object();
   const std::pair<const char*, const char*> rows[] = {
       {"UserPromptSubmit", "working"}, {"PreToolUse", "working"}, {"PostToolUse", "working"},
       {"Stop", "done"},                {"Notification", "needs"}, {"PermissionRequest", "needs"},
-      {"SessionStart", "session-start"}};
+      {"SessionStart", "session-start"}, {"PreCompact", "working"},   {"PostCompact", "working"},
+      {"SessionEnd", "session-end"}};
   for (auto [event, argument] : rows) hooks[event] = json::array({ownGroup(argument)});
   return hooks;
 }
@@ -70,7 +71,7 @@ class SettingsWiringTest : public ::testing::Test {
 struct WireCase {
   const char* name;
   std::optional<std::string> before;  // nullopt: no file (and no .claude folder)
-  std::string after;                  // the expected settings, "hooks" merged with sevenEvents()
+  std::string after;                  // the expected settings, "hooks" merged with wiredEvents()
 };
 
 TEST_F(SettingsWiringTest, MergesAndKeepsEverythingElseAndIsStableWhenRepeated) {
@@ -115,8 +116,8 @@ TEST_F(SettingsWiringTest, MergesAndKeepsEverythingElseAndIsStableWhenRepeated) 
     std::string once = readText(settings());
     json expected = parsed(c.after);
     json hooks = expected.contains("hooks") ? expected["hooks"] : json::object();
-    const json seven = sevenEvents();
-    for (auto& [event, groups] : seven.items()) {
+    const json wired = wiredEvents();
+    for (auto& [event, groups] : wired.items()) {
       if (!hooks.contains(event)) hooks[event] = json::array();
       hooks[event].push_back(groups[0]);
     }
@@ -187,7 +188,7 @@ TEST_F(SettingsWiringTest, AFileThatIsNotAJsonObjectIsBackedUpAndRebuilt) {
     EXPECT_EQ(outcome.note, std::string("settings.json was unreadable — backed up as ") + kBackupName + ", rebuilt");
     EXPECT_EQ(readText(backup), content);
     EXPECT_EQ(testing::modeOf(backup), 0600u) << "the copy is the user's alone";
-    EXPECT_EQ(parsed(readText(settings())), json({{"hooks", sevenEvents()}}));
+    EXPECT_EQ(parsed(readText(settings())), json({{"hooks", wiredEvents()}}));
     EXPECT_EQ(testing::modeOf(settings()), 0644u);
     EXPECT_EQ(*files::listDir(claudeDir()), (std::vector<std::string>{"settings.json", kBackupName}));
     ASSERT_TRUE(files::remove(backup).ok());

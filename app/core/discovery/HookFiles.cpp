@@ -1,5 +1,7 @@
 #include "app/core/discovery/HookFiles.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -150,10 +152,20 @@ double HookFiles::stateMTime(const std::string& tty) const {
   return files_.get(path(kState, tty)).mtime;
 }
 
-std::int64_t HookFiles::contextTokens(const std::string& tty) const {
+std::int64_t HookFiles::wholeNumber(std::string_view prefix, const std::string& tty) const {
   if (tty.empty()) return 0;
-  const auto& data = text(path(kContext, tty));
+  const auto& data = text(path(prefix, tty));
   return data ? filevalues::parseInt64(text::trim(*data)).value_or(0) : 0;
+}
+
+std::int64_t HookFiles::contextTokens(const std::string& tty) const { return wholeNumber(kContext, tty); }
+
+std::int64_t HookFiles::contextWindow(const std::string& tty) const { return wholeNumber(kContextWindow, tty); }
+
+std::string HookFiles::startModel(const std::string& tty) const { return trimmedText(kStartModel, tty); }
+
+std::int64_t HookFiles::carriedTokens(const std::string& tty) const {
+  return std::max<std::int64_t>(0, wholeNumber(kCarried, tty));
 }
 
 double HookFiles::clearBoundary(const std::string& tty) const {

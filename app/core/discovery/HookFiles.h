@@ -47,12 +47,20 @@ class HookFiles {
 
   // Modification time of "state-<tty>" (0 when missing), when the state began.
   double stateMTime(const std::string& tty) const;
-  // "ctx-<tty>" and "clear-boundary-<tty>" (0 when missing or unusable).
+  // "ctx-<tty>", "ctxwin-<tty>" and "clear-boundary-<tty>" (0 when missing
+  // or unusable).
   std::int64_t contextTokens(const std::string& tty) const;
+  std::int64_t contextWindow(const std::string& tty) const;
+  // "carry-<tty>": what a resumed session spent before its process (0 when
+  // missing or unusable).
+  std::int64_t carriedTokens(const std::string& tty) const;
+  // "model-<tty>": the model the session started with; "" when missing.
+  std::string startModel(const std::string& tty) const;
   double clearBoundary(const std::string& tty) const;
 
  private:
   std::string trimmedText(std::string_view prefix, const std::string& tty) const;
+  std::int64_t wholeNumber(std::string_view prefix, const std::string& tty) const;
   const std::optional<std::string>& text(const std::string& path) const;
 
   std::string dataDir_;

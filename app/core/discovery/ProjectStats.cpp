@@ -1,5 +1,7 @@
 #include "app/core/discovery/ProjectStats.h"
 
+#include "app/core/discovery/ContextWindow.h"
+
 #include <simdjson.h>
 
 #include <vector>
@@ -54,9 +56,7 @@ std::optional<std::string> pickModelKey(const std::vector<std::string>& keys) {
 
 ProjectStats::ProjectStats(std::string claudeJsonPath) : path_(std::move(claudeJsonPath)) {}
 
-bool ProjectStats::isLongContextKey(std::string_view key) {
-  return containsText(key, "[1m]") || containsText(key, "fable-5") || containsText(key, "mythos-5");
-}
+bool ProjectStats::isLongContextKey(std::string_view key) { return isLongContextModel(key); }
 
 void ProjectStats::refresh() {
   auto info = files::stat(path_);
@@ -127,7 +127,7 @@ ProjectStats::ModelMap ProjectStats::loadModelKeyByCwd() {
 
 ProjectStats::LimitMap ProjectStats::ctxLimits(const ModelMap& modelKeys) {
   LimitMap out;
-  for (const auto& [cwd, key] : modelKeys) out[cwd] = isLongContextKey(key) ? 1000000 : 200000;
+  for (const auto& [cwd, key] : modelKeys) out[cwd] = isLongContextKey(key) ? kLongContextWindow : 200000;
   return out;
 }
 

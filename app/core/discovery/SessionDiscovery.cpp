@@ -8,8 +8,10 @@
 #include "app/core/desktop/DesktopFolders.h"
 #include "app/core/desktop/DesktopRowSource.h"
 #include "app/core/model/ModelLabel.h"
+#include "app/core/discovery/ContextWindow.h"
 #include "app/core/discovery/SessionUsage.h"
 #include "app/core/discovery/StatusPrecedence.h"
+#include "app/usage/Tok.h"
 #include "app/settings/AppSettings.h"
 #include "app/usage/EventsLog.h"
 #include "platform/foundation/Clock.h"
@@ -258,8 +260,10 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
       sessionUsage(terminalEvents_.eventsSince(s.tty, std::floor(boundary)), boundary, inFlight, t.now);
   row.workSec = usage.workSec;
   row.taskTitle = hooks_.sessionTitle(s.tty);
-  if (usage.tokens > 0) {
-    row.tokens = usage.tokens;
+  // A resumed session shows what it spent before this process too.
+  const std::int64_t tokens = Tok::addSaturating(usage.tokens, hooks_.carriedTokens(s.tty));
+  if (tokens > 0) {
+    row.tokens = tokens;
     row.tokensExact = true;
   } else {
     auto total = t.tokensByCwd.find(s.cwd);
@@ -268,7 +272,6 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
 
   std::optional<LiveInfo> info = transcripts_.liveInfo(s.tty);
   row.ctxTokens = info && info->ctxTokens > 0 ? info->ctxTokens : hooks_.contextTokens(s.tty);
-  row.ctxLimit = ProjectStats::ctxLimit(s.cwd, t.ctxLimitByCwd);
 
   std::string rawModel;
   if (info && info->model) {
@@ -279,6 +282,8 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
     rawModel = ProjectStats::modelKey(s.cwd, t.modelKeyByCwd);
   }
   row.model = modelLabel(rawModel);
+  row.ctxLimit = sessionContextLimit(hooks_.contextWindow(s.tty), hooks_.startModel(s.tty), rawModel,
+                                     ProjectStats::ctxLimit(s.cwd, t.ctxLimitByCwd));
 
   if (row.status == SessionStatus::working) row.step = hooks_.sessionStep(s.tty);
   row.agents = hooks_.backgroundAgents(s.tty, row.ctxLimit);

@@ -24,7 +24,12 @@ StatusDecision decideStatus(const StatusInputs& in,
   if (cli == "waiting") {
     out.status = SessionStatus::needs;
   } else if (cli == "busy") {
-    if (out.status == SessionStatus::needs && newer) out.status = SessionStatus::working;
+    // Work the hooks do not announce (a compaction the user asked for fires
+    // no prompt and no stop) still shows: a finished session the client
+    // calls busy since is working.
+    const bool lifted = out.status == SessionStatus::needs || out.status == SessionStatus::done ||
+                        out.status == SessionStatus::idle;
+    if (lifted && newer) out.status = SessionStatus::working;
   } else if (cli == "idle") {
     if ((out.status == SessionStatus::needs || out.status == SessionStatus::working) && newer) {
       out.status = SessionStatus::paused;

@@ -52,6 +52,26 @@ std::optional<LiveInfo> readRecord(od::parser& parser, const char* line, std::si
   return LiveInfo{std::move(model), total};
 }
 
+// The context a compaction left, from its boundary record (a "system"
+// record of subtype "compact_boundary" whose "compactMetadata" holds
+// "postTokens"); none for any other line.
+std::optional<std::int64_t> readCompactBoundary(od::parser& parser, const char* line, std::size_t length,
+                                                std::size_t capacity) {
+  od::document doc;
+  if (parser.iterate(line, length, capacity).get(doc) != simdjson::SUCCESS) return std::nullopt;
+  od::object record;
+  if (doc.get_object().get(record) != simdjson::SUCCESS) return std::nullopt;
+  auto type = hotjson::getStringView(record, "type");
+  if (!type || *type != "system" || !doc.is_alive()) return std::nullopt;
+  auto subtype = hotjson::getStringView(record, "subtype");
+  if (!subtype || *subtype != "compact_boundary" || !doc.is_alive()) return std::nullopt;
+  auto meta = hotjson::getObject(record, "compactMetadata");
+  if (!meta || !doc.is_alive()) return std::nullopt;
+  auto post = hotjson::getInt64(*meta, "postTokens");
+  if (!post || *post <= 0 || !doc.is_alive()) return std::nullopt;
+  return *post;
+}
+
 std::string stampOf(const files::FileInfo& info, std::string_view path) {
   std::string s(path);
   s += '|';
@@ -87,17 +107,28 @@ std::optional<LiveInfo> TranscriptReader::lastAssistantInfo(const std::string& p
   std::string_view all(buf.data(), length);
 
   od::parser parser;
+  // A compaction newer than every reply: its context until the next reply,
+  // with the model of the reply before it.
+  std::optional<std::int64_t> compacted;
   std::size_t end = length;
   while (end > 0) {
     std::size_t nl = all.rfind('\n', end - 1);
     std::size_t begin = nl == std::string_view::npos ? 0 : nl + 1;
     std::string_view line = all.substr(begin, end - begin);
     end = nl == std::string_view::npos ? 0 : nl;
-    if (line.empty() || line.find("\"usage\":") == std::string_view::npos) continue;
-    if (auto info = readRecord(parser, line.data(), line.size(), buf.size() - begin, skipSidechain)) {
+    if (line.empty()) continue;
+    const std::size_t capacity = buf.size() - begin;
+    if (!compacted && line.find("\"compact_boundary\"") != std::string_view::npos) {
+      compacted = readCompactBoundary(parser, line.data(), line.size(), capacity);
+      if (compacted) continue;
+    }
+    if (line.find("\"usage\":") == std::string_view::npos) continue;
+    if (auto info = readRecord(parser, line.data(), line.size(), capacity, skipSidechain)) {
+      if (compacted) info->ctxTokens = *compacted;
       return info;
     }
   }
+  if (compacted) return LiveInfo{std::nullopt, *compacted};
   return std::nullopt;
 }
 

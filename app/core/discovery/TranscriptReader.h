@@ -29,7 +29,9 @@ class TranscriptReader {
 
   // The newest assistant record with usage whose context total is above 0,
   // within the last kTailBytes of a file of `size` bytes. With skipSidechain,
-  // side-conversation records are passed over.
+  // side-conversation records are passed over. A compaction's boundary
+  // record newer than it gives the context instead (the compacted size),
+  // with that record's model; alone, the context without a model.
   static std::optional<LiveInfo> lastAssistantInfo(const std::string& path, std::uint64_t size,
                                                    bool skipSidechain);
 

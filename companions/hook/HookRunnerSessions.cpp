@@ -1,0 +1,94 @@
+// A client session's beginning and end: which sessions a terminal's process
+// has had, what a resumed one spent before, and at the end the calls the
+// turns did not count (SessionTally.h).
+#include <algorithm>
+
+#include "companions/hook/HookRunner.h"
+#include "companions/hook/HookText.h"
+#include "companions/hook/SessionTally.h"
+#include "platform/foundation/HookFileNames.h"
+#include "platform/foundation/Text.h"
+
+namespace gp::hook {
+namespace {
+
+using namespace hookfiles;
+
+// The events log is read whole to find a session's lines; one larger than
+// this is left alone (nothing is carried or settled).
+constexpr std::size_t kMaxLogBytes = 512u * 1024 * 1024;
+constexpr std::size_t kSessionsCap = 64 * 1024;
+
+std::vector<std::string> lines(std::string_view text) {
+  std::vector<std::string> out;
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::size_t nl = rest.find('\n');
+    std::string line = text::trim(rest.substr(0, nl));
+    if (!line.empty()) out.push_back(std::move(line));
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string HookRunner::sessionId() const {
+  std::string id = payloadString("session_id");
+  return isSafeFileKey(id) ? id : std::string();
+}
+
+void HookRunner::sessionBegun(std::string_view source) {
+  const std::string id = sessionId();
+  removeTerminalFile(kCarried);
+  if (id.empty()) {
+    removeTerminalFile(kSessions);
+    return;
+  }
+  // A clear starts another session in the same process, whose tally goes on.
+  std::string known = source == "clear" ? readTerminalFile(kSessions) : std::string();
+  if (!known.empty()) known += '\n';
+  writeTerminalFile(kSessions, known + id + "\n");
+  if (source != "resume") return;
+  // What the session spent before this process, so its row shows the whole.
+  auto log = store_.read(kEventsLog, kMaxLogBytes);
+  if (!log) return;
+  TokenCounts before;
+  for (const auto& [model, counts] : loggedSessionUsage(*log, id)) before.add(counts);
+  if (before.total() > 0) writeTerminalFile(kCarried, std::to_string(before.total()));
+}
+
+void HookRunner::sessionEnded() {
+  // A clear ends a session but not the process, whose tally goes on; the
+  // process's own end settles every session it had.
+  if (payloadString("reason") == "clear" || tty_.empty()) return;
+  const std::string id = sessionId();
+  const std::string transcript = transcriptPath();
+  if (id.empty() || transcript.empty()) return;
+  // Only a process whose start this hook saw wrote every line of its
+  // sessions with their ids; the lines of one started before are unknown.
+  const std::vector<std::string> sessions = lines(store_.read(fileFor(kSessions), kSessionsCap).value_or(""));
+  if (std::find(sessions.begin(), sessions.end(), id) == sessions.end()) return;
+  auto tally = readClientTally(transcript, id, in_.sessionEndWait);
+  if (!tally) return;
+
+  // A log that cannot be read says nothing of what was counted.
+  auto log = store_.read(kEventsLog, kMaxLogBytes);
+  if (!log) return;
+  ModelCounts logged;
+  for (const std::string& session : sessions) {
+    for (const auto& [model, counts] : loggedSessionUsage(*log, session)) logged[model].add(counts);
+  }
+  for (const auto& [model, counts] : uncountedUsage(*tally, logged)) {
+    EventLine line = eventLine("tally", "");
+    line.callsKnown = false;
+    line.usage = TurnUsage{};
+    line.usage->inputTokens = counts.in;
+    line.usage->outputTokens = counts.out;
+    line.usage->cacheWriteTokens = counts.cacheW;
+    line.usage->cacheReadTokens = counts.cacheR;
+    line.usage->model = model;
+    appendLine(line);
+  }
+}
+
+}  // namespace gp::hook

@@ -1,0 +1,156 @@
+#include "companions/hook/SessionTally.h"
+
+#include <algorithm>
+
+#include "companions/hook/BackwardLineReader.h"
+#include "companions/hook/JsonDoc.h"
+#include "companions/hook/TranscriptFollower.h"
+#include "companions/hook/TurnUsage.h"
+
+namespace gp::hook {
+namespace {
+
+std::int64_t addHeld(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
+}
+
+// A count as a record may hold it: whole, not negative, not absurd.
+std::int64_t saneCount(const JsonValue& v) {
+  auto n = v.int64();
+  return n && *n >= 0 && *n <= kMaxRecordTokens ? *n : 0;
+}
+
+TokenCounts loggedCounts(const JsonValue& line) {
+  return {saneCount(line["tok_in"]), saneCount(line["tok_out"]), saneCount(line["tok_cache_w"]),
+          saneCount(line["tok_cache_r"])};
+}
+
+std::optional<JsonDoc> parseRecord(std::string_view line) {
+  auto doc = JsonDoc::parse(line);
+  if (!doc || !doc->root().isObject()) return std::nullopt;
+  return doc;
+}
+
+// One name for a model whatever the case and the long-context suffix.
+std::string modelKey(std::string_view model) {
+  std::string key(model);
+  for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  if (auto at = key.find("[1m]"); at != std::string::npos) key.erase(at, 4);
+  return key;
+}
+
+// The tally is written at the end of the transcript: a look back this far
+// that meets no tally nor any talk gives up.
+constexpr std::uint64_t kMaxTallyLookBack = 16ull * 1024 * 1024;
+
+std::int64_t lacking(std::int64_t have, std::int64_t want) { return want > have ? want - have : 0; }
+
+}  // namespace
+
+std::int64_t TokenCounts::total() const { return addHeld(addHeld(in, out), addHeld(cacheW, cacheR)); }
+
+void TokenCounts::add(const TokenCounts& o) {
+  in = addHeld(in, o.in);
+  out = addHeld(out, o.out);
+  cacheW = addHeld(cacheW, o.cacheW);
+  cacheR = addHeld(cacheR, o.cacheR);
+}
+
+ModelCounts loggedSessionUsage(std::string_view log, std::string_view session) {
+  ModelCounts out;
+  if (session.empty()) return out;
+  // The writer puts the id in as it is: only lines holding it are parsed.
+  std::string needle = "\"session\":\"";
+  needle += session;
+  needle += '"';
+  std::size_t from = 0;
+  while ((from = log.find(needle, from)) != std::string_view::npos) {
+    const std::size_t newline = log.rfind('\n', from);
+    const std::size_t start = newline == std::string_view::npos ? 0 : newline + 1;
+    const std::size_t end = log.find('\n', from);
+    if (end == std::string_view::npos) break;  // a line still being written is not there yet
+    auto doc = parseRecord(log.substr(start, end - start));
+    if (doc && doc->root()["session"].string() == session) {
+      const JsonValue line = doc->root();
+      out[std::string(line["model"].string().value_or(""))].add(loggedCounts(line));
+    }
+    from = end;
+  }
+  return out;
+}
+
+bool ClientTallyScanner::take(std::string_view line) {
+  if (line.find("\"cost-state\"") != std::string_view::npos) {
+    auto doc = parseRecord(line);
+    if (!doc) return true;
+    const JsonValue record = doc->root();
+    if (record["type"].string() != "cost-state" || record["sessionId"].string() != session_) return true;
+    ModelCounts tally;
+    for (const auto& [model, use] : record["modelUsage"].members()) {
+      if (!use.isObject()) continue;
+      tally[std::string(model)].add({saneCount(use["inputTokens"]), saneCount(use["outputTokens"]),
+                                     saneCount(use["cacheCreationInputTokens"]),
+                                     saneCount(use["cacheReadInputTokens"])});
+    }
+    tally_ = std::move(tally);
+    return false;
+  }
+  if (mustFollowTalk_ && (line.find("\"type\":\"user\"") != std::string_view::npos ||
+                          line.find("\"type\":\"assistant\"") != std::string_view::npos)) {
+    auto doc = parseRecord(line);
+    if (!doc) return true;
+    auto type = doc->root()["type"].string();
+    if (type == "user" || type == "assistant") return false;  // the tally, if any, is older
+  }
+  return true;
+}
+
+std::optional<ModelCounts> readClientTally(const std::string& transcript, const std::string& session,
+                                           double waitSeconds) {
+  const double deadline = TranscriptFollower::now() + waitSeconds;
+  // Following starts before the look back, so a record written in between is seen.
+  auto follower = waitSeconds > 0 ? TranscriptFollower::open(transcript) : std::nullopt;
+  ClientTallyScanner scanner(session, true);
+  if (auto reader = BackwardLineReader::open(transcript, kMaxTallyLookBack)) {
+    while (auto line = reader->previous()) {
+      if (!scanner.take(*line)) break;
+    }
+  }
+  if (scanner.tally() || !follower) return scanner.tally();
+  ClientTallyScanner fresh(session, false);
+  follower->waitFor([&](std::string_view line) { return !fresh.take(line); }, deadline);
+  return fresh.tally();
+}
+
+std::vector<std::pair<std::string, TokenCounts>> uncountedUsage(const ModelCounts& tally, const ModelCounts& logged) {
+  ModelCounts have, want;
+  TokenCounts haveAll, wantAll;
+  for (const auto& [model, c] : logged) {
+    have[modelKey(model)].add(c);
+    haveAll.add(c);
+  }
+  for (const auto& [model, c] : tally) {
+    want[modelKey(model)].add(c);
+    wantAll.add(c);
+  }
+  // What the log lacks in all, each count on its own: the most the lines may add.
+  TokenCounts room{lacking(haveAll.in, wantAll.in), lacking(haveAll.out, wantAll.out),
+                   lacking(haveAll.cacheW, wantAll.cacheW), lacking(haveAll.cacheR, wantAll.cacheR)};
+  std::vector<std::pair<std::string, TokenCounts>> out;
+  for (const auto& [model, c] : tally) {
+    const std::string key = modelKey(model);
+    if (want.find(key) == want.end()) continue;
+    const TokenCounts& h = have[key];
+    const TokenCounts& w = want[key];
+    TokenCounts add{std::min(lacking(h.in, w.in), room.in), std::min(lacking(h.out, w.out), room.out),
+                    std::min(lacking(h.cacheW, w.cacheW), room.cacheW), std::min(lacking(h.cacheR, w.cacheR), room.cacheR)};
+    want.erase(key);  // a model named twice (by case or suffix) is settled once
+    if (!add.any()) continue;
+    room = {room.in - add.in, room.out - add.out, room.cacheW - add.cacheW, room.cacheR - add.cacheR};
+    out.emplace_back(model, add);
+  }
+  return out;
+}
+
+}  // namespace gp::hook
