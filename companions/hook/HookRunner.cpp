@@ -145,14 +145,15 @@ void HookRunner::sessionStarted() {
   if (tty_.empty()) return;
   // The model as the user picked it: its name tells a long context ("[1m]")
   // where the replies' records do not.
+  // A resumed session's start does not name it: the one it had stays.
+  std::string source = payloadString("source");
   if (std::string model = singleLine(payloadString("model"), kModelMax); !model.empty()) {
     writeTerminalFile(kStartModel, model);
-  } else {
+  } else if (source != "resume") {
     removeTerminalFile(kStartModel);
   }
   // A compaction goes on in the same conversation: the task, its title and
   // its agents stay, and the session works until the compaction has ended.
-  std::string source = payloadString("source");
   if (source == "compact") {
     setState("working");
     return;
@@ -161,6 +162,10 @@ void HookRunner::sessionStarted() {
   for (std::string_view prefix : {kTitle, kStep, kContext, kContextWindow, kBackground}) removeTerminalFile(prefix);
   clearAgents();
   sessionBegun(source);
+  // A resumed session says how large its context is before any reply.
+  if (auto ctx = p_["context_tokens"].int64(); ctx && *ctx > 0 && *ctx <= kMaxRecordTokens) {
+    writeTerminalFile(kContext, std::to_string(*ctx));
+  }
   if (source == "clear") {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.3f", std::isfinite(in_.now) && in_.now > 0 ? in_.now : 0.0);

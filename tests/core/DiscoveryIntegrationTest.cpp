@@ -153,11 +153,30 @@ TEST_F(RealSessionTest, FetchRowsFindsTheSession) {
   EXPECT_EQ(row->step, "");
 
   // Claude Code's own session file says it waits for the user.
-  home.write(".claude/sessions/" + std::to_string(session->pid()) + ".json",
-             "{\"pid\":" + std::to_string(session->pid()) + ",\"status\":\"waiting\",\"statusUpdatedAt\":1}");
+  const std::string sessionFile = ".claude/sessions/" + std::to_string(session->pid()) + ".json";
+  home.write(sessionFile, "{\"pid\":" + std::to_string(session->pid()) + ",\"status\":\"waiting\",\"statusUpdatedAt\":1}");
   row = rowOfSession(discovery);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->status, SessionStatus::needs);
+  // Or that it works again since the turn ended, with no hook to say so (a
+  // compaction the user asked for).
+  home.write(sessionFile, "{\"pid\":" + std::to_string(session->pid()) +
+                              ",\"status\":\"busy\",\"statusUpdatedAt\":" +
+                              std::to_string(static_cast<std::int64_t>(clock.now() * 1000)) + "}");
+  row = rowOfSession(discovery);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->status, SessionStatus::working);
+
+  // The window: what the client said, else the long-context model's; a
+  // resumed session's tokens include what it spent before.
+  EXPECT_EQ(row->ctxLimit, 1000000);  // the transcript's model
+  hook("ctxwin-", "200000\n");
+  hook("carry-", "5000\n");
+  row = rowOfSession(discovery);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->ctxLimit, 200000);
+  EXPECT_EQ(row->tokens, 5000);
+  EXPECT_TRUE(row->tokensExact);
 
   // Gone from the process table, gone from the rows.
   session.reset();

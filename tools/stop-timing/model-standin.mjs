@@ -5,20 +5,36 @@
 // one reply that ends it, with counts of its own; the turn the client starts
 // when the agent is done (a "<task-notification>" prompt) gets one reply.
 // Requests without tools (titles, summaries) get a short text.
-// Usage: node model-standin.mjs PORT LOGFILE
+//
+// For capture.sh: the client's compaction request (its last user message asks
+// for a summary of the conversation; it carries the tools like any other)
+// gets a summary text with 3333 in, 30 out and no cache counts. In a turn
+// whose prompt holds "BIGCONTEXT", the reply that ends the turn reports a
+// nearly full context (190,000 tokens in all; 990,000 when the prompt says
+// "BIGCONTEXT1M" or the request asks for the 1M context), so the client
+// compacts by itself before the next turn's first request; with "EARLY" in
+// the prompt as well, every reply of the turn does, so it compacts inside the
+// turn. Requests without tools (titles) never report a full context. The summary
+// comes 1.5 s late, so that what the client shows meanwhile can be seen.
+// With a third argument, every request's headers and body are written into
+// that folder as <n>.json.
+// Usage: node model-standin.mjs PORT LOGFILE [BODYDIR]
 import http from 'node:http';
 import fs from 'node:fs';
 
 const port = Number(process.argv[2] || 8765);
 const logFile = process.argv[3] || '/dev/null';
+const bodyDir = process.argv[4] || '';
 let counter = 0;
+let requests = 0;
 
 function log(line) {
   fs.appendFileSync(logFile, `${new Date().toISOString()} ${line}\n`);
 }
 
+// The client puts notes of its own in "system" messages between the others.
 function lastUserHasToolResult(body) {
-  const messages = body.messages || [];
+  const messages = (body.messages || []).filter((m) => m.role !== 'system');
   const last = messages[messages.length - 1];
   if (!last || last.role !== 'user' || !Array.isArray(last.content)) return false;
   return last.content.some((part) => part.type === 'tool_result');
@@ -55,7 +71,48 @@ function agentReply(body) {
   };
 }
 
-function replyFor(body) {
+// The text of the last user message that is not only tool results: the
+// prompt of the turn being answered.
+function promptText(body) {
+  const messages = body.messages || [];
+  for (let i = messages.length - 1; i >= 0; i--) {
+    const m = messages[i];
+    if (m.role !== 'user') continue;
+    if (Array.isArray(m.content) && m.content.every((part) => part.type === 'tool_result')) continue;
+    return textOf(m);
+  }
+  return '';
+}
+
+function isCompaction(body) {
+  const messages = (body.messages || []).filter((m) => m.role !== 'system');
+  const last = textOf(messages[messages.length - 1]);
+  return /summary of the conversation|summarize the conversation|detailed summary/i.test(last);
+}
+
+// Counts that fill the context: 190,000 in all, or 990,000 for a 1M window.
+function bigUsage(body, headers, reply) {
+  const prompt = promptText(body);
+  if (!prompt.includes('BIGCONTEXT') || !(body.tools || []).length) return undefined;
+  if (reply.stop !== 'end_turn' && !prompt.includes('EARLY')) return undefined;
+  const million = prompt.includes('BIGCONTEXT1M') || /\[1m\]/i.test(body.model || '')
+    || /context-1m/.test(String(headers['anthropic-beta'] || ''));
+  return { input_tokens: 1500, cache_creation_input_tokens: 200, cache_read_input_tokens: million ? 988300 : 188300 };
+}
+
+function replyFor(body, headers = {}) {
+  if (isCompaction(body)) {
+    const text = '<summary>\nThe user asked to run the wait command; it ran (echo ok) and printed ok.\n</summary>';
+    return { stop: 'end_turn', output: 30, block: { type: 'text', text: '' }, delta: { type: 'text_delta', text },
+             usage: { input_tokens: 3333, cache_creation_input_tokens: 0, cache_read_input_tokens: 0 }, compaction: true,
+             delayMs: 1500 };
+  }
+  const reply = ordinaryReply(body);
+  const big = bigUsage(body, headers, reply);
+  return big ? { ...reply, usage: big } : reply;
+}
+
+function ordinaryReply(body) {
   const agent = agentReply(body);
   if (agent) return agent;
   const hasBash = (body.tools || []).some((t) => t.name === 'Bash');
@@ -111,13 +168,18 @@ http.createServer((req, res) => {
       res.end(JSON.stringify({ input_tokens: 100 }));
       return;
     }
+    if (bodyDir) {
+      fs.writeFileSync(`${bodyDir}/${String(++requests).padStart(3, '0')}.json`,
+                       JSON.stringify({ method: req.method, url: req.url, headers: req.headers, body }, null, 1));
+    }
     if (req.method === 'POST' && path.endsWith('/v1/messages')) {
-      const reply = replyFor(body);
+      const reply = replyFor(body, req.headers);
       const model = body.model || 'claude-standin';
       // The agent takes a moment, so that the turn that launched it ends first.
       setTimeout(() => {
         const id = body.stream ? send(res, reply, model) : sendWhole(res, reply, model);
-        log(`${req.method} ${req.url} stream=${!!body.stream} tools=${(body.tools || []).length} -> ${id} ${reply.stop}`);
+        const kind = reply.compaction ? ' compaction' : reply.usage ? ` in=${reply.usage.input_tokens}+${reply.usage.cache_creation_input_tokens}+${reply.usage.cache_read_input_tokens}` : '';
+        log(`${req.method} ${req.url} model=${model} stream=${!!body.stream} tools=${(body.tools || []).length} -> ${id} ${reply.stop}${kind}`);
       }, reply.delayMs || 0);
       return;
     }
