@@ -3,6 +3,7 @@
 // lines, each one JSON object.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,7 @@ class QuietSounds : public gp::hook::SoundPlayer {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace gp::hook;
   if (size < 1) return 0;
-  static const char* const kWords[] = {"working", "done", "needs", "session-start"};
+  static const char* const kWords[] = {"working", "done", "needs", "session-start", "session-end"};
   const std::string dir = gp::fuzz::scratchDir() + "/data";
   static HookFileStore store(dir, [](const std::string&) {});
   static const bool prepared = store.prepare();
@@ -31,13 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gp::fuzz::emptyDir(dir);
 
   HookInput input;
-  input.status = kWords[data[0] % 4];
+  input.status = kWords[data[0] % std::size(kWords)];
   input.payload.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
   input.terminal = (data[0] & 4) ? "pts7" : "";
   input.ownCwd = "/nonexistent/fallback";
   input.now = 1'800'000'000.5;
   input.date = "2027-01-15";
   input.turnEndWait = 0;
+  input.sessionEndWait = 0;
   QuietSounds sounds;
   HookRunner(input, store, sounds).run();
 
