@@ -170,7 +170,8 @@ void runLoop(benchmark::State& state, const std::string& word, const std::string
   // The hook must have found the terminal and written its state.
   std::string name = terminal();
   std::string state_file = scratch().dir + "/.claude/glimmerpod/state-pts" + name.substr(name.rfind('/') + 1);
-  if (word != "not-a-status" && ::access(state_file.c_str(), F_OK) != 0) state.SkipWithError("no state file written");
+  const bool writesState = word != "not-a-status" && word != "session-end";
+  if (writesState && ::access(state_file.c_str(), F_OK) != 0) state.SkipWithError("no state file written");
 }
 
 const char* kPreToolUse =
@@ -269,6 +270,12 @@ void BM_HookSessionEnd30MBLog(benchmark::State& state) {
                                        R"(","cwd":"/home/dev/proj","hook_event_name":"SessionEnd","reason":"prompt_input_exit"})");
   }();
   runLoop(state, "session-end", payload);
+  // The first run settled the session: its tally line is the log's last.
+  std::ifstream log(scratch().dir + "/.claude/glimmerpod/events.jsonl", std::ios::binary | std::ios::ate);
+  log.seekg(-400, std::ios::end);
+  std::string tail(400, '\0');
+  log.read(tail.data(), 400);
+  if (tail.find("\"event\":\"tally\"") == std::string::npos) state.SkipWithError("no tally line written");
 }
 
 BENCHMARK(BM_HookStartOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();

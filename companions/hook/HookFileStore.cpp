@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace gp::hook {
@@ -151,6 +153,51 @@ std::optional<std::string> HookFileStore::read(std::string_view name, std::size_
   }
   ::close(fd);
   return out;
+}
+
+bool HookFileStore::readLines(std::string_view name, const std::function<void(std::string_view)>& take,
+                              std::size_t chunk, std::size_t maxLine) const {
+  if (fd_ < 0 || !plainName(name)) return false;
+  int fd = ::openat(fd_, std::string(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::string buf(std::max<std::size_t>(chunk, 4096), '\0');
+  std::size_t held = 0;       // bytes of a line not handed over yet
+  bool skipping = false;      // inside a line longer than maxLine
+  while (ok) {
+    if (held == buf.size()) {
+      if (buf.size() >= maxLine) {
+        skipping = true;  // the line is dropped; what follows its line feed counts
+        held = 0;
+      } else {
+        buf.resize(std::min(buf.size() * 2, maxLine));
+      }
+    }
+    ssize_t n = ::read(fd, buf.data() + held, buf.size() - held);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    const std::size_t end = held + static_cast<std::size_t>(n);
+    std::string_view data(buf.data(), end);
+    std::size_t start = 0;
+    if (skipping) {
+      const std::size_t nl = data.find('\n', held);
+      if (nl == std::string_view::npos) {
+        held = 0;
+        continue;
+      }
+      skipping = false;
+      start = nl + 1;
+    }
+    const std::size_t last = data.rfind('\n');
+    if (last != std::string_view::npos && last >= start) take(data.substr(start, last + 1 - start));
+    const std::size_t keep = last == std::string_view::npos || last < start ? start : last + 1;
+    held = end - keep;
+    std::memmove(buf.data(), buf.data() + keep, held);
+  }
+  ::close(fd);
+  return ok;
 }
 
 int HookFileStore::openAppend(const std::string& name) const {

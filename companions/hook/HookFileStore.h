@@ -49,6 +49,14 @@ class HookFileStore {
   // missing, a link, not a regular file, or longer than `cap`.
   std::optional<std::string> read(std::string_view name, std::size_t cap = 64 * 1024) const;
 
+  // A regular file's whole lines, in order, handed to `take` a run of lines
+  // at a time (each run ends with a line feed), through one buffer of about
+  // `chunk` bytes: a long file costs no more memory than that. A last line
+  // without its line feed is not handed over; a line longer than `maxLine`
+  // is passed over. False when the file cannot be opened or read to its end.
+  bool readLines(std::string_view name, const std::function<void(std::string_view)>& take,
+                 std::size_t chunk = 1 << 20, std::size_t maxLine = 16 << 20) const;
+
   // Appends `line` (which ends in a line feed) in a single write, holding a
   // lock on the file so parallel hooks take turns. When the file's last byte
   // is not a line feed (a line cut short by a full disk), one is written

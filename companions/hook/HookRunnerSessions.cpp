@@ -14,9 +14,6 @@ namespace {
 
 using namespace hookfiles;
 
-// The events log is read whole to find a session's lines; one larger than
-// this is left alone (nothing is carried or settled).
-constexpr std::size_t kMaxLogBytes = 512u * 1024 * 1024;
 constexpr std::size_t kSessionsCap = 64 * 1024;
 
 std::vector<std::string> lines(std::string_view text) {
@@ -50,10 +47,10 @@ void HookRunner::sessionBegun(std::string_view source) {
   writeTerminalFile(kSessions, known + id + "\n");
   if (source != "resume") return;
   // What the session spent before this process, so its row shows the whole.
-  auto log = store_.read(kEventsLog, kMaxLogBytes);
-  if (!log) return;
+  ModelCounts logged;
+  if (!store_.readLines(kEventsLog, [&](std::string_view lines) { addLoggedSessionUsage(lines, id, logged); })) return;
   TokenCounts before;
-  for (const auto& [model, counts] : loggedSessionUsage(*log, id)) before.add(counts);
+  for (const auto& [model, counts] : logged) before.add(counts);
   if (before.total() > 0) writeTerminalFile(kCarried, std::to_string(before.total()));
 }
 
@@ -72,12 +69,11 @@ void HookRunner::sessionEnded() {
   if (!tally) return;
 
   // A log that cannot be read says nothing of what was counted.
-  auto log = store_.read(kEventsLog, kMaxLogBytes);
-  if (!log) return;
   ModelCounts logged;
-  for (const std::string& session : sessions) {
-    for (const auto& [model, counts] : loggedSessionUsage(*log, session)) logged[model].add(counts);
-  }
+  const bool read = store_.readLines(kEventsLog, [&](std::string_view lines) {
+    for (const std::string& session : sessions) addLoggedSessionUsage(lines, session, logged);
+  });
+  if (!read) return;
   for (const auto& [model, counts] : uncountedUsage(*tally, logged)) {
     EventLine line = eventLine("tally", "");
     line.callsKnown = false;

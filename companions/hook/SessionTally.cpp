@@ -1,5 +1,7 @@
 #include "companions/hook/SessionTally.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "companions/hook/BackwardLineReader.h"
@@ -59,13 +61,23 @@ void TokenCounts::add(const TokenCounts& o) {
 
 ModelCounts loggedSessionUsage(std::string_view log, std::string_view session) {
   ModelCounts out;
-  if (session.empty()) return out;
+  addLoggedSessionUsage(log, session, out);
+  return out;
+}
+
+void addLoggedSessionUsage(std::string_view log, std::string_view session, ModelCounts& out) {
+  if (session.empty()) return;
   // The writer puts the id in as it is: only lines holding it are parsed.
   std::string needle = "\"session\":\"";
   needle += session;
   needle += '"';
+  // memmem, not find(): the needle starts with a quote, the log's most common byte.
+  auto next = [&](std::size_t from) -> std::size_t {
+    const void* at = ::memmem(log.data() + from, log.size() - from, needle.data(), needle.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - log.data()) : std::string_view::npos;
+  };
   std::size_t from = 0;
-  while ((from = log.find(needle, from)) != std::string_view::npos) {
+  while ((from = next(from)) != std::string_view::npos) {
     const std::size_t newline = log.rfind('\n', from);
     const std::size_t start = newline == std::string_view::npos ? 0 : newline + 1;
     const std::size_t end = log.find('\n', from);
@@ -77,7 +89,6 @@ ModelCounts loggedSessionUsage(std::string_view log, std::string_view session) {
     }
     from = end;
   }
-  return out;
 }
 
 bool ClientTallyScanner::take(std::string_view line) {

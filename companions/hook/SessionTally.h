@@ -27,8 +27,11 @@ struct TokenCounts {
 // Counts by model identifier ("" for lines without a model).
 using ModelCounts = std::map<std::string, TokenCounts>;
 
-// The tokens of the log's lines that name `session` (every line with counts:
-// turns, agents, earlier tallies), by model. `log` is the whole log.
+// Adds the tokens of the lines that name `session` (every line with counts:
+// turns, agents, earlier tallies) to `counts`, by model. `lines` are whole
+// lines of the events log; a last line without its line feed is left out.
+void addLoggedSessionUsage(std::string_view lines, std::string_view session, ModelCounts& counts);
+// The same over a whole log.
 ModelCounts loggedSessionUsage(std::string_view log, std::string_view session);
 
 // The newest "cost-state" record of `session` among `lines` (a transcript's

@@ -103,6 +103,33 @@ TEST(HookFiles, AFolderThatIsALinkOrSomeoneElsesIsRefusedAndAnOpenOneTightened) 
   }
 }
 
+// A log read a buffer at a time hands over exactly its whole lines, however
+// they fall across the buffer's edges; a line too long is passed over, and
+// one still being written is not there yet.
+TEST(HookFiles, ALongFilesLinesComeWholeThroughOneBuffer) {
+  TempDir dir;
+  HookFileStore store(dir.path());
+  ASSERT_TRUE(store.prepare());
+  std::string lines, expected;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string line = std::string(static_cast<std::size_t>(i * 7919 % 900), 'a' + i % 26) + "\n";
+    lines += line;
+    expected += line;
+    if (i == 1000) lines += std::string(20000, 'x') + "\n";  // too long: passed over
+  }
+  ASSERT_TRUE(store.write("events.jsonl", lines + "{\"half\":"));
+  std::string got;
+  std::size_t runs = 0;
+  EXPECT_TRUE(store.readLines("events.jsonl", [&](std::string_view run) {
+    EXPECT_EQ(run.back(), '\n');
+    got += run;
+    ++runs;
+  }, 4096, 16384));
+  EXPECT_EQ(got, expected);
+  EXPECT_GT(runs, 100u);  // it went through the small buffer
+  EXPECT_FALSE(store.readLines("missing.jsonl", [](std::string_view) {}));
+}
+
 TEST(HookFiles, WritesReplaceWholeFilesKeepTheirModeAndNeverFollowLinks) {
   TempDir dir;
   HookFileStore store(dir.path());
