@@ -21,7 +21,7 @@ void OneShotRing::dismiss() {
   anchorClickLocal_.cancel();
   observers_.clear();
   timeout_.invalidate();
-  // The cover flag outlives the ring: the watch keeps running while it is set.
+  // The parked flag outlives the ring: the watch keeps running while it is set.
   shown_ = Shown{};
   display_.hide();
 }

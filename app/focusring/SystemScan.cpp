@@ -8,7 +8,6 @@ namespace gp {
 
 namespace {
 
-constexpr double kCoverShare = 0.95;
 constexpr double kMinVisibleAlpha = 0.01;
 
 bool intersects(const ScreenRect& a, const ScreenRect& b) {
@@ -21,19 +20,22 @@ bool readable(const ScreenRect& r) {
 
 }  // namespace
 
-SystemScan scanSystem(const std::vector<WindowInfo>& windows, pid_t coverOwner,
-                      const std::vector<ScreenInfo>& screens, std::uint32_t anchor) {
+SystemScan scanSystem(const std::vector<WindowInfo>& windows, const std::vector<ScreenInfo>& screens,
+                      std::uint32_t anchor) {
   if (screens.empty()) return {};
   const double primary = primaryScreenHeight(screens);
   std::vector<ScreenRect> areas;
   for (const ScreenInfo& s : screens) areas.push_back(serverFrame(s, primary));
 
   bool parked = false, found = false, visible = false;
+  bool ordinaryInFront = false;  // the full-screen test ends at the first ordinary window
   for (const WindowInfo& w : windows) {
     if (!readable(w.bounds)) continue;
-    if (!parked && w.ownerPid == coverOwner && w.layer > 0) {
-      for (const ScreenRect& s : areas) {
-        if (w.bounds.width >= kCoverShare * s.width && w.bounds.height >= kCoverShare * s.height) parked = true;
+    if (!parked && !ordinaryInFront) {
+      if (w.fullScreen && w.number != anchor) {
+        parked = true;
+      } else if (w.layer == 0) {
+        ordinaryInFront = true;
       }
     }
     if (anchor > 0 && w.number == anchor) {

@@ -5,7 +5,6 @@
 #include "platform/foundation/WeakCallback.h"
 #include "platform/system/Screens.h"
 #include "platform/system/WindowList.h"
-#include "platform/system/Workspace.h"
 
 namespace gp {
 
@@ -44,15 +43,8 @@ void SystemWatch::tick() {
   }
   queue_.post<SystemWatch>(self_, 0, [anchor](SystemWatch& watch) {
     const FocusRingServices& services = watch.services_;
-    pid_t coverOwner = -1;
-    for (const RunningApplication& app : services.workspace.runningApplications()) {
-      if (app.bundleIdentifier == kCoverOwnerBundleId) {
-        coverOwner = app.pid;
-        break;
-      }
-    }
-    const SystemScan scan = scanSystem(services.windows.windows(WindowList::Option::OnScreenOnly), coverOwner,
-                                       services.screens.screens(), anchor);
+    const SystemScan scan =
+        scanSystem(services.windows.windows(WindowList::Option::OnScreenOnly), services.screens.screens(), anchor);
     services.loop.async([weak = watch.self_, scan] {
       if (auto w = weak.lock()) w->hooks_.scanned(scan);
     });

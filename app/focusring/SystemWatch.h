@@ -1,8 +1,8 @@
 #pragma once
 // The system watch: every 0.25 s, while a one-shot ring shows, always-on
-// rings are up or the desktop is covered, the window list is read on the ring
-// queue; the main thread learns whether a full-screen cover hides the desktop
-// (the rings are then parked, hidden) and whether the shown ring's anchor
+// rings are up or they are parked, the window list is read on the ring
+// queue; the main thread learns whether another window shown full screen is
+// in front (the rings are then parked, hidden) and whether the shown ring's anchor
 // window is off screen. It stops by itself when there is nothing to watch and
 // is started again by the next ring. Main thread, but for the reading.
 #include <cstdint>
@@ -21,8 +21,6 @@ class RingQueue;
 class SystemWatch {
  public:
   static constexpr double kWatchPeriod = 0.25;
-  // The process that owns full-screen covers of the desktop (its bundle identifier).
-  static constexpr const char* kCoverOwnerBundleId = "com.apple.dock";
 
   // What the watch serves, asked and told on the main thread.
   struct Hooks {
@@ -47,7 +45,7 @@ class SystemWatch {
   void ensure();
   void stop();
   bool running() const { return timer_.isValid(); }
-  // A full-screen cover hides the desktop; the rings stay hidden.
+  // Another window shown full screen is in front; the rings stay hidden.
   bool parked() const { return parked_; }
   // Records the parking a scan found; true when it changed.
   bool park(bool parked);

@@ -7,7 +7,7 @@
 //  - AlwaysOnRings: a ring around every editor pane that hosts a watched
 //    session, kept in step with the rows at every publish;
 //  - PaneScanner: on the ring queue, which pane belongs to which shell;
-//  - SystemWatch: hides the rings while a full-screen cover hides the desktop
+//  - SystemWatch: hides the rings while another window shown full screen is in front
 //    or the one-shot ring's window is off screen;
 // and RingQueueState, everything the ring queue keeps between its tasks,
 // each of whose methods checks that it runs there. The service owns them,
@@ -103,7 +103,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   bool listening() const { return oneShot_.listening(); }
   bool reorderingOnClicks() const { return oneShot_.reorderingOnClicks(); }
   bool timeoutArmed() const { return oneShot_.timeoutArmed(); }
-  // A full-screen cover hides the desktop; the system watch runs.
+  // Another window shown full screen is in front; the system watch runs.
   bool systemParked() const { return watch_.parked(); }
   bool watchingSystem() const { return watch_.running(); }
   SerialQueue& queue() { return queue_.queue(); }

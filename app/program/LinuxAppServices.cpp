@@ -3,7 +3,6 @@
 #include "platform/foundation/AllocatorTuning.h"
 #include "platform/foundation/Files.h"
 #include "platform/system/InotifyDirectoryWatcher.h"
-#include "platform/system/ProcessScriptRunner.h"
 
 namespace gp {
 
@@ -22,11 +21,6 @@ LinuxAppServices::LinuxAppServices() : home_(files::homeDir()) {
   desktop_ = startLinuxDesktop(environment_, &clock_.media());
   if (desktop_.problem) problems_.push_back("scene: " + *desktop_.problem);
   desktopServices_ = makeSimulatedServices(desktop_.desktop, loop_);
-  // A system with the scripting interpreter runs the jump's scripts for real
-  // (stopped after 2 s); a scene's desktop answers them itself.
-  constexpr const char* kInterpreter = "/usr/bin/osascript";
-  if (!environment_.has("GLIMMERPOD_SCENE") && files::exists(kInterpreter))
-    desktopServices_.scriptRunner = std::make_shared<ProcessScriptRunner>(kInterpreter);
 }
 
 LinuxAppServices::~LinuxAppServices() = default;

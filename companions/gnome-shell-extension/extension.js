@@ -47,6 +47,7 @@ function describe(w, stacking) {
     active: global.display.focus_window === w,
     minimized: w.minimized,
     normal: type === Meta.WindowType.NORMAL || type === Meta.WindowType.DIALOG,
+    fullscreen: w.is_fullscreen(),
     stacking: stacking,
   };
 }

@@ -60,6 +60,7 @@ struct Window {
   std::optional<std::uint64_t> space;
   bool allSpaces = false;  // shown on every Space of its display
   bool minimized = false;
+  bool fullScreen = false;
   bool orderedIn = true;        // false: exists but is not shown (an off-screen window)
   bool desktopElement = false;  // the desktop picture or its icons
   bool accessible = true;       // listed in the application's AXWindows

@@ -45,7 +45,7 @@ Element readElement(SceneProblem& p, const Json& v, const std::string& path) {
 Window readWindow(SceneProblem& p, const Json& v, const std::string& path) {
   SceneFields f(p, v, path,
                 {"number", "tag", "title", "bounds", "layer", "alpha", "space", "allSpaces",
-                 "minimized", "orderedIn", "desktopElement", "accessible", "numberReadable",
+                 "minimized", "fullScreen", "orderedIn", "desktopElement", "accessible", "numberReadable",
                  "subrole", "identifier", "description", "attributes", "children"});
   Window w;
   w.number = static_cast<std::uint32_t>(f.integer("number", 1, kMaxWindow).value_or(0));
@@ -59,6 +59,7 @@ Window readWindow(SceneProblem& p, const Json& v, const std::string& path) {
   if (auto space = f.integer("space", 1, kMaxId)) w.space = static_cast<std::uint64_t>(*space);
   w.allSpaces = f.flag("allSpaces", false);
   w.minimized = f.flag("minimized", false);
+  w.fullScreen = f.flag("fullScreen", false);
   w.orderedIn = f.flag("orderedIn", true);
   w.desktopElement = f.flag("desktopElement", false);
   w.accessible = f.flag("accessible", true);

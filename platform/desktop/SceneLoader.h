@@ -39,7 +39,7 @@
 //       layer       whole number, default 0
 //       alpha       0 to 1, default 1
 //       space       Space id; default the Space its display shows
-//       allSpaces, minimized, desktopElement   true or false, default false
+//       allSpaces, minimized, fullScreen, desktopElement   true or false, default false
 //       orderedIn, accessible, numberReadable  true or false, default true
 //       subrole     default "AXStandardWindow"
 //       identifier, description   texts

@@ -45,6 +45,7 @@ struct SimulatedDesktop::State {
     std::uint64_t space = 0;  // 0 with allSpaces
     bool allSpaces = false;
     bool minimized = false;
+    bool fullScreen = false;
     bool orderedIn = true;
     bool desktopElement = false;
     bool accessible = true;

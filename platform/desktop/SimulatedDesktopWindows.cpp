@@ -38,6 +38,7 @@ Expected<std::uint32_t> State::addWindow(pid_t owner, sim::Window desc, Events& 
     w.space = desc.space ? *desc.space : (display ? display->currentSpace : 0);
   }
   w.minimized = desc.minimized;
+  w.fullScreen = desc.fullScreen;
   w.orderedIn = desc.orderedIn;
   w.desktopElement = desc.desktopElement;
   w.accessible = desc.accessible;
@@ -156,7 +157,7 @@ WindowInfo State::info(const Win& w) const {
   auto app = apps.find(w.owner);
   return WindowInfo{w.number, w.owner,      app == apps.end() ? "" : app->second.name,
                     w.layer,  w.bounds,     w.alpha,
-                    w.title,  isOnScreen(w)};
+                    w.title,  isOnScreen(w), w.fullScreen};
 }
 
 // Public side -----------------------------------------------------------------

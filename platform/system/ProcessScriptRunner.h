@@ -1,6 +1,6 @@
 #pragma once
 // The script runner of a desktop whose scripting language has a command-line
-// interpreter taking the script after "-e" (osascript's form). The
+// interpreter taking the script after "-e" (as many scripting shells do). The
 // interpreter runs from an argument vector, never through a shell, in its own
 // process group; a script still running at the time-out is stopped with its
 // group (SIGTERM, then SIGKILL after the grace) and reaped, and the run fails

@@ -21,6 +21,7 @@ struct WindowInfo {
   double alpha = 1.0;
   std::string name;  // the window's title, when the owner shares it
   bool onScreen = false;
+  bool fullScreen = false;  // the window manager shows it full screen
 
   bool operator==(const WindowInfo&) const = default;
 };

@@ -45,6 +45,7 @@ std::vector<WindowInfo> windowInfosFrom(const std::vector<X11WindowRecord>& fron
     w.bounds = geometry.toServer(frameOf(r));
     w.alpha = r.alpha;
     w.name = r.title;
+    w.fullScreen = r.fullscreen;
     out.push_back(std::move(w));
   }
   std::stable_sort(out.begin(), out.end(), [](const WindowInfo& a, const WindowInfo& b) { return a.layer > b.layer; });

@@ -151,10 +151,10 @@ TEST_F(AlwaysOnTest, RingsHideWhileTheScreenIsParkedAndWhenTheirWindowIsMiniatur
   publish({row(100, SessionStatus::needs)});
   ASSERT_EQ(ringed(), std::vector<std::int32_t>{100});
 
-  // A full-screen cover parks the rings; one made meanwhile starts hidden.
-  sim::Application dock{.pid = 90, .bundleIdentifier = "com.apple.dock"};
-  dock.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20});
-  ASSERT_TRUE(desktop->addApplication(dock).ok());
+  // A window shown full screen in front parks the rings; one made meanwhile starts hidden.
+  sim::Application player{.pid = 90, .bundleIdentifier = "org.example.player"};
+  player.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20, .fullScreen = true});
+  ASSERT_TRUE(desktop->addApplication(player).ok());
   sched.advance(TerminalFocusRing::kWatchPeriod);
   ASSERT_TRUE(ring->systemParked());
   EXPECT_FALSE(display->overlays().at(100).visible);

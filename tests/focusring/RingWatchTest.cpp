@@ -1,5 +1,5 @@
-// Keeping a shown ring truthful: the system watch hiding it behind a
-// full-screen cover or while its window is off screen, and the live caption
+// Keeping a shown ring truthful: the system watch hiding it while another
+// window shown full screen is in front or while its window is off screen, and the live caption
 // following its session's row and going with it.
 #include <gtest/gtest.h>
 
@@ -18,15 +18,21 @@ using CaptionDuration = AppSettings::CaptionDuration;
 
 ScreenInfo screen(double x, double y, double w, double h) { return ScreenInfo{.frame = {x, y, w, h}}; }
 
-WindowInfo window(std::uint32_t number, pid_t owner, ScreenRect bounds, int layer = 0, double alpha = 1) {
-  return WindowInfo{.number = number, .ownerPid = owner, .layer = layer, .bounds = bounds, .alpha = alpha};
+WindowInfo window(std::uint32_t number, pid_t owner, ScreenRect bounds, int layer = 0, double alpha = 1,
+                  bool fullScreen = false) {
+  return WindowInfo{.number = number, .ownerPid = owner, .layer = layer, .bounds = bounds, .alpha = alpha,
+                    .fullScreen = fullScreen};
+}
+WindowInfo fullScreen(std::uint32_t number, int layer = 0) {
+  return window(number, 90, {0, 0, 1440, 900}, layer, 1, true);
 }
 
-TEST(SystemScanTest, CoversAndOffScreenAnchorsAreReadFromTheWindowList) {
-  constexpr pid_t kCover = 90;
+TEST(SystemScanTest, FullScreenWindowsAndOffScreenAnchorsAreReadFromTheWindowList) {
   const std::vector<ScreenInfo> oneScreen{screen(0, 0, 1440, 900)};
   // A second screen above the primary one (screen coordinates, y up).
   const std::vector<ScreenInfo> twoScreens{screen(0, 0, 1440, 900), screen(200, 900, 1000, 600)};
+  const WindowInfo terminal = window(31, 501, {0, 25, 1440, 875});
+  const WindowInfo panel = window(7, 80, {0, 0, 1440, 25}, 20);
   struct Case {
     const char* what;
     std::vector<WindowInfo> windows;
@@ -35,14 +41,15 @@ TEST(SystemScanTest, CoversAndOffScreenAnchorsAreReadFromTheWindowList) {
     SystemScan scan;
   };
   const Case cases[] = {
-      {"a cover over the whole screen", {window(1, kCover, {0, 0, 1440, 900}, 20)}, oneScreen, 0, {true, false}},
-      {"95 % of the screen both ways", {window(1, kCover, {0, 0, 1368, 855}, 20)}, oneScreen, 0, {true, false}},
-      {"94 % of its width", {window(1, kCover, {0, 0, 1353.6, 900}, 20)}, oneScreen, 0, {false, false}},
-      {"at the normal layer", {window(1, kCover, {0, 0, 1440, 900}, 0)}, oneScreen, 0, {false, false}},
-      {"someone else's", {window(1, 91, {0, 0, 1440, 900}, 20)}, oneScreen, 0, {false, false}},
-      {"covering the smaller screen", {window(1, kCover, {200, -600, 1000, 600}, 20)}, twoScreens, 0,
-       {true, false}},
-      {"the anchor on screen", {window(31, 501, {0, 25, 1440, 875})}, oneScreen, 31, {false, false}},
+      {"a full-screen window in front", {fullScreen(1), terminal}, oneScreen, 0, {true, false}},
+      {"above the normal layer", {fullScreen(1, 20), terminal}, oneScreen, 0, {true, false}},
+      {"behind a panel", {panel, fullScreen(1), terminal}, oneScreen, 31, {true, false}},
+      {"behind an ordinary window", {terminal, fullScreen(1)}, oneScreen, 31, {false, false}},
+      {"the anchor itself full screen", {window(31, 501, {0, 0, 1440, 900}, 0, 1, true)}, oneScreen, 31,
+       {false, false}},
+      {"a large window that is not full screen", {window(1, 90, {0, 0, 1440, 900}, 20)}, oneScreen, 0,
+       {false, false}},
+      {"the anchor on screen", {terminal}, oneScreen, 31, {false, false}},
       {"the anchor absent", {window(32, 501, {0, 25, 1440, 875})}, oneScreen, 31, {false, true}},
       {"the anchor at alpha 0.01", {window(31, 501, {0, 25, 1440, 875}, 0, 0.01)}, oneScreen, 31, {false, true}},
       {"the anchor at alpha 0.02", {window(31, 501, {0, 25, 1440, 875}, 0, 0.02)}, oneScreen, 31, {false, false}},
@@ -52,19 +59,18 @@ TEST(SystemScanTest, CoversAndOffScreenAnchorsAreReadFromTheWindowList) {
       {"the anchor on the upper screen", {window(31, 501, {300, -500, 400, 300})}, twoScreens, 31, {false, false}},
       {"no anchor is never off screen", {}, oneScreen, 0, {false, false}},
       {"an empty list loses the anchor", {}, oneScreen, 31, {false, true}},
-      {"without screens nothing is known", {window(1, kCover, {0, 0, 1440, 900}, 20)}, {}, 31, {false, false}},
+      {"without screens nothing is known", {fullScreen(1)}, {}, 31, {false, false}},
       {"a window without bounds is skipped",
-       {window(1, kCover, {std::nan(""), 0, 1440, 900}, 20), window(31, 501, {0, 25, 1440, 875})}, oneScreen, 31,
-       {false, false}},
+       {window(1, 90, {std::nan(""), 0, 1440, 900}, 0, 1, true), terminal}, oneScreen, 31, {false, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(scanSystem(c.windows, kCover, c.screens, c.anchor), c.scan);
+    EXPECT_EQ(scanSystem(c.windows, c.screens, c.anchor), c.scan);
   }
   // The primary screen is the one at the origin, wherever it is listed.
   const std::vector<ScreenInfo> primaryLast{screen(-1000, 100, 1000, 700), screen(0, 0, 1440, 900)};
-  EXPECT_EQ(scanSystem({window(31, 501, {-900, 300, 400, 300})}, kCover, primaryLast, 31), (SystemScan{false, false}));
-  EXPECT_EQ(scanSystem({window(31, 501, {-900, -300, 400, 200})}, kCover, primaryLast, 31), (SystemScan{false, true}));
+  EXPECT_EQ(scanSystem({window(31, 501, {-900, 300, 400, 300})}, primaryLast, 31), (SystemScan{false, false}));
+  EXPECT_EQ(scanSystem({window(31, 501, {-900, -300, 400, 200})}, primaryLast, 31), (SystemScan{false, true}));
 }
 
 class RingWatchTest : public FocusRingFixture {
@@ -90,12 +96,12 @@ class RingWatchTest : public FocusRingFixture {
   }
 };
 
-TEST_F(RingWatchTest, ACoverHidesTheRingUntilItGoes) {
+TEST_F(RingWatchTest, AFullScreenWindowInFrontHidesTheRingUntilItGoes) {
   showPane(captioned(100));
   EXPECT_TRUE(ring->watchingSystem());
-  sim::Application dock{.pid = 90, .bundleIdentifier = "com.apple.dock"};
-  dock.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20});
-  ASSERT_TRUE(desktop->addApplication(dock).ok());
+  sim::Application player{.pid = 90, .bundleIdentifier = "org.example.player"};
+  player.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20, .fullScreen = true});
+  ASSERT_TRUE(desktop->addApplication(player).ok());
   tick();
   EXPECT_TRUE(ring->systemParked());
   EXPECT_FALSE(display->visible());

@@ -30,7 +30,7 @@ const char* kDesk = R"J({"current": 1, "desktops": 2, "windows": [
   {"id": "xterm", "pid": 200, "x": 50.5, "y": 60, "width": 640, "height": 480, "title": "xterm", "app": "XTerm",
    "desktop": 1, "x11": true, "active": true, "stacking": 5},
   {"id": "editor", "pid": 300, "x": 0, "y": 0, "width": 1000, "height": 700, "title": "code", "desktop": 2,
-   "minimized": true, "stacking": 1},
+   "minimized": true, "fullscreen": true, "stacking": 1},
   {"id": "panel", "pid": 400, "x": 0, "y": 0, "width": 1600, "height": 30, "desktop": -1, "normal": false,
    "stacking": 9}]})J";
 
@@ -55,6 +55,8 @@ TEST(ReportedDesktopTest, AReportGivesEveryWindowFrontToBack) {
   EXPECT_TRUE(xterm->x11);
   EXPECT_FALSE(desk->find("foot")->x11);
   EXPECT_EQ(desk->find("panel")->desktop, 0);  // KWin's -1: every desktop
+  EXPECT_TRUE(desk->find("editor")->fullScreen);
+  EXPECT_FALSE(xterm->fullScreen);
   EXPECT_EQ(desk->activeWindow(), xterm);
 }
 

@@ -57,6 +57,8 @@ TEST(SwayTree, ViewsFrontToBackWithTheirFields) {
   EXPECT_EQ(foot.title, "~/src — foot");
 
   EXPECT_TRUE(windows[0].floating);
+  EXPECT_TRUE(windows[3].fullScreen);  // the mail view, full screen on its workspace
+  EXPECT_FALSE(xterm.fullScreen);
   EXPECT_TRUE(windows[4].urgent);
   EXPECT_EQ(windows[4].workspace, "2: mail");
   // The scratchpad is no workspace.

@@ -138,6 +138,10 @@ TEST_F(X11WindowListTest, DesktopsAsSpaces) {
   rootMessage(third, "_NET_WM_STATE", {1, probe->atom("_NET_WM_STATE_FULLSCREEN"), 0, 2});
   ASSERT_TRUE(pumpUntil([&] { return spaces.managedDisplaySpaces()->front().currentSpace->isFullscreen(); }));
   EXPECT_FALSE(spaces.managedDisplaySpaces()->front().spaces[0].isFullscreen());
+  // The window list says so of the window itself.
+  auto shown = only(services->windowList()->windows(WindowList::Option::OnScreenOnly), {third});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].fullScreen);
 
   EXPECT_FALSE(spaces.setCurrentSpace("DP-1", 1));
   EXPECT_FALSE(spaces.setCurrentSpace("Main", 0));

@@ -62,6 +62,7 @@ function describe(w, places) {
     active: !!w.active,
     minimized: !!w.minimized,
     normal: !!(w.normalWindow || w.dialog),
+    fullscreen: !!w.fullScreen,
     stacking: places.has(id) ? places.get(id) : (typeof w.stackingOrder === "number" ? w.stackingOrder : 0),
   };
 }

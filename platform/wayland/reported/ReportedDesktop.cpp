@@ -81,6 +81,7 @@ Expected<ReportedWindow> windowFrom(const nlohmann::json& w, int desktops) {
   out.active = flag(w, "active", false);
   out.minimized = flag(w, "minimized", false);
   out.normal = flag(w, "normal", true);
+  out.fullScreen = flag(w, "fullscreen", false);
   return out;
 }
 

@@ -33,6 +33,7 @@ struct ReportedWindow {
   bool active = false;
   bool minimized = false;
   bool normal = true;  // an ordinary application window (not a panel, dock, menu)
+  bool fullScreen = false;
   std::int64_t stacking = 0;
 
   bool operator==(const ReportedWindow&) const = default;

@@ -19,6 +19,7 @@ std::vector<WindowInfo> ReportedWindowList::windows(Option option) const {
     info.layer = w.normal ? 0 : kReportedPanelLayer;
     info.bounds = w.frame;
     info.name = w.title;
+    info.fullScreen = w.fullScreen;
     out.push_back(std::move(info));
   }
   std::stable_sort(out.begin(), out.end(), [](const WindowInfo& a, const WindowInfo& b) { return a.layer > b.layer; });

@@ -88,6 +88,7 @@ void visit(const Json& node, Walk& walk, const SwayWindow& context, bool floatin
     w.urgent = boolOf(node, "urgent");
     w.visible = boolOf(node, "visible");
     w.floating = floating || type == "floating_con";
+    w.fullScreen = intOf(node, "fullscreen_mode") != 0;
     walk.out.push_back(std::move(w));
   }
   const Json* focus = node.contains("focus") ? &node["focus"] : nullptr;

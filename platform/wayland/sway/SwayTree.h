@@ -30,6 +30,7 @@ struct SwayWindow {
   bool urgent = false;
   bool visible = false;     // on a workspace that shows
   bool floating = false;
+  bool fullScreen = false;  // full screen on its output or globally
   std::string workspace;    // its workspace's name; empty in the scratchpad
   std::int64_t workspaceId = 0;
   std::string output;       // the output it is on

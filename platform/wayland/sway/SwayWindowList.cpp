@@ -10,6 +10,7 @@ WindowInfo windowInfoOf(const SwayWindow& window) {
   info.bounds = window.rect;
   info.name = window.title;
   info.onScreen = window.visible;
+  info.fullScreen = window.fullScreen;
   return info;
 }
 
