@@ -38,9 +38,10 @@ node "$here/model-standin.mjs" "$port" "$out/model.log" "$out/requests" &
 model_pid=$!
 node "$here/poll-sessions.mjs" "$home" "$out/poll.log" &
 poll_pid=$!
+app_pid=""
 cleanup() {
   tmux kill-session -t "$tmuxname" 2>/dev/null || true
-  kill "$model_pid" "$poll_pid" 2>/dev/null || true
+  kill "$model_pid" "$poll_pid" $app_pid 2>/dev/null || true
 }
 trap cleanup EXIT
 sleep 0.5
@@ -89,6 +90,12 @@ env=(HOME="$home" PATH=/usr/bin:/bin ANTHROPIC_BASE_URL="http://127.0.0.1:$port"
      CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC=1 DISABLE_AUTOUPDATER=1 DISABLE_TELEMETRY=1 TERM=xterm-256color)
 
 mark() { echo "$(date +%s%3N) mark $*" >> "$home/captured/timeline.log"; }
+# With GP_APP (a built glimmerpod), the app runs headless beside the session,
+# its log (the sessions' status changes among it) in OUTDIR/app.log.
+if [ -n "${GP_APP:-}" ]; then
+  env -i HOME="$home" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$out" "$(readlink -f "$GP_APP")" > "$out/app.log" 2>&1 &
+  app_pid=$!
+fi
 count() { ls "$home/captured" 2>/dev/null | grep -c -- "-$1\.json$" || true; }
 # wait_for EVENT N [SECONDS]: until N payloads of EVENT have been captured.
 wait_for() {
