@@ -1,11 +1,10 @@
-#include <cerrno>
 #include <optional>
 
 #include "app/program/WaylandBackends.h"
 #include "app/program/WaylandKeyNames.h"
 #include "platform/foundation/Environment.h"
-#include "platform/foundation/Files.h"
 #include "platform/wayland/sway/SwayDesktopServices.h"
+#include "platform/wayland/sway/SwaySession.h"
 
 #include <unistd.h>
 
@@ -23,31 +22,14 @@ std::optional<PanelEdge> panelEdgeOfBar(sway::BarEdge bar) {
   }
   return std::nullopt;
 }
-
-constexpr std::size_t kMaxBarConfig = 1 << 20;
-
-// waybar's configuration, read when asked (it may change while we run), from
-// the first of the places waybar looks in that has one.
-std::function<std::string()> waybarConfig(const Environment& environment) {
-  std::vector<std::string> folders;
-  if (auto config = environment.get("XDG_CONFIG_HOME"); config && !config->empty()) folders.push_back(*config);
-  if (auto home = environment.get("HOME"); home && !home->empty()) folders.push_back(*home + "/.config");
-  folders.push_back("/etc/xdg");
-  return [folders] {
-    for (const std::string& folder : folders)
-      for (const char* name : {"/waybar/config", "/waybar/config.jsonc"})
-        if (auto text = files::readFile(folder + name, kMaxBarConfig)) return *text;
-    return std::string();
-  };
-}
 }  // namespace
 
 Expected<WaylandBackendServices> startSwayBackend(const WaylandBackendContext& context) {
-  std::string socket = context.environment.get("SWAYSOCK").value_or("");
-  if (socket.empty()) socket = context.environment.get("I3SOCK").value_or("");
-  if (socket.empty()) return makeError("neither SWAYSOCK nor I3SOCK is set", ENOENT);
+  auto socket = sway::sessionSocket(context.environment);
+  if (!socket) return socket.error();
   auto connected = sway::SwayDesktopServices::connect(
-      context.loop, {socket, context.identify, context.opener, ::getpid(), waybarConfig(context.environment)});
+      context.loop,
+      {*socket, context.identify, context.opener, ::getpid(), sway::waybarConfig(context.environment)});
   if (!connected) return connected.error();
   std::shared_ptr<sway::SwayDesktopServices> sway = std::move(*connected);
   WaylandBackendServices out;

@@ -6,7 +6,6 @@
 #include "app/core/model/EditorApp.h"
 #include "app/program/InstancePlace.h"
 #include "app/program/LinuxAppServices.h"
-#include "platform/desktop/DesktopServices.h"
 #include "platform/foundation/Files.h"
 
 namespace gp {
@@ -50,13 +49,6 @@ wayland::GnomeShellBackendOptions gnomeShellBackendOptions(LinuxAppServices& pla
   options.desktop.identify = applicationIdentifier(platform);
   options.program = ownProgram();
   return options;
-}
-
-void useDesktopBackend(DesktopServices& desktop, const wayland::DesktopBackendServices& backend) {
-  if (backend.windowList) desktop.windowList = backend.windowList;
-  if (backend.spaces) desktop.spaces = backend.spaces;
-  if (backend.workspace) desktop.workspace = backend.workspace;
-  if (backend.hotKeys) desktop.hotKeys = backend.hotKeys;
 }
 
 }  // namespace gp

@@ -3,8 +3,7 @@
 // calls connectKWinDesktop / connectGnomeShellDesktop with these): the KWin
 // script's folder beside the single-instance socket, the app's own program
 // for GNOME's keybindings, applications named by discovery's registry, and
-// files and URLs opened by the Xwayland workspace. useDesktopBackend puts a
-// backend's services in place of the display's.
+// files and URLs opened by the Xwayland workspace.
 #include <memory>
 
 #include "platform/wayland/DesktopBackendServices.h"
@@ -14,7 +13,6 @@
 namespace gp {
 
 class LinuxAppServices;
-struct DesktopServices;
 
 // The bundle identifier of a process, as the X11 desktop names them.
 std::function<std::string(pid_t)> applicationIdentifier(LinuxAppServices& platform);
@@ -22,8 +20,5 @@ std::function<std::string(pid_t)> applicationIdentifier(LinuxAppServices& platfo
 wayland::KWinDesktopOptions kwinDesktopOptions(LinuxAppServices& platform, std::shared_ptr<Workspace> opener);
 wayland::GnomeShellBackendOptions gnomeShellBackendOptions(LinuxAppServices& platform,
                                                            std::shared_ptr<Workspace> opener);
-
-// Each service the backend has replaces the one in `desktop`.
-void useDesktopBackend(DesktopServices& desktop, const wayland::DesktopBackendServices& backend);
 
 }  // namespace gp

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Files.h"
+#include "tests/support/TempDir.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/MapEnvironment.h"
+#include "platform/wayland/sway/SwaySession.h"
 #include "platform/wayland/sway/SwaySpaces.h"
 #include "platform/wayland/sway/SwayTree.h"
 #include "platform/wayland/sway/SwayWindowList.h"
@@ -27,6 +30,23 @@ std::vector<SwayWindow> fixtureWindows() {
   auto windows = sway::windowsInTree(*tree);
   EXPECT_TRUE(windows);
   return windows ? *windows : std::vector<SwayWindow>{};
+}
+
+TEST(SwaySession, TheSocketAndTheBarsConfigurationFromTheEnvironment) {
+  EXPECT_EQ(*sway::sessionSocket(MapEnvironment{{"SWAYSOCK", "/run/s.sock"}, {"I3SOCK", "/run/i.sock"}}), "/run/s.sock");
+  EXPECT_EQ(*sway::sessionSocket(MapEnvironment{{"SWAYSOCK", ""}, {"I3SOCK", "/run/i.sock"}}), "/run/i.sock");
+  EXPECT_FALSE(sway::sessionSocket(MapEnvironment{}));
+
+  test::TempDir home;
+  const auto config = sway::waybarConfig(MapEnvironment{{"HOME", home.path()}, {"XDG_CONFIG_HOME", home.path() + "/xdg"}});
+  const bool systemHasOne = files::exists("/etc/xdg/waybar/config") || files::exists("/etc/xdg/waybar/config.jsonc");
+  if (!systemHasOne) EXPECT_EQ(config(), "");
+  ASSERT_TRUE(files::makeDirs(home.path() + "/.config/waybar").ok());
+  ASSERT_TRUE(files::writeAtomic(home.path() + "/.config/waybar/config.jsonc", "{\"position\": \"bottom\"}").ok());
+  EXPECT_EQ(config(), "{\"position\": \"bottom\"}");  // read when asked, not at the start
+  ASSERT_TRUE(files::makeDirs(home.path() + "/xdg/waybar").ok());
+  ASSERT_TRUE(files::writeAtomic(home.path() + "/xdg/waybar/config", "{}").ok());
+  EXPECT_EQ(config(), "{}");  // XDG_CONFIG_HOME first
 }
 
 TEST(SwayTree, ViewsFrontToBackWithTheirFields) {
