@@ -7,27 +7,13 @@
 // KDE Plasma and GNOME: each answers only when its compositor owns its name
 // on the session bus, so the next in the table is tried otherwise.
 namespace gp {
-namespace {
-
-WaylandBackendServices fromDesktopBackend(wayland::DesktopBackendServices in) {
-  WaylandBackendServices out;
-  out.windowList = std::move(in.windowList);
-  out.spaces = std::move(in.spaces);
-  out.workspace = std::move(in.workspace);
-  out.hotKeys = std::move(in.hotKeys);
-  out.notes = std::move(in.notes);
-  out.owner = std::move(in.backend);
-  return out;
-}
-
-}  // namespace
 
 Expected<WaylandBackendServices> startKWinBackend(const WaylandBackendContext& context) {
   if (!context.bus) return makeError("no session bus", ENOENT);
   if (!context.bus->nameHasOwner("org.kde.KWin")) return makeError("org.kde.KWin is not on the session bus", ENOENT);
   auto connected = wayland::connectKWinDesktop(context.loop, *context.bus, kwinDesktopOptions(*context.platform, context.opener));
   if (!connected) return connected.error();
-  return fromDesktopBackend(std::move(*connected));
+  return std::move(*connected);
 }
 
 Expected<WaylandBackendServices> startGnomeShellBackend(const WaylandBackendContext& context) {
@@ -37,7 +23,7 @@ Expected<WaylandBackendServices> startGnomeShellBackend(const WaylandBackendCont
   auto connected = wayland::connectGnomeShellDesktop(context.loop, *context.bus,
                                                      gnomeShellBackendOptions(*context.platform, context.opener));
   if (!connected) return connected.error();
-  return fromDesktopBackend(std::move(*connected));
+  return std::move(*connected);
 }
 
 }  // namespace gp

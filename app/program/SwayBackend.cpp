@@ -47,12 +47,13 @@ Expected<WaylandBackendServices> startSwayBackend(const WaylandBackendContext& c
   };
   out.trayClickPlace = [weak = std::weak_ptr<sway::SwayDesktopServices>(sway)](int x, int y) {
     auto s = weak.lock();
-    if (!s) return X11Tray::ClickPoint{x, y, std::nullopt};
+    if (!s) return TrayClickPoint{x, y, std::nullopt};
     const sway::TrayClick p = s->trayClickOnScreen(x, y);
-    return X11Tray::ClickPoint{p.x, p.y, panelEdgeOfBar(p.bar)};
+    return TrayClickPoint{p.x, p.y, panelEdgeOfBar(p.bar)};
   };
   out.blindSpots = {"which tab of a terminal shows (but kitty's and WezTerm's, through their remote control)"};
-  out.owner = sway;
+  out.name = "sway";
+  out.backend = sway;
   return out;
 }
 

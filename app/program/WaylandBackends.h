@@ -20,7 +20,7 @@
 #include "platform/system/Spaces.h"
 #include "platform/system/WindowList.h"
 #include "platform/system/Workspace.h"
-#include "platform/x11/X11Tray.h"
+#include "platform/wayland/DesktopBackendServices.h"
 
 namespace gp {
 
@@ -43,26 +43,8 @@ struct WaylandBackendContext {
   std::shared_ptr<Workspace> opener;                        // the X11 display's, for URLs and files
 };
 
-// A backend's services; one left empty keeps the X11 display's. The
-// connections behind them live as long as `owner`.
-struct WaylandBackendServices {
-  std::shared_ptr<WindowList> windowList;
-  std::shared_ptr<Spaces> spaces;
-  std::shared_ptr<Workspace> workspace;
-  std::shared_ptr<HotKeys> hotKeys;
-  std::shared_ptr<KeyNames> keyNames;  // the names of the keys the hot keys bind
-  // Puts one of our Xwayland windows (X id) at a place in pixels, on every
-  // workspace when `sticky`, where the desktop would not leave it where it
-  // asked to be; none where it does.
-  std::function<void(std::uint32_t xid, int x, int y, bool sticky)> placeX11Window;
-  // Where a tray host's click point (StatusNotifierItem's Activate) lies in
-  // root pixels, and its panel's edge when the desktop tells, where the host
-  // does not give it so; none where it does.
-  X11Tray::ClickPlace trayClickPlace;
-  std::vector<std::string> blindSpots;  // what it cannot see or do, for the log
-  std::vector<std::string> notes;       // more lines for the log
-  std::shared_ptr<void> owner;
-};
+// A backend's services; one left empty keeps the X11 display's.
+using WaylandBackendServices = wayland::DesktopBackendServices;
 
 using WaylandBackendStart = Expected<WaylandBackendServices> (*)(const WaylandBackendContext&);
 

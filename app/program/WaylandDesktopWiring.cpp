@@ -40,7 +40,7 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::use(LinuxAppServices& platform, 
     break;
   }
   WaylandBackendServices& b = self->backend_;
-  if (b.owner) {
+  if (b.backend) {
     if (b.windowList) desktop.windowList = b.windowList;
     if (b.spaces) desktop.spaces = b.spaces;
     if (b.workspace) desktop.workspace = b.workspace;

@@ -31,7 +31,7 @@ class WaylandDesktop {
   ~WaylandDesktop();
   // Where the chosen desktop must be told where our windows go; none else.
   const std::function<void(std::uint32_t, int, int, bool)>& placeX11Window() const { return backend_.placeX11Window; }
-  const X11Tray::ClickPlace& trayClickPlace() const { return backend_.trayClickPlace; }
+  const TrayClickPlace& trayClickPlace() const { return backend_.trayClickPlace; }
   WaylandDesktop(const WaylandDesktop&) = delete;
   WaylandDesktop& operator=(const WaylandDesktop&) = delete;
 

@@ -4,10 +4,9 @@
 // point lies outside of, else the monitor edge it is nearest to. What opens
 // from the panel opens on the work area's side of it. Pure geometry, y up.
 #include "platform/graphics/Geometry.h"
+#include "platform/system/TrayClick.h"
 
 namespace gp {
-
-enum class PanelEdge { Top, Bottom, Left, Right };
 
 // Outside the work area past more than one edge (a corner where two panels
 // meet): the edge it is farthest past, top and bottom before the sides on a

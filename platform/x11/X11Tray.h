@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/TrayClick.h"
 #include "platform/ui/PanelEdge.h"
 
 namespace gp {
@@ -41,11 +42,8 @@ class X11Tray {
   // it otherwise (a bar on a Wayland desktop gives it within the bar), and
   // the edge its panel is along where the desktop says (else it is judged
   // from the display's work area).
-  struct ClickPoint {
-    int x = 0, y = 0;
-    std::optional<PanelEdge> edge;
-  };
-  using ClickPlace = std::function<ClickPoint(int x, int y)>;
+  using ClickPoint = TrayClickPoint;
+  using ClickPlace = TrayClickPlace;
   void setClickPlace(ClickPlace place);
   // Whether a tray shows the items now.
   bool inTray() const;
