@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include "app/core/HeadlessAlerts.h"
+#include "app/focusring/PanelRingDisplay.h"
+#include "app/focusring/RecordingRingDisplay.h"
 #include "app/program/AccessibilityWiring.h"
 #include "app/program/AppearanceWiring.h"
 #include "app/program/LinuxAppServices.h"
 #include "app/program/WaylandDesktopWiring.h"
 #include "app/program/X11DesktopWiring.h"
+#include "app/shell/WindowAlerts.h"
 #include "platform/graphics/IconTheme.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopWindowServer.h"
@@ -74,6 +78,16 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
                                                      kAppBundleIdentifier);
   application_ = std::make_unique<Application>(
       ApplicationServices{&platform.loop(), &platform.mediaClock(), simulated_.get()});
+}
+
+std::shared_ptr<AlertPresenter> AppDesktop::makeAlerts(SystemLog& log) {
+  if (kind_ == DesktopKind::X11) return std::make_shared<WindowAlerts>(*application_);
+  return std::make_shared<HeadlessAlerts>(log);
+}
+
+std::shared_ptr<RingDisplay> AppDesktop::makeRingDisplay(WidgetContext& widgets, SystemLog& log) {
+  if (kind_ == DesktopKind::Headless) return std::make_shared<RecordingRingDisplay>(&log);
+  return std::make_shared<PanelRingDisplay>(*application_, widgets);
 }
 
 // What reports to the application goes first; the display stops routing to

@@ -12,8 +12,12 @@
 
 namespace gp {
 
+class AlertPresenter;
 class Application;
 class DesktopAccessibility;
+class RingDisplay;
+class SystemLog;
+class WidgetContext;
 class DesktopWindowServer;
 class LinuxAppServices;
 class X11Desktop;
@@ -31,9 +35,19 @@ class AppDesktop {
   AppDesktop& operator=(const AppDesktop&) = delete;
 
   Application& application() { return *application_; }
-  DesktopKind kind() const { return kind_; }
+  // Whether anyone sees our windows (not headless): frames keep their
+  // buffers, animations draw their frames and the main window opens at
+  // launch (headless it is built only when asked for: it would hold
+  // megabytes nobody can see).
+  bool showsWindows() const { return kind_ != DesktopKind::Headless; }
   // The display's own window list, workspace and terminal jump are in use.
   bool usesDisplayServices() const { return services_ != nullptr; }
+  // How alerts reach the user: alert windows on a display; the log headless
+  // and on the simulated desktop, where nobody could answer them.
+  std::shared_ptr<AlertPresenter> makeAlerts(SystemLog& log);
+  // Where the focus ring draws: panels of our own on a desktop; headless,
+  // what it would show goes to the log.
+  std::shared_ptr<RingDisplay> makeRingDisplay(WidgetContext& widgets, SystemLog& log);
   // What the log should say about the choice, one line each.
   const std::vector<std::string>& notes() const { return notes_; }
 
