@@ -10,9 +10,10 @@ namespace gp {
 
 Expected<std::unique_ptr<DesktopAccessibility>> DesktopAccessibility::start(LinuxAppServices& platform,
                                                                             std::shared_ptr<const WindowList> windows,
-                                                                            double scale) {
+                                                                            double scale,
+                                                                            std::shared_ptr<dbus::SessionBus> shared) {
   auto address = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
-  auto bus = dbus::SessionBus::connect(platform.loop(), address.value_or(""));
+  auto bus = dbus::SessionBus::shareOr(std::move(shared), platform.loop(), address.value_or(""));
   if (!bus) return bus.error();
   std::unique_ptr<DesktopAccessibility> a(new DesktopAccessibility());
   a->session_ = std::move(*bus);

@@ -25,16 +25,19 @@ class AccessibilityBusStatus;
 class DesktopAccessibility {
  public:
   // Puts the interface in the platform's desktop services; the error says
-  // why not. `scale` is the display's pixels per point.
+  // why not. `scale` is the display's pixels per point; `bus` the program's
+  // session-bus connection (none: one of its own), on which the
+  // accessibility bus's address and state are asked.
   static Expected<std::unique_ptr<DesktopAccessibility>> start(LinuxAppServices& platform,
                                                                std::shared_ptr<const WindowList> windows,
-                                                               double scale);
+                                                               double scale,
+                                                               std::shared_ptr<dbus::SessionBus> bus = nullptr);
   ~DesktopAccessibility();
 
  private:
   DesktopAccessibility() = default;
 
-  std::unique_ptr<dbus::SessionBus> session_;
+  std::shared_ptr<dbus::SessionBus> session_;
   std::shared_ptr<AtspiAccessibility> accessibility_;
   std::unique_ptr<atspi::AccessibilityBusStatus> status_;
 };

@@ -11,6 +11,7 @@
 #include "app/program/WaylandDesktopWiring.h"
 #include "app/program/X11DesktopWiring.h"
 #include "app/shell/WindowAlerts.h"
+#include "platform/dbus/SessionBus.h"
 #include "platform/graphics/IconTheme.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopWindowServer.h"
@@ -46,22 +47,24 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
     platform.useScreens(x11_->screensService());
     // The tray first: without a bus, its line is the one that says what the user sees.
     auto bus = platform.environment().get("DBUS_SESSION_BUS_ADDRESS");
-    tray_ = X11Tray::start(*x11_, {bus.value_or(""), "glimmerpod", "Glimmerpod"});
+    if (auto connected = dbus::SessionBus::connect(platform.loop(), bus.value_or(""))) bus_ = std::move(*connected);
+    tray_ = X11Tray::start(*x11_, {bus.value_or(""), bus_, "glimmerpod", "Glimmerpod"});
     if (tray_->problem()) notes_.push_back(*tray_->problem());
     if (auto services = useX11DesktopServices(platform, choice.display, x11_->scale()))
       services_ = std::move(*services);
     else
       notes_.push_back("the display's window list and hot keys are not reachable: " + services.error().message);
     if (services_ && !choice.waylandDisplay.empty())
-      wayland_ = WaylandDesktop::use(platform, choice.waylandDisplay, notes_);
+      wayland_ = WaylandDesktop::use(platform, choice.waylandDisplay, notes_, bus_);
     if (wayland_ && wayland_->placeX11Window()) x11_->server().setPlacementSink(wayland_->placeX11Window());
     if (wayland_ && wayland_->trayClickPlace()) tray_->setClickPlace(wayland_->trayClickPlace());
     // Other applications' trees, over the desktop's accessibility bus.
-    if (auto ax = DesktopAccessibility::start(platform, services_ ? services_->windowList() : nullptr, x11_->scale()))
+    if (auto ax = DesktopAccessibility::start(platform, services_ ? services_->windowList() : nullptr, x11_->scale(),
+                                              bus_))
       accessibility_ = std::move(*ax);
     else
       notes_.push_back("other applications' accessibility cannot be read: " + ax.error().message);
-    appearance_ = X11DesktopAppearance::start(platform.loop(), {choice.display, bus.value_or("")});
+    appearance_ = X11DesktopAppearance::start(platform.loop(), {choice.display, bus.value_or(""), bus_});
     for (const std::string& problem : appearance_->problems())
       notes_.push_back("the desktop's dark mode is not followed fully: " + problem);
     followSystemAppearance(*application_, *appearance_);
@@ -71,7 +74,7 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
     application_->setIconThemeName(appearance_->iconThemeName());
     appearance_->setOnIconThemeChange(
         [app = application_.get()](const std::optional<std::string>& name) { app->setIconThemeName(name); });
-    application_->setDesktopFileChooser(std::make_shared<PortalFileChooser>(platform.loop(), bus.value_or("")));
+    application_->setDesktopFileChooser(std::make_shared<PortalFileChooser>(platform.loop(), bus.value_or(""), bus_));
     return;
   }
   simulated_ = std::make_unique<DesktopWindowServer>(platform.simulatedDesktop(), ::getpid(), "Glimmerpod",
@@ -102,6 +105,7 @@ AppDesktop::~AppDesktop() {
   services_.reset();
   simulated_.reset();
   x11_.reset();
+  bus_.reset();
 }
 
 }  // namespace gp

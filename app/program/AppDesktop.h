@@ -21,6 +21,9 @@ class WidgetContext;
 class DesktopWindowServer;
 class LinuxAppServices;
 class X11Desktop;
+namespace dbus {
+class SessionBus;
+}
 class X11SystemServices;
 class X11DesktopAppearance;
 class X11Tray;
@@ -62,6 +65,9 @@ class AppDesktop {
   std::unique_ptr<Application> application_;
   std::unique_ptr<X11Tray> tray_;
   std::unique_ptr<X11DesktopAppearance> appearance_;  // the desktop's light or dark; tells the application
+  // The one session-bus connection: the tray, the portal, the accessibility
+  // bus's address and the Wayland desktops speak over it. Ends last.
+  std::shared_ptr<dbus::SessionBus> bus_;
   // The destructor ends them in an order of its own, not the reverse of the above.
 };
 

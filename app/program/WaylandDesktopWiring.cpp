@@ -12,11 +12,13 @@
 namespace gp {
 
 std::unique_ptr<WaylandDesktop> WaylandDesktop::use(LinuxAppServices& platform, const std::string& waylandDisplay,
-                                                    std::vector<std::string>& notes) {
+                                                    std::vector<std::string>& notes,
+                                                    std::shared_ptr<dbus::SessionBus> shared) {
   std::unique_ptr<WaylandDesktop> self(new WaylandDesktop());
   DesktopServices& desktop = platform.desktopServices();
 
-  if (auto bus = dbus::SessionBus::connect(platform.loop(), platform.environment().get("DBUS_SESSION_BUS_ADDRESS").value_or("")))
+  if (auto bus = dbus::SessionBus::shareOr(std::move(shared), platform.loop(),
+                                           platform.environment().get("DBUS_SESSION_BUS_ADDRESS").value_or("")))
     self->bus_ = std::move(*bus);
   const WaylandBackendContext context{&platform,
                                       self->bus_,

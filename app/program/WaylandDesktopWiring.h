@@ -25,9 +25,11 @@ class WaylandDisplay;
 class WaylandDesktop {
  public:
   // Call after the X11 display's services are in place. `notes` gets the
-  // lines for the log.
+  // lines for the log. `bus` is the program's session-bus connection (none:
+  // one of its own, when the session has a bus).
   static std::unique_ptr<WaylandDesktop> use(LinuxAppServices& platform, const std::string& waylandDisplay,
-                                             std::vector<std::string>& notes);
+                                             std::vector<std::string>& notes,
+                                             std::shared_ptr<dbus::SessionBus> bus = nullptr);
   ~WaylandDesktop();
   // Where the chosen desktop must be told where our windows go; none else.
   const std::function<void(std::uint32_t, int, int, bool)>& placeX11Window() const { return backend_.placeX11Window; }

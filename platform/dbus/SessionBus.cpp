@@ -31,6 +31,14 @@ Expected<std::unique_ptr<SessionBus>> SessionBus::connect(MainLoop& loop, const 
   return std::unique_ptr<SessionBus>(new SessionBus(loop, bus));
 }
 
+Expected<std::shared_ptr<SessionBus>> SessionBus::shareOr(std::shared_ptr<SessionBus> shared, MainLoop& loop,
+                                                          const std::string& address) {
+  if (shared) return shared;
+  auto own = connect(loop, address);
+  if (!own) return own.error();
+  return std::shared_ptr<SessionBus>(std::move(*own));
+}
+
 SessionBus::SessionBus(MainLoop& loop, sd_bus* bus) : loop_(loop), bus_(bus) {
   source_ = loop_.addFdSource(sd_bus_get_fd(bus_), [this] { pump(); });
   kick();

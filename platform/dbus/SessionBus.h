@@ -30,6 +30,10 @@ class SessionBus {
  public:
   // `address` empty: the user's session bus (DBUS_SESSION_BUS_ADDRESS).
   static Expected<std::unique_ptr<SessionBus>> connect(MainLoop& loop, const std::string& address);
+  // `shared` when there is one (the program's one connection), else a
+  // connection of its own to `address`.
+  static Expected<std::shared_ptr<SessionBus>> shareOr(std::shared_ptr<SessionBus> shared, MainLoop& loop,
+                                                       const std::string& address);
   ~SessionBus();
   SessionBus(const SessionBus&) = delete;
   SessionBus& operator=(const SessionBus&) = delete;

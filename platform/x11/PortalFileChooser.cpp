@@ -143,8 +143,8 @@ std::optional<std::string> localPathOfUri(const std::string& uri) {
   return path;
 }
 
-PortalFileChooser::PortalFileChooser(MainLoop& loop, std::string address)
-    : loop_(loop), address_(std::move(address)) {}
+PortalFileChooser::PortalFileChooser(MainLoop& loop, std::string address, std::shared_ptr<dbus::SessionBus> bus)
+    : loop_(loop), address_(std::move(address)), shared_(std::move(bus)) {}
 
 PortalFileChooser::~PortalFileChooser() {
   *alive_ = false;
@@ -155,7 +155,7 @@ PortalFileChooser::~PortalFileChooser() {
 
 bool PortalFileChooser::connectBus(std::string& why) {
   if (bus_) return true;
-  auto bus = dbus::SessionBus::connect(loop_, address_);
+  auto bus = dbus::SessionBus::shareOr(shared_, loop_, address_);
   if (!bus) {
     why = bus.error().message;
     return false;

@@ -25,8 +25,9 @@ std::optional<std::string> localPathOfUri(const std::string& uri);
 
 class PortalFileChooser final : public DesktopFileChooser {
  public:
-  // `address` empty: the user's session bus, connected on first use.
-  PortalFileChooser(MainLoop& loop, std::string address);
+  // `address` empty: the user's session bus, connected on first use;
+  // `bus`, when given, is the program's connection, used instead.
+  PortalFileChooser(MainLoop& loop, std::string address, std::shared_ptr<dbus::SessionBus> bus = nullptr);
   ~PortalFileChooser() override;
   PortalFileChooser(const PortalFileChooser&) = delete;
   PortalFileChooser& operator=(const PortalFileChooser&) = delete;
@@ -60,7 +61,8 @@ class PortalFileChooser final : public DesktopFileChooser {
 
   MainLoop& loop_;
   std::string address_;
-  std::unique_ptr<dbus::SessionBus> bus_;
+  std::shared_ptr<dbus::SessionBus> shared_;  // the program's connection, until first use
+  std::shared_ptr<dbus::SessionBus> bus_;
   dbus::Slot match_;
   uint64_t nextId_ = 1;
   std::map<uint64_t, Request> requests_;

@@ -53,10 +53,13 @@ std::unique_ptr<X11DesktopAppearance> X11DesktopAppearance::start(MainLoop& loop
     impl->xsettings = std::move(*watch);
   else
     impl->problems.push_back("no X settings: " + watch.error().message);
-  if (auto portal = dbus::PortalColorScheme::start(loop, options.busAddress, [raw](std::optional<uint32_t> scheme) {
-        raw->scheme = scheme;
-        raw->update();
-      }))
+  if (auto portal = dbus::PortalColorScheme::start(
+          loop, options.busAddress,
+          [raw](std::optional<uint32_t> scheme) {
+            raw->scheme = scheme;
+            raw->update();
+          },
+          options.bus))
     impl->portal = std::move(*portal);
   else
     impl->problems.push_back("no desktop portal: " + portal.error().message);

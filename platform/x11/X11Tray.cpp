@@ -47,7 +47,7 @@ struct X11Tray::Impl {
   Application& app;
   X11TrayOptions options;
   std::optional<std::string> problem;
-  std::unique_ptr<dbus::SessionBus> bus;
+  std::shared_ptr<dbus::SessionBus> bus;
   std::map<uint32_t, std::unique_ptr<dbus::StatusNotifierItem>> items;  // by window number
   std::map<uint32_t, Point> clickedAt;                                   // the last click on each, in screen points
   std::map<uint32_t, double> iconSentAt;                                 // media time of each item's last picture
@@ -67,7 +67,7 @@ X11Tray::~X11Tray() {
 
 std::unique_ptr<X11Tray> X11Tray::start(X11Desktop& desktop, X11TrayOptions options) {
   auto impl = std::make_unique<Impl>(desktop, std::move(options));
-  if (auto bus = dbus::SessionBus::connect(desktop.application()->loop(), impl->options.busAddress))
+  if (auto bus = dbus::SessionBus::shareOr(impl->options.bus, desktop.application()->loop(), impl->options.busAddress))
     impl->bus = std::move(*bus);
   else
     impl->problem = noTrayWords(bus.error().message);

@@ -22,8 +22,13 @@ namespace gp {
 
 class X11Desktop;
 
+namespace dbus {
+class SessionBus;
+}
+
 struct X11TrayOptions {
   std::string busAddress;  // empty: the user's session bus
+  std::shared_ptr<dbus::SessionBus> bus;  // the program's connection; none: one of its own to busAddress
   std::string id = "glimmerpod";
   std::string title = "Glimmerpod";
 };

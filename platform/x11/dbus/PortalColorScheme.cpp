@@ -32,8 +32,8 @@ std::optional<uint32_t> readScheme(sd_bus_message* m) {
 }  // namespace
 
 Expected<std::unique_ptr<PortalColorScheme>> PortalColorScheme::start(MainLoop& loop, const std::string& address,
-                                                                      Sink sink) {
-  auto bus = SessionBus::connect(loop, address);
+                                                                      Sink sink, std::shared_ptr<SessionBus> shared) {
+  auto bus = SessionBus::shareOr(std::move(shared), loop, address);
   if (!bus) return bus.error();
   std::unique_ptr<PortalColorScheme> portal(new PortalColorScheme(std::move(*bus), std::move(sink)));
   sd_bus_slot* s = nullptr;
@@ -46,7 +46,7 @@ Expected<std::unique_ptr<PortalColorScheme>> PortalColorScheme::start(MainLoop& 
   return portal;
 }
 
-PortalColorScheme::PortalColorScheme(std::unique_ptr<SessionBus> bus, Sink sink)
+PortalColorScheme::PortalColorScheme(std::shared_ptr<SessionBus> bus, Sink sink)
     : bus_(std::move(bus)), sink_(std::move(sink)) {}
 
 PortalColorScheme::~PortalColorScheme() {
