@@ -3,12 +3,11 @@
 // opening the popover under the click, as the placement log records.
 #include <gtest/gtest.h>
 
-#include <systemd/sd-bus.h>
-
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "platform/dbus/SessionBus.h"
 #include "platform/foundation/Process.h"
 
 #include "tests/support/OwnProcessView.h"
@@ -20,33 +19,24 @@ namespace {
 using AppTrayTest = AppOnDisplay;
 
 // How many connections of process `pid` are on the bus at `address`.
-int connectionsOf(const std::string& address, pid_t pid) {
-  sd_bus* bus = nullptr;
-  int r = sd_bus_new(&bus);
-  if (r >= 0) r = sd_bus_set_address(bus, address.c_str());
-  if (r >= 0) r = sd_bus_set_bus_client(bus, 1);
-  if (r >= 0) r = sd_bus_start(bus);
-  if (r < 0) {
-    sd_bus_unref(bus);
-    return -1;
-  }
+int connectionsOf(MainLoop& loop, const std::string& address, pid_t pid) {
+  auto connected = dbus::SessionBus::connect(loop, address);
+  if (!connected) return -1;
+  sd_bus* bus = (*connected)->bus();
   char** names = nullptr;
   int count = 0;
   if (sd_bus_list_names(bus, &names, nullptr) >= 0 && names) {
     for (char** n = names; *n; ++n) {
-      if ((*n)[0] == ':') {
-        sd_bus_creds* creds = nullptr;
-        pid_t owner = 0;
-        if (sd_bus_get_name_creds(bus, *n, SD_BUS_CREDS_PID, &creds) >= 0 && sd_bus_creds_get_pid(creds, &owner) >= 0 &&
-            owner == pid)
-          ++count;
-        sd_bus_creds_unref(creds);
-      }
+      sd_bus_creds* creds = nullptr;
+      pid_t owner = 0;
+      if ((*n)[0] == ':' && sd_bus_get_name_creds(bus, *n, SD_BUS_CREDS_PID, &creds) >= 0 &&
+          sd_bus_creds_get_pid(creds, &owner) >= 0 && owner == pid)
+        ++count;
+      sd_bus_creds_unref(creds);
       free(*n);
     }
     free(names);
   }
-  sd_bus_flush_close_unref(bus);
   return count;
 }
 
@@ -85,7 +75,7 @@ TEST_F(AppTrayTest, TheTraysActivateOpensThePopoverWithTheSessionUnderTheClick) 
   // The tray, the portal, the desktop's colours and the accessibility bus's
   // address are asked over one connection of the program's.
   ASSERT_TRUE(app.pid());
-  EXPECT_EQ(connectionsOf(bus->address, *app.pid()), 1);
+  EXPECT_EQ(connectionsOf(loop, bus->address, *app.pid()), 1);
 
   EXPECT_EQ(terminate(), std::optional<int>(0));
 }
