@@ -17,7 +17,7 @@
 #include "platform/ui/DesktopWindowServer.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11DesktopAppearance.h"
-#include "platform/x11/PortalFileChooser.h"
+#include "platform/portal/PortalFileChooser.h"
 #include "platform/x11/X11Tray.h"
 #include "platform/x11/X11WindowServer.h"
 

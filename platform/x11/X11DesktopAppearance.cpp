@@ -1,7 +1,7 @@
 #include "platform/x11/X11DesktopAppearance.h"
 
 #include "platform/foundation/Text.h"
-#include "platform/x11/dbus/PortalColorScheme.h"
+#include "platform/portal/PortalColorScheme.h"
 #include "platform/x11/xcb/XSettingsWatch.h"
 
 namespace gp {
@@ -31,7 +31,7 @@ struct X11DesktopAppearance::Impl {
   IconThemeHandler onIconTheme;
   std::vector<std::string> problems;
   std::unique_ptr<x11::XSettingsWatch> xsettings;
-  std::unique_ptr<dbus::PortalColorScheme> portal;
+  std::unique_ptr<portal::PortalColorScheme> portal;
 };
 
 std::unique_ptr<X11DesktopAppearance> X11DesktopAppearance::start(MainLoop& loop, DesktopAppearanceOptions options) {
@@ -53,7 +53,7 @@ std::unique_ptr<X11DesktopAppearance> X11DesktopAppearance::start(MainLoop& loop
     impl->xsettings = std::move(*watch);
   else
     impl->problems.push_back("no X settings: " + watch.error().message);
-  if (auto portal = dbus::PortalColorScheme::start(
+  if (auto portal = portal::PortalColorScheme::start(
           loop, options.busAddress,
           [raw](std::optional<uint32_t> scheme) {
             raw->scheme = scheme;

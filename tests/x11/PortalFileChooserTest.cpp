@@ -1,7 +1,7 @@
 // The desktop portal's file chooser through a stand-in portal on a private
 // bus: chosen paths, a cancel, a failing portal, an impostor's answer, and
 // no portal at all, where the open panel shows its own chooser.
-#include "platform/x11/PortalFileChooser.h"
+#include "platform/portal/PortalFileChooser.h"
 #include "tests/support/TempDir.h"
 
 #include <unistd.h>

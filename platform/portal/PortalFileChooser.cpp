@@ -1,4 +1,4 @@
-#include "platform/x11/PortalFileChooser.h"
+#include "platform/portal/PortalFileChooser.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
-#include "platform/x11/dbus/PortalColorScheme.h"
+#include "platform/portal/PortalColorScheme.h"
 
 #include <cstring>
 
-namespace gp::dbus {
+namespace gp::portal {
 namespace {
 
 constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
@@ -91,4 +91,4 @@ int PortalColorScheme::onChanged(sd_bus_message* m, void* self, sd_bus_error*) {
   return 0;
 }
 
-}  // namespace gp::dbus
+}  // namespace gp::portal

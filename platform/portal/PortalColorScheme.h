@@ -13,7 +13,10 @@
 #include "platform/foundation/Expected.h"
 #include "platform/dbus/SessionBus.h"
 
-namespace gp::dbus {
+namespace gp::portal {
+
+using dbus::SessionBus;
+using dbus::Slot;
 
 class PortalColorScheme {
  public:
@@ -38,4 +41,4 @@ class PortalColorScheme {
   bool triedOldRead_ = false;
 };
 
-}  // namespace gp::dbus
+}  // namespace gp::portal
