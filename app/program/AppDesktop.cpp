@@ -13,6 +13,7 @@
 #include "app/shell/WindowAlerts.h"
 #include "platform/dbus/SessionBus.h"
 #include "platform/graphics/IconTheme.h"
+#include "platform/system/UnreachableAccessibility.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopWindowServer.h"
 #include "platform/x11/X11Desktop.h"
@@ -59,11 +60,15 @@ AppDesktop::AppDesktop(LinuxAppServices& platform, DesktopChoice choice) : kind_
     if (wayland_ && wayland_->placeX11Window()) x11_->server().setPlacementSink(wayland_->placeX11Window());
     if (wayland_ && wayland_->trayClickPlace()) tray_->setClickPlace(wayland_->trayClickPlace());
     // Other applications' trees, over the desktop's accessibility bus.
+    // Without it the interface says so to whoever asks, rather than the
+    // empty simulated desktop answering in its place.
     if (auto ax = DesktopAccessibility::start(platform, services_ ? services_->windowList() : nullptr, x11_->scale(),
-                                              bus_))
+                                              bus_)) {
       accessibility_ = std::move(*ax);
-    else
+    } else {
       notes_.push_back("other applications' accessibility cannot be read: " + ax.error().message);
+      platform.desktopServices().accessibility = std::make_shared<UnreachableAccessibility>(ax.error().message);
+    }
     appearance_ = X11DesktopAppearance::start(platform.loop(), {choice.display, bus.value_or(""), bus_});
     for (const std::string& problem : appearance_->problems())
       notes_.push_back("the desktop's dark mode is not followed fully: " + problem);

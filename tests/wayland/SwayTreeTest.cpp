@@ -40,7 +40,9 @@ TEST(SwaySession, TheSocketAndTheBarsConfigurationFromTheEnvironment) {
   test::TempDir home;
   const auto config = sway::waybarConfig(MapEnvironment{{"HOME", home.path()}, {"XDG_CONFIG_HOME", home.path() + "/xdg"}});
   const bool systemHasOne = files::exists("/etc/xdg/waybar/config") || files::exists("/etc/xdg/waybar/config.jsonc");
-  if (!systemHasOne) EXPECT_EQ(config(), "");
+  if (!systemHasOne) {
+    EXPECT_EQ(config(), "");
+  }
   ASSERT_TRUE(files::makeDirs(home.path() + "/.config/waybar").ok());
   ASSERT_TRUE(files::writeAtomic(home.path() + "/.config/waybar/config.jsonc", "{\"position\": \"bottom\"}").ok());
   EXPECT_EQ(config(), "{\"position\": \"bottom\"}");  // read when asked, not at the start
