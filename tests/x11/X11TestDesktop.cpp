@@ -40,6 +40,9 @@ void X11Test::startDesktop(const std::string& resources, bool windowManager) {
 }
 
 void X11Test::TearDown() {
+  // What the loop still holds (a closed panel let go on its next turn)
+  // goes while the application it belongs to stands.
+  loop.discardPendingWork();
   // The desktop lets go of the application before the application goes.
   if (desktop) desktop->detach();
   app.reset();
