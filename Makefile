@@ -6,6 +6,10 @@
 BUILD ?= build
 APP_BUILD ?= build-app
 JOBS ?= $(shell nproc)
+# Tests at most four at a time: the longest ones set the wall time, and more
+# at once only spend CPU on waiting (on 8 cores: the same 3 minutes, twice
+# the CPU time).
+TEST_JOBS ?= $(shell n=$(JOBS); [ $$n -gt 4 ] && n=4; echo $$n)
 WERROR := $(if $(CI),ON,OFF)
 # GP_UNITY=OFF compiles file by file (see CMakeLists.txt).
 UNITY ?= ON
@@ -49,7 +53,7 @@ ASAN_REPORTS = $(CURDIR)/$(BUILD)/asan-reports
 test: build
 	@rm -rf $(ASAN_REPORTS) && mkdir -p $(ASAN_REPORTS)
 	cd $(BUILD) && ASAN_OPTIONS="log_path=$(ASAN_REPORTS)/report" \
-	  sh $(CURDIR)/tests/support/with-foreign-claude ctest --output-on-failure -j $(JOBS); \
+	  sh $(CURDIR)/tests/support/with-foreign-claude ctest --output-on-failure -j $(TEST_JOBS); \
 	  status=$$?; for r in $(ASAN_REPORTS)/report.*; do [ -e "$$r" ] || continue; cat "$$r"; status=1; done; \
 	  exit $$status
 
@@ -58,7 +62,7 @@ RELEASE_BUILD ?= build-release
 release-test: setup
 	$(call configure-tree,$(RELEASE_BUILD),-DCMAKE_BUILD_TYPE=Release -DGP_BUILD_BENCH=OFF -DGP_WERROR=$(WERROR))
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
-	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # The benchmarks, optimised, in the programs' tree.
 bench: configure-app
