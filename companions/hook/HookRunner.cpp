@@ -143,10 +143,10 @@ void HookRunner::rememberContextWindow() const {
 
 void HookRunner::sessionStarted() {
   if (tty_.empty()) return;
+  const std::string source = payloadString("source");
   // The model as the user picked it: its name tells a long context ("[1m]")
-  // where the replies' records do not.
-  // A resumed session's start does not name it: the one it had stays.
-  std::string source = payloadString("source");
+  // where the replies' records do not. A resumed session's start does not
+  // name it: the one it had stays.
   if (std::string model = singleLine(payloadString("model"), kModelMax); !model.empty()) {
     writeTerminalFile(kStartModel, model);
   } else if (source != "resume") {
@@ -163,9 +163,7 @@ void HookRunner::sessionStarted() {
   clearAgents();
   sessionBegun(source);
   // A resumed session says how large its context is before any reply.
-  if (auto ctx = p_["context_tokens"].int64(); ctx && *ctx > 0 && *ctx <= kMaxRecordTokens) {
-    writeTerminalFile(kContext, std::to_string(*ctx));
-  }
+  if (std::int64_t ctx = tokenCount(p_["context_tokens"]); ctx > 0) writeTerminalFile(kContext, std::to_string(ctx));
   if (source == "clear") {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.3f", std::isfinite(in_.now) && in_.now > 0 ? in_.now : 0.0);

@@ -25,18 +25,13 @@ constexpr std::size_t kMaxAgentsCounted = 16;
 
 std::int64_t wholeSeconds(double t) { return std::isfinite(t) && t > 0 ? static_cast<std::int64_t>(t) : 0; }
 
-std::int64_t tokenField(JsonValue v) {
-  auto n = v.int64();
-  return n && *n >= 0 && *n <= kMaxRecordTokens ? *n : 0;
-}
-
 // The agent's tokens as its result reports them: the total when given, else
 // the sum of its usage counts.
 std::int64_t agentTokens(JsonValue response) {
-  if (std::int64_t total = tokenField(response["totalTokens"]); total > 0) return total;
+  if (std::int64_t total = tokenCount(response["totalTokens"]); total > 0) return total;
   JsonValue usage = response["usage"];
-  return tokenField(usage["input_tokens"]) + tokenField(usage["output_tokens"]) +
-         tokenField(usage["cache_creation_input_tokens"]) + tokenField(usage["cache_read_input_tokens"]);
+  return tokenCount(usage["input_tokens"]) + tokenCount(usage["output_tokens"]) +
+         tokenCount(usage["cache_creation_input_tokens"]) + tokenCount(usage["cache_read_input_tokens"]);
 }
 
 // A short line for one background task, whatever shape the element has.

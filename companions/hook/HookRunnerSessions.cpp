@@ -16,17 +16,6 @@ using namespace hookfiles;
 
 constexpr std::size_t kSessionsCap = 64 * 1024;
 
-std::vector<std::string> lines(std::string_view text) {
-  std::vector<std::string> out;
-  for (std::string_view rest = text; !rest.empty();) {
-    const std::size_t nl = rest.find('\n');
-    std::string line = text::trim(rest.substr(0, nl));
-    if (!line.empty()) out.push_back(std::move(line));
-    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string HookRunner::sessionId() const {
@@ -63,7 +52,7 @@ void HookRunner::sessionEnded() {
   if (id.empty() || transcript.empty()) return;
   // Only a process whose start this hook saw wrote every line of its
   // sessions with their ids; the lines of one started before are unknown.
-  const std::vector<std::string> sessions = lines(store_.read(fileFor(kSessions), kSessionsCap).value_or(""));
+  const std::vector<std::string> sessions = text::splitLines(store_.read(fileFor(kSessions), kSessionsCap).value_or(""));
   if (std::find(sessions.begin(), sessions.end(), id) == sessions.end()) return;
   auto tally = readClientTally(transcript, id, in_.sessionEndWait);
   if (!tally) return;

@@ -12,20 +12,9 @@
 namespace gp::hook {
 namespace {
 
-std::int64_t addHeld(std::int64_t a, std::int64_t b) {
-  std::int64_t sum = 0;
-  return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
-}
-
-// A count as a record may hold it: whole, not negative, not absurd.
-std::int64_t saneCount(const JsonValue& v) {
-  auto n = v.int64();
-  return n && *n >= 0 && *n <= kMaxRecordTokens ? *n : 0;
-}
-
 TokenCounts loggedCounts(const JsonValue& line) {
-  return {saneCount(line["tok_in"]), saneCount(line["tok_out"]), saneCount(line["tok_cache_w"]),
-          saneCount(line["tok_cache_r"])};
+  return {tokenCount(line["tok_in"]), tokenCount(line["tok_out"]), tokenCount(line["tok_cache_w"]),
+          tokenCount(line["tok_cache_r"])};
 }
 
 std::optional<JsonDoc> parseRecord(std::string_view line) {
@@ -50,13 +39,13 @@ std::int64_t lacking(std::int64_t have, std::int64_t want) { return want > have 
 
 }  // namespace
 
-std::int64_t TokenCounts::total() const { return addHeld(addHeld(in, out), addHeld(cacheW, cacheR)); }
+std::int64_t TokenCounts::total() const { return addTokens(addTokens(in, out), addTokens(cacheW, cacheR)); }
 
 void TokenCounts::add(const TokenCounts& o) {
-  in = addHeld(in, o.in);
-  out = addHeld(out, o.out);
-  cacheW = addHeld(cacheW, o.cacheW);
-  cacheR = addHeld(cacheR, o.cacheR);
+  in = addTokens(in, o.in);
+  out = addTokens(out, o.out);
+  cacheW = addTokens(cacheW, o.cacheW);
+  cacheR = addTokens(cacheR, o.cacheR);
 }
 
 ModelCounts loggedSessionUsage(std::string_view log, std::string_view session) {
@@ -100,9 +89,9 @@ bool ClientTallyScanner::take(std::string_view line) {
     ModelCounts tally;
     for (const auto& [model, use] : record["modelUsage"].members()) {
       if (!use.isObject()) continue;
-      tally[std::string(model)].add({saneCount(use["inputTokens"]), saneCount(use["outputTokens"]),
-                                     saneCount(use["cacheCreationInputTokens"]),
-                                     saneCount(use["cacheReadInputTokens"])});
+      tally[std::string(model)].add({tokenCount(use["inputTokens"]), tokenCount(use["outputTokens"]),
+                                     tokenCount(use["cacheCreationInputTokens"]),
+                                     tokenCount(use["cacheReadInputTokens"])});
     }
     tally_ = std::move(tally);
     return false;

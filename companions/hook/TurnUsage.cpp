@@ -14,15 +14,6 @@ bool contains(std::string_view line, std::string_view needle) {
   return ::memmem(line.data(), line.size(), needle.data(), needle.size()) != nullptr;
 }
 
-std::int64_t tokenCount(JsonValue usage, std::string_view key) {
-  auto v = usage[key].int64();
-  return v && *v >= 0 && *v <= kMaxRecordTokens ? *v : 0;
-}
-
-std::int64_t addSaturated(std::int64_t a, std::int64_t b) {
-  return b > std::numeric_limits<std::int64_t>::max() - a ? std::numeric_limits<std::int64_t>::max() : a + b;
-}
-
 // A prompt the user typed (or pasted): not a tool's result, not a line the
 // program added on its own, not a side conversation's.
 std::optional<std::string> promptText(JsonValue record) {
@@ -50,11 +41,20 @@ std::optional<std::string> promptText(JsonValue record) {
 
 }  // namespace
 
+std::int64_t tokenCount(const JsonValue& value) {
+  auto v = value.int64();
+  return v && *v >= 0 && *v <= kMaxRecordTokens ? *v : 0;
+}
+
+std::int64_t addTokens(std::int64_t a, std::int64_t b) {
+  return b > std::numeric_limits<std::int64_t>::max() - a ? std::numeric_limits<std::int64_t>::max() : a + b;
+}
+
 std::optional<ReplyUsage> replyUsage(const JsonValue& record) {
   JsonValue usage = record["message"]["usage"];
   if (!usage.isObject()) return std::nullopt;
-  ReplyUsage r{tokenCount(usage, "input_tokens"), tokenCount(usage, "output_tokens"),
-               tokenCount(usage, "cache_creation_input_tokens"), tokenCount(usage, "cache_read_input_tokens")};
+  ReplyUsage r{tokenCount(usage["input_tokens"]), tokenCount(usage["output_tokens"]),
+               tokenCount(usage["cache_creation_input_tokens"]), tokenCount(usage["cache_read_input_tokens"])};
   if (r.inputTokens == 0 && r.outputTokens == 0 && r.cacheWriteTokens == 0 && r.cacheReadTokens == 0) {
     return std::nullopt;
   }
@@ -62,15 +62,15 @@ std::optional<ReplyUsage> replyUsage(const JsonValue& record) {
 }
 
 void addReply(TurnUsage& usage, const ReplyUsage& r) {
-  usage.inputTokens = addSaturated(usage.inputTokens, r.inputTokens);
-  usage.outputTokens = addSaturated(usage.outputTokens, r.outputTokens);
-  usage.cacheWriteTokens = addSaturated(usage.cacheWriteTokens, r.cacheWriteTokens);
-  usage.cacheReadTokens = addSaturated(usage.cacheReadTokens, r.cacheReadTokens);
+  usage.inputTokens = addTokens(usage.inputTokens, r.inputTokens);
+  usage.outputTokens = addTokens(usage.outputTokens, r.outputTokens);
+  usage.cacheWriteTokens = addTokens(usage.cacheWriteTokens, r.cacheWriteTokens);
+  usage.cacheReadTokens = addTokens(usage.cacheReadTokens, r.cacheReadTokens);
   usage.apiCalls += 1;
 }
 
 std::int64_t totalTokens(const TurnUsage& u) {
-  return addSaturated(addSaturated(u.inputTokens, u.outputTokens), addSaturated(u.cacheWriteTokens, u.cacheReadTokens));
+  return addTokens(addTokens(u.inputTokens, u.outputTokens), addTokens(u.cacheWriteTokens, u.cacheReadTokens));
 }
 
 std::string claudeModel(const JsonValue& record) {
@@ -91,7 +91,7 @@ void TurnUsageScanner::addAssistant(const JsonValue& record) {
   if (!haveMainRecord_) {
     haveMainRecord_ = true;
     usage_.contextTokens =
-        addSaturated(addSaturated(reply->inputTokens, reply->cacheReadTokens), reply->cacheWriteTokens);
+        addTokens(addTokens(reply->inputTokens, reply->cacheReadTokens), reply->cacheWriteTokens);
   }
   if (usage_.model.empty()) usage_.model = claudeModel(record);
 }

@@ -31,6 +31,11 @@ struct TurnUsage {
 
 // Largest count taken from one record; anything beyond is not a real count.
 inline constexpr std::int64_t kMaxRecordTokens = 1'000'000'000'000;
+// A token count as a record or payload holds it: whole, not negative and at
+// most kMaxRecordTokens; else 0.
+std::int64_t tokenCount(const JsonValue& value);
+// Two counts added, held at the 64-bit limit.
+std::int64_t addTokens(std::int64_t a, std::int64_t b);
 // Most a turn is read back for its prompt: a turn larger than this counts
 // only its newest part.
 inline constexpr std::uint64_t kMaxTurnBytes = 64ull * 1024 * 1024;

@@ -3,6 +3,9 @@
 #include <cstring>
 
 namespace gp::portal {
+
+using dbus::SessionBus;
+
 namespace {
 
 constexpr const char* kPortal = "org.freedesktop.portal.Desktop";

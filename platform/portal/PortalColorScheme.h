@@ -15,29 +15,26 @@
 
 namespace gp::portal {
 
-using dbus::SessionBus;
-using dbus::Slot;
-
 class PortalColorScheme {
  public:
   using Sink = std::function<void(std::optional<uint32_t>)>;
   // On `bus` when given (the program's connection), else on a connection of
   // its own to `address`.
   static Expected<std::unique_ptr<PortalColorScheme>> start(MainLoop& loop, const std::string& address, Sink sink,
-                                                            std::shared_ptr<SessionBus> bus = nullptr);
+                                                            std::shared_ptr<dbus::SessionBus> bus = nullptr);
   ~PortalColorScheme();
   PortalColorScheme(const PortalColorScheme&) = delete;
   PortalColorScheme& operator=(const PortalColorScheme&) = delete;
 
  private:
-  PortalColorScheme(std::shared_ptr<SessionBus> bus, Sink sink);
+  PortalColorScheme(std::shared_ptr<dbus::SessionBus> bus, Sink sink);
   void read(const char* method);
   static int onReply(sd_bus_message* m, void* self, sd_bus_error*);
   static int onChanged(sd_bus_message* m, void* self, sd_bus_error*);
 
-  std::shared_ptr<SessionBus> bus_;
+  std::shared_ptr<dbus::SessionBus> bus_;
   Sink sink_;
-  Slot match_, call_;
+  dbus::Slot match_, call_;
   bool triedOldRead_ = false;
 };
 

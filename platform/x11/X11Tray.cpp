@@ -53,7 +53,7 @@ struct X11Tray::Impl {
   std::map<uint32_t, double> iconSentAt;                                 // media time of each item's last picture
   std::set<uint32_t> iconOwed;                                           // a newer picture waits its turn
   int serial = 0;
-  X11Tray::ClickPlace clickPlace;
+  TrayClickPlace clickPlace;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
@@ -80,7 +80,7 @@ std::unique_ptr<X11Tray> X11Tray::start(X11Desktop& desktop, X11TrayOptions opti
   return std::unique_ptr<X11Tray>(new X11Tray(std::move(impl)));
 }
 
-void X11Tray::setClickPlace(ClickPlace place) { impl_->clickPlace = std::move(place); }
+void X11Tray::setClickPlace(TrayClickPlace place) { impl_->clickPlace = std::move(place); }
 
 bool X11Tray::inTray() const { return impl_->server.statusItemsInTray(); }
 
@@ -205,7 +205,7 @@ void X11Tray::Impl::click(uint32_t number, int x, int y, MouseButton button) {
   desktop.readPending();
   std::optional<PanelEdge> edge;
   if (clickPlace) {
-    const X11Tray::ClickPoint placed = clickPlace(x, y);
+    const TrayClickPoint placed = clickPlace(x, y);
     x = placed.x;
     y = placed.y;
     edge = placed.edge;

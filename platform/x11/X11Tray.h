@@ -47,9 +47,7 @@ class X11Tray {
   // it otherwise (a bar on a Wayland desktop gives it within the bar), and
   // the edge its panel is along where the desktop says (else it is judged
   // from the display's work area).
-  using ClickPoint = TrayClickPoint;
-  using ClickPlace = TrayClickPlace;
-  void setClickPlace(ClickPlace place);
+  void setClickPlace(TrayClickPlace place);
   // Whether a tray shows the items now.
   bool inTray() const;
   const std::optional<std::string>& problem() const;

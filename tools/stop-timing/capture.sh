@@ -28,9 +28,9 @@ window=${5:-1m}
 big=BIGCONTEXT1M
 [ "$window" = 200k ] && big=BIGCONTEXT
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/standin-client.sh"
 home=$out/home
 port=$((20000 + RANDOM % 20000))
-key=sk-ant-standin-0000000000000000000000000000
 tmuxname=gpcap$$
 mkdir -p "$home/.claude" "$home/proj" "$out/requests"
 
@@ -81,13 +81,9 @@ cat > "$home/.claude/settings.json" <<JSON
  "statusLine": {"type": "command", "command": "$here/capture-statusline.sh"},
  "permissions": {"allow": ["Bash(echo:*)"]}}
 JSON
-cat > "$home/.claude.json" <<JSON
-{"hasCompletedOnboarding": true, "theme": "dark",
- "customApiKeyResponses": {"approved": ["${key: -20}"], "rejected": []},
- "projects": {"$home/proj": {"hasTrustDialogAccepted": true, "allowedTools": []}}}
-JSON
-env=(HOME="$home" PATH=/usr/bin:/bin ANTHROPIC_BASE_URL="http://127.0.0.1:$port" ANTHROPIC_API_KEY="$key"
-     CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC=1 DISABLE_AUTOUPDATER=1 DISABLE_TELEMETRY=1 TERM=xterm-256color)
+standin_home "$home"
+standin_env "$home" "$port"
+env=("${client_env[@]}")
 
 mark() { echo "$(date +%s%3N) mark $*" >> "$home/captured/timeline.log"; }
 # With GP_APP (a built glimmerpod), the app runs headless beside the session,

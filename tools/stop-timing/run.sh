@@ -16,9 +16,9 @@ hook=$(readlink -f "$2")
 runs=${3:-5}
 mode=${4:-print}
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/standin-client.sh"
 work=$(mktemp -d /tmp/gp-stoptiming-XXXXXX)
 port=$((20000 + RANDOM % 20000))
-key=sk-ant-standin-0000000000000000000000000000
 
 node "$here/model-standin.mjs" "$port" "$work/model.log" &
 model_pid=$!
@@ -53,13 +53,9 @@ one_run() {
 },
  "permissions": $permissions}
 JSON
-  cat > "$home/.claude.json" <<JSON
-{"hasCompletedOnboarding": true, "theme": "dark",
- "customApiKeyResponses": {"approved": ["${key: -20}"], "rejected": []},
- "projects": {"$home/proj": {"hasTrustDialogAccepted": true, "allowedTools": []}}}
-JSON
-  local env=(HOME="$home" PATH=/usr/bin:/bin ANTHROPIC_BASE_URL="http://127.0.0.1:$port" ANTHROPIC_API_KEY="$key"
-             CLAUDE_CODE_DISABLE_NONESSENTIAL_TRAFFIC=1 DISABLE_AUTOUPDATER=1 DISABLE_TELEMETRY=1 TERM=xterm-256color)
+  standin_home "$home"
+  standin_env "$home" "$port"
+  local env=("${client_env[@]}")
   node "$here/watch-files.mjs" "$home" "$home/times.log" &
   local watcher=$!
   sleep 0.3

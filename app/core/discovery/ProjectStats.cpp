@@ -45,7 +45,7 @@ std::optional<std::string> pickModelKey(const std::vector<std::string>& keys) {
   const std::string* first = nullptr;
   for (const std::string& k : keys) {
     if (containsText(k, "haiku")) continue;
-    if (ProjectStats::isLongContextKey(k)) return k;
+    if (isLongContextModel(k)) return k;
     if (!first) first = &k;
   }
   if (!first) return std::nullopt;
@@ -55,8 +55,6 @@ std::optional<std::string> pickModelKey(const std::vector<std::string>& keys) {
 }  // namespace
 
 ProjectStats::ProjectStats(std::string claudeJsonPath) : path_(std::move(claudeJsonPath)) {}
-
-bool ProjectStats::isLongContextKey(std::string_view key) { return isLongContextModel(key); }
 
 void ProjectStats::refresh() {
   auto info = files::stat(path_);
@@ -127,7 +125,7 @@ ProjectStats::ModelMap ProjectStats::loadModelKeyByCwd() {
 
 ProjectStats::LimitMap ProjectStats::ctxLimits(const ModelMap& modelKeys) {
   LimitMap out;
-  for (const auto& [cwd, key] : modelKeys) out[cwd] = isLongContextKey(key) ? kLongContextWindow : 200000;
+  for (const auto& [cwd, key] : modelKeys) out[cwd] = isLongContextModel(key) ? kLongContextWindow : 200000;
   return out;
 }
 

@@ -28,7 +28,6 @@ class ProjectStats {
   // "lastModelUsage", the first long-context one, else the first.
   ModelMap loadModelKeyByCwd();
 
-  static bool isLongContextKey(std::string_view modelKey);
   // 1,000,000 for a long-context key, else 200,000.
   static LimitMap ctxLimits(const ModelMap& modelKeys);
   // The entry of the folder or its nearest listed parent; else 1,000,000 when
