@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DesktopTestSupport.h"
+#include "platform/desktop/SimulatedPasteboard.h"
 
 namespace gp {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(ServicesTest, SoundsPlayKnownNamesAtAClampedVolume) {
 }
 
 TEST_F(ServicesTest, PasteboardKeepsTypedDataUntilCleared) {
-  auto& board = *services.pasteboard;
+  SimulatedPasteboard board(desktop);
   const auto start = board.changeCount();
   EXPECT_EQ(board.clear(), start + 1);
   ASSERT_TRUE(board.setData("com.glimmerpod.row", "3").ok());

@@ -1,4 +1,4 @@
-#include "app/program/WaylandKeyNames.h"
+#include "app/desktops/wayland/WaylandKeyNames.h"
 
 #include "platform/x11/KeysymLabel.h"
 

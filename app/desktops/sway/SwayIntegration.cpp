@@ -1,12 +1,16 @@
+// sway (and i3-compatible compositors): its IPC socket gives the window
+// list, workspaces and key bindings; the status bar's config says where the
+// tray sits, so a click's place is known.
+#include <unistd.h>
+
 #include <optional>
 
-#include "app/program/WaylandBackends.h"
-#include "app/program/WaylandKeyNames.h"
-#include "platform/foundation/Environment.h"
+#include "app/desktops/IntegrationContext.h"
+#include "app/desktops/Integrations.h"
+#include "app/desktops/wayland/CompositorIntegration.h"
+#include "app/desktops/wayland/WaylandKeyNames.h"
 #include "platform/wayland/sway/SwayDesktopServices.h"
 #include "platform/wayland/sway/SwaySession.h"
-
-#include <unistd.h>
 
 namespace gp {
 
@@ -22,17 +26,22 @@ std::optional<PanelEdge> panelEdgeOfBar(sway::BarEdge bar) {
   }
   return std::nullopt;
 }
+
+Expected<void> swayPresent(IntegrationContext& context) {
+  auto socket = sway::sessionSocket(context.environment);
+  if (!socket) return socket.error();
+  return {};
+}
 }  // namespace
 
-Expected<WaylandBackendServices> startSwayBackend(const WaylandBackendContext& context) {
+Expected<wayland::DesktopBackendServices> startSwayBackend(IntegrationContext& context, const CompositorLinks& links) {
   auto socket = sway::sessionSocket(context.environment);
   if (!socket) return socket.error();
   auto connected = sway::SwayDesktopServices::connect(
-      context.loop,
-      {*socket, context.identify, context.opener, ::getpid(), sway::waybarConfig(context.environment)});
+      context.loop, {*socket, links.identify, links.opener, ::getpid(), sway::waybarConfig(context.environment)});
   if (!connected) return connected.error();
   std::shared_ptr<sway::SwayDesktopServices> sway = std::move(*connected);
-  WaylandBackendServices out;
+  wayland::DesktopBackendServices out;
   out.windowList = sway->windowList();
   out.spaces = sway->spaces();
   out.workspace = sway->workspace();
@@ -42,7 +51,7 @@ Expected<WaylandBackendServices> startSwayBackend(const WaylandBackendContext& c
     return s ? s->layoutKeys() : nullptr;
   });
   out.placeX11Window = [weak = std::weak_ptr<sway::SwayDesktopServices>(sway)](std::uint32_t xid, int x, int y,
-                                                                                        bool sticky) {
+                                                                                 bool sticky) {
     if (auto s = weak.lock()) s->placeX11Window(xid, x, y, sticky);
   };
   out.trayClickPlace = [weak = std::weak_ptr<sway::SwayDesktopServices>(sway)](int x, int y) {
@@ -55,6 +64,10 @@ Expected<WaylandBackendServices> startSwayBackend(const WaylandBackendContext& c
   out.name = "sway";
   out.backend = sway;
   return out;
+}
+
+Expected<std::unique_ptr<DesktopIntegration>> startSwayIntegration(IntegrationContext& context) {
+  return startCompositorIntegration(context, {"sway", &swayPresent, &startSwayBackend});
 }
 
 }  // namespace gp

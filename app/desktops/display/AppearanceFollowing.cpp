@@ -1,4 +1,4 @@
-#include "app/program/AppearanceWiring.h"
+#include "app/desktops/display/AppearanceFollowing.h"
 
 #include "platform/desktop/SystemAppearance.h"
 #include "platform/ui/Application.h"
