@@ -3,6 +3,8 @@
 // the private bus, records the items that register, says it has a host, and
 // reads and clicks an item as a tray would (asynchronously, since the item
 // answers from this same thread).
+#include <systemd/sd-bus.h>
+
 #include <optional>
 #include <utility>
 #include <string>
