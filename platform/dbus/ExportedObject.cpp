@@ -119,10 +119,14 @@ int ExportedObject::Table::onMethod(sd_bus_message* m, void* self, sd_bus_error*
   for (const auto& method : object->interface_.methods_) {
     if (!member || method.name != member) continue;
     MethodCall call(Message::ref(m));
-    // A copy: the method may take its object down.
+    // Copies: the method may take its object down.
     Interface::Method fn = method.fn;
+    const std::string in = method.in;
     if (fn) fn(call);
-    if (!call.answered()) call.reply();
+    if (call.unreadable())
+      call.fail("org.freedesktop.DBus.Error.InvalidArgs", "the arguments are not " + in);
+    else if (!call.answered())
+      call.reply();
     return 1;
   }
   return 0;

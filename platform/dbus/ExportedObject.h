@@ -23,7 +23,8 @@
 namespace gp::dbus {
 
 // A call being answered. A method that neither replies nor fails answers
-// with an empty reply when it returns.
+// when it returns: an empty reply, or InvalidArgs when its arguments did
+// not read.
 class MethodCall {
  public:
   explicit MethodCall(Message message) : message_(std::move(message)) {}
@@ -31,7 +32,9 @@ class MethodCall {
   std::string sender() const { return message_.sender(); }
   template <typename... T>
   bool read(T&... out) {
-    return message_.read(out...);
+    if (message_.read(out...)) return true;
+    unreadable_ = true;
+    return false;
   }
   // Sends the reply now (before what the method does next).
   template <typename... T>
@@ -41,6 +44,7 @@ class MethodCall {
   }
   void fail(const std::string& name, const std::string& text);
   bool answered() const { return answered_; }
+  bool unreadable() const { return unreadable_; }
 
  private:
   Message newReply();
@@ -48,6 +52,7 @@ class MethodCall {
 
   Message message_;
   bool answered_ = false;
+  bool unreadable_ = false;
 };
 
 // How hosts learn that a property changed.

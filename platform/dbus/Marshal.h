@@ -6,6 +6,7 @@
 //   int64_t x · uint64_t t · double d · std::string s · ObjectPath o
 //   Signature g · Variant v · std::vector<T> aT · std::map<K, V> a{KV}
 //   std::vector<std::pair<K, V>> a{KV} (kept in order) · std::tuple<T...> (T...)
+//   InVariant<T> v (a variant that must hold a T)
 //
 // String literals and `const char*` append as strings. A Variant holds any
 // of these to append; read from a message it holds the common types
@@ -158,6 +159,25 @@ struct Marshal<Variant> {
     return !v.empty() && m.open('v', v.signature().c_str()) && v.appendValue(m) && m.close();
   }
   static bool read(Message& m, Variant& out) { return out.readFrom(m); }
+};
+
+// A variant known to hold a T (a property's value, say): reading one that
+// holds another type fails.
+template <typename T>
+struct InVariant {
+  T value{};
+  bool operator==(const InVariant&) const = default;
+};
+
+template <typename T>
+struct Marshal<InVariant<T>> {
+  static std::string signature() { return "v"; }
+  static bool append(Message& m, const InVariant<T>& v) {
+    return m.open('v', Marshal<T>::signature().c_str()) && Marshal<T>::append(m, v.value) && m.close();
+  }
+  static bool read(Message& m, InVariant<T>& out) {
+    return m.enter('v', Marshal<T>::signature().c_str()) && Marshal<T>::read(m, out.value) && m.exit();
+  }
 };
 
 template <typename T>

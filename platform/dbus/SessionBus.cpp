@@ -156,6 +156,11 @@ Expected<Slot> SessionBus::match(const Match& match, SignalHandler fn) {
   return Slot(slot);
 }
 
+Expected<void> SessionBus::askOwner(const std::string& name, std::function<void(Expected<std::string>)> done) {
+  Message m = newCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner", name);
+  return call<std::string>(m, std::move(done));
+}
+
 void SessionBus::requestName(const std::string& name) {
   (void)sd_bus_request_name_async(bus_, nullptr, name.c_str(), 0, nullptr, nullptr);
   kick();

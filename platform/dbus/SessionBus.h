@@ -83,6 +83,8 @@ class SessionBus {
   Expected<void> send(Message& message);
   // Signals that match, to `fn` on the main loop, until the slot goes.
   Expected<Slot> match(const Match& match, SignalHandler fn);
+  // The unique name that owns `name` now, to `done`; an error when nobody does.
+  Expected<void> askOwner(const std::string& name, std::function<void(Expected<std::string>)> done);
   // Asks for a well-known name; whether it is granted is not waited for.
   void requestName(const std::string& name);
   // Writes out what is queued now (before the program ends, say).

@@ -103,6 +103,7 @@ TEST_F(DBusLayerTest, EveryKindOfValueCrossesTheBusUnchanged) {
       roundTrip("struct in struct", std::tuple<std::string, std::vector<Pixmap>, std::string>{"", {}, "tip"}),
       roundTrip("variant", Variant(std::string("inside"))),
       roundTrip("variant in variant", Variant(Variant(uint32_t{1}))),
+      roundTrip("variant of a known type", InVariant<std::tuple<std::string, ObjectPath>>{{":1.5", {"/a"}}}),
   };
 
   Interface thing(kInterface);
@@ -145,6 +146,25 @@ TEST_F(DBusLayerTest, AVariantReadsThroughNestingAndKeepsTheSignatureOfWhatItDoe
   EXPECT_EQ(heard[0].get<std::string>(), std::nullopt);
   EXPECT_EQ(heard[1].signature(), "(is)");
   EXPECT_EQ(heard[1].get<int32_t>(), std::nullopt);
+}
+
+TEST_F(DBusLayerTest, AVariantOfAnotherTypeThanTheOneExpectedDoesNotRead) {
+  Interface thing(kInterface);
+  thing.signal("Value", "");
+  auto object = ExportedObject::add(*server, kPath, std::move(thing));
+  ASSERT_TRUE(object);
+  std::vector<bool> read;
+  auto slot = client->match({"", kPath, kInterface, "Value", ""}, [&](Message& m) {
+    InVariant<bool> v;
+    read.push_back(m.read(v) && v.value);
+  });
+  ASSERT_TRUE(slot);
+  ASSERT_TRUE(client->nameHasOwner(server->uniqueName().c_str()));
+  ASSERT_TRUE((*object)->emit("Value", Variant(true)));
+  ASSERT_TRUE((*object)->emit("Value", Variant(std::string("true"))));
+  ASSERT_TRUE((*object)->emit("Value", int32_t{1}));
+  ASSERT_TRUE(pumpUntil([&] { return read.size() == 3; }));
+  EXPECT_EQ(read, (std::vector<bool>{true, false, false}));
 }
 
 TEST_F(DBusLayerTest, CallsGetTheirRepliesTheirErrorsAndTheProperties) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/MainLoop.h"
-#include "platform/x11/TrayIcon.h"
+#include "platform/tray/TrayIcon.h"
 #include "platform/dbus/SessionBus.h"
 
 namespace gp::x11test {
