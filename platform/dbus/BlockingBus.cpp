@@ -23,15 +23,6 @@ Expected<std::unique_ptr<BlockingBus>> BlockingBus::connect(const std::string& a
 
 BlockingBus::~BlockingBus() { sd_bus_flush_close_unref(bus_); }
 
-Message BlockingBus::newMethodCall(const std::string& destination, const std::string& path,
-                                   const std::string& interface, const std::string& member) {
-  sd_bus_message* m = nullptr;
-  if (!isObjectPath(path) || sd_bus_message_new_method_call(bus_, &m, destination.c_str(), path.c_str(),
-                                                            interface.c_str(), member.c_str()) < 0)
-    return Message();
-  return Message::adopt(m);
-}
-
 BlockingBus::Result BlockingBus::call(Message& call, double timeout) {
   Result result;
   if (!call) {

@@ -22,9 +22,7 @@ class BlockingBus {
   template <typename... A>
   Message newCall(const std::string& destination, const std::string& path, const std::string& interface,
                   const std::string& member, const A&... args) {
-    Message m = newMethodCall(destination, path, interface, member);
-    if (!m.append(args...)) return Message();
-    return m;
+    return Message::methodCall(bus_, destination, path, interface, member, args...);
   }
 
   // The reply, or why there is none: an error reply's name and text, or
@@ -40,8 +38,6 @@ class BlockingBus {
 
  private:
   explicit BlockingBus(sd_bus* bus) : bus_(bus) {}
-  Message newMethodCall(const std::string& destination, const std::string& path, const std::string& interface,
-                        const std::string& member);
   sd_bus* bus_;
 };
 

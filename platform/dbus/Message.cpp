@@ -8,6 +8,15 @@ std::string BusError::text() const { return message.empty() ? name : name + ": "
 
 Message Message::ref(sd_bus_message* m) { return Message(sd_bus_message_ref(m)); }
 
+Message Message::newMethodCall(sd_bus* bus, const std::string& destination, const std::string& path,
+                               const std::string& interface, const std::string& member) {
+  sd_bus_message* m = nullptr;
+  if (!isObjectPath(path) || sd_bus_message_new_method_call(bus, &m, destination.c_str(), path.c_str(),
+                                                            interface.c_str(), member.c_str()) < 0)
+    return Message();
+  return Message(m);
+}
+
 Message::~Message() { sd_bus_message_unref(m_); }
 
 Message& Message::operator=(Message&& other) noexcept {

@@ -44,6 +44,15 @@ class Message {
   // Takes over one reference (`adopt`) or adds one.
   static Message adopt(sd_bus_message* m) { return Message(m); }
   static Message ref(sd_bus_message* m);
+  // A method call on `bus` with `args` appended; an empty message when a
+  // name is not a valid one or an argument does not go in.
+  template <typename... A>
+  static Message methodCall(sd_bus* bus, const std::string& destination, const std::string& path,
+                            const std::string& interface, const std::string& member, const A&... args) {
+    Message m = newMethodCall(bus, destination, path, interface, member);
+    if (!m.append(args...)) return Message();
+    return m;
+  }
   ~Message();
   Message(Message&& other) noexcept : m_(std::exchange(other.m_, nullptr)) {}
   Message& operator=(Message&& other) noexcept;
@@ -104,6 +113,8 @@ class Message {
 
  private:
   explicit Message(sd_bus_message* m) : m_(m) {}
+  static Message newMethodCall(sd_bus* bus, const std::string& destination, const std::string& path,
+                               const std::string& interface, const std::string& member);
   sd_bus_message* m_ = nullptr;
   bool ok_ = true;
 };

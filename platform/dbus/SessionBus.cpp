@@ -104,15 +104,6 @@ std::string SessionBus::uniqueName() const {
   return unique;
 }
 
-Message SessionBus::newMethodCall(const std::string& destination, const std::string& path,
-                                  const std::string& interface, const std::string& member) {
-  sd_bus_message* m = nullptr;
-  if (!isObjectPath(path) || sd_bus_message_new_method_call(bus_, &m, destination.c_str(), path.c_str(),
-                                                            interface.c_str(), member.c_str()) < 0)
-    return Message();
-  return Message::adopt(m);
-}
-
 Expected<void> SessionBus::call(Message& call, ReplyHandler done, double timeout) {
   if (!call) return makeError("cannot make the call");
   auto* held = new HeldHandler(std::make_shared<Handler>(std::move(done)));

@@ -63,9 +63,7 @@ class SessionBus {
   template <typename... A>
   Message newCall(const std::string& destination, const std::string& path, const std::string& interface,
                   const std::string& member, const A&... args) {
-    Message m = newMethodCall(destination, path, interface, member);
-    if (!m.append(args...)) return Message();
-    return m;
+    return Message::methodCall(bus_, destination, path, interface, member, args...);
   }
 
   // Sends a call. Its reply (an error reply when it fails or times out)
@@ -104,8 +102,6 @@ class SessionBus {
 
  private:
   SessionBus(MainLoop& loop, sd_bus* bus);
-  Message newMethodCall(const std::string& destination, const std::string& path, const std::string& interface,
-                        const std::string& member);
   void pump();
   void armTimeout();
 

@@ -49,10 +49,26 @@ class DBusLayerTest : public ::testing::Test {
     return client->newCall(server->uniqueName(), kPath, kInterface, member);
   }
 
+  // The server's object with a signal "Value", each one it sends to `heard`.
+  void listen(SessionBus::SignalHandler heard) {
+    Interface thing(kInterface);
+    thing.signal("Value", "");
+    auto object = ExportedObject::add(*server, kPath, std::move(thing));
+    ASSERT_TRUE(object);
+    values = std::move(*object);
+    auto slot = client->match({server->uniqueName(), kPath, kInterface, "Value", ""}, std::move(heard));
+    ASSERT_TRUE(slot);
+    valuesHeard = std::move(*slot);
+    // The match is in place once a call made after it has its answer.
+    ASSERT_TRUE(client->nameHasOwner(server->uniqueName().c_str()));
+  }
+
   std::unique_ptr<x11test::PrivateBus> daemon;
   SystemClock clock;
   RunLoop loop{clock.media()};
   std::unique_ptr<SessionBus> server, client;
+  std::unique_ptr<ExportedObject> values;
+  Slot valuesHeard;
 };
 
 // One value sent as a signal's argument: its signature on the wire, and
@@ -106,19 +122,10 @@ TEST_F(DBusLayerTest, EveryKindOfValueCrossesTheBusUnchanged) {
       roundTrip("variant of a known type", InVariant<std::tuple<std::string, ObjectPath>>{{":1.5", {"/a"}}}),
   };
 
-  Interface thing(kInterface);
-  thing.signal("Value", "");
-  auto object = ExportedObject::add(*server, kPath, std::move(thing));
-  ASSERT_TRUE(object);
   std::vector<Message> heard;
-  auto slot = client->match({server->uniqueName(), kPath, kInterface, "Value", ""}, [&](Message& m) {
-    heard.push_back(Message::ref(m.get()));
-  });
-  ASSERT_TRUE(slot);
-  // The match is in place once a call made after it has its answer.
-  ASSERT_TRUE(client->nameHasOwner(server->uniqueName().c_str()));
+  listen([&](Message& m) { heard.push_back(Message::ref(m.get())); });
 
-  for (const Case& c : cases) ASSERT_TRUE(c.send(**object)) << c.name;
+  for (const Case& c : cases) ASSERT_TRUE(c.send(*values)) << c.name;
   ASSERT_TRUE(pumpUntil([&] { return heard.size() == cases.size(); })) << heard.size();
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(heard[i].signature(), cases[i].signature) << cases[i].name;
@@ -127,19 +134,13 @@ TEST_F(DBusLayerTest, EveryKindOfValueCrossesTheBusUnchanged) {
 }
 
 TEST_F(DBusLayerTest, AVariantReadsThroughNestingAndKeepsTheSignatureOfWhatItDoesNotHold) {
-  Interface thing(kInterface);
-  thing.signal("Value", "");
-  auto object = ExportedObject::add(*server, kPath, std::move(thing));
-  ASSERT_TRUE(object);
   std::vector<Variant> heard;
-  auto slot = client->match({"", kPath, kInterface, "Value", ""}, [&](Message& m) {
+  listen([&](Message& m) {
     Variant v;
     if (m.read(v)) heard.push_back(v);
   });
-  ASSERT_TRUE(slot);
-  ASSERT_TRUE(client->nameHasOwner(server->uniqueName().c_str()));
-  ASSERT_TRUE((*object)->emit("Value", Variant(Variant(uint32_t{1}))));
-  ASSERT_TRUE((*object)->emit("Value", Variant(std::tuple<int32_t, std::string>{4, "x"})));
+  ASSERT_TRUE(values->emit("Value", Variant(Variant(uint32_t{1}))));
+  ASSERT_TRUE(values->emit("Value", Variant(std::tuple<int32_t, std::string>{4, "x"})));
   ASSERT_TRUE(pumpUntil([&] { return heard.size() == 2; }));
 
   EXPECT_EQ(heard[0].get<uint32_t>(), 1u);
@@ -149,20 +150,14 @@ TEST_F(DBusLayerTest, AVariantReadsThroughNestingAndKeepsTheSignatureOfWhatItDoe
 }
 
 TEST_F(DBusLayerTest, AVariantOfAnotherTypeThanTheOneExpectedDoesNotRead) {
-  Interface thing(kInterface);
-  thing.signal("Value", "");
-  auto object = ExportedObject::add(*server, kPath, std::move(thing));
-  ASSERT_TRUE(object);
   std::vector<bool> read;
-  auto slot = client->match({"", kPath, kInterface, "Value", ""}, [&](Message& m) {
+  listen([&](Message& m) {
     InVariant<bool> v;
     read.push_back(m.read(v) && v.value);
   });
-  ASSERT_TRUE(slot);
-  ASSERT_TRUE(client->nameHasOwner(server->uniqueName().c_str()));
-  ASSERT_TRUE((*object)->emit("Value", Variant(true)));
-  ASSERT_TRUE((*object)->emit("Value", Variant(std::string("true"))));
-  ASSERT_TRUE((*object)->emit("Value", int32_t{1}));
+  ASSERT_TRUE(values->emit("Value", Variant(true)));
+  ASSERT_TRUE(values->emit("Value", Variant(std::string("true"))));
+  ASSERT_TRUE(values->emit("Value", int32_t{1}));
   ASSERT_TRUE(pumpUntil([&] { return read.size() == 3; }));
   EXPECT_EQ(read, (std::vector<bool>{true, false, false}));
 }
