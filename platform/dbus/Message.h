@@ -54,7 +54,7 @@ class Message {
     return m;
   }
   ~Message();
-  Message(Message&& other) noexcept : m_(std::exchange(other.m_, nullptr)) {}
+  Message(Message&& other) noexcept : m_(std::exchange(other.m_, nullptr)), ok_(other.ok_) {}
   Message& operator=(Message&& other) noexcept;
   Message(const Message&) = delete;
   Message& operator=(const Message&) = delete;
