@@ -10,7 +10,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 #include "platform/ui/ViewController.h"
-#include "platform/x11/TrayIcon.h"
+#include "platform/tray/TrayIcon.h"
 #include "platform/x11/X11Tray.h"
 #include "tests/x11/TrayWatcher.h"
 #include "tests/x11/X11TestDesktop.h"

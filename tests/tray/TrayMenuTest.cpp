@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Menu.h"
-#include "platform/x11/TrayMenu.h"
+#include "platform/tray/TrayMenu.h"
 
 namespace gp {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/x11/TrayIcon.h"
+#include "platform/tray/TrayIcon.h"
 
 namespace gp {
 

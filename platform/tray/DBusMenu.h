@@ -6,26 +6,27 @@
 // of a new layout only when what it would show differs, and nothing a host
 // asks makes us signal again, so host and item never ping-pong. A host's
 // click runs the entry's action from the main loop, after the reply went.
-// Private to this floor.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/dbus/ExportedObject.h"
 #include "platform/dbus/SessionBus.h"
-#include "platform/x11/TrayMenu.h"
+#include "platform/foundation/WeakPtr.h"
+#include "platform/tray/TrayMenu.h"
 
 namespace gp {
 class MainLoop;
 class Menu;
 }  // namespace gp
 
-namespace gp::dbus {
+namespace gp::tray {
 
 class DBusMenu {
  public:
   using Source = std::function<std::shared_ptr<Menu>()>;
 
-  DBusMenu(SessionBus& bus, MainLoop& loop, std::string path, Source source);
+  DBusMenu(dbus::SessionBus& bus, MainLoop& loop, std::string path, Source source);
   ~DBusMenu();
   DBusMenu(const DBusMenu&) = delete;
   DBusMenu& operator=(const DBusMenu&) = delete;
@@ -38,31 +39,31 @@ class DBusMenu {
   long calls() const { return calls_; }
 
  private:
-  static const sd_bus_vtable* table();
-  static int onGetLayout(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onGetGroupProperties(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onGetProperty(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onEvent(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onEventGroup(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onAboutToShow(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onAboutToShowGroup(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int getProperty(sd_bus* bus, const char* path, const char* interface, const char* property,
-                         sd_bus_message* reply, void* self, sd_bus_error*);
+  dbus::Interface interface();
+  void getLayout(dbus::MethodCall& call);
+  void getGroupProperties(dbus::MethodCall& call);
+  void getProperty(dbus::MethodCall& call);
+  void event(dbus::MethodCall& call);
+  void eventGroup(dbus::MethodCall& call);
+  void aboutToShow(dbus::MethodCall& call);
+  void aboutToShowGroup(dbus::MethodCall& call);
+  // The entry `id`, or none with the call failed.
+  const TrayMenuEntry* entryFor(dbus::MethodCall& call, int id);
 
   // Rebuilds from the source; true when the layout a host shows changed.
   bool reload();
   // An entry a host clicked, run after the reply went out.
   void clicked(int id);
 
-  SessionBus& bus_;
+  dbus::SessionBus& bus_;
   MainLoop& loop_;
   std::string path_;
   Source source_;
   std::shared_ptr<TrayMenu> menu_;
   unsigned revision_ = 1;
   long calls_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  Slot object_;
+  std::unique_ptr<dbus::ExportedObject> object_;
+  WeakPtrFactory<DBusMenu> weak_{this};
 };
 
-}  // namespace gp::dbus
+}  // namespace gp::tray

@@ -5,18 +5,20 @@
 // on the bus. Clicks on the icon come back as Activate (left),
 // SecondaryActivate (middle) and ContextMenu (right, for hosts that leave
 // the menu to the item) at a screen point (root pixels). Tells its owner
-// whether a tray shows it. Private to this floor.
+// whether a tray shows it.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/x11/TrayIcon.h"
+#include "platform/dbus/ExportedObject.h"
 #include "platform/dbus/SessionBus.h"
-#include "platform/x11/dbus/DBusMenu.h"
+#include "platform/foundation/WeakPtr.h"
+#include "platform/tray/DBusMenu.h"
+#include "platform/tray/TrayIcon.h"
 
-namespace gp::dbus {
+namespace gp::tray {
 
 class StatusNotifierItem {
  public:
@@ -32,7 +34,7 @@ class StatusNotifierItem {
 
   // Exports the item and looks for a watcher; `serial` tells items of one
   // process apart.
-  StatusNotifierItem(SessionBus& bus, MainLoop& loop, std::string id, std::string title, int serial,
+  StatusNotifierItem(dbus::SessionBus& bus, MainLoop& loop, std::string id, std::string title, int serial,
                      Callbacks callbacks);
   ~StatusNotifierItem();
   StatusNotifierItem(const StatusNotifierItem&) = delete;
@@ -50,32 +52,25 @@ class StatusNotifierItem {
   DBusMenu& menu() { return *menu_; }
 
  private:
-  static std::vector<sd_bus_vtable> vtable();
-  static int onNameOwnerChanged(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onHostRegistered(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onWatcherOwner(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onRegistered(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onHostProperty(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onActivate(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onSecondaryActivate(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onContextMenu(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onIgnored(sd_bus_message* m, void* self, sd_bus_error*);
-  static int getProperty(sd_bus* bus, const char* path, const char* interface, const char* property,
-                         sd_bus_message* reply, void* self, sd_bus_error*);
-
-  int answerClick(sd_bus_message* m, std::function<void(int, int)> Callbacks::*which);
+  dbus::Interface interface();
+  void click(dbus::MethodCall& call, std::function<void(int, int)> Callbacks::*which);
+  void watcherOwnerChanged(dbus::Message& signal);
   void registerWithWatcher();
   void askHost();
   void setShown(bool shown);
+  void emit(const char* signal);
 
-  SessionBus& bus_;
+  dbus::SessionBus& bus_;
   std::string id_, title_, service_, tipHeading_, tipBody_;
   Callbacks callbacks_;
   std::vector<TrayPixmap> icon_;
   bool shown_ = false;
-  std::vector<sd_bus_vtable> vtable_;  // outlives object_, which points at it
+  // The answer of only the latest registration and host question counts.
+  unsigned registration_ = 0, hostQuestion_ = 0;
   std::unique_ptr<DBusMenu> menu_;
-  Slot object_, nameRequest_, ownerMatch_, hostMatch_, hostGoneMatch_, pending_, hostQuery_;
+  std::unique_ptr<dbus::ExportedObject> object_;
+  dbus::Slot ownerMatch_, hostMatch_, hostGoneMatch_;
+  WeakPtrFactory<StatusNotifierItem> weak_{this};
 };
 
-}  // namespace gp::dbus
+}  // namespace gp::tray

@@ -1,4 +1,4 @@
-#include "platform/x11/TrayMenu.h"
+#include "platform/tray/TrayMenu.h"
 
 #include "platform/ui/Menu.h"
 
