@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PanelEdge.h"
@@ -33,7 +34,7 @@ struct X11Tray::Impl {
   static constexpr double kMinIconInterval = 0.25;
 
   Impl(X11Desktop& d, X11TrayOptions o) : desktop(d), server(d.server()), app(*d.application()), options(std::move(o)) {}
-  ~Impl() { *alive = false; }
+  ~Impl() { weak.invalidateWeakPtrs(); }
 
   void drawn(uint32_t number);
   void sendIcon(uint32_t number);
@@ -54,7 +55,7 @@ struct X11Tray::Impl {
   std::set<uint32_t> iconOwed;                                           // a newer picture waits its turn
   int serial = 0;
   TrayClickPlace clickPlace;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  WeakPtrFactory<Impl> weak{this};  // last: dies before the members its callbacks use
 };
 
 X11Tray::X11Tray(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -122,13 +123,10 @@ void X11Tray::Impl::drawn(uint32_t number) {
   auto sent = iconSentAt.find(number);
   if (sent != iconSentAt.end() && now - sent->second < kMinIconInterval) {
     if (!iconOwed.insert(number).second) return;
-    std::weak_ptr<bool> weak = alive;
-    app.loop().after(kMinIconInterval - (now - sent->second), [this, weak, number] {
-      auto a = weak.lock();
-      if (!a || !*a) return;
-      iconOwed.erase(number);
-      sendIcon(number);
-    });
+    app.loop().after(kMinIconInterval - (now - sent->second), weak.bind([number](Impl& tray) {
+      tray.iconOwed.erase(number);
+      tray.sendIcon(number);
+    }));
     return;
   }
   sendIcon(number);
