@@ -11,6 +11,7 @@
 
 #include "app/core/model/SessionRow.h"
 #include "platform/foundation/Expected.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -26,7 +27,7 @@ class SerialQueue;
 class SystemLog;
 class Workspace;
 
-class TerminalTabJump : public std::enable_shared_from_this<TerminalTabJump> {
+class TerminalTabJump {
  public:
   static constexpr const char* kQueueLabel = "glimmerpod.jump.script";
 
@@ -55,6 +56,9 @@ class TerminalTabJump : public std::enable_shared_from_this<TerminalTabJump> {
 
   Parts p_;
   std::shared_ptr<SerialQueue> queue_;
+  // Last: dies first. Its pointers travel through the script queue and are
+  // looked at back on the main thread only.
+  WeakPtrFactory<TerminalTabJump> weak_{this};
 };
 
 }  // namespace gp

@@ -60,12 +60,10 @@ std::shared_ptr<Toast> ToastManager::find(const std::string& path) const {
 
 void ToastManager::later(double seconds, const std::shared_ptr<Toast>& toast,
                          std::function<void(ToastManager&, const std::shared_ptr<Toast>&)> fn) {
-  std::weak_ptr<bool> alive = alive_;
   std::weak_ptr<Toast> weakToast = toast;
-  p_.widgets.loop().after(seconds, [this, alive, weakToast, fn = std::move(fn)] {
-    auto held = weakToast.lock();
-    if (!alive.expired() && held) fn(*this, held);
-  });
+  p_.widgets.loop().after(seconds, weak_.bind([weakToast, fn = std::move(fn)](ToastManager& manager) {
+    if (auto held = weakToast.lock()) fn(manager, held);
+  }));
 }
 
 void ToastManager::show(const ToastRequest& request, std::function<void()> onClick) {
@@ -84,21 +82,18 @@ void ToastManager::show(const ToastRequest& request, std::function<void()> onCli
 
   const bool sticky = request.status == SessionStatus::needs;
   auto card = std::make_shared<ToastCard>(p_.widgets, request, sticky, p_.ringMaker);
-  std::weak_ptr<bool> alive = alive_;
   const std::string path = request.path;
-  card->surface().onClick = [this, alive, path, sticky, onClick = std::move(onClick)] {
+  card->surface().onClick = [weak = weak_.weakPtr(), path, sticky, onClick = std::move(onClick)] {
     if (onClick) onClick();
-    if (alive.expired()) return;
+    if (!weak) return;
     if (sticky) {
-      check(path);
+      weak->check(path);
     } else {
-      dismiss(path);
+      weak->dismiss(path);
     }
   };
   if (ToastCloseButton* close = card->closeButton()) {
-    close->onClose = [this, alive, path] {
-      if (!alive.expired()) forceDismiss(path);
-    };
+    close->onClose = weak_.bind([path](ToastManager& manager) { manager.forceDismiss(path); });
   }
   panel->setContentView(card);
   // Its first ring pass starts in the display pass, once the card is laid out.
@@ -201,31 +196,26 @@ void ToastManager::remove(const std::shared_ptr<Toast>& toast) {
   leaving_.push_back(panel);
   const Rect from = panel->frame();
   const Rect to{{toastslots::offscreenX(visibleFrame(), from.minX()), from.minY()}, kSize};
-  std::weak_ptr<bool> alive = alive_;
   Panel* raw = panel.get();
   panel->animateAlpha(0, {kSlideOut, TimingFunction::easeIn()});
-  panel->animateFrame(to, {kSlideOut, TimingFunction::easeIn()}, [this, alive, raw] {
-    if (alive.expired()) return;
+  panel->animateFrame(to, {kSlideOut, TimingFunction::easeIn()}, weak_.bind([raw](ToastManager& manager) {
     raw->orderOut();
     // Let go of the window on the next turn, not inside its own animation.
-    p_.widgets.loop().async([this, alive, raw] {
-      if (alive.expired()) return;
-      std::erase_if(leaving_, [raw](const auto& p) { return p.get() == raw; });
-      giveBackMemorySoon();
-    });
-  });
+    manager.p_.widgets.loop().async(manager.weak_.bind([raw](ToastManager& m) {
+      std::erase_if(m.leaving_, [raw](const auto& p) { return p.get() == raw; });
+      m.giveBackMemorySoon();
+    }));
+  }));
   restack();
 }
 
 void ToastManager::giveBackMemorySoon() {
   if (!p_.giveBackMemory || giveBackPending_) return;
   giveBackPending_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  p_.widgets.loop().after(kGiveBackDelay, [this, alive] {
-    if (alive.expired()) return;
-    giveBackPending_ = false;
-    p_.giveBackMemory();
-  });
+  p_.widgets.loop().after(kGiveBackDelay, weak_.bind([](ToastManager& manager) {
+    manager.giveBackPending_ = false;
+    manager.p_.giveBackMemory();
+  }));
 }
 
 void ToastManager::restack() {

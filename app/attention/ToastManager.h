@@ -17,6 +17,7 @@
 #include "app/attention/AttentionToasts.h"
 #include "app/attention/Toast.h"
 #include "app/attention/ToastTileRing.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Geometry.h"
 
 namespace gp {
@@ -89,7 +90,7 @@ class ToastManager final : public AttentionToasts {
   std::vector<std::shared_ptr<Toast>> toasts_;
   std::vector<std::shared_ptr<Panel>> leaving_;  // sliding out
   bool giveBackPending_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<ToastManager> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

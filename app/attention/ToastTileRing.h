@@ -14,6 +14,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/View.h"
 
 namespace gp {
@@ -56,7 +57,7 @@ class ToastTileRing : public View {
   LoopHandle replayTimer_;
   SessionStatus status_ = SessionStatus::needs;
   bool configured_ = false;  // configure() asked for a pass the display pass has not started
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<ToastTileRing> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

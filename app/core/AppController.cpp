@@ -99,6 +99,7 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
 }
 
 AppController::~AppController() {
+  weak_.invalidateWeakPtrs();
   // Loop registrations outlive their handles unless ended here.
   dataTimer_.invalidate();
   animTimer_.invalidate();

@@ -50,6 +50,7 @@
 #include "platform/foundation/ChildReaper.h"
 #include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/Subscription.h"
 
 namespace gp {
@@ -58,8 +59,7 @@ class AppSettings;
 class ScanWork;
 class SerialQueue;
 
-class AppController final : public std::enable_shared_from_this<AppController>,
-                            public PublishedSessions,
+class AppController final : public PublishedSessions,
                             public CoreRequests {
  public:
   static constexpr double kRefreshInterval = 2.5;
@@ -215,6 +215,7 @@ class AppController final : public std::enable_shared_from_this<AppController>,
   LoopHandle dataTimer_, animTimer_, flashTimer_;
   std::vector<ObserverToken> settingsObservers_;
   std::vector<Subscription> workspaceObservers_;
+  WeakPtrFactory<AppController> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

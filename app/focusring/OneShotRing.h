@@ -33,6 +33,7 @@
 #include "app/focusring/RingServices.h"
 #include "app/settings/SessionStatus.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/AXElement.h"
 #include "platform/system/ScreenGeometry.h"
 #include "platform/system/Subscription.h"
@@ -285,6 +286,7 @@ class OneShotRing {
   Subscription anchorClickGlobal_, anchorClickLocal_;
   std::vector<Subscription> observers_;
   LoopHandle timeout_;
+  WeakPtrFactory<OneShotRing> weak_{this};  // main-thread callbacks (see RingQueue.h); last: dies first
 };
 
 }  // namespace gp

@@ -17,6 +17,7 @@
 #include "app/focusring/OverlayPanels.h"
 #include "app/focusring/RingCaptionLayout.h"
 #include "app/focusring/RingDisplay.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Geometry.h"
 
 namespace gp {
@@ -88,7 +89,7 @@ class PanelRingDisplay final : public RingDisplay {
   std::shared_ptr<RingCloseButtonPanel> close_;
   FadingPanels fading_;
   OverlayPanels overlays_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<PanelRingDisplay> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -7,7 +7,6 @@
 #include "app/focusring/SystemWatch.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
-#include "platform/foundation/WeakCallback.h"
 
 namespace gp {
 
@@ -56,12 +55,11 @@ void OneShotRing::show(const ScreenRect& target, const RingLook& look) {
   watch_.ensure();
   // On the next turn the panels are pinned to the Space shown then and fade
   // in, unless something hides the ring already.
-  services_.loop.async([weak = self_, gen = generation_] {
-    auto ring = weak.lock();
-    if (!ring || ring->generation_ != gen || !ring->display_.isShown()) return;
-    ring->display_.settle(!ring->watch_.parked() && !ring->shown_.targetOffScreen);
-    ring->reassertAnchor();
-  });
+  services_.loop.async(weak_.bind([gen = generation_](OneShotRing& ring) {
+    if (ring.generation_ != gen || !ring.display_.isShown()) return;
+    ring.display_.settle(!ring.watch_.parked() && !ring.shown_.targetOffScreen);
+    ring.reassertAnchor();
+  }));
   armTimeout(look);
 }
 
@@ -70,8 +68,7 @@ void OneShotRing::armTimeout(const RingLook& look) {
   const std::optional<double> seconds = ringTimeout(services_.settings, armed_.drawsCaption, look.style);
   if (!seconds || *seconds <= 0) return;
   timeout_ = services_.loop.addTimer(
-      *seconds, false, weakCallback(self_, [](OneShotRing& ring) { ring.dismiss(); }),
-      LoopMode::Common);
+      *seconds, false, weak_.bind([](OneShotRing& ring) { ring.dismiss(); }), LoopMode::Common);
 }
 
 }  // namespace gp

@@ -26,6 +26,7 @@
 #include "app/shell/ProjectHistory.h"
 #include "app/shell/SessionListLinks.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/WindowDelegate.h"
 
 namespace gp {
@@ -122,7 +123,7 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   bool parked_ = false;
   std::set<std::string> openCwds_;
   std::optional<UsageSnapshot> latestUsage_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<MainWindowController> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

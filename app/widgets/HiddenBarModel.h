@@ -16,10 +16,11 @@
 #include "app/settings/Localization.h"
 #include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
-class HiddenBarModel : public std::enable_shared_from_this<HiddenBarModel> {
+class HiddenBarModel {
  public:
   static constexpr double barHeight = 30;
   static constexpr double kUndoSeconds = 5.0;
@@ -63,6 +64,7 @@ class HiddenBarModel : public std::enable_shared_from_this<HiddenBarModel> {
   bool undoOnboarding_ = false;
   LoopHandle timer_;
   bool visible_ = false;
+  WeakPtrFactory<HiddenBarModel> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -78,7 +78,7 @@ InstanceListener::InstanceListener(MainLoop& loop, std::string path, int fd, Han
 }
 
 InstanceListener::~InstanceListener() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   source_.invalidate();
   while (!peers_.empty()) dropPeer(peers_.begin()->first);
   ::close(fd_);
@@ -97,9 +97,7 @@ void InstanceListener::acceptPeers() {
     Peer& p = peers_[id];
     p.fd = peer;
     p.source = loop_.addFdSource(peer, [this, id] { readPeer(id); });
-    loop_.after(kPeerSeconds, [this, id, alive = std::weak_ptr<bool>(alive_)] {
-      if (alive.lock()) dropPeer(id);
-    });
+    loop_.after(kPeerSeconds, weak_.bind([id](InstanceListener& listener) { listener.dropPeer(id); }));
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Expected.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -55,7 +56,7 @@ class InstanceListener {
   LoopHandle source_;
   std::map<std::uint64_t, Peer> peers_;
   std::uint64_t nextPeer_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<InstanceListener> weak_{this};  // last: dies before the members its callbacks use
 };
 
 // Sends `message` (one line, without its line feed) to the listener at

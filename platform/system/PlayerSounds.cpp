@@ -57,7 +57,9 @@ PlayerSoundsOptions PlayerSoundsOptions::fromEnvironment(const Environment& envi
 }
 
 PlayerSounds::PlayerSounds(MainLoop& loop, SystemLog& log, PlayerSoundsOptions options)
-    : loop_(loop), log_(log), options_(std::move(options)), state_(std::make_shared<State>()) {}
+    : loop_(loop), log_(log), options_(std::move(options)), state_(std::make_unique<State>()) {
+  self_ = weak_.weakPtr();  // the factory is a later member: made only now
+}
 
 PlayerSounds::~PlayerSounds() = default;
 
@@ -93,18 +95,15 @@ Expected<void> PlayerSounds::play(const std::string& name, double volume) {
 }
 
 void PlayerSounds::reapLater() {
-  std::weak_ptr<State> weak = state_;
-  loop_.async([this, weak] {
-    auto state = weak.lock();
-    if (!state || state->reapPending) return;
-    state->reapPending = true;
-    loop_.after(kReapInterval, [this, weak] {
-      auto s = weak.lock();
-      if (!s) return;
-      s->reapPending = false;
-      s->reaper.reapFinished();
-      if (s->reaper.trackedCount() > 0) reapLater();
-    });
+  loop_.async([weak = self_] {
+    if (!weak || weak->state_->reapPending) return;
+    weak->state_->reapPending = true;
+    weak->loop_.after(kReapInterval, weak->weak_.bind([](PlayerSounds& sounds) {
+      State& state = *sounds.state_;
+      state.reapPending = false;
+      state.reaper.reapFinished();
+      if (state.reaper.trackedCount() > 0) sounds.reapLater();
+    }));
   });
 }
 

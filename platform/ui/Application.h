@@ -15,6 +15,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Appearance.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
@@ -266,7 +267,7 @@ class Application {
   std::shared_ptr<const Image> icon_;
   std::shared_ptr<IconTheme> iconTheme_;
   std::shared_ptr<DesktopFileChooser> fileChooser_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<Application> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

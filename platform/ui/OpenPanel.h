@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/FolderEntries.h"
 #include "platform/ui/WindowStyle.h"
 
@@ -83,7 +84,7 @@ class OpenPanel {
   size_t logIndex_ = 0;
   bool askingDesktop_ = false;
   uint64_t desktopAsks_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<OpenPanel> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Appearance.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/system/Subscription.h"
@@ -103,7 +104,7 @@ class Popover {
   Subscription sizeObserver_;
   Subscription localMonitor_;
   Subscription globalMonitor_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<Popover> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -105,10 +105,9 @@ void ScrollView::reflectScrolledClipView(ClipView& clip) {
   auto* window = dynamic_cast<Window*>(host());
   if (!window) return;
   uint64_t generation = ++knobGeneration_;
-  std::weak_ptr<bool> alive = alive_;
-  window->application().loop().after(kKnobVisibleSeconds, [this, alive, generation] {
-    if (alive.lock() && generation == knobGeneration_) knob_->setHidden(true);
-  });
+  window->application().loop().after(kKnobVisibleSeconds, weak_.bind([generation](ScrollView& view) {
+    if (generation == view.knobGeneration_) view.knob_->setHidden(true);
+  }));
 }
 
 bool ScrollView::isVerticalKnobVisible() const { return !knob_->isHidden(); }

@@ -5,6 +5,7 @@
 // moves the clip view within the document.
 #include <memory>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/ClipView.h"
 #include "platform/ui/View.h"
@@ -75,7 +76,7 @@ class ScrollView : public View {
   double knobProportion_ = 1;
   double scrollPosition_ = 0;
   uint64_t knobGeneration_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<ScrollView> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

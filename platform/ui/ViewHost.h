@@ -19,6 +19,7 @@
 #include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/ThreadChecks.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Event.h"
@@ -224,10 +225,10 @@ class ViewHost : public Responder {
   std::weak_ptr<View> toolTipOwner_;  // the view whose tooltip is pending or shown
   bool toolTipSuppressed_ = false;    // pressed on: none until the pointer leaves it
   LoopHandle toolTipTimer_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   std::optional<ContextMenuRecord> lastContextMenu_;
   std::optional<PopUpRequest> pendingPopUp_;
+  WeakPtrFactory<ViewHost> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -54,7 +55,7 @@ class FrameClock {
   uint64_t generation_ = 0;  // a scheduled run of another generation is stale
   std::optional<double> lastFrame_;
   uint64_t frames_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<FrameClock> weak_{this};  // last: dies before the members its callbacks use
 };
 
 // Whether any layer of the tree has an animation that still changes what it

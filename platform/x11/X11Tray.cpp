@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PanelEdge.h"
@@ -34,6 +35,7 @@ struct X11Tray::Impl {
   static constexpr double kMinIconInterval = 0.25;
 
   Impl(X11Desktop& d, X11TrayOptions o) : desktop(d), server(d.server()), app(*d.application()), options(std::move(o)) {}
+  ~Impl() { weak.invalidateWeakPtrs(); }
 
   void drawn(uint32_t number);
   void sendIcon(uint32_t number);
@@ -54,7 +56,7 @@ struct X11Tray::Impl {
   std::set<uint32_t> iconOwed;                                           // a newer picture waits its turn
   int serial = 0;
   TrayClickPlace clickPlace;
-  WeakPtrFactory<Impl> weak{this};
+  WeakPtrFactory<Impl> weak{this};  // last: dies before the members its callbacks use
 };
 
 X11Tray::X11Tray(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -122,9 +124,9 @@ void X11Tray::Impl::drawn(uint32_t number) {
   auto sent = iconSentAt.find(number);
   if (sent != iconSentAt.end() && now - sent->second < kMinIconInterval) {
     if (!iconOwed.insert(number).second) return;
-    app.loop().after(kMinIconInterval - (now - sent->second), weak.bind([number](Impl& self) {
-      self.iconOwed.erase(number);
-      self.sendIcon(number);
+    app.loop().after(kMinIconInterval - (now - sent->second), weak.bind([number](Impl& tray) {
+      tray.iconOwed.erase(number);
+      tray.sendIcon(number);
     }));
     return;
   }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/AnimationDamage.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/Presenter.h"
@@ -45,7 +46,7 @@ struct X11Desktop::Impl {
   std::map<uint32_t, AnimationDamage> damage;
   std::function<void()> onLost;
   bool focusCheckPosted = false;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  WeakPtrFactory<Impl> weak{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp
