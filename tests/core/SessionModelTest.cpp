@@ -76,6 +76,7 @@ TEST(SessionRow, LastPathComponent) {
 TEST(SessionRow, BadgeModeFollowsIconThenHost) {
   test::SettingsHarness h;
   SessionRow r = terminalRow();
+  r.terminalApp = TerminalApp::terminal;
   EXPECT_EQ(r.badgeMode(h.settings), BadgeMode::of(BadgeMode::Kind::terminal));
   r.terminalApp.reset();
   r.editor = EditorApp::cursor;
