@@ -70,7 +70,6 @@ int runWindow(const gp::Environment& env, const ILang& lang, AppQuitter& quitter
       return InstallerWindowController::create({app, core, lang, work, main, launcher});
     });
     app.setDelegate(&delegate);
-    app.setActivationPolicy(gp::ActivationPolicy::Regular);
     app.run();
     app.setDelegate(nullptr);
   }

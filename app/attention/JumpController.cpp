@@ -82,9 +82,7 @@ void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
   pane.shellPid = viaExtension ? row.shellPid : 0;
   pane.status = row.status;
   pane.editorBundleId = bundleId;
-  pane.project = row.folder;
-  pane.task = row.taskTitle;
-  pane.icon = row.badgeMode(s_.settings);
+  pane.caption = RingCaption::of(row, s_.settings);
   pane.rowId = row.id();
   ring_.highlight(pane, true, viaExtension);
 }

@@ -99,9 +99,7 @@ void StatusTransitions::flashInterrupted(const SessionRow& row) {
   ring.shellPid = row.shellPid;
   ring.status = SessionStatus::paused;
   ring.editorBundleId = editor->bundleId;
-  ring.project = row.folder;
-  ring.task = row.taskTitle;
-  ring.icon = row.badgeMode(p_.settings);
+  ring.caption = RingCaption::of(row, p_.settings);
   ring.rowId = row.id();
   p_.ring.flashInterrupted(ring);
 }

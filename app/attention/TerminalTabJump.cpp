@@ -32,7 +32,7 @@ void TerminalTabJump::jump(const SessionRow& row, std::int64_t seq) {
     finish(row, seq, false);
     return;
   }
-  const std::string script = terminalJumpScript(*row.terminalApp, "/dev/" + row.tty);
+  const std::string script = terminalJumpScript("/dev/" + row.tty);
   queue_->async([&scripts = p_.scripts, &loop = p_.loop, weak = weak_.weakPtr(), script, row, seq] {
     Expected<std::string> ran = scripts.run(script);
     std::string failure = ran ? std::string() : ran.error().message;
@@ -58,9 +58,7 @@ void TerminalTabJump::finish(const SessionRow& row, std::int64_t seq, bool ring)
       window.status = row.status;
       window.pad = TerminalFocusRing::kTermWinPad;
       window.terminal = row.tty;
-      window.project = row.folder;
-      window.task = row.taskTitle;
-      window.icon = row.badgeMode(p_.settings);
+      window.caption = RingCaption::of(row, p_.settings);
       window.rowId = row.id();
       p_.ring.highlightWindow(window);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The jump into a Terminal or iTerm tab: the script that selects the tab by
+// The jump into a terminal's tab: the script that selects the tab by
 // its device runs on a queue of its own, never on the main thread (the
 // script runner kills a script that outlives its time-out), and what follows
 // comes back through the main queue in the order the jumps were made: the

@@ -12,8 +12,6 @@ ToastTileRing::ToastTileRing(WidgetContext& ctx, TileRingMaker maker) : ctx_(ctx
 
 ToastTileRing::~ToastTileRing() { replayTimer_.invalidate(); }
 
-Rect ToastTileRing::frameAround(const View& tile) { return tile.frame().insetBy(-kMargin, -kMargin); }
-
 void ToastTileRing::configure(SessionStatus status) {
   status_ = status;
   configured_ = true;

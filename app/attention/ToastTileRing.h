@@ -36,9 +36,6 @@ class ToastTileRing : public View {
   ToastTileRing(WidgetContext& ctx, TileRingMaker maker);
   ~ToastTileRing() override;
 
-  // The tile's frame grown by the margin on every side.
-  static Rect frameAround(const View& tile);
-
   // Shows the status's ring from the start, at the next display pass.
   void configure(SessionStatus status);
   void replay();

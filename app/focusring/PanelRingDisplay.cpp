@@ -58,9 +58,7 @@ std::shared_ptr<RingView> PanelRingDisplay::makeView(const RingPresentation& rin
                                                              .margin = kMargin,
                                                              .accent = ring.look.accent,
                                                              .style = ring.look.style,
-                                                             .project = ring.project,
-                                                             .task = ring.task,
-                                                             .icon = ring.icon,
+                                                             .caption = ring.caption,
                                                              .drawRing = ring.drawsRing,
                                                              .suppressCaption = !ring.drawsCaption,
                                                              .captionPlace = place});

@@ -57,8 +57,6 @@ class PanelRingDisplay final : public RingDisplay {
   void redrawOverlay(std::int32_t shell, const RingLook& look) override { overlays_.redraw(shell, look); }
   void removeOverlay(std::int32_t shell) override { overlays_.remove(shell); }
   void setOverlayVisible(std::int32_t shell, bool visible) override { overlays_.setVisible(shell, visible); }
-  // The always-on rings' panels.
-  const OverlayPanels& overlayPanels() const { return overlays_; }
 
   // The panels shown now, for tests and pictures.
   RingPanel* ringPanel() const { return panel_.get(); }

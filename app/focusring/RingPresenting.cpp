@@ -32,12 +32,10 @@ RingPresentation OneShotRing::presentation(const ScreenRect& ringRect, const Rin
       .look = look,
       .drawsRing = armed_.drawsRing,
       .drawsCaption = armed_.drawsCaption,
-      .project = armed_.project,
-      .task = armed_.task,
-      .icon = armed_.icon,
+      .caption = armed_.caption,
       .status = armed_.status,
       .anchorWindowNumber = shown_.anchorWindowNumber,
-      .closeButton = armed_.drawsCaption && RingView::hasTitlebar(services_.settings, armed_.project, armed_.task)};
+      .closeButton = armed_.drawsCaption && RingView::hasTitlebar(services_.settings, armed_.caption)};
 }
 
 void OneShotRing::show(const ScreenRect& target, const RingLook& look) {

@@ -101,6 +101,9 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
   // The toasts, their tiles ringed by the focus ring's ring view.
   auto toasts = std::make_shared<ToastManager>(ToastManager::Parts{
       application, widgets, makeToastTileRings(widgets), {}, &platform.log(), giveBackFreeHeap});
+  // The actions' system-wide keys: the controller binds them at launch, a
+  // later start of the app fires them.
+  GlobalHotKeyCenter hotKeyCenter(*services.desktop.hotKeys);
   // Made once the controller exists; every change of a combination after
   // the launch goes through it.
   std::unique_ptr<GlobalHotKeys> hotKeys;
@@ -155,6 +158,7 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
     return makeAttention(links, AttentionEnvironment{services, settings, actions, toasts, ring});
   };
   wiring.history = history;
+  wiring.hotKeys = &hotKeyCenter;
   // Alerts show in alert windows on a display; headless, and on the simulated
   // desktop where nobody could answer them, they go to the log. The hot keys
   // report a refused combination through the same presenter.
@@ -165,7 +169,7 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
   delegate.setController(controller);
   // The start-up sequence binds both actions.
   hotKeys = std::make_unique<GlobalHotKeys>(
-      GlobalHotKeys::Parts{controller->hotKeys(), platform.defaults(), settings, *alerts, platform.log(),
+      GlobalHotKeys::Parts{hotKeyCenter, platform.defaults(), settings, *alerts, platform.log(),
                                services.desktop.keyNames.get()});
   controller->applicationDidFinishLaunching();
   hotKeys->logLaunchRefusals();
@@ -174,7 +178,7 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
   // would; one with `--hotkey` runs that action, as its key would.
   instance.listen(
       platform.loop(), platform.mediaClock(), [&application] { application.reopen(); },
-      [&controller](HotKeyAction action) { controller->hotKeys().fire(action); });
+      [&hotKeyCenter](HotKeyAction action) { hotKeyCenter.fire(action); });
 
   LoopHandle stopSource = signals.watch(platform.loop(), [&application, &controller] {
     controller->stopScans();

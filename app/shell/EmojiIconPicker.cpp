@@ -99,7 +99,6 @@ void EmojiIconPicker::loadView() {
   scroll_->setHasVerticalScroller(true);
   scroll_->setScrollerStyle(ScrollerStyle::Overlay);
   scroll_->setDrawsBackground(false);
-  scroll_->setAutomaticallyAdjustsContentInsets(false);
   scroll_->setAutoresizingMask(ar::kWidthSizable | ar::kHeightSizable);
   scroll_->setDocumentView(grid_);
   root->addSubview(scroll_);

@@ -80,7 +80,6 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
 
   SessionListView& listView() const { return *listView_; }
   HiddenBar& hiddenBar() const { return *hiddenBar_; }
-  HeaderStatsView& statsHeader() const { return *statsHeader_; }
   BottomTabBar& tabBar() const { return *tabBar_; }
   RecentProjectsPane& recentPane() const { return *recentPane_; }
   TabPane& statsPane() const { return *statsPane_; }

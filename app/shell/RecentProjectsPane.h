@@ -51,8 +51,6 @@ class RecentProjectsPane : public View {
   Label& emptyLabel() const { return *emptyLabel_; }
   GlassButton& addButton() const { return *addButton_; }
   ScrollView& scrollView() const { return *scroll_; }
-  // The open panel while it runs.
-  OpenPanel* openPanel() const { return panel_.get(); }
 
   void layout() override;
 

@@ -47,7 +47,6 @@ class HiddenBarModel {
   Mode mode() const;
   bool visible() const { return visible_; }
   double height() const { return visible_ ? barHeight : 0; }
-  int hiddenCount() const { return hiddenCount_; }
   const std::optional<std::string>& undoCwd() const { return undoCwd_; }
   bool timerRunning() const { return timer_.isValid(); }
 

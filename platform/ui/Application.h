@@ -51,8 +51,6 @@ struct ApplicationServices {
   WindowServer* server = nullptr;     // required
 };
 
-enum class ActivationPolicy { Regular, Accessory, Prohibited };
-
 class Application {
  public:
   explicit Application(ApplicationServices services);
@@ -86,9 +84,9 @@ class Application {
   // The user opened the application again (clicked its icon, ran it again).
   void reopen();
 
-  ActivationPolicy activationPolicy() const { return policy_; }
-  // Prohibited applications never activate; false when refused.
-  bool setActivationPolicy(ActivationPolicy policy);
+  // An application that may not activate never takes the front or the key
+  // focus (a report drawn off screen); on by default.
+  void setMayActivate(bool may);
 
   // ---- Activation (ApplicationWindows.cpp) ----
   bool isActive() const { return active_; }
@@ -200,7 +198,6 @@ class Application {
   // The one tooltip panel, shown for whichever window has a tooltip up.
   ToolTipController& toolTips();
   ColorPanel& sharedColorPanel();
-  bool hasSharedColorPanel() const { return static_cast<bool>(colorPanel_); }
   std::shared_ptr<const Image> applicationIconImage() const { return icon_; }
   void setApplicationIconImage(std::shared_ptr<const Image> image) { icon_ = std::move(image); }
   // The desktop's icon theme; none: views draw their own icons.
@@ -241,7 +238,7 @@ class Application {
   bool running_ = false;
   bool showsAnimationFrames_ = true;
   bool terminated_ = false;
-  ActivationPolicy policy_ = ActivationPolicy::Regular;
+  bool mayActivate_ = true;
   bool active_ = false;
   Appearance systemAppearance_ = Appearance::Light;
   WindowButtonLayout buttonLayout_ = WindowButtonLayout::standard();

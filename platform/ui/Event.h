@@ -81,7 +81,6 @@ struct Event {
   uint16_t keyCode = 0;
   std::string characters;                   // what the key types, modifiers applied
   std::string charactersIgnoringModifiers;  // what the key types without them
-  bool isRepeat = false;
   double scrollingDeltaX = 0, scrollingDeltaY = 0;
   bool hasPreciseScrollingDeltas = false;
   ViewHost* host = nullptr;              // set when the event is sent
@@ -98,7 +97,6 @@ struct Event {
   bool isMouseUp() const;
   bool isDrag() const;
   bool isKey() const { return type == EventType::KeyDown || type == EventType::KeyUp; }
-  bool hasPointerLocation() const { return !isKey() && type != EventType::FlagsChanged; }
   // Only the four shortcut modifiers.
   Modifiers shortcutModifiers() const { return modifiers & modifier::kShortcutMask; }
 };

@@ -50,8 +50,6 @@ class OpenPanel {
 
   // kOK with paths() set, or kCancel.
   ModalResponse runModal();
-  // Whether the desktop's chooser was asked and has not answered yet.
-  bool isAskingDesktop() const { return askingDesktop_; }
   // The same without blocking: the completion runs when answered, never
   // before begin() returns when the desktop's chooser is asked.
   void begin(std::function<void(ModalResponse)> completion);

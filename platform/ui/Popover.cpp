@@ -153,7 +153,7 @@ void Popover::place() {
   std::optional<Rect> visible;
   if (auto s = Screen::bestFor(app_.server(), anchor_)) visible = s->visibleFrame();
   else if (auto m = app_.mainScreen()) visible = m->visibleFrame();
-  window_->setFrame(frameFor(anchor_, contentSize(), preferred_, visible, &shownEdge_));
+  window_->setFrame(frameFor(anchor_, contentSize(), preferred_, visible));
 }
 
 void Popover::installMonitors() {

@@ -24,7 +24,7 @@ class View;
 class ViewController;
 class Window;
 
-enum class PopoverBehavior { ApplicationDefined, Transient, Semitransient };
+enum class PopoverBehavior { ApplicationDefined, Transient };
 
 class PopoverDelegate {
  public:
@@ -71,8 +71,6 @@ class Popover {
   bool isShown() const { return shown_; }
   // The popover's window; made on the first show.
   Window* window() const;
-  // The edge (of the positioning rectangle, in screen terms) it sits on.
-  RectEdge shownEdge() const { return shownEdge_; }
 
   void setDelegate(PopoverDelegate* delegate) { delegate_ = delegate; }
   std::function<void()> onDidClose;
@@ -98,7 +96,6 @@ class Popover {
   double shownAt_ = 0;  // media time of the last show
   Rect anchor_;  // screen coordinates
   RectEdge preferred_ = RectEdge::MinY;
-  RectEdge shownEdge_ = RectEdge::MinY;
   std::weak_ptr<View> positioningView_;
   PopoverDelegate* delegate_ = nullptr;
   Subscription sizeObserver_;

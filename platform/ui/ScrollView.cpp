@@ -41,24 +41,13 @@ void ScrollView::setHasVerticalScroller(bool on) {
   setNeedsLayout();
 }
 
-void ScrollView::setHasHorizontalScroller(bool on) {
-  horizontal_ = on;
-  setNeedsLayout();
-}
-
 void ScrollView::setScrollerStyle(ScrollerStyle style) {
   style_ = style;
   setNeedsLayout();
 }
 
 void ScrollView::setDrawsBackground(bool on) {
-  drawsBackground_ = on;
   setBackgroundColor(on ? std::optional<DynamicColor>(background_) : std::nullopt);
-}
-
-void ScrollView::setScrollBackgroundColor(DynamicColor color) {
-  background_ = color;
-  if (drawsBackground_) setBackgroundColor(color);
 }
 
 void ScrollView::layout() {
@@ -71,10 +60,6 @@ void ScrollView::tile() {
   // Legacy scrollers take their strip; overlay scrollers float over the content.
   if (style_ == ScrollerStyle::Legacy) {
     if (vertical_) r.size.width = std::max(0.0, r.size.width - kLegacyScrollerWidth);
-    if (horizontal_) {
-      r.size.height = std::max(0.0, r.size.height - kLegacyScrollerWidth);
-      if (!isFlipped()) r.origin.y += kLegacyScrollerWidth;
-    }
   }
   clip_->setFrame(r);
   reflectScrolledClipView(*clip_);

@@ -23,11 +23,9 @@ class SearchField : public Control {
   void setStringValue(std::string text);
   // While editing, the border shows the accent colour (the focus ring)
   // unless this is off.
-  bool showsFocusRing() const { return showsFocusRing_; }
   void setShowsFocusRing(bool on);
   // Without the magnifying glass the field is a plain text field (a path,
   // say) and a long text loses its beginning rather than its end.
-  bool showsSearchIcon() const { return showsSearchIcon_; }
   void setShowsSearchIcon(bool on);
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(std::string text);

@@ -30,7 +30,6 @@ class StatusItem {
 
   StatusBar& statusBar() const { return bar_; }
   double length() const { return length_; }
-  void setLength(double length);
   // The width the item takes now.
   double width() const;
   StatusBarButton* button() const { return button_.get(); }

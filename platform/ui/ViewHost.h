@@ -64,12 +64,10 @@ class ViewHost : public Responder {
   // ---- The tree ----
   void setRootView(std::shared_ptr<View> root);
   View* rootView() const { return root_.get(); }
-  const std::shared_ptr<View>& sharedRootView() const { return root_; }
   Size contentSize() const;
   void setContentSize(Size size);
 
   // ---- Placement ----
-  Point originOnScreen() const { return origin_; }
   void setOriginOnScreen(Point origin) { origin_ = origin; }
   Point convertToScreen(Point p) const { return p + origin_; }
   Point convertFromScreen(Point p) const { return p - origin_; }
@@ -92,7 +90,6 @@ class ViewHost : public Responder {
   // refuses. Null makes the host itself the first responder.
   bool makeFirstResponder(Responder* responder);
   Responder* nextResponder() const override { return next_; }
-  void setNextResponder(Responder* next) { next_ = next; }
 
   // ---- Events ----
   // Runs the local monitors, then routes the event to its view.

@@ -34,7 +34,6 @@ class FrameClock {
   // Draws what is pending now, outside the rhythm (a first frame that
   // should not wait a turn).
   void drawNow() { frame(); }
-  bool isPending(uint32_t id) const { return pending_.count(id) != 0; }
   bool hasPending() const { return !pending_.empty(); }
   // The media time the window's next picture is due at, while one is.
   std::optional<double> dueAt(uint32_t id) const;

@@ -103,7 +103,7 @@ TEST_F(ServicesTest, OpeningUsesTheRunningApplicationOrLaunchesAnInstalledOne) {
   auto sub = services.workspace->observe(
       WorkspaceNotification::Kind::DidLaunchApplication,
       [&](const WorkspaceNotification& n) { launched.push_back(n.application->name); });
-  ASSERT_TRUE(services.workspace->open("/Users/me/proj", "com.apple.Terminal").ok());
+  ASSERT_TRUE(services.workspace->open("/Users/me/proj", "terminal").ok());
   EXPECT_EQ(desktop->frontmost(), 700);
   ASSERT_TRUE(services.workspace->open("/Users/me/proj", "com.googlecode.iterm2").ok());
   auto iterm = services.workspace->runningApplications("com.googlecode.iterm2");
@@ -119,7 +119,7 @@ TEST_F(ServicesTest, OpeningUsesTheRunningApplicationOrLaunchesAnInstalledOne) {
     EXPECT_FALSE(services.workspace->openURL(bad).ok()) << bad;
   }
   using Open = SimulatedDesktop::OpenRequest;
-  EXPECT_EQ(desktop->openRequests(), (std::vector<Open>{{"/Users/me/proj", "com.apple.Terminal"},
+  EXPECT_EQ(desktop->openRequests(), (std::vector<Open>{{"/Users/me/proj", "terminal"},
                                                         {"/Users/me/proj", "com.googlecode.iterm2"},
                                                         {settings, ""}}));
   sched.runUntilIdle();
