@@ -154,7 +154,8 @@ void X11Tray::Impl::sendIcon(uint32_t number) {
   // button as drawn. The item tells the host only when the pictures differ.
   std::vector<TrayPixmap> pixmaps;
   if (look && look->square)
-    for (int side : trayIconSides()) pixmaps.push_back(trayPixmap(look->square(side)));
+    for (int side : trayIconSides())
+      if (std::shared_ptr<const Image> square = look->square(side)) pixmaps.push_back(trayPixmap(*square));
   else
     pixmaps = {trayPixmap(w->render(t, 1)), trayPixmap(w->render(t, 2))};
   sni.setIcon(std::move(pixmaps));
