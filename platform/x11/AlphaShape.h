@@ -25,6 +25,12 @@ std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold);
 // redrew part of a window changes of its shape.
 std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold, PixelSpan area);
 
+// The same rectangles within `area`, read from the map of shown pixels
+// noteShownPixels keeps (one byte a pixel, 1 where it shows, `width` bytes a
+// row, `height` rows): a row equal to the one above only grows the
+// rectangles, so a window's frame cut again costs little more than a compare.
+std::vector<PixelSpan> shownSpans(const uint8_t* shown, int width, int height, PixelSpan area);
+
 // Notes in `shown` (one byte a pixel, 1 where it shows) which of `count`
 // premultiplied pixels have an alpha of at least `threshold`; whether any
 // changed. It runs over every pixel a translucent window's frame put.

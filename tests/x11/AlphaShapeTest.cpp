@@ -58,5 +58,42 @@ TEST(AlphaShape, NotingShownPixelsMarksEachAndSaysWhetherAnyChanged) {
   }
 }
 
+// Cutting from the map of shown pixels gives the very rectangles the scan of
+// the picture gives, over the whole picture and over parts of it: repeated
+// rows, runs that move, widen or split, a ring and a noisy glow.
+TEST(AlphaShape, SpansFromTheShownMapMatchTheScanOfThePicture) {
+  std::vector<std::vector<std::string>> pictures = {
+      {"....", "...."},
+      {"#####", "#...#", "#...#", "#...#", "#####"},
+      {"##..##", "##..##", "###.##", "#....#", "#....#", "######"},
+      {"+##+", "+..+", "####"},
+      {"##..", ".##.", "..##", "..##"},
+  };
+  std::vector<std::string> noisy;
+  uint32_t seed = 7;
+  for (int y = 0; y < 23; ++y) {
+    std::string row;
+    for (int x = 0; x < 37; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      row += (seed >> 16) % 3 == 0 ? '.' : (seed >> 16) % 3 == 1 ? '+' : '#';
+    }
+    noisy.push_back(row);
+    if (y % 4 == 0) noisy.push_back(row);  // some rows repeat
+  }
+  pictures.push_back(noisy);
+  for (const auto& rows : pictures) {
+    const Image image = picture(rows);
+    const int w = image.width(), h = image.height();
+    std::vector<uint8_t> shown(size_t(w) * size_t(h), 0);
+    (void)noteShownPixels(image.premultiplied(), shown.data(), shown.size(), 64);
+    const PixelSpan whole{0, 0, uint16_t(w), uint16_t(h)};
+    EXPECT_EQ(shownSpans(shown.data(), w, h, whole), visibleSpans(image, 64)) << rows.front();
+    for (PixelSpan part : {PixelSpan{1, 1, 2, 2}, PixelSpan{0, 1, uint16_t(w), 2}, PixelSpan{2, 0, 30, 40},
+                           PixelSpan{0, 0, 0, 3}})
+      EXPECT_EQ(shownSpans(shown.data(), w, h, part), visibleSpans(image, 64, part))
+          << rows.front() << " within " << part.x << "," << part.y << " " << part.width << "x" << part.height;
+  }
+}
+
 }  // namespace
 }  // namespace gp
