@@ -19,7 +19,8 @@ struct PixelSpan {
 
 // The rectangles covering every pixel whose alpha is at least `threshold`
 // (0 to 255): runs along each row, a run repeated on the rows below grown
-// into one taller rectangle. Sorted by y, then x.
+// into one taller rectangle. Sorted by y, then x. The pixels' shown map
+// made, then cut as shownSpans does.
 std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold);
 // The same within `area` only (clipped to the image): what a frame that
 // redrew part of a window changes of its shape.

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace gp {
 namespace {
 
@@ -58,10 +62,47 @@ TEST(AlphaShape, NotingShownPixelsMarksEachAndSaysWhetherAnyChanged) {
   }
 }
 
-// Cutting from the map of shown pixels gives the very rectangles the scan of
-// the picture gives, over the whole picture and over parts of it: repeated
-// rows, runs that move, widen or split, a ring and a noisy glow.
-TEST(AlphaShape, SpansFromTheShownMapMatchTheScanOfThePicture) {
+// The cut made the plain way: each row's runs, a run grown downwards while
+// the row below has one just like it.
+std::vector<PixelSpan> plainSpans(const Image& image, uint8_t threshold, PixelSpan area) {
+  std::vector<PixelSpan> done, open;
+  const int right = std::min(int(area.x) + int(area.width), image.width());
+  const int bottom = std::min(int(area.y) + int(area.height), image.height());
+  for (int y = area.y; y < bottom; ++y) {
+    std::vector<PixelSpan> row, next;
+    for (int x = area.x; x < right;) {
+      if (image.pixel(x, y).a < threshold) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < right && image.pixel(x, y).a >= threshold) ++x;
+      row.push_back({int16_t(start), int16_t(y), uint16_t(x - start), 1});
+    }
+    for (PixelSpan& r : row) {
+      auto same = std::find_if(open.begin(), open.end(),
+                               [&](const PixelSpan& o) { return o.x == r.x && o.width == r.width; });
+      if (same == open.end()) {
+        next.push_back(r);
+        continue;
+      }
+      ++same->height;
+      next.push_back(*same);
+      open.erase(same);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    open = next;
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  std::sort(done.begin(), done.end(),
+            [](const PixelSpan& a, const PixelSpan& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  return done;
+}
+
+// Cutting from the map of shown pixels gives the very rectangles the plain
+// scan of the picture gives, over the whole picture and over parts of it:
+// repeated rows, runs that move, widen or split, a ring and a noisy glow.
+TEST(AlphaShape, SpansFromTheShownMapMatchThePlainScanOfThePicture) {
   std::vector<std::vector<std::string>> pictures = {
       {"....", "...."},
       {"#####", "#...#", "#...#", "#...#", "#####"},
@@ -87,10 +128,11 @@ TEST(AlphaShape, SpansFromTheShownMapMatchTheScanOfThePicture) {
     std::vector<uint8_t> shown(size_t(w) * size_t(h), 0);
     (void)noteShownPixels(image.premultiplied(), shown.data(), shown.size(), 64);
     const PixelSpan whole{0, 0, uint16_t(w), uint16_t(h)};
-    EXPECT_EQ(shownSpans(shown.data(), w, h, whole), visibleSpans(image, 64)) << rows.front();
+    EXPECT_EQ(shownSpans(shown.data(), w, h, whole), plainSpans(image, 64, whole)) << rows.front();
+    EXPECT_EQ(visibleSpans(image, 64), plainSpans(image, 64, whole)) << rows.front();
     for (PixelSpan part : {PixelSpan{1, 1, 2, 2}, PixelSpan{0, 1, uint16_t(w), 2}, PixelSpan{2, 0, 30, 40},
                            PixelSpan{0, 0, 0, 3}})
-      EXPECT_EQ(shownSpans(shown.data(), w, h, part), visibleSpans(image, 64, part))
+      EXPECT_EQ(shownSpans(shown.data(), w, h, part), plainSpans(image, 64, part))
           << rows.front() << " within " << part.x << "," << part.y << " " << part.width << "x" << part.height;
   }
 }
