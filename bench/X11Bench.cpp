@@ -201,6 +201,10 @@ void BM_X11AppMemory(benchmark::State& state) {
     }
     settle();
     state.counters["rss_sessions_tab_mb"] = rss(*pid);
+    const bench::ResidentSplit open = bench::residentSplit(*pid, program);
+    state.counters["rss_sessions_tab_heap_mb"] = open.heap;
+    state.counters["rss_sessions_tab_anon_mb"] = open.anonymous;
+    state.counters["rss_sessions_tab_other_mb"] = open.other;  // the shared-memory segments among them
     // The window grows once the sessions are found: find the tab where it is now.
     const auto grown = probe.frame(main);
     const auto [tabX, tabY] = tabAt(grown ? *grown : *frame, 1);
