@@ -40,7 +40,8 @@ MainWindowController::MainWindowController(Parts parts)
       statsHeader_(std::make_shared<HeaderStatsView>(parts.ctx, false)),
       tabBar_(std::make_shared<BottomTabBar>(parts.ctx)),
       recentPane_(std::make_shared<RecentProjectsPane>(parts.ctx, parts.app, parts.history, std::move(parts.calendar),
-                                                       std::move(parts.home))) {
+                                                       std::move(parts.home))),
+      giveBackMemory_(std::move(parts.giveBackMemory)) {
   parts.lists.applyTo(*listView_);
   listView_->layer()->name = "list";
   hiddenBar_->layer()->name = "hiddenBar";
@@ -146,6 +147,16 @@ void MainWindowController::showTab(MainTab tab) {
     case MainTab::sessions: break;
   }
   adjustWindowHeight();
+  if (isShown()) giveBackMemorySoon();
+}
+
+void MainWindowController::giveBackMemorySoon() {
+  if (!giveBackMemory_ || giveBackPending_) return;
+  giveBackPending_ = true;
+  ctx_.loop().after(kGiveBackDelay, weak_.bind([](MainWindowController& c) {
+    c.giveBackPending_ = false;
+    c.giveBackMemory_();
+  }));
 }
 
 void MainWindowController::reload(const std::vector<SessionRow>& rows, const std::optional<UsageSnapshot>& usage) {

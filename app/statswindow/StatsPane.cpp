@@ -220,6 +220,7 @@ void StatsPane::setCalendar(Calendar calendar) {
   shownStamp_.reset();
   heatmapStamp_.reset();
   quotaStamp_.reset();
+  shownQuota_.reset();
   stale_ = true;
   if (shown_) update();
 }
@@ -254,12 +255,16 @@ void StatsPane::updateQuota() {
       quotaDays_ = store_.weekQuotaDays(*q.resetsAt);
       quotaStamp_ = key;
     }
-    page_->quotaBar().configure(quotaDays_, *q.weekPct);
-  } else {
-    page_->quotaBar().setUnavailable();
   }
+  // The same quota as shown, with no lift to drop: nothing to mark, so a
+  // refresh with nothing new leaves the window still.
+  ShownQuota shown{q, q.available() ? quotaStamp_ : std::nullopt};
+  if (shown == shownQuota_ && !page_->quotaBar().isLifted()) return;
+  if (q.available()) page_->quotaBar().configure(quotaDays_, *q.weekPct);
+  else page_->quotaBar().setUnavailable();
   page_->quotaPeriod().setText(q.period);
   page_->quotaUsed().configure(q.weekPct);
+  shownQuota_ = std::move(shown);
   pageChanged();
 }
 

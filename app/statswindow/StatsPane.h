@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "app/statswindow/QuotaFigures.h"
 #include "app/statswindow/StatsPage.h"
 #include "app/usage/StatsStore.h"
 #include "app/widgets/TabPane.h"
@@ -128,6 +129,13 @@ class StatsPane : public View, public TabPane {
   std::vector<DayTokens> heatmap_;
   std::optional<std::pair<Stamp, double>> quotaStamp_;
   std::vector<DayTokens> quotaDays_;
+  // What the quota's views show: its figures and the week's days they came from.
+  struct ShownQuota {
+    QuotaFigures figures;
+    std::optional<std::pair<Stamp, double>> week;
+    bool operator==(const ShownQuota&) const = default;
+  };
+  std::optional<ShownQuota> shownQuota_;
 
   std::shared_ptr<Label> loading_;
   std::shared_ptr<SegmentedControl> rangeSeg_;

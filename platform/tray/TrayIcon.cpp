@@ -1,5 +1,7 @@
 #include "platform/tray/TrayIcon.h"
 
+#include <algorithm>
+
 namespace gp {
 
 const std::vector<int>& trayIconSides() {
@@ -11,12 +13,9 @@ TrayPixmap trayPixmap(const Image& image) {
   TrayPixmap p;
   p.width = image.width();
   p.height = image.height();
-  p.argb.reserve(static_cast<size_t>(p.width) * p.height * 4);
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
-      Rgba8 c = image.pixel(x, y);  // straight
-      p.argb.insert(p.argb.end(), {c.a, c.r, c.g, c.b});
-    }
+  // Straight RGBA in one pass over the pixels, then each pixel's alpha first.
+  p.argb = image.rgba();
+  for (size_t i = 0; i + 3 < p.argb.size(); i += 4) std::rotate(&p.argb[i], &p.argb[i + 3], &p.argb[i + 4]);
   return p;
 }
 

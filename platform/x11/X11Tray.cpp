@@ -152,10 +152,12 @@ void X11Tray::Impl::sendIcon(uint32_t number) {
   // nearest theirs: the item's square pictures where it has them, else the
   // button as drawn. The item tells the host only when the pictures differ.
   std::vector<TrayPixmap> pixmaps;
-  if (look && look->square)
-    for (int side : trayIconSides()) pixmaps.push_back(trayPixmap(look->square(side)));
-  else
+  if (look && look->square) {
+    for (int side : trayIconSides())
+      if (std::shared_ptr<const Image> square = look->square(side)) pixmaps.push_back(trayPixmap(*square));
+  } else {
     pixmaps = {trayPixmap(w->render(t, 1)), trayPixmap(w->render(t, 2))};
+  }
   sni.setIcon(std::move(pixmaps));
   const std::string title = look && !look->title.empty() ? look->title : options.title;
   const std::string summary = look ? look->summary : std::string();
