@@ -155,7 +155,7 @@ TEST_F(InstallerWindowTest, ASettingsFileThatCannotBeKeptIsShownWithItsReasonAnd
 }
 
 TEST_F(InstallerWindowTest, FailuresAreShownInChineseToo) {
-  ASSERT_TRUE(files::removeTree(payload.app()).ok());
+  ASSERT_TRUE(files::removeTree(payload.prefix).ok());
   open(/*zh=*/true);
   click("primary");
   settle();
@@ -169,7 +169,7 @@ TEST_F(InstallerWindowTest, UninstallAsksFirstThenRemovesEverything) {
   ASSERT_TRUE(files::makeDirs(home(".vscode")).ok());
   ASSERT_TRUE(core == nullptr);
   {
-    InstallerCore first(paths, Payload::fromResources(payload.resources), lang, quitter);
+    InstallerCore first(paths, Payload::fromPrefix(payload.prefix), lang, quitter);
     first.install();
   }
   ASSERT_TRUE(files::makeDirs(home(".claude/glimmerpod/icons")).ok());
