@@ -73,8 +73,13 @@ Expected<void> PlayerSounds::play(const std::string& name, double volume) {
   const SoundPlayerPlaces places = soundPlayersOnPath(options_.searchPath, options_.soundDirs);
   auto command = soundPlayerCommand(name, volume, places, readable);
   if (!command) {
-    log_.log("GP sounds:", "cannot play " + name + ": no sound player on the path, or no sound-theme file for it");
-    return {};
+    // Said to the caller too: a person who picked a sound to hear it learns why it is silent.
+    const bool noPlayer = places.canberraPlayers.empty() && places.pulsePlayers.empty() &&
+                          places.pipewirePlayers.empty() && places.alsaPlayers.empty();
+    const std::string why = noPlayer ? "no sound player (canberra-gtk-play, paplay, pw-play or aplay) is installed"
+                                     : "the sound theme has no file for \"" + name + "\"";
+    log_.log("GP sounds:", "cannot play " + name + ": " + why);
+    return makeError(why);
   }
   SpawnOptions spawnOptions;
   spawnOptions.input = StdStream::Null;
@@ -86,7 +91,7 @@ Expected<void> PlayerSounds::play(const std::string& name, double volume) {
   });
   if (!started) {
     log_.log("GP sounds:", "cannot start " + player + ": " + started.error().message);
-    return {};
+    return makeError("cannot start " + player + ": " + started.error().message);
   }
   reapLater();
   return {};
