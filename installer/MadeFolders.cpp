@@ -17,7 +17,7 @@ constexpr std::string_view kLedger = "made-folders";
 
 std::string ledgerOf(const InstallPaths& paths) { return files::joinPath(paths.appDir(), std::string(kLedger)); }
 
-bool isFolder(const std::string& path) {
+bool isRealFolder(const std::string& path) {
   auto info = files::lstat(path);
   return info && info->kind == files::FileInfo::Kind::Directory;
 }
@@ -65,11 +65,11 @@ std::vector<std::string> missingFolders(const InstallPaths& paths) {
 }
 
 void noteMadeFolders(const InstallPaths& paths, const std::vector<std::string>& missingBefore) {
-  if (!isFolder(paths.appDir())) return;
+  if (!isRealFolder(paths.appDir())) return;
   std::vector<std::string> made = readLedger(paths);
   bool added = false;
   for (const std::string& folder : missingBefore) {
-    if (!isFolder(folder) || std::find(made.begin(), made.end(), folder) != made.end()) continue;
+    if (!isRealFolder(folder) || std::find(made.begin(), made.end(), folder) != made.end()) continue;
     made.push_back(folder);
     added = true;
   }
@@ -92,7 +92,7 @@ void removeEmptyFolders(std::vector<std::string> made) {
   std::stable_sort(made.begin(), made.end(), [&](const auto& a, const auto& b) { return depth(a) > depth(b); });
   // rmdir takes only an empty folder, and never follows a link.
   for (const std::string& folder : made)
-    if (isFolder(folder)) (void)::rmdir(folder.c_str());
+    if (isRealFolder(folder)) (void)::rmdir(folder.c_str());
 }
 
 }  // namespace gp::installer
