@@ -74,8 +74,9 @@ Expected<void> PlayerSounds::play(const std::string& name, double volume) {
   auto command = soundPlayerCommand(name, volume, places, readable);
   if (!command) {
     // Said to the caller too: a person who picked a sound to hear it learns why it is silent.
-    const bool noPlayer = places.canberraPlayers.empty() && places.pulsePlayers.empty() &&
-                          places.pipewirePlayers.empty() && places.alsaPlayers.empty();
+    bool noPlayer = true;
+    for (const auto* players : {&places.canberraPlayers, &places.pulsePlayers, &places.pipewirePlayers, &places.alsaPlayers})
+      noPlayer = noPlayer && std::none_of(players->begin(), players->end(), readable);
     const std::string why = noPlayer ? "no sound player (canberra-gtk-play, paplay, pw-play or aplay) is installed"
                                      : "the sound theme has no file for \"" + name + "\"";
     log_.log("GP sounds:", "cannot play " + name + ": " + why);

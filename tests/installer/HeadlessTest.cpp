@@ -83,7 +83,7 @@ TEST_F(HeadlessTest, TagsAndExitStatusFollowTheSteps) {
       << noEditor.out;
 
   ASSERT_TRUE(files::remove(payload_.program()).ok());
-  ASSERT_TRUE(files::removeTree(payload_.share()).ok());
+  ASSERT_TRUE(files::removeTree(payload_.hooks()).ok());
   ProcessResult broken = run({"GLIMMERPOD_INSTALL_HEADLESS=1"});
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_EQ(broken.out, rootLine() +

@@ -563,7 +563,7 @@ TEST(SearchFieldTest, WhatSelectsAllMakesTypingReplaceTheValue) {
     Stage<SearchField> s({200, 22});
     s.control->setShowsSearchIcon(false);
     s.control->setStringValue("#257");
-    s.click(s.at(190, 11));
+    s.click(s.at(120, 11));  // after the text, short of the cancel button
     c.selectAll(s);
     EXPECT_EQ(s.control->selectedText(), "#257");
     s.host.updateIfNeeded();
@@ -578,7 +578,7 @@ TEST(SearchFieldTest, CopyCutAndPasteGoThroughTheClipboard) {
   Stage<SearchField> s({200, 22});
   s.control->setShowsSearchIcon(false);
   s.control->setStringValue("#00AA88 and more");
-  s.click(s.at(190, 11));
+  s.click(s.at(120, 11));
   // A double click takes the word under the pointer, not the "#".
   const double x = 6 + measureText("#00A", s.control->font()).size.width;
   s.host.sendEvent(Event::mouse(EventType::LeftMouseDown, s.at(x, 11), 2));

@@ -96,7 +96,7 @@ void ClipboardSelection::answerRequest(const xcb_selection_request_event_t& requ
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
                         sizeof offered / sizeof offered[0], offered);
   } else if (request.target == utf8 || request.target == XCB_ATOM_STRING || request.target == text_atom_) {
-    const xcb_atom_t type = request.target == XCB_ATOM_STRING ? XCB_ATOM_STRING : utf8;
+    const xcb_atom_t type = request.target == XCB_ATOM_STRING ? xcb_atom_t{XCB_ATOM_STRING} : utf8;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, type, 8,
                         static_cast<uint32_t>(owned_->size()), owned_->data());
   } else {
