@@ -14,10 +14,15 @@ WERROR := $(if $(CI),ON,OFF)
 # GP_UNITY=OFF compiles file by file (see CMakeLists.txt).
 UNITY ?= ON
 
-.PHONY: setup configure configure-app build app run test release-test bench gallery clean tsan-test fuzz-smoke soak
+.PHONY: setup setup-run configure configure-app build app run test release-test bench gallery clean tsan-test fuzz-smoke soak
+
+# What building and running need; `setup` adds what the tests need (the
+# test desktops, GoogleTest, clang for the fuzz targets …).
+setup-run:
+	@sh scripts/setup run
 
 setup:
-	@sh scripts/setup
+	@sh scripts/setup test
 
 # configure-tree(dir, options): makes or refreshes a tree, showing CMake's
 # output only when it fails.
@@ -32,12 +37,15 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-configure-app: setup
-	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR))
+# The programs' tree holds no tests or benchmarks unless `make bench` asks.
+configure-app: setup-run
+	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR) -DGP_BUILD_TESTS=OFF -DGP_BUILD_BENCH=OFF)
 
-# The optimised programs and their bundles, without the tests.
+# The optimised programs and the installer's payload, laid out as an install
+# (bin/, share/glimmerpod/): `cmake --install build-app --prefix P` puts them
+# in P.
 app: configure-app
-	@cmake --build $(APP_BUILD) -j $(JOBS) --target glimmerpod glimmerpod-installer glimmerpod-hook bundles
+	@cmake --build $(APP_BUILD) -j $(JOBS) --target glimmerpod glimmerpod-installer glimmerpod-hook payload
 
 # Builds only the program it starts.
 run: configure-app
@@ -65,7 +73,8 @@ release-test: setup
 	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # The benchmarks, optimised, in the programs' tree.
-bench: configure-app
+bench: setup
+	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR) -DGP_BUILD_TESTS=ON -DGP_BUILD_BENCH=ON)
 	@cmake --build $(APP_BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(APP_BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 

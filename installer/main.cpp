@@ -40,7 +40,7 @@ int noWindow(const std::string& why) {
 
 std::shared_ptr<InstallerCore> makeCore(const gp::Environment& env, const ILang& lang, AppQuitter& quitter) {
   auto executable = Payload::ownExecutable();
-  Payload payload = Payload::fromResources(executable ? Payload::resourcesOf(*executable) : std::nullopt);
+  Payload payload = Payload::fromPrefix(executable ? Payload::prefixOf(*executable) : std::nullopt);
   return std::make_shared<InstallerCore>(InstallPaths::resolve(env), payload, lang, quitter);
 }
 

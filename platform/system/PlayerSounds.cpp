@@ -75,8 +75,14 @@ Expected<void> PlayerSounds::play(const std::string& name, double volume) {
   const SoundPlayerPlaces places = soundPlayersOnPath(options_.searchPath, options_.soundDirs);
   auto command = soundPlayerCommand(name, volume, places, readable);
   if (!command) {
-    log_.log("GP sounds:", "cannot play " + name + ": no sound player on the path, or no sound-theme file for it");
-    return {};
+    // Said to the caller too: a person who picked a sound to hear it learns why it is silent.
+    bool noPlayer = true;
+    for (const auto* players : {&places.canberraPlayers, &places.pulsePlayers, &places.pipewirePlayers, &places.alsaPlayers})
+      noPlayer = noPlayer && std::none_of(players->begin(), players->end(), readable);
+    const std::string why = noPlayer ? "no sound player (canberra-gtk-play, paplay, pw-play or aplay) is installed"
+                                     : "the sound theme has no file for \"" + name + "\"";
+    log_.log("GP sounds:", "cannot play " + name + ": " + why);
+    return makeError(why);
   }
   SpawnOptions spawnOptions;
   spawnOptions.input = StdStream::Null;
@@ -88,7 +94,7 @@ Expected<void> PlayerSounds::play(const std::string& name, double volume) {
   });
   if (!started) {
     log_.log("GP sounds:", "cannot start " + player + ": " + started.error().message);
-    return {};
+    return makeError("cannot start " + player + ": " + started.error().message);
   }
   reapLater();
   return {};

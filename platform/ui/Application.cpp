@@ -34,7 +34,7 @@ Application::~Application() {
 }
 
 ViewHostServices Application::hostServices() {
-  return ViewHostServices{services_.loop, &monitors_, services_.clock, cycle_.get()};
+  return ViewHostServices{services_.loop, &monitors_, services_.clock, cycle_.get(), &clipboard_};
 }
 
 void Application::finishLaunching() {

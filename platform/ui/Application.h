@@ -22,6 +22,7 @@
 #include "platform/ui/Event.h"
 #include "platform/ui/EventMonitors.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextClipboard.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/WindowButtonLayout.h"
 #include "platform/system/WindowList.h"
@@ -200,6 +201,10 @@ class Application {
   ColorPanel& sharedColorPanel();
   std::shared_ptr<const Image> applicationIconImage() const { return icon_; }
   void setApplicationIconImage(std::shared_ptr<const Image> image) { icon_ = std::move(image); }
+  // What text fields copy to and paste from: this process's own until a
+  // display puts its clipboard in place (setClipboard(nullptr) takes it back).
+  TextClipboard& clipboard() { return clipboard_; }
+  void setClipboard(std::shared_ptr<TextClipboard> clipboard) { clipboard_.setBackend(std::move(clipboard)); }
   // The desktop's icon theme; none: views draw their own icons.
   IconTheme* iconTheme() const { return iconTheme_.get(); }
   void setIconTheme(std::shared_ptr<IconTheme> theme);
@@ -263,6 +268,7 @@ class Application {
   std::unique_ptr<ColorPanel> colorPanel_;
   std::shared_ptr<const Image> icon_;
   std::shared_ptr<IconTheme> iconTheme_;
+  ClipboardSlot clipboard_;
   std::shared_ptr<DesktopFileChooser> fileChooser_;
   WeakPtrFactory<Application> weak_{this};  // last: dies before the members its callbacks use
 };

@@ -35,12 +35,14 @@ class Menu;
 class Renderer;
 class EventMonitors;
 class GestureRecognizer;
+class TextClipboard;
 
 struct ViewHostServices {
   MainLoop* loop = nullptr;           // the display cycle and tooltip delays; none: call updateIfNeeded()
   EventMonitors* monitors = nullptr;  // local monitors see every event sent here
   const MediaClock* clock = nullptr;  // media time for rendering; none: time 0
   DisplayCycle* cycle = nullptr;      // shared with other hosts; none: the host makes its own on `loop`
+  TextClipboard* clipboard = nullptr;  // what text fields copy to; none: one of this process
 };
 
 struct ContextMenuRecord {

@@ -145,7 +145,9 @@ bool X11WindowServer::Impl::compositing() {
 void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts) {
   if (!x.hasShape()) return;
   xcb_connection_t* c = x.c();
-  const bool translucent = w.hints.passesClicks || !w.state.opaque;
+  // A titled window's frame has rounded corners, whatever its content says.
+  const bool translucent =
+      w.hints.passesClicks || !w.state.opaque || (w.state.style & windowstyle::kTitled) != 0;
   if (translucent && x.hasAlphaVisual() && !compositing() && w.state.role == ServerWindowRole::StatusItem) {
     // The whole window was drawn: laid on its plate, and cut to it when the
     // plate changed.

@@ -1,7 +1,8 @@
 // The GNOME Shell extension shipped in the installer's resources: installed
 // under the user's extensions folder by the extensions step (the folder named
 // as its metadata names it), replaced on reinstall, removed by uninstall, and
-// the user's other extensions left alone.
+// the user's other extensions left alone; nothing of it where no GNOME Shell
+// is installed.
 #include <gtest/gtest.h>
 
 #include "InstallerTestSupport.h"
@@ -24,20 +25,23 @@ using testing::kEnglish;
 class ShellExtensionInstallTest : public ::testing::Test {
  protected:
   ShellExtensionInstallTest() {
-    auto payload = makePayload(tmp_ / "bundle/Resources");
-    resources_ = payload.resources;
+    auto payload = makePayload(tmp_ / "prefix");
+    prefix_ = payload.prefix;
     // The extension as the repository ships it.
     EXPECT_TRUE(files::copyTree(std::string(GP_SOURCE_DIR) + "/companions/gnome-shell-extension",
-                                resources_ + "/gnome-shell-extension")
+                                payload.share() + "/gnome-shell-extension")
                     .ok());
     paths_ = InstallPaths{tmp_ / "root/Applications", tmp_ / "root/home", true};
     EXPECT_TRUE(files::makeDirs(paths_.home).ok());
   }
-  InstallerCore core() { return InstallerCore(paths_, Payload::fromResources(resources_), kEnglish, quitter_); }
+  // A machine with GNOME Shell unless told otherwise; the tests never ask the real one.
+  InstallerCore core(std::optional<std::string> shell = "GNOME Shell 44.9") {
+    return InstallerCore(paths_, Payload::fromPrefix(prefix_), kEnglish, quitter_, [shell] { return shell; });
+  }
   std::string extensions() const { return paths_.home + "/.local/share/gnome-shell/extensions"; }
 
   TempDir tmp_;
-  std::string resources_;
+  std::string prefix_;
   InstallPaths paths_;
   CountingQuitter quitter_;
 };
@@ -65,6 +69,15 @@ TEST_F(ShellExtensionInstallTest, InstalledUnderItsOwnUuidReplacedAndRemovedAlon
   EXPECT_FALSE(present(ours));
   EXPECT_TRUE(present(extensions() + "/other@example.org/metadata.json"));
   EXPECT_TRUE(core().uninstall().labels.empty());
+}
+
+TEST_F(ShellExtensionInstallTest, WithoutGnomeShellNothingIsPutInPlaceOrClaimed) {
+  ASSERT_TRUE(files::makeDirs(paths_.home + "/.vscode").ok());
+  auto results = core(std::nullopt).install();
+  EXPECT_FALSE(present(extensions())) << "not even the extensions folder";
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[2].ok);
+  EXPECT_EQ(results[2].detail.find("GNOME"), std::string::npos) << results[2].detail;
 }
 
 }  // namespace
