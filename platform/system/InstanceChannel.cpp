@@ -112,7 +112,13 @@ InstanceListener::~InstanceListener() {
 }
 
 void InstanceListener::acceptPeers() {
+  // Peers taken in from here on have not had a turn of the loop to be read.
+  const std::uint64_t firstThisWake = nextPeer_;
   while (true) {
+    // Every place is held by a peer taken in during this wake: the rest wait
+    // in the queue for the next one (the socket stays readable), so a later
+    // start whose line is on its way is never pushed out before it is read.
+    if (peers_.size() >= kMaxPeers && peers_.begin()->first >= firstThisWake) return;
     int peer = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (peer < 0) return;  // EAGAIN: all taken; anything else: try at the next wake
     if (!sameUser(peer)) {

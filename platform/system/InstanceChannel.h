@@ -38,8 +38,8 @@ class InstanceListener {
   // within kPeerSeconds, is dropped. A later start sends its line as soon as
   // it is connected, so a peer that stays silent this long holds a place for
   // nothing. A peer past kMaxPeers takes the place of the one waiting
-  // longest, which is hung up on (a sender tries again): silent peers never
-  // keep a later start out.
+  // longest, which is hung up on (a sender tries again), once that one had a
+  // turn of the loop to be read: silent peers never keep a later start out.
   static constexpr std::size_t kMaxMessage = 256;
   static constexpr double kPeerSeconds = 0.5;
   static constexpr std::size_t kMaxPeers = 8;

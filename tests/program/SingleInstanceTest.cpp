@@ -108,6 +108,13 @@ bool nameIsBound(const std::string& name) {
   return text.find(wanted) != std::string::npos;
 }
 
+// Whether the copy holding `place`'s lock is listening yet: a word it ignores
+// is answered. The name is bound first thing at start, the listening comes
+// once the program is up.
+bool listening(const InstancePlace& place) {
+  return nameIsBound(place.lockName()) && sendToInstance(place.socketAddress(), "hotkey none", 0.2).ok();
+}
+
 // The built program, headless, in a home of the test's own.
 class HeadlessProgramTest : public ::testing::Test {
  protected:
@@ -170,7 +177,7 @@ TEST_F(HeadlessProgramTest, ALaterStartHandsOverWhateverHappenedToTheDataFolder)
       SCOPED_TRACE(std::string(c.what) + (withRuntimeFolder ? "" : ", no runtime folder"));
       const pid_t first = startProgram(withRuntimeFolder);
       ASSERT_GT(first, 0);
-      ASSERT_TRUE(pollUntil([&] { return nameIsBound(name) && files::exists(dataDir()); }))
+      ASSERT_TRUE(pollUntil([&] { return listening(instancePlace) && files::exists(dataDir()); }))
           << "the first copy did not come up";
       c.change(dataDir(), instancePlace.folder);
 
@@ -198,7 +205,7 @@ TEST_F(HeadlessProgramTest, NothingIsWrittenIntoADataFolderThatIsALink) {
   ASSERT_TRUE(files::makeDirs(runtime(), 0700).ok());
   const pid_t app = startProgram();
   ASSERT_GT(app, 0);
-  ASSERT_TRUE(pollUntil([&] { return nameIsBound(place(true).lockName()); }));
+  ASSERT_TRUE(pollUntil([&] { return listening(place(true)); }));
   // Past the first refresh and its scan.
   std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   EXPECT_EQ(probe(app), 0);
