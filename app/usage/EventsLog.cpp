@@ -42,6 +42,7 @@ void EventsLog::resetTo(const std::string& path) {
   cachedDevice_ = 0;
   cachedSize_ = 0;
   cachedMtime_ = 0;
+  suspectMtime_.reset();
   // Snapshots already given out keep the old list and its texts alive.
   events_ = std::make_unique<UsageEventList>();
 }
@@ -68,8 +69,12 @@ std::shared_ptr<const files::ReadOnlyFile> EventsLog::advance(const std::string&
   // only appends, so a file of the length seen last time whose modification
   // time moved was written over in place, wherever the change lies (the
   // fingerprint only sees the bytes just before the read position).
+  // An append moves the time a moment before the length, so the new time is
+  // trusted as a rewrite only once it was seen twice at the same length.
   const bool sameFile = path == cachedPath_ && info.inode == cachedInode_ && info.device == cachedDevice_;
-  const bool writtenOver = sameFile && size == cachedSize_ && info.mtime != cachedMtime_;
+  const bool newTime = sameFile && size == cachedSize_ && info.mtime != cachedMtime_;
+  const bool writtenOver = newTime && suspectMtime_ == info.mtime;
+  suspectMtime_ = newTime ? std::optional<double>(info.mtime) : std::nullopt;
   if (!sameFile || writtenOver || size < reader_.consumed() || !fingerprint_.matches(*file)) {
     resetTo(path);
     cachedInode_ = info.inode;
@@ -77,7 +82,7 @@ std::shared_ptr<const files::ReadOnlyFile> EventsLog::advance(const std::string&
     if (fromStart) fromStart();
   }
   cachedSize_ = size;
-  cachedMtime_ = info.mtime;
+  if (!suspectMtime_) cachedMtime_ = info.mtime;
   if (size == reader_.readTo()) return file;
   const std::uint64_t consumed = reader_.consumed();
   reader_.readNew(*file, size, decode, stop_.load());

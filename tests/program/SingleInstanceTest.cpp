@@ -58,6 +58,19 @@ TEST(InstancePlaceTest, TheRuntimeFolderElseTheCacheFolder) {
   }
 }
 
+// The lock's name is the folder's path, so two homes never share one; a path
+// too long for a name gives a digest of it, the same every time.
+TEST(InstancePlaceTest, TheLockIsNamedAfterTheFolder) {
+  const InstancePlace shortPlace{"/run/user/1000/glimmerpod", "/run/user/1000"};
+  EXPECT_EQ(shortPlace.lockName(), "glimmerpod-instance:/run/user/1000/glimmerpod");
+  EXPECT_EQ(shortPlace.socketAddress(), "@glimmerpod-instance:/run/user/1000/glimmerpod");
+  const InstancePlace longPlace{"/home/" + std::string(120, 'u') + "/.cache/glimmerpod", ""};
+  const InstancePlace otherLong{"/home/" + std::string(121, 'u') + "/.cache/glimmerpod", ""};
+  EXPECT_LE(longPlace.lockName().size(), InstanceLock::kMaxName);
+  EXPECT_EQ(longPlace.lockName(), InstancePlace(longPlace).lockName());
+  EXPECT_NE(longPlace.lockName(), otherLong.lockName());
+}
+
 // A media clock the test moves by hand.
 class SteppedClock final : public MediaClock {
  public:

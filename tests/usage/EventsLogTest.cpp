@@ -179,8 +179,8 @@ TEST_F(EventsLogTest, ALogRewrittenInPlaceIsReadAfresh) {
 
 // Bytes changed far before the end (beyond the fingerprint's reach) leave the
 // length as it was; the hook never does that, so a new modification time at
-// the same length means the file was written over. An append after it is
-// read as an append again.
+// the same length, seen twice, means the file was written over. An append
+// after it is read as an append again.
 TEST_F(EventsLogTest, BytesChangedInPlaceFarFromTheEndAreReadAfresh) {
   std::string text;
   for (std::int64_t t = 1000; t < 1040; ++t) text += runLine(t);
@@ -217,11 +217,15 @@ TEST_F(EventsLogTest, BytesChangedInPlaceFarFromTheEndAreReadAfresh) {
   const struct timespec times2[2] = {{st.st_mtim.tv_sec + 5, 0}, {st.st_mtim.tv_sec + 5, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times2, 0), 0);
 
+  // An append moves the time a moment before the length, so one look at the
+  // new time alone is not yet a rewrite; the next look at it is.
   std::vector<std::int64_t> expect;
   expect.push_back(2000);
   for (std::int64_t t = 1001; t < 1040; ++t) expect.push_back(t);
+  (void)whole.parse(path);
   EXPECT_EQ(times(whole.parse(path)), expect);
   EXPECT_EQ(whole.state().resets, 1u);
+  readNew();
   readNew();
   EXPECT_EQ(seen, expect);
   EXPECT_EQ(fromStart, 2);
