@@ -280,13 +280,11 @@ void ToastManager::updateSummary() {
     if (summary_) {
       summary_->panel->orderOut();
       leaving_.push_back(summary_->panel);
-      std::weak_ptr<bool> alive = alive_;
       Panel* raw = summary_->panel.get();
       // Let go of the window on the next turn, as a toast that left.
-      p_.widgets.loop().async([this, alive, raw] {
-        if (alive.expired()) return;
-        std::erase_if(leaving_, [raw](const auto& p) { return p.get() == raw; });
-      });
+      p_.widgets.loop().async(weak_.bind([raw](ToastManager& m) {
+        std::erase_if(m.leaving_, [raw](const auto& p) { return p.get() == raw; });
+      }));
       summary_.reset();
       summaryCount_ = 0;
     }

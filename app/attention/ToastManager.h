@@ -24,6 +24,7 @@
 #include "app/attention/AttentionToasts.h"
 #include "app/attention/Toast.h"
 #include "app/attention/ToastTileRing.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Geometry.h"
 
 namespace gp {
@@ -119,6 +120,7 @@ class ToastManager final : public AttentionToasts {
   std::size_t summaryCount_ = 0;  // what the summary card says
   bool giveBackPending_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<ToastManager> weak_{this};
 };
 
 }  // namespace gp

@@ -139,9 +139,9 @@ void InstanceListener::acceptPeers() {
     // A later start sends its line as soon as it is connected: it is usually
     // here already, so it is read before more newcomers can push it out. The
     // handler may end this listener.
-    std::weak_ptr<bool> alive = alive_;
+    const WeakPtr<InstanceListener> self = weak_.weakPtr();
     readPeer(id);
-    if (!alive.lock()) return;
+    if (!self) return;
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Expected.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -63,6 +64,7 @@ class InstanceListener {
   std::map<std::uint64_t, Peer> peers_;
   std::uint64_t nextPeer_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<InstanceListener> weak_{this};
 };
 
 // Sends `message` (one line, without its line feed) to the listener at
