@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -114,11 +115,13 @@ TEST(SingleInstanceTest, AFloodOfRequestsToOpenAgainWritesFewLines) {
 // Whether a socket is bound to the abstract name `name` (the kernel's table
 // of unix sockets writes it "@name").
 bool nameIsBound(const std::string& name) {
-  auto table = files::readFile("/proc/net/unix", 64 << 20);
-  if (!table.ok()) return false;
-  const std::string& text = table.value();
-  const std::string wanted = " @" + name + "\n";
-  return text.find(wanted) != std::string::npos;
+  // Read line by line: a file of /proc tells no size beforehand.
+  std::ifstream table("/proc/net/unix");
+  const std::string wanted = " @" + name;
+  for (std::string line; std::getline(table, line);) {
+    if (line.ends_with(wanted)) return true;
+  }
+  return false;
 }
 
 // Whether the copy holding `place`'s lock is listening yet: a word it ignores
