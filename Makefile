@@ -105,12 +105,18 @@ soak: app
 	  --seconds $(SOAK_SECONDS) --warmup $(SOAK_WARMUP) --csv $(APP_BUILD)/soak.csv
 
 # The fuzz targets (fuzz/), built with clang and libFuzzer in a tree of their
-# own (its compiler is chosen when the tree is made) and each run FUZZ_SECONDS
-# over its corpus in fuzz/corpus/ (read, never written: new inputs go to the
-# tree's own corpus folder). A crash or a broken
-# invariant fails the run and leaves the input in $(FUZZ_BUILD)/artifacts/.
+# own (its compiler is chosen when the tree is made) and each run over its
+# corpus in fuzz/corpus/ (read, never written: new inputs go to the tree's own
+# corpus folder). A crash or a broken invariant fails the run and leaves the
+# input in $(FUZZ_BUILD)/artifacts/.
+# The targets share FUZZ_SECONDS times their number by weight (tenths of
+# FUZZ_SECONDS; 10 when not listed): a run costs a few microseconds for the
+# XSettings reader and hundreds for the events log's, which reads and writes a
+# file, so equal times gave nearly every run to the fastest reader.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
+FUZZ_WEIGHTS ?= XSettingsFuzz:2 EventLineFuzz:7 HookPayloadFuzz:7 InstanceMessageFuzz:8 ProjectsFileFuzz:8 \
+  TranscriptTailFuzz:10 SettingsWiringFuzz:16 EventsLogFuzz:22
 FUZZ_CXX ?= clang++-14
 FUZZ_CC ?= clang-14
 FUZZ_JOBS ?= $(JOBS)
@@ -126,8 +132,10 @@ fuzz-smoke: setup
 	  name=$$(basename $$src .cpp); \
 	  case " $(FUZZ_SKIP) " in *" $$name "*) echo "== $$name (skipped)"; continue;; esac; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
-	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	  $(FUZZ_BUILD)/bin/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -timeout=20 -print_final_stats=1 \
+	  weight=$$(echo " $(FUZZ_WEIGHTS) " | sed -n "s/.* $$name:\([0-9]*\) .*/\1/p"); \
+	  seconds=$$(( $(FUZZ_SECONDS) * $${weight:-10} / 10 )); [ $$seconds -ge 1 ] || seconds=1; \
+	  echo "== $$name ($$seconds s)"; \
+	  $(FUZZ_BUILD)/bin/fuzz_$$name -max_total_time=$$seconds -timeout=20 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$name- $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name \
 	    2> $(FUZZ_BUILD)/$$name.log || { tail -40 $(FUZZ_BUILD)/$$name.log; exit 1; }; \
 	  grep -E "^stat::(number_of_executed_units|new_units_added)" $(FUZZ_BUILD)/$$name.log | tr '\n' ' '; echo; \

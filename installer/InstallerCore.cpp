@@ -171,6 +171,7 @@ UninstallResult InstallerCore::uninstall() {
   switch (unwired.kind) {
     case UnwireOutcome::Kind::Removed:
       result.labels.push_back(lang_.L("settings.json 接线", "settings.json wiring"));
+      if (!unwired.message.empty()) result.warnings.push_back(unwired.message);
       break;
     case UnwireOutcome::Kind::WriteFailed: result.failures.push_back(unwired.message); break;
     case UnwireOutcome::Kind::Unreadable: result.warnings.push_back(unwired.message); break;
