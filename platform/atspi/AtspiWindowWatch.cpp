@@ -7,7 +7,7 @@
 namespace gp::atspi {
 
 AtspiWindowWatch::~AtspiWindowWatch() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   timer_.invalidate();
 }
 
@@ -23,14 +23,12 @@ Subscription AtspiWindowWatch::watch(pid_t pid) {
   if (!windows_ || pid <= 0) return Subscription();
   if (watchers_[pid]++ == 0) last_[pid] = framesOf(pid);
   if (!timer_.isValid()) timer_ = loop_.addTimer(kInterval, true, [this] { check(); });
-  std::weak_ptr<bool> alive = alive_;
-  return Subscription([this, alive, pid] {
-    if (!alive.lock()) return;
-    if (--watchers_[pid] > 0) return;
-    watchers_.erase(pid);
-    last_.erase(pid);
-    if (watchers_.empty()) timer_.invalidate();
-  });
+  return Subscription(weak_.bind([pid](AtspiWindowWatch& watch) {
+    if (--watch.watchers_[pid] > 0) return;
+    watch.watchers_.erase(pid);
+    watch.last_.erase(pid);
+    if (watch.watchers_.empty()) watch.timer_.invalidate();
+  }));
 }
 
 void AtspiWindowWatch::check() {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/ScreenGeometry.h"
 #include "platform/system/Subscription.h"
 
@@ -50,7 +51,7 @@ class AtspiWindowWatch {
   std::map<pid_t, int> watchers_;
   std::map<pid_t, Frames> last_;
   LoopHandle timer_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<AtspiWindowWatch> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace atspi

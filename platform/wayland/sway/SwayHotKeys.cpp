@@ -50,7 +50,7 @@ SwayHotKeys::SwayHotKeys(MainLoop& loop, std::shared_ptr<SwayRequests> ipc, Opti
 }
 
 SwayHotKeys::~SwayHotKeys() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   for (const auto& [id, binding] : bindings_) unbind(binding.combination);
 }
 
@@ -119,11 +119,10 @@ void SwayHotKeys::handleBinding(const nlohmann::json& body) {
     return;
   }
   // Posted, so a registration ended before the press is handled drops it.
-  loop_.async([this, alive = std::weak_ptr<bool>(alive_), id = ours->second] {
-    if (!alive.lock()) return;
-    auto it = bindings_.find(id);
-    if (it != bindings_.end() && it->second.onPress) it->second.onPress();
-  });
+  loop_.async(weak_.bind([id = ours->second](SwayHotKeys& keys) {
+    auto it = keys.bindings_.find(id);
+    if (it != keys.bindings_.end() && it->second.onPress) it->second.onPress();
+  }));
 }
 
 }  // namespace gp::sway

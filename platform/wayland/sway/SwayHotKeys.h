@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/HotKeys.h"
 #include "platform/wayland/XkbLayoutKeys.h"
 #include "platform/wayland/sway/SwayIpc.h"
@@ -68,7 +69,7 @@ class SwayHotKeys final : public HotKeys {
   std::set<std::string> configured_;  // what the user's configuration binds, normalized
   std::map<HotKeyId, Binding> bindings_;
   HotKeyId nextId_ = 1;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<SwayHotKeys> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp::sway
