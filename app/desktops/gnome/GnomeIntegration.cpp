@@ -2,8 +2,6 @@
 // carries out jumps; custom keybindings in GNOME's settings run this program
 // for the hot keys. It answers only when the Shell owns its name on the
 // session bus.
-#include <cerrno>
-
 #include "app/desktops/IntegrationContext.h"
 #include "app/desktops/Integrations.h"
 #include "app/desktops/display/ApplicationIdentity.h"
@@ -13,12 +11,7 @@
 namespace gp {
 namespace {
 
-Expected<void> gnomeShellPresent(IntegrationContext& context) {
-  const auto& bus = context.bus.get();
-  if (!bus) return makeError(context.bus.why(), ENOENT);
-  if (!bus->nameHasOwner("org.gnome.Shell")) return makeError("org.gnome.Shell is not on the session bus", ENOENT);
-  return {};
-}
+Expected<void> gnomeShellPresent(IntegrationContext& context) { return busNameOwned(context, "org.gnome.Shell"); }
 
 Expected<wayland::DesktopBackendServices> startGnomeShellBackend(IntegrationContext& context,
                                                                 const CompositorLinks& links) {

@@ -3,29 +3,23 @@
 // alerts and what the focus ring would show go to the log, and every desktop
 // service refuses what needs a display with the reason. The alert sounds
 // still play through the sound player.
-#include <unistd.h>
-
-#include "app/core/AppServices.h"
-#include "app/core/HeadlessAlerts.h"
 #include "app/desktops/IntegrationContext.h"
 #include "app/desktops/Integrations.h"
+#include "app/desktops/OffscreenIntegration.h"
 #include "app/focusring/RecordingRingDisplay.h"
 #include "platform/desktop/SimulatedDesktop.h"
 #include "platform/system/NoDisplay.h"
 #include "platform/system/PlayerSounds.h"
 #include "platform/system/UnreachableAccessibility.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/DesktopWindowServer.h"
 
 namespace gp {
 namespace {
 
-class HeadlessIntegration final : public DesktopIntegration {
+class HeadlessIntegration final : public OffscreenIntegration {
  public:
   explicit HeadlessIntegration(IntegrationContext& context)
-      : server_(std::make_shared<SimulatedDesktop>(&context.mediaClock), ::getpid(), "Glimmerpod",
-                kAppBundleIdentifier),
-        application_(ApplicationServices{&context.loop, &context.mediaClock, &server_}) {
+      : OffscreenIntegration(context, std::make_shared<SimulatedDesktop>(&context.mediaClock),
+                             {.showsWindows = false, .realWindowList = false, .blindSpots = {}}) {
     services_ = DesktopServices{
         .workspace = std::make_shared<no_display::NoWorkspace>(),
         .accessibility = std::make_shared<UnreachableAccessibility>(no_display::kReason),
@@ -41,22 +35,11 @@ class HeadlessIntegration final : public DesktopIntegration {
         .keyNames = std::make_shared<UsLayoutKeyNames>()};
     notes_.push_back("no windows: DISPLAY is not set; running headless");
   }
-  ~HeadlessIntegration() override { services_ = {}; }
 
   const char* name() const override { return "headless"; }
-  Application& application() override { return application_; }
-  const DesktopServices& services() const override { return services_; }
-  const DesktopCapabilities& capabilities() const override { return capabilities_; }
-  std::shared_ptr<AlertPresenter> makeAlerts(SystemLog& log) override { return std::make_shared<HeadlessAlerts>(log); }
   std::shared_ptr<RingDisplay> makeRingDisplay(WidgetContext&, SystemLog& log) override {
     return std::make_shared<RecordingRingDisplay>(&log);
   }
-
- private:
-  DesktopWindowServer server_;
-  Application application_;
-  DesktopServices services_;
-  DesktopCapabilities capabilities_{.showsWindows = false, .realWindowList = false, .blindSpots = {}};
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/desktops/wayland/CompositorIntegration.h"
 
+#include <cerrno>
+
 #include "app/desktops/IntegrationContext.h"
 #include "app/desktops/display/ApplicationIdentity.h"
 #include "app/desktops/display/DisplayIntegration.h"
@@ -71,6 +73,13 @@ class CompositorIntegration final : public DisplayIntegration {
 };
 
 }  // namespace
+
+Expected<void> busNameOwned(IntegrationContext& context, const char* name) {
+  const auto& bus = context.bus.get();
+  if (!bus) return makeError(context.bus.why(), ENOENT);
+  if (!bus->nameHasOwner(name)) return makeError(std::string(name) + " is not on the session bus", ENOENT);
+  return {};
+}
 
 Expected<std::unique_ptr<DesktopIntegration>> startCompositorIntegration(IntegrationContext& context,
                                                                          const CompositorBackend& backend) {

@@ -34,6 +34,10 @@ struct CompositorBackend {
   Expected<wayland::DesktopBackendServices> (*start)(IntegrationContext& context, const CompositorLinks& links);
 };
 
+// A compositor whose interfaces are on the session bus is there when its
+// name has an owner.
+Expected<void> busNameOwned(IntegrationContext& context, const char* name);
+
 Expected<std::unique_ptr<DesktopIntegration>> startCompositorIntegration(IntegrationContext& context,
                                                                          const CompositorBackend& backend);
 
