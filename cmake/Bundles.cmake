@@ -4,6 +4,7 @@
 #   bundles/Glimmerpod.app/Contents/Resources/icons/hicolor/{<n>x<n>,scalable}/apps/glimmerpod.{png,svg}
 #   bundles/GlimmerpodInstaller.app/Contents/MacOS/glimmerpod-installer
 #   bundles/GlimmerpodInstaller.app/Contents/Resources/{Glimmerpod.app,vscode-extension}
+#   bundles/GlimmerpodInstaller.app/Contents/Resources/gnome-shell-extension/{legacy,modules}
 set(GP_BUNDLES ${CMAKE_BINARY_DIR}/bundles)
 set(GP_APP ${GP_BUNDLES}/Glimmerpod.app)
 set(GP_INSTALLER_APP ${GP_BUNDLES}/GlimmerpodInstaller.app)
@@ -16,6 +17,7 @@ add_custom_target(bundles ALL
           -DINSTALLER_BIN=$<TARGET_FILE:glimmerpod-installer>
           -DHOOK_BIN=$<TARGET_FILE:glimmerpod-hook>
           -DICON_TOOL=$<TARGET_FILE:app-icon-files>
+          -DSHELL_EXTENSION=${GP_SHELL_EXTENSION}
           -P ${CMAKE_SOURCE_DIR}/cmake/LayOutBundles.cmake
   DEPENDS glimmerpod glimmerpod-installer glimmerpod-hook app-icon-files
   COMMENT "Laying out Glimmerpod.app and the installer bundle")

@@ -119,8 +119,10 @@ StepResult InstallerCore::installHooks() {
 StepResult InstallerCore::installExtensions() {
   StepResult result = EditorExtensions(paths_.home, lang_).install(payload_.extension);
   // The GNOME Shell extension rides along: a line more in the same step.
-  const ShellExtensionOutcome shell =
-      ShellExtension(paths_.home, lang_, !paths_.isSandboxed).install(payload_.shellExtension);
+  // A test root never asks the machine's Shell: its install reads as one whose version is unknown.
+  const bool live = !paths_.isSandboxed;
+  const ShellExtensionOutcome shell = ShellExtension(paths_.dataHome(), lang_, live)
+                                          .install(payload_.shellExtension, live ? readShellVersion() : std::nullopt);
   if (!shell.detail.empty()) {
     result.detail += result.detail.empty() ? shell.detail : "; " + shell.detail;
     result.skipped = false;
@@ -166,7 +168,7 @@ UninstallResult InstallerCore::uninstall() {
     case UnwireOutcome::Kind::NothingFound: break;
   }
 
-  if (ShellExtension(paths_.home, lang_, !paths_.isSandboxed).remove(result.failures)) {
+  if (ShellExtension(paths_.dataHome(), lang_, !paths_.isSandboxed).remove(result.failures)) {
     result.labels.push_back(lang_.L("GNOME Shell 扩展", "GNOME Shell extension"));
   }
 

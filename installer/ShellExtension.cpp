@@ -1,13 +1,61 @@
 #include "installer/ShellExtension.h"
 
+#include <charconv>
+
 #include "installer/SafeReplace.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
+#include "platform/foundation/SystemLog.h"
 
 namespace gp::installer {
 
+namespace {
+
+constexpr int kOldestListed = 42;
+constexpr int kFirstModules = 45;
+constexpr int kNewestListed = 49;  // keep in step with cmake/ShellExtensionForms.cmake
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The version text as the report may show it: one short printable line.
+std::string shown(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  return SystemLog::printable(text.substr(0, std::min(text.find('\n'), kShown)));
+}
+
+}  // namespace
+
+const char* folderOf(ShellExtensionForm form) {
+  return form == ShellExtensionForm::Modules ? "modules" : "legacy";
+}
+
+ShellExtensionFormChoice chooseShellExtensionForm(std::optional<std::string_view> versionText) {
+  ShellExtensionFormChoice choice;
+  if (!versionText) return choice;
+  std::string_view text = versionText->substr(0, versionText->find('\n'));
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  constexpr std::string_view kPrefix = "GNOME Shell ";
+  if (text.starts_with(kPrefix)) text.remove_prefix(kPrefix.size());
+  // A major of at most four digits, then anything but a digit ("48.7", "45.beta").
+  std::size_t digits = 0;
+  while (digits < text.size() && isDigit(text[digits])) ++digits;
+  if (digits == 0 || digits > 4) return choice;
+  int major = 0;
+  std::from_chars(text.data(), text.data() + digits, major);
+  choice.major = major;
+  choice.form = major >= kFirstModules ? ShellExtensionForm::Modules : ShellExtensionForm::Legacy;
+  choice.listed = major >= kOldestListed && major <= kNewestListed;
+  return choice;
+}
+
+std::optional<std::string> readShellVersion() {
+  auto result = gp::run({"gnome-shell", "--version"}, nullptr, 10);
+  if (!result || result->exitCode != 0) return std::nullopt;
+  return result->out.substr(0, result->out.find('\n'));
+}
+
 std::string ShellExtension::folder() const {
-  return files::joinPath(files::joinPath(home_, ".local/share/gnome-shell/extensions"), kShellExtensionUuid);
+  return files::joinPath(files::joinPath(dataHome_, "gnome-shell/extensions"), kShellExtensionUuid);
 }
 
 bool ShellExtension::runGnomeExtensions(const char* verb) const {
@@ -16,20 +64,57 @@ bool ShellExtension::runGnomeExtensions(const char* verb) const {
   return result && result->exitCode == 0;
 }
 
-ShellExtensionOutcome ShellExtension::install(const std::optional<std::string>& payload) const {
+// Says why the form is a guess; empty when the metadata lists the version.
+std::string ShellExtension::formNote(const ShellExtensionFormChoice& choice,
+                                     const std::optional<std::string>& shellVersion) const {
+  if (choice.listed) return {};
+  if (!shellVersion) {
+    return lang_.L("无法读取 GNOME Shell 版本（gnome-shell --version），已安装 GNOME 42–44 的形式",
+                   "GNOME Shell's version could not be read (gnome-shell --version): installed the form for GNOME 42–44");
+  }
+  if (!choice.major) {
+    return lang_.L("无法识别 GNOME Shell 版本“" + shown(*shellVersion) + "”，已安装 GNOME 42–44 的形式",
+                   "GNOME Shell's version \"" + shown(*shellVersion) +
+                       "\" is not one we can read: installed the form for GNOME 42–44");
+  }
+  const std::string major = std::to_string(*choice.major);
+  if (*choice.major > kNewestListed) {
+    return lang_.L("GNOME Shell " + major + " 比扩展列出的最新版本 49 更新：已安装 GNOME 45–49 的形式，Shell 可能将其标为过时",
+                   "GNOME Shell " + major +
+                       " is newer than 49, the newest the extension lists: installed the form for GNOME 45–49, "
+                       "which the Shell may call out of date");
+  }
+  return lang_.L("GNOME Shell " + major + " 早于扩展所需的 42",
+                 "GNOME Shell " + major + " is older than 42, which the extension needs");
+}
+
+ShellExtensionOutcome ShellExtension::install(const std::optional<std::string>& payload,
+                                              const std::optional<std::string>& shellVersion) const {
   if (!payload) return {};
+  const ShellExtensionFormChoice choice =
+      chooseShellExtensionForm(shellVersion ? std::optional<std::string_view>(*shellVersion) : std::nullopt);
+  const std::string source = files::joinPath(*payload, folderOf(choice.form));
+  if (!files::exists(source)) {
+    return {false, lang_.L("安装包中缺少 GNOME Shell 扩展（" + std::string(folderOf(choice.form)) + "）",
+                           "The GNOME Shell extension's " + std::string(folderOf(choice.form)) +
+                               " form is missing from the installer")};
+  }
   const std::string target = folder();
-  if (auto made = files::makeDirs(files::joinPath(home_, ".local/share/gnome-shell/extensions")); !made) {
+  if (auto made = files::makeDirs(files::joinPath(dataHome_, "gnome-shell/extensions")); !made) {
     return {false, made.error().message};
   }
-  if (auto placed = replaceWithCopy(*payload, target); !placed) return {false, placed.error().message};
+  if (auto placed = replaceWithCopy(source, target); !placed) return {false, placed.error().message};
+  std::string note = formNote(choice, shellVersion);
+  if (!note.empty()) note = "; " + note;
   const std::string enableCommand = std::string("gnome-extensions enable ") + kShellExtensionUuid;
   if (runGnomeExtensions("enable")) {
     return {true, lang_.L("GNOME Shell 扩展已启用（Wayland 下重新登录后生效）",
-                          "GNOME Shell extension enabled (under Wayland it starts at the next login)")};
+                          "GNOME Shell extension enabled (under Wayland it starts at the next login)") +
+                      note};
   }
   return {true, lang_.L("GNOME Shell 扩展已就位；在 GNOME 中请运行 " + enableCommand + " 并重新登录",
-                        "GNOME Shell extension in place; on GNOME run " + enableCommand + " and log in again")};
+                        "GNOME Shell extension in place; on GNOME run " + enableCommand + " and log in again") +
+                    note};
 }
 
 bool ShellExtension::remove(std::vector<std::string>& failures) const {

@@ -1,8 +1,11 @@
-// The GNOME Shell extension shipped in the installer's resources: installed
-// under the user's extensions folder by the extensions step (the folder named
-// as its metadata names it), replaced on reinstall, removed by uninstall, and
-// the user's other extensions left alone.
+// The GNOME Shell extension shipped in the installer's resources: the form
+// the running Shell loads, chosen by its version text, installed under the
+// user's extensions folder by the extensions step (the folder named as its
+// metadata names it), replaced on reinstall, removed by uninstall, and the
+// user's other extensions left alone.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "InstallerTestSupport.h"
 #include "installer/InstallerCore.h"
@@ -26,8 +29,8 @@ class ShellExtensionInstallTest : public ::testing::Test {
   ShellExtensionInstallTest() {
     auto payload = makePayload(tmp_ / "bundle/Resources");
     resources_ = payload.resources;
-    // The extension as the repository ships it.
-    EXPECT_TRUE(files::copyTree(std::string(GP_SOURCE_DIR) + "/companions/gnome-shell-extension",
+    // The extension's two forms as the build makes them.
+    EXPECT_TRUE(files::copyTree(std::string(GP_BINARY_DIR) + "/gnome-shell-extension",
                                 resources_ + "/gnome-shell-extension")
                     .ok());
     paths_ = InstallPaths{tmp_ / "root/Applications", tmp_ / "root/home", true};
@@ -54,6 +57,11 @@ TEST_F(ShellExtensionInstallTest, InstalledUnderItsOwnUuidReplacedAndRemovedAlon
   for (const auto& r : results) said |= r.detail.find("gnome-extensions enable " + std::string(kShellExtensionUuid)) !=
                                          std::string::npos;
   EXPECT_TRUE(said) << "the step says how to enable it";
+  // A test root never asks the machine's Shell: the version is unknown, so the legacy form, and the step says why.
+  EXPECT_EQ((*metadata)["shell-version"][0], "42");
+  bool saidWhy = false;
+  for (const auto& r : results) saidWhy |= r.detail.find("version could not be read") != std::string::npos;
+  EXPECT_TRUE(saidWhy);
 
   // A reinstall replaces what an older version left.
   writeText(ours + "/stale.js", "old");
@@ -65,6 +73,94 @@ TEST_F(ShellExtensionInstallTest, InstalledUnderItsOwnUuidReplacedAndRemovedAlon
   EXPECT_FALSE(present(ours));
   EXPECT_TRUE(present(extensions() + "/other@example.org/metadata.json"));
   EXPECT_TRUE(core().uninstall().labels.empty());
+}
+
+// What `gnome-shell --version` printed picks the form; only the version's
+// major number is read from it, and only to choose between the two.
+TEST(ShellExtensionFormTest, TheVersionTextPicksTheForm) {
+  using Form = ShellExtensionForm;
+  struct Case {
+    std::optional<std::string_view> text;
+    Form form;
+    std::optional<int> major;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"GNOME Shell 42.9", Form::Legacy, 42, true},
+      {"GNOME Shell 44.2\n", Form::Legacy, 44, true},
+      {"GNOME Shell 45.beta", Form::Modules, 45, true},
+      {"GNOME Shell 48.7", Form::Modules, 48, true},
+      {"  GNOME Shell 49.1", Form::Modules, 49, true},
+      {"48.7", Form::Modules, 48, true},  // the bus's ShellVersion property says only this
+      // Newer than the metadata lists: still the ES-module form.
+      {"GNOME Shell 50.alpha", Form::Modules, 50, false},
+      {"GNOME Shell 41.3", Form::Legacy, 41, false},
+      {"GNOME Shell 3.38.4", Form::Legacy, 3, false},
+      // Unreadable: the legacy form, the documented default.
+      {std::nullopt, Form::Legacy, std::nullopt, false},
+      {"", Form::Legacy, std::nullopt, false},
+      {"GNOME Shell", Form::Legacy, std::nullopt, false},
+      {"Mutter 48", Form::Legacy, std::nullopt, false},
+      {"GNOME Shell 99999999999999999999", Form::Legacy, std::nullopt, false},
+      {"GNOME Shell -48", Form::Legacy, std::nullopt, false},
+      {"\nGNOME Shell 48.7", Form::Legacy, std::nullopt, false},  // only the first line counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? std::string(*c.text) : std::string("(no answer)"));
+    const ShellExtensionFormChoice choice = chooseShellExtensionForm(c.text);
+    EXPECT_EQ(choice.form, c.form);
+    EXPECT_EQ(choice.major, c.major);
+    EXPECT_EQ(choice.listed, c.listed);
+  }
+}
+
+// Installed straight from the step, for a Shell whose version was read.
+TEST_F(ShellExtensionInstallTest, TheFormForTheShellsVersionIsInstalledAndAStrangeVersionOnlyShowsInTheNote) {
+  const std::string ours = extensions() + "/" + kShellExtensionUuid;
+  const ShellExtension step(paths_.home + "/.local/share", kEnglish, false);
+  const std::optional<std::string> payload = resources_ + "/gnome-shell-extension";
+  struct Case {
+    std::string version;
+    std::string firstListed;  // in the installed metadata
+    std::string note;         // in the step's line; "" for none
+  };
+  const Case cases[] = {
+      {"GNOME Shell 48.7", "45", ""},
+      {"GNOME Shell 43.9", "42", ""},
+      {"GNOME Shell 51.0", "45", "newer than 49"},
+      // Whatever the text holds, it names no path and runs nothing: it is shown, printable and cut short.
+      {"GNOME Shell 47; rm -rf ~/../..", "45", ""},
+      {"../../x\x1b[2J\x07" + std::string(100, 'y'), "42", "is not one we can read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    const ShellExtensionOutcome outcome = step.install(payload, c.version);
+    ASSERT_TRUE(outcome.ok) << outcome.detail;
+    auto metadata = gp::json::parse(readText(ours + "/metadata.json"));
+    ASSERT_TRUE(metadata);
+    EXPECT_EQ((*metadata)["shell-version"][0], c.firstListed);
+    if (c.note.empty()) {
+      EXPECT_EQ(outcome.detail.find(';', outcome.detail.find("log in again")), std::string::npos) << outcome.detail;
+    } else {
+      EXPECT_NE(outcome.detail.find(c.note), std::string::npos) << outcome.detail;
+    }
+    EXPECT_EQ(outcome.detail.find('\x1b'), std::string::npos) << "the text is shown printable";
+    EXPECT_EQ(outcome.detail.find(std::string(50, 'y')), std::string::npos) << "the text is cut short";
+  }
+  // Only our folder was made: no path came from the text.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(extensions())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{kShellExtensionUuid});
+}
+
+// A payload without the chosen form fails the step with a clear line and installs nothing.
+TEST_F(ShellExtensionInstallTest, AMissingFormFailsTheStep) {
+  const ShellExtension step(paths_.home + "/.local/share", kEnglish, false);
+  writeText(resources_ + "/partial/legacy/metadata.json", "{}");
+  const ShellExtensionOutcome outcome = step.install(resources_ + "/partial", std::string("GNOME Shell 48.7"));
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_NE(outcome.detail.find("modules form is missing"), std::string::npos) << outcome.detail;
+  EXPECT_FALSE(present(extensions() + "/" + kShellExtensionUuid));
 }
 
 }  // namespace

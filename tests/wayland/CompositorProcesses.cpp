@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/foundation/Files.h"
@@ -52,5 +53,22 @@ XwaylandServer xwaylandOf(pid_t compositor) {
 }
 
 bool installed(const char* path) { return ::access(path, X_OK) == 0; }
+
+std::string childPath() {
+  const char* desktops = std::getenv("GP_TEST_DESKTOP_BIN");
+  return (desktops && *desktops ? std::string(desktops) + ":" : std::string()) + "/usr/bin:/bin";
+}
+
+std::string programPath(const std::string& name) {
+  const std::string path = childPath();
+  for (std::size_t start = 0; start < path.size();) {
+    std::size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string candidate = path.substr(start, end - start) + "/" + name;
+    if (end > start && installed(candidate.c_str())) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
 
 }  // namespace gp::wayland::test

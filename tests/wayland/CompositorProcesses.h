@@ -30,4 +30,14 @@ XwaylandServer xwaylandOf(pid_t compositor);
 
 bool installed(const char* path);
 
+// The PATH of the programs a test starts: the folder named by
+// GP_TEST_DESKTOP_BIN first when it is set, then /usr/bin:/bin. A folder of
+// wrappers there runs the tests against another system's desktops
+// (tools/trixie-desktops/run-checks: GNOME Shell 48 and KWin 6 from a Debian
+// 13 root, with the folder on the tests' own PATH too, where the programs
+// they start directly are looked up).
+std::string childPath();
+// `name` on that PATH; "" when it is nowhere there.
+std::string programPath(const std::string& name);
+
 }  // namespace gp::wayland::test

@@ -27,8 +27,8 @@ namespace {
 class KWinCompositorTest : public WaylandBusFixture {
  protected:
   void SetUp() override {
-    for (const char* program : {"/usr/bin/kwin_wayland", "/usr/bin/konsole", "/usr/bin/xterm", "/usr/bin/Xwayland"}) {
-      if (!installed(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+    for (const char* program : {"kwin_wayland", "konsole", "xterm", "Xwayland"}) {
+      if (programPath(program).empty()) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
     }
     if (::access("/usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqwayland-generic.so", R_OK) != 0) {
       GTEST_SKIP() << "Qt's Wayland platform (qtwayland5) is not installed: Konsole cannot run natively";
@@ -40,9 +40,9 @@ class KWinCompositorTest : public WaylandBusFixture {
     // The packaged binary carries a file capability that an unprivileged
     // copy does not; it must keep its name to find its own platform plugin.
     ASSERT_TRUE(files::makeDirs(dir.file("bin")));
-    ASSERT_TRUE(files::copyTree("/usr/bin/kwin_wayland", dir.file("bin/kwin_wayland")));
+    ASSERT_TRUE(files::copyTree(programPath("kwin_wayland"), dir.file("bin/kwin_wayland")));
     base_ = {"DBUS_SESSION_BUS_ADDRESS=" + address(), "XDG_RUNTIME_DIR=" + runtime_, "HOME=" + dir.path(),
-             "XDG_CONFIG_HOME=" + dir.file("config"), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+             "XDG_CONFIG_HOME=" + dir.file("config"), "PATH=" + childPath(), "LANG=C.UTF-8"};
     auto env = base_;
     env.push_back("KWIN_COMPOSE=Q");
     kwin_ = launch({dir.file("bin/kwin_wayland"), "--virtual", "--xwayland", "--socket", kSocket, "--width", "1280",
@@ -131,6 +131,9 @@ TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts
   const ReportedWindow* x = windowOf(desk, x11);
   EXPECT_FALSE(k->x11);
   EXPECT_TRUE(x->x11);
+  // On the one desktop there is, not "on every desktop".
+  EXPECT_EQ(k->desktop, 1);
+  EXPECT_EQ(x->desktop, 1);
   EXPECT_GT(k->frame.width, 100);
   EXPECT_GT(x->frame.height, 100);
   auto listed = feed.windowList()->windows(WindowList::Option::OnScreenOnly);

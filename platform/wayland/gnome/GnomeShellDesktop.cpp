@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/wayland/gnome/ShellExtensionState.h"
 
 namespace gp::wayland {
 namespace {
@@ -65,16 +66,36 @@ void GnomeShellDesktop::ownerIs(const std::string& owner) {
     if (owner_) take(R"({"windows": []})");
     owner_.reset();
     if (!saidMissing_) {
-      note(std::string("the GNOME Shell extension ") + kShellExtensionUuid +
-           " is not enabled: native windows stay unseen and cannot be raised (install the app with its "
-           "installer, then `gnome-extensions enable " + kShellExtensionUuid + "` and log in again)");
       saidMissing_ = true;
+      askShellWhyMissing();
     }
     return;
   }
   owner_ = owner;
   saidMissing_ = false;
   readAll();
+}
+
+// The Shell's own word on the extension (enabled, disabled, out of date,
+// failed and why, unknown until the next login), so the log never guesses;
+// a Shell that cannot be asked gets the general advice.
+void GnomeShellDesktop::askShellWhyMissing() {
+  const std::string unseen = ": native windows stay unseen and cannot be raised";
+  const std::string advice = std::string("the GNOME Shell extension ") + kShellExtensionUuid +
+                             " is not enabled" + unseen + " (install the app with its installer, then "
+                             "`gnome-extensions enable " + kShellExtensionUuid + "` and log in again)";
+  std::weak_ptr<GnomeShellDesktop> weak = weak_from_this();
+  auto asked = calls_.call(
+      kGnomeShellService, kGnomeShellPath, kGnomeShellExtensionsInterface, "GetExtensionInfo",
+      [](sd_bus_message* m) { return sd_bus_message_append(m, "s", kShellExtensionUuid); },
+      [weak, unseen, advice](sd_bus_message* reply) {
+        auto self = weak.lock();
+        // It came meanwhile: nothing is missing.
+        if (!self || self->owner_) return;
+        auto info = readShellExtensionInfo(reply);
+        self->note(info ? describeShellExtension(*info, kShellExtensionUuid) + unseen : advice);
+      });
+  if (!asked) note(advice);
 }
 
 void GnomeShellDesktop::readAll() {
