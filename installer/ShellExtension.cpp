@@ -54,6 +54,30 @@ std::optional<std::string> readShellVersion() {
   return result->out.substr(0, result->out.find('\n'));
 }
 
+ShellExtensionState readShellExtensionState(std::string_view infoOutput) {
+  constexpr std::string_view kState = "State:";
+  for (std::size_t start = 0; start < infoOutput.size();) {
+    std::size_t end = infoOutput.find('\n', start);
+    if (end == std::string_view::npos) end = infoOutput.size();
+    std::string_view line = infoOutput.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (!line.starts_with(kState)) continue;
+    line.remove_prefix(kState.size());
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+    if (line == "ENABLED" || line == "ACTIVE") return ShellExtensionState::Enabled;
+    if (line == "DISABLED" || line == "INACTIVE" || line == "INITIALIZED" || line == "DISABLING" ||
+        line == "DEACTIVATING") {
+      return ShellExtensionState::NotEnabled;
+    }
+    if (line == "OUT OF DATE") return ShellExtensionState::OutOfDate;
+    if (line == "ERROR") return ShellExtensionState::Failed;
+    return ShellExtensionState::Unknown;
+  }
+  return ShellExtensionState::Unknown;
+}
+
 std::string ShellExtension::folder() const {
   return files::joinPath(files::joinPath(dataHome_, "gnome-shell/extensions"), kShellExtensionUuid);
 }
@@ -62,6 +86,47 @@ bool ShellExtension::runGnomeExtensions(const char* verb) const {
   if (!enable_) return false;
   auto result = gp::run({"gnome-extensions", verb, kShellExtensionUuid}, nullptr, 10);
   return result && result->exitCode == 0;
+}
+
+std::optional<ShellExtensionState> ShellExtension::askState() const {
+  if (!enable_) return std::nullopt;
+  auto result = gp::run({"gnome-extensions", "info", kShellExtensionUuid}, nullptr, 10);
+  if (!result) return std::nullopt;
+  // An extension the Shell has not read is "doesn't exist", with a failing status: Unknown.
+  return readShellExtensionState(result->out);
+}
+
+ShellExtensionOutcome ShellExtension::enableAndReport(const std::string& note) const {
+  const std::string enableCommand = std::string("gnome-extensions enable ") + kShellExtensionUuid;
+  const std::string infoCommand = std::string("gnome-extensions info ") + kShellExtensionUuid;
+  const std::optional<ShellExtensionState> state = runGnomeExtensions("enable") ? askState() : std::nullopt;
+  if (!state) {
+    return {true, lang_.L("GNOME Shell 扩展已就位；在 GNOME 中请运行 " + enableCommand + " 并重新登录",
+                          "GNOME Shell extension in place; on GNOME run " + enableCommand + " and log in again") +
+                      note};
+  }
+  switch (*state) {
+    case ShellExtensionState::Enabled:
+      return {true, lang_.L("GNOME Shell 扩展已启用", "GNOME Shell extension enabled") + note};
+    case ShellExtensionState::NotEnabled:
+      return {true, lang_.L("GNOME Shell 扩展已就位，但 GNOME Shell 未启用它；请运行 " + enableCommand,
+                            "GNOME Shell extension in place, but GNOME Shell has it switched off; run " +
+                                enableCommand) +
+                        note};
+    case ShellExtensionState::OutOfDate:
+      return {false, lang_.L("GNOME Shell 认为该扩展已过时（" + infoCommand + "）",
+                             "GNOME Shell calls the extension out of date for its version (" + infoCommand + ")") +
+                         note};
+    case ShellExtensionState::Failed:
+      return {false, lang_.L("GNOME Shell 无法启动该扩展（" + infoCommand + "）",
+                             "GNOME Shell could not start the extension (" + infoCommand + ")") +
+                         note};
+    case ShellExtensionState::Unknown: break;
+  }
+  return {true, lang_.L("GNOME Shell 扩展已就位，将在下次登录时启动（Wayland 下 GNOME Shell 只在登录时读取新扩展）",
+                        "GNOME Shell extension in place and set to start at the next login (under Wayland GNOME "
+                        "Shell reads a new extension only then)") +
+                    note};
 }
 
 // Says why the form is a guess; empty when the metadata lists the version.
@@ -106,15 +171,7 @@ ShellExtensionOutcome ShellExtension::install(const std::optional<std::string>& 
   if (auto placed = replaceWithCopy(source, target); !placed) return {false, placed.error().message};
   std::string note = formNote(choice, shellVersion);
   if (!note.empty()) note = "; " + note;
-  const std::string enableCommand = std::string("gnome-extensions enable ") + kShellExtensionUuid;
-  if (runGnomeExtensions("enable")) {
-    return {true, lang_.L("GNOME Shell 扩展已启用（Wayland 下重新登录后生效）",
-                          "GNOME Shell extension enabled (under Wayland it starts at the next login)") +
-                      note};
-  }
-  return {true, lang_.L("GNOME Shell 扩展已就位；在 GNOME 中请运行 " + enableCommand + " 并重新登录",
-                        "GNOME Shell extension in place; on GNOME run " + enableCommand + " and log in again") +
-                    note};
+  return enableAndReport(note);
 }
 
 bool ShellExtension::remove(std::vector<std::string>& failures) const {

@@ -5,8 +5,9 @@
 // (45 and later: an ES module); the one the running Shell loads is copied to
 // $XDG_DATA_HOME/gnome-shell/extensions/<uuid>, replacing an earlier copy of
 // ours, then enabled with `gnome-extensions enable` where that program
-// exists. GNOME Shell loads a new extension only at the next login under
-// Wayland, which the step says. Uninstall disables and removes it.
+// exists; the step then says what the Shell reports of it (enabled, out of
+// date, failed, or read only at the next login under Wayland). Uninstall
+// disables and removes it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,21 @@ ShellExtensionFormChoice chooseShellExtensionForm(std::optional<std::string_view
 // `gnome-shell --version`'s first line, or nullopt when it cannot be run.
 std::optional<std::string> readShellVersion();
 
+// What the running GNOME Shell says of the extension after the enable, so the
+// step never says "enabled" when it is not.
+enum class ShellExtensionState {
+  Enabled,     // loaded and running
+  NotEnabled,  // known but switched off
+  OutOfDate,   // its metadata does not list this Shell's version
+  Failed,      // the Shell could not load or start it
+  Unknown,     // not read by the running Shell (under Wayland: until the next login), or unsaid
+};
+
+// The "State:" line of `gnome-extensions info <uuid>` (GNOME 42-45:
+// ENABLED, DISABLED …; 46 and later: ACTIVE, INACTIVE …); Unknown when there
+// is none, as for an extension the Shell has not read.
+ShellExtensionState readShellExtensionState(std::string_view infoOutput);
+
 struct ShellExtensionOutcome {
   bool ok = true;
   std::string detail;  // one line for the step's report; empty when nothing was done
@@ -61,6 +77,9 @@ class ShellExtension {
 
  private:
   bool runGnomeExtensions(const char* verb) const;
+  // After the enable: the Shell's word, or nullopt when gnome-extensions cannot be asked.
+  std::optional<ShellExtensionState> askState() const;
+  ShellExtensionOutcome enableAndReport(const std::string& note) const;
   std::string formNote(const ShellExtensionFormChoice& choice, const std::optional<std::string>& shellVersion) const;
 
   std::string dataHome_;

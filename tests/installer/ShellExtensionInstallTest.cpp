@@ -114,6 +114,31 @@ TEST(ShellExtensionFormTest, TheVersionTextPicksTheForm) {
   }
 }
 
+// The step's word after the enable comes from what the Shell says, in the
+// words of GNOME 43's tool and of GNOME 48's.
+TEST(ShellExtensionStateTest, TheStateLineOfGnomeExtensionsInfoIsRead) {
+  using State = ShellExtensionState;
+  const auto info = [](const std::string& state) {
+    return std::string(kShellExtensionUuid) + "\n  Name: Glimmerpod windows\n  Description: Lets Glimmerpod see the "
+           "windows (State: none)\n  Path: /home/u/.local/share/gnome-shell/extensions/x\n  Enabled: Yes\n  State: " +
+           state + "\n";
+  };
+  const std::pair<std::string, State> cases[] = {
+      {info("ENABLED"), State::Enabled},         {info("ACTIVE"), State::Enabled},
+      {info("DISABLED"), State::NotEnabled},     {info("INACTIVE"), State::NotEnabled},
+      {info("INITIALIZED"), State::NotEnabled},  {info("OUT OF DATE"), State::OutOfDate},
+      {info("ERROR"), State::Failed},            {info("ACTIVATING"), State::Unknown},
+      {info("SOMETHING NEW"), State::Unknown},   {info("ACTIVE \r"), State::Enabled},
+      // An extension the Shell has not read: its complaint goes to stderr, nothing here.
+      {"", State::Unknown},
+      {"State:", State::Unknown},
+  };
+  for (const auto& [output, state] : cases) {
+    SCOPED_TRACE(output);
+    EXPECT_EQ(readShellExtensionState(output), state);
+  }
+}
+
 // Installed straight from the step, for a Shell whose version was read.
 TEST_F(ShellExtensionInstallTest, TheFormForTheShellsVersionIsInstalledAndAStrangeVersionOnlyShowsInTheNote) {
   const std::string ours = extensions() + "/" + kShellExtensionUuid;
