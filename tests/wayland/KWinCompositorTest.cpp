@@ -3,6 +3,7 @@
 // Xwayland. Our script sees both windows with their process ids and frames
 // and tells them apart, activation brings Konsole forward, a global shortcut
 // fires while Konsole has the focus, and a combination KWin holds is refused.
+// With a second desktop, each window is reported on its own.
 // Keys: KGlobalAccel's own invokeShortcut on our component, the path a key
 // press takes inside KWin once KWin has matched it (injecting real key events
 // would need KWin's fake-input protocol, a client this suite does not have).
@@ -91,6 +92,15 @@ class KWinCompositorTest : public WaylandBusFixture {
     sd_bus_error_free(&error);
     return r >= 0;
   }
+  // A second desktop, through KWin's own desktop manager on the bus.
+  bool createSecondDesktop() {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    const int r = sd_bus_call_method(tester_->bus(), kKWinService, "/VirtualDesktopManager",
+                                     "org.kde.KWin.VirtualDesktopManager", "createDesktop", &error, nullptr, "us", 1u,
+                                     "Two");
+    sd_bus_error_free(&error);
+    return r >= 0;
+  }
   const ReportedWindow* windowOf(const ReportedDesktop& desk, pid_t pid) {
     for (const auto& w : desk.windows)
       if (w.pid == pid) return &w;
@@ -174,6 +184,34 @@ TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts
   ASSERT_TRUE(scriptLoaded(kKWinReporterName));
   desktop->reset();
   EXPECT_TRUE(gp::test::pollUntil([&] { return !scriptLoaded(kKWinReporterName); }, 5));
+}
+
+// With two desktops each window is reported on its own (KWin 6 hands a
+// window's desktops as a list of desktop objects, KWin 5.27 as a number), and
+// the app's request shows the second.
+TEST_F(KWinCompositorTest, WithTwoDesktopsEachWindowIsReportedOnItsOwn) {
+  KWinDesktopOptions options;
+  options.scriptFolder = dir.file("runtime/glimmerpod");
+  options.log = &log;
+  options.clock = &clock.media();
+  auto desktop = KWinDesktop::start(loop, *appBus, options);
+  ASSERT_TRUE(desktop) << desktop.error().message;
+  auto& feed = (*desktop)->feed();
+
+  const pid_t first = xterm();
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), first) != nullptr; }, 30));
+  ASSERT_TRUE(createSecondDesktop());
+  ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().desktops == 2; })) << "the second desktop was not reported";
+  (*desktop)->showDesktop(2);
+  ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().current == 2; })) << "desktop 2 was not shown";
+  const pid_t second = konsole();
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), second) != nullptr; }, 30));
+
+  const ReportedDesktop desk = feed.state()->snapshot();
+  EXPECT_EQ(windowOf(desk, first)->desktop, 1);
+  EXPECT_EQ(windowOf(desk, second)->desktop, 2);
+  EXPECT_TRUE(windowOf(desk, first)->x11);
+  EXPECT_FALSE(windowOf(desk, second)->x11);
 }
 
 }  // namespace
