@@ -21,7 +21,9 @@ class ProcessGroups {
 
 // What an X client needs to reach `compositor`'s Xwayland child: its display
 // (":N", from its first argument; empty while there is none) and the
-// authority file it checks ("-auth", empty when it checks none).
+// authority file it checks ("-auth", empty when it checks none). A
+// compositor that starts Xwayland on demand (KWin 6) has no child yet: then
+// the display whose socket the compositor listens on, with no authority.
 struct XwaylandServer {
   std::string display;
   std::string authority;

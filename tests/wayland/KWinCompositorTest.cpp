@@ -101,6 +101,12 @@ class KWinCompositorTest : public WaylandBusFixture {
     sd_bus_error_free(&error);
     return r >= 0;
   }
+  // The windows reported, as "pid title" lines, for a failure's message.
+  static std::string listed(const ReportedDesktop& desk) {
+    std::string all;
+    for (const auto& w : desk.windows) all += std::to_string(w.pid) + " " + w.title + "\n";
+    return all;
+  }
   const ReportedWindow* windowOf(const ReportedDesktop& desk, pid_t pid) {
     for (const auto& w : desk.windows)
       if (w.pid == pid) return &w;
@@ -129,7 +135,9 @@ TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts
   ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), native) != nullptr; }, 30))
       << "Konsole's window was never reported; log: " << ::testing::PrintToString(log.lines());
   const pid_t x11 = xterm();
-  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), x11) != nullptr; }, 30));
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), x11) != nullptr; }, 30))
+      << "the xterm (" << x11 << ") on " << display_ << " was never reported among:\n"
+      << listed(feed.state()->snapshot()) << "log: " << ::testing::PrintToString(log.lines());
   ASSERT_TRUE(pumpUntil([&] {
     const auto desk = feed.state()->snapshot();
     const ReportedWindow* a = desk.activeWindow();
@@ -199,7 +207,11 @@ TEST_F(KWinCompositorTest, WithTwoDesktopsEachWindowIsReportedOnItsOwn) {
   auto& feed = (*desktop)->feed();
 
   const pid_t first = xterm();
-  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), first) != nullptr; }, 30));
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), first) != nullptr; }, 30))
+      << "the xterm (" << first << (gp::probe(first) == 0 ? ", running" : ", gone") << ") on " << display_
+      << " (Xwayland now: " << xwaylandOf(kwin_).display << ", reports taken: " << (*desktop)->reportsTaken() << ", script loaded: " << scriptLoaded(kKWinReporterName)
+      << ") was never reported among:\n"
+      << listed(feed.state()->snapshot()) << "log: " << ::testing::PrintToString(log.lines());
   ASSERT_TRUE(createSecondDesktop());
   ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().desktops == 2; })) << "the second desktop was not reported";
   (*desktop)->showDesktop(2);

@@ -59,12 +59,33 @@ function desktopCount() {
   return isListLike(all) ? all.length : 1;
 }
 
-// Only X11 windows carry an X window id: KWin 5 gives every window the
-// property (0 for Wayland's), KWin 6 only its X11 windows. The id may come as
-// a number or, for KWin's 64-bit type, as another kind of value.
+// Whether a window is an X11 one. KWin 5 gives every window its X window id
+// (0 for a Wayland one). KWin 6 shows scripts no such id; its window info on
+// the bus names the machine an X11 client runs on (WM_CLIENT_MACHINE) and
+// none for a Wayland client. That is asked once per window, and the answer
+// brings a new report; until then the window counts as native.
+const x11ById = new Map();
+const x11Asked = new Set();
 function isX11(w) {
-  const id = w.windowId;
-  return id !== undefined && id !== null && Number(id) > 0;
+  const windowId = w.windowId;
+  if (windowId !== undefined && windowId !== null) return Number(windowId) > 0;
+  const id = String(w.internalId);
+  if (x11ById.has(id)) return x11ById.get(id);
+  if (!x11Asked.has(id)) {
+    x11Asked.add(id);
+    callDBus("org.kde.KWin", "/KWin", "org.kde.KWin", "getWindowInfo", id, function (info) {
+      if (!x11Asked.has(id)) return;  // gone meanwhile
+      x11ById.set(id, !!(info && typeof info.clientMachine === "string" && info.clientMachine.length > 0));
+      changed();
+    });
+  }
+  return false;
+}
+
+function forget(w) {
+  const id = String(w.internalId);
+  x11ById.delete(id);
+  x11Asked.delete(id);
 }
 
 // Bottom to top: the workspace's stacking order where KWin offers it.
@@ -165,7 +186,10 @@ if (gp.activate !== null) {
     follow(w);
     changed();
   });
-  removed.connect(changed);
+  removed.connect(function (w) {
+    if (w) forget(w);
+    changed();
+  });
   activated.connect(changed);
   for (const name of ["currentDesktopChanged", "numberDesktopsChanged", "desktopsChanged", "stackingOrderChanged"]) {
     if (workspace[name] && workspace[name].connect) workspace[name].connect(changed);

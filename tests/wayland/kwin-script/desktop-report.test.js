@@ -1,10 +1,12 @@
 'use strict';
 // The script the app loads into KWin (platform/wayland/kde/DesktopReport.js),
 // run against stand-ins shaped as KWin 5.27 and KWin 6 hand their objects to
-// scripts. KWin 6: desktops are objects, lists are array-likes that are not
-// Arrays, windows have `desktops` and no `desktop`, and only X11 windows have
-// a `windowId`. KWin 5.27: desktops are numbers, every window has a
-// `windowId` (0 for Wayland's). Run with: node <this file>
+// scripts. KWin 6 (as 6.3 shows them): desktops are objects, lists are
+// array-likes that are not Arrays, windows have `desktops` and no `desktop`
+// and no `windowId`; whether a window is an X11 one only KWin's window info on
+// the bus says (getWindowInfo: an X11 client names its machine). KWin 5.27:
+// desktops are numbers, every window has a `windowId` (0 for Wayland's).
+// Run with: node <this file>
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -36,8 +38,7 @@ const shapes = {
     const window = (props) => ({ frameGeometry: { x: 1, y: 2, width: 640, height: 480 }, normalWindow: true, ...props });
     const windows = [
       window({ internalId: '{n}', pid: 11, caption: 'konsole', desktops: arrayLike([again(desktops[1])]) }),
-      window({ internalId: '{x}', pid: 12, caption: 'xterm', desktops: arrayLike([desktops[0]]), windowId: 4194311,
-               active: true }),
+      window({ internalId: '{x}', pid: 12, caption: 'xterm', desktops: arrayLike([desktops[0]]), active: true }),
       window({ internalId: '{s}', pid: 13, caption: 'sticky', desktops: arrayLike([]), onAllDesktops: true }),
     ];
     const workspace = {
@@ -52,7 +53,9 @@ const shapes = {
       desktopsChanged: signal(),
       activeWindow: null,
     };
-    return { workspace, windows, desktopShown: () => workspace.currentDesktop === desktops[0],
+    // KWin's window info on the bus: the machine only X11 clients name.
+    const info = { '{n}': { clientMachine: '' }, '{x}': { clientMachine: 'localhost' }, '{s}': { clientMachine: '' } };
+    return { workspace, windows, info, desktopShown: () => workspace.currentDesktop === desktops[0],
              activated: () => workspace.activeWindow };
   },
   'KWin 5.27': () => {
@@ -79,17 +82,34 @@ const shapes = {
   },
 };
 
-// Runs the script as the app loads it: its settings line first.
+// Runs the script as the app loads it: its settings line first. The calls
+// to the app are kept; KWin's own window info is answered when the test says
+// (`answer()`), as KWin answers: later, through the callback.
 function run(desk, { activate = null, desktop = null } = {}) {
   const calls = [];
+  const asked = [];
   const gp = { service: ':1.5', path: '/org/glimmerpod/DesktopReport', script: 'glimmerpod-once-1', activate, desktop };
   const context = vm.createContext({
     workspace: desk.workspace,
-    callDBus: (...args) => calls.push(args.slice(3)),
+    callDBus: (service, path, iface, method, ...args) => {
+      if (service === 'org.kde.KWin') {
+        assert.equal(method, 'getWindowInfo');
+        asked.push({ id: args[0], reply: args[1] });
+      } else {
+        calls.push([method, ...args]);
+      }
+    },
   });
   vm.runInContext(`const gp = ${JSON.stringify(gp)};\n${SCRIPT}`, context);
+  // Beside the calls, not among them (a comparison of the calls looks past these).
+  Object.defineProperty(calls, 'answer', {
+    value: () => asked.splice(0).forEach(({ id, reply }) => reply(desk.info[id] || {})),
+  });
+  Object.defineProperty(calls, 'asked', { value: asked });
   return calls;
 }
+
+const lastReport = (calls) => JSON.parse(calls.filter((c) => c[0] === 'Report').at(-1)[1]);
 
 for (const [shape, make] of Object.entries(shapes)) {
   test(`${shape}: every window reported on its own desktop, X11 windows told from native ones`, () => {
@@ -97,7 +117,9 @@ for (const [shape, make] of Object.entries(shapes)) {
     const calls = run(desk);
     assert.equal(calls.length, 1);
     assert.equal(calls[0][0], 'Report');
-    const doc = JSON.parse(calls[0][1]);
+    // KWin 6's answers on the X11 windows come later, each with a new report.
+    calls.answer();
+    const doc = lastReport(calls);
     assert.equal(doc.desktops, 2);
     assert.equal(doc.current, 2);
     const byTitle = Object.fromEntries(doc.windows.map((w) => [w.title, w]));
@@ -112,12 +134,25 @@ for (const [shape, make] of Object.entries(shapes)) {
   test(`${shape}: a new window is followed and reported`, () => {
     const desk = make();
     const calls = run(desk);
+    calls.answer();
+    const before = calls.length;
     const added = { ...desk.windows[0], internalId: '{new}', caption: 'new', captionChanged: signal() };
     desk.windows.push(added);
     (desk.workspace.windowAdded || desk.workspace.clientAdded).fire(added);
     added.captionChanged.fire();
-    assert.equal(calls.length, 3);
-    assert.equal(JSON.parse(calls[2][1]).windows.length, 4);
+    assert.equal(calls.length, before + 2);
+    assert.equal(lastReport(calls).windows.length, 4);
+    // A window's kind is asked once, not again with every report.
+    assert.ok(calls.asked.length <= 1);
+  });
+
+  test(`${shape}: an answer for a window that went meanwhile is dropped`, () => {
+    const desk = make();
+    const calls = run(desk);
+    const gone = desk.windows.splice(1, 1)[0];
+    (desk.workspace.windowRemoved || desk.workspace.clientRemoved).fire(gone);
+    calls.answer();
+    assert.deepEqual(lastReport(calls).windows.map((w) => w.title), ['konsole', 'sticky']);
   });
 
   test(`${shape}: the one-off requests bring a window forward and show a desktop`, () => {
