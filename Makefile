@@ -130,8 +130,8 @@ clean:
 
 # GNOME Shell 48 and KWin 6 from a Debian 13 root, by hand (not in CI, which
 # cannot host the root): `make trixie-root` builds the root once into a cache
-# folder (GP_TRIXIE_ROOT, default ~/.cache/glimmerpod/trixie-root; about
-# 2.5 GB, some minutes on a fast mirror); `make trixie-checks` runs the
+# folder (GP_TRIXIE_ROOT, default ~/.cache/glimmerpod/trixie-root; 1.8 GB,
+# 35 minutes from a busy mirror); `make trixie-checks` runs the
 # real-compositor tests against its desktops, or says it skipped them. Both
 # need root.
 trixie-root:
