@@ -1,5 +1,6 @@
 #include "installer/ShellExtension.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "installer/SafeReplace.h"
