@@ -144,11 +144,14 @@ TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts
     return a && a->pid == x11;
   })) << "the xterm, opened last, should have the focus";
 
+  // KWin 6 says whether a window is an X11 one in an answer of its own, so a
+  // later report carries it.
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), x11)->x11; }))
+      << "the xterm was never reported as an X11 window";
   const ReportedDesktop desk = feed.state()->snapshot();
   const ReportedWindow* k = windowOf(desk, native);
   const ReportedWindow* x = windowOf(desk, x11);
   EXPECT_FALSE(k->x11);
-  EXPECT_TRUE(x->x11);
   // On the one desktop there is, not "on every desktop".
   EXPECT_EQ(k->desktop, 1);
   EXPECT_EQ(x->desktop, 1);
@@ -219,10 +222,11 @@ TEST_F(KWinCompositorTest, WithTwoDesktopsEachWindowIsReportedOnItsOwn) {
   const pid_t second = konsole();
   ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), second) != nullptr; }, 30));
 
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), first)->x11; }))
+      << "the xterm was never reported as an X11 window";
   const ReportedDesktop desk = feed.state()->snapshot();
   EXPECT_EQ(windowOf(desk, first)->desktop, 1);
   EXPECT_EQ(windowOf(desk, second)->desktop, 2);
-  EXPECT_TRUE(windowOf(desk, first)->x11);
   EXPECT_FALSE(windowOf(desk, second)->x11);
 }
 
