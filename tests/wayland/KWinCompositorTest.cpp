@@ -54,6 +54,14 @@ class KWinCompositorTest : public WaylandBusFixture {
     ASSERT_TRUE(gp::test::pollUntil([&] { return !(display_ = xwaylandOf(kwin_).display).empty(); }, 20))
         << "KWin did not start Xwayland";
   }
+  // The app's side: our script loaded into this KWin.
+  Expected<std::shared_ptr<KWinDesktop>> startDesktop() {
+    KWinDesktopOptions options;
+    options.scriptFolder = dir.file("runtime/glimmerpod");
+    options.log = &log;
+    options.clock = &clock.media();
+    return KWinDesktop::start(loop, *appBus, options);
+  }
   pid_t launch(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
     const pid_t pid = children_.launch(argv, env);
     EXPECT_GT(pid, 0) << argv[0];
@@ -123,11 +131,7 @@ class KWinCompositorTest : public WaylandBusFixture {
 };
 
 TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts) {
-  KWinDesktopOptions options;
-  options.scriptFolder = dir.file("runtime/glimmerpod");
-  options.log = &log;
-  options.clock = &clock.media();
-  auto desktop = KWinDesktop::start(loop, *appBus, options);
+  auto desktop = startDesktop();
   ASSERT_TRUE(desktop) << desktop.error().message;
   auto& feed = (*desktop)->feed();
 
@@ -201,18 +205,15 @@ TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts
 // window's desktops as a list of desktop objects, KWin 5.27 as a number), and
 // the app's request shows the second.
 TEST_F(KWinCompositorTest, WithTwoDesktopsEachWindowIsReportedOnItsOwn) {
-  KWinDesktopOptions options;
-  options.scriptFolder = dir.file("runtime/glimmerpod");
-  options.log = &log;
-  options.clock = &clock.media();
-  auto desktop = KWinDesktop::start(loop, *appBus, options);
+  auto desktop = startDesktop();
   ASSERT_TRUE(desktop) << desktop.error().message;
   auto& feed = (*desktop)->feed();
 
   const pid_t first = xterm();
   ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), first) != nullptr; }, 30))
       << "the xterm (" << first << (gp::probe(first) == 0 ? ", running" : ", gone") << ") on " << display_
-      << " (Xwayland now: " << xwaylandOf(kwin_).display << ", reports taken: " << (*desktop)->reportsTaken() << ", script loaded: " << scriptLoaded(kKWinReporterName)
+      << " (Xwayland now: " << xwaylandOf(kwin_).display << ", reports taken: " << (*desktop)->reportsTaken()
+      << ", script loaded: " << scriptLoaded(kKWinReporterName)
       << ") was never reported among:\n"
       << listed(feed.state()->snapshot()) << "log: " << ::testing::PrintToString(log.lines());
   ASSERT_TRUE(createSecondDesktop());
