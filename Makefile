@@ -14,10 +14,15 @@ WERROR := $(if $(CI),ON,OFF)
 # GP_UNITY=OFF compiles file by file (see CMakeLists.txt).
 UNITY ?= ON
 
-.PHONY: setup configure configure-app build app run test release-test bench gallery clean tsan-test fuzz-smoke soak trixie-root trixie-checks
+.PHONY: setup setup-run configure configure-app build app run test release-test bench gallery clean tsan-test fuzz-smoke soak trixie-root trixie-checks
+
+# What building and running need; `setup` adds what the tests need (the
+# test desktops, GoogleTest, clang for the fuzz targets …).
+setup-run:
+	@sh scripts/setup run
 
 setup:
-	@sh scripts/setup
+	@sh scripts/setup test
 
 # configure-tree(dir, options): makes or refreshes a tree, showing CMake's
 # output only when it fails.
@@ -32,12 +37,15 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-configure-app: setup
-	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR))
+# The programs' tree holds no tests or benchmarks unless `make bench` asks.
+configure-app: setup-run
+	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR) -DGP_BUILD_TESTS=OFF -DGP_BUILD_BENCH=OFF)
 
-# The optimised programs and their bundles, without the tests.
+# The optimised programs and the installer's payload, laid out as an install
+# (bin/, share/glimmerpod/): `cmake --install build-app --prefix P` puts them
+# in P.
 app: configure-app
-	@cmake --build $(APP_BUILD) -j $(JOBS) --target glimmerpod glimmerpod-installer glimmerpod-hook bundles
+	@cmake --build $(APP_BUILD) -j $(JOBS) --target glimmerpod glimmerpod-installer glimmerpod-hook payload
 
 # Builds only the program it starts.
 run: configure-app
@@ -65,7 +73,8 @@ release-test: setup
 	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # The benchmarks, optimised, in the programs' tree.
-bench: configure-app
+bench: setup
+	$(call configure-tree,$(APP_BUILD),-DGP_WERROR=$(WERROR) -DGP_BUILD_TESTS=ON -DGP_BUILD_BENCH=ON)
 	@cmake --build $(APP_BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(APP_BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
@@ -96,12 +105,18 @@ soak: app
 	  --seconds $(SOAK_SECONDS) --warmup $(SOAK_WARMUP) --csv $(APP_BUILD)/soak.csv
 
 # The fuzz targets (fuzz/), built with clang and libFuzzer in a tree of their
-# own (its compiler is chosen when the tree is made) and each run FUZZ_SECONDS
-# over its corpus in fuzz/corpus/ (read, never written: new inputs go to the
-# tree's own corpus folder). A crash or a broken
-# invariant fails the run and leaves the input in $(FUZZ_BUILD)/artifacts/.
+# own (its compiler is chosen when the tree is made) and each run over its
+# corpus in fuzz/corpus/ (read, never written: new inputs go to the tree's own
+# corpus folder). A crash or a broken invariant fails the run and leaves the
+# input in $(FUZZ_BUILD)/artifacts/.
+# The targets share FUZZ_SECONDS times their number by weight (tenths of
+# FUZZ_SECONDS; 10 when not listed): a run costs a few microseconds for the
+# XSettings reader and hundreds for the events log's, which reads and writes a
+# file, so equal times gave nearly every run to the fastest reader.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
+FUZZ_WEIGHTS ?= XSettingsFuzz:2 EventLineFuzz:7 HookPayloadFuzz:7 InstanceMessageFuzz:8 ProjectsFileFuzz:8 \
+  TranscriptTailFuzz:10 SettingsWiringFuzz:16 EventsLogFuzz:22
 FUZZ_CXX ?= clang++-14
 FUZZ_CC ?= clang-14
 FUZZ_JOBS ?= $(JOBS)
@@ -117,8 +132,10 @@ fuzz-smoke: setup
 	  name=$$(basename $$src .cpp); \
 	  case " $(FUZZ_SKIP) " in *" $$name "*) echo "== $$name (skipped)"; continue;; esac; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
-	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	  $(FUZZ_BUILD)/bin/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -timeout=20 -print_final_stats=1 \
+	  weight=$$(echo " $(FUZZ_WEIGHTS) " | sed -n "s/.* $$name:\([0-9]*\) .*/\1/p"); \
+	  seconds=$$(( $(FUZZ_SECONDS) * $${weight:-10} / 10 )); [ $$seconds -ge 1 ] || seconds=1; \
+	  echo "== $$name ($$seconds s)"; \
+	  $(FUZZ_BUILD)/bin/fuzz_$$name -max_total_time=$$seconds -timeout=20 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$name- $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name \
 	    2> $(FUZZ_BUILD)/$$name.log || { tail -40 $(FUZZ_BUILD)/$$name.log; exit 1; }; \
 	  grep -E "^stat::(number_of_executed_units|new_units_added)" $(FUZZ_BUILD)/$$name.log | tr '\n' ' '; echo; \

@@ -82,7 +82,7 @@ struct Editor {
 
     sim::Application app;
     app.pid = kEditor;
-    app.bundleIdentifier = "com.microsoft.VSCode";
+    app.bundleIdentifier = "code";
     app.lazyTree = true;
     sim::Window window;
     window.number = 31;

@@ -107,7 +107,7 @@ void FollowTick(benchmark::State& state) {
   TerminalFocusRing::PaneRing pane;
   pane.editorPid = kEditor;
   pane.shellPid = 102;
-  pane.project = "bench";
+  pane.caption.project = "bench";
   ring->highlight(pane, false);
   e.sched.runUntilIdle();
   if (!ring->isShown()) state.SkipWithError("the ring did not show");

@@ -102,12 +102,12 @@ struct Desk {
     (void)files::makeDirs(home + "/.vscode/extensions/glimmerpod.focus-1.0.0");
     settings = std::make_unique<AppSettings>(defaults, center, dataDir, [] { return std::vector<std::string>{"en"}; });
 
-    (void)desktop->addApplication(editorApp(710, "com.microsoft.VSCode", "Visual Studio Code", 100));
-    (void)desktop->addApplication(editorApp(730, "com.todesktop.230313mzl4w4u92", "Cursor", 200));
-    (void)desktop->addApplication(editorApp(740, "com.exafunction.windsurf", "Windsurf", 300));
+    (void)desktop->addApplication(editorApp(710, "code", "Visual Studio Code", 100));
+    (void)desktop->addApplication(editorApp(730, "cursor", "Cursor", 200));
+    (void)desktop->addApplication(editorApp(740, "windsurf", "Windsurf", 300));
     sim::Application claude;
     claude.pid = 500;
-    claude.bundleIdentifier = "com.anthropic.claudefordesktop";
+    claude.bundleIdentifier = "claude-desktop";
     claude.lazyTree = true;
     for (int i = 0; i < 10; ++i) {
       sim::Window w;
@@ -119,10 +119,10 @@ struct Desk {
     (void)desktop->addApplication(std::move(claude));
     sim::Application terminal;
     terminal.pid = 700;
-    terminal.bundleIdentifier = "com.apple.Terminal";
+    terminal.bundleIdentifier = "terminal";
     terminal.windows.push_back(sim::Window{.number = 90, .title = "zsh"});
     (void)desktop->addApplication(std::move(terminal));
-    desktop->addScriptRule({.contains = "tell application \"Terminal\"", .activate = "com.apple.Terminal"});
+    desktop->addScriptRule({.contains = "tell application \"Terminal\"", .activate = "terminal"});
     services = makeSimulatedServices(desktop, sched);
 
     watcher = std::make_unique<DesktopAppWatcher>(

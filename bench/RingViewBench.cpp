@@ -46,9 +46,7 @@ struct RingPanel : WidgetWorld {
         ctx, RingView::Setup{.frame = Rect::ofSize(kPanel),
                             .accent = Status::accent(SessionStatus::needs, settings),
                             .style = static_cast<AppSettings::RingStyle>(captioned ? 1 : style),
-                            .project = "glimmerpod",
-                            .task = "Ring the terminal",
-                            .icon = BadgeMode::of(BadgeMode::Kind::vscode)});
+                            .caption = {"glimmerpod", "Ring the terminal", BadgeMode::of(BadgeMode::Kind::vscode)}});
     lifetime = view->lifetime();
     start = ctx.mediaNow();
     host.setRootView(view);

@@ -15,7 +15,8 @@
 //   events log (32 MB; GP_BENCH_LOG_MB): the main window closed at launch
 //   (goal at most 45 MB), and in a second run the main window on the
 //   Sessions tab, then on the Stats tab (goal: at most 30 MB more per 100 MB
-//   of log), then closed again.
+//   of log), then on the Settings tab, then closed again; at scales 1 and 2
+//   (goal at scale 2: at most 45 MB open, Settings included).
 // The windows are GP_BENCH_WINDOW seconds (default 10).
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -133,11 +134,11 @@ void measureProgram(benchmark::State& state, int sessions, const std::string& st
   (void)waitFor(*pid, 10);
 }
 
-// The middle of the Stats tab (the second of four along the bottom, as
-// BottomTabBar lays them out) in a main window of `frame`.
-std::pair<int, int> statsTab(const x11test::DisplayProbe::Frame& frame) {
+// The middle of the tab `index` of four along the bottom (1 Stats, 2
+// Settings), as BottomTabBar lays them out, in a main window of `frame`.
+std::pair<int, int> tabAt(const x11test::DisplayProbe::Frame& frame, int index) {
   const double tab = (frame.width - 2 * BottomTabBar::kSideInset - 3 * BottomTabBar::kSpacing) / 4;
-  const double x = BottomTabBar::kSideInset + tab + BottomTabBar::kSpacing + tab / 2;
+  const double x = BottomTabBar::kSideInset + index * (tab + BottomTabBar::kSpacing) + tab / 2;
   return {frame.x + static_cast<int>(x), frame.y + static_cast<int>(frame.height - BottomTabBar::kHeight / 2)};
 }
 
@@ -153,6 +154,11 @@ void BM_X11AppMemory(benchmark::State& state) {
   if (!manager || !bus) {
     state.SkipWithError("openbox or dbus-daemon is missing");
     return;
+  }
+  if (const double scale = double(state.range(0)); scale != 1) {
+    x11test::DisplayProbe probe(display->name);
+    probe.setRootText("RESOURCE_MANAGER", "Xft.dpi:\t" + std::to_string(int(96 * scale)) + "\n");
+    probe.sync();
   }
   bench::TempHome home;
   auto sessions = bench::startSessions(home, 10);
@@ -195,13 +201,23 @@ void BM_X11AppMemory(benchmark::State& state) {
     }
     settle();
     state.counters["rss_sessions_tab_mb"] = rss(*pid);
+    const bench::ResidentSplit open = bench::residentSplit(*pid, program);
+    state.counters["rss_sessions_tab_heap_mb"] = open.heap;
+    state.counters["rss_sessions_tab_anon_mb"] = open.anonymous;
+    state.counters["rss_sessions_tab_other_mb"] = open.other;  // the shared-memory segments among them
     // The window grows once the sessions are found: find the tab where it is now.
     const auto grown = probe.frame(main);
-    const auto [tabX, tabY] = statsTab(grown ? *grown : *frame);
+    const auto [tabX, tabY] = tabAt(grown ? *grown : *frame, 1);
     probe.click(tabX, tabY);
     probe.sync();
     settle();
     state.counters["rss_stats_tab_mb"] = rss(*pid);
+    const auto onStats = probe.frame(main);
+    const auto [settingsX, settingsY] = tabAt(onStats ? *onStats : grown ? *grown : *frame, 2);
+    probe.click(settingsX, settingsY);
+    probe.sync();
+    settle();
+    state.counters["rss_settings_tab_mb"] = rss(*pid);
     if (const char* shots = std::getenv("GP_X11_SHOTS")) {
       if (auto shot = probe.capture(0, 0, 1280, 800)) (void)shot->writePng(std::string(shots) + "/stats-tab.png");
     }
@@ -216,7 +232,7 @@ void BM_X11AppMemory(benchmark::State& state) {
       (state.counters["rss_stats_tab_mb"] - state.counters["rss_sessions_tab_mb"]) * 100 / logMegabytes;
   state.counters["events_log_mb"] = logMegabytes;
 }
-BENCHMARK(BM_X11AppMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_X11AppMemory)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_HeadlessAppIdle(benchmark::State& state) { measureProgram(state, 10, "idle", false); }
 void BM_X11AppIdle(benchmark::State& state) { measureProgram(state, 10, "idle"); }

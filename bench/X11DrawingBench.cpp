@@ -17,7 +17,6 @@
 // 3 % at scale 1, twice that at scale 2).
 // The windows are GP_BENCH_WINDOW seconds (default 10).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -90,35 +89,48 @@ Costs measureLoop(Desktop& d, double seconds) {
 }
 
 // The floor client drawing `pixelsPerFrame` pixels (a band as wide as the
-// window) of a window `size` pixels large, `fps` times a second.
+// window) of a window `size` pixels large, `fps` times a second. Its share is
+// that of its drawing alone, as it reports it: starting a process, connecting
+// and loading a font are no part of what a frame costs, and over a short
+// window they would count for more than the drawing. The server's share is
+// taken over the same time, from the client's "ready" to its end.
 Costs measureFloor(Desktop& d, Size size, double pixelsPerFrame, double fps, double seconds) {
   Costs c;
   if (fps <= 0 || pixelsPerFrame <= 0) return c;
   const std::string self = bench::programPath();
   const std::string floorProgram = self.substr(0, self.rfind('/')) + "/bench_cairo_shm_floor";
+  const std::string report = "/tmp/gp-floor-" + std::to_string(getpid()) + ".txt";
+  std::remove(report.c_str());
   const int w = int(size.width), h = int(size.height);
   const int rh = std::clamp(int(std::ceil(pixelsPerFrame / w)), 1, h);
   const pid_t xpid = d.display->process->pid();
-  double xcpu = bench::cpuSeconds(xpid);
   std::vector<std::string> env = {"DISPLAY=" + d.display->name};
-  auto start = std::chrono::steady_clock::now();
   SpawnOptions quiet;
   quiet.input = quiet.output = StdStream::Null;
   auto pid = spawn({floorProgram, std::to_string(w), std::to_string(h), std::to_string(w), std::to_string(rh),
-                    std::to_string(fps), std::to_string(seconds)},
+                    std::to_string(fps), std::to_string(seconds), report},
                    &env, quiet);
   if (!pid) return c;
-  // The floor's CPU: what its process used, read when it is reaped.
-  auto childCpu = [] {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  auto readReport = [&] {
+    std::string text;
+    if (FILE* f = std::fopen(report.c_str(), "r")) {
+      char line[128] = {};
+      if (std::fgets(line, sizeof line, f)) text = line;
+      std::fclose(f);
+    }
+    return text;
   };
-  const double before = childCpu();
+  const auto setUpBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (readReport().rfind("ready", 0) != 0 && std::chrono::steady_clock::now() < setUpBy)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const double xcpu = bench::cpuSeconds(xpid);
+  const auto start = std::chrono::steady_clock::now();
   (void)waitFor(*pid, seconds + 30);
-  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  c.app = (childCpu() - before) / elapsed * 100;
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   c.server = (bench::cpuSeconds(xpid) - xcpu) / elapsed * 100;
+  double cpu = 0, wall = 0;
+  if (std::sscanf(readReport().c_str(), "%lf %lf", &cpu, &wall) == 2 && wall > 0) c.app = cpu / wall * 100;
+  std::remove(report.c_str());
   c.framesPerSecond = fps;
   c.pixelsPerFrame = double(w) * rh;
   return c;

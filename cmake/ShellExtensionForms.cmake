@@ -1,5 +1,5 @@
 # The GNOME Shell extension in its two forms, made from one body at configure
-# time (so the tests and the bundle read the same files, and they change only
+# time (so the tests and the payload read the same files, and they change only
 # when a source does):
 #   gnome-shell-extension/legacy/{extension.js,metadata.json}   GNOME Shell 42-44
 #   gnome-shell-extension/modules/{extension.js,metadata.json}  GNOME Shell 45-49

@@ -4,7 +4,7 @@
 // wiring twice changes nothing; unwiring leaves no entry of ours and keeps
 // everything else of the user's, as it was before the wiring (but for an
 // empty list or null where ours went, which holds nothing); a file that
-// was rebuilt has a backup holding the old bytes.
+// was rebuilt, or read past its comments, has a backup holding the old bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +17,14 @@
 #include "installer/SettingsWiring.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/RelaxedJson.h"
 
 namespace {
 
 using gp::fuzz::check;
 namespace hookmerge = gp::installer::hookmerge;
+// The installer keeps the user's member order.
+using Json = nlohmann::ordered_json;
 
 class FixedClock : public gp::WallClock {
  public:
@@ -29,14 +32,14 @@ class FixedClock : public gp::WallClock {
 };
 
 // Our entries in one group ({"hooks": [entries]}).
-std::size_t ownIn(const nlohmann::json& group) {
+std::size_t ownIn(const Json& group) {
   if (!group.is_object()) return 0;
   const auto entries = group.find("hooks");
   if (entries == group.end() || !entries->is_array()) return 0;
   return static_cast<std::size_t>(std::count_if(entries->begin(), entries->end(), hookmerge::isOwnEntry));
 }
 
-std::size_t ownEntries(const nlohmann::json& settings) {
+std::size_t ownEntries(const Json& settings) {
   std::size_t n = 0;
   const auto hooks = settings.find("hooks");
   if (hooks == settings.end() || !hooks->is_object()) return 0;
@@ -51,7 +54,7 @@ std::size_t ownEntries(const nlohmann::json& settings) {
 // empty or null, then a "hooks" that is empty or null. Wiring fills such a
 // place and unwiring takes it away with our entry; nothing of the user's is
 // lost with it.
-nlohmann::json withoutEmptyPlaces(nlohmann::json settings) {
+Json withoutEmptyPlaces(Json settings) {
   auto hooks = settings.find("hooks");
   if (hooks == settings.end()) return settings;
   if (hooks->is_object()) {
@@ -64,8 +67,8 @@ nlohmann::json withoutEmptyPlaces(nlohmann::json settings) {
   return settings;
 }
 
-nlohmann::json parsed(const std::string& path) {
-  auto doc = gp::json::parse(gp::fuzz::readFile(path));
+Json parsed(const std::string& path) {
+  auto doc = gp::json::parseInOrder(gp::fuzz::readFile(path));
   check(doc && doc->is_object());
   return *doc;
 }
@@ -88,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(gp::fuzz::readFile(path) == before);
     return 0;
   }
-  const nlohmann::json after = parsed(path);
+  const Json after = parsed(path);
   const auto hooks = after.find("hooks");
   check(hooks != after.end() && hooks->is_object());
   for (const auto& row : hookmerge::kWiring) {
@@ -105,13 +108,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(gp::fuzz::readFile(path) == wiredText);
 
   // What the user had, without our entries.
-  // A blank file counts as none; any other that is not a JSON object is rebuilt.
+  // A blank file counts as none; one with comments or trailing commas keeps
+  // its members; any other that is not a JSON object is rebuilt. Both of the
+  // last two are backed up.
   const bool blank = before.find_first_not_of(" \t\r\n") == std::string::npos;
-  auto old = gp::json::parse(before);
+  auto old = gp::json::parseInOrder(before);
+  if (!old) {
+    const gp::json::StrictText strict = gp::json::strictFromRelaxed(before);
+    if (auto relaxed = gp::json::parseInOrder(strict.text); strict.relaxed && relaxed && relaxed->is_object()) {
+      old = std::move(relaxed);
+      check(wired.note.find("comments are not kept") != std::string::npos);
+    }
+  }
   const bool rebuilt = !blank && (!old || !old->is_object());
-  nlohmann::json kept = (blank || rebuilt) ? nlohmann::json::object() : *old;
+  const bool backedUp = rebuilt || wired.note.find("backed up") != std::string::npos;
+  Json kept = (blank || rebuilt) ? Json::object() : *old;
   hookmerge::unwire(kept);
-  if (rebuilt) {
+  if (backedUp) {
     std::size_t backups = 0;
     for (const auto& name : gp::files::listDir(dir).valueOr(std::vector<std::string>{})) {
       if (name == "settings.json") continue;
@@ -123,8 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto unwired = wiring.unwire(path);
   check(unwired.kind == gp::installer::UnwireOutcome::Kind::Removed);
-  const nlohmann::json left = parsed(path);
+  const Json left = parsed(path);
   check(ownEntries(left) == 0);
-  check(withoutEmptyPlaces(left) == withoutEmptyPlaces(kept));
+  // Compared member by member, whatever their order.
+  check(nlohmann::json(withoutEmptyPlaces(left)) == nlohmann::json(withoutEmptyPlaces(kept)));
   return 0;
 }

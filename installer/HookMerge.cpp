@@ -4,7 +4,7 @@
 
 namespace gp::installer::hookmerge {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 

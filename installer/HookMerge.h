@@ -34,9 +34,9 @@ inline constexpr std::array<WiringRow, 10> kWiring = {{
 // Always the tilde form: Claude Code expands it for whoever runs it.
 inline constexpr std::string_view kStatusCommand = "~/.claude/hooks/glimmerpod-status.sh ";
 
-bool isOwnEntry(const nlohmann::json& entry);
+bool isOwnEntry(const nlohmann::ordered_json& entry);
 // {"hooks": [{"type": "command", "command": kStatusCommand + argument}]}
-nlohmann::json installerGroup(std::string_view argument);
+nlohmann::ordered_json installerGroup(std::string_view argument);
 
 // Names the value that stops a wiring: "" for "hooks" itself (not an object),
 // otherwise the event whose value is not a list.
@@ -47,10 +47,10 @@ struct ShapeProblem {
 // Replaces the installer's entries of the wired events by one fresh group at the
 // end of each event's list. `settings` must be an object; it is left untouched
 // when a problem is returned.
-std::optional<ShapeProblem> wire(nlohmann::json& settings);
+std::optional<ShapeProblem> wire(nlohmann::ordered_json& settings);
 
 // Removes the installer's entries under every event; true when any was found.
 // A group or event emptied by that removal goes, and so does an emptied "hooks".
-bool unwire(nlohmann::json& settings);
+bool unwire(nlohmann::ordered_json& settings);
 
 }  // namespace gp::installer::hookmerge

@@ -7,6 +7,7 @@
 #include "installer/AppPlaces.h"
 #include "installer/DesktopEntry.h"
 #include "installer/EditorExtensions.h"
+#include "installer/MadeFolders.h"
 #include "installer/ShellExtension.h"
 #include "installer/Quarantine.h"
 #include "installer/SafeReplace.h"
@@ -36,8 +37,13 @@ bool regularFile(const std::string& path) {
 
 }  // namespace
 
-InstallerCore::InstallerCore(InstallPaths paths, Payload payload, const ILang& lang, AppQuitter& quitter)
-    : paths_(std::move(paths)), payload_(std::move(payload)), lang_(lang), quitter_(quitter) {}
+InstallerCore::InstallerCore(InstallPaths paths, Payload payload, const ILang& lang, AppQuitter& quitter,
+                             GnomeShellProbe gnomeShell)
+    : paths_(std::move(paths)),
+      payload_(std::move(payload)),
+      lang_(lang),
+      quitter_(quitter),
+      gnomeShell_(std::move(gnomeShell)) {}
 
 bool InstallerCore::isAlreadyInstalled() const {
   if (present(paths_.installedProgram())) return true;
@@ -48,6 +54,7 @@ bool InstallerCore::isAlreadyInstalled() const {
 
 std::vector<StepResult> InstallerCore::install(const std::function<void(InstallStep)>& progress) {
   std::vector<StepResult> results;
+  const std::vector<std::string> missing = missingFolders(paths_);
   for (InstallStep step : kAllSteps) {
     if (progress) progress(step);
     switch (step) {
@@ -56,6 +63,7 @@ std::vector<StepResult> InstallerCore::install(const std::function<void(InstallS
       case InstallStep::extensions: results.push_back(installExtensions()); break;
     }
   }
+  noteMadeFolders(paths_, missing);
   return results;
 }
 
@@ -119,10 +127,10 @@ StepResult InstallerCore::installHooks() {
 StepResult InstallerCore::installExtensions() {
   StepResult result = EditorExtensions(paths_.home, lang_).install(payload_.extension);
   // The GNOME Shell extension rides along: a line more in the same step.
-  // A test root never asks the machine's Shell: its install reads as one whose version is unknown.
-  const bool live = !paths_.isSandboxed;
-  const ShellExtensionOutcome shell = ShellExtension(paths_.dataHome(), lang_, live)
-                                          .install(payload_.shellExtension, live ? readShellVersion() : std::nullopt);
+  // The Shell is asked once, and only when there is an extension to put in place.
+  const std::optional<std::string> gnomeShell = payload_.shellExtension ? gnomeShell_() : std::nullopt;
+  const ShellExtensionOutcome shell =
+      ShellExtension(paths_.dataHome(), lang_, !paths_.isSandboxed).install(payload_.shellExtension, gnomeShell);
   if (!shell.detail.empty()) {
     result.detail += result.detail.empty() ? shell.detail : "; " + shell.detail;
     result.skipped = false;
@@ -133,6 +141,8 @@ StepResult InstallerCore::installExtensions() {
 
 UninstallResult InstallerCore::uninstall() {
   UninstallResult result;
+  // Read before the app's folder, which holds the ledger, goes.
+  const std::vector<std::string> made = madeFolders(paths_);
   quitter_.quitRunningApp(paths_.appDir());
   // True when the item was there and is gone now.
   auto removeItem = [&](const std::string& path) {
@@ -162,6 +172,7 @@ UninstallResult InstallerCore::uninstall() {
   switch (unwired.kind) {
     case UnwireOutcome::Kind::Removed:
       result.labels.push_back(lang_.L("settings.json 接线", "settings.json wiring"));
+      if (!unwired.message.empty()) result.warnings.push_back(unwired.message);
       break;
     case UnwireOutcome::Kind::WriteFailed: result.failures.push_back(unwired.message); break;
     case UnwireOutcome::Kind::Unreadable: result.warnings.push_back(unwired.message); break;
@@ -175,6 +186,8 @@ UninstallResult InstallerCore::uninstall() {
   ExtensionRemoval extensions = EditorExtensions(paths_.home, lang_).removeAll();
   if (extensions.removedAny) result.labels.push_back(lang_.L("编辑器扩展", "editor extension"));
   for (auto& failure : extensions.failures) result.failures.push_back(std::move(failure));
+  // Last, once what they held is gone; a folder someone filled since stays.
+  removeEmptyFolders(made);
   return result;
 }
 

@@ -2,6 +2,7 @@
 // The installer's engine: the three install steps and the uninstall. The
 // headless entry and (later) the window only call it and show its results.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "installer/ILang.h"
 #include "installer/InstallPaths.h"
 #include "installer/Payload.h"
+#include "installer/ShellExtension.h"
 #include "installer/StepResult.h"
 
 namespace gp::installer {
@@ -19,9 +21,13 @@ struct UninstallResult {
   std::vector<std::string> warnings;  // left alone on purpose (an unreadable settings file)
 };
 
+// Names the GNOME Shell installed here, none without one (installedGnomeShell).
+using GnomeShellProbe = std::function<std::optional<std::string>()>;
+
 class InstallerCore {
  public:
-  InstallerCore(InstallPaths paths, Payload payload, const ILang& lang, AppQuitter& quitter);
+  InstallerCore(InstallPaths paths, Payload payload, const ILang& lang, AppQuitter& quitter,
+                GnomeShellProbe gnomeShell = installedGnomeShell);
 
   const InstallPaths& paths() const { return paths_; }
   bool isAlreadyInstalled() const;
@@ -40,6 +46,7 @@ class InstallerCore {
   Payload payload_;
   ILang lang_;
   AppQuitter& quitter_;
+  GnomeShellProbe gnomeShell_;
 };
 
 }  // namespace gp::installer

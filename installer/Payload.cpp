@@ -31,44 +31,38 @@ std::optional<std::string> ifExists(const std::string& path) {
   return path;
 }
 
-}  // namespace
-
-std::optional<std::string> Payload::hooksDir() const {
-  if (!app) return std::nullopt;
-  std::string dir = files::joinPath(*app, "Contents/Resources/hooks");
+std::optional<std::string> folderIn(const std::optional<std::string>& prefix, const char* relative) {
+  if (!prefix) return std::nullopt;
+  std::string dir = files::joinPath(files::joinPath(*prefix, kPayloadFolder), relative);
   if (!isFolder(dir)) return std::nullopt;
   return dir;
 }
 
+}  // namespace
+
+std::optional<std::string> Payload::hooksDir() const { return folderIn(prefix, "hooks"); }
+
+std::optional<std::string> Payload::iconTheme() const { return folderIn(prefix, "icons/hicolor"); }
+
 std::optional<std::string> Payload::program() const {
-  if (!app) return std::nullopt;
-  std::string path = files::joinPath(*app, "Contents/MacOS/glimmerpod");
+  if (!prefix) return std::nullopt;
+  std::string path = files::joinPath(*prefix, "bin/glimmerpod");
   auto info = files::stat(path);
   if (!info || info->kind != FileInfo::Kind::Regular) return std::nullopt;
   return path;
 }
 
-std::optional<std::string> Payload::iconTheme() const {
-  if (!app) return std::nullopt;
-  std::string dir = files::joinPath(*app, "Contents/Resources/icons/hicolor");
-  if (!isFolder(dir)) return std::nullopt;
-  return dir;
+Payload Payload::fromPrefix(const std::optional<std::string>& prefix) {
+  if (!prefix || !isFolder(*prefix)) return {};
+  const std::string share = files::joinPath(*prefix, kPayloadFolder);
+  return {prefix, ifExists(files::joinPath(share, "vscode-extension")),
+          ifExists(files::joinPath(share, "gnome-shell-extension"))};
 }
 
-Payload Payload::fromResources(const std::optional<std::string>& resources) {
-  if (!resources || !isFolder(*resources)) return {};
-  return {ifExists(files::joinPath(*resources, "Glimmerpod.app")),
-          ifExists(files::joinPath(*resources, "vscode-extension")),
-          ifExists(files::joinPath(*resources, "gnome-shell-extension"))};
-}
-
-std::optional<std::string> Payload::resourcesOf(const std::string& executable) {
-  std::string macos = payloadParentOf(executable);
-  std::string contents = payloadParentOf(macos);
-  if (nameOf(macos) != "MacOS" || nameOf(contents) != "Contents") return std::nullopt;
-  std::string resources = files::joinPath(contents, "Resources");
-  if (!isFolder(resources)) return std::nullopt;
-  return resources;
+std::optional<std::string> Payload::prefixOf(const std::string& executable) {
+  std::string bin = payloadParentOf(executable);
+  if (nameOf(bin) != "bin") return std::nullopt;
+  return payloadParentOf(bin);
 }
 
 std::optional<std::string> Payload::ownExecutable() {

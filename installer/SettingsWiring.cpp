@@ -7,6 +7,7 @@
 #include "installer/SettingsBackup.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/RelaxedJson.h"
 #include "platform/foundation/SystemClock.h"
 
 namespace gp::installer {
@@ -74,13 +75,13 @@ std::string parseReason(const std::string& message) {
 
 }  // namespace
 
-std::string SettingsWiring::serialize(const nlohmann::json& settings) {
+std::string SettingsWiring::serialize(const nlohmann::ordered_json& settings) {
   json::WriteOptions options;
   options.pretty = true;
   options.indent = 2;
-  options.escapeSlash = true;
+  options.escapeSlash = false;
   options.trailingNewline = true;
-  return json::writeSorted(settings, options);
+  return json::writeInOrder(settings, options);
 }
 
 SettingsWiring::Loaded SettingsWiring::load(const std::string& settingsPath) const {
@@ -94,14 +95,28 @@ SettingsWiring::Loaded SettingsWiring::load(const std::string& settingsPath) con
                                  ") — left unchanged; check its permissions, then try again");
     return loaded;
   }
+  loaded.exists = true;
+  loaded.text = *text;
   if (blank(*text)) return loaded;
-  auto parsed = json::parse(*text);
+  auto parsed = json::parseInOrder(*text);
+  if (!parsed) {
+    // Comments and trailing commas, as people write settings by hand: the
+    // members are read; the comments cannot be kept.
+    json::StrictText strict = json::strictFromRelaxed(*text);
+    if (strict.relaxed) {
+      auto relaxed = json::parseInOrder(strict.text);
+      if (relaxed && relaxed->is_object()) {
+        parsed = std::move(relaxed);
+        loaded.relaxed = true;
+      }
+    }
+  }
   // Not JSON, or not an object at the top: nothing in it can be kept, so the
   // wiring keeps the bytes in a backup and starts over.
   loaded.rebuildable = !parsed || !parsed->is_object();
-  if (loaded.rebuildable) loaded.text = *text;
-  if (parsed && parsed->is_object() && hasInexactInteger(*text)) {
+  if (parsed && parsed->is_object() && hasInexactInteger(loaded.relaxed ? json::strictFromRelaxed(*text).text : *text)) {
     parsed = makeError("a whole number is too long to keep exactly");
+    loaded.rebuildable = false;
   }
   if (!parsed) {
     const std::string why = parseReason(parsed.error().message);
@@ -121,62 +136,130 @@ SettingsWiring::Loaded SettingsWiring::load(const std::string& settingsPath) con
   return loaded;
 }
 
+bool SettingsWiring::stillAsRead(const std::string& settingsPath, const Loaded& loaded) {
+  auto now = files::readFile(settingsPath, kSettingsCap);
+  if (!now) return !loaded.exists && now.error().code == ENOENT;
+  return loaded.exists && *now == loaded.text;
+}
+
+Expected<void> SettingsWiring::writeOver(const std::string& settingsPath, const Loaded& loaded) const {
+  if (betweenReadAndWrite_) betweenReadAndWrite_();
+  files::WriteOptions options;
+  options.stillAsRead = [&] { return stillAsRead(settingsPath, loaded); };
+  return files::writeAtomic(settingsPath, serialize(loaded.settings), options);
+}
+
 double SettingsWiring::now() const {
   if (clock_) return clock_->now();
   return SystemClock().wallNow();
 }
 
+std::string SettingsWiring::keptChanging() const {
+  return lang_.L("~/.claude/settings.json 在安装期间不断被另一个程序修改，未作任何改动：请稍后再试",
+                 "~/.claude/settings.json kept changing while another program wrote it — left unchanged; "
+                 "try again in a moment");
+}
+
 WireOutcome SettingsWiring::wire(const std::string& settingsPath, const std::string& claudeDir) const {
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if (auto outcome = wireOnce(settingsPath, claudeDir)) return *outcome;
+  }
+  return {false, keptChanging()};
+}
+
+std::optional<WireOutcome> SettingsWiring::wireOnce(const std::string& settingsPath,
+                                                    const std::string& claudeDir) const {
   Loaded loaded = load(settingsPath);
   std::optional<std::string> backup;
-  if (loaded.problem && !loaded.rebuildable) return {false, *loaded.problem};
-  if (loaded.problem) {
+  if (loaded.problem && !loaded.rebuildable) return WireOutcome{false, *loaded.problem};
+  if (loaded.problem || loaded.relaxed) {
     // The user's only copy: it is replaced only once a checked backup exists.
     auto made = backUpSettings(settingsPath, loaded.text, now());
     if (!made) {
       const std::string& why = made.error().message;
-      return {false, lang_.L("~/.claude/settings.json 无法解析，且无法备份（" + why + "），未作任何改动：请修正或移走它后再试",
-                             "~/.claude/settings.json is unreadable and could not be backed up (" + why +
-                                 ") — left unchanged; fix or move it, then try again")};
+      if (loaded.relaxed) {
+        return WireOutcome{false, lang_.L("~/.claude/settings.json 中的注释无法保留，且无法备份（" + why +
+                                              "），未作任何改动：请移走注释后再试",
+                                          "~/.claude/settings.json has comments that cannot be kept and could not be "
+                                          "backed up (" + why + ") — left unchanged; remove them, then try again")};
+      }
+      return WireOutcome{false, lang_.L("~/.claude/settings.json 无法解析，且无法备份（" + why + "），未作任何改动：请修正或移走它后再试",
+                                        "~/.claude/settings.json is unreadable and could not be backed up (" + why +
+                                            ") — left unchanged; fix or move it, then try again")};
     }
     backup = *made;
-    loaded.settings = nlohmann::json::object();
+    if (loaded.problem) loaded.settings = nlohmann::ordered_json::object();
   }
   if (auto problem = hookmerge::wire(loaded.settings)) {
+    if (backup) (void)files::remove(*backup);
     std::string where = problem->event.empty() ? "\"hooks\"" : "\"hooks\" → \"" + problem->event + "\"";
     std::string expected = problem->event.empty() ? "对象" : "列表";
     std::string expectedEn = problem->event.empty() ? "an object" : "a list";
-    return {false, lang_.L("~/.claude/settings.json 中的 " + where + " 不是" + expected +
-                               "，未作任何改动：请修正后再试",
-                           "In ~/.claude/settings.json, " + where + " is not " + expectedEn +
-                               " — left unchanged; fix it, then try again")};
+    return WireOutcome{false, lang_.L("~/.claude/settings.json 中的 " + where + " 不是" + expected +
+                                          "，未作任何改动：请修正后再试",
+                                      "In ~/.claude/settings.json, " + where + " is not " + expectedEn +
+                                          " — left unchanged; fix it, then try again")};
   }
   auto written = files::makeDirs(claudeDir);
-  if (written) written = files::writeAtomic(settingsPath, serialize(loaded.settings));
+  if (written) written = writeOver(settingsPath, loaded);
   if (!written) {
     // The old file is still there whole, so its copy would only be clutter.
     if (backup) (void)files::remove(*backup);
-    return {false, lang_.L("写入 settings.json 失败：", "Writing settings.json failed: ") +
-                       written.error().message};
+    if (written.error().code == ECANCELED) return std::nullopt;
+    return WireOutcome{false, lang_.L("写入 settings.json 失败：", "Writing settings.json failed: ") +
+                                  written.error().message};
+  }
+  if (backup && loaded.relaxed) {
+    const std::string name(files::baseName(*backup));
+    return WireOutcome{true, lang_.L("已接线 ~/.claude/settings.json；其中的注释无法保留，原文件已备份为 " + name,
+                                     "Wired into ~/.claude/settings.json — its comments are not kept; the file as "
+                                     "it was is backed up as " + name)};
   }
   if (backup) {
     const std::string name(files::baseName(*backup));
-    return {true, lang_.L("原 settings.json 无法解析，已备份为 " + name + " 后重建",
-                          "settings.json was unreadable — backed up as " + name + ", rebuilt")};
+    return WireOutcome{true, lang_.L("原 settings.json 无法解析，已备份为 " + name + " 后重建",
+                                     "settings.json was unreadable — backed up as " + name + ", rebuilt")};
   }
-  return {true, lang_.L("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json")};
+  return WireOutcome{true, lang_.L("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json")};
 }
 
 UnwireOutcome SettingsWiring::unwire(const std::string& settingsPath) const {
-  Loaded loaded = load(settingsPath);
-  if (loaded.problem) return {UnwireOutcome::Kind::Unreadable, *loaded.problem};
-  if (!loaded.found || !hookmerge::unwire(loaded.settings)) return {};
-  auto written = files::writeAtomic(settingsPath, serialize(loaded.settings));
-  if (!written) {
-    return {UnwireOutcome::Kind::WriteFailed,
-            lang_.L("写入 settings.json 失败：", "Writing settings.json failed: ") + written.error().message};
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if (auto outcome = unwireOnce(settingsPath)) return *outcome;
   }
-  return {UnwireOutcome::Kind::Removed, {}};
+  return {UnwireOutcome::Kind::WriteFailed, keptChanging()};
+}
+
+std::optional<UnwireOutcome> SettingsWiring::unwireOnce(const std::string& settingsPath) const {
+  Loaded loaded = load(settingsPath);
+  if (loaded.problem) return UnwireOutcome{UnwireOutcome::Kind::Unreadable, *loaded.problem};
+  if (!loaded.found || !hookmerge::unwire(loaded.settings)) return UnwireOutcome{};
+  std::optional<std::string> backup;
+  if (loaded.relaxed) {
+    auto made = backUpSettings(settingsPath, loaded.text, now());
+    if (!made) {
+      return UnwireOutcome{UnwireOutcome::Kind::WriteFailed,
+                           lang_.L("~/.claude/settings.json 中的注释无法保留，且无法备份（" + made.error().message +
+                                       "），未作任何改动",
+                                   "~/.claude/settings.json has comments that cannot be kept and could not be "
+                                   "backed up (" + made.error().message + ") — left unchanged")};
+    }
+    backup = *made;
+  }
+  auto written = writeOver(settingsPath, loaded);
+  if (!written) {
+    if (backup) (void)files::remove(*backup);
+    if (written.error().code == ECANCELED) return std::nullopt;
+    return UnwireOutcome{UnwireOutcome::Kind::WriteFailed,
+                         lang_.L("写入 settings.json 失败：", "Writing settings.json failed: ") +
+                             written.error().message};
+  }
+  if (!backup) return UnwireOutcome{UnwireOutcome::Kind::Removed, {}};
+  const std::string name(files::baseName(*backup));
+  return UnwireOutcome{UnwireOutcome::Kind::Removed,
+                       lang_.L("~/.claude/settings.json 中的注释无法保留，原文件已备份为 " + name,
+                               "~/.claude/settings.json: its comments are not kept; the file as it was is backed up as " +
+                                   name)};
 }
 
 }  // namespace gp::installer

@@ -30,10 +30,16 @@ const char* folderOf(ShellExtensionForm form) {
   return form == ShellExtensionForm::Modules ? "modules" : "legacy";
 }
 
-ShellExtensionFormChoice chooseShellExtensionForm(std::optional<std::string_view> versionText) {
+std::optional<std::string> installedGnomeShell() {
+  auto result = gp::run({"gnome-shell", "--version"}, nullptr, 10);
+  if (!result || result->exitCode != 0 || result->out.rfind("GNOME Shell", 0) != 0) return std::nullopt;
+  return result->out.substr(0, result->out.find('\n'));
+}
+
+std::optional<ShellExtensionFormChoice> chooseShellExtensionForm(std::optional<std::string_view> shellVersion) {
+  if (!shellVersion) return std::nullopt;
   ShellExtensionFormChoice choice;
-  if (!versionText) return choice;
-  std::string_view text = versionText->substr(0, versionText->find('\n'));
+  std::string_view text = shellVersion->substr(0, shellVersion->find('\n'));
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   constexpr std::string_view kPrefix = "GNOME Shell ";
   if (text.starts_with(kPrefix)) text.remove_prefix(kPrefix.size());
@@ -47,12 +53,6 @@ ShellExtensionFormChoice chooseShellExtensionForm(std::optional<std::string_view
   choice.form = major >= kFirstModules ? ShellExtensionForm::Modules : ShellExtensionForm::Legacy;
   choice.listed = major >= kOldestListed && major <= kNewestListed;
   return choice;
-}
-
-std::optional<std::string> readShellVersion() {
-  auto result = gp::run({"gnome-shell", "--version"}, nullptr, 10);
-  if (!result || result->exitCode != 0) return std::nullopt;
-  return result->out.substr(0, result->out.find('\n'));
 }
 
 ShellExtensionState readShellExtensionState(std::string_view infoOutput) {
@@ -131,16 +131,11 @@ ShellExtensionOutcome ShellExtension::enableAndReport(const std::string& note) c
 }
 
 // Says why the form is a guess; empty when the metadata lists the version.
-std::string ShellExtension::formNote(const ShellExtensionFormChoice& choice,
-                                     const std::optional<std::string>& shellVersion) const {
+std::string ShellExtension::formNote(const ShellExtensionFormChoice& choice, const std::string& shellVersion) const {
   if (choice.listed) return {};
-  if (!shellVersion) {
-    return lang_.L("无法读取 GNOME Shell 版本（gnome-shell --version），已安装 GNOME 42–44 的形式",
-                   "GNOME Shell's version could not be read (gnome-shell --version): installed the form for GNOME 42–44");
-  }
   if (!choice.major) {
-    return lang_.L("无法识别 GNOME Shell 版本“" + shown(*shellVersion) + "”，已安装 GNOME 42–44 的形式",
-                   "GNOME Shell's version \"" + shown(*shellVersion) +
+    return lang_.L("无法识别 GNOME Shell 版本“" + shown(shellVersion) + "”，已安装 GNOME 42–44 的形式",
+                   "GNOME Shell's version \"" + shown(shellVersion) +
                        "\" is not one we can read: installed the form for GNOME 42–44");
   }
   const std::string major = std::to_string(*choice.major);
@@ -157,8 +152,10 @@ std::string ShellExtension::formNote(const ShellExtensionFormChoice& choice,
 ShellExtensionOutcome ShellExtension::install(const std::optional<std::string>& payload,
                                               const std::optional<std::string>& shellVersion) const {
   if (!payload) return {};
-  const ShellExtensionFormChoice choice =
+  const std::optional<ShellExtensionFormChoice> chosen =
       chooseShellExtensionForm(shellVersion ? std::optional<std::string_view>(*shellVersion) : std::nullopt);
+  if (!chosen) return {};  // no GNOME Shell here
+  const ShellExtensionFormChoice& choice = *chosen;
   const std::string source = files::joinPath(*payload, folderOf(choice.form));
   if (!files::exists(source)) {
     return {false, lang_.L("安装包中缺少 GNOME Shell 扩展（" + std::string(folderOf(choice.form)) + "）",
@@ -170,7 +167,7 @@ ShellExtensionOutcome ShellExtension::install(const std::optional<std::string>& 
     return {false, made.error().message};
   }
   if (auto placed = replaceWithCopy(source, target); !placed) return {false, placed.error().message};
-  std::string note = formNote(choice, shellVersion);
+  std::string note = formNote(choice, *shellVersion);
   if (!note.empty()) note = "; " + note;
   return enableAndReport(note);
 }

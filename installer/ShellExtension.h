@@ -6,8 +6,8 @@
 // $XDG_DATA_HOME/gnome-shell/extensions/<uuid>, replacing an earlier copy of
 // ours, then enabled with `gnome-extensions enable` where that program
 // exists; the step then says what the Shell reports of it (enabled, out of
-// date, failed, or read only at the next login under Wayland). Uninstall
-// disables and removes it.
+// date, failed, or read only at the next login under Wayland). Where no GNOME
+// Shell is installed nothing is put in place. Uninstall disables and removes it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,15 +30,17 @@ struct ShellExtensionFormChoice {
   bool listed = false;       // the chosen form's metadata lists that version
 };
 
-// The form a GNOME Shell loads, from what `gnome-shell --version` printed
-// ("GNOME Shell 48.7"); nullopt when it could not be asked. The text only
-// picks between the two forms: 45 and later (a version newer than we list
-// too) take the ES modules, everything else, unreadable text included, the
-// legacy form.
-ShellExtensionFormChoice chooseShellExtensionForm(std::optional<std::string_view> versionText);
+// The GNOME Shell installed here, as `gnome-shell --version` names it
+// ("GNOME Shell 48.7"); none when there is none.
+std::optional<std::string> installedGnomeShell();
 
-// `gnome-shell --version`'s first line, or nullopt when it cannot be run.
-std::optional<std::string> readShellVersion();
+// The one decision, from the GNOME Shell found here (installedGnomeShell's
+// line): none without a GNOME Shell, where the extension would only lie
+// unused and "enabling" it would claim what cannot happen; else the form that
+// Shell loads. The text only picks between the two forms: 45 and later (a
+// version newer than we list too) take the ES modules, everything else,
+// unreadable text included, the legacy form.
+std::optional<ShellExtensionFormChoice> chooseShellExtensionForm(std::optional<std::string_view> shellVersion);
 
 // What the running GNOME Shell says of the extension after the enable, so the
 // step never says "enabled" when it is not.
@@ -67,7 +69,9 @@ class ShellExtension {
   ShellExtension(std::string dataHome, const ILang& lang, bool enable)
       : dataHome_(std::move(dataHome)), lang_(lang), enable_(enable) {}
 
-  // `shellVersion`: what `gnome-shell --version` printed (readShellVersion).
+  // Installs from `payload` (the folder of both forms) the form
+  // chooseShellExtensionForm picks for `shellVersion` (installedGnomeShell's
+  // line); nothing without a payload or a GNOME Shell.
   ShellExtensionOutcome install(const std::optional<std::string>& payload,
                                 const std::optional<std::string>& shellVersion) const;
   // True when our extension was there and is gone; a failure goes to `failures`.
@@ -80,7 +84,7 @@ class ShellExtension {
   // After the enable: the Shell's word, or nullopt when gnome-extensions cannot be asked.
   std::optional<ShellExtensionState> askState() const;
   ShellExtensionOutcome enableAndReport(const std::string& note) const;
-  std::string formNote(const ShellExtensionFormChoice& choice, const std::optional<std::string>& shellVersion) const;
+  std::string formNote(const ShellExtensionFormChoice& choice, const std::string& shellVersion) const;
 
   std::string dataHome_;
   ILang lang_;

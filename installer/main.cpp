@@ -40,7 +40,7 @@ int noWindow(const std::string& why) {
 
 std::shared_ptr<InstallerCore> makeCore(const gp::Environment& env, const ILang& lang, AppQuitter& quitter) {
   auto executable = Payload::ownExecutable();
-  Payload payload = Payload::fromResources(executable ? Payload::resourcesOf(*executable) : std::nullopt);
+  Payload payload = Payload::fromPrefix(executable ? Payload::prefixOf(*executable) : std::nullopt);
   return std::make_shared<InstallerCore>(InstallPaths::resolve(env), payload, lang, quitter);
 }
 
@@ -70,7 +70,6 @@ int runWindow(const gp::Environment& env, const ILang& lang, AppQuitter& quitter
       return InstallerWindowController::create({app, core, lang, work, main, launcher});
     });
     app.setDelegate(&delegate);
-    app.setActivationPolicy(gp::ActivationPolicy::Regular);
     app.run();
     app.setDelegate(nullptr);
   }

@@ -3,12 +3,12 @@
 // where a plain file stands in the hooks folder's place), already installed,
 // and uninstalled.
 // Every step really runs, against a temporary root and a small payload made
-// for the occasion (or the payload of a built installer bundle).
+// for the occasion (or the payload of a build or an install).
 //
-//   installer-pictures [--zh] [--resources DIR] OUTDIR
+//   installer-pictures [--zh] [--prefix DIR] OUTDIR
 //
-// DIR is an installer bundle's Contents/Resources (for instance
-// build/bundles/GlimmerpodInstaller.app/Contents/Resources). Writes
+// DIR holds bin/glimmerpod and share/glimmerpod (for instance build/, or
+// the prefix of an install). Writes
 // OUTDIR/installer-<state>-<light|dark>.png and lists them.
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +31,7 @@ namespace {
 using namespace gp::installer;
 
 int usage() {
-  std::fprintf(stderr, "usage: installer-pictures [--zh] [--resources DIR] OUTDIR\n");
+  std::fprintf(stderr, "usage: installer-pictures [--zh] [--prefix DIR] OUTDIR\n");
   return 2;
 }
 
@@ -67,14 +67,14 @@ bool writeFile(const std::string& path, const std::string& text) {
   return gp::files::makeDirs(path.substr(0, slash)).ok() && gp::files::writeAtomic(path, text).ok();
 }
 
-// Glimmerpod.app with its hook scripts, and the editor extension.
-bool makePayload(const std::string& resources) {
-  const std::string app = resources + "/Glimmerpod.app/Contents";
-  return writeFile(app + "/MacOS/glimmerpod", "#!/bin/sh\n") &&
-         writeFile(app + "/Resources/hooks/glimmerpod-status.sh", "#!/bin/sh\n") &&
-         writeFile(app + "/Resources/hooks/glimmerpod-usage.py", "#\n") &&
-         writeFile(resources + "/vscode-extension/package.json", "{\"version\": \"1.0.0\"}") &&
-         writeFile(resources + "/vscode-extension/extension.js", "//\n");
+// The app's program, its hook scripts and the editor extension.
+bool makePayload(const std::string& prefix) {
+  const std::string share = prefix + "/share/glimmerpod";
+  return writeFile(prefix + "/bin/glimmerpod", "#!/bin/sh\n") &&
+         writeFile(share + "/hooks/glimmerpod-status.sh", "#!/bin/sh\n") &&
+         writeFile(share + "/hooks/glimmerpod-usage.py", "#\n") &&
+         writeFile(share + "/vscode-extension/package.json", "{\"version\": \"1.0.0\"}") &&
+         writeFile(share + "/vscode-extension/extension.js", "//\n");
 }
 
 struct Session {
@@ -120,13 +120,13 @@ struct Session {
 
 int main(int argc, char** argv) {
   bool zh = false;
-  std::string resources, out;
+  std::string prefix, out;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--zh") {
       zh = true;
-    } else if (arg == "--resources" && i + 1 < argc) {
-      resources = argv[++i];
+    } else if (arg == "--prefix" && i + 1 < argc) {
+      prefix = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && out.empty()) {
       out = arg;
     } else {
@@ -142,11 +142,11 @@ int main(int argc, char** argv) {
   const char* tmpdir = std::getenv("TMPDIR");
   if (tmpdir && *tmpdir) scratch = std::string(tmpdir) + "/installer-pictures-XXXXXX";
   if (!::mkdtemp(scratch.data())) return 1;
-  if (resources.empty()) {
-    resources = scratch + "/Resources";
-    if (!makePayload(resources)) return 1;
+  if (prefix.empty()) {
+    prefix = scratch + "/prefix";
+    if (!makePayload(prefix)) return 1;
   }
-  const Payload payload = Payload::fromResources(resources);
+  const Payload payload = Payload::fromPrefix(prefix);
   const ILang lang(zh);
 
   bool ok = true;

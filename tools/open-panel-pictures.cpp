@@ -1,7 +1,8 @@
 // Renders the open panel's chooser over a small made-up folder tree, light
 // and dark: choosing a folder (a folder selected), choosing a picture among
-// other files (the others greyed, a link shown), and a folder that cannot be
-// read (the error line). The tree is made in a temporary folder and removed.
+// other files (the others greyed, a link shown), a folder that cannot be
+// read (the error line), and the path field being edited (its text
+// selected by a triple click, then part of it by Shift-Left). The tree is made in a temporary folder and removed.
 //
 //   open-panel-pictures [output-dir]   (default: the current folder)
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/OpenPanelView.h"
 #include "platform/ui/Presenter.h"
+#include "platform/ui/SearchField.h"
 #include "platform/ui/Window.h"
 
 using namespace gp;
@@ -46,6 +48,7 @@ struct Shot {
   bool folders;
   const char* select;  // the row to click, by name
   const char* enter;   // a folder to open first
+  bool editsPath = false;  // selects all of the path field, then gives back its last four characters
 };
 
 }  // namespace
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
       {"folders", true, "Notes", nullptr},
       {"pictures", false, "logo.png", nullptr},
       {"unreadable", true, nullptr, "locked"},
+      {"editing", true, "Notes", nullptr, true},
   };
   int status = 0;
   for (Appearance appearance : {Appearance::Light, Appearance::Dark}) {
@@ -99,6 +103,13 @@ int main(int argc, char** argv) {
       };
       if (shot.enter) clickRow(shot.enter);
       if (shot.select) clickRow(shot.select);
+      if (shot.editsPath) {
+        SearchField& field = view.pathField();
+        const Point middle = window.convertRectToScreen(field.convertRectTo(field.bounds(), nullptr)).center();
+        presenter.click(middle, MouseButton::Left, 1);
+        presenter.click(middle, MouseButton::Left, 3);
+        for (int i = 0; i < 4; ++i) field.moveLeft(true);
+      }
       loop.runUntilIdle();
       std::string path = out + "/open-panel-" + shot.name + (appearance == Appearance::Dark ? "-dark" : "-light") + ".png";
       if (auto r = presenter.writeWindowPng(window, path); !r) {

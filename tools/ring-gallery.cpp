@@ -64,7 +64,7 @@ Image panelPicture(Sheet& s, const RingView::Setup& setup, Appearance a, double 
   const Rect closeFrame = Rect::make(r.maxX() - RingView::kCloseSize - RingView::kCloseInset,
                                      r.maxY() - RingView::kTitlebarHeight + RingView::kCloseInset,
                                      RingView::kCloseSize, RingView::kCloseSize);
-  if (hoverClose && RingView::hasTitlebar(s.settings, setup.project, setup.task)) {
+  if (hoverClose && RingView::hasTitlebar(s.settings, setup.caption)) {
     auto button = std::make_shared<RingCloseButtonView>(Rect::ofSize(closeFrame.size));
     button->mouseEntered(Event{});
     close = button->snapshot(0, kScale);
@@ -138,9 +138,7 @@ Image stylesSheet(Sheet& s, Appearance a) {
                           .margin = kMargin,
                           .accent = Status::accent(status, s.settings),
                           .style = styles[row],
-                          .project = "glimmerpod",
-                          .task = "Ring the terminal",
-                          .icon = BadgeMode::of(BadgeMode::Kind::vscode),
+                          .caption = {"glimmerpod", "Ring the terminal", BadgeMode::of(BadgeMode::Kind::vscode)},
                           .suppressCaption = !caption};
       cells.push_back({Rect::make(left + c * (kPanel.width + gap), head + row * (kPanel.height + gap), kPanel.width,
                                   kPanel.height),
@@ -192,9 +190,7 @@ Image captionsSheet(Sheet& s) {
                           .margin = kMargin,
                           .accent = Status::accent(SessionStatus::needs, s.settings),
                           .style = Style::breath,
-                          .project = c.project,
-                          .task = c.task,
-                          .icon = c.icon};
+                          .caption = {c.project, c.task, c.icon}};
       Image picture = panelPicture(s, setup, a, 1.0, true);
       cells.push_back({Rect::make(xs[i], head + row * (kPanel.height + gap), c.width, kPanel.height),
                        std::move(picture)});
@@ -224,9 +220,7 @@ Image captionPlacesSheet(Sheet& s) {
                             .margin = kMargin,
                             .accent = Status::accent(SessionStatus::needs, s.settings),
                             .style = Style::breath,
-                            .project = "glimmerpod",
-                            .task = "Ring the terminal",
-                            .icon = BadgeMode::forStatus(SessionStatus::needs),
+                            .caption = {"glimmerpod", "Ring the terminal", BadgeMode::forStatus(SessionStatus::needs)},
                             .captionPlace = places[col].first};
       cells.push_back({Rect::make(left + col * (kPanel.width + gap), head + row * (kPanel.height + gap), kPanel.width,
                                   kPanel.height),

@@ -38,9 +38,7 @@ void JumpController::focusDesktop(const SessionRow& row) {
   window.status = row.status;
   window.pad = TerminalFocusRing::kWinPad;
   if (row.desktopWid != 0) window.windowId = row.desktopWid;
-  window.project = row.folder;
-  window.task = row.taskTitle;
-  window.icon = row.badgeMode(s_.settings);
+  window.caption = RingCaption::of(row, s_.settings);
   window.rowId = row.id();
   window.captionEligible = false;
   ring_.highlightWindow(window);

@@ -9,7 +9,6 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/SystemLog.h"
-#include "platform/foundation/WeakCallback.h"
 #include "platform/system/Workspace.h"
 
 namespace gp {
@@ -32,7 +31,7 @@ void EditorChannel::requestTerminalFocus(std::int32_t shellPid) {
 
 void EditorChannel::verifyTerminalFocus(std::int32_t shellPid, std::int64_t seq, int attempt) {
   p_.loop.after(attempt == 0 ? kFirstCheckDelay : kNextCheckDelay,
-                weakCallback(weak_from_this(), [shellPid, seq, attempt](EditorChannel& channel) {
+                weak_.bind([shellPid, seq, attempt](EditorChannel& channel) {
                   channel.check(shellPid, seq, attempt);
                 }));
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/core/model/EditorApp.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -21,7 +22,7 @@ class SystemLog;
 class WallClock;
 class Workspace;
 
-class EditorChannel : public std::enable_shared_from_this<EditorChannel> {
+class EditorChannel {
  public:
   static constexpr const char* kFocusRequest = "focus-request";
   static constexpr const char* kOpenTerminalRequest = "open-terminal-request";
@@ -65,6 +66,10 @@ class EditorChannel : public std::enable_shared_from_this<EditorChannel> {
   // it when needed; a failure is logged and otherwise ignored.
   void open(const std::string& path, const std::string& bundleId);
 
+  // A handle for work that comes back to the main thread later; looked at
+  // there only.
+  WeakPtr<EditorChannel> weakPtr() const { return weak_.weakPtr(); }
+
  private:
   explicit EditorChannel(Parts parts) : p_(std::move(parts)) {}
   void check(std::int32_t shellPid, std::int64_t seq, int attempt);
@@ -73,6 +78,7 @@ class EditorChannel : public std::enable_shared_from_this<EditorChannel> {
   Parts p_;
   std::int64_t jumpSeq_ = 0;
   std::int64_t focusSeq_ = 0;
+  WeakPtrFactory<EditorChannel> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

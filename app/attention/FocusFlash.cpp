@@ -31,9 +31,7 @@ void FocusFlash::check() {
     flash.shellPid = *pid;
     flash.status = row.status;
     flash.editorBundleId = editor->bundleId;
-    flash.project = row.folder;
-    flash.task = row.taskTitle;
-    flash.icon = row.badgeMode(s);
+    flash.caption = RingCaption::of(row, s);
     flash.rowId = row.id();
     flash.ringEligible = ring;
     flash.captionEligible = s.captionOnFocusClick();

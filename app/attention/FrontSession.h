@@ -2,7 +2,7 @@
 // Whether the application in front already shows a session: an editor
 // shows the session whose shell its extension reports focused; the desktop
 // app shows its focused window (any desktop session, when the row has no
-// window); Terminal, iTerm and everything else count as showing none. Main
+// window); terminals and everything else count as showing none. Main
 // thread.
 #include <string>
 #include <vector>

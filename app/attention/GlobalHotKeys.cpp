@@ -36,8 +36,12 @@ GlobalHotKeys::~GlobalHotKeys() { center_.setLateRefusalObserver(nullptr); }
 
 void GlobalHotKeys::logRefusal(HotKeyAction action) const {
   if (auto stored = store_.load(action)) {
+    // The desktop's reason where it gave one at once (a taken combination,
+    // no display to take keys from); a refusal that came later is a taken one.
+    const std::string why = center_.refusal(action);
     log_.log(kLogArea, displayText(*stored, keys_) + " for " + actionName(action) +
-                           " is held elsewhere; the action has no hot key");
+                           (why.empty() ? std::string(" is held elsewhere") : " is refused: " + why) +
+                           "; the action has no hot key");
   }
 }
 

@@ -8,7 +8,7 @@
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/TaskQueue.h"
-#include "platform/foundation/WeakCallback.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/Workspace.h"
 
 namespace gp {
@@ -64,14 +64,15 @@ void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
   if (viaExtension) {
     // Queued behind the raise on the serial jump queue, so the request is
     // written at least 0.15 s after the window came forward.
-    std::weak_ptr<EditorChannel> channel = channel_;
-    links_.jumpQueue.async([&loop = s_.loop, channel, seq, shell = row.shellPid] {
-      loop.after(kFocusRequestDelay, weakCallback(channel, [seq, shell](EditorChannel& c) {
-                   if (!c.isCurrent(seq)) return;
-                   c.requestTerminalFocus(shell);
-                   c.verifyTerminalFocus(shell, seq, 0);
-                 }));
+    // The request is bound here, on the main thread; the queue only carries
+    // it, and the main loop runs it while the channel lives.
+    WeakBound request(channel_->weakPtr(), [seq, shell = row.shellPid](EditorChannel& c) {
+      if (!c.isCurrent(seq)) return;
+      c.requestTerminalFocus(shell);
+      c.verifyTerminalFocus(shell, seq, 0);
     });
+    links_.jumpQueue.async(
+        [&loop = s_.loop, request = std::move(request)] { loop.after(kFocusRequestDelay, request); });
   }
   const std::string bundleId(rawValue(row.editor));
   auto apps = s_.workspace.runningApplications(bundleId);
@@ -81,9 +82,7 @@ void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
   pane.shellPid = viaExtension ? row.shellPid : 0;
   pane.status = row.status;
   pane.editorBundleId = bundleId;
-  pane.project = row.folder;
-  pane.task = row.taskTitle;
-  pane.icon = row.badgeMode(s_.settings);
+  pane.caption = RingCaption::of(row, s_.settings);
   pane.rowId = row.id();
   ring_.highlight(pane, true, viaExtension);
 }

@@ -5,7 +5,7 @@
 // editor (the project's window raised; with the editor extension installed
 // and a shell known, the ring armed first and the extension asked to focus
 // the terminal 0.15 s after the raise, queued behind it on the jump queue),
-// or a Terminal or iTerm tab (TerminalTabJump). The ring is asked to show
+// or a terminal's tab (TerminalTabJump). The ring is asked to show
 // around what was raised. Every jump takes a new jump number first, so the
 // delayed steps of an earlier one stop. Main thread only.
 #include <memory>

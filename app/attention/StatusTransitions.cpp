@@ -84,12 +84,10 @@ void StatusTransitions::notify(const std::vector<SessionRow>& rows) {
 }
 
 void StatusTransitions::raise(const SessionRow& row, SessionStatus status) {
-  std::weak_ptr<bool> alive = alive_;
-  p_.toasts.show(toastFor(row, status, p_.settings), [this, alive, row, status] {
-    if (alive.expired()) return;
-    p_.jumper.focus(row);
-    if (status == SessionStatus::needs) p_.checking.enterChecking(row);
-  });
+  p_.toasts.show(toastFor(row, status, p_.settings), weak_.bind([row, status](StatusTransitions& t) {
+    t.p_.jumper.focus(row);
+    if (status == SessionStatus::needs) t.p_.checking.enterChecking(row);
+  }));
 }
 
 void StatusTransitions::flashInterrupted(const SessionRow& row) {
@@ -101,9 +99,7 @@ void StatusTransitions::flashInterrupted(const SessionRow& row) {
   ring.shellPid = row.shellPid;
   ring.status = SessionStatus::paused;
   ring.editorBundleId = editor->bundleId;
-  ring.project = row.folder;
-  ring.task = row.taskTitle;
-  ring.icon = row.badgeMode(p_.settings);
+  ring.caption = RingCaption::of(row, p_.settings);
   ring.rowId = row.id();
   p_.ring.flashInterrupted(ring);
 }

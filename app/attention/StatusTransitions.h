@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/core/model/SessionRow.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -66,7 +67,7 @@ class StatusTransitions {
   std::deque<std::pair<std::string, SessionStatus>> departed_;
   bool primed_ = false;
   std::set<std::string> resolvedNeeds_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<StatusTransitions> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -21,34 +21,17 @@ std::string joinLines(const std::vector<Line>& lines) {
 
 }  // namespace
 
-std::string terminalJumpScript(TerminalApp app, std::string_view devicePath) {
+std::string terminalJumpScript(std::string_view devicePath) {
   const std::string quoted = "\"" + std::string(devicePath) + "\"";
-  if (app == TerminalApp::terminal) {
-    return joinLines({{0, "tell application \"Terminal\""},
-                      {1, "repeat with w in windows"},
-                      {2, "repeat with t in tabs of w"},
-                      {3, "if tty of t is " + quoted + " then"},
-                      {4, "set selected of t to true"},
-                      {4, "set index of w to 1"},
-                      {4, "activate"},
-                      {4, "return"},
-                      {3, "end if"},
-                      {2, "end repeat"},
-                      {1, "end repeat"},
-                      {0, "end tell"}});
-  }
-  return joinLines({{0, "tell application \"iTerm\""},
+  return joinLines({{0, "tell application \"Terminal\""},
                     {1, "repeat with w in windows"},
                     {2, "repeat with t in tabs of w"},
-                    {3, "repeat with s in sessions of t"},
-                    {4, "if tty of s is " + quoted + " then"},
-                    {5, "select w"},
-                    {5, "select t"},
-                    {5, "select s"},
-                    {5, "activate"},
-                    {5, "return"},
-                    {4, "end if"},
-                    {3, "end repeat"},
+                    {3, "if tty of t is " + quoted + " then"},
+                    {4, "set selected of t to true"},
+                    {4, "set index of w to 1"},
+                    {4, "activate"},
+                    {4, "return"},
+                    {3, "end if"},
                     {2, "end repeat"},
                     {1, "end repeat"},
                     {0, "end tell"}});

@@ -8,7 +8,6 @@
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/TaskQueue.h"
-#include "platform/foundation/WeakCallback.h"
 #include "platform/system/ScriptRunner.h"
 #include "platform/system/TerminalDevice.h"
 #include "platform/system/Workspace.h"
@@ -33,16 +32,17 @@ void TerminalTabJump::jump(const SessionRow& row, std::int64_t seq) {
     finish(row, seq, false);
     return;
   }
-  const std::string script = terminalJumpScript(*row.terminalApp, "/dev/" + row.tty);
-  queue_->async([&scripts = p_.scripts, &loop = p_.loop, weak = weak_from_this(), script, row, seq] {
+  const std::string script = terminalJumpScript("/dev/" + row.tty);
+  queue_->async([&scripts = p_.scripts, &loop = p_.loop, weak = weak_.weakPtr(), script, row, seq] {
     Expected<std::string> ran = scripts.run(script);
     std::string failure = ran ? std::string() : ran.error().message;
     std::string said = ran ? *ran : std::string();
-    loop.async(weakCallback(weak, [row, seq, failure, said](TerminalTabJump& self) {
-      if (!failure.empty()) self.p_.log.log("GP jump:", "terminal script failed: " + failure + " → nothing raised");
-      if (!said.empty()) self.p_.log.log("GP jump:", said);
-      self.finish(row, seq, true);
-    }));
+    loop.async([weak, row, seq, failure, said] {
+      if (!weak) return;
+      if (!failure.empty()) weak->p_.log.log("GP jump:", "terminal script failed: " + failure + " → nothing raised");
+      if (!said.empty()) weak->p_.log.log("GP jump:", said);
+      weak->finish(row, seq, true);
+    });
   });
 }
 
@@ -58,9 +58,7 @@ void TerminalTabJump::finish(const SessionRow& row, std::int64_t seq, bool ring)
       window.status = row.status;
       window.pad = TerminalFocusRing::kTermWinPad;
       window.terminal = row.tty;
-      window.project = row.folder;
-      window.task = row.taskTitle;
-      window.icon = row.badgeMode(p_.settings);
+      window.caption = RingCaption::of(row, p_.settings);
       window.rowId = row.id();
       p_.ring.highlightWindow(window);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The jump into a Terminal or iTerm tab: the script that selects the tab by
+// The jump into a terminal's tab: the script that selects the tab by
 // its device runs on a queue of its own, never on the main thread (the
 // script runner kills a script that outlives its time-out), and what follows
 // comes back through the main queue in the order the jumps were made: the
@@ -11,6 +11,7 @@
 
 #include "app/core/model/SessionRow.h"
 #include "platform/foundation/Expected.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -26,7 +27,7 @@ class SerialQueue;
 class SystemLog;
 class Workspace;
 
-class TerminalTabJump : public std::enable_shared_from_this<TerminalTabJump> {
+class TerminalTabJump {
  public:
   static constexpr const char* kQueueLabel = "glimmerpod.jump.script";
 
@@ -55,6 +56,9 @@ class TerminalTabJump : public std::enable_shared_from_this<TerminalTabJump> {
 
   Parts p_;
   std::shared_ptr<SerialQueue> queue_;
+  // Last: dies first. Its pointers travel through the script queue and are
+  // looked at back on the main thread only.
+  WeakPtrFactory<TerminalTabJump> weak_{this};
 };
 
 }  // namespace gp

@@ -6,6 +6,7 @@
 #include "app/attention/ToastCloseButton.h"
 #include "app/attention/ToastSlots.h"
 #include "app/attention/ToastSurfaceView.h"
+#include "app/settings/Localization.h"
 #include "app/widgets/LayerWriter.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/Process.h"
@@ -43,6 +44,7 @@ ToastManager::~ToastManager() {
     toast->card->tileRing().stop();
     toast->panel->orderOut();
   }
+  if (summary_) summary_->panel->orderOut();
   for (const auto& panel : leaving_) panel->orderOut();
 }
 
@@ -60,17 +62,13 @@ std::shared_ptr<Toast> ToastManager::find(const std::string& path) const {
 
 void ToastManager::later(double seconds, const std::shared_ptr<Toast>& toast,
                          std::function<void(ToastManager&, const std::shared_ptr<Toast>&)> fn) {
-  std::weak_ptr<bool> alive = alive_;
   std::weak_ptr<Toast> weakToast = toast;
-  p_.widgets.loop().after(seconds, [this, alive, weakToast, fn = std::move(fn)] {
-    auto held = weakToast.lock();
-    if (!alive.expired() && held) fn(*this, held);
-  });
+  p_.widgets.loop().after(seconds, weak_.bind([weakToast, fn = std::move(fn)](ToastManager& manager) {
+    if (auto held = weakToast.lock()) fn(manager, held);
+  }));
 }
 
-void ToastManager::show(const ToastRequest& request, std::function<void()> onClick) {
-  if (auto old = find(request.path)) remove(old);
-
+std::shared_ptr<Panel> ToastManager::makePanel() const {
   auto panel = std::make_shared<Panel>(p_.app, Rect{{0, 0}, kSize},
                                        windowstyle::kBorderless | windowstyle::kNonactivatingPanel);
   panel->setFloatingPanel(true);
@@ -81,24 +79,56 @@ void ToastManager::show(const ToastRequest& request, std::function<void()> onCli
   panel->setHidesOnDeactivate(false);
   panel->setCollectionBehavior(collection::kCanJoinAllSpaces | collection::kStationary |
                                collection::kFullScreenAuxiliary);
+  return panel;
+}
+
+std::vector<std::string> ToastManager::heldPaths() const {
+  std::vector<std::string> out;
+  for (const Held& h : held_) out.push_back(h.request.path);
+  return out;
+}
+
+bool ToastManager::dropHeld(const std::function<bool(const Held&)>& drop) {
+  const std::size_t before = held_.size();
+  std::erase_if(held_, drop);
+  return held_.size() != before;
+}
+
+void ToastManager::show(const ToastRequest& request, std::function<void()> onClick) {
+  const bool wasHeld = dropHeld([&](const Held& h) { return h.request.path == request.path; });
+  if (auto old = find(request.path)) remove(old);
+  if (toasts_.size() >= kMaxShown || !held_.empty()) {
+    // No place: it waits behind the others, in order.
+    held_.push_back(Held{request, std::move(onClick)});
+    if (held_.size() > kMaxHeld) {
+      if (p_.log) p_.log->log("GP toast:", "too many waiting, letting go of " + held_.front().request.path);
+      held_.pop_front();
+    }
+    if (p_.log && !wasHeld) p_.log->log("GP toast:", "held " + request.path);
+    promoteHeld();
+    return;
+  }
+  showNow(request, std::move(onClick));
+  updateSummary();
+}
+
+void ToastManager::showNow(const ToastRequest& request, std::function<void()> onClick) {
+  auto panel = makePanel();
 
   const bool sticky = request.status == SessionStatus::needs;
   auto card = std::make_shared<ToastCard>(p_.widgets, request, sticky, p_.ringMaker);
-  std::weak_ptr<bool> alive = alive_;
   const std::string path = request.path;
-  card->surface().onClick = [this, alive, path, sticky, onClick = std::move(onClick)] {
+  card->surface().onClick = [weak = weak_.weakPtr(), path, sticky, onClick = std::move(onClick)] {
     if (onClick) onClick();
-    if (alive.expired()) return;
+    if (!weak) return;
     if (sticky) {
-      check(path);
+      weak->check(path);
     } else {
-      dismiss(path);
+      weak->dismiss(path);
     }
   };
   if (ToastCloseButton* close = card->closeButton()) {
-    close->onClose = [this, alive, path] {
-      if (!alive.expired()) forceDismiss(path);
-    };
+    close->onClose = weak_.bind([path](ToastManager& manager) { manager.forceDismiss(path); });
   }
   panel->setContentView(card);
   // Its first ring pass starts in the display pass, once the card is laid out.
@@ -142,6 +172,8 @@ void ToastManager::uncheck(const std::string& path) {
 }
 
 void ToastManager::resolve(const std::string& path) {
+  // A held one has nothing to show: its session moved on before it had a place.
+  if (dropHeld([&](const Held& h) { return h.request.path == path; })) updateSummary();
   auto toast = find(path);
   if (!toast || toast->resolving) return;
   toast->resolving = true;
@@ -157,6 +189,7 @@ void ToastManager::resolve(const std::string& path) {
 }
 
 void ToastManager::dismiss(const std::string& path) {
+  if (dropHeld([&](const Held& h) { return h.request.path == path; })) updateSummary();
   if (auto toast = find(path)) dismissToast(toast);
 }
 
@@ -165,11 +198,16 @@ void ToastManager::dismissToast(const std::shared_ptr<Toast>& toast) {
 }
 
 void ToastManager::forceDismiss(const std::string& path) {
+  if (dropHeld([&](const Held& h) { return h.request.path == path; })) updateSummary();
   if (auto toast = find(path)) remove(toast);
 }
 
 void ToastManager::dismissForShell(std::int32_t shellPid) {
   const std::string suffix = "#" + std::to_string(shellPid);
+  const bool dropped = dropHeld([&](const Held& h) {
+    return h.request.status != SessionStatus::needs && h.request.path.ends_with(suffix);
+  });
+  if (dropped) updateSummary();
   const auto snapshot = toasts_;
   for (const auto& toast : snapshot) {
     if (!toast->sticky && toast->path.ends_with(suffix)) dismissToast(toast);
@@ -177,6 +215,11 @@ void ToastManager::dismissForShell(std::int32_t shellPid) {
 }
 
 void ToastManager::retain() {
+  const bool dropped = dropHeld([&](const Held& h) {
+    const auto pid = trailingPid(h.request.path);
+    return pid && *pid > 0 && p_.probe(*pid) == ESRCH;
+  });
+  if (dropped) updateSummary();
   const auto snapshot = toasts_;
   for (const auto& toast : snapshot) {
     const auto pid = trailingPid(toast->path);
@@ -201,31 +244,72 @@ void ToastManager::remove(const std::shared_ptr<Toast>& toast) {
   leaving_.push_back(panel);
   const Rect from = panel->frame();
   const Rect to{{toastslots::offscreenX(visibleFrame(), from.minX()), from.minY()}, kSize};
-  std::weak_ptr<bool> alive = alive_;
   Panel* raw = panel.get();
   panel->animateAlpha(0, {kSlideOut, TimingFunction::easeIn()});
-  panel->animateFrame(to, {kSlideOut, TimingFunction::easeIn()}, [this, alive, raw] {
-    if (alive.expired()) return;
+  panel->animateFrame(to, {kSlideOut, TimingFunction::easeIn()}, weak_.bind([raw](ToastManager& manager) {
     raw->orderOut();
     // Let go of the window on the next turn, not inside its own animation.
-    p_.widgets.loop().async([this, alive, raw] {
-      if (alive.expired()) return;
-      std::erase_if(leaving_, [raw](const auto& p) { return p.get() == raw; });
-      giveBackMemorySoon();
-    });
-  });
+    manager.p_.widgets.loop().async(manager.weak_.bind([raw](ToastManager& m) {
+      std::erase_if(m.leaving_, [raw](const auto& p) { return p.get() == raw; });
+      m.giveBackMemorySoon();
+    }));
+  }));
+  promoteHeld();
   restack();
+}
+
+void ToastManager::promoteHeld() {
+  while (toasts_.size() < kMaxShown && !held_.empty()) {
+    Held next = std::move(held_.front());
+    held_.pop_front();
+    showNow(next.request, std::move(next.onClick));
+  }
+  updateSummary();
+}
+
+void ToastManager::updateSummary() {
+  if (held_.empty()) {
+    if (summary_) {
+      summary_->panel->orderOut();
+      leaving_.push_back(summary_->panel);
+      Panel* raw = summary_->panel.get();
+      // Let go of the window on the next turn, as a toast that left.
+      p_.widgets.loop().async(weak_.bind([raw](ToastManager& m) {
+        std::erase_if(m.leaving_, [raw](const auto& p) { return p.get() == raw; });
+      }));
+      summary_.reset();
+      summaryCount_ = 0;
+    }
+    return;
+  }
+  if (summary_ && summaryCount_ == held_.size()) return;
+  summaryCount_ = held_.size();
+  ToastRequest request;
+  const std::string n = std::to_string(summaryCount_);
+  request.title = L("另有 " + n + " 个", "+" + n + " more");
+  request.icon = held_.back().request.icon;
+  request.status = SessionStatus::needs;
+  auto card = std::make_shared<ToastCard>(p_.widgets, request, false, TileRingMaker{});
+  const std::optional<Rect> frame = visibleFrame();
+  const std::vector<Point> slots = toastslots::restingOrigins(frame, kMaxShown + 1);
+  const Point at = slots.empty() ? Point{0, 0} : slots.back();
+  if (!summary_) {
+    summary_ = std::make_shared<Toast>(Toast{makePanel(), "", card, true});
+    summary_->panel->setFrame(Rect{at, kSize});
+    summary_->panel->orderFrontRegardless();
+  }
+  summary_->card = card;
+  summary_->panel->setContentView(card);
+  card->tileRing().configure(SessionStatus::needs);
 }
 
 void ToastManager::giveBackMemorySoon() {
   if (!p_.giveBackMemory || giveBackPending_) return;
   giveBackPending_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  p_.widgets.loop().after(kGiveBackDelay, [this, alive] {
-    if (alive.expired()) return;
-    giveBackPending_ = false;
-    p_.giveBackMemory();
-  });
+  p_.widgets.loop().after(kGiveBackDelay, weak_.bind([](ToastManager& manager) {
+    manager.giveBackPending_ = false;
+    manager.p_.giveBackMemory();
+  }));
 }
 
 void ToastManager::restack() {

@@ -6,8 +6,15 @@
 // session turns its toast "checking"; a session that moves on turns its toast
 // "done" for a moment before it leaves. Without a screen the toasts sit at
 // the origin and are not restacked. The program makes one; main thread only.
+//
+// The stack is bounded: at most kMaxShown toasts have a window; later ones
+// wait in order (at most kMaxHeld, the oldest let go past that), counted by
+// one "+N more" card under the stack, and each takes a place when one frees.
+// A thousand sessions waiting at once cost a handful of windows, not a
+// thousand.
 #include <sys/types.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +24,7 @@
 #include "app/attention/AttentionToasts.h"
 #include "app/attention/Toast.h"
 #include "app/attention/ToastTileRing.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Geometry.h"
 
 namespace gp {
@@ -36,6 +44,9 @@ class ToastManager final : public AttentionToasts {
   // After a toast leaves, the free memory it leaves behind is given back once
   // this long after (at most once per that time while toasts come and go).
   static constexpr double kGiveBackDelay = 5;
+  // Toasts with a window at once, and requests held beyond them.
+  static constexpr std::size_t kMaxShown = 8;
+  static constexpr std::size_t kMaxHeld = 1024;
 
   // kill(pid, 0): 0 when the process exists, else the error number.
   using ProcessProbe = std::function<int(pid_t)>;
@@ -72,9 +83,25 @@ class ToastManager final : public AttentionToasts {
 
   // The toasts on screen, oldest first: the index is the slot.
   const std::vector<std::shared_ptr<Toast>>& toasts() const { return toasts_; }
+  // The paths of the requests waiting for a place, oldest first.
+  std::vector<std::string> heldPaths() const;
+  // The "+N more" card under the stack; none while nothing is held.
+  const std::shared_ptr<Toast>& summary() const { return summary_; }
 
  private:
+  struct Held {
+    ToastRequest request;
+    std::function<void()> onClick;
+  };
   std::shared_ptr<Toast> find(const std::string& path) const;
+  // Makes the toast's window and slides it in.
+  void showNow(const ToastRequest& request, std::function<void()> onClick);
+  // Drops held requests that `drop` picks; true when any went.
+  bool dropHeld(const std::function<bool(const Held&)>& drop);
+  // Gives freed places to held requests, then brings the summary up to date.
+  void promoteHeld();
+  void updateSummary();
+  std::shared_ptr<Panel> makePanel() const;
   void dismissToast(const std::shared_ptr<Toast>& toast);
   void remove(const std::shared_ptr<Toast>& toast);
   void showStatus(Toast& toast, SessionStatus status);
@@ -88,8 +115,11 @@ class ToastManager final : public AttentionToasts {
   Parts p_;
   std::vector<std::shared_ptr<Toast>> toasts_;
   std::vector<std::shared_ptr<Panel>> leaving_;  // sliding out
+  std::deque<Held> held_;
+  std::shared_ptr<Toast> summary_;
+  std::size_t summaryCount_ = 0;  // what the summary card says
   bool giveBackPending_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<ToastManager> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -12,8 +12,6 @@ ToastTileRing::ToastTileRing(WidgetContext& ctx, TileRingMaker maker) : ctx_(ctx
 
 ToastTileRing::~ToastTileRing() { replayTimer_.invalidate(); }
 
-Rect ToastTileRing::frameAround(const View& tile) { return tile.frame().insetBy(-kMargin, -kMargin); }
-
 void ToastTileRing::configure(SessionStatus status) {
   status_ = status;
   configured_ = true;
@@ -44,10 +42,8 @@ void ToastTileRing::replay() {
   // Where no animation frame is ever shown (headless) the replays would only
   // wake the app: the first pass stays, the loop does not.
   if (!ctx_.application().showsAnimationFrames()) return;
-  std::weak_ptr<bool> alive = alive_;
-  replayTimer_ = ctx_.loop().addTimer(pass.lifetime + kReplayPause, false, [this, alive] {
-    if (!alive.expired()) replay();
-  }, LoopMode::Default);
+  replayTimer_ = ctx_.loop().addTimer(pass.lifetime + kReplayPause, false,
+                                      weak_.bind([](ToastTileRing& ring) { ring.replay(); }), LoopMode::Default);
 }
 
 }  // namespace gp

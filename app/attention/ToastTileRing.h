@@ -14,6 +14,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/View.h"
 
 namespace gp {
@@ -35,9 +36,6 @@ class ToastTileRing : public View {
   ToastTileRing(WidgetContext& ctx, TileRingMaker maker);
   ~ToastTileRing() override;
 
-  // The tile's frame grown by the margin on every side.
-  static Rect frameAround(const View& tile);
-
   // Shows the status's ring from the start, at the next display pass.
   void configure(SessionStatus status);
   void replay();
@@ -56,7 +54,7 @@ class ToastTileRing : public View {
   LoopHandle replayTimer_;
   SessionStatus status_ = SessionStatus::needs;
   bool configured_ = false;  // configure() asked for a pass the display pass has not started
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<ToastTileRing> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

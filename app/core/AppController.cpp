@@ -56,7 +56,8 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
                              *services_.desktop.accessibility, *services_.desktop.windowList,
                              services_.makeFileEvents, services_.giveBackFreeMemory},
           DiscoveryPaths::underHome(services_.home), launchTime_, *scanQueue_)),
-      hotKeys_(*services_.desktop.hotKeys),
+      ownHotKeys_(wiring.hotKeys ? nullptr : std::make_unique<GlobalHotKeyCenter>(*services_.desktop.hotKeys)),
+      hotKeys_(wiring.hotKeys ? *wiring.hotKeys : *ownHotKeys_),
       probe_(probeOptions(std::move(wiring.probe), services_.home, dataDir_), services_.loop,
              services_.wall, services_.media, *launcher_,
              [&settings] { return settings.usageProbeEnabled(); }),
@@ -67,7 +68,7 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
   GP_CHECK_MAIN(services_.loop);
   openMainWindowAtLaunch_ = wiring.openMainWindowAtLaunch;
   const ShellLinks shellLinks{
-      .sessions = *this, .requests = *this, .dataDir = dataDir_, .model = model_, .hotKeys = hotKeys_};
+      .sessions = *this, .requests = *this, .dataDir = dataDir_, .model = model_};
   // The program wires every floor above the core (tests wire stand-ins).
   GP_CHECK(wiring.shell && wiring.focusRing && wiring.attention, "the shell, ring and attention are wired");
   shell_ = wiring.shell(shellLinks);
@@ -99,6 +100,7 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
 }
 
 AppController::~AppController() {
+  weak_.invalidateWeakPtrs();
   // Loop registrations outlive their handles unless ended here.
   dataTimer_.invalidate();
   animTimer_.invalidate();
@@ -153,11 +155,6 @@ void AppController::showMainWindow(MainTab tab) {
 void AppController::jumpToNextAttention() {
   GP_CHECK_MAIN(services_.loop);
   attention_->jumpToNextAttention();
-}
-
-ListModel& AppController::model() {
-  GP_CHECK_MAIN(services_.loop);
-  return model_;
 }
 
 void AppController::requestForceAXScan() { scanWork_->requestForceAXScan(); }

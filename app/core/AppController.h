@@ -7,7 +7,9 @@
 // watchers, the usage probe, and the services of the higher floors (shell,
 // focus ring, attention, project history, alerts), which the program's entry
 // wires in. The higher floors see it only through PublishedSessions and
-// CoreRequests (see FloorLinks).
+// CoreRequests (see FloorLinks), and the program only through the operations
+// below: it hands none of its collaborators out (the core's tests reach them
+// through AppControllerPeer).
 //
 // Construction starts nothing. applicationDidFinishLaunching() runs the
 // start-up sequence; from then on timers, file events, observers and hot keys
@@ -50,6 +52,7 @@
 #include "platform/foundation/ChildReaper.h"
 #include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/Subscription.h"
 
 namespace gp {
@@ -58,8 +61,7 @@ class AppSettings;
 class ScanWork;
 class SerialQueue;
 
-class AppController final : public std::enable_shared_from_this<AppController>,
-                            public PublishedSessions,
+class AppController final : public PublishedSessions,
                             public CoreRequests {
  public:
   static constexpr double kRefreshInterval = 2.5;
@@ -85,6 +87,11 @@ class AppController final : public std::enable_shared_from_this<AppController>,
     std::shared_ptr<ProbeLauncher> probeLauncher;
     // Modal alerts; none: HeadlessAlerts over the log.
     std::shared_ptr<AlertPresenter> alerts;
+    // The actions' system-wide hot keys: the start-up sequence binds them,
+    // the program rebinds them from the settings and fires them for a later
+    // start of the app. It must outlive the controller. None: a centre of
+    // the controller's own over the desktop's hot keys.
+    GlobalHotKeyCenter* hotKeys = nullptr;
     // Where the probe looks for `claude` and its script (empty: the usual places).
     UsageProbe::Options probe;
     // The main window opens once launching has finished. Without a display
@@ -131,7 +138,6 @@ class AppController final : public std::enable_shared_from_this<AppController>,
   const std::vector<SessionRow>& rows() const override;
   std::vector<SessionRow> displayRows() const override;
   const std::optional<UsageSnapshot>& usage() const override;
-  ListModel& model();
   std::int64_t refreshGen() const { return pipeline_->generation(); }
   RefreshPipeline::Counts refreshCounts() const { return pipeline_->counts(); }
   // Fixed at construction; safe from any thread.
@@ -140,23 +146,8 @@ class AppController final : public std::enable_shared_from_this<AppController>,
   double launchTime() const { return launchTime_; }
   bool launched() const { return launched_; }
 
-  // Collaborators ------------------------------------------------------------------
-  ShellServices& shell() { return *shell_; }
-  FocusRingService& focusRing() { return *ring_; }
-  AttentionServices& attention() { return *attention_; }
-  GlobalHotKeyCenter& hotKeys() { return hotKeys_; }
-  Acknowledgements& acknowledgements() { return acknowledgements_; }
-  CheckingMarks& checking() { return checking_; }
-  EditorWindowCache& editorWindows() { return editorCache_; }
-  UsageProbe& usageProbe() { return probe_; }
-  const StateWatchers& watchers() const { return *watchers_; }
-  AccessibilityPrompt& accessibilityPrompt() { return axPrompt_; }
-  ScanWork& scanWork() { return *scanWork_; }
-  SerialQueue& jumpQueue() { return *jumpQueue_; }
-  AppSettings& settings() { return settings_; }
-  const AppServices& services() const { return services_; }
-
  private:
+  friend class AppControllerPeer;
   AppController(AppServices services, AppSettings& settings, Wiring wiring);
 
   // Start-up steps (AppControllerStartup.cpp).
@@ -194,7 +185,8 @@ class AppController final : public std::enable_shared_from_this<AppController>,
   std::shared_ptr<SerialQueue> jumpQueue_;
   EditorWindowCache editorCache_;
   std::shared_ptr<ScanWork> scanWork_;
-  GlobalHotKeyCenter hotKeys_;
+  std::unique_ptr<GlobalHotKeyCenter> ownHotKeys_;  // when the wiring brings none
+  GlobalHotKeyCenter& hotKeys_;
   UsageProbe probe_;
   AccessibilityPrompt axPrompt_;
   SessionChangeLog changeLog_;
@@ -215,6 +207,7 @@ class AppController final : public std::enable_shared_from_this<AppController>,
   LoopHandle dataTimer_, animTimer_, flashTimer_;
   std::vector<ObserverToken> settingsObservers_;
   std::vector<Subscription> workspaceObservers_;
+  WeakPtrFactory<AppController> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -11,7 +11,6 @@
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/ThreadChecks.h"
-#include "platform/foundation/WeakCallback.h"
 #include "platform/system/Workspace.h"
 
 namespace gp {
@@ -33,7 +32,7 @@ void AppController::applicationDidFinishLaunching() {
   // The main window opens at every launch, once this sequence has returned
   // (headless: when first asked for).
   if (openMainWindowAtLaunch_) {
-    services_.loop.async(weakCallback(weak_from_this(), [](AppController& c) {
+    services_.loop.async(weak_.bind([](AppController& c) {
       c.showMainWindow(MainTab::sessions);
     }));
   }
@@ -50,7 +49,7 @@ void AppController::applicationDidFinishLaunching() {
 void AppController::bindHotKeys() {
   HotKeyStore store(services_.defaults);
   for (HotKeyAction action : allHotKeyActions) {
-    auto onFire = weakCallback(weak_from_this(), [action](AppController& c) {
+    auto onFire = weak_.bind([action](AppController& c) {
       if (action == HotKeyAction::nextAttention) {
         c.jumpToNextAttention();
       } else {
@@ -65,11 +64,11 @@ void AppController::observeSettings() {
   NotificationCenter& center = services_.notifications;
   settingsObservers_.push_back(center.observe(
       std::string(AppSettings::didChange),
-      weakCallback(weak_from_this(), [](AppController& c, const Notification&) { c.refresh(); })));
+      weak_.bind([](AppController& c, const Notification&) { c.refresh(); })));
   // A new language or theme needs every window built again.
   for (std::string_view name : {AppSettings::languageDidChange, AppSettings::themeDidChange}) {
     settingsObservers_.push_back(center.observe(
-        std::string(name), weakCallback(weak_from_this(), [](AppController& c, const Notification&) {
+        std::string(name), weak_.bind([](AppController& c, const Notification&) {
           c.shell_->rebuildUIWholesale();
           c.refresh();
         })));
@@ -80,7 +79,7 @@ void AppController::startTimers() {
   MainLoop& loop = services_.loop;
   // Common modes: the timers keep firing while a menu tracks or an alert is up.
   dataTimer_ = loop.addTimer(kRefreshInterval, true,
-                             weakCallback(weak_from_this(), [](AppController& c) { c.onRefreshTimer(); }),
+                             weak_.bind([](AppController& c) { c.onRefreshTimer(); }),
                              LoopMode::Common);
   keepTicking(publisher_.rows());
   followFocusToken();
@@ -96,7 +95,7 @@ void AppController::keepTicking(const std::vector<SessionRow>& rows) {
                        });
   if (working && !animTimer_.isValid()) {
     animTimer_ = services_.loop.addTimer(kTickInterval, true,
-                                         weakCallback(weak_from_this(), [](AppController& c) { c.shell_->tick(); }),
+                                         weak_.bind([](AppController& c) { c.shell_->tick(); }),
                                          LoopMode::Common);
   } else if (!working && animTimer_.isValid()) {
     animTimer_.invalidate();
@@ -114,7 +113,7 @@ void AppController::followFocusToken() {
   } else if (!streamed && !flashTimer_.isValid()) {
     flashTimer_ = services_.loop.addTimer(
         kFocusCheckInterval, true,
-        weakCallback(weak_from_this(), [](AppController& c) { c.attention_->checkFocusFlash(); }),
+        weak_.bind([](AppController& c) { c.attention_->checkFocusFlash(); }),
         LoopMode::Common);
   }
 }
@@ -138,7 +137,7 @@ void AppController::startWatchers() {
   watchers_->startDirSource(dataDir_, true);
   watchers_->startDirSource(sessionsDir_, false);
   watchers_->watchFile(files::joinPath(dataDir_, "active-terminal"), kFileChangeSettle,
-                       weakCallback(weak_from_this(), [](AppController& c) { c.attention_->checkFocusFlash(); }));
+                       weak_.bind([](AppController& c) { c.attention_->checkFocusFlash(); }));
   followFocusToken();
 }
 
@@ -146,13 +145,13 @@ void AppController::observeWorkspace() {
   Workspace& workspace = *services_.desktop.workspace;
   workspaceObservers_.push_back(workspace.observe(
       WorkspaceNotification::Kind::DidActivateApplication,
-      weakCallback(weak_from_this(), [](AppController& c, const WorkspaceNotification&) {
+      weak_.bind([](AppController& c, const WorkspaceNotification&) {
         c.requestForceAXScan();
         c.attention_->trackHome();
       })));
   workspaceObservers_.push_back(workspace.observe(
       WorkspaceNotification::Kind::ActiveSpaceDidChange,
-      weakCallback(weak_from_this(), [](AppController& c, const WorkspaceNotification&) {
+      weak_.bind([](AppController& c, const WorkspaceNotification&) {
         c.requestForceAXScan();
         c.refresh();
       })));

@@ -14,7 +14,6 @@ class CoreRequests;
 class DesktopAppWatcher;
 class EditorWindowCache;
 class FocusRingService;
-class GlobalHotKeyCenter;
 class ListModel;
 class PublishedSessions;
 class SerialQueue;
@@ -25,7 +24,6 @@ struct ShellLinks {
   CoreRequests& requests;
   const std::string& dataDir;  // ~/.claude/glimmerpod
   ListModel& model;            // the one list shared by popover and main window
-  GlobalHotKeyCenter& hotKeys; // rebinding from the settings
 };
 
 struct FocusRingLinks {

@@ -27,11 +27,15 @@ void GlobalHotKeyCenter::registerCombo(HotKeyAction action,
     hotKeys_.unregisterHotKey(it->second);
     registrations_.erase(it);
   }
+  refusals_.erase(action);
   if (!combo) return;
   // The callback is looked up at each press, so a rebind keeps it.
   const HotKeyName name{std::string(hotKeyWord(action)), hotKeyDesktopTitle(action)};
   auto id = hotKeys_.registerNamedHotKey(name, combo->keyCode, combo->modifiers, [this, action] { fire(action); });
-  if (id) registrations_[action] = *id;
+  if (id)
+    registrations_[action] = *id;
+  else
+    refusals_[action] = id.error().message;
 }
 
 bool GlobalHotKeyCenter::fire(HotKeyAction action) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "app/core/HotKeyAction.h"
 #include "platform/system/HotKeys.h"
@@ -27,6 +28,12 @@ class GlobalHotKeyCenter {
   void rebind(HotKeyAction action, const std::optional<HotKeyCombo>& combo);
 
   bool isRegistered(HotKeyAction action) const { return registrations_.contains(action); }
+  // Why the desktop refused the action's last registration ("" when it did
+  // not, or refused only later).
+  std::string refusal(HotKeyAction action) const {
+    auto it = refusals_.find(action);
+    return it == refusals_.end() ? std::string() : it->second;
+  }
 
   // Runs a bound action as its key would (a press the desktop hands over
   // some other way, e.g. a later start of the app). False when unbound.
@@ -42,6 +49,7 @@ class GlobalHotKeyCenter {
   HotKeys& hotKeys_;
   std::map<HotKeyAction, std::function<void()>> fires_;
   std::map<HotKeyAction, HotKeyId> registrations_;
+  std::map<HotKeyAction, std::string> refusals_;
   std::function<void(HotKeyAction)> lateRefusal_;
 };
 

@@ -43,7 +43,6 @@ class PublishPipeline {
 
   const Rows& rows() const { return rows_; }
   Rows displayRows() const;
-  bool publishing() const { return publishing_; }
 
  private:
   Render render_;

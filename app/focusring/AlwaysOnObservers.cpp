@@ -8,7 +8,6 @@
 #include "app/core/model/EditorApp.h"
 #include "app/focusring/AlwaysOnRings.h"
 #include "app/focusring/PaneLocator.h"
-#include "platform/foundation/WeakCallback.h"
 #include "platform/system/AXNames.h"
 #include "platform/system/Accessibility.h"
 #include "platform/system/Workspace.h"
@@ -25,10 +24,9 @@ constexpr const char* kWindowNotifications[] = {ax::ResizedNotification, ax::Mov
 }  // namespace
 
 void AlwaysOnRings::installObservers() {
-  auto weak = self_;
   alwaysOnObservers_.push_back(services_.workspace.observe(
       WorkspaceNotification::Kind::DidActivateApplication,
-      weakCallback(weak, [](AlwaysOnRings& rings, const WorkspaceNotification& n) {
+      weak_.bind([](AlwaysOnRings& rings, const WorkspaceNotification& n) {
         const bool editor = n.application && !n.application->bundleIdentifier.empty() &&
                             editorAppFromRawValue(n.application->bundleIdentifier).has_value();
         if (editor) {
@@ -39,7 +37,7 @@ void AlwaysOnRings::installObservers() {
       })));
   alwaysOnObservers_.push_back(services_.workspace.observe(
       WorkspaceNotification::Kind::ActiveSpaceDidChange,
-      weakCallback(weak, [](AlwaysOnRings& rings, const WorkspaceNotification&) { rings.kickRescan(); })));
+      weak_.bind([](AlwaysOnRings& rings, const WorkspaceNotification&) { rings.kickRescan(); })));
 }
 
 void AlwaysOnRings::observeEditor() {
@@ -53,9 +51,9 @@ void AlwaysOnRings::observeEditor() {
   const AXElement app = services_.accessibility.applicationElement(editor->pid);
   auto observer = services_.accessibility.observe(
       app, ax::FocusedWindowChangedNotification,
-      [weak = self_](const AXElement&, const std::string& notification) {
-        if (auto rings = weak.lock()) rings->onEditorNotification(notification);
-      });
+      weak_.bind([](AlwaysOnRings& rings, const AXElement&, const std::string& notification) {
+        rings.onEditorNotification(notification);
+      }));
   // Without an observer the rings follow windows at the refreshes' scans;
   // the next refresh tries again.
   if (!observer.ok()) return;
@@ -64,9 +62,9 @@ void AlwaysOnRings::observeEditor() {
   // Without it, focus leaving the terminals is seen at the next refresh scan.
   auto focus = services_.accessibility.observe(
       app, ax::FocusedUIElementChangedNotification,
-      [weak = self_](const AXElement&, const std::string& notification) {
-        if (auto rings = weak.lock()) rings->onEditorNotification(notification);
-      });
+      weak_.bind([](AlwaysOnRings& rings, const AXElement&, const std::string& notification) {
+        rings.onEditorNotification(notification);
+      }));
   if (focus.ok()) focusObserver_ = std::move(*focus);
   refreshObservedWindow();
 }
@@ -82,9 +80,9 @@ void AlwaysOnRings::refreshObservedWindow() {
   windowObservers_.clear();
   for (const char* notification : kWindowNotifications) {
     auto sub = services_.accessibility.observe(
-        *window, notification, [weak = self_](const AXElement&, const std::string& name) {
-          if (auto rings = weak.lock()) rings->onEditorNotification(name);
-        });
+        *window, notification, weak_.bind([](AlwaysOnRings& rings, const AXElement&, const std::string& name) {
+          rings.onEditorNotification(name);
+        }));
     if (sub.ok()) windowObservers_.push_back(std::move(*sub));
   }
   observedWindow_ = *window;

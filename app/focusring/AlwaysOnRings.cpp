@@ -93,10 +93,8 @@ void AlwaysOnRings::onLayoutEvent() {
 
 void AlwaysOnRings::restartSettle() {
   layoutDebounce_.invalidate();
-  layoutDebounce_ = services_.loop.addTimer(
-      kLayoutSettle, false, [weak = self_] {
-        if (auto rings = weak.lock()) rings->settleLayout();
-      });
+  layoutDebounce_ = services_.loop.addTimer(kLayoutSettle, false,
+                                            weak_.bind([](AlwaysOnRings& rings) { rings.settleLayout(); }));
 }
 
 void AlwaysOnRings::hideAllOverlays() {

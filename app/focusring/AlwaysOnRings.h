@@ -17,6 +17,7 @@
 #include "app/focusring/PaneScanner.h"
 #include "app/focusring/RingServices.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Color.h"
 #include "platform/system/AXElement.h"
 #include "platform/system/Subscription.h"
@@ -123,6 +124,7 @@ class AlwaysOnRings {
   std::vector<Subscription> alwaysOnObservers_;
   std::int32_t pendingEmphasis_ = 0;
   double pendingEmphasisAt_ = kRingDistantPast;
+  WeakPtrFactory<AlwaysOnRings> weak_{this};  // main-thread callbacks (see RingQueue.h); last: dies first
 };
 
 }  // namespace gp

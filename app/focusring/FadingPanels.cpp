@@ -8,22 +8,21 @@
 namespace gp {
 
 FadingPanels::~FadingPanels() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   for (const auto& p : panels_) p->orderOut();
 }
 
 void FadingPanels::fadeOut(std::shared_ptr<RingPanel> panel, double seconds) {
   RingPanel* raw = panel.get();
   panels_.push_back(std::move(panel));
-  raw->animateAlpha(0, {seconds}, [this, raw, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.lock()) return;
+  raw->animateAlpha(0, {seconds}, weak_.bind([this, raw] {
     auto it = std::find_if(panels_.begin(), panels_.end(), [raw](const auto& p) { return p.get() == raw; });
     if (it == panels_.end()) return;
     std::shared_ptr<RingPanel> done = std::move(*it);
     panels_.erase(it);
     done->orderOut();
     app_.loop().async([done] {});
-  });
+  }));
 }
 
 }  // namespace gp

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/WeakPtr.h"
+
 namespace gp {
 
 class Application;
@@ -24,7 +26,7 @@ class FadingPanels {
  private:
   Application& app_;
   std::vector<std::shared_ptr<RingPanel>> panels_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<FadingPanels> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

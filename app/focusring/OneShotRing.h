@@ -27,12 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/model/BadgeMode.h"
+#include "app/focusring/RingCaption.h"
 #include "app/focusring/RingDisplay.h"
 #include "app/focusring/RingLook.h"
 #include "app/focusring/RingServices.h"
 #include "app/settings/SessionStatus.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/AXElement.h"
 #include "platform/system/ScreenGeometry.h"
 #include "platform/system/Subscription.h"
@@ -48,7 +49,7 @@ struct SessionRow;
 
 class OneShotRing {
  public:
-  static constexpr const char* kDefaultEditorBundleId = "com.microsoft.VSCode";
+  static constexpr const char* kDefaultEditorBundleId = "code";  // EditorApp::vscode
   // Pads of a window ring: the desktop app's ring lies 5 points inside its
   // window; a terminal application's 4 points outside.
   static constexpr double kWinPad = -5.0;
@@ -67,9 +68,7 @@ class OneShotRing {
     std::int32_t shellPid = 0;  // the session's shell; 0 when the caller has none
     SessionStatus status = SessionStatus::needs;  // flashInterrupted always rings for "paused"
     std::string editorBundleId = kDefaultEditorBundleId;
-    std::string project;  // caption texts
-    std::string task;
-    std::optional<BadgeMode> icon;
+    RingCaption caption;
     // Whether the ring and the caption may show (flashInterrupted: both).
     bool ringEligible = true;
     bool captionEligible = true;
@@ -77,7 +76,7 @@ class OneShotRing {
     // goes with it. Empty: it follows the row of the shell pid.
     std::string rowId;
   };
-  // A ring around a whole window (Terminal, iTerm, the desktop app).
+  // A ring around a whole window (a terminal, the desktop app).
   struct WindowRing {
     pid_t appPid = 0;
     std::string bundleId;
@@ -87,9 +86,7 @@ class OneShotRing {
     // The session's terminal ("pts3"), for a desktop that finds a terminal's
     // window from the window list; empty for none.
     std::string terminal;
-    std::string project;
-    std::string task;
-    std::optional<BadgeMode> icon;
+    RingCaption caption;
     bool ringEligible = true;
     bool captionEligible = true;
     std::string rowId;  // as for a pane ring; empty: no row to follow
@@ -100,8 +97,7 @@ class OneShotRing {
     std::int32_t target = 0;  // the ringed shell; 0 for a window ring
     double at = kRingDistantPast;  // seconds since 1970; also set by armJump and emphasis
     bool byJump = false;
-    std::string project, task;
-    std::optional<BadgeMode> icon;
+    RingCaption caption;
     SessionStatus status = SessionStatus::needs;
     bool ringEligible = true;  // for the live caption: whether it may draw a ring again
     bool drawsRing = true;
@@ -183,8 +179,7 @@ class OneShotRing {
     std::string bundleId;
     bool strictToken = true;
     bool fromJump = false;
-    std::string project, task;
-    std::optional<BadgeMode> icon;
+    RingCaption caption;
     bool ringEligible = true;
     bool captionEligible = true;
     double padX = kRingPanePadX, padY = kRingPanePadY;
@@ -285,6 +280,7 @@ class OneShotRing {
   Subscription anchorClickGlobal_, anchorClickLocal_;
   std::vector<Subscription> observers_;
   LoopHandle timeout_;
+  WeakPtrFactory<OneShotRing> weak_{this};  // main-thread callbacks (see RingQueue.h); last: dies first
 };
 
 }  // namespace gp

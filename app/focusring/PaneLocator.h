@@ -80,7 +80,6 @@ class PaneLocator {
   // The report at any age.
   std::optional<std::int32_t> anyFocusReport() const;
   TerminalManifest loadManifestNameToPid() const;
-  const std::string& tokenPath() const { return tokenPath_; }
 
   // The editor's accessibility tree ---------------------------------------------
   // The application element of an editor, ready to be asked: its messaging

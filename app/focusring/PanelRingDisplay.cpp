@@ -24,7 +24,7 @@ PanelRingDisplay::PanelRingDisplay(Application& app, WidgetContext& widgets)
     : app_(app), widgets_(widgets), fading_(app), overlays_(app, widgets) {}
 
 PanelRingDisplay::~PanelRingDisplay() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   if (close_) close_->orderOut();
   if (panel_) panel_->orderOut();
 }
@@ -58,9 +58,7 @@ std::shared_ptr<RingView> PanelRingDisplay::makeView(const RingPresentation& rin
                                                              .margin = kMargin,
                                                              .accent = ring.look.accent,
                                                              .style = ring.look.style,
-                                                             .project = ring.project,
-                                                             .task = ring.task,
-                                                             .icon = ring.icon,
+                                                             .caption = ring.caption,
                                                              .drawRing = ring.drawsRing,
                                                              .suppressCaption = !ring.drawsCaption,
                                                              .captionPlace = place});
@@ -81,13 +79,13 @@ void PanelRingDisplay::attachCloseButton(const ScreenRect& ringRect) {
   const Rect frame = closeButtonFrame(ringRect);
   close_ = std::make_shared<RingCloseButtonPanel>(app_, frame, panel_ ? panel_->level() : windowlevel::kFloating);
   auto button = std::make_shared<RingCloseButtonView>(Rect::ofSize(frame.size));
-  button->onClick = [this, alive = std::weak_ptr<bool>(alive_)] {
+  button->onClick = weak_.bind([](PanelRingDisplay& display) {
     // The handler dismisses, which takes this very button away: run it after
     // the click is done with the button.
-    app_.loop().async([this, alive] {
-      if (alive.lock() && onClose_) onClose_();
-    });
-  };
+    display.app_.loop().async(display.weak_.bind([](PanelRingDisplay& d) {
+      if (d.onClose_) d.onClose_();
+    }));
+  });
   close_->setContentView(button);
   close_->setAlphaValue(0);
   close_->orderFrontRegardless();

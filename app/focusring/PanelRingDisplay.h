@@ -17,6 +17,7 @@
 #include "app/focusring/OverlayPanels.h"
 #include "app/focusring/RingCaptionLayout.h"
 #include "app/focusring/RingDisplay.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Geometry.h"
 
 namespace gp {
@@ -56,8 +57,6 @@ class PanelRingDisplay final : public RingDisplay {
   void redrawOverlay(std::int32_t shell, const RingLook& look) override { overlays_.redraw(shell, look); }
   void removeOverlay(std::int32_t shell) override { overlays_.remove(shell); }
   void setOverlayVisible(std::int32_t shell, bool visible) override { overlays_.setVisible(shell, visible); }
-  // The always-on rings' panels.
-  const OverlayPanels& overlayPanels() const { return overlays_; }
 
   // The panels shown now, for tests and pictures.
   RingPanel* ringPanel() const { return panel_.get(); }
@@ -88,7 +87,7 @@ class PanelRingDisplay final : public RingDisplay {
   std::shared_ptr<RingCloseButtonPanel> close_;
   FadingPanels fading_;
   OverlayPanels overlays_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<PanelRingDisplay> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -21,9 +21,7 @@ OneShotRing::Arming OneShotRing::paneArming(const PaneRing& ring, bool strictTok
                 .bundleId = ring.editorBundleId,
                 .strictToken = strictToken,
                 .fromJump = fromJump,
-                .project = ring.project,
-                .task = ring.task,
-                .icon = ring.icon,
+                .caption = ring.caption,
                 .ringEligible = ring.ringEligible,
                 .captionEligible = ring.captionEligible,
                 .rowId = ring.rowId};
@@ -42,9 +40,7 @@ void OneShotRing::highlightWindow(const WindowRing& ring) {
              .status = ring.status,
              .bundleId = ring.bundleId,
              .strictToken = true,
-             .project = ring.project,
-             .task = ring.task,
-             .icon = ring.icon,
+             .caption = ring.caption,
              .ringEligible = ring.ringEligible,
              .captionEligible = ring.captionEligible,
              .padX = ring.pad,
@@ -91,7 +87,7 @@ void OneShotRing::flashInterrupted(const PaneRing& ring) {
 
 void OneShotRing::arm(const Arming& a) {
   const RingWants wants = decideShow(services_.settings, a.status, a.ringEligible,
-                                     a.captionEligible, a.project, a.task);
+                                     a.captionEligible, a.caption);
   if (!wants.any()) return;
   armed_.byJump = a.fromJump;
   armed_.drawsRing = wants.ring;
@@ -112,9 +108,7 @@ void OneShotRing::arm(const Arming& a) {
   const std::int64_t gen = ++generation_;
   armed_.at = services_.wall.now();
   armed_.target = a.target;
-  armed_.project = a.project;
-  armed_.task = a.task;
-  armed_.icon = a.icon;
+  armed_.caption = a.caption;
   armed_.status = a.status;
   armed_.ringEligible = a.ringEligible;
   armed_.appBundleId = a.bundleId;

@@ -27,8 +27,8 @@ AttributedString captionLine(CaptionStyle style, const CaptionContent& c) {
   const TextStyle project = bar ? TextStyle{sys(14, FontWeight::Bold), Color::white(1)}
                                 : TextStyle{sys(12, FontWeight::Semibold), kCaptionProjectColor};
   const TextStyle task = bar ? TextStyle{sys(14), Color::white(0.92)} : TextStyle{sys(12), kCaptionTaskColor};
-  AttributedString s(c.project, project);
-  if (!c.task.empty()) s.append(std::string(bar ? kTitleSeparator : kPillSeparator) + c.task, task);
+  AttributedString s(c.caption.project, project);
+  if (!c.caption.task.empty()) s.append(std::string(bar ? kTitleSeparator : kPillSeparator) + c.caption.task, task);
   return s;
 }
 
@@ -80,8 +80,8 @@ std::shared_ptr<Layer> mark(const Rect& frame, bool dot, const DynamicColor& acc
 
 void addBadge(Layer& into, const CaptionLayout& l, const CaptionContent& c, const AppSettings& settings,
               RingPaints& paints, double scale) {
-  if (!l.badge || !c.icon) return;
-  auto badge = ringBadgeLayer(*c.icon, l.badge->width(), scale, settings, paints);
+  if (!l.badge || !c.caption.icon) return;
+  auto badge = ringBadgeLayer(*c.caption.icon, l.badge->width(), scale, settings, paints);
   badge->setFrame(*l.badge);
   into.addSublayer(badge);
 }
@@ -120,14 +120,14 @@ std::shared_ptr<Layer> segmented(const CaptionLayout& l, const CaptionContent& c
   if (l.right) left->maskedCorners = kCornerMinXMinY | kCornerMinXMaxY;
   paints.paint(left, RingPaints::Slot::Background, c.accent);
   addBadge(*left, l, c, settings, paints, scale);
-  left->addSublayer(textLayer("text", AttributedString(c.project, kSegmentProject), l.text));
+  left->addSublayer(textLayer("text", AttributedString(c.caption.project, kSegmentProject), l.text));
   container->addSublayer(left);
   if (l.right) {
     auto right = plain("segRight", *l.right);
     right->backgroundColor = Color::white(0.14);
     right->cornerRadius = 8;
     right->maskedCorners = kCornerMaxXMinY | kCornerMaxXMaxY;
-    right->addSublayer(textLayer("taskText", AttributedString(c.task, kSegmentTask), *l.taskText));
+    right->addSublayer(textLayer("taskText", AttributedString(c.caption.task, kSegmentTask), *l.taskText));
     container->addSublayer(right);
   }
   return container;
@@ -158,8 +158,8 @@ CaptionMeasures measureCaption(CaptionStyle style, const CaptionContent& content
   // A line is as tall as its text needs: a Chinese title falls back to a
   // face with a taller line than the caption's own font.
   if (style == CaptionStyle::segmented) {
-    const Size project = measureText(AttributedString(content.project, kSegmentProject)).size;
-    const Size task = measureText(AttributedString(content.task, kSegmentTask)).size;
+    const Size project = measureText(AttributedString(content.caption.project, kSegmentProject)).size;
+    const Size task = measureText(AttributedString(content.caption.task, kSegmentTask)).size;
     m.project = project.width;
     m.task = task.width;
     m.line12 = std::max({m.line12, project.height, task.height});
@@ -178,7 +178,7 @@ void addCaptionLayers(Layer& root, const Rect& bounds, double margin, CaptionSty
                       double scale) {
   if (style == CaptionStyle::hidden) return;
   const auto layout =
-      layoutCaption(style, bounds, margin, content.icon.has_value(), !content.task.empty(),
+      layoutCaption(style, bounds, margin, content.caption.icon.has_value(), !content.caption.task.empty(),
                     measureCaption(style, content), content.place);
   if (!layout) return;
   switch (layout->style) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/model/BadgeMode.h"
+#include "app/focusring/RingCaption.h"
 #include "app/focusring/RingCaptionLayout.h"
 #include "app/focusring/RingPaints.h"
 
@@ -17,9 +17,7 @@ namespace gp {
 class Layer;
 
 struct CaptionContent {
-  std::string project;
-  std::string task;
-  std::optional<BadgeMode> icon;
+  RingCaption caption;
   DynamicColor accent;
   CaptionPlace place = CaptionPlace::above;
 };

@@ -10,7 +10,7 @@
 
 #include "app/settings/SessionStatus.h"
 
-#include "app/core/model/BadgeMode.h"
+#include "app/focusring/RingCaption.h"
 #include "app/focusring/RingLook.h"
 #include "platform/system/ScreenGeometry.h"
 
@@ -25,9 +25,7 @@ struct RingPresentation {
   RingLook look;
   bool drawsRing = true;      // the animated ring
   bool drawsCaption = false;  // the caption, when captions are on and a text is set
-  std::string project;
-  std::string task;
-  std::optional<BadgeMode> icon;
+  RingCaption caption;
   SessionStatus status = SessionStatus::needs;  // the status the ring was armed for
   // The window the ring stays directly above; 0 for none (the ring floats).
   std::uint32_t anchorWindowNumber = 0;

@@ -3,7 +3,6 @@
 #include "app/focusring/OneShotRing.h"
 
 #include "platform/foundation/MainLoop.h"
-#include "platform/foundation/WeakCallback.h"
 #include "platform/system/Screens.h"
 #include "platform/system/Workspace.h"
 #include "platform/ui/EventMonitors.h"
@@ -22,19 +21,16 @@ void OneShotRing::armDismissListeners() {
   // A ring with a caption goes only by its timeout, its close button, a new
   // arming, the live caption or the follow loop.
   if (armed_.drawsCaption) return;
-  auto weak = self_;
   localMonitor_ = services_.monitors.addLocalMonitor(
-      kDismissEvents, [weak](const Event& e) -> std::optional<Event> {
-        if (auto ring = weak.lock()) ring->dismissOnEvent(e);
+      kDismissEvents, [weak = weak_.weakPtr()](const Event& e) -> std::optional<Event> {
+        if (weak) weak->dismissOnEvent(e);
         return e;
       });
   globalMonitor_ = services_.monitors.addGlobalMonitor(
-      kDismissEvents, weakCallback(weak, [](OneShotRing& ring, const Event& e) {
-        ring.dismissOnEvent(e);
-      }));
+      kDismissEvents, weak_.bind([](OneShotRing& ring, const Event& e) { ring.dismissOnEvent(e); }));
   observers_.push_back(services_.workspace.observe(
       WorkspaceNotification::Kind::DidActivateApplication,
-      weakCallback(weak, [](OneShotRing& ring, const WorkspaceNotification& n) {
+      weak_.bind([](OneShotRing& ring, const WorkspaceNotification& n) {
         const std::string id = n.application ? n.application->bundleIdentifier : std::string();
         if (!id.empty() && (id == ring.services_.ownBundleId || id == ring.armed_.appBundleId)) {
           return;
@@ -63,21 +59,16 @@ void OneShotRing::reassertAnchor() {
 void OneShotRing::reassertBurst() {
   if (shown_.anchorWindowNumber == 0 || !display_.isShown()) return;
   for (double delay : kBurstDelays) {
-    services_.loop.after(delay, weakCallback(self_, [](OneShotRing& ring) {
-                           ring.reassertAnchor();
-                         }));
+    services_.loop.after(delay, weak_.bind([](OneShotRing& ring) { ring.reassertAnchor(); }));
   }
 }
 
 void OneShotRing::armAnchorReassert() {
-  auto weak = self_;
   anchorClickGlobal_ = services_.monitors.addGlobalMonitor(
-      kReorderEvents, weakCallback(weak, [](OneShotRing& ring, const Event&) {
-        ring.reassertBurst();
-      }));
+      kReorderEvents, weak_.bind([](OneShotRing& ring, const Event&) { ring.reassertBurst(); }));
   anchorClickLocal_ = services_.monitors.addLocalMonitor(
-      kReorderEvents, [weak](const Event& e) -> std::optional<Event> {
-        if (auto ring = weak.lock()) ring->reassertBurst();
+      kReorderEvents, [weak = weak_.weakPtr()](const Event& e) -> std::optional<Event> {
+        if (weak) weak->reassertBurst();
         return e;
       });
 }

@@ -25,15 +25,10 @@ void OneShotRing::refreshLiveCaption(const std::vector<SessionRow>& rows) {
     return;
   }
   const RingLook look = ringLook(settings, row->status);
-  const BadgeMode icon = row->badgeMode(settings);
-  if (row->status == shown_.status && look.accent == shown_.look.accent && row->folder == armed_.project &&
-      row->taskTitle == armed_.task && armed_.icon && *armed_.icon == icon) {
-    return;
-  }
+  RingCaption caption = RingCaption::of(*row, settings);
+  if (row->status == shown_.status && look.accent == shown_.look.accent && caption == armed_.caption) return;
   armed_.status = row->status;
-  armed_.project = row->folder;
-  armed_.task = row->taskTitle;
-  armed_.icon = icon;
+  armed_.caption = std::move(caption);
   armed_.drawsRing = armed_.ringEligible && look.style != AppSettings::RingStyle::off;
   shown_.status = row->status;
   shown_.look = look;

@@ -7,7 +7,6 @@
 #include "app/focusring/SystemWatch.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
-#include "platform/foundation/WeakCallback.h"
 
 namespace gp {
 
@@ -33,12 +32,10 @@ RingPresentation OneShotRing::presentation(const ScreenRect& ringRect, const Rin
       .look = look,
       .drawsRing = armed_.drawsRing,
       .drawsCaption = armed_.drawsCaption,
-      .project = armed_.project,
-      .task = armed_.task,
-      .icon = armed_.icon,
+      .caption = armed_.caption,
       .status = armed_.status,
       .anchorWindowNumber = shown_.anchorWindowNumber,
-      .closeButton = armed_.drawsCaption && RingView::hasTitlebar(services_.settings, armed_.project, armed_.task)};
+      .closeButton = armed_.drawsCaption && RingView::hasTitlebar(services_.settings, armed_.caption)};
 }
 
 void OneShotRing::show(const ScreenRect& target, const RingLook& look) {
@@ -56,12 +53,11 @@ void OneShotRing::show(const ScreenRect& target, const RingLook& look) {
   watch_.ensure();
   // On the next turn the panels are pinned to the Space shown then and fade
   // in, unless something hides the ring already.
-  services_.loop.async([weak = self_, gen = generation_] {
-    auto ring = weak.lock();
-    if (!ring || ring->generation_ != gen || !ring->display_.isShown()) return;
-    ring->display_.settle(!ring->watch_.parked() && !ring->shown_.targetOffScreen);
-    ring->reassertAnchor();
-  });
+  services_.loop.async(weak_.bind([gen = generation_](OneShotRing& ring) {
+    if (ring.generation_ != gen || !ring.display_.isShown()) return;
+    ring.display_.settle(!ring.watch_.parked() && !ring.shown_.targetOffScreen);
+    ring.reassertAnchor();
+  }));
   armTimeout(look);
 }
 
@@ -70,8 +66,7 @@ void OneShotRing::armTimeout(const RingLook& look) {
   const std::optional<double> seconds = ringTimeout(services_.settings, armed_.drawsCaption, look.style);
   if (!seconds || *seconds <= 0) return;
   timeout_ = services_.loop.addTimer(
-      *seconds, false, weakCallback(self_, [](OneShotRing& ring) { ring.dismiss(); }),
-      LoopMode::Common);
+      *seconds, false, weak_.bind([](OneShotRing& ring) { ring.dismiss(); }), LoopMode::Common);
 }
 
 }  // namespace gp

@@ -3,6 +3,12 @@
 // its owner weakly until it runs (work for a ring gone by then is dropped),
 // holds it while it runs, and lets it go on the main thread, where the ring
 // belongs. The main thread never waits on the queue.
+//
+// So the ring's parts are shared for real, across threads: what the queue
+// runs, and what it posts back to the main thread, holds a part through its
+// std::weak_ptr (`self_`). Callbacks made and run on the main thread alone
+// (monitors, observers, timers) hold it through the part's WeakPtrFactory,
+// which is checked on that thread only.
 #include <functional>
 #include <memory>
 #include <utility>

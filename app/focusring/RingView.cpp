@@ -14,7 +14,7 @@ constexpr double kMinGlyphScale = 2;
 }  // namespace
 
 RingView::RingView(WidgetContext& ctx, const Setup& setup)
-    : View(setup.frame), lifetime_(ringlayers::lifetime(setup.style, setup.persistent)), icon_(setup.icon) {
+    : View(setup.frame), lifetime_(ringlayers::lifetime(setup.style, setup.persistent)), icon_(setup.caption.icon) {
   layer()->name = "ringView";
   const Rect b = Rect::ofSize(setup.frame.size);
   const double now = ctx.mediaNow();
@@ -22,18 +22,18 @@ RingView::RingView(WidgetContext& ctx, const Setup& setup)
   if (setup.persistent) ringlayers::addSteadyBase(root, b, setup.margin, setup.style, setup.accent, paints_, now);
   if (setup.drawRing) ringlayers::addStyle(root, b, setup.margin, setup.style, setup.accent, paints_, now);
   const AppSettings& settings = ctx.settings();
-  if (!setup.suppressCaption && settings.captionEnabled() && (!setup.project.empty() || !setup.task.empty())) {
+  if (!setup.suppressCaption && settings.captionEnabled() && setup.caption.hasText()) {
     addCaptionLayers(root, b, setup.margin, settings.captionStyle(),
-                     CaptionContent{setup.project, setup.task, setup.icon, setup.accent, setup.captionPlace}, settings, paints_,
+                     CaptionContent{setup.caption, setup.accent, setup.captionPlace}, settings, paints_,
                      std::max(kMinGlyphScale, ctx.largestScreenScale()));
   }
 }
 
 double RingView::lifetimeFor(RingStyle style) { return ringlayers::lifetime(style, false); }
 
-bool RingView::hasTitlebar(const AppSettings& settings, const std::string& project, const std::string& task) {
+bool RingView::hasTitlebar(const AppSettings& settings, const RingCaption& caption) {
   return settings.captionEnabled() && settings.captionStyle() == AppSettings::CaptionStyle::titlebar &&
-         (!project.empty() || !task.empty());
+         caption.hasText();
 }
 
 void RingView::updateLayer() { paints_.apply(effectiveAppearance()); }

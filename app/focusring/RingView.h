@@ -21,7 +21,7 @@
 //       .margin = 24,                       // the toasts' tile ring uses 14
 //       .accent = Status::accent(status, ctx.settings()),
 //       .style = ctx.settings().ringStyle(status),
-//       .project = "glimmerpod", .task = "Fix the ring", .icon = mode});
+//       .caption = {"glimmerpod", "Fix the ring", mode}});
 //   window->setContentView(ring);
 //   ... take it away after ring->lifetime() seconds.
 //
@@ -30,7 +30,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/model/BadgeMode.h"
+#include "app/focusring/RingCaption.h"
 #include "app/focusring/RingCaptionLayout.h"
 #include "app/focusring/RingPaints.h"
 #include "app/settings/AppSettings.h"
@@ -57,9 +57,7 @@ class RingView final : public View {
     bool persistent = false;
     // The caption, shown when captions are on (the caption style is not
     // hidden) and either text is set.
-    std::string project;
-    std::string task;
-    std::optional<BadgeMode> icon;
+    RingCaption caption;
     bool drawRing = true;          // false: the caption alone
     bool suppressCaption = false;  // true: the ring alone
     // Where a pill caption goes: above the ring unless the screen ends there.
@@ -85,7 +83,7 @@ class RingView final : public View {
   static double lifetimeFor(RingStyle style);
   // Whether a caption with these texts gets the title bar, and so a ring
   // shown with it a close button.
-  static bool hasTitlebar(const AppSettings& settings, const std::string& project, const std::string& task);
+  static bool hasTitlebar(const AppSettings& settings, const RingCaption& caption);
 
   void updateLayer() override;
 

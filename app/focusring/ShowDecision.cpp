@@ -5,10 +5,10 @@
 namespace gp {
 
 RingWants decideShow(const AppSettings& settings, SessionStatus status, bool ringEligible,
-                     bool captionEligible, std::string_view project, std::string_view task) {
+                     bool captionEligible, const RingCaption& caption) {
   RingWants wants;
   wants.ring = ringEligible && settings.ringStyle(status) != AppSettings::RingStyle::off;
-  wants.caption = captionEligible && settings.captionEnabled() && (!project.empty() || !task.empty());
+  wants.caption = captionEligible && settings.captionEnabled() && caption.hasText();
   return wants;
 }
 

@@ -6,6 +6,7 @@
 // already shown stays. Main thread (reads the settings).
 #include <string_view>
 
+#include "app/focusring/RingCaption.h"
 #include "app/settings/SessionStatus.h"
 
 namespace gp {
@@ -21,6 +22,6 @@ struct RingWants {
 };
 
 RingWants decideShow(const AppSettings& settings, SessionStatus status, bool ringEligible,
-                     bool captionEligible, std::string_view project, std::string_view task);
+                     bool captionEligible, const RingCaption& caption);
 
 }  // namespace gp

@@ -2,7 +2,6 @@
 
 #include "app/focusring/RingQueue.h"
 #include "platform/foundation/MainLoop.h"
-#include "platform/foundation/WeakCallback.h"
 #include "platform/system/Screens.h"
 #include "platform/system/WindowList.h"
 
@@ -20,7 +19,7 @@ void SystemWatch::bind(std::weak_ptr<SystemWatch> self, Hooks hooks) {
 
 void SystemWatch::ensure() {
   if (timer_.isValid()) return;
-  timer_ = services_.loop.addTimer(kWatchPeriod, true, weakCallback(self_, [](SystemWatch& w) { w.tick(); }),
+  timer_ = services_.loop.addTimer(kWatchPeriod, true, weak_.bind([](SystemWatch& w) { w.tick(); }),
                                    LoopMode::Common);
 }
 

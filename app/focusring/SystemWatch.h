@@ -13,6 +13,7 @@
 #include "app/focusring/RingServices.h"
 #include "app/focusring/SystemScan.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -59,6 +60,7 @@ class SystemWatch {
   Hooks hooks_;
   LoopHandle timer_;
   bool parked_ = false;
+  WeakPtrFactory<SystemWatch> weak_{this};  // main-thread callbacks (see RingQueue.h); last: dies first
 };
 
 }  // namespace gp

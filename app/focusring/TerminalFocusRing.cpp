@@ -3,7 +3,6 @@
 #include "app/focusring/TerminalFocusRing.h"
 
 #include "platform/foundation/TaskQueue.h"
-#include "platform/foundation/WeakCallback.h"
 
 namespace gp {
 
@@ -12,7 +11,7 @@ std::shared_ptr<TerminalFocusRing> TerminalFocusRing::create(Services services,
                                                              std::shared_ptr<const RingWindows> windows) {
   auto ring = std::shared_ptr<TerminalFocusRing>(
       new TerminalFocusRing(std::move(services), std::move(display), std::move(windows)));
-  // Each part's handle keeps the whole service alive while its work runs.
+  // Each part's handle keeps the whole service alive while its queue work runs.
   ring->oneShot_.bind(std::shared_ptr<OneShotRing>(ring, &ring->oneShot_));
   ring->alwaysOn_.bind(std::shared_ptr<AlwaysOnRings>(ring, &ring->alwaysOn_));
   TerminalFocusRing* self = ring.get();
@@ -24,8 +23,7 @@ std::shared_ptr<TerminalFocusRing> TerminalFocusRing::create(Services services,
                         },
                         .hasOverlays = [self] { return !self->alwaysOn_.empty(); },
                         .scanned = [self](const SystemScan& scan) { self->applySystemScan(scan); }});
-  ring->display_->setCloseHandler(weakCallback(std::weak_ptr<TerminalFocusRing>(ring),
-                                               [](TerminalFocusRing& r) { r.dismiss(); }));
+  ring->display_->setCloseHandler(ring->weak_.bind([](TerminalFocusRing& r) { r.dismiss(); }));
   return ring;
 }
 

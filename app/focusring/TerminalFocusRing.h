@@ -28,6 +28,7 @@
 #include "app/focusring/RingServices.h"
 #include "app/focusring/RingWindows.h"
 #include "app/focusring/SystemWatch.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -125,6 +126,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   SystemWatch watch_;
   AlwaysOnRings alwaysOn_;
   OneShotRing oneShot_;
+  WeakPtrFactory<TerminalFocusRing> weak_{this};  // main-thread callbacks (see RingQueue.h); last: dies first
 };
 
 }  // namespace gp

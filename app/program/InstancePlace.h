@@ -1,11 +1,11 @@
 #pragma once
-// Where the one-copy-per-user lock and socket live. Not in the data folder:
-// deleting or replacing that folder (the status hook makes it again) would
-// leave the running copy's lock behind in the old folder, and the next start
-// would run as a second copy. The session's runtime folder
-// ($XDG_RUNTIME_DIR/glimmerpod) when there is one, else a folder in the
-// user's cache folder; each copy of one user started from the same
-// environment finds the same place.
+// Where the one-copy-per-user lock lives, and the folder beside it for the
+// app's own runtime files. The lock is a socket name in the abstract
+// namespace (InstanceLock), made from the folder's path: nothing on disk, so
+// deleting or emptying the folder (or the data folder) cannot undo it while
+// the copy runs. The session's runtime folder ($XDG_RUNTIME_DIR/glimmerpod)
+// when there is one, else a folder in the user's cache folder; each copy of
+// one user started from the same environment finds the same place.
 #include <string>
 
 namespace gp {
@@ -20,6 +20,12 @@ struct InstancePlace {
   std::string root;
 
   static InstancePlace forUser(const Environment& environment, const std::string& home);
+
+  // The lock's name: the folder's path, or a digest of it where the path is
+  // longer than a name may be.
+  std::string lockName() const;
+  // Where a later start talks to the running copy (the lock's socket).
+  std::string socketAddress() const;
 };
 
 }  // namespace gp

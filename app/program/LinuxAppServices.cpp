@@ -17,15 +17,11 @@ LinuxAppServices::LinuxAppServices() : home_(files::homeDir()) {
   } else {
     problems_.push_back("file events: " + events.error().message);
   }
-
-  desktop_ = startLinuxDesktop(environment_, &clock_.media());
-  if (desktop_.problem) problems_.push_back("scene: " + *desktop_.problem);
-  desktopServices_ = makeSimulatedServices(desktop_.desktop, loop_);
 }
 
 LinuxAppServices::~LinuxAppServices() = default;
 
-AppServices LinuxAppServices::services() {
+AppServices LinuxAppServices::services(const DesktopServices& desktop) {
   return AppServices{loop_,
                      clock_.wall(),
                      clock_.media(),
@@ -35,7 +31,7 @@ AppServices LinuxAppServices::services() {
                      processes_,
                      fileEvents_.get(),
                      InotifyDirectoryWatcher::factory(),
-                     desktopServices_,
+                     desktop,
                      environment_,
                      log_,
                      home_,

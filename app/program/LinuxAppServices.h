@@ -2,16 +2,14 @@
 // The app's services on Linux, built once by the program's entry: the real
 // run loop and clocks, a thread per serial queue, user defaults in JSON
 // files under the XDG config folder, /proc for processes, inotify for file
-// events, the system log, and the simulated desktop for what Linux has no
-// equivalent of (empty, or the scene that GLIMMERPOD_SCENE names), with the
-// application object that our windows belong to on that desktop's window
-// server. The thread that builds it is the main thread.
+// events and the system log; the desktop's services come from the desktop
+// integration the program starts. The thread that builds it is the main
+// thread.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/core/AppServices.h"
-#include "platform/desktop/LinuxDesktop.h"
 #include "platform/foundation/JsonFileDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -31,9 +29,8 @@ class LinuxAppServices {
   LinuxAppServices(const LinuxAppServices&) = delete;
   LinuxAppServices& operator=(const LinuxAppServices&) = delete;
 
-  AppServices services();
-  // The screens of a real display instead of the simulated desktop's.
-  void useScreens(std::shared_ptr<Screens> screens) { desktopServices_.screens = std::move(screens); }
+  // Every service, with the desktop's from its integration.
+  AppServices services(const DesktopServices& desktop);
 
   RunLoop& loop() { return loop_; }
   SystemLog& log() { return log_; }
@@ -43,13 +40,9 @@ class LinuxAppServices {
   const WallClock& wallClock() const { return clock_.wall(); }
   const MediaClock& mediaClock() const { return clock_.media(); }
   const std::string& home() const { return home_; }
-  // The simulated desktop behind the services Linux lacks.
-  const std::shared_ptr<SimulatedDesktop>& simulatedDesktop() const { return desktop_.desktop; }
   const ProcessTable& processes() const { return processes_; }
-  // The desktop services the app will get; a real desktop replaces some.
-  DesktopServices& desktopServices() { return desktopServices_; }
-  // What went wrong while building, one line each, for the log: the scene,
-  // the defaults file, the file-event stream.
+  // What went wrong while building, one line each, for the log: the
+  // defaults file, the file-event stream.
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
@@ -63,8 +56,6 @@ class LinuxAppServices {
   NotificationCenter notifications_{loop_};
   ProcTable processes_;
   std::unique_ptr<InotifyFileEvents> fileEvents_;
-  LinuxDesktop desktop_;
-  DesktopServices desktopServices_;
   std::vector<std::string> problems_;
 };
 

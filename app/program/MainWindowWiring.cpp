@@ -18,7 +18,8 @@ MainWindowFactory makeMainWindowFactory(MainWindowWiring wiring) {
     };
     panes.settings = w.settings;
     return std::make_unique<MainWindowController>(
-        MainWindowController::Parts{w.widgets, w.app, model, w.history, std::move(panes), w.calendar, w.home, w.lists});
+        MainWindowController::Parts{w.widgets, w.app, model, w.history, std::move(panes), w.calendar, w.home, w.lists,
+                                    w.giveBackMemory});
   };
 }
 

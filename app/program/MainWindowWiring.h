@@ -34,7 +34,8 @@ struct MainWindowWiring {
   // The picker and beep the Sessions tab's list shares with the popover's.
   SessionListLinks lists = {};
   // Where the Stats tab reads the log (none: on the main thread), and what
-  // gives the freed pages back after it closes.
+  // gives the freed pages back after it closes, and after the window opens
+  // or changes tab.
   QueueFactory* queues = nullptr;
   std::function<void()> giveBackMemory = {};
 };

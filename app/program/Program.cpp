@@ -11,10 +11,12 @@
 #include "app/core/discovery/DiscoveryPaths.h"
 #include "app/focusring/FocusRingLink.h"
 #include "app/focusring/RingDisplay.h"
-#include "app/program/AppDesktop.h"
+#include "app/desktops/IntegrationChoice.h"
+#include "app/desktops/IntegrationContext.h"
+#include "app/desktops/Integrations.h"
 #include "app/program/AttentionWiring.h"
-#include "app/program/DesktopChoice.h"
 #include "app/program/FocusRingWiring.h"
+#include "app/program/InstancePlace.h"
 #include "app/program/LinuxAppServices.h"
 #include "app/program/MainWindowWiring.h"
 #include "app/program/ProgramDelegate.h"
@@ -45,18 +47,36 @@ constexpr double kStopSeconds = 0.9;
 
 int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals& signals) {
   const DiscoveryPaths paths = DiscoveryPaths::underHome(platform.home());
-  // The desktop: the display's windows and tray when one is reachable.
-  AppDesktop desktop(platform, chooseDesktop(platform.environment()));
+  // The process's one session-bus connection, made when a desktop first
+  // speaks on the bus; it outlives the desktop.
+  SessionBusLink bus(platform.loop(), platform.environment().get("DBUS_SESSION_BUS_ADDRESS").value_or(""));
+  IntegrationContext context{platform.loop(),
+                             platform.mediaClock(),
+                             platform.environment(),
+                             platform.log(),
+                             platform.processes(),
+                             platform.home(),
+                             InstancePlace::forUser(platform.environment(), platform.home()).folder,
+                             [&platform] { platform.loop().stop(); },
+                             bus};
+  // The desktop: the first integration that starts, by name.
+  std::vector<std::string> refusals;
+  std::unique_ptr<DesktopIntegration> desktop =
+      startDesktopIntegration(context, integrationCandidates(platform.environment()), refusals);
+  // What the user sees first (no tray icon, …), then how the desktop was chosen.
+  for (const std::string& note : desktop->notes()) platform.log().log("GP app:", note);
+  for (const std::string& refusal : refusals) platform.log().log("GP app:", "desktop " + refusal);
+  platform.log().log("GP app:", std::string("desktop: ") + desktop->name());
+  const DesktopCapabilities& capabilities = desktop->capabilities();
   // Frames reuse their buffers only where windows are drawn; headless, the
   // allocator gives freed memory back as usual.
-  if (desktop.showsWindows()) keepFrameBuffersInHeap();
-  for (const std::string& note : desktop.notes()) platform.log().log("GP app:", note);
-  Application& application = desktop.application();
+  if (capabilities.showsWindows) keepFrameBuffersInHeap();
+  Application& application = desktop->application();
   // The largest logo shown is 34 points: 64 at twice the pixels stays sharp
   // up to 3.7 times, at a quarter of the memory of the 128-point default.
   application.setApplicationIconImage(appIconImage(64));
   // Headless, no window is seen: its animations only land where they end.
-  application.setShowsAnimationFrames(desktop.showsWindows());
+  application.setShowsAnimationFrames(capabilities.showsWindows);
   ProgramDelegate delegate(platform.loop());
   application.setDelegate(&delegate);
 
@@ -74,13 +94,16 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
   // events while the tab shows (the scans keep only the live terminals').
   EventsLog statsLog;
   WidgetContext widgets(settings, platform.wallClock(), application);
-  AppServices services = platform.services();
+  AppServices services = platform.services(desktop->services());
   // Until the attention floor attaches its jumps, clicks on rows are logged.
   BasicShellActions basicActions(application, *services.desktop.spaces, platform.log());
   JumpShellActions actions(basicActions);
   // The toasts, their tiles ringed by the focus ring's ring view.
   auto toasts = std::make_shared<ToastManager>(ToastManager::Parts{
       application, widgets, makeToastTileRings(widgets), {}, &platform.log(), giveBackFreeHeap});
+  // The actions' system-wide keys: the controller binds them at launch, a
+  // later start of the app fires them.
+  GlobalHotKeyCenter hotKeyCenter(*services.desktop.hotKeys);
   // Made once the controller exists; every change of a combination after
   // the launch goes through it.
   std::unique_ptr<GlobalHotKeys> hotKeys;
@@ -120,11 +143,11 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
   // The focus ring: its panels on the desktop; headless, what it would show goes to the log.
   std::shared_ptr<TerminalFocusRing> ring;
   wiring.focusRing = [&](const FocusRingLinks& links) -> std::unique_ptr<FocusRingService> {
-    std::shared_ptr<RingDisplay> display = desktop.makeRingDisplay(widgets, platform.log());
+    std::shared_ptr<RingDisplay> display = desktop->makeRingDisplay(widgets, platform.log());
     // On a display, a terminal's window is found from the window list: its
     // terminals have no accessibility tree.
     std::shared_ptr<const RingWindows> windows;
-    if (desktop.usesDisplayServices()) windows = makeWindowListRingWindows(services);
+    if (capabilities.realWindowList) windows = makeWindowListRingWindows(services);
     ring = makeFocusRing(services, settings, application.monitors(), links.dataDir, std::move(display),
                              std::move(windows));
     return std::make_unique<FocusRingLink>(ring);
@@ -135,17 +158,18 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
     return makeAttention(links, AttentionEnvironment{services, settings, actions, toasts, ring});
   };
   wiring.history = history;
+  wiring.hotKeys = &hotKeyCenter;
   // Alerts show in alert windows on a display; headless, and on the simulated
   // desktop where nobody could answer them, they go to the log. The hot keys
   // report a refused combination through the same presenter.
-  std::shared_ptr<AlertPresenter> alerts = desktop.makeAlerts(platform.log());
+  std::shared_ptr<AlertPresenter> alerts = desktop->makeAlerts(platform.log());
   wiring.alerts = alerts;
-  wiring.openMainWindowAtLaunch = desktop.showsWindows();
+  wiring.openMainWindowAtLaunch = capabilities.showsWindows;
   controller = AppController::create(services, settings, std::move(wiring));
   delegate.setController(controller);
   // The start-up sequence binds both actions.
   hotKeys = std::make_unique<GlobalHotKeys>(
-      GlobalHotKeys::Parts{controller->hotKeys(), platform.defaults(), settings, *alerts, platform.log(),
+      GlobalHotKeys::Parts{hotKeyCenter, platform.defaults(), settings, *alerts, platform.log(),
                                services.desktop.keyNames.get()});
   controller->applicationDidFinishLaunching();
   hotKeys->logLaunchRefusals();
@@ -154,7 +178,7 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
   // would; one with `--hotkey` runs that action, as its key would.
   instance.listen(
       platform.loop(), platform.mediaClock(), [&application] { application.reopen(); },
-      [&controller](HotKeyAction action) { controller->hotKeys().fire(action); });
+      [&hotKeyCenter](HotKeyAction action) { hotKeyCenter.fire(action); });
 
   LoopHandle stopSource = signals.watch(platform.loop(), [&application, &controller] {
     controller->stopScans();

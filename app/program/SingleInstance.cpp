@@ -1,15 +1,14 @@
 #include "app/program/SingleInstance.h"
 
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Files.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/system/InstanceChannel.h"
 
 namespace gp {
 
 SingleInstance::SingleInstance(const InstancePlace& place, SystemLog& log)
-    : log_(log), socketPath_(files::joinPath(place.folder, "instance.sock")) {
-  auto lock = InstanceLock::tryAcquire(place.folder, place.root);
+    : log_(log), socketPath_(place.socketAddress()) {
+  auto lock = InstanceLock::tryAcquire(place.lockName());
   if (lock) {
     lock_.emplace(std::move(*lock));
   } else {
@@ -42,7 +41,7 @@ void SingleInstance::listen(MainLoop& loop, const MediaClock& clock, std::functi
                             std::function<void(HotKeyAction)> onHotKey) {
   if (!lock_ || !lock_->acquired()) return;
   auto listener = InstanceListener::listen(
-      loop, socketPath_,
+      loop, *lock_,
       [this, &clock, onReopen = std::move(onReopen), onHotKey = std::move(onHotKey)](const std::string& message) {
         if (message == kReopen) {
           noteReopen(clock.now());

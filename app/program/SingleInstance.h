@@ -1,6 +1,7 @@
 #pragma once
-// One copy of the app per user. The first start takes the lock in its
-// private place (InstancePlace, outside the data folder) and listens there; a
+// One copy of the app per user. The first start takes the lock named after
+// its place (InstancePlace, a socket name with nothing on disk) and listens
+// on it; a
 // later start finds the lock taken, asks the running copy to open again
 // (which shows its main window on Sessions) or to run a hot key's action
 // (`glimmerpod --hotkey <word>`, which a desktop's own keybindings start) and
@@ -58,7 +59,7 @@ class SingleInstance {
   SystemLog& log_;
   std::string socketPath_;
   std::optional<InstanceLock> lock_;
-  std::unique_ptr<InstanceListener> listener_;
+  std::unique_ptr<InstanceListener> listener_;  // before lock_ goes: it listens on the lock's socket
   std::optional<double> lastReopenLine_;
   std::uint64_t unloggedReopens_ = 0;
 };

@@ -99,9 +99,6 @@ struct Theme {
   static FontWeight sectionTitleWeight(const AppSettings& s) {
     return current(s).weights.sectionTitle;
   }
-  static SurfaceStyle surfaceStyle(const AppSettings& s) {
-    return current(s).surface;
-  }
   static ThemeMaterial material(const AppSettings& s) {
     return current(s).material;
   }

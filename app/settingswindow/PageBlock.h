@@ -18,7 +18,6 @@ class PageBlock : public View {
   // Its natural width (headers keep theirs); none spans the column.
   virtual std::optional<double> naturalWidth() const { return std::nullopt; }
 
-  bool responds() const { return responds_; }
   void setResponds(bool on) { responds_ = on; }
 
   View* hitTest(Point pointInSuperview) override { return responds_ ? View::hitTest(pointInSuperview) : nullptr; }

@@ -57,9 +57,7 @@ double RingPreviewStrip::play(SessionStatus status, AppSettings::RingStyle style
                            .accent = Status::accent(status, s),
                            .style = style,
                            .persistent = false,
-                           .project = "Glimmerpod",
-                           .task = L(s, "跳转标签预览", "caption preview"),
-                           .icon = BadgeMode::of(BadgeMode::Kind::vscode),
+                           .caption = {"Glimmerpod", L(s, "跳转标签预览", "caption preview"), BadgeMode::of(BadgeMode::Kind::vscode)},
                            .drawRing = true,
                            .suppressCaption = false});
   ring_->layer()->name = "previewRing";

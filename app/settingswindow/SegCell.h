@@ -29,7 +29,6 @@ class SegCell : public Control {
   std::function<void()> onClick;
   Label& label() const { return *label_; }
   View* thumb() const { return thumb_.get(); }
-  bool isFilled() const { return filled_; }
   bool isSelected() const { return selected_; }
   void paint(bool selected);
 

@@ -88,4 +88,11 @@ void SettingsRow::layout() {
   }
 }
 
+void SettingsRow::showProblem(std::string text) {
+  note_->setText(std::move(text));
+  note_->setTextColor(colors::kOrange);
+  setNeedsLayout();
+  if (View* page = superview()) page->setNeedsLayout();
+}
+
 }  // namespace gp

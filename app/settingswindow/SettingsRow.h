@@ -50,6 +50,10 @@ class SettingsRow : public PageBlock {
     return static_cast<T&>(*shape_.controls.at(index).view);
   }
 
+  // Shows `text` in the note's place, in the warning colour (a sound that
+  // cannot play says why there); the row grows if it must.
+  void showProblem(std::string text);
+
   double heightForWidth(double width) const override;
   void layout() override;
 

@@ -1,6 +1,7 @@
 #include "app/settingswindow/SettingsRowFactory.h"
 
 #include "app/attention/HotKeyActionText.h"
+#include "app/settings/Localization.h"
 #include "app/settings/Theme.h"
 #include "app/settingswindow/RowChoices.h"
 #include "platform/system/Sounds.h"
@@ -13,9 +14,13 @@
 namespace gp {
 namespace {
 
-// Plays a sound; one that cannot be played stays silent.
-void playSound(Sounds* sounds, const std::string& name, double volume) {
-  if (sounds) (void)sounds->play(name, static_cast<float>(volume));
+// Plays a sound; one that cannot be played says why in the row that asked.
+void playSound(Sounds* sounds, const std::string& name, double volume, const std::weak_ptr<SettingsRow>& row,
+               const AppSettings& s) {
+  if (!sounds) return;
+  auto played = sounds->play(name, static_cast<float>(volume));
+  if (played.ok()) return;
+  if (auto shown = row.lock()) shown->showProblem(L(s, "无法播放：", "Cannot play: ") + played.error().message);
 }
 
 std::shared_ptr<Switch> makeSwitch(bool isOn, std::function<void(bool)> onChange) {
@@ -72,16 +77,18 @@ std::shared_ptr<SettingsRow> SettingsRowFactory::soundRow(const std::string& id,
   popup->addSeparator();
   popup->addItems(choices::soundNames());
   popup->selectItem(std::string_view(choices::soundTitle(current, s)));
-  popup->setAction([&s, sounds = services_.sounds, onChange = std::move(onChange)](Control& c) {
+  SettingsRow::Shape shape;
+  shape.controls.push_back({popup, kPopUpWidth});
+  auto row = named(id, std::make_shared<SettingsRow>(ctx_, std::move(title), std::move(note), std::move(shape)));
+  std::weak_ptr<SettingsRow> weakRow = row;
+  popup->setAction([&s, weakRow, sounds = services_.sounds, onChange = std::move(onChange)](Control& c) {
     auto& p = static_cast<PopUpButton&>(c);
     if (!p.selectedItem()) return;
     const std::string value = choices::soundForTitle(p.titleOfSelectedItem(), s);
     onChange(value);
-    if (value != AppSettings::soundOff) playSound(sounds, value, s.soundVolume());
+    if (value != AppSettings::soundOff) playSound(sounds, value, s.soundVolume(), weakRow, s);
   });
-  SettingsRow::Shape shape;
-  shape.controls.push_back({popup, kPopUpWidth});
-  return named(id, std::make_shared<SettingsRow>(ctx_, std::move(title), std::move(note), std::move(shape)));
+  return row;
 }
 
 std::shared_ptr<SettingsRow> SettingsRowFactory::idleJumpRow(std::string title, std::string note) const {
@@ -115,19 +122,22 @@ std::shared_ptr<SettingsRow> SettingsRowFactory::volumeRow(std::string title, st
   percent->setTextColor(colors::kSecondaryLabel);
   percent->setAlignment(TextAlignment::Right);
   std::weak_ptr<Label> weakPercent = percent;
-  slider->setAction([&s, weakPercent, sounds = services_.sounds, app = &services_.app](Control& c) {
+  SettingsRow::Shape shape;
+  shape.controls.push_back({slider, kSliderWidth, kSliderSpacing});
+  shape.controls.push_back({percent, kPercentWidth});
+  shape.textGap = kVolumeTextGap;
+  auto row = named("soundVolume", std::make_shared<SettingsRow>(ctx_, std::move(title), std::move(note), std::move(shape)));
+  std::weak_ptr<SettingsRow> weakRow = row;
+  slider->setAction([&s, weakPercent, weakRow, sounds = services_.sounds, app = &services_.app](Control& c) {
     const double value = static_cast<Slider&>(c).doubleValue();
     s.setSoundVolume(value);
     if (auto label = weakPercent.lock()) label->setText(choices::volumePercent(s.soundVolume()));
     // One preview when the drag or click ends, not one per step.
     const Event* e = app->currentEvent();
-    if (e && e->type == EventType::LeftMouseUp) playSound(sounds, choices::previewSound(s.doneSound(), s.needsSound()), value);
+    if (e && e->type == EventType::LeftMouseUp)
+      playSound(sounds, choices::previewSound(s.doneSound(), s.needsSound()), value, weakRow, s);
   });
-  SettingsRow::Shape shape;
-  shape.controls.push_back({slider, kSliderWidth, kSliderSpacing});
-  shape.controls.push_back({percent, kPercentWidth});
-  shape.textGap = kVolumeTextGap;
-  return named("soundVolume", std::make_shared<SettingsRow>(ctx_, std::move(title), std::move(note), std::move(shape)));
+  return row;
 }
 
 std::shared_ptr<SettingsRow> SettingsRowFactory::hotKeyRow(HotKeyAction action,

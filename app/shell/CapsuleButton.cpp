@@ -22,27 +22,32 @@ void CapsuleButton::redraw() {
   if (!button_) return;
   CapsuleLook look = capsuleLook(segments_, spinnerIndex_, button_->effectiveAppearance(), button_->backingScale());
   if (shown_ && *shown_ == look && button_->image()) return;
-  // A tray that lays items out in squares draws the same look for its size.
+  const Kept& kept = keptFor(look);
+  // A tray that lays items out in squares draws the same look for its size,
+  // each size once while the look is kept.
   StatusItem::TrayLook tray;
-  tray.square = [look](int pixels) { return renderSquareCapsule(look, pixels); };
+  tray.square = [look, squares = kept.squares](int pixels) {
+    auto found = squares->find(pixels);
+    if (found == squares->end())
+      found = squares->emplace(pixels, std::make_shared<const Image>(renderSquareCapsule(look, pixels))).first;
+    return found->second;
+  };
   tray.summary = capsuleSummary(segments_, settings_);
   button_->item().setTrayLook(std::move(tray));
-  button_->setImage(pictureOf(look));
+  button_->setImage(kept.picture);
   button_->setTitle("");
   shown_ = std::move(look);
 }
 
-std::shared_ptr<const Image> CapsuleButton::pictureOf(const CapsuleLook& look) {
-  auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const auto& p) { return p.first == look; });
+const CapsuleButton::Kept& CapsuleButton::keptFor(const CapsuleLook& look) {
+  auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const Kept& k) { return k.look == look; });
   if (kept != pictures_.end()) {
-    std::shared_ptr<const Image> image = kept->second;
     std::rotate(kept, kept + 1, pictures_.end());  // now the newest
-    return image;
+    return pictures_.back();
   }
-  auto image = std::make_shared<const Image>(renderCapsule(look));
   if (pictures_.size() >= kKeptPictures) pictures_.erase(pictures_.begin());
-  pictures_.emplace_back(look, image);
-  return image;
+  pictures_.push_back(Kept{look, std::make_shared<const Image>(renderCapsule(look))});
+  return pictures_.back();
 }
 
 }  // namespace gp

@@ -6,9 +6,11 @@
 // value, the appearance or the scale); otherwise the button keeps the one it
 // has. The pulse comes back to the same few values every 1.2 s, so the last
 // pictures drawn are kept by their look and shown again instead of being
-// drawn anew ten times a second. Main thread only.
+// drawn anew ten times a second. The tray's square pictures of a look (one
+// per size a host may draw) are kept with it the same way. Main thread only.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -37,8 +39,15 @@ class CapsuleButton {
 
  private:
   void redraw();
-  // The kept picture of `look`, drawn now when there is none.
-  std::shared_ptr<const Image> pictureOf(const CapsuleLook& look);
+  // The square pictures of one look drawn so far, by side in pixels.
+  using Squares = std::map<int, std::shared_ptr<const Image>>;
+  struct Kept {
+    CapsuleLook look;
+    std::shared_ptr<const Image> picture;
+    std::shared_ptr<Squares> squares = std::make_shared<Squares>();
+  };
+  // The kept pictures of `look`, the button's drawn now when there is none.
+  const Kept& keptFor(const CapsuleLook& look);
 
   const AppSettings& settings_;
   StatusBarButton* button_ = nullptr;
@@ -47,7 +56,7 @@ class CapsuleButton {
   std::optional<CapsuleLook> shown_;
   // The pictures drawn last, newest at the back; a pulse cycle's worth and a few more.
   static constexpr std::size_t kKeptPictures = 16;
-  std::vector<std::pair<CapsuleLook, std::shared_ptr<const Image>>> pictures_;
+  std::vector<Kept> pictures_;
 };
 
 }  // namespace gp

@@ -50,10 +50,7 @@ std::shared_ptr<Button> EmojiIconPicker::makeFooterButton(std::string title, voi
   auto button = std::make_shared<Button>(std::move(title));
   button->setBezelStyle(BezelStyle::Rounded);
   button->setFont(Theme::font(12, FontWeight::Medium));
-  std::weak_ptr<EmojiIconPicker> weak = weak_from_this();
-  button->setAction([weak, action](Control&) {
-    if (auto self = weak.lock()) ((*self).*action)();
-  });
+  button->setAction(weak_.bind([action](EmojiIconPicker& self, Control&) { (self.*action)(); }));
   return button;
 }
 
@@ -61,10 +58,7 @@ void EmojiIconPicker::loadView() {
   const AppSettings& s = ctx_.settings();
   auto root = std::make_shared<PickerRoot>(Rect::ofSize(kContentSize));
   root->setIdentifier("emojiPicker");
-  std::weak_ptr<EmojiIconPicker> weak = weak_from_this();
-  root->didLayout = [weak] {
-    if (auto self = weak.lock()) self->viewDidLayout();
-  };
+  root->didLayout = weak_.bind([](EmojiIconPicker& self) { self.viewDidLayout(); });
 
   search_ = std::make_shared<SearchField>();
   search_->setFrame(Rect::make(10, 10, 280, 26));
@@ -72,9 +66,7 @@ void EmojiIconPicker::loadView() {
   search_->setPlaceholder(L(s, "搜索 emoji…", "Search emoji…"));
   search_->setContinuous(true);
   search_->setShowsFocusRing(false);
-  search_->setAction([weak](Control&) {
-    if (auto self = weak.lock()) self->searchChanged();
-  });
+  search_->setAction(weak_.bind([](EmojiIconPicker& self, Control&) { self.searchChanged(); }));
   root->addSubview(search_);
 
   catBar_ = std::make_shared<StackView>(StackOrientation::Horizontal);
@@ -91,9 +83,7 @@ void EmojiIconPicker::loadView() {
     button->setFont(FontDescriptor::system(15));
     button->setToolTip(name);
     button->setIdentifier(name);
-    button->setAction([weak, name](Control&) {
-      if (auto self = weak.lock()) self->jumpToCategory(name);
-    });
+    button->setAction(weak_.bind([name](EmojiIconPicker& self, Control&) { self.jumpToCategory(name); }));
     catBar_->addArrangedSubview(button);
   }
   root->addSubview(catBar_);
@@ -104,14 +94,11 @@ void EmojiIconPicker::loadView() {
   root->addSubview(topRule);
 
   grid_ = std::make_shared<EmojiGridView>(s);
-  grid_->onPick = [weak](const std::string& emoji) {
-    if (auto self = weak.lock()) self->picked(emoji);
-  };
+  grid_->onPick = weak_.bind([](EmojiIconPicker& self, const std::string& emoji) { self.picked(emoji); });
   scroll_ = std::make_shared<ScrollView>(Rect::make(4, 82, 292, 254));
   scroll_->setHasVerticalScroller(true);
   scroll_->setScrollerStyle(ScrollerStyle::Overlay);
   scroll_->setDrawsBackground(false);
-  scroll_->setAutomaticallyAdjustsContentInsets(false);
   scroll_->setAutoresizingMask(ar::kWidthSizable | ar::kHeightSizable);
   scroll_->setDocumentView(grid_);
   root->addSubview(scroll_);

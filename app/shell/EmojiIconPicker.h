@@ -15,13 +15,14 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchField.h"
 #include "platform/ui/StackView.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/ViewController.h"
 
 namespace gp {
 
 class EmojiGridView;
 
-class EmojiIconPicker : public ViewController, public std::enable_shared_from_this<EmojiIconPicker> {
+class EmojiIconPicker : public ViewController {
  public:
   static constexpr Size kContentSize{300, 384};
 
@@ -66,6 +67,7 @@ class EmojiIconPicker : public ViewController, public std::enable_shared_from_th
   std::shared_ptr<Button> random_, upload_, remove_;
   double gridWidth_ = 0;  // the width the grid was last built for
   bool appeared_ = false;  // layout passes before that build nothing
+  WeakPtrFactory<EmojiIconPicker> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

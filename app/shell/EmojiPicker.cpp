@@ -53,7 +53,7 @@ class PickerBackdrop : public VisualEffectView {
 EmojiPicker::EmojiPicker(WidgetContext& ctx) : ctx_(ctx) {}
 
 EmojiPicker::~EmojiPicker() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   dismiss();
 }
 
@@ -92,10 +92,7 @@ void EmojiPicker::present(const Rect& anchor, Callbacks callbacks) {
   panel_->setFrameOrigin(emojiPickerOrigin(anchor, size, visible));
 
   // Each outcome closes the picker; the callbacks of this opening only.
-  std::weak_ptr<bool> alive = alive_;
-  auto close = [this, alive] {
-    if (!alive.expired()) dismiss();
-  };
+  auto close = weak_.bind([](EmojiPicker& picker) { picker.dismiss(); });
   controller_->onPick = [callbacks, close](const std::string& emoji) {
     if (callbacks.onPick) callbacks.onPick(emoji);
     close();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/widgets/WidgetContext.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/Subscription.h"
 #include "platform/graphics/Geometry.h"
 
@@ -52,7 +53,7 @@ class EmojiPicker {
   Subscription localMonitor_;
   std::unique_ptr<Panel> retiredPanel_;
   std::shared_ptr<EmojiIconPicker> retiredController_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<EmojiPicker> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -40,7 +40,8 @@ MainWindowController::MainWindowController(Parts parts)
       statsHeader_(std::make_shared<HeaderStatsView>(parts.ctx, false)),
       tabBar_(std::make_shared<BottomTabBar>(parts.ctx)),
       recentPane_(std::make_shared<RecentProjectsPane>(parts.ctx, parts.app, parts.history, std::move(parts.calendar),
-                                                       std::move(parts.home))) {
+                                                       std::move(parts.home))),
+      giveBackMemory_(std::move(parts.giveBackMemory)) {
   parts.lists.applyTo(*listView_);
   listView_->layer()->name = "list";
   hiddenBar_->layer()->name = "hiddenBar";
@@ -67,20 +68,17 @@ MainWindowController::MainWindowController(Parts parts)
 }
 
 MainWindowController::~MainWindowController() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   window_->setDelegate(nullptr);
   window_->onMinimize = nullptr;
 }
 
 std::shared_ptr<TabPane> MainWindowController::makePane(const PaneFactory& factory, MainTab tab) {
-  std::weak_ptr<bool> alive = alive_;
   PaneLinks links;
-  links.rebindHotKey = [this, alive](HotKeyAction action, const std::optional<HotKeyCombo>& combo) {
-    if (alive.lock() && onRebindHotKey) onRebindHotKey(action, combo);
-  };
-  links.showTab = [this, alive](MainTab t) {
-    if (alive.lock()) showTab(t);
-  };
+  links.rebindHotKey = weak_.bind([this](HotKeyAction action, const std::optional<HotKeyCombo>& combo) {
+    if (onRebindHotKey) onRebindHotKey(action, combo);
+  });
+  links.showTab = weak_.bind([](MainWindowController& c, MainTab t) { c.showTab(t); });
   std::shared_ptr<TabPane> pane = factory ? factory(links) : nullptr;
   if (!pane) pane = std::make_shared<PlaceholderPane>(tabTitle(ctx_.settings(), tab));
   return pane;
@@ -88,10 +86,7 @@ std::shared_ptr<TabPane> MainWindowController::makePane(const PaneFactory& facto
 
 void MainWindowController::setupUI() {
   window_->setDelegate(this);
-  std::weak_ptr<bool> alive = alive_;
-  window_->onMinimize = [this, alive] {
-    if (alive.lock()) park();
-  };
+  window_->onMinimize = weak_.bind([](MainWindowController& c) { c.park(); });
   auto sessions = std::make_shared<SessionsPane>(listView_, hiddenBar_);
   // A pane's view lives as long as the pane that owns it.
   auto viewOf = [](const std::shared_ptr<TabPane>& p) { return std::shared_ptr<View>(p, &p->paneView()); };
@@ -110,34 +105,27 @@ void MainWindowController::setupUI() {
 }
 
 void MainWindowController::wire() {
-  std::weak_ptr<bool> alive = alive_;
-  tabBar_->onSelect = [this, alive](int index) {
-    if (alive.lock() && index >= 0 && index <= 3) showTab(static_cast<MainTab>(index));
-  };
-  listView_->onJump = [this, alive](const SessionRow& row) {
-    if (alive.lock() && onJump) onJump(row);
-  };
+  tabBar_->onSelect = weak_.bind([this](int index) {
+    if (index >= 0 && index <= 3) showTab(static_cast<MainTab>(index));
+  });
+  listView_->onJump = weak_.bind([this](const SessionRow& row) {
+    if (onJump) onJump(row);
+  });
   AppSettings& settings = ctx_.settings();
-  listView_->onHide = [this, alive, &settings](const std::string& cwd, const std::string& folder) {
+  listView_->onHide = [weak = weak_.weakPtr(), &settings](const std::string& cwd, const std::string& folder) {
     // The settings change even when the window is gone.
     const bool seen = settings.hasSeenHideOnboarding();
     settings.setHasSeenHideOnboarding(true);
     settings.hide(cwd);
-    if (alive.lock()) hiddenBar_->showUndo(folder, cwd, !seen);
+    if (weak) weak->hiddenBar_->showUndo(folder, cwd, !seen);
   };
-  listView_->onLayoutChange = [this, alive] {
-    if (alive.lock()) adjustWindowHeight();
-  };
-  hiddenBar_->onOpenHidden = [this, alive] {
-    if (alive.lock()) showTab(MainTab::settings);
-  };
+  listView_->onLayoutChange = weak_.bind([](MainWindowController& c) { c.adjustWindowHeight(); });
+  hiddenBar_->onOpenHidden = weak_.bind([](MainWindowController& c) { c.showTab(MainTab::settings); });
   hiddenBar_->onUndo = [&settings](const std::string& cwd) { settings.unhide(cwd); };
-  hiddenBar_->onHeightChange = [this, alive] {
-    if (alive.lock()) pane(MainTab::sessions).setNeedsLayout();
-  };
-  recentPane_->onOpen = [this, alive](const std::string& path) {
-    if (alive.lock() && onOpenProject) onOpenProject(path);
-  };
+  hiddenBar_->onHeightChange = weak_.bind([](MainWindowController& c) { c.pane(MainTab::sessions).setNeedsLayout(); });
+  recentPane_->onOpen = weak_.bind([this](const std::string& path) {
+    if (onOpenProject) onOpenProject(path);
+  });
 }
 
 void MainWindowController::showTab(MainTab tab) {
@@ -159,6 +147,16 @@ void MainWindowController::showTab(MainTab tab) {
     case MainTab::sessions: break;
   }
   adjustWindowHeight();
+  if (isShown()) giveBackMemorySoon();
+}
+
+void MainWindowController::giveBackMemorySoon() {
+  if (!giveBackMemory_ || giveBackPending_) return;
+  giveBackPending_ = true;
+  ctx_.loop().after(kGiveBackDelay, weak_.bind([](MainWindowController& c) {
+    c.giveBackPending_ = false;
+    c.giveBackMemory_();
+  }));
 }
 
 void MainWindowController::reload(const std::vector<SessionRow>& rows, const std::optional<UsageSnapshot>& usage) {

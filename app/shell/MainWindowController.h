@@ -14,6 +14,7 @@
 // closes it for real. Every callback it hands out holds it weakly. Main
 // thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +27,7 @@
 #include "app/shell/ProjectHistory.h"
 #include "app/shell/SessionListLinks.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/WindowDelegate.h"
 
 namespace gp {
@@ -54,7 +56,13 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
     Calendar calendar = Calendar();  // the Recent tab's dates
     std::string home;                // shown as "~" in the Recent tab
     SessionListLinks lists = {};     // the picker and beep its list shares
+    // Gives the heap's free pages back to the system, a while after the
+    // window opened or changed tab (none: never).
+    std::function<void()> giveBackMemory = {};
   };
+  // How long after opening or a tab change the free pages go back: the
+  // whole drawings are done by then, and a quick run of tab changes trims once.
+  static constexpr double kGiveBackDelay = 3;
 
   explicit MainWindowController(Parts parts);
   ~MainWindowController() override;
@@ -79,7 +87,6 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
 
   SessionListView& listView() const { return *listView_; }
   HiddenBar& hiddenBar() const { return *hiddenBar_; }
-  HeaderStatsView& statsHeader() const { return *statsHeader_; }
   BottomTabBar& tabBar() const { return *tabBar_; }
   RecentProjectsPane& recentPane() const { return *recentPane_; }
   TabPane& statsPane() const { return *statsPane_; }
@@ -105,6 +112,11 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   void keepInWorkArea();
   // The panes built above the shell leave view (parking, a rebuild).
   void panesDisappear();
+  // A window or tab drawn whole for the first time leaves groups and
+  // pictures as large as the window free in the heap, which keeps them for
+  // frames to come; the frames that follow need only what moves, so what is
+  // free goes back once they are drawn.
+  void giveBackMemorySoon();
 
   WidgetContext& ctx_;
   Application& app_;
@@ -122,7 +134,9 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   bool parked_ = false;
   std::set<std::string> openCwds_;
   std::optional<UsageSnapshot> latestUsage_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::function<void()> giveBackMemory_;
+  bool giveBackPending_ = false;
+  WeakPtrFactory<MainWindowController> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -45,6 +45,7 @@ void MainWindowController::showWindow() {
   window_->makeKeyAndOrderFront();
   // A tab chosen while parked fits its height now.
   adjustWindowHeight();
+  giveBackMemorySoon();
 }
 
 void MainWindowController::keepInWorkArea() {

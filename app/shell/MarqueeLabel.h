@@ -31,7 +31,6 @@ class MarqueeLabel : public View {
   void setAttributedText(AttributedString text);
   void setHovered(bool on);
   bool isHovering() const { return hovering_; }
-  bool isScrolling() const { return scrolling_; }
 
   // No width of its own; the height of one line.
   Size intrinsicContentSize() const override;

@@ -37,7 +37,6 @@ class MenuBands {
   double band(const Screen& screen, const std::optional<Button>& button, bool fullscreenSpace) const;
 
   const std::map<std::uint32_t, double>& resting() const { return resting_; }
-  double holdUntil() const { return holdUntil_; }
 
  private:
   std::map<std::uint32_t, double> resting_;

@@ -45,41 +45,30 @@ MenuPopoverController::~MenuPopoverController() = default;
 
 void MenuPopoverController::wire() {
   // Every callback holds the controller weakly and does nothing once it is gone.
-  std::weak_ptr<MenuPopoverController> weak = weak_from_this();
-  listView_->onJump = [weak](const SessionRow& row) {
-    if (auto c = weak.lock(); c && c->onJump) c->onJump(row);
-  };
-  listView_->onLayoutChange = [weak] {
-    if (auto c = weak.lock()) c->resize();
-  };
-  listView_->onHide = [weak](const std::string& cwd, const std::string& folder) {
-    if (auto c = weak.lock()) c->hideProject(cwd, folder);
-  };
-  hiddenBar_->onOpenHidden = [weak] {
-    if (auto c = weak.lock(); c && c->onOpenSettings) c->onOpenSettings();
-  };
-  hiddenBar_->onUndo = [weak](const std::string& cwd) {
-    if (auto c = weak.lock()) c->ctx_.settings().unhide(cwd);
-  };
-  hiddenBar_->onHeightChange = [weak] {
-    if (auto c = weak.lock()) c->resize();
-  };
-  auto forward = [weak](std::function<void()> MenuPopoverController::*callback) {
-    return [weak, callback] {
-      if (auto c = weak.lock(); c && (*c).*callback) ((*c).*callback)();
-    };
+  listView_->onJump = weak_.bind([](MenuPopoverController& c, const SessionRow& row) {
+    if (c.onJump) c.onJump(row);
+  });
+  listView_->onLayoutChange = weak_.bind([](MenuPopoverController& c) { c.resize(); });
+  listView_->onHide = weak_.bind(
+      [](MenuPopoverController& c, const std::string& cwd, const std::string& folder) { c.hideProject(cwd, folder); });
+  hiddenBar_->onOpenHidden = weak_.bind([](MenuPopoverController& c) {
+    if (c.onOpenSettings) c.onOpenSettings();
+  });
+  hiddenBar_->onUndo =
+      weak_.bind([](MenuPopoverController& c, const std::string& cwd) { c.ctx_.settings().unhide(cwd); });
+  hiddenBar_->onHeightChange = weak_.bind([](MenuPopoverController& c) { c.resize(); });
+  auto forward = [this](std::function<void()> MenuPopoverController::*callback) {
+    return weak_.bind([callback](MenuPopoverController& c) {
+      if (c.*callback) (c.*callback)();
+    });
   };
   footer_->onFixPermission = forward(&MenuPopoverController::onFixPermission);
   footer_->onOpenWindow = forward(&MenuPopoverController::onOpenWindow);
   footer_->onOpenStats = forward(&MenuPopoverController::onOpenStats);
   footer_->onOpenRecent = forward(&MenuPopoverController::onOpenRecent);
   footer_->onOpenSettings = forward(&MenuPopoverController::onOpenSettings);
-  grip_->onBegin = [weak] {
-    if (auto c = weak.lock()) c->gripBegan();
-  };
-  grip_->onDrag = [weak](double dx, double dy) {
-    if (auto c = weak.lock()) c->gripDragged(dx, dy);
-  };
+  grip_->onBegin = weak_.bind([](MenuPopoverController& c) { c.gripBegan(); });
+  grip_->onDrag = weak_.bind([](MenuPopoverController& c, double dx, double dy) { c.gripDragged(dx, dy); });
 }
 
 void MenuPopoverController::hideProject(const std::string& cwd, const std::string& folder) {

@@ -20,6 +20,7 @@
 #include "app/core/model/UsageSnapshot.h"
 #include "app/shell/SessionListLinks.h"
 #include "app/shell/SessionListView.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/ViewController.h"
 
 namespace gp {
@@ -33,7 +34,7 @@ class PopoverFooter;
 class ResizeGrip;
 class WidgetContext;
 
-class MenuPopoverController : public ViewController, public std::enable_shared_from_this<MenuPopoverController> {
+class MenuPopoverController : public ViewController {
  public:
   // What the popover's height adds to the header and the list cap.
   static constexpr double kChrome = 64;
@@ -86,6 +87,7 @@ class MenuPopoverController : public ViewController, public std::enable_shared_f
   // leaves the open popover undrawn.
   std::optional<std::array<double, 4>> laidOutFor_;
   std::shared_ptr<SessionListView> listView_;
+  WeakPtrFactory<MenuPopoverController> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

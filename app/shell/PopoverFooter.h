@@ -22,8 +22,6 @@ class PopoverFooter : public View {
   std::function<void()> onFixPermission, onOpenWindow, onOpenStats, onOpenRecent, onOpenSettings;
 
   void setWarningShown(bool shown);
-  TabItemButton& warnButton() const { return *warn_; }
-  TabItemButton& mainButton() const { return *buttons_[0]; }
 
   Size intrinsicContentSize() const override { return {kNoIntrinsicMetric, TabItemButton::kHeight}; }
   void layout() override;

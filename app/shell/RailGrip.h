@@ -23,7 +23,6 @@ class RailGrip : public View {
   void setColor(const DynamicColor& color);
   // Not cumulative: on always means 1.35 times the resting height.
   void setHovered(bool on, bool animated);
-  bool isGrown() const { return grown_; }
 
   void updateLayer() override;
   void resetCursorRects() override;

@@ -53,7 +53,7 @@ RecentProjectsPane::RecentProjectsPane(WidgetContext& ctx, Application& app, Pro
 }
 
 RecentProjectsPane::~RecentProjectsPane() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   if (panel_ && panel_->isRunning()) panel_->cancel();
 }
 
@@ -69,21 +69,20 @@ void RecentProjectsPane::refresh(const std::set<std::string>& openCwds) {
   const double now = ctx_.wallNow();
   const Lang lang = s.effectiveLang();
   // The history changes even when the pane is gone; only the rebuild needs it.
-  std::weak_ptr<bool> alive = alive_;
   ProjectHistory& history = history_;
   for (const ProjectHistoryEntry& entry : entries) {
     auto row = std::make_shared<ProjectRowView>(ctx_, entry, openCwds_.count(entry.path) > 0,
                                                 relativeTime(entry.lastSeen, now, lang, calendar_), home_);
-    row->onOpen = [this, alive](const std::string& path) {
-      if (alive.lock() && onOpen) onOpen(path);
-    };
-    row->onPin = [this, alive, &history](const std::string& path, bool pinned) {
+    row->onOpen = weak_.bind([this](const std::string& path) {
+      if (onOpen) onOpen(path);
+    });
+    row->onPin = [weak = weak_.weakPtr(), &history](const std::string& path, bool pinned) {
       history.setPinned(path, pinned);
-      if (alive.lock()) refresh(openCwds_);
+      if (weak) weak->refresh(weak->openCwds_);
     };
-    row->onDelete = [this, alive, &history](const std::string& path) {
+    row->onDelete = [weak = weak_.weakPtr(), &history](const std::string& path) {
       history.remove(path);
-      if (alive.lock()) refresh(openCwds_);
+      if (weak) weak->refresh(weak->openCwds_);
     };
     document_->addSubview(row);
     rows_.push_back(std::move(row));
@@ -112,12 +111,11 @@ void RecentProjectsPane::addClicked() {
   panel_->prompt = L(s, "添加", "Add");
   panel_->message = L(s, "选择要加入最近项目的文件夹", "Choose a folder to add to Recent");
   if (auto* window = dynamic_cast<Window*>(host())) panel_->parentWindow = window->windowNumber();
-  std::weak_ptr<bool> alive = alive_;
-  panel_->begin([this, alive](ModalResponse response) {
-    if (!alive.lock() || response != modalresponse::kOK) return;
+  panel_->begin(weak_.bind([this](ModalResponse response) {
+    if (response != modalresponse::kOK) return;
     for (const std::string& path : panel_->paths()) (void)history_.add(path);
     refresh(openCwds_);
-  });
+  }));
 }
 
 void RecentProjectsPane::placeRows() {

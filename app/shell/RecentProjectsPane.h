@@ -18,6 +18,7 @@
 #include "app/widgets/GlassButton.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/ScrollView.h"
@@ -50,8 +51,6 @@ class RecentProjectsPane : public View {
   Label& emptyLabel() const { return *emptyLabel_; }
   GlassButton& addButton() const { return *addButton_; }
   ScrollView& scrollView() const { return *scroll_; }
-  // The open panel while it runs.
-  OpenPanel* openPanel() const { return panel_.get(); }
 
   void layout() override;
 
@@ -70,7 +69,7 @@ class RecentProjectsPane : public View {
   std::shared_ptr<View> document_;
   std::vector<std::shared_ptr<ProjectRowView>> rows_;
   std::unique_ptr<OpenPanel> panel_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<RecentProjectsPane> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -14,8 +14,7 @@ ReorderTableView::ReorderTableView(WidgetContext& ctx) : ctx_(ctx), settings_(ct
   setIdentifier("sessionTable");
   makeDropGap();
   // A row moves within the app and never leaves it.
-  setDraggingSourceOperationMask(dragop::kMove, true);
-  setDraggingSourceOperationMask(dragop::kNone, false);
+  setDraggingSourceOperationMask(dragop::kMove);
 }
 
 // ---- Pin and pointer -------------------------------------------------------

@@ -39,8 +39,7 @@ std::string_view sourceName(HeaderSource s) {
 }
 
 std::string_view terminalName(const std::optional<TerminalApp>& app) {
-  if (!app) return "none";
-  return *app == TerminalApp::iterm ? "iterm" : "terminal";
+  return app ? "terminal" : "none";
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ SessionListView::SessionListView(WidgetContext& ctx, ListModel& model)
   scroll_->setHasVerticalScroller(true);
   scroll_->setAutohidesScrollers(true);
   scroll_->setDrawsBackground(false);
-  scroll_->setAutomaticallyAdjustsContentInsets(false);
   scroll_->setContentInsets(kContentInsets);
 
   table_->setRowHeight(Theme::rowHeight);

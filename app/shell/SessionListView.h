@@ -101,7 +101,6 @@ class SessionListView : public View,
   // The sum of the row heights: 46 a header, 54 a session, 46 an agent.
   double contentHeight() const;
   const std::vector<DisplayItem>& items() const { return items_; }
-  const std::vector<std::string>& renderKey() const { return lastRenderKey_; }
 
   // Clicks, keyboard and pin (SessionListClicks.cpp).
   void rowClicked();

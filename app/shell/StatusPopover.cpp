@@ -27,7 +27,7 @@ StatusPopover::StatusPopover(Application& app, const PopoverLog& log, Hooks hook
 }
 
 StatusPopover::~StatusPopover() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   popover_.setDelegate(nullptr);
   clampTimer_.invalidate();
 }
@@ -77,20 +77,15 @@ void StatusPopover::setStatusItem(std::shared_ptr<StatusItem> item) {
   if (item_) item_->setContextMenuSource({});
   item_ = std::move(item);
   if (!item_) return;
-  std::weak_ptr<bool> alive = alive_;
-  item_->setContextMenuSource([this, alive]() -> std::shared_ptr<Menu> {
-    auto a = alive.lock();
-    return a && *a ? quitMenu() : nullptr;
-  });
+  // Gone, this popover offers no menu (the bound call's default).
+  item_->setContextMenuSource(weak_.bind([](StatusPopover& popover) { return popover.quitMenu(); }));
 }
 
 std::shared_ptr<Menu> StatusPopover::quitMenu() {
   auto menu = std::make_shared<Menu>();
-  std::weak_ptr<bool> alive = alive_;
-  menu->addItem(L("退出 Glimmerpod", "Quit Glimmerpod"), [this, alive](MenuItem&) {
-    auto a = alive.lock();
-    if (a && *a && hooks_.quit) hooks_.quit();
-  });
+  menu->addItem(L("退出 Glimmerpod", "Quit Glimmerpod"), weak_.bind([](StatusPopover& popover, MenuItem&) {
+    if (popover.hooks_.quit) popover.hooks_.quit();
+  }));
   return menu;
 }
 
@@ -222,28 +217,26 @@ void StatusPopover::clampOnce(const Screen& screen) {
 
 void StatusPopover::startClampTimer() {
   clampTimer_.invalidate();
-  std::weak_ptr<bool> alive = alive_;
   clampTimer_ = app_.loop().addTimer(
       kClampInterval, true,
-      [this, alive] {
-        if (!alive.lock() || !popover_.isShown() || !popover_.window()) return;
+      weak_.bind([this] {
+        if (!popover_.isShown() || !popover_.window()) return;
         if (auto screen = popover_.window()->screen()) clampOnce(*screen);
-      },
+      }),
       LoopMode::Common);
 }
 
 void StatusPopover::installMonitors() {
-  std::weak_ptr<bool> alive = alive_;
   clickMonitor_ = app_.monitors().addGlobalMonitor(
-      maskOf({EventType::LeftMouseDown, EventType::RightMouseDown}), [this, alive](const Event& e) {
+      maskOf({EventType::LeftMouseDown, EventType::RightMouseDown}), weak_.bind([this](const Event& e) {
         // Read before it opened: the press of the click that opened it.
-        if (alive.lock() && !(e.timestamp > 0 && e.timestamp < openedAt_)) popover_.performClose();
-      });
+        if (!(e.timestamp > 0 && e.timestamp < openedAt_)) popover_.performClose();
+      }));
   keyMonitor_ = app_.monitors().addLocalMonitor(
-      maskOf(EventType::KeyDown), [this, alive](const Event& e) -> std::optional<Event> {
+      maskOf(EventType::KeyDown), [this, weak = weak_.weakPtr()](const Event& e) -> std::optional<Event> {
         // Only keys typed into the popover: a search field or key recorder in
         // another window of ours keeps its Return and arrows.
-        if (!alive.lock() || !popover_.isShown() || !popover_.window() || e.host != popover_.window()) return e;
+        if (!weak || !popover_.isShown() || !popover_.window() || e.host != popover_.window()) return e;
         switch (e.keyCode) {
           case keycode::kReturn:
           case keycode::kKeypadEnter: controller_->activateSelectedSession(); return std::nullopt;

@@ -32,6 +32,7 @@
 #include "app/shell/PopoverLog.h"
 #include "app/shell/PopoverPlacement.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/Subscription.h"
 #include "platform/ui/Popover.h"
 
@@ -124,7 +125,7 @@ class StatusPopover final : public PopoverDelegate {
   bool tookFocus_ = false;
   // The press (its media time) that the last close followed, if one did.
   std::optional<double> closingPress_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<StatusPopover> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -12,7 +12,7 @@ WindowRouting::WindowRouting(Application& app, ListModel& model, StatusPopover& 
     : app_(app), model_(model), popover_(popover), actions_(actions), core_(std::move(core)),
       content_(std::move(content)), makeMainWindow_(std::move(mainWindow)) {}
 
-WindowRouting::~WindowRouting() { *alive_ = false; }
+WindowRouting::~WindowRouting() { weak_.invalidateWeakPtrs(); }
 
 void WindowRouting::renderRows(const std::vector<SessionRow>& shown, const std::optional<UsageSnapshot>& usage) {
   // A window that does not show is reloaded when it next shows.
@@ -21,22 +21,18 @@ void WindowRouting::renderRows(const std::vector<SessionRow>& shown, const std::
 }
 
 std::function<void()> WindowRouting::closingFirst(std::function<void(WindowRouting&)> fn) {
-  std::weak_ptr<bool> alive = alive_;
-  return [this, alive, fn = std::move(fn)] {
-    if (!alive.lock()) return;
-    popover_.close();
-    fn(*this);
-  };
+  return weak_.bind([fn = std::move(fn)](WindowRouting& r) {
+    r.popover_.close();
+    fn(r);
+  });
 }
 
 void WindowRouting::wirePopover() {
   MenuPopoverController& c = popover_.controller();
-  std::weak_ptr<bool> alive = alive_;
-  c.onJump = [this, alive](const SessionRow& row) {
-    if (!alive.lock()) return;
-    popover_.close();
-    actions_.focus(row);
-  };
+  c.onJump = weak_.bind([](WindowRouting& r, const SessionRow& row) {
+    r.popover_.close();
+    r.actions_.focus(row);
+  });
   c.onOpenWindow = closingFirst([](WindowRouting& r) { r.showMainWindow(MainTab::sessions); });
   c.onOpenStats = closingFirst([](WindowRouting& r) { r.showMainWindow(MainTab::stats); });
   c.onOpenRecent = closingFirst([](WindowRouting& r) { r.showMainWindow(MainTab::recent); });
@@ -51,16 +47,13 @@ void WindowRouting::showMainWindow(MainTab tab) {
   if (!main_ && makeMainWindow_) {
     main_ = makeMainWindow_(model_);
     if (main_) {
-      std::weak_ptr<bool> alive = alive_;
-      main_->onJump = [this, alive](const SessionRow& row) {
-        if (alive.lock()) actions_.focus(row);
-      };
-      main_->onOpenProject = [this, alive](const std::string& path) {
-        if (alive.lock()) actions_.openProject(path);
-      };
-      main_->onRebindHotKey = [this, alive](HotKeyAction action, const std::optional<HotKeyCombo>& combo) {
-        if (alive.lock() && core_.rebindHotKey) core_.rebindHotKey(action, combo);
-      };
+      main_->onJump = weak_.bind([](WindowRouting& r, const SessionRow& row) { r.actions_.focus(row); });
+      main_->onOpenProject =
+          weak_.bind([](WindowRouting& r, const std::string& path) { r.actions_.openProject(path); });
+      main_->onRebindHotKey =
+          weak_.bind([](WindowRouting& r, HotKeyAction action, const std::optional<HotKeyCombo>& combo) {
+            if (r.core_.rebindHotKey) r.core_.rebindHotKey(action, combo);
+          });
     }
   }
   if (!main_) return;

@@ -16,6 +16,7 @@
 #include "app/core/model/UsageSnapshot.h"
 #include "app/shell/MainWindowPort.h"
 #include "app/shell/ShellActions.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -74,7 +75,7 @@ class WindowRouting {
   MainWindowFactory makeMainWindow_;
   std::unique_ptr<MainWindowPort> main_;
   MainTab requestedTab_ = MainTab::sessions;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<WindowRouting> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

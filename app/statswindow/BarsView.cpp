@@ -21,6 +21,7 @@ void BarsView::configure(std::vector<ActivityBar> bars, const DynamicColor& acce
   bars_ = std::move(bars);
   accent_ = accent;
   dropHover();
+  setNeedsDisplay();
 }
 
 std::optional<std::size_t> BarsView::itemAt(Point p) const {

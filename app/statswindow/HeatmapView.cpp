@@ -35,6 +35,7 @@ void HeatmapView::configure(std::vector<DayTokens> days, const DynamicColor& acc
   days_ = std::move(days);
   accent_ = accent;
   dropHover();
+  setNeedsDisplay();
 }
 
 void HeatmapView::setCalendar(Calendar calendar) {

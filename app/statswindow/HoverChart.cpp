@@ -34,8 +34,11 @@ void HoverChart::setHover(std::optional<std::size_t> hover) {
 void HoverChart::hoverDidChange(std::optional<std::size_t>) { setNeedsDisplay(); }
 
 void HoverChart::dropHover() {
-  hover_.reset();
   latch_.hold();
+  // Only a tip that showed needs drawing away: a refresh with nothing new
+  // must leave the window still.
+  if (!hover_) return;
+  hover_.reset();
   setNeedsDisplay();
 }
 

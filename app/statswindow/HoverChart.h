@@ -27,6 +27,7 @@ class HoverChart : public View {
   std::optional<std::size_t> hover() const { return hover_; }
   void setHover(std::optional<std::size_t> hover);
   // New data: nothing hovers, and the pointer where it stands shows nothing.
+  // Marks the view only when a tip showed; callers with new data mark it.
   void dropHover();
 
  private:

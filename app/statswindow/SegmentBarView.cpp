@@ -67,7 +67,10 @@ void SegmentBarView::configure(const std::vector<DayTokens>& days, std::int64_t 
   lifted_.reset();
   spring_ = {};
   springTimer_.invalidate();
+  setNeedsDisplay();
 }
+
+bool SegmentBarView::isLifted() const { return hover().has_value() || lifted_.has_value(); }
 
 void SegmentBarView::setUnavailable() {
   unavailable_ = true;

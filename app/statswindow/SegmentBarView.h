@@ -33,6 +33,8 @@ class SegmentBarView : public HoverChart {
   // used percentage. Leaves the unavailable state; drops hover and lift.
   void configure(const std::vector<DayTokens>& days, std::int64_t weekPct);
   void setUnavailable();
+  // Whether a segment is hovered or still settling from its lift.
+  bool isLifted() const;
   void setCalendar(Calendar calendar);
 
   void updateLayer() override;

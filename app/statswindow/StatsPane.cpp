@@ -163,15 +163,14 @@ void StatsPane::startRead() {
   const std::uint64_t generation = readShare_->generation.load();
   // The work holds the log, the path and the events it has (a snapshot that
   // never changes), never the pane: the answer comes back on the main thread,
-  // where it finds out whether the pane still lives.
+  // where it finds out whether the pane still lives. The weak pointer only
+  // travels through the queue; it is looked at on the main thread alone.
   readQueue_->async([share = readShare_, generation, &log = store_.log(), path = store_.path(),
-                     current = store_.events(), &loop = ctx_.loop(), alive = std::weak_ptr<bool>(alive_),
-                     pane = this] {
+                     current = store_.events(), &loop = ctx_.loop(), weak = weak_.weakPtr()] {
     std::optional<EventTimeline> timeline;
     if (share->generation.load() == generation) timeline = StatsStore::read(log, path, current);
-    loop.async([alive, pane, generation, timeline = std::move(timeline)]() mutable {
-      if (alive.expired()) return;
-      pane->finishRead(generation, std::move(timeline));
+    loop.async([weak, generation, timeline = std::move(timeline)]() mutable {
+      if (weak) weak->finishRead(generation, std::move(timeline));
     });
   });
 }
@@ -221,6 +220,7 @@ void StatsPane::setCalendar(Calendar calendar) {
   shownStamp_.reset();
   heatmapStamp_.reset();
   quotaStamp_.reset();
+  shownQuota_.reset();
   stale_ = true;
   if (shown_) update();
 }
@@ -255,12 +255,16 @@ void StatsPane::updateQuota() {
       quotaDays_ = store_.weekQuotaDays(*q.resetsAt);
       quotaStamp_ = key;
     }
-    page_->quotaBar().configure(quotaDays_, *q.weekPct);
-  } else {
-    page_->quotaBar().setUnavailable();
   }
+  // The same quota as shown, with no lift to drop: nothing to mark, so a
+  // refresh with nothing new leaves the window still.
+  ShownQuota shown{q, q.available() ? quotaStamp_ : std::nullopt};
+  if (shown == shownQuota_ && !page_->quotaBar().isLifted()) return;
+  if (q.available()) page_->quotaBar().configure(quotaDays_, *q.weekPct);
+  else page_->quotaBar().setUnavailable();
   page_->quotaPeriod().setText(q.period);
   page_->quotaUsed().configure(q.weekPct);
+  shownQuota_ = std::move(shown);
   pageChanged();
 }
 

@@ -25,12 +25,14 @@
 #include <optional>
 #include <string>
 
+#include "app/statswindow/QuotaFigures.h"
 #include "app/statswindow/StatsPage.h"
 #include "app/usage/StatsStore.h"
 #include "app/widgets/TabPane.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TaskQueue.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/Subscription.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -111,8 +113,6 @@ class StatsPane : public View, public TabPane {
   std::shared_ptr<SerialQueue> readQueue_;
   std::function<void()> giveBackMemory_;
   std::shared_ptr<ReadShare> readShare_ = std::make_shared<ReadShare>();
-  // The pane's own life, which a read's answer checks on the main thread.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool reading_ = false;
   bool readAgain_ = false;  // a reload came while reading
   Mode mode_ = Mode::day;
@@ -129,6 +129,13 @@ class StatsPane : public View, public TabPane {
   std::vector<DayTokens> heatmap_;
   std::optional<std::pair<Stamp, double>> quotaStamp_;
   std::vector<DayTokens> quotaDays_;
+  // What the quota's views show: its figures and the week's days they came from.
+  struct ShownQuota {
+    QuotaFigures figures;
+    std::optional<std::pair<Stamp, double>> week;
+    bool operator==(const ShownQuota&) const = default;
+  };
+  std::optional<ShownQuota> shownQuota_;
 
   std::shared_ptr<Label> loading_;
   std::shared_ptr<SegmentedControl> rangeSeg_;
@@ -136,6 +143,9 @@ class StatsPane : public View, public TabPane {
   std::shared_ptr<ScrollView> scroll_;
   std::shared_ptr<StatsPage> page_;
   Subscription scrolled_;
+  // Last, so it dies first. A read's answer checks it back on the main thread,
+  // never on the read queue.
+  WeakPtrFactory<StatsPane> weak_{this};
 };
 
 }  // namespace gp

@@ -56,7 +56,6 @@ class EventTimeline {
   // Events with lo <= ts < hi; hi == kNoEnd includes every later time.
   Span between(std::int64_t lo, std::int64_t hi) const;
 
-  bool inFileOrder() const { return !order_; }
   // The earliest time stamp; 0 without events.
   std::int64_t earliestTs() const { return events_.empty() ? 0 : tsAt(0); }
 

@@ -40,6 +40,9 @@ void EventsLog::resetTo(const std::string& path) {
   fingerprint_.clear();
   cachedInode_ = 0;
   cachedDevice_ = 0;
+  cachedSize_ = 0;
+  cachedMtime_ = 0;
+  suspectMtime_.reset();
   // Snapshots already given out keep the old list and its texts alive.
   events_ = std::make_unique<UsageEventList>();
 }
@@ -62,14 +65,24 @@ std::shared_ptr<const files::ReadOnlyFile> EventsLog::advance(const std::string&
   const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(0, info.size));
   // Same length or longer is not enough to trust the cache: another file
   // moved into place (a new inode or device) or the same one rewritten (the
-  // bytes before the read position changed) starts over as well.
+  // bytes before the read position changed) starts over as well. The hook
+  // only appends, so a file of the length seen last time whose modification
+  // time moved was written over in place, wherever the change lies (the
+  // fingerprint only sees the bytes just before the read position).
+  // An append moves the time a moment before the length, so the new time is
+  // trusted as a rewrite only once it was seen twice at the same length.
   const bool sameFile = path == cachedPath_ && info.inode == cachedInode_ && info.device == cachedDevice_;
-  if (!sameFile || size < reader_.consumed() || !fingerprint_.matches(*file)) {
+  const bool newTime = sameFile && size == cachedSize_ && info.mtime != cachedMtime_;
+  const bool writtenOver = newTime && suspectMtime_ == info.mtime;
+  suspectMtime_ = newTime ? std::optional<double>(info.mtime) : std::nullopt;
+  if (!sameFile || writtenOver || size < reader_.consumed() || !fingerprint_.matches(*file)) {
     resetTo(path);
     cachedInode_ = info.inode;
     cachedDevice_ = info.device;
     if (fromStart) fromStart();
   }
+  cachedSize_ = size;
+  if (!suspectMtime_) cachedMtime_ = info.mtime;
   if (size == reader_.readTo()) return file;
   const std::uint64_t consumed = reader_.consumed();
   reader_.readNew(*file, size, decode, stop_.load());

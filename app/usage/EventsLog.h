@@ -5,8 +5,9 @@
 // a partial last line waits for its line feed, and a line longer than
 // kMaxLineBytes (far above any real event) is skipped without being held.
 // A log replaced, cut short or rewritten in place is read afresh: each call
-// checks the file's identity, its length and the bytes just before what was
-// read (LogFingerprint, one read).
+// checks the file's identity, its length, its modification time (the same
+// length at another time, seen by two calls, is a rewrite) and the bytes just
+// before what was read (LogFingerprint, one read).
 //
 // parse() keeps every event (the Stats tab's whole log, whose titles it may
 // leave in the file: Titles); readNew() keeps none and hands each new event
@@ -28,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/usage/AppendedLineReader.h"
@@ -132,6 +134,11 @@ class EventsLog {
   AppendedLineReader reader_;  // how far the file at cachedPath_ was read
   std::uint64_t cachedInode_ = 0;
   std::uint64_t cachedDevice_ = 0;
+  // The length and modification time the last call saw: the same length
+  // with another time is a rewrite.
+  std::uint64_t cachedSize_ = 0;
+  double cachedMtime_ = 0;
+  std::optional<double> suspectMtime_;  // a new time seen once at the same length
   LogFingerprint fingerprint_;  // the bytes before reader_.consumed()
   Limits limits_;
   Titles titles_ = Titles::kept;  // how the cached events keep theirs

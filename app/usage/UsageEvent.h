@@ -138,7 +138,6 @@ class UsageEvent {
   bool carriesUsage() const {
     return kind() == UsageKind::done || kind() == UsageKind::agent || kind() == UsageKind::tally;
   }
-  bool isTally() const { return kind() == UsageKind::tally; }
   // Whether the line had a title, kept or left in the log.
   bool hasTitle() const { return titleInLog() ? titleWord() != 0 : titleText().present(); }
   bool titleInLog() const { return shared_->titleInLog; }

@@ -1,7 +1,5 @@
 #include "app/widgets/HiddenBarModel.h"
 
-#include "platform/foundation/WeakCallback.h"
-
 namespace gp {
 
 HiddenBarModel::~HiddenBarModel() { timer_.invalidate(); }
@@ -17,12 +15,7 @@ void HiddenBarModel::showUndo(std::string folder, std::string cwd, bool onboardi
   undoOnboarding_ = onboarding;
   render();
   timer_.invalidate();
-  // A model not held by a shared pointer cannot be reached weakly; its
-  // owner then ends the offer itself.
-  std::weak_ptr<HiddenBarModel> weak = weak_from_this();
-  if (weak.expired()) return;
-  timer_ = loop_.addTimer(kUndoSeconds, false,
-                          weakCallback(weak, [](HiddenBarModel& m) { m.clearUndo(); }));
+  timer_ = loop_.addTimer(kUndoSeconds, false, weak_.bind([](HiddenBarModel& m) { m.clearUndo(); }));
 }
 
 void HiddenBarModel::clearUndo() {

@@ -16,10 +16,11 @@
 #include "app/settings/Localization.h"
 #include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
-class HiddenBarModel : public std::enable_shared_from_this<HiddenBarModel> {
+class HiddenBarModel {
  public:
   static constexpr double barHeight = 30;
   static constexpr double kUndoSeconds = 5.0;
@@ -46,7 +47,6 @@ class HiddenBarModel : public std::enable_shared_from_this<HiddenBarModel> {
   Mode mode() const;
   bool visible() const { return visible_; }
   double height() const { return visible_ ? barHeight : 0; }
-  int hiddenCount() const { return hiddenCount_; }
   const std::optional<std::string>& undoCwd() const { return undoCwd_; }
   bool timerRunning() const { return timer_.isValid(); }
 
@@ -63,6 +63,7 @@ class HiddenBarModel : public std::enable_shared_from_this<HiddenBarModel> {
   bool undoOnboarding_ = false;
   LoopHandle timer_;
   bool visible_ = false;
+  WeakPtrFactory<HiddenBarModel> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -10,8 +10,6 @@ namespace gp {
 
 struct MetricsColumns {
   static constexpr double timeColX = 42;  // tab stop of the tokens half of the text
-  static constexpr double pctColX = 96;
-  static constexpr double modelColX = 144;
   static constexpr double pctSlotW = 48;
   static constexpr double modelSlotW = 70;
   static constexpr double kGap = 6;        // least room between neighbouring columns

@@ -40,7 +40,6 @@ class QuotaSwitcher {
   bool weekAvailable() const { return weekAvailable_; }
   bool collapsed() const { return collapsed_; }
   bool showingWeek() const { return showingWeek_; }
-  bool swapping() const { return swapping_; }
 
   // The layout pass: settles `collapsed`, and unless a swap runs, which
   // capsules show. None when the band has no width yet or a swap runs.

@@ -1,8 +1,12 @@
 // The floor the window benchmarks compare against: a plain X client that
 // redraws one region of a window with Cairo and puts it through MIT-SHM at a
 // given rate, as cheaply as drawing that much can be done. Usage:
-//   bench_cairo_shm_floor <width> <height> <region-width> <region-height> <fps> <seconds>
-// The display comes from DISPLAY; the caller measures this process's CPU.
+//   bench_cairo_shm_floor <width> <height> <region-width> <region-height> <fps> <seconds> [report]
+// The display comes from DISPLAY. Only the drawing is the floor: connecting,
+// making the window and the segment and a first frame (which loads the font)
+// come before. With a report path, the client writes "ready" there when it
+// starts drawing, and at the end "<cpu seconds> <wall seconds>" of its drawing
+// alone; without one, the caller measures the whole process.
 #include <cairo.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -13,10 +17,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 int main(int argc, char** argv) {
-  if (argc != 7) return std::fprintf(stderr, "usage: %s w h rw rh fps seconds\n", argv[0]), 2;
+  if (argc != 7 && argc != 8) return std::fprintf(stderr, "usage: %s w h rw rh fps seconds [report]\n", argv[0]), 2;
+  const char* report = argc == 8 ? argv[7] : nullptr;
   const int w = std::atoi(argv[1]), h = std::atoi(argv[2]), rw = std::atoi(argv[3]), rh = std::atoi(argv[4]);
   const double fps = std::atof(argv[5]), seconds = std::atof(argv[6]);
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -38,12 +44,9 @@ int main(int argc, char** argv) {
   cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, w * 4);
   cairo_t* cr = cairo_create(surface);
   const int rx = (w - rw) / 2, ry = (h - rh) / 2;
-  const auto start = std::chrono::steady_clock::now();
-  for (int frame = 0;; ++frame) {
-    const double t = frame / fps;
-    if (t >= seconds) break;
-    std::this_thread::sleep_until(start + std::chrono::duration<double>(t));
-    // What a row at work draws: a plate, a few moving dots and a line of text.
+  // One frame of what a row at work draws: a plate, a few moving dots and a
+  // line of text, put and read by the server, as a real client must wait.
+  auto frameAt = [&](double t) {
     cairo_save(cr);
     cairo_rectangle(cr, rx, ry, rw, rh);
     cairo_clip(cr);
@@ -63,14 +66,39 @@ int main(int argc, char** argv) {
     xcb_shm_put_image(c, win, gc, uint16_t(w), uint16_t(h), int16_t(rx), int16_t(ry), uint16_t(rw), uint16_t(rh),
                       int16_t(rx), int16_t(ry), screen->root_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, seg, 0);
     xcb_flush(c);
-    // Wait until the server has read the segment, as a real client must.
     while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
       const uint8_t type = e->response_type & 0x7f;
       const bool done = type == 0 || type == xcb_get_extension_data(c, &xcb_shm_id)->first_event;
       std::free(e);
       if (done) break;
     }
+  };
+  const auto cpuNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  };
+  frameAt(0);  // the font loaded, the segment attached: set-up, not drawing
+  auto writeReport = [&](const char* text) {
+    if (!report) return;
+    if (FILE* f = std::fopen(report, "w")) {
+      std::fputs(text, f);
+      std::fclose(f);
+    }
+  };
+  writeReport("ready\n");
+  const double cpuStart = cpuNow();
+  const auto start = std::chrono::steady_clock::now();
+  for (int frame = 0;; ++frame) {
+    const double t = frame / fps;
+    if (t >= seconds) break;
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(t));
+    frameAt(t);
   }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char figures[64];
+  std::snprintf(figures, sizeof figures, "%.6f %.6f\n", cpuNow() - cpuStart, wall);
+  writeReport(figures);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   xcb_shm_detach(c, seg);

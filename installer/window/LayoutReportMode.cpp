@@ -24,7 +24,7 @@ int printLayoutReport(std::shared_ptr<InstallerCore> core, const ILang& lang, st
   RunLoop loop(clock.media());
   MemoryWindowServer server;
   Application app({&loop, &clock.media(), &server});
-  app.setActivationPolicy(ActivationPolicy::Prohibited);
+  app.setMayActivate(false);
   app.setApplicationIconImage(installerIconImage());
   MainQueue main(loop);
   NoLauncher launcher;

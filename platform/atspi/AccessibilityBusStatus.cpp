@@ -1,6 +1,6 @@
 #include "platform/atspi/AccessibilityBusStatus.h"
 
-#include <cstring>
+#include <map>
 
 #include "platform/atspi/AtspiProtocol.h"
 
@@ -16,39 +16,32 @@ AccessibilityBusStatus::AccessibilityBusStatus(dbus::SessionBus& session, Handle
 AccessibilityBusStatus::~AccessibilityBusStatus() = default;
 
 void AccessibilityBusStatus::start() {
-  sd_bus* bus = session_.bus();
-  sd_bus_slot* slot = nullptr;
-  // Only the bus name's owner can send what this rule matches.
-  const std::string rule = std::string("type='signal',sender='") + kBusName + "',path='" + kBusPath +
-                           "',interface='" + kProperties + "',member='PropertiesChanged',arg0='" +
-                           kStatusInterface + "'";
-  if (sd_bus_add_match_async(bus, &slot, rule.c_str(), &AccessibilityBusStatus::onChanged, nullptr, this) >= 0)
-    slots_.push_back(session_.slot(slot));
-  slot = nullptr;
-  if (sd_bus_call_method_async(bus, &slot, kBusName, kBusPath, kBusInterface, "GetAddress",
-                               &AccessibilityBusStatus::onAddress, this, "") >= 0)
-    slots_.push_back(session_.slot(slot));
-  else if (handlers_.failed)
-    handlers_.failed("cannot ask the session bus for the accessibility bus");
+  // Only the bus name's owner can send what this matches.
+  auto changes = session_.match({kBusName, kBusPath, kProperties, "PropertiesChanged", kStatusInterface},
+                                weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.changed(m); }));
+  if (changes) changes_ = std::move(*changes);
+  dbus::Message call = session_.newCall(kBusName, kBusPath, kBusInterface, "GetAddress");
+  if (!session_.call(call, weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.addressKnown(m); })))
+    failed("cannot ask the session bus for the accessibility bus");
   askEnabled();
-  session_.kick();
+}
+
+void AccessibilityBusStatus::failed(const std::string& problem) {
+  if (handlers_.failed) handlers_.failed(problem);
 }
 
 void AccessibilityBusStatus::askEnabled() {
-  sd_bus_slot* slot = nullptr;
-  if (sd_bus_call_method_async(session_.bus(), &slot, kBusName, kBusPath, kProperties, "Get",
-                               &AccessibilityBusStatus::onEnabled, this, "ss", kStatusInterface,
-                               kEnabledProperty) >= 0)
-    slots_.push_back(session_.slot(slot));
+  dbus::Message call = session_.newCall(kBusName, kBusPath, kProperties, "Get", kStatusInterface, kEnabledProperty);
+  (void)session_.call<dbus::Variant>(call, weak_.bind([](AccessibilityBusStatus& s, Expected<dbus::Variant> on) {
+    // No status service reads as off.
+    s.setEnabled(on && on->get<bool>().value_or(false));
+  }));
 }
 
 void AccessibilityBusStatus::turnOn() {
-  sd_bus_slot* slot = nullptr;
-  if (sd_bus_call_method_async(session_.bus(), &slot, kBusName, kBusPath, kProperties, "Set",
-                               &AccessibilityBusStatus::onSet, this, "ssv", kStatusInterface, kEnabledProperty,
-                               "b", 1) >= 0)
-    slots_.push_back(session_.slot(slot));
-  session_.kick();
+  dbus::Message call = session_.newCall(kBusName, kBusPath, kProperties, "Set", kStatusInterface, kEnabledProperty,
+                                        dbus::Variant(true));
+  (void)session_.call(call, weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.setDone(m); }));
 }
 
 void AccessibilityBusStatus::setEnabled(bool on) {
@@ -57,62 +50,35 @@ void AccessibilityBusStatus::setEnabled(bool on) {
   if (handlers_.enabled) handlers_.enabled(on);
 }
 
-int AccessibilityBusStatus::onAddress(sd_bus_message* m, void* self, sd_bus_error*) {
-  auto* status = static_cast<AccessibilityBusStatus*>(self);
-  const char* address = nullptr;
-  if (const sd_bus_error* e = sd_bus_message_get_error(m)) {
-    if (status->handlers_.failed)
-      status->handlers_.failed(std::string("no accessibility bus: ") + (e->message ? e->message : e->name));
-    return 0;
+void AccessibilityBusStatus::addressKnown(dbus::Message& reply) {
+  if (auto e = reply.error()) {
+    failed("no accessibility bus: " + (e->message.empty() ? e->name : e->message));
+    return;
   }
-  if (sd_bus_message_read(m, "s", &address) < 0 || !address || !*address) {
-    if (status->handlers_.failed) status->handlers_.failed("the accessibility bus gave no address");
-    return 0;
+  std::string address;
+  if (!reply.read(address) || address.empty()) {
+    failed("the accessibility bus gave no address");
+    return;
   }
-  if (status->handlers_.address) status->handlers_.address(address);
-  return 0;
+  if (handlers_.address) handlers_.address(address);
 }
 
-int AccessibilityBusStatus::onEnabled(sd_bus_message* m, void* self, sd_bus_error*) {
-  auto* status = static_cast<AccessibilityBusStatus*>(self);
-  int on = 0;
-  // No status service reads as off.
-  if (sd_bus_message_is_method_error(m, nullptr) || sd_bus_message_read(m, "v", "b", &on) < 0) on = 0;
-  status->setEnabled(on != 0);
-  return 0;
+void AccessibilityBusStatus::changed(dbus::Message& signal) {
+  std::string interface;
+  std::map<std::string, dbus::Variant> properties;
+  if (!signal.read(interface, properties)) return;
+  auto enabled = properties.find(kEnabledProperty);
+  if (enabled == properties.end()) return;
+  if (auto on = enabled->second.get<bool>()) setEnabled(*on);
 }
 
-int AccessibilityBusStatus::onChanged(sd_bus_message* m, void* self, sd_bus_error*) {
-  auto* status = static_cast<AccessibilityBusStatus*>(self);
-  const char* interface = nullptr;
-  if (sd_bus_message_read(m, "s", &interface) < 0) return 0;
-  if (sd_bus_message_enter_container(m, 'a', "{sv}") <= 0) return 0;
-  while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
-    const char* name = nullptr;
-    int on = 0;
-    if (sd_bus_message_read(m, "s", &name) < 0) return 0;
-    if (name && std::strcmp(name, kEnabledProperty) == 0 && sd_bus_message_read(m, "v", "b", &on) >= 0) {
-      status->setEnabled(on != 0);
-    } else if (sd_bus_message_skip(m, "v") < 0) {
-      return 0;
-    }
-    if (sd_bus_message_exit_container(m) < 0) return 0;
-  }
-  return 0;
-}
-
-int AccessibilityBusStatus::onSet(sd_bus_message* m, void* self, sd_bus_error*) {
-  auto* status = static_cast<AccessibilityBusStatus*>(self);
-  if (const sd_bus_error* e = sd_bus_message_get_error(m)) {
-    if (status->handlers_.failed)
-      status->handlers_.failed(std::string("accessibility could not be turned on: ") +
-                               (e->message ? e->message : e->name));
-    return 0;
+void AccessibilityBusStatus::setDone(dbus::Message& reply) {
+  if (auto e = reply.error()) {
+    failed("accessibility could not be turned on: " + (e->message.empty() ? e->name : e->message));
+    return;
   }
   // Not every launcher announces the change: read it back.
-  status->askEnabled();
-  status->session_.kick();
-  return 0;
+  askEnabled();
 }
 
 }  // namespace gp::atspi

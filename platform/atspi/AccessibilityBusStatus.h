@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/dbus/SessionBus.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp::atspi {
 
@@ -37,17 +37,18 @@ class AccessibilityBusStatus {
   void turnOn();
 
  private:
-  static int onAddress(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onEnabled(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onChanged(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onSet(sd_bus_message* m, void* self, sd_bus_error*);
+  void failed(const std::string& problem);
+  void addressKnown(dbus::Message& reply);
+  void changed(dbus::Message& signal);
+  void setDone(dbus::Message& reply);
   void setEnabled(bool on);
   void askEnabled();
 
   dbus::SessionBus& session_;
   Handlers handlers_;
   std::optional<bool> enabled_;
-  std::vector<dbus::Slot> slots_;
+  dbus::Slot changes_;
+  WeakPtrFactory<AccessibilityBusStatus> weak_{this};
 };
 
 }  // namespace gp::atspi

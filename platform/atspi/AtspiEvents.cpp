@@ -12,16 +12,15 @@ constexpr const char* kRegisteredEvents[] = {"object:state-changed:focused", "ob
                                              "window:activate",  "window:deactivate",
                                              "window:minimize",  "window:restore",
                                              "window:move",      "window:resize"};
-constexpr const char* kMatches[] = {
-    "type='signal',interface='org.a11y.atspi.Event.Object',member='StateChanged',arg0='focused'",
-    "type='signal',interface='org.a11y.atspi.Event.Object',member='BoundsChanged'",
-    "type='signal',interface='org.a11y.atspi.Event.Window'"};
+const dbus::Match kMatches[] = {{"", "", kObjectEvents, "StateChanged", "focused"},
+                                {"", "", kObjectEvents, "BoundsChanged", ""},
+                                {"", "", kWindowEvents, "", ""}};
 
 }  // namespace
 
 AtspiEvents::~AtspiEvents() {
-  *alive_ = false;
-  slots_.clear();
+  weak_.invalidateWeakPtrs();
+  matches_.clear();
 }
 
 Expected<void> AtspiEvents::start(const std::string& address) {
@@ -29,22 +28,16 @@ Expected<void> AtspiEvents::start(const std::string& address) {
   auto connected = dbus::SessionBus::connect(loop_, address);
   if (!connected) return connected.error();
   bus_ = std::move(*connected);
-  sd_bus* bus = bus_->bus();
-  for (const char* rule : kMatches) {
-    sd_bus_slot* slot = nullptr;
-    if (sd_bus_add_match_async(bus, &slot, rule, &AtspiEvents::onSignal, nullptr, this) >= 0)
-      slots_.push_back(bus_->slot(slot));
+  for (const dbus::Match& match : kMatches) {
+    auto slot = bus_->match(match, weak_.bind([](AtspiEvents& events, dbus::Message& m) { events.heard(m); }));
+    if (slot) matches_.push_back(std::move(*slot));
   }
   // The registry keeps the list for as long as our connection lives.
   for (const char* event : kRegisteredEvents) {
-    sd_bus_message* m = nullptr;
-    if (sd_bus_message_new_method_call(bus, &m, kRegistryName, kRegistryPath, kRegistryInterface,
-                                       "RegisterEvent") < 0)
-      continue;
-    if (sd_bus_message_append(m, "sass", event, 0, "") >= 0) (void)sd_bus_send(bus, m, nullptr);
-    sd_bus_message_unref(m);
+    dbus::Message m = bus_->newCall(kRegistryName, kRegistryPath, kRegistryInterface, "RegisterEvent", event,
+                                    std::vector<std::string>{}, "");
+    (void)bus_->send(m);
   }
-  bus_->kick();
   return {};
 }
 
@@ -52,10 +45,7 @@ Subscription AtspiEvents::observe(pid_t pid, const std::string& path, const std:
                                   Handler fn) {
   const std::uint64_t id = nextId_++;
   observers_[id] = Observer{pid, path, notification, std::move(fn)};
-  std::weak_ptr<bool> alive = alive_;
-  return Subscription([this, alive, id] {
-    if (alive.lock()) observers_.erase(id);
-  });
+  return Subscription(weak_.bind([id](AtspiEvents& events) { events.observers_.erase(id); }));
 }
 
 std::string AtspiEvents::notificationOf(const std::string& interface, const std::string& member,
@@ -76,19 +66,14 @@ std::string AtspiEvents::notificationOf(const std::string& interface, const std:
   return {};
 }
 
-int AtspiEvents::onSignal(sd_bus_message* m, void* self, sd_bus_error*) {
-  auto* events = static_cast<AtspiEvents*>(self);
-  const char* sender = sd_bus_message_get_sender(m);
-  const char* path = sd_bus_message_get_path(m);
-  const char* interface = sd_bus_message_get_interface(m);
-  const char* member = sd_bus_message_get_member(m);
-  if (!sender || !path || !interface || !member) return 0;
-  const char* detail = nullptr;
+void AtspiEvents::heard(dbus::Message& m) {
+  const std::string sender = m.sender(), path = m.path(), interface = m.interface(), member = m.member();
+  if (sender.empty() || path.empty() || interface.empty() || member.empty()) return;
+  std::string detail;
   std::int32_t detail1 = 0;
-  if (sd_bus_message_read(m, "si", &detail, &detail1) < 0) return 0;
-  const std::string notification = notificationOf(interface, member, detail ? detail : "", detail1);
-  if (!notification.empty()) events->handle(sender, ObjectRef{sender, path}, notification);
-  return 0;
+  if (!m.read(detail, detail1)) return;
+  const std::string notification = notificationOf(interface, member, detail, detail1);
+  if (!notification.empty()) handle(sender, ObjectRef{sender, path}, notification);
 }
 
 void AtspiEvents::handle(const std::string& sender, const ObjectRef& object, const std::string& notification) {
@@ -100,37 +85,20 @@ void AtspiEvents::handle(const std::string& sender, const ObjectRef& object, con
   auto [queue, first] = waiting_.try_emplace(sender);
   queue->second.push_back(Pending{object, notification});
   if (!first) return;
-  sd_bus_message* call = nullptr;
-  sd_bus* bus = bus_->bus();
-  if (sd_bus_message_new_method_call(bus, &call, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                     "org.freedesktop.DBus", "GetConnectionUnixProcessID") < 0)
-    return;
-  sd_bus_slot* slot = nullptr;
-  if (sd_bus_message_append(call, "s", sender.c_str()) >= 0 &&
-      sd_bus_call_async(bus, &slot, call, &AtspiEvents::onPid, this, 2'000'000) >= 0) {
-    // The answer names no sender: keep it on the slot's description.
-    sd_bus_slot_set_description(slot, sender.c_str());
-    slots_.push_back(bus_->slot(slot));
-  } else {
-    waiting_.erase(sender);
-  }
-  sd_bus_message_unref(call);
-  bus_->kick();
+  dbus::Message call = bus_->newCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                     "GetConnectionUnixProcessID", sender);
+  auto asked = bus_->call(
+      call, weak_.bind([sender](AtspiEvents& events, dbus::Message& reply) { events.pidKnown(sender, reply); }), 2);
+  if (!asked) waiting_.erase(sender);
 }
 
-int AtspiEvents::onPid(sd_bus_message* m, void* self, sd_bus_error*) {
-  auto* events = static_cast<AtspiEvents*>(self);
-  const char* sender = nullptr;
-  if (sd_bus_slot_get_description(sd_bus_get_current_slot(sd_bus_message_get_bus(m)), &sender) < 0 || !sender)
-    return 0;
-  const std::string name = sender;
-  auto queue = events->waiting_.extract(name);
+void AtspiEvents::pidKnown(const std::string& sender, dbus::Message& reply) {
+  auto queue = waiting_.extract(sender);
   std::uint32_t pid = 0;
-  if (sd_bus_message_is_method_error(m, nullptr) || sd_bus_message_read(m, "u", &pid) < 0 || pid == 0) return 0;
-  events->pids_[name] = static_cast<pid_t>(pid);
-  if (queue.empty()) return 0;
-  for (const Pending& p : queue.mapped()) events->deliver(static_cast<pid_t>(pid), p.object, p.notification);
-  return 0;
+  if (reply.isError() || !reply.read(pid) || pid == 0) return;
+  pids_[sender] = static_cast<pid_t>(pid);
+  if (queue.empty()) return;
+  for (const Pending& p : queue.mapped()) deliver(static_cast<pid_t>(pid), p.object, p.notification);
 }
 
 void AtspiEvents::post(pid_t pid, const std::string& notification) { deliver(pid, ObjectRef{}, notification, true); }

@@ -18,6 +18,7 @@
 #include "platform/atspi/AtspiFocusCache.h"
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/Expected.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/Subscription.h"
 
 namespace gp {
@@ -64,8 +65,8 @@ class AtspiEvents {
     std::string notification;
   };
 
-  static int onSignal(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onPid(sd_bus_message* m, void* self, sd_bus_error*);
+  void heard(dbus::Message& signal);
+  void pidKnown(const std::string& sender, dbus::Message& reply);
   void handle(const std::string& sender, const ObjectRef& object, const std::string& notification);
   // `anyObject`: to observers of every object of the process.
   void deliver(pid_t pid, const ObjectRef& object, const std::string& notification, bool anyObject = false);
@@ -73,12 +74,12 @@ class AtspiEvents {
   MainLoop& loop_;
   AtspiFocusCache& cache_;
   std::unique_ptr<dbus::SessionBus> bus_;
-  std::vector<dbus::Slot> slots_;
+  std::vector<dbus::Slot> matches_;
   std::map<std::string, pid_t> pids_;                      // sender -> process
   std::map<std::string, std::vector<Pending>> waiting_;    // senders whose process is being asked
   std::map<std::uint64_t, Observer> observers_;
   std::uint64_t nextId_ = 1;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<AtspiEvents> weak_{this};
 };
 
 }  // namespace gp::atspi

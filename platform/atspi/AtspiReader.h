@@ -15,10 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dbus/BlockingBus.h"
 #include "platform/foundation/Expected.h"
-
-typedef struct sd_bus sd_bus;
-typedef struct sd_bus_message sd_bus_message;
 
 namespace gp::atspi {
 
@@ -60,15 +58,17 @@ class AtspiReader {
   Expected<Extents> extents(const ObjectRef& o, double timeout);
 
  private:
-  explicit AtspiReader(sd_bus* bus) : bus_(bus) {}
-  // Sends a method call and waits for its reply; `fill` appends the arguments.
-  Expected<sd_bus_message*> call(const std::string& dest, const std::string& path, const char* iface,
-                                 const char* member, double timeout,
-                                 int (*fill)(sd_bus_message*, const void*) = nullptr,
-                                 const void* arg = nullptr);
+  explicit AtspiReader(std::unique_ptr<dbus::BlockingBus> bus) : bus_(std::move(bus)) {}
+  // Sends a method call with `args` and waits for its reply.
+  template <typename... A>
+  Expected<dbus::Message> call(const std::string& dest, const std::string& path, const char* iface,
+                               const char* member, double timeout, const A&... args);
+  // The one value of a reply to `what`, or why not.
+  template <typename T>
+  Expected<T> readReply(Expected<dbus::Message> reply, const char* what);
 
-  std::mutex mutex_;  // sd-bus connections serve one thread at a time
-  sd_bus* bus_;
+  std::mutex mutex_;  // a connection serves one thread at a time
+  std::unique_ptr<dbus::BlockingBus> bus_;
   std::map<std::string, pid_t> pids_;
 };
 

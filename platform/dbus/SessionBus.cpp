@@ -1,13 +1,60 @@
 #include "platform/dbus/SessionBus.h"
 
+#include <systemd/sd-bus.h>
 #include <time.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "platform/foundation/MainLoop.h"
 
 namespace gp::dbus {
+
+void SlotDeleter::operator()(sd_bus_slot* s) const { sd_bus_slot_unref(s); }
+
+namespace {
+
+// A handler the bus holds for a slot: freed with the slot, and kept alive
+// while it runs even when it ends its own slot.
+using Handler = std::function<void(Message&)>;
+using HeldHandler = std::shared_ptr<Handler>;
+
+int runHandler(sd_bus_message* m, void* data, sd_bus_error*) {
+  HeldHandler keep = *static_cast<HeldHandler*>(data);
+  Message message = Message::ref(m);
+  if (*keep) (*keep)(message);
+  return 0;
+}
+
+void freeHandler(void* data) { delete static_cast<HeldHandler*>(data); }
+
+// Ties a new handler to the slot sd-bus made for it.
+void holdIn(sd_bus_slot* slot) { sd_bus_slot_set_destroy_callback(slot, freeHandler); }
+
+std::string quoted(const std::string& value) {
+  // Inside a rule a quote can only be written outside quotes, escaped.
+  std::string out = "'";
+  for (char c : value) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string errnoText(const char* what, int r) { return std::string(what) + ": " + std::strerror(-r); }
+
+}  // namespace
+
+std::string Match::rule() const {
+  std::string out = "type='signal'";
+  auto add = [&out](const char* key, const std::string& value) {
+    if (!value.empty()) out += std::string(",") + key + "=" + quoted(value);
+  };
+  add("sender", sender);
+  add("path", path);
+  add("interface", interface);
+  add("member", member);
+  add("arg0", arg0);
+  return out;
+}
 
 Expected<std::unique_ptr<SessionBus>> SessionBus::connect(MainLoop& loop, const std::string& address) {
   sd_bus* bus = nullptr;
@@ -45,35 +92,94 @@ SessionBus::SessionBus(MainLoop& loop, sd_bus* bus) : loop_(loop), bus_(bus) {
 }
 
 SessionBus::~SessionBus() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   source_.invalidate();
+  // Frees the handlers of calls still out, unrun.
   sd_bus_flush_close_unref(bus_);
 }
+
+std::string SessionBus::uniqueName() const {
+  const char* unique = nullptr;
+  if (sd_bus_get_unique_name(bus_, &unique) < 0 || !unique) return {};
+  return unique;
+}
+
+Expected<void> SessionBus::call(Message& call, ReplyHandler done, double timeout) {
+  if (!call) return makeError("cannot make the call");
+  auto* held = new HeldHandler(std::make_shared<Handler>(std::move(done)));
+  const std::uint64_t usec = timeout > 0 ? static_cast<std::uint64_t>(std::ceil(timeout * 1e6)) : 0;
+  sd_bus_slot* slot = nullptr;
+  const int r = sd_bus_call_async(bus_, &slot, call.get(), runHandler, held, usec);
+  if (r < 0) {
+    delete held;
+    return makeError(errnoText(("cannot call " + call.member()).c_str(), r), -r);
+  }
+  // Floating: the bus keeps the slot until the reply (or its time-out) came,
+  // and frees the handler with it, also when the bus goes first.
+  holdIn(slot);
+  sd_bus_slot_set_floating(slot, 1);
+  sd_bus_slot_unref(slot);
+  kick();
+  return {};
+}
+
+Expected<void> SessionBus::send(Message& message) {
+  if (!message) return makeError("cannot make the message");
+  uint8_t type = 0;
+  if (sd_bus_message_get_type(message.get(), &type) >= 0 && type == SD_BUS_MESSAGE_METHOD_CALL)
+    (void)sd_bus_message_set_expect_reply(message.get(), 0);
+  const int r = sd_bus_send(bus_, message.get(), nullptr);
+  if (r < 0) return makeError(errnoText(("cannot send " + message.member()).c_str(), r), -r);
+  kick();
+  return {};
+}
+
+Expected<Slot> SessionBus::match(const Match& match, SignalHandler fn) {
+  auto* held = new HeldHandler(std::make_shared<Handler>(std::move(fn)));
+  sd_bus_slot* slot = nullptr;
+  const int r = sd_bus_add_match_async(bus_, &slot, match.rule().c_str(), runHandler, nullptr, held);
+  if (r < 0) {
+    delete held;
+    return makeError(errnoText("cannot listen on the bus", r), -r);
+  }
+  holdIn(slot);
+  kick();
+  return Slot(slot);
+}
+
+Expected<void> SessionBus::askOwner(const std::string& name, std::function<void(Expected<std::string>)> done) {
+  Message m = newCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner", name);
+  return call<std::string>(m, std::move(done));
+}
+
+void SessionBus::requestName(const std::string& name) {
+  (void)sd_bus_request_name_async(bus_, nullptr, name.c_str(), 0, nullptr, nullptr);
+  kick();
+}
+
+void SessionBus::flush() { sd_bus_flush(bus_); }
 
 void SessionBus::kick() {
   if (kickPosted_) return;
   kickPosted_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  loop_.async([this, alive] {
-    if (!alive.lock()) return;
-    kickPosted_ = false;
-    pump();
-  });
+  loop_.async(weak_.bind([](SessionBus& self) {
+    self.kickPosted_ = false;
+    self.pump();
+  }));
 }
 
 bool SessionBus::nameHasOwner(const char* name, std::uint64_t timeoutUsec) {
-  sd_bus_message* call = nullptr;
-  if (sd_bus_message_new_method_call(bus_, &call, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                     "org.freedesktop.DBus", "NameHasOwner") < 0)
-    return false;
+  Message call = newCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                         name);
+  if (!call) return false;
   sd_bus_message* reply = nullptr;
-  int owned = 0;
-  if (sd_bus_message_append(call, "s", name) >= 0 && sd_bus_call(bus_, call, timeoutUsec, nullptr, &reply) >= 0)
-    if (sd_bus_message_read(reply, "b", &owned) < 0) owned = 0;
-  sd_bus_message_unref(reply);
-  sd_bus_message_unref(call);
+  bool owned = false;
+  if (sd_bus_call(bus_, call.get(), timeoutUsec, nullptr, &reply) >= 0) {
+    Message answer = Message::adopt(reply);
+    if (!answer.read(owned)) owned = false;
+  }
   kick();  // what came while we waited
-  return owned != 0;
+  return owned;
 }
 
 void SessionBus::pump() {
@@ -98,12 +204,10 @@ void SessionBus::armTimeout() {
   uint64_t nowUsec = static_cast<uint64_t>(now.tv_sec) * 1000000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
   double wait = usec > nowUsec ? static_cast<double>(usec - nowUsec) / 1e6 : 0;
   timerArmed_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  loop_.after(wait, [this, alive] {
-    if (!alive.lock()) return;
-    timerArmed_ = false;
-    pump();
-  });
+  loop_.after(wait, weak_.bind([](SessionBus& self) {
+    self.timerArmed_ = false;
+    self.pump();
+  }));
 }
 
 }  // namespace gp::dbus

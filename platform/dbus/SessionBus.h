@@ -1,17 +1,22 @@
 #pragma once
-// A connection to the session bus through sd-bus, driven by our main loop:
-// its descriptor is a source on the loop and its time-outs are loop timers,
-// so no thread of its own. Every call is asynchronous; the main loop never
-// waits on the bus. The floors that speak a protocol on the bus (the tray,
-// the portal, accessibility, the Wayland desktops) share it.
-#include <systemd/sd-bus.h>
-
+// A connection to a bus through sd-bus, driven by our main loop: its
+// descriptor is a source on the loop and its time-outs are loop timers, so
+// no thread of its own. Every call is asynchronous; the main loop never
+// waits on the bus (nameHasOwner, at start, is the one exception). Whatever
+// is sent goes out on the loop's next turn. The floors that speak a
+// protocol on the session bus (the tray, the portal, accessibility, the
+// Wayland desktops) share one; the accessibility bus has its own.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/dbus/Message.h"
 #include "platform/foundation/Expected.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
+
+typedef struct sd_bus_slot sd_bus_slot;
 
 namespace gp {
 class MainLoop;
@@ -19,15 +24,26 @@ class MainLoop;
 
 namespace gp::dbus {
 
-// Owns one slot reference and drops it when it goes. Make one with
-// SessionBus::slot.
+// A registration on the bus (a signal match, an exported object) that ends
+// when this goes.
 struct SlotDeleter {
-  void operator()(sd_bus_slot* s) const { sd_bus_slot_unref(s); }
+  void operator()(sd_bus_slot* s) const;
 };
 using Slot = std::unique_ptr<sd_bus_slot, SlotDeleter>;
 
+// The signals a match lets through; an empty field matches anything.
+// `sender` is a bus name: the daemon lets through only what its owner sends.
+struct Match {
+  std::string sender, path, interface, member, arg0;
+  // The rule in the daemon's words, every value quoted.
+  std::string rule() const;
+};
+
 class SessionBus {
  public:
+  using ReplyHandler = std::function<void(Message& reply)>;
+  using SignalHandler = std::function<void(Message& signal)>;
+
   // `address` empty: the user's session bus (DBUS_SESSION_BUS_ADDRESS).
   static Expected<std::unique_ptr<SessionBus>> connect(MainLoop& loop, const std::string& address);
   // `shared` when there is one (the program's one connection), else a
@@ -38,14 +54,51 @@ class SessionBus {
   SessionBus(const SessionBus&) = delete;
   SessionBus& operator=(const SessionBus&) = delete;
 
-  sd_bus* bus() const { return bus_; }
-  // Takes over a slot made on this bus.
-  Slot slot(sd_bus_slot* s) const { return Slot(s); }
-  // After sending: writes what is queued and handles what came meanwhile.
-  void kick();
+  MainLoop& loop() const { return loop_; }
+  // Our unique name (":1.42").
+  std::string uniqueName() const;
+
+  // A method call with its arguments appended; an empty message when the
+  // names are not valid ones (call() then fails).
+  template <typename... A>
+  Message newCall(const std::string& destination, const std::string& path, const std::string& interface,
+                  const std::string& member, const A&... args) {
+    return Message::methodCall(bus_, destination, path, interface, member, args...);
+  }
+
+  // Sends a call. Its reply (an error reply when it fails or times out)
+  // reaches `done` on the main loop; the bus keeps `done` until then, so an
+  // owner that may go first hands in a weakly bound one. `timeout` 0: the
+  // bus's default (25 s).
+  Expected<void> call(Message& call, ReplyHandler done, double timeout = 0);
+  // The same with the reply as its one value of type R (void: none).
+  template <typename R, typename F>
+  Expected<void> call(Message& m, F done, double timeout = 0) {
+    return call(m, ReplyHandler([done = std::move(done)](Message& reply) mutable { done(replyValue<R>(reply)); }),
+                timeout);
+  }
+  // Sends a call nobody waits for, or a signal.
+  Expected<void> send(Message& message);
+  // Signals that match, to `fn` on the main loop, until the slot goes.
+  Expected<Slot> match(const Match& match, SignalHandler fn);
+  // The unique name that owns `name` now, to `done`; an error when nobody does.
+  Expected<void> askOwner(const std::string& name, std::function<void(Expected<std::string>)> done);
+  // Asks for a well-known name; whether it is granted is not waited for.
+  void requestName(const std::string& name);
+  // Writes out what is queued now (before the program ends, say).
+  void flush();
+
   // Whether a program owns `name` now. The one call that waits (at most
   // `timeoutUsec`): choosing a desktop at start needs the answer first.
   bool nameHasOwner(const char* name, std::uint64_t timeoutUsec = 1'000'000);
+
+  // The connection itself, for the tests' stand-ins that play other
+  // programs' parts in raw sd-bus.
+  sd_bus* bus() const { return bus_; }
+  Slot slot(sd_bus_slot* s) const { return Slot(s); }
+  // After sending through bus(): writes what is queued and handles what came
+  // meanwhile.
+  void kick();
 
  private:
   SessionBus(MainLoop& loop, sd_bus* bus);
@@ -57,7 +110,7 @@ class SessionBus {
   LoopHandle source_;
   bool timerArmed_ = false;
   bool kickPosted_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<SessionBus> weak_{this};
 };
 
 }  // namespace gp::dbus

@@ -4,7 +4,6 @@
 #include "platform/desktop/SimulatedBeeper.h"
 #include "platform/desktop/SimulatedHotKeys.h"
 #include "platform/desktop/SimulatedIdleTime.h"
-#include "platform/desktop/SimulatedPasteboard.h"
 #include "platform/desktop/SimulatedScreens.h"
 #include "platform/desktop/SimulatedScriptRunner.h"
 #include "platform/desktop/SimulatedSounds.h"
@@ -24,7 +23,6 @@ DesktopServices makeSimulatedServices(std::shared_ptr<SimulatedDesktop> desktop,
   s.hotKeys = std::make_shared<SimulatedHotKeys>(desktop, loop);
   s.scriptRunner = std::make_shared<SimulatedScriptRunner>(desktop);
   s.sounds = std::make_shared<SimulatedSounds>(desktop);
-  s.pasteboard = std::make_shared<SimulatedPasteboard>(desktop);
   s.beeper = std::make_shared<SimulatedBeeper>(desktop);
   s.keyNames = std::make_shared<UsLayoutKeyNames>();
   s.screens = std::make_shared<SimulatedScreens>(std::move(desktop));

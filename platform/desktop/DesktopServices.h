@@ -1,6 +1,6 @@
 #pragma once
-// The desktop services the app uses, in one bundle: built over a simulated
-// desktop by tests, and by the Linux build (which has no real equivalents).
+// The desktop services the app uses, in one bundle: each desktop
+// integration builds one, complete; tests build one over a simulated desktop.
 #include <memory>
 
 #include "platform/desktop/SimulatedDesktop.h"
@@ -10,7 +10,6 @@
 #include "platform/system/HotKeys.h"
 #include "platform/system/IdleTime.h"
 #include "platform/system/KeyNames.h"
-#include "platform/system/Pasteboard.h"
 #include "platform/system/Screens.h"
 #include "platform/system/ScriptRunner.h"
 #include "platform/system/Sounds.h"
@@ -29,7 +28,6 @@ struct DesktopServices {
   std::shared_ptr<HotKeys> hotKeys;
   std::shared_ptr<ScriptRunner> scriptRunner;
   std::shared_ptr<Sounds> sounds;
-  std::shared_ptr<Pasteboard> pasteboard;  // the general pasteboard
   std::shared_ptr<Screens> screens;
   std::shared_ptr<Beeper> beeper;  // the alert sound
   std::shared_ptr<KeyNames> keyNames;  // the keyboard layout's key names

@@ -1,8 +1,7 @@
 #pragma once
-// The desktop of the Linux build, which has none of the services the app
-// expects: a simulated desktop, empty (one 1440 x 900 display at 2x, no
-// applications) or loaded from the scene file that GLIMMERPOD_SCENE names,
-// for demonstrations and end-to-end tests.
+// The simulated desktop of demonstrations and end-to-end tests: loaded from
+// the scene file that GLIMMERPOD_SCENE names, or empty (one 1440 x 900
+// display at 2x, no applications) where the scene cannot be read.
 #include <memory>
 #include <optional>
 #include <string>

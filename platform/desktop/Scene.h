@@ -100,7 +100,7 @@ struct ScriptRule {
   std::string contains;
   std::string result;
   std::optional<std::string> error;          // fail with this message instead
-  std::optional<std::string> activate;       // bundle identifier to bring to the front
+  std::optional<std::string> activate;       // application identifier to bring to the front
   std::optional<std::uint32_t> raiseWindow;  // window number to raise
 };
 

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "platform/desktop/SceneAppIds.h"
 #include "platform/desktop/SceneFields.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -80,7 +81,7 @@ Application readApplication(SceneProblem& p, const Json& v, const std::string& p
                  "attributes", "elements", "windows"});
   Application a;
   a.pid = static_cast<pid_t>(f.integer("pid", 1, kMaxPid).value_or(0));
-  a.bundleIdentifier = f.text("bundleId");
+  a.bundleIdentifier = currentAppId(f.text("bundleId"));
   a.name = f.text("name");
   a.executablePath = f.text("executable");
   a.hidden = f.flag("hidden", false);
@@ -140,7 +141,7 @@ ScriptRule readScript(SceneProblem& p, const Json& v, const std::string& path) {
   r.contains = f.text("contains");
   r.result = f.text("result");
   if (f.has("error")) r.error = f.text("error");
-  if (f.has("activate")) r.activate = f.text("activate");
+  if (f.has("activate")) r.activate = currentAppId(f.text("activate"));
   if (auto n = f.integer("raiseWindow", 1, kMaxWindow))
     r.raiseWindow = static_cast<std::uint32_t>(*n);
   return r;
@@ -185,7 +186,7 @@ Expected<Scene> parseScene(std::string_view text) {
     scene.scripts.push_back(readScript(p, *rule, path));
   for (const auto& [app, path] : f.items("installed")) {
     SceneFields a(p, *app, path, {"bundleId", "name", "executable"});
-    InstalledApplication installed{a.text("bundleId"), a.text("name"), a.text("executable")};
+    InstalledApplication installed{currentAppId(a.text("bundleId")), a.text("name"), a.text("executable")};
     if (installed.bundleIdentifier.empty())
       p.report(path, "an installed application needs a bundleId");
     scene.installed.push_back(std::move(installed));

@@ -23,7 +23,8 @@
 //     currentSpace  id of the Space shown; default the first
 //   applications    list, in launch order
 //     pid           whole number >= 1; default the next free one
-//     bundleId, name, executable   texts
+//     bundleId, name, executable   texts; bundleId is the application's
+//                   identifier ("code", "terminal"; see SceneAppIds.h)
 //     hidden        true or false
 //     responseDelay seconds each accessibility call takes (a shorter messaging
 //                   time-out makes the call fail)
@@ -57,7 +58,7 @@
 //   takenHotKeys    list of {"keyCode": n, "modifiers": n} held by others
 //   scripts         list of rules, the first match decides:
 //                   {"contains": text, "result": text, "error": text,
-//                    "activate": bundle id, "raiseWindow": number}
+//                    "activate": application id, "raiseWindow": number}
 //   installed       list of {"bundleId", "name", "executable"} that open()
 //                   may launch
 //

@@ -25,13 +25,6 @@ inline constexpr std::array<std::string_view, 26> kAlertSoundNames = {
 inline constexpr std::string_view kDefaultDoneSound = "complete";
 inline constexpr std::string_view kDefaultNeedsSound = "dialog-warning";
 
-constexpr bool isAlertSoundName(std::string_view name) {
-  for (std::string_view known : kAlertSoundNames) {
-    if (known == name) return true;
-  }
-  return false;
-}
-
 // The theme sound an older stored name stands for; none for any other text.
 constexpr std::optional<std::string_view> alertSoundForOlderName(std::string_view name) {
   struct Pair {

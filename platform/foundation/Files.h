@@ -9,6 +9,7 @@
 // destination exists.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,11 @@ struct WriteOptions {
   // The file's permission bits; when unset, those of the file it replaces,
   // else 0666 less the umask.
   std::optional<unsigned> mode;
+  // When set, asked once the new content is on disk, just before it replaces
+  // the file: false leaves the file as it is (ECANCELED). A file another
+  // program also writes is replaced only while it still holds what the
+  // caller read.
+  std::function<bool()> stillAsRead;
 
   // For a file in a private folder of ours (the app's data folder): never
   // through a link, never into a folder that is not ours.

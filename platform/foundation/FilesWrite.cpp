@@ -142,6 +142,9 @@ Expected<void> writeAtomic(const std::string& path, std::string_view data, const
   if (auto w = writeAll(fd.get(), data, path); !w) return fail(w.error());
   if (::fsync(fd.get()) != 0) return fail(errnoError("cannot flush", path, errno));
   if (fd.closeChecked() != 0) return fail(errnoError("cannot write", path, errno));
+  if (options.stillAsRead && !options.stillAsRead()) {
+    return fail(makeError("not replacing " + path + ": it changed since it was read", ECANCELED));
+  }
   // rename() replaces a link at the target itself, never what it points to.
   if (::rename(tempName.c_str(), target.c_str()) != 0) {
     return fail(errnoError("cannot replace", path, errno));

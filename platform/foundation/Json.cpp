@@ -9,21 +9,24 @@ namespace {
 
 using nlohmann::json;
 
-class SortedWriter {
+// Writes members in the order the object holds them: byte order for
+// nlohmann::json (a std::map), the order read or added for ordered_json.
+template <class Json>
+class DocumentWriter {
  public:
-  explicit SortedWriter(const WriteOptions& options) : opt_(options) {}
+  explicit DocumentWriter(const WriteOptions& options) : opt_(options) {}
 
-  std::string write(const json& value) {
+  std::string write(const Json& value) {
     emit(value, 0);
     if (opt_.trailingNewline) out_ += '\n';
     return std::move(out_);
   }
 
  private:
-  void scalar(const json& value) {
+  void scalar(const Json& value) {
     // nlohmann writes one scalar exactly as a document would; invalid UTF-8
     // becomes U+FFFD instead of an exception.
-    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (!opt_.escapeSlash || !value.is_string()) {
       out_ += text;
       return;
@@ -40,7 +43,7 @@ class SortedWriter {
     out_.append(static_cast<std::size_t>(depth) * static_cast<std::size_t>(opt_.indent), ' ');
   }
 
-  void emit(const json& value, int depth) {
+  void emit(const Json& value, int depth) {
     if (value.is_object()) {
       if (value.empty()) {
         out_ += "{}";
@@ -48,12 +51,11 @@ class SortedWriter {
       }
       out_ += '{';
       bool first = true;
-      // nlohmann's object is a std::map: its order is already byte order.
       for (const auto& [key, member] : value.items()) {
         if (!first) out_ += ',';
         first = false;
         newline(depth + 1);
-        scalar(json(key));
+        scalar(Json(key));
         out_ += opt_.pretty ? (opt_.spaceBeforeColon ? " : " : ": ") : ":";
         emit(member, depth + 1);
       }
@@ -86,11 +88,12 @@ class SortedWriter {
 // Builds the document as nlohmann does, with two checks of ours: a depth limit
 // (recursive readers of the result must not run out of stack) and integer
 // literals beyond 64 bits kept out of the int64 range (see number_float).
-class CheckedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
-  using Base = nlohmann::detail::json_sax_dom_parser<json>;
+template <class Json>
+class CheckedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
 
  public:
-  explicit CheckedBuilder(json& result) : Base(result, false) {}
+  explicit CheckedBuilder(Json& result) : Base(result, false) {}
 
   bool start_object(std::size_t n) { return deeper() && Base::start_object(n); }
   bool start_array(std::size_t n) { return deeper() && Base::start_array(n); }
@@ -130,6 +133,20 @@ class CheckedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
   std::string message_;
 };
 
+template <class Json>
+Expected<Json> parseAs(std::string_view text) {
+  try {
+    Json result;
+    CheckedBuilder<Json> builder(result);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+      return makeError("invalid JSON: " + (builder.message().empty() ? "parse failed" : builder.message()));
+    }
+    return result;
+  } catch (const std::exception& e) {
+    return makeError(std::string("invalid JSON: ") + e.what());
+  }
+}
+
 }  // namespace
 
 std::string writeSorted(const nlohmann::json& value, bool pretty) {
@@ -139,20 +156,17 @@ std::string writeSorted(const nlohmann::json& value, bool pretty) {
 }
 
 std::string writeSorted(const nlohmann::json& value, const WriteOptions& options) {
-  return SortedWriter(options).write(value);
+  return DocumentWriter<nlohmann::json>(options).write(value);
 }
 
-Expected<nlohmann::json> parse(std::string_view text) {
-  try {
-    json result;
-    CheckedBuilder builder(result);
-    if (!json::sax_parse(text.begin(), text.end(), &builder)) {
-      return makeError("invalid JSON: " + (builder.message().empty() ? "parse failed" : builder.message()));
-    }
-    return result;
-  } catch (const std::exception& e) {
-    return makeError(std::string("invalid JSON: ") + e.what());
-  }
+std::string writeInOrder(const nlohmann::ordered_json& value, const WriteOptions& options) {
+  return DocumentWriter<nlohmann::ordered_json>(options).write(value);
+}
+
+Expected<nlohmann::json> parse(std::string_view text) { return parseAs<nlohmann::json>(text); }
+
+Expected<nlohmann::ordered_json> parseInOrder(std::string_view text) {
+  return parseAs<nlohmann::ordered_json>(text);
 }
 
 std::optional<std::int64_t> toInt64(const nlohmann::json& value) {

@@ -32,12 +32,17 @@ struct WriteOptions {
 // are written as UTF-8, with invalid bytes replaced by U+FFFD.
 std::string writeSorted(const nlohmann::json& value, bool pretty = true);
 std::string writeSorted(const nlohmann::json& value, const WriteOptions& options);
+// The same, with every object's members in the order it holds them (a file
+// of a person's, written back as they laid it out).
+std::string writeInOrder(const nlohmann::ordered_json& value, const WriteOptions& options);
 
 // Strict JSON (no comments, no trailing commas). Never throws; the error says
 // where parsing stopped. Documents nested deeper than kMaxDepth are refused so
 // that a hostile file cannot exhaust the stack of a recursive reader.
 inline constexpr int kMaxDepth = 512;
 Expected<nlohmann::json> parse(std::string_view text);
+// The same, keeping each object's members in the order of the text.
+Expected<nlohmann::ordered_json> parseInOrder(std::string_view text);
 
 std::optional<std::int64_t> toInt64(const nlohmann::json& value);
 // Any number (integers converted); nullopt for anything else.

@@ -16,7 +16,6 @@ class PosixTzRule {
   // Seconds east of UTC in force at the given instant (seconds since 1970).
   std::int32_t offsetAt(std::int64_t utc) const;
   std::int32_t standardOffset() const { return stdOffset_; }
-  bool hasDaylightSaving() const { return hasDst_; }
 
  private:
   struct Change {

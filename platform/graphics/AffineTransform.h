@@ -44,7 +44,6 @@ class AffineTransform {
   std::optional<AffineTransform> inverted() const;
 
   Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-  Point applyToVector(Point v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   // Bounding box of the transformed rectangle.
   Rect applyToRect(const Rect& r) const;
 

@@ -85,7 +85,4 @@ struct EdgeInsets {
   bool operator==(const EdgeInsets&) const = default;
 };
 
-// Rounds halves away from zero, the rounding the views' layout rules use.
-inline double roundHalfAway(double v) { return std::round(v); }
-
 }  // namespace gp

@@ -25,7 +25,6 @@ Painter::Painter(Painter&&) noexcept = default;
 Painter& Painter::operator=(Painter&&) noexcept = default;
 
 double Painter::backingScale() const { return impl_->scale; }
-Size Painter::canvasSize() const { return impl_->size; }
 
 void Painter::save() { cairo_save(impl_->cr); }
 void Painter::restore() { cairo_restore(impl_->cr); }
@@ -37,12 +36,6 @@ void Painter::scaleBy(double sx, double sy) {
 }
 void Painter::rotate(double radians) {
   if (std::isfinite(radians)) cairo_rotate(impl_->cr, radians);
-}
-
-void Painter::concat(const AffineTransform& t) {
-  if (!t.isInvertible()) return;  // cairo refuses singular matrices
-  cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
-  cairo_transform(impl_->cr, &m);
 }
 
 AffineTransform Painter::currentTransform() const {
@@ -76,8 +69,6 @@ void Painter::clip(const Path& path, FillRule rule) {
   cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   cairo_clip(cr);
 }
-
-void Painter::clipRect(const Rect& r) { clip(Path::rect(r)); }
 
 void Painter::fill(const Path& path, Color color, FillRule rule) {
   cairo_t* cr = impl_->cr;

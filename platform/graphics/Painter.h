@@ -34,16 +34,14 @@ class Painter {
   Painter(Painter&&) noexcept;
   Painter& operator=(Painter&&) noexcept;
 
-  // Pixels per point of the target, and the target's size in points.
+  // Pixels per point of the target.
   double backingScale() const;
-  Size canvasSize() const;
 
   void save();
   void restore();
   void translate(double dx, double dy);
   void scaleBy(double sx, double sy);
   void rotate(double radians);
-  void concat(const AffineTransform& t);
   AffineTransform currentTransform() const;  // user space to canvas points
 
   void setCompositeOp(CompositeOp op);
@@ -53,7 +51,6 @@ class Painter {
   void setShadow(std::optional<PainterShadow> shadow);
 
   void clip(const Path& path, FillRule rule = FillRule::NonZero);
-  void clipRect(const Rect& r);
 
   void fill(const Path& path, Color color, FillRule rule = FillRule::NonZero);
   void fillRect(const Rect& r, Color color);

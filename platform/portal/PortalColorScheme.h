@@ -10,8 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/foundation/Expected.h"
 #include "platform/dbus/SessionBus.h"
+#include "platform/foundation/Expected.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp::portal {
 
@@ -29,13 +30,14 @@ class PortalColorScheme {
  private:
   PortalColorScheme(std::shared_ptr<dbus::SessionBus> bus, Sink sink);
   void read(const char* method);
-  static int onReply(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onChanged(sd_bus_message* m, void* self, sd_bus_error*);
+  void answered(dbus::Message& reply);
+  void changed(dbus::Message& signal);
 
   std::shared_ptr<dbus::SessionBus> bus_;
   Sink sink_;
-  dbus::Slot match_, call_;
+  dbus::Slot match_;
   bool triedOldRead_ = false;
+  WeakPtrFactory<PortalColorScheme> weak_{this};
 };
 
 }  // namespace gp::portal

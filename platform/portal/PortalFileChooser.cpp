@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <tuple>
 
 namespace gp {
 namespace {
@@ -37,82 +38,43 @@ std::string anyCasePattern(const std::string& extension) {
   return out;
 }
 
-int appendString(sd_bus_message* m, const char* key, const std::string& value) {
-  return sd_bus_message_append(m, "{sv}", key, "s", value.c_str());
+using Options = std::vector<std::pair<std::string, dbus::Variant>>;
+// A filter, "(sa(us))": its name and glob patterns (kind 0).
+using Filter = std::tuple<std::string, std::vector<std::tuple<uint32_t, std::string>>>;
+
+Filter filterOf(const FileChooserRequest& request) {
+  Filter filter{request.filterName, {}};
+  for (const std::string& type : request.fileTypes) std::get<1>(filter).emplace_back(0u, anyCasePattern(type));
+  return filter;
 }
 
-int appendBool(sd_bus_message* m, const char* key, bool value) {
-  return sd_bus_message_append(m, "{sv}", key, "b", value ? 1 : 0);
-}
-
-// One filter, "(sa(us))": its name and glob patterns (kind 0).
-int appendFilter(sd_bus_message* m, const FileChooserRequest& request) {
-  int r = sd_bus_message_open_container(m, 'r', "sa(us)");
-  if (r >= 0) r = sd_bus_message_append(m, "s", request.filterName.c_str());
-  if (r >= 0) r = sd_bus_message_open_container(m, 'a', "(us)");
-  for (const std::string& type : request.fileTypes)
-    if (r >= 0) r = sd_bus_message_append(m, "(us)", 0u, anyCasePattern(type).c_str());
-  if (r >= 0) r = sd_bus_message_close_container(m);
-  if (r >= 0) r = sd_bus_message_close_container(m);
-  return r;
-}
-
-int appendOptions(sd_bus_message* m, const FileChooserRequest& request, const std::string& token) {
-  int r = sd_bus_message_open_container(m, 'a', "{sv}");
-  if (r >= 0) r = appendString(m, "handle_token", token);
-  if (r >= 0 && !request.acceptLabel.empty()) r = appendString(m, "accept_label", request.acceptLabel);
-  if (r >= 0) r = appendBool(m, "modal", true);
-  if (r >= 0) r = appendBool(m, "multiple", request.multiple);
-  if (r >= 0) r = appendBool(m, "directory", request.directories);
-  if (r >= 0 && !request.directories && !request.fileTypes.empty()) {
-    r = sd_bus_message_open_container(m, 'e', "sv");
-    if (r >= 0) r = sd_bus_message_append(m, "s", "filters");
-    if (r >= 0) r = sd_bus_message_open_container(m, 'v', "a(sa(us))");
-    if (r >= 0) r = sd_bus_message_open_container(m, 'a', "(sa(us))");
-    if (r >= 0) r = appendFilter(m, request);
-    if (r >= 0) r = sd_bus_message_close_container(m);
-    if (r >= 0) r = sd_bus_message_close_container(m);
-    if (r >= 0) r = sd_bus_message_close_container(m);
-    if (r >= 0) r = sd_bus_message_open_container(m, 'e', "sv");
-    if (r >= 0) r = sd_bus_message_append(m, "s", "current_filter");
-    if (r >= 0) r = sd_bus_message_open_container(m, 'v', "(sa(us))");
-    if (r >= 0) r = appendFilter(m, request);
-    if (r >= 0) r = sd_bus_message_close_container(m);
-    if (r >= 0) r = sd_bus_message_close_container(m);
+Options optionsOf(const FileChooserRequest& request, const std::string& token) {
+  Options options = {{"handle_token", token}};
+  if (!request.acceptLabel.empty()) options.emplace_back("accept_label", request.acceptLabel);
+  options.emplace_back("modal", true);
+  options.emplace_back("multiple", request.multiple);
+  options.emplace_back("directory", request.directories);
+  if (!request.directories && !request.fileTypes.empty()) {
+    options.emplace_back("filters", std::vector<Filter>{filterOf(request)});
+    options.emplace_back("current_filter", filterOf(request));
   }
-  if (r >= 0 && !request.folder.empty()) {
+  if (!request.folder.empty()) {
     // A byte string with its terminating zero.
-    r = sd_bus_message_open_container(m, 'e', "sv");
-    if (r >= 0) r = sd_bus_message_append(m, "s", "current_folder");
-    if (r >= 0) r = sd_bus_message_open_container(m, 'v', "ay");
-    if (r >= 0) r = sd_bus_message_append_array(m, 'y', request.folder.c_str(), request.folder.size() + 1);
-    if (r >= 0) r = sd_bus_message_close_container(m);
-    if (r >= 0) r = sd_bus_message_close_container(m);
+    options.emplace_back("current_folder", std::vector<uint8_t>(request.folder.c_str(),
+                                                                request.folder.c_str() + request.folder.size() + 1));
   }
-  if (r >= 0) r = sd_bus_message_close_container(m);
-  return r;
+  return options;
 }
 
 // The chosen URIs of a Response's results, "a{sv}" with "uris" as "as".
-std::vector<std::string> chosenPaths(sd_bus_message* m) {
+std::vector<std::string> chosenPaths(dbus::Message& m) {
   std::vector<std::string> out;
-  if (sd_bus_message_enter_container(m, 'a', "{sv}") <= 0) return out;
-  while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
-    const char* key = nullptr;
-    if (sd_bus_message_read(m, "s", &key) < 0) break;
-    if (std::strcmp(key, "uris") == 0 && sd_bus_message_enter_container(m, 'v', "as") > 0) {
-      if (sd_bus_message_enter_container(m, 'a', "s") > 0) {
-        const char* uri = nullptr;
-        while (sd_bus_message_read(m, "s", &uri) > 0)
-          if (auto path = localPathOfUri(uri)) out.push_back(*path);
-        sd_bus_message_exit_container(m);
-      }
-      sd_bus_message_exit_container(m);
-    } else if (sd_bus_message_skip(m, "v") < 0) {
-      break;
-    }
-    sd_bus_message_exit_container(m);
-  }
+  std::map<std::string, dbus::Variant> results;
+  if (!m.read(results)) return out;
+  auto uris = results.find("uris");
+  if (uris == results.end()) return out;
+  for (const std::string& uri : uris->second.get<std::vector<std::string>>().value_or(std::vector<std::string>{}))
+    if (auto path = localPathOfUri(uri)) out.push_back(*path);
   return out;
 }
 
@@ -146,12 +108,7 @@ std::optional<std::string> localPathOfUri(const std::string& uri) {
 PortalFileChooser::PortalFileChooser(MainLoop& loop, std::string address, std::shared_ptr<dbus::SessionBus> bus)
     : loop_(loop), address_(std::move(address)), shared_(std::move(bus)) {}
 
-PortalFileChooser::~PortalFileChooser() {
-  *alive_ = false;
-  requests_.clear();
-  retired_.clear();
-  match_.reset();
-}
+PortalFileChooser::~PortalFileChooser() = default;
 
 bool PortalFileChooser::connectBus(std::string& why) {
   if (bus_) return true;
@@ -160,29 +117,26 @@ bool PortalFileChooser::connectBus(std::string& why) {
     why = bus.error().message;
     return false;
   }
-  bus_ = std::move(*bus);
-  sd_bus_slot* s = nullptr;
   // Every request's answer, heard from before the first call goes out; each
   // is matched to its request by the handle and the portal's name.
-  if (sd_bus_match_signal_async(bus_->bus(), &s, nullptr, nullptr, kRequest, "Response", onResponse, nullptr,
-                                this) < 0) {
-    bus_.reset();
+  auto match = (*bus)->match({"", "", kRequest, "Response", ""},
+                             weak_.bind([](PortalFileChooser& self, dbus::Message& m) { self.responded(m); }));
+  if (!match) {
     why = "cannot follow the portal's answers";
     return false;
   }
-  match_ = bus_->slot(s);
+  bus_ = std::move(*bus);
+  match_ = std::move(*match);
   return true;
 }
 
 void PortalFileChooser::answerLater(Completion done, FileChooserAnswer answer) {
-  std::weak_ptr<bool> alive = alive_;
-  loop_.async([alive, done = std::move(done), answer = std::move(answer)]() mutable {
-    if (alive.lock() && done) done(std::move(answer));
-  });
+  loop_.async(weak_.bind([done = std::move(done), answer = std::move(answer)]() mutable {
+    if (done) done(std::move(answer));
+  }));
 }
 
 void PortalFileChooser::open(const FileChooserRequest& request, Completion done) {
-  retired_.clear();
   std::string why;
   if (!connectBus(why)) {
     answerLater(std::move(done), {FileChooserAnswer::Kind::Unavailable, {}, why});
@@ -193,77 +147,61 @@ void PortalFileChooser::open(const FileChooserRequest& request, Completion done)
   char parent[32] = {};
   if (request.parentWindow != 0) std::snprintf(parent, sizeof parent, "x11:%x", request.parentWindow);
 
-  sd_bus_message* m = nullptr;
-  int r = sd_bus_message_new_method_call(bus_->bus(), &m, kPortal, kPortalPath, kFileChooser, "OpenFile");
-  if (r >= 0) r = sd_bus_message_append(m, "ss", parent, request.title.c_str());
-  if (r >= 0) r = appendOptions(m, request, token);
-  Request entry{std::make_unique<CallTag>(CallTag{this, id}), std::move(done), {}, {}, {}};
-  sd_bus_slot* s = nullptr;
-  if (r >= 0) r = sd_bus_call_async(bus_->bus(), &s, m, onReply, entry.tag.get(), 0);
-  sd_bus_message_unref(m);
-  if (r < 0) {
-    answerLater(std::move(entry.done),
-                {FileChooserAnswer::Kind::Unavailable, {}, std::string("cannot ask the portal: ") + strerror(-r)});
+  dbus::Message call = bus_->newCall(kPortal, kPortalPath, kFileChooser, "OpenFile", std::string(parent),
+                                     request.title, optionsOf(request, token));
+  auto sent = bus_->call(call, weak_.bind([id](PortalFileChooser& self, dbus::Message& reply) {
+    self.answered(id, reply);
+  }));
+  if (!sent) {
+    answerLater(std::move(done),
+                {FileChooserAnswer::Kind::Unavailable, {}, "cannot ask the portal: " + sent.error().message});
     return;
   }
-  entry.call = bus_->slot(s);
-  requests_.emplace(id, std::move(entry));
-  bus_->kick();
+  requests_.emplace(id, Request{std::move(done), {}, {}});
 }
 
 void PortalFileChooser::finish(uint64_t id, FileChooserAnswer answer) {
   auto it = requests_.find(id);
   if (it == requests_.end()) return;
   Completion done = std::move(it->second.done);
-  // The call's slot goes at the next request: this may run inside its callback.
-  retired_.push_back(std::move(it->second));
   requests_.erase(it);
   if (done) done(std::move(answer));
 }
 
-int PortalFileChooser::onReply(sd_bus_message* m, void* userdata, sd_bus_error*) {
-  auto* tag = static_cast<CallTag*>(userdata);
-  PortalFileChooser* self = tag->self;
-  const uint64_t id = tag->id;
-  auto it = self->requests_.find(id);
-  if (it == self->requests_.end()) return 0;
-  if (sd_bus_message_is_method_error(m, nullptr)) {
-    const sd_bus_error* error = sd_bus_message_get_error(m);
-    self->finish(id, {FileChooserAnswer::Kind::Unavailable, {},
-                      std::string("no portal file chooser: ") + (error && error->name ? error->name : "error")});
-    return 0;
+void PortalFileChooser::answered(uint64_t id, dbus::Message& reply) {
+  auto it = requests_.find(id);
+  if (it == requests_.end()) return;
+  if (auto error = reply.error()) {
+    finish(id, {FileChooserAnswer::Kind::Unavailable, {},
+                "no portal file chooser: " + (error->name.empty() ? std::string("error") : error->name)});
+    return;
   }
-  const char* handle = nullptr;
-  const char* sender = sd_bus_message_get_sender(m);
-  if (sd_bus_message_read(m, "o", &handle) < 0 || !sender) {
-    self->finish(id, {FileChooserAnswer::Kind::Unavailable, {}, "the portal's answer is unreadable"});
-    return 0;
+  dbus::ObjectPath handle;
+  const std::string sender = reply.sender();
+  if (!reply.read(handle) || sender.empty()) {
+    finish(id, {FileChooserAnswer::Kind::Unavailable, {}, "the portal's answer is unreadable"});
+    return;
   }
-  it->second.handle = handle;
+  it->second.handle = handle.value;
   it->second.portal = sender;
   // A quick portal may have answered before this reply arrived.
-  auto early = std::find_if(self->early_.begin(), self->early_.end(), [&](const Signal& s) {
+  auto early = std::find_if(early_.begin(), early_.end(), [&](const Signal& s) {
     return s.path == it->second.handle && s.sender == it->second.portal;
   });
-  if (early != self->early_.end()) {
+  if (early != early_.end()) {
     Signal signal = std::move(*early);
-    self->early_.erase(early);
-    self->heard(std::move(signal));
+    early_.erase(early);
+    heard(std::move(signal));
   }
-  return 0;
 }
 
-int PortalFileChooser::onResponse(sd_bus_message* m, void* userdata, sd_bus_error*) {
-  auto* self = static_cast<PortalFileChooser*>(userdata);
+void PortalFileChooser::responded(dbus::Message& m) {
   Signal signal;
-  const char* path = sd_bus_message_get_path(m);
-  const char* sender = sd_bus_message_get_sender(m);
-  if (!path || !sender || sd_bus_message_read(m, "u", &signal.code) < 0) return 0;
-  signal.path = path;
-  signal.sender = sender;
+  signal.path = m.path();
+  signal.sender = m.sender();
+  if (signal.path.empty() || signal.sender.empty() || !m.read(signal.code)) return;
   if (signal.code == kChosen) signal.paths = chosenPaths(m);
-  self->heard(std::move(signal));
-  return 0;
+  heard(std::move(signal));
 }
 
 void PortalFileChooser::heard(Signal signal) {

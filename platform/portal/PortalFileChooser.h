@@ -15,6 +15,7 @@
 
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/DesktopFileChooser.h"
 
 namespace gp {
@@ -35,16 +36,10 @@ class PortalFileChooser final : public DesktopFileChooser {
   void open(const FileChooserRequest& request, Completion done) override;
 
  private:
-  struct CallTag {
-    PortalFileChooser* self;
-    uint64_t id;
-  };
   struct Request {
-    std::unique_ptr<CallTag> tag;
     Completion done;
     std::string handle;  // the request object, once OpenFile answered
     std::string portal;  // the unique name that answered
-    dbus::Slot call;
   };
   struct Signal {
     std::string path, sender;
@@ -56,8 +51,8 @@ class PortalFileChooser final : public DesktopFileChooser {
   void finish(uint64_t id, FileChooserAnswer answer);
   void answerLater(Completion done, FileChooserAnswer answer);
   void heard(Signal signal);
-  static int onReply(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onResponse(sd_bus_message* m, void* self, sd_bus_error*);
+  void answered(uint64_t id, dbus::Message& reply);
+  void responded(dbus::Message& signal);
 
   MainLoop& loop_;
   std::string address_;
@@ -66,10 +61,9 @@ class PortalFileChooser final : public DesktopFileChooser {
   dbus::Slot match_;
   uint64_t nextId_ = 1;
   std::map<uint64_t, Request> requests_;
-  std::vector<Request> retired_;
   // Responses heard before their OpenFile call answered (a quick portal).
   std::vector<Signal> early_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<PortalFileChooser> weak_{this};
 };
 
 }  // namespace gp

@@ -41,10 +41,6 @@ Expected<bool> Accessibility::boolAttribute(const AXElement& e, const std::strin
   return typed<bool>(std::move(value), name, "flag");
 }
 
-Expected<double> Accessibility::numberAttribute(const AXElement& e, const std::string& name) const {
-  return typed<double>(attribute(e, name), name, "number");
-}
-
 Expected<ScreenPoint> Accessibility::pointAttribute(const AXElement& e,
                                                     const std::string& name) const {
   return typed<ScreenPoint>(attribute(e, name), name, "point");

@@ -84,7 +84,6 @@ class Accessibility {
   Expected<std::string> stringAttribute(const AXElement& element, const std::string& name) const;
   // A flag, or a number read as a flag (0 is false), as applications answer either.
   Expected<bool> boolAttribute(const AXElement& element, const std::string& name) const;
-  Expected<double> numberAttribute(const AXElement& element, const std::string& name) const;
   Expected<ScreenPoint> pointAttribute(const AXElement& element, const std::string& name) const;
   Expected<ScreenSize> sizeAttribute(const AXElement& element, const std::string& name) const;
   Expected<ScreenRect> rectAttribute(const AXElement& element, const std::string& name) const;

@@ -21,7 +21,6 @@ class FakeFileEvents : public FileEvents {
   void post(std::string path, std::uint32_t flags) { post({FileEvent{std::move(path), flags}}); }
   std::vector<std::string> watched() const;  // armed directories
   bool hasHandler() const { return static_cast<bool>(handler_); }
-  std::size_t pendingCount() const { return pending_.size(); }
 
   WatchReport watch(const std::vector<std::string>& directories, Handler handler) override;
   WatchReport rearm() override;

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 #include "platform/foundation/MainLoop.h"
+#include "platform/system/InstanceLock.h"
 
 namespace gp {
 
@@ -24,14 +26,29 @@ Error failure(const std::string& what, const std::string& path, int err) {
   return makeError(what + " " + path + ": " + std::strerror(err), err);
 }
 
-Expected<sockaddr_un> addressOf(const std::string& path) {
+// A socket's address and its length: a path, or "@name" for a name in the
+// abstract namespace (InstanceLock), whose length counts only the name.
+struct Address {
   sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof address.sun_path) {
+  socklen_t size = 0;
+  bool abstract = false;
+};
+
+Expected<Address> addressOf(const std::string& path) {
+  Address a;
+  a.address.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof a.address.sun_path) {
     return makeError("the socket path is too long: " + path, ENAMETOOLONG);
   }
-  std::memcpy(address.sun_path, path.data(), path.size());
-  return address;
+  a.abstract = path.front() == '@';
+  if (a.abstract) {
+    std::memcpy(a.address.sun_path + 1, path.data() + 1, path.size() - 1);
+    a.size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
+  } else {
+    std::memcpy(a.address.sun_path, path.data(), path.size());
+    a.size = sizeof a.address;
+  }
+  return a;
 }
 
 bool sameUser(int fd) {
@@ -52,6 +69,7 @@ Expected<std::unique_ptr<InstanceListener>> InstanceListener::listen(MainLoop& l
                                                                      Handler onMessage) {
   auto address = addressOf(socketPath);
   if (!address) return address.error();
+  if (address->abstract) return makeError("a name is listened on through its lock: " + socketPath, EINVAL);
   // Only the lock holder listens, so a socket of ours already there is a
   // leftover of a copy that ended without removing it.
   struct stat st {};
@@ -63,13 +81,19 @@ Expected<std::unique_ptr<InstanceListener>> InstanceListener::listen(MainLoop& l
   }
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return failure("cannot make a socket for", socketPath, errno);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-      ::listen(fd, static_cast<int>(kMaxPeers)) != 0) {
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address->address), address->size) != 0 ||
+      ::listen(fd, InstanceLock::kBacklog) != 0) {
     const int err = errno;
     ::close(fd);
     return failure("cannot listen on", socketPath, err);
   }
   return std::unique_ptr<InstanceListener>(new InstanceListener(loop, socketPath, fd, std::move(onMessage)));
+}
+
+Expected<std::unique_ptr<InstanceListener>> InstanceListener::listen(MainLoop& loop, const InstanceLock& lock,
+                                                                     Handler onMessage) {
+  if (!lock.acquired()) return makeError("the instance lock @" + lock.name() + " is another copy's", EBUSY);
+  return std::unique_ptr<InstanceListener>(new InstanceListener(loop, {}, lock.socket(), std::move(onMessage)));
 }
 
 InstanceListener::InstanceListener(MainLoop& loop, std::string path, int fd, Handler onMessage)
@@ -78,28 +102,44 @@ InstanceListener::InstanceListener(MainLoop& loop, std::string path, int fd, Han
 }
 
 InstanceListener::~InstanceListener() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   source_.invalidate();
   while (!peers_.empty()) dropPeer(peers_.begin()->first);
+  // A lock's socket stays with the lock.
+  if (path_.empty()) return;
   ::close(fd_);
   ::unlink(path_.c_str());
 }
 
 void InstanceListener::acceptPeers() {
+  // Peers taken in from here on have not had a turn of the loop to be read.
+  const std::uint64_t firstThisWake = nextPeer_;
   while (true) {
+    // Every place is held by a peer taken in during this wake: the rest wait
+    // in the queue for the next one (the socket stays readable), so a later
+    // start whose line is on its way is never pushed out before it is read.
+    if (peers_.size() >= kMaxPeers && peers_.begin()->first >= firstThisWake) return;
     int peer = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (peer < 0) return;  // EAGAIN: all taken; anything else: try at the next wake
-    if (!sameUser(peer) || peers_.size() >= kMaxPeers) {
+    if (!sameUser(peer)) {
       ::close(peer);
       continue;
     }
+    // The places are full of peers that said nothing yet: the one waiting
+    // longest goes. Turning the newcomer away instead let a flood of silent
+    // peers hold a real later start outside for as long as the flood lasted.
+    if (peers_.size() >= kMaxPeers) dropPeer(peers_.begin()->first);
     const std::uint64_t id = nextPeer_++;
     Peer& p = peers_[id];
     p.fd = peer;
     p.source = loop_.addFdSource(peer, [this, id] { readPeer(id); });
-    loop_.after(kPeerSeconds, [this, id, alive = std::weak_ptr<bool>(alive_)] {
-      if (alive.lock()) dropPeer(id);
-    });
+    loop_.after(kPeerSeconds, weak_.bind([id](InstanceListener& listener) { listener.dropPeer(id); }));
+    // A later start sends its line as soon as it is connected: it is usually
+    // here already, so it is read before more newcomers can push it out. The
+    // handler may end this listener.
+    const WeakPtr<InstanceListener> self = weak_.weakPtr();
+    readPeer(id);
+    if (!self) return;
   }
 }
 
@@ -144,16 +184,17 @@ namespace {
 // One try: connect, send the line, wait for the answer until `deadline`.
 // `retry` is set when the running copy was busy or not listening yet (nothing
 // there, a full queue, a hang-up before the answer), so a later try may work.
-Expected<void> sendOnce(const std::string& socketPath, const sockaddr_un& address, const std::string& line,
+Expected<void> sendOnce(const std::string& socketPath, const Address& address, const std::string& line,
                         std::chrono::steady_clock::time_point deadline, bool& retry) {
   retry = false;
-  // connect() would follow a link: only a socket of ours is talked to.
+  // connect() would follow a link: only a socket of ours is talked to. A
+  // name has no file; its listener's user is checked once connected.
   struct stat st {};
-  if (::lstat(socketPath.c_str(), &st) != 0) {
+  if (!address.abstract && ::lstat(socketPath.c_str(), &st) != 0) {
     retry = true;
     return makeError("nothing listens at " + socketPath, ECONNREFUSED);
   }
-  if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) {
+  if (!address.abstract && (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid())) {
     return makeError("not talking to " + socketPath + ": it is not a socket of ours", EPERM);
   }
   // Non-blocking, so a listener whose queue is full is tried again later
@@ -165,7 +206,7 @@ Expected<void> sendOnce(const std::string& socketPath, const sockaddr_un& addres
     retry = again;
     return e;
   };
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.size) != 0) {
     const int err = errno;
     return fail(failure("cannot connect to", socketPath, err), err == ECONNREFUSED || err == EAGAIN || err == ENOENT);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // One-line messages from a later start of a program to its running copy, over
-// a unix stream socket in a private folder. Each side checks that the other
+// a unix stream socket: the instance lock's (a name in the abstract
+// namespace, written "@name"), or one in a private folder. Each side checks that the other
 // runs as the same user; the sender never connects through a link. The
 // listener answers "ok" once it has handled a message, so the sender knows it
 // arrived. Main thread only.
@@ -11,9 +12,11 @@
 
 #include "platform/foundation/Expected.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
+class InstanceLock;
 class MainLoop;
 
 class InstanceListener {
@@ -23,7 +26,11 @@ class InstanceListener {
   // else there is an error) and hands each message to `onMessage`.
   static Expected<std::unique_ptr<InstanceListener>> listen(MainLoop& loop, const std::string& socketPath,
                                                              Handler onMessage);
-  ~InstanceListener();  // stops, closes and removes the socket
+  // Listens on the socket of an acquired lock, which must outlive the
+  // listener and keeps its socket.
+  static Expected<std::unique_ptr<InstanceListener>> listen(MainLoop& loop, const InstanceLock& lock,
+                                                             Handler onMessage);
+  ~InstanceListener();  // stops; closes and removes a socket of its own
   InstanceListener(const InstanceListener&) = delete;
   InstanceListener& operator=(const InstanceListener&) = delete;
 
@@ -31,8 +38,9 @@ class InstanceListener {
   // counted), however it is split; a peer that sends more, or no whole line
   // within kPeerSeconds, is dropped. A later start sends its line as soon as
   // it is connected, so a peer that stays silent this long holds a place for
-  // nothing. Peers past kMaxPeers are hung up on at once (the sender tries
-  // again).
+  // nothing. A peer past kMaxPeers takes the place of the one waiting
+  // longest, which is hung up on (a sender tries again), once that one had a
+  // turn of the loop to be read: silent peers never keep a later start out.
   static constexpr std::size_t kMaxMessage = 256;
   static constexpr double kPeerSeconds = 0.5;
   static constexpr std::size_t kMaxPeers = 8;
@@ -49,13 +57,13 @@ class InstanceListener {
   void dropPeer(std::uint64_t id);
 
   MainLoop& loop_;
-  std::string path_;
+  std::string path_;  // empty for a lock's socket, which the listener does not own
   int fd_;
   Handler onMessage_;
   LoopHandle source_;
   std::map<std::uint64_t, Peer> peers_;
   std::uint64_t nextPeer_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<InstanceListener> weak_{this};  // last: dies before the members its callbacks use
 };
 
 // Sends `message` (one line, without its line feed) to the listener at

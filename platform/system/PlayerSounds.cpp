@@ -57,7 +57,9 @@ PlayerSoundsOptions PlayerSoundsOptions::fromEnvironment(const Environment& envi
 }
 
 PlayerSounds::PlayerSounds(MainLoop& loop, SystemLog& log, PlayerSoundsOptions options)
-    : loop_(loop), log_(log), options_(std::move(options)), state_(std::make_shared<State>()) {}
+    : loop_(loop), log_(log), options_(std::move(options)), state_(std::make_unique<State>()) {
+  self_ = weak_.weakPtr();  // the factory is a later member: made only now
+}
 
 PlayerSounds::~PlayerSounds() = default;
 
@@ -73,8 +75,14 @@ Expected<void> PlayerSounds::play(const std::string& name, double volume) {
   const SoundPlayerPlaces places = soundPlayersOnPath(options_.searchPath, options_.soundDirs);
   auto command = soundPlayerCommand(name, volume, places, readable);
   if (!command) {
-    log_.log("GP sounds:", "cannot play " + name + ": no sound player on the path, or no sound-theme file for it");
-    return {};
+    // Said to the caller too: a person who picked a sound to hear it learns why it is silent.
+    bool noPlayer = true;
+    for (const auto* players : {&places.canberraPlayers, &places.pulsePlayers, &places.pipewirePlayers, &places.alsaPlayers})
+      noPlayer = noPlayer && std::none_of(players->begin(), players->end(), readable);
+    const std::string why = noPlayer ? "no sound player (canberra-gtk-play, paplay, pw-play or aplay) is installed"
+                                     : "the sound theme has no file for \"" + name + "\"";
+    log_.log("GP sounds:", "cannot play " + name + ": " + why);
+    return makeError(why);
   }
   SpawnOptions spawnOptions;
   spawnOptions.input = StdStream::Null;
@@ -86,25 +94,22 @@ Expected<void> PlayerSounds::play(const std::string& name, double volume) {
   });
   if (!started) {
     log_.log("GP sounds:", "cannot start " + player + ": " + started.error().message);
-    return {};
+    return makeError("cannot start " + player + ": " + started.error().message);
   }
   reapLater();
   return {};
 }
 
 void PlayerSounds::reapLater() {
-  std::weak_ptr<State> weak = state_;
-  loop_.async([this, weak] {
-    auto state = weak.lock();
-    if (!state || state->reapPending) return;
-    state->reapPending = true;
-    loop_.after(kReapInterval, [this, weak] {
-      auto s = weak.lock();
-      if (!s) return;
-      s->reapPending = false;
-      s->reaper.reapFinished();
-      if (s->reaper.trackedCount() > 0) reapLater();
-    });
+  loop_.async([weak = self_] {
+    if (!weak || weak->state_->reapPending) return;
+    weak->state_->reapPending = true;
+    weak->loop_.after(kReapInterval, weak->weak_.bind([](PlayerSounds& sounds) {
+      State& state = *sounds.state_;
+      state.reapPending = false;
+      state.reaper.reapFinished();
+      if (state.reaper.trackedCount() > 0) sounds.reapLater();
+    }));
   });
 }
 

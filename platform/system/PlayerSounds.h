@@ -11,6 +11,7 @@
 
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/Sounds.h"
 
 namespace gp {
@@ -45,7 +46,11 @@ class PlayerSounds final : public Sounds {
   MainLoop& loop_;
   SystemLog& log_;
   PlayerSoundsOptions options_;
-  std::shared_ptr<State> state_;
+  std::unique_ptr<State> state_;
+  // Made once on the main thread, at construction: a play on another thread
+  // only copies it into the work it posts, which looks at it on the main thread.
+  WeakPtr<PlayerSounds> self_;
+  WeakPtrFactory<PlayerSounds> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

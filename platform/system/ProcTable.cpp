@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 
 #include "platform/system/ProcFiles.h"
 #include "platform/system/ProcStat.h"
@@ -28,6 +29,17 @@ std::optional<pid_t> pidFromName(std::string_view name) {
 
 Error invalid(pid_t pid) {
   return makeError("no such process: " + std::to_string(pid), ESRCH);
+}
+
+// "btime" is whole seconds, which makes every start time up to a second
+// early; the live clocks give the boot moment to the microsecond.
+std::optional<double> liveBootMoment() {
+  timespec real{}, boot{};
+  if (::clock_gettime(CLOCK_REALTIME, &real) != 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0) {
+    return std::nullopt;
+  }
+  return (static_cast<double>(real.tv_sec) - static_cast<double>(boot.tv_sec)) +
+         (static_cast<double>(real.tv_nsec) - static_cast<double>(boot.tv_nsec)) * 1e-9;
 }
 
 }  // namespace
@@ -93,18 +105,8 @@ std::vector<ListedProcess> ProcTable::readListing() const {
   return out;
 }
 
-std::optional<double> ProcTable::bootTime() const {
+std::optional<double> ProcTable::statBootTime() const {
   std::call_once(bootOnce_, [this] {
-    // "btime" is whole seconds, which makes every start time up to a second
-    // early; the live clocks give the boot moment to the microsecond.
-    if (options_.procRoot == "/proc") {
-      timespec real{}, boot{};
-      if (::clock_gettime(CLOCK_REALTIME, &real) == 0 && ::clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
-        bootTime_ = (static_cast<double>(real.tv_sec) - static_cast<double>(boot.tv_sec)) +
-                    (static_cast<double>(real.tv_nsec) - static_cast<double>(boot.tv_nsec)) * 1e-9;
-        return;
-      }
-    }
     auto text = procfs::readBounded(options_.procRoot + "/stat", 1 << 20);
     if (!text) return;
     std::string_view s = text->data;
@@ -115,8 +117,25 @@ std::optional<double> ProcTable::bootTime() const {
     std::string_view num = s.substr(pos, end == std::string_view::npos ? s.npos : end - pos);
     long long v = 0;
     auto [ptr, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
-    if (ec == std::errc() && v > 0) bootTime_ = static_cast<double>(v);
+    if (ec == std::errc() && v > 0) statBootTime_ = static_cast<double>(v);
   });
+  return statBootTime_;
+}
+
+std::optional<double> ProcTable::bootTime() const {
+  // A process's start is kept in ticks since boot; on the wall clock it lies
+  // wherever the wall clock says the boot was *now*. Worked out once, a start
+  // would stay on the clock as it was before someone set it, while the state
+  // files' times and the current time move with it.
+  std::optional<double> now;
+  if (options_.bootMoment) {
+    now = options_.bootMoment();
+  } else if (options_.procRoot == "/proc") {
+    now = liveBootMoment();
+  }
+  if (!now) now = statBootTime();
+  std::lock_guard lock(bootLock_);
+  if (now && (!bootTime_ || std::abs(*now - *bootTime_) > kClockStepSeconds)) bootTime_ = now;
   return bootTime_;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,7 +22,16 @@ class ProcTable : public ProcessTable {
     long clockTicks = 0;  // per second; 0 asks the system
     std::size_t argumentsCap = 256 * 1024;
     std::size_t environmentCap = 256 * 1024;
+    // Where the boot lies on the wall clock as of now (the wall clock minus
+    // the time since boot). Empty: the live clocks for the system's /proc,
+    // else the "btime" line of <procRoot>/stat, read once.
+    std::function<std::optional<double>()> bootMoment;
   };
+
+  // A move of the boot moment larger than this is the wall clock being set
+  // (stepped); smaller ones (slewing, rounding) keep the start times given
+  // so far, which also name processes.
+  static constexpr double kClockStepSeconds = 0.5;
 
   ProcTable() : ProcTable(Options{}) {}
   explicit ProcTable(Options options);
@@ -59,8 +69,12 @@ class ProcTable : public ProcessTable {
 
   Options options_;
   TerminalNames terminals_;
+  // The "btime" fallback, read once.
+  std::optional<double> statBootTime() const;
   mutable std::once_flag bootOnce_;
-  mutable std::optional<double> bootTime_;
+  mutable std::optional<double> statBootTime_;
+  mutable std::mutex bootLock_;
+  mutable std::optional<double> bootTime_;  // guarded by bootLock_
   static constexpr int kUnknownChildLists = 0, kHasChildLists = 1, kNoChildLists = 2;
   mutable std::atomic<int> childLists_{kUnknownChildLists};
   mutable std::mutex listingLock_;

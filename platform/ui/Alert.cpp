@@ -59,6 +59,4 @@ Rect Alert::buttonRectOnScreen(int index) const {
   return window_->convertRectToScreen(window_->buttonRect(index));
 }
 
-bool Alert::pressButton(int index) { return window_ && window_->press(index); }
-
 }  // namespace gp

@@ -26,7 +26,6 @@ class Alert {
   Alert(const Alert&) = delete;
   Alert& operator=(const Alert&) = delete;
 
-  AlertStyle alertStyle() const { return style_; }
   void setAlertStyle(AlertStyle style) { style_ = style; }
   const std::string& messageText() const { return message_; }
   void setMessageText(std::string text) { message_ = std::move(text); }
@@ -48,7 +47,6 @@ class Alert {
   // user would make it (false for no such button or when not running).
   Window* window() const;
   Rect buttonRectOnScreen(int index) const;
-  bool pressButton(int index);
 
   static const char* styleName(AlertStyle style);
 

@@ -34,7 +34,7 @@ Application::~Application() {
 }
 
 ViewHostServices Application::hostServices() {
-  return ViewHostServices{services_.loop, &monitors_, services_.clock, cycle_.get()};
+  return ViewHostServices{services_.loop, &monitors_, services_.clock, cycle_.get(), &clipboard_};
 }
 
 void Application::finishLaunching() {
@@ -67,10 +67,9 @@ void Application::reopen() {
   if (delegate_) delegate_->applicationShouldHandleReopen(*this, visible);
 }
 
-bool Application::setActivationPolicy(ActivationPolicy policy) {
-  policy_ = policy;
-  if (policy == ActivationPolicy::Prohibited && active_) deactivate();
-  return true;
+void Application::setMayActivate(bool may) {
+  mayActivate_ = may;
+  if (!may && active_) deactivate();
 }
 
 void Application::setSystemAppearance(Appearance appearance) {

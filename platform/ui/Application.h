@@ -15,12 +15,14 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Appearance.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/EventMonitors.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextClipboard.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/WindowButtonLayout.h"
 #include "platform/system/WindowList.h"
@@ -49,8 +51,6 @@ struct ApplicationServices {
   const MediaClock* clock = nullptr;  // required
   WindowServer* server = nullptr;     // required
 };
-
-enum class ActivationPolicy { Regular, Accessory, Prohibited };
 
 class Application {
  public:
@@ -85,9 +85,9 @@ class Application {
   // The user opened the application again (clicked its icon, ran it again).
   void reopen();
 
-  ActivationPolicy activationPolicy() const { return policy_; }
-  // Prohibited applications never activate; false when refused.
-  bool setActivationPolicy(ActivationPolicy policy);
+  // An application that may not activate never takes the front or the key
+  // focus (a report drawn off screen); on by default.
+  void setMayActivate(bool may);
 
   // ---- Activation (ApplicationWindows.cpp) ----
   bool isActive() const { return active_; }
@@ -199,9 +199,12 @@ class Application {
   // The one tooltip panel, shown for whichever window has a tooltip up.
   ToolTipController& toolTips();
   ColorPanel& sharedColorPanel();
-  bool hasSharedColorPanel() const { return static_cast<bool>(colorPanel_); }
   std::shared_ptr<const Image> applicationIconImage() const { return icon_; }
   void setApplicationIconImage(std::shared_ptr<const Image> image) { icon_ = std::move(image); }
+  // What text fields copy to and paste from: this process's own until a
+  // display puts its clipboard in place (setClipboard(nullptr) takes it back).
+  TextClipboard& clipboard() { return clipboard_; }
+  void setClipboard(std::shared_ptr<TextClipboard> clipboard) { clipboard_.setBackend(std::move(clipboard)); }
   // The desktop's icon theme; none: views draw their own icons.
   IconTheme* iconTheme() const { return iconTheme_.get(); }
   void setIconTheme(std::shared_ptr<IconTheme> theme);
@@ -240,7 +243,7 @@ class Application {
   bool running_ = false;
   bool showsAnimationFrames_ = true;
   bool terminated_ = false;
-  ActivationPolicy policy_ = ActivationPolicy::Regular;
+  bool mayActivate_ = true;
   bool active_ = false;
   Appearance systemAppearance_ = Appearance::Light;
   WindowButtonLayout buttonLayout_ = WindowButtonLayout::standard();
@@ -265,8 +268,9 @@ class Application {
   std::unique_ptr<ColorPanel> colorPanel_;
   std::shared_ptr<const Image> icon_;
   std::shared_ptr<IconTheme> iconTheme_;
+  ClipboardSlot clipboard_;
   std::shared_ptr<DesktopFileChooser> fileChooser_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<Application> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

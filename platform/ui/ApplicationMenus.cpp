@@ -68,10 +68,7 @@ void Application::closeMenuWindow() {
   menuWindow_->orderOut();
   // Destroyed on the next turn: it may be in the middle of handling the click.
   retiredMenuWindows_.push_back(std::move(menuWindow_));
-  std::weak_ptr<bool> alive = alive_;
-  loop().async([this, alive] {
-    if (alive.lock()) retiredMenuWindows_.clear();
-  });
+  loop().async(weak_.bind([](Application& app) { app.retiredMenuWindows_.clear(); }));
 }
 
 }  // namespace gp

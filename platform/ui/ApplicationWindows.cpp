@@ -10,7 +10,7 @@
 namespace gp {
 
 void Application::activate(bool) {
-  if (policy_ == ActivationPolicy::Prohibited) return;
+  if (!mayActivate_) return;
   server().activateOwnApplication();
   if (active_) return;
   active_ = true;

@@ -33,10 +33,8 @@ class Button : public Control {
   void setAttributedTitle(std::optional<AttributedString> title);
   const std::shared_ptr<const Image>& image() const { return image_; }
   void setImage(std::shared_ptr<const Image> image);
-  ImagePosition imagePosition() const { return imagePosition_; }
   void setImagePosition(ImagePosition position);
 
-  BezelStyle bezelStyle() const { return bezelStyle_; }
   void setBezelStyle(BezelStyle style);
   bool isBordered() const { return bordered_; }
   void setBordered(bool bordered);
@@ -44,10 +42,8 @@ class Button : public Control {
   const std::optional<DynamicColor>& contentTintColor() const { return tint_; }
   void setContentTintColor(std::optional<DynamicColor> color);
   // Fills the bezel instead of the default control colour.
-  const std::optional<DynamicColor>& bezelColor() const { return bezelColor_; }
   void setBezelColor(std::optional<DynamicColor> color);
 
-  ButtonType buttonType() const { return type_; }
   void setButtonType(ButtonType type);
   ControlState state() const { return state_; }
   void setState(ControlState state);

@@ -26,7 +26,6 @@ class ClipView : public View {
   ~ClipView() override;
 
   View* documentView() const { return document_.get(); }
-  const std::shared_ptr<View>& sharedDocumentView() const { return document_; }
   void setDocumentView(std::shared_ptr<View> view);
 
   // Extra room around the document that scrolling may reach.
@@ -47,7 +46,6 @@ class ClipView : public View {
   Rect documentRect() const;
   Rect documentVisibleRect() const;
 
-  bool postsBoundsChangedNotifications() const { return postsBoundsChanges_; }
   void setPostsBoundsChangedNotifications(bool on) { postsBoundsChanges_ = on; }
   void setNotificationCenter(NotificationCenter* center) { center_ = center; }
   [[nodiscard]] Subscription observeBoundsChanges(std::function<void(ClipView&)> fn);

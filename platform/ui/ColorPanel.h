@@ -43,8 +43,6 @@ class ColorPanel : public Panel {
   bool hasAction() const { return static_cast<bool>(action_); }
   bool isContinuous() const { return continuous_; }
   void setContinuous(bool on) { continuous_ = on; }
-  bool showsAlpha() const { return showsAlpha_; }
-  void setShowsAlpha(bool on) { showsAlpha_ = on; }
 
   // The recent colours, newest first.
   const std::vector<Color>& swatches() const { return recent_; }
@@ -75,7 +73,6 @@ class ColorPanel : public Panel {
   Hsb hsb_;
   Action action_;
   bool continuous_ = true;
-  bool showsAlpha_ = false;
   bool userPicked_ = false;  // since the panel last came up or was set
   std::vector<Color> recent_;
   std::shared_ptr<ColorChooserView> view_;

@@ -15,7 +15,6 @@ class ColorSwatchView : public ColorPanelPart {
   // the row.
   Rect swatchRect(int index) const;
   int swatchAt(Point local) const;  // -1 outside every swatch
-  int keyboardIndex() const { return cursor_; }
 
   void keyDown(const Event& e) override;
   void draw(Painter& painter, const Rect& dirtyRect) override;

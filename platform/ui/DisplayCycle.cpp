@@ -12,7 +12,7 @@ DisplayCycle::DisplayCycle(MainLoop& loop, const MediaClock* clock)
 }
 
 DisplayCycle::~DisplayCycle() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   completionTimer_.invalidate();
 }
 
@@ -29,11 +29,9 @@ void DisplayCycle::forgetHost(const ViewHost& host) {
 void DisplayCycle::requestTurn() {
   if (turnRequested_) return;
   turnRequested_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  loop_.async([this, alive] {
-    auto a = alive.lock();
-    if (a && *a && turnRequested_) runTurn();
-  });
+  loop_.async(weak_.bind([](DisplayCycle& cycle) {
+    if (cycle.turnRequested_) cycle.runTurn();
+  }));
 }
 
 void DisplayCycle::runTurn() {
@@ -58,15 +56,9 @@ void DisplayCycle::wakeForNextCompletion() {
   completionTimer_.invalidate();
   std::optional<double> due = transactions_.nextDueTime();
   if (!due) return;
-  std::weak_ptr<bool> alive = alive_;
   // In every mode: completions end slides and fades during menus and drags too.
-  completionTimer_ = loop_.addTimer(
-      std::max(0.0, *due - mediaTime()), false,
-      [this, alive] {
-        auto a = alive.lock();
-        if (a && *a) runTurn();
-      },
-      LoopMode::Common);
+  completionTimer_ = loop_.addTimer(std::max(0.0, *due - mediaTime()), false,
+                                    weak_.bind([](DisplayCycle& cycle) { cycle.runTurn(); }), LoopMode::Common);
 }
 
 }  // namespace gp

@@ -19,6 +19,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Transactions.h"
 
 namespace gp {
@@ -59,7 +60,7 @@ class DisplayCycle {
   bool turnRequested_ = false;
   LoopHandle completionTimer_;
   uint64_t turns_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<DisplayCycle> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -9,15 +9,9 @@ using DragOperation = uint32_t;
 namespace dragop {
 inline constexpr DragOperation kNone = 0;
 inline constexpr DragOperation kCopy = 1;
-inline constexpr DragOperation kLink = 2;
-inline constexpr DragOperation kGeneric = 4;
-inline constexpr DragOperation kPrivate = 8;
 inline constexpr DragOperation kMove = 16;
 inline constexpr DragOperation kDelete = 32;
 inline constexpr DragOperation kEvery = ~DragOperation{0};
 }  // namespace dragop
-
-// Where the destination of a drag lies, for the source's mask.
-enum class DraggingContext { WithinApplication, OutsideApplication };
 
 }  // namespace gp

@@ -16,7 +16,6 @@ class DraggingDestination {
 
   const std::vector<std::string>& registeredDraggedTypes() const { return draggedTypes_; }
   void registerForDraggedTypes(std::vector<std::string> types) { draggedTypes_ = std::move(types); }
-  void unregisterDraggedTypes() { draggedTypes_.clear(); }
 
   virtual DragOperation draggingEntered(DraggingInfo&) { return dragop::kNone; }
   // Every movement inside; the default answers as on entering.

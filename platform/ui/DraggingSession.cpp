@@ -59,8 +59,6 @@ DraggingSource* DraggingSession::source() const { return sourceView_.expired() ?
 
 View* DraggingSession::sourceView() const { return sourceView_.lock().get(); }
 
-View* DraggingSession::destinationView() const { return destination_.lock().get(); }
-
 void DraggingSession::moveTo(Point screen, Modifiers) {
   if (ended_) return;
   location_ = screen;
@@ -152,7 +150,7 @@ std::optional<std::string> DraggingInfo::string(std::string_view type) const {
 DragOperation DraggingInfo::draggingSourceOperationMask() const {
   // Every destination a session can find is one of our own views.
   if (!session_.source()) return dragop::kEvery;
-  return session_.source()->draggingSourceOperationMask(session_, DraggingContext::WithinApplication);
+  return session_.source()->draggingSourceOperationMask(session_);
 }
 
 }  // namespace gp

@@ -52,10 +52,8 @@ class DraggingSession {
   // point where it was grabbed (centred on the pointer when the frame is
   // not on screen). The application shows it there (DragImageWindow).
   Rect imageFrame() const { return startImage_.offsetBy(location_.x - start_.x, location_.y - start_.y); }
-  // The destination under the pointer and what it proposed (masked by the source).
-  View* destinationView() const;
+  // What the destination under the pointer proposed (masked by the source).
   DragOperation currentOperation() const { return operation_; }
-  bool hasEnded() const { return ended_; }
 
   // The pointer moved to a screen point.
   void moveTo(Point screen, Modifiers modifiers = 0);
@@ -96,8 +94,6 @@ class DraggingInfo {
   std::optional<std::string> string(std::string_view type) const;
   const std::vector<DraggingItem>& items() const { return session_.items(); }
   DragOperation draggingSourceOperationMask() const;
-  DraggingSource* draggingSource() const { return session_.source(); }
-  int draggingSequenceNumber() const { return session_.sequenceNumber(); }
 
  private:
   DraggingSession& session_;

@@ -11,7 +11,7 @@ class DraggingSession;
 class DraggingSource {
  public:
   virtual ~DraggingSource() = default;
-  virtual DragOperation draggingSourceOperationMask(DraggingSession& session, DraggingContext context) = 0;
+  virtual DragOperation draggingSourceOperationMask(DraggingSession& session) = 0;
   virtual void draggingSessionWillBegin(DraggingSession&, Point /*screen*/) {}
   virtual void draggingSessionMoved(DraggingSession&, Point /*screen*/) {}
   // Once per drag, dropped or not; kNone when nothing was done.

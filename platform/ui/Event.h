@@ -64,7 +64,9 @@ inline constexpr uint16_t kSpace = 49;
 inline constexpr uint16_t kDelete = 51;  // backspace
 inline constexpr uint16_t kEscape = 53;
 inline constexpr uint16_t kKeypadEnter = 76;
+inline constexpr uint16_t kHome = 115;
 inline constexpr uint16_t kForwardDelete = 117;
+inline constexpr uint16_t kEnd = 119;
 inline constexpr uint16_t kLeftArrow = 123;
 inline constexpr uint16_t kRightArrow = 124;
 inline constexpr uint16_t kDownArrow = 125;
@@ -81,7 +83,6 @@ struct Event {
   uint16_t keyCode = 0;
   std::string characters;                   // what the key types, modifiers applied
   std::string charactersIgnoringModifiers;  // what the key types without them
-  bool isRepeat = false;
   double scrollingDeltaX = 0, scrollingDeltaY = 0;
   bool hasPreciseScrollingDeltas = false;
   ViewHost* host = nullptr;              // set when the event is sent
@@ -98,7 +99,6 @@ struct Event {
   bool isMouseUp() const;
   bool isDrag() const;
   bool isKey() const { return type == EventType::KeyDown || type == EventType::KeyUp; }
-  bool hasPointerLocation() const { return !isKey() && type != EventType::FlagsChanged; }
   // Only the four shortcut modifiers.
   Modifiers shortcutModifiers() const { return modifiers & modifier::kShortcutMask; }
 };

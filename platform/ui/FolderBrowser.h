@@ -35,7 +35,6 @@ class FolderBrowser {
   // Folders can always be selected (to go into); other entries only when
   // they may be chosen. False, and nothing changes, otherwise.
   bool select(size_t index);
-  void clearSelection() { selection_.reset(); }
   // The next selectable row above (-1) or below (+1) the selection.
   bool moveSelection(int step);
 

@@ -6,10 +6,6 @@
 
 namespace gp {
 
-Point GestureRecognizer::locationIn(const View* v) const {
-  return v ? v->convertPointFrom(lastLocation_, nullptr) : lastLocation_;
-}
-
 void GestureRecognizer::setState(State s) {
   state_ = s;
   if (s == State::Recognized && action_) {

@@ -26,10 +26,6 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool on) { enabled_ = on; }
   void setAction(Action action) { action_ = std::move(action); }
-  // Where the last event of the gesture happened, in `v`'s coordinates
-  // (the host's when v is null).
-  Point locationIn(const View* v) const;
-
   // Called by the host for each mouse event of a press.
   virtual void handle(const Event& e) = 0;
   // Back to Possible, ready for the next press.

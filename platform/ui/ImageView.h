@@ -19,7 +19,6 @@ class ImageView : public View {
 
   const std::shared_ptr<const Image>& image() const { return image_; }
   void setImage(std::shared_ptr<const Image> image);
-  ImageScaling imageScaling() const { return scaling_; }
   void setImageScaling(ImageScaling scaling);
   const std::optional<DynamicColor>& contentTintColor() const { return tint_; }
   void setContentTintColor(std::optional<DynamicColor> color);

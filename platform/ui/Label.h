@@ -37,7 +37,6 @@ class Label : public View {
   bool wraps() const { return wraps_; }
   void setWraps(bool wraps);
   // 0: as many as the text needs.
-  int maximumNumberOfLines() const { return maxLines_; }
   void setMaximumNumberOfLines(int lines);
   double preferredMaxLayoutWidth() const { return preferredWidth_; }
   void setPreferredMaxLayoutWidth(double width);

@@ -64,11 +64,6 @@ ConstraintPtr LayoutConstraint::withPriority(double priority) {
   return shared_from_this();
 }
 
-ConstraintPtr LayoutConstraint::withIdentifier(std::string identifier) {
-  identifier_ = std::move(identifier);
-  return shared_from_this();
-}
-
 bool LayoutConstraint::setActive(bool active) {
   if (active == isActive()) return true;
   ConstraintPtr self = shared_from_this();  // the installing view may hold the only reference

@@ -40,7 +40,6 @@ class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
   void setPriority(double priority);
   // Chainable forms for building constraint lists.
   ConstraintPtr withPriority(double priority);
-  ConstraintPtr withIdentifier(std::string identifier);
 
   const std::string& identifier() const { return identifier_; }
   void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }

@@ -14,7 +14,6 @@ class LayoutGuide : public LayoutItem {
   LayoutGuide() = default;
   ~LayoutGuide() override;
 
-  View* owningView() const { return owner_; }
   View* parentView() const override { return owner_; }
   View* itemView() override { return owner_; }
 

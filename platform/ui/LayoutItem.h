@@ -34,7 +34,6 @@ class LayoutItem {
   YAxisAnchor bottomAnchor() { return {this, LayoutAttribute::Bottom}; }
   YAxisAnchor centerYAnchor() { return {this, LayoutAttribute::CenterY}; }
   YAxisAnchor firstBaselineAnchor() { return {this, LayoutAttribute::FirstBaseline}; }
-  YAxisAnchor lastBaselineAnchor() { return {this, LayoutAttribute::LastBaseline}; }
   DimensionAnchor widthAnchor() { return {this, LayoutAttribute::Width}; }
   DimensionAnchor heightAnchor() { return {this, LayoutAttribute::Height}; }
 

@@ -49,12 +49,6 @@ MenuItem* Menu::itemAt(int index) const {
 
 MenuItem* Menu::itemWithTitle(std::string_view title) const { return itemAt(indexOfItemWithTitle(title)); }
 
-MenuItem* Menu::itemWithTag(int tag) const {
-  for (auto& item : items_)
-    if (item->tag() == tag) return item.get();
-  return nullptr;
-}
-
 int Menu::indexOfItem(const MenuItem* item) const {
   for (int i = 0; i < numberOfItems(); ++i)
     if (items_[i].get() == item) return i;
@@ -99,12 +93,6 @@ bool Menu::popUp(Point location, View& view) {
   if (!window) return false;
   Point screen = window->convertPointToScreen(view.convertPointTo(location, nullptr));
   return window->application().popUpMenu(shared_from_this(), screen, window->appearance());
-}
-
-bool Menu::popUpContextMenu(const std::shared_ptr<Menu>& menu, const Event& e, View& view) {
-  auto* window = dynamic_cast<Window*>(view.host());
-  if (!menu || !window) return false;
-  return window->application().popUpMenu(menu, window->convertPointToScreen(e.locationInHost), window->appearance());
 }
 
 }  // namespace gp

@@ -37,12 +37,10 @@ class Menu : public std::enable_shared_from_this<Menu> {
   void removeAllItems();
   MenuItem* itemAt(int index) const;
   MenuItem* itemWithTitle(std::string_view title) const;
-  MenuItem* itemWithTag(int tag) const;
   int indexOfItem(const MenuItem* item) const;            // -1 when absent
   int indexOfItemWithTitle(std::string_view title) const;  // -1 when absent
 
   // Items without an action are disabled while this is on.
-  bool autoenablesItems() const { return autoenables_; }
   void setAutoenablesItems(bool on) { autoenables_ = on; }
   // Whether the item at `index` can be chosen now.
   bool canChoose(int index) const;
@@ -60,8 +58,6 @@ class Menu : public std::enable_shared_from_this<Menu> {
   // item was chosen at once (a scripted answer); otherwise the menu stays on
   // screen. False also for a view outside any window.
   bool popUp(Point location, View& view);
-  // The context menu for an event in a view: below and right of the pointer.
-  static bool popUpContextMenu(const std::shared_ptr<Menu>& menu, const Event& e, View& view);
 
  private:
   std::string title_;

@@ -48,7 +48,6 @@ class MenuItem : public std::enable_shared_from_this<MenuItem> {
   const std::string& keyEquivalent() const { return keyEquivalent_; }
   void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
   Modifiers keyEquivalentModifierMask() const { return keyModifiers_; }
-  void setKeyEquivalentModifierMask(Modifiers m) { keyModifiers_ = m; }
   const std::shared_ptr<const Image>& image() const { return image_; }
   void setImage(std::shared_ptr<const Image> image) { image_ = std::move(image); }
   const std::string& toolTip() const { return toolTip_; }

@@ -34,7 +34,7 @@ class OpenPanelWindow : public Panel {
 
 OpenPanel::OpenPanel(Application& app) : app_(app) {}
 
-OpenPanel::~OpenPanel() { *alive_ = false; }
+OpenPanel::~OpenPanel() { weak_.invalidateWeakPtrs(); }
 
 Window* OpenPanel::window() const { return window_.get(); }
 
@@ -137,9 +137,8 @@ void OpenPanel::askDesktop() {
   request.parentWindow = parentWindow;
   askingDesktop_ = true;
   const uint64_t asked = ++desktopAsks_;  // an answer to an earlier run is not this one's
-  std::weak_ptr<bool> alive = alive_;
-  app_.desktopFileChooser()->open(request, [this, alive, asked](FileChooserAnswer answer) {
-    if (!alive.lock() || asked != desktopAsks_ || !askingDesktop_) return;
+  app_.desktopFileChooser()->open(request, weak_.bind([this, asked](FileChooserAnswer answer) {
+    if (asked != desktopAsks_ || !askingDesktop_) return;
     askingDesktop_ = false;
     if (!running_) return;  // cancelled meanwhile
     switch (answer.kind) {
@@ -154,7 +153,7 @@ void OpenPanel::askDesktop() {
         window_->makeKeyAndOrderFront();
         return;
     }
-  });
+  }));
 }
 
 void OpenPanel::showWindow() {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/FolderEntries.h"
 #include "platform/ui/WindowStyle.h"
 
@@ -49,8 +50,6 @@ class OpenPanel {
 
   // kOK with paths() set, or kCancel.
   ModalResponse runModal();
-  // Whether the desktop's chooser was asked and has not answered yet.
-  bool isAskingDesktop() const { return askingDesktop_; }
   // The same without blocking: the completion runs when answered, never
   // before begin() returns when the desktop's chooser is asked.
   void begin(std::function<void(ModalResponse)> completion);
@@ -83,7 +82,7 @@ class OpenPanel {
   size_t logIndex_ = 0;
   bool askingDesktop_ = false;
   uint64_t desktopAsks_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<OpenPanel> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -15,18 +15,12 @@ class Panel : public Window {
   bool isFloatingPanel() const { return floating_; }
   // Floating panels sit at the floating level; others at the normal level.
   void setFloatingPanel(bool on);
-  bool becomesKeyOnlyIfNeeded() const { return keyOnlyIfNeeded_; }
-  void setBecomesKeyOnlyIfNeeded(bool on) { keyOnlyIfNeeded_ = on; }
-  bool worksWhenModal() const { return worksWhenModal_; }
-  void setWorksWhenModal(bool on) { worksWhenModal_ = on; }
   bool isNonactivating() const { return hasStyle(windowstyle::kNonactivatingPanel); }
 
   bool canBecomeMain() const override { return false; }
 
  private:
   bool floating_ = false;
-  bool keyOnlyIfNeeded_ = false;
-  bool worksWhenModal_ = false;
 };
 
 }  // namespace gp

@@ -25,10 +25,4 @@ std::vector<std::string> PasteboardItem::types() const {
   return out;
 }
 
-std::optional<std::string> PasteboardItem::availableType(const std::vector<std::string>& wanted) const {
-  for (const auto& w : wanted)
-    if (hasType(w)) return w;
-  return std::nullopt;
-}
-
 }  // namespace gp

@@ -17,8 +17,6 @@ class PasteboardItem {
   // In the order first set.
   std::vector<std::string> types() const;
   bool hasType(std::string_view type) const { return string(type).has_value(); }
-  // The first of `wanted` that the item holds.
-  std::optional<std::string> availableType(const std::vector<std::string>& wanted) const;
 
  private:
   std::vector<std::pair<std::string, std::string>> entries_;

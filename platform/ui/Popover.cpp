@@ -60,7 +60,7 @@ bool fits(const Rect& r, const Rect& v, RectEdge e) {
 Popover::Popover(Application& app) : app_(app) {}
 
 Popover::~Popover() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   localMonitor_.cancel();
   globalMonitor_.cancel();
 }
@@ -74,10 +74,9 @@ void Popover::setContentViewController(std::shared_ptr<ViewController> controlle
   controller_ = std::move(controller);
   sizeObserver_.cancel();
   if (!controller_) return;
-  std::weak_ptr<bool> alive = alive_;
-  sizeObserver_ = controller_->observePreferredContentSize([this, alive](Size) {
-    if (alive.lock() && shown_ && !contentSize_) place();
-  });
+  sizeObserver_ = controller_->observePreferredContentSize(weak_.bind([this](Size) {
+    if (shown_ && !contentSize_) place();
+  }));
   if (window_) window_->setContentViewController(controller_);
   if (shown_) place();
 }
@@ -154,23 +153,23 @@ void Popover::place() {
   std::optional<Rect> visible;
   if (auto s = Screen::bestFor(app_.server(), anchor_)) visible = s->visibleFrame();
   else if (auto m = app_.mainScreen()) visible = m->visibleFrame();
-  window_->setFrame(frameFor(anchor_, contentSize(), preferred_, visible, &shownEdge_));
+  window_->setFrame(frameFor(anchor_, contentSize(), preferred_, visible));
 }
 
 void Popover::installMonitors() {
   localMonitor_.cancel();
   globalMonitor_.cancel();
   if (behavior_ == PopoverBehavior::ApplicationDefined) return;
-  std::weak_ptr<bool> alive = alive_;
   EventMask presses = maskOf({EventType::LeftMouseDown, EventType::RightMouseDown, EventType::OtherMouseDown});
-  localMonitor_ = app_.monitors().addLocalMonitor(presses, [this, alive](const Event& e) -> std::optional<Event> {
-    if (alive.lock() && e.host != window_.get()) closeForOutsidePress(e);
-    return e;
-  });
+  // The press goes on to its window whether or not the popover is still here.
+  localMonitor_ =
+      app_.monitors().addLocalMonitor(presses, [weak = weak_.weakPtr()](const Event& e) -> std::optional<Event> {
+        if (weak && e.host != weak->window_.get()) weak->closeForOutsidePress(e);
+        return e;
+      });
   if (behavior_ == PopoverBehavior::Transient)
-    globalMonitor_ = app_.monitors().addGlobalMonitor(presses, [this, alive](const Event& e) {
-      if (alive.lock()) closeForOutsidePress(e);
-    });
+    globalMonitor_ = app_.monitors().addGlobalMonitor(
+        presses, weak_.bind([](Popover& popover, const Event& e) { popover.closeForOutsidePress(e); }));
 }
 
 void Popover::closeForOutsidePress(const Event& press) {
@@ -180,10 +179,9 @@ void Popover::closeForOutsidePress(const Event& press) {
   // Closed on the next turn, after the press (and a release that follows at
   // once) was handled: a button that toggles the popover on release then
   // still finds it shown and closes it, instead of opening it again.
-  std::weak_ptr<bool> alive = alive_;
-  app_.loop().async([this, alive] {
-    if (alive.lock() && shown_) performClose();
-  });
+  app_.loop().async(weak_.bind([](Popover& popover) {
+    if (popover.shown_) popover.performClose();
+  }));
 }
 
 void Popover::performClose() {

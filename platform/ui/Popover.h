@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Appearance.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/system/Subscription.h"
@@ -23,7 +24,7 @@ class View;
 class ViewController;
 class Window;
 
-enum class PopoverBehavior { ApplicationDefined, Transient, Semitransient };
+enum class PopoverBehavior { ApplicationDefined, Transient };
 
 class PopoverDelegate {
  public:
@@ -70,8 +71,6 @@ class Popover {
   bool isShown() const { return shown_; }
   // The popover's window; made on the first show.
   Window* window() const;
-  // The edge (of the positioning rectangle, in screen terms) it sits on.
-  RectEdge shownEdge() const { return shownEdge_; }
 
   void setDelegate(PopoverDelegate* delegate) { delegate_ = delegate; }
   std::function<void()> onDidClose;
@@ -97,13 +96,12 @@ class Popover {
   double shownAt_ = 0;  // media time of the last show
   Rect anchor_;  // screen coordinates
   RectEdge preferred_ = RectEdge::MinY;
-  RectEdge shownEdge_ = RectEdge::MinY;
   std::weak_ptr<View> positioningView_;
   PopoverDelegate* delegate_ = nullptr;
   Subscription sizeObserver_;
   Subscription localMonitor_;
   Subscription globalMonitor_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<Popover> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -38,9 +38,6 @@ class ScriptedUser {
   std::optional<MenuAnswer> takeMenuAnswer() { return take(menuAnswers_); }
   std::optional<AlertAnswer> takeAlertAnswer() { return take(alertAnswers_); }
   std::optional<PanelAnswer> takePanelAnswer() { return take(panelAnswers_); }
-  bool hasPendingAnswers() const {
-    return !menuAnswers_.empty() || !alertAnswers_.empty() || !panelAnswers_.empty();
-  }
 
   // ---- What was put up ----
   struct ShownMenu {

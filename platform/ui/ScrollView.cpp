@@ -41,24 +41,13 @@ void ScrollView::setHasVerticalScroller(bool on) {
   setNeedsLayout();
 }
 
-void ScrollView::setHasHorizontalScroller(bool on) {
-  horizontal_ = on;
-  setNeedsLayout();
-}
-
 void ScrollView::setScrollerStyle(ScrollerStyle style) {
   style_ = style;
   setNeedsLayout();
 }
 
 void ScrollView::setDrawsBackground(bool on) {
-  drawsBackground_ = on;
   setBackgroundColor(on ? std::optional<DynamicColor>(background_) : std::nullopt);
-}
-
-void ScrollView::setScrollBackgroundColor(DynamicColor color) {
-  background_ = color;
-  if (drawsBackground_) setBackgroundColor(color);
 }
 
 void ScrollView::layout() {
@@ -71,10 +60,6 @@ void ScrollView::tile() {
   // Legacy scrollers take their strip; overlay scrollers float over the content.
   if (style_ == ScrollerStyle::Legacy) {
     if (vertical_) r.size.width = std::max(0.0, r.size.width - kLegacyScrollerWidth);
-    if (horizontal_) {
-      r.size.height = std::max(0.0, r.size.height - kLegacyScrollerWidth);
-      if (!isFlipped()) r.origin.y += kLegacyScrollerWidth;
-    }
   }
   clip_->setFrame(r);
   reflectScrolledClipView(*clip_);
@@ -105,10 +90,9 @@ void ScrollView::reflectScrolledClipView(ClipView& clip) {
   auto* window = dynamic_cast<Window*>(host());
   if (!window) return;
   uint64_t generation = ++knobGeneration_;
-  std::weak_ptr<bool> alive = alive_;
-  window->application().loop().after(kKnobVisibleSeconds, [this, alive, generation] {
-    if (alive.lock() && generation == knobGeneration_) knob_->setHidden(true);
-  });
+  window->application().loop().after(kKnobVisibleSeconds, weak_.bind([generation](ScrollView& view) {
+    if (generation == view.knobGeneration_) view.knob_->setHidden(true);
+  }));
 }
 
 bool ScrollView::isVerticalKnobVisible() const { return !knob_->isHidden(); }

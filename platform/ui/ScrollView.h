@@ -5,6 +5,7 @@
 // moves the clip view within the document.
 #include <memory>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/ClipView.h"
 #include "platform/ui/View.h"
@@ -28,23 +29,14 @@ class ScrollView : public View {
   View* documentView() const { return clip_->documentView(); }
   void setDocumentView(std::shared_ptr<View> view);
 
-  bool hasVerticalScroller() const { return vertical_; }
   void setHasVerticalScroller(bool on);
-  bool hasHorizontalScroller() const { return horizontal_; }
-  void setHasHorizontalScroller(bool on);
-  bool autohidesScrollers() const { return autohides_; }
   void setAutohidesScrollers(bool on) { autohides_ = on; }
   ScrollerStyle scrollerStyle() const { return style_; }
   // A subclass may keep one style whatever is asked.
   virtual void setScrollerStyle(ScrollerStyle style);
-  bool drawsBackground() const { return drawsBackground_; }
   void setDrawsBackground(bool on);
-  DynamicColor scrollBackgroundColor() const { return background_; }
-  void setScrollBackgroundColor(DynamicColor color);
   EdgeInsets contentInsets() const { return clip_->contentInsets(); }
   void setContentInsets(EdgeInsets insets) { clip_->setContentInsets(insets); }
-  bool automaticallyAdjustsContentInsets() const { return autoInsets_; }
-  void setAutomaticallyAdjustsContentInsets(bool on) { autoInsets_ = on; }
 
   // The clip view's size.
   Size contentSize() const { return clip_->bounds().size; }
@@ -66,16 +58,13 @@ class ScrollView : public View {
   std::shared_ptr<ClipView> clip_;
   std::shared_ptr<View> knob_;
   bool vertical_ = false;
-  bool horizontal_ = false;
   bool autohides_ = true;
   ScrollerStyle style_ = ScrollerStyle::Overlay;
-  bool drawsBackground_ = true;
   DynamicColor background_{Color::white(1), Color::white(0.12)};
-  bool autoInsets_ = true;
   double knobProportion_ = 1;
   double scrollPosition_ = 0;
   uint64_t knobGeneration_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<ScrollView> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

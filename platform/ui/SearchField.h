@@ -2,13 +2,19 @@
 // A one-line search field: typing and deletion at an insertion point, a
 // placeholder while empty, a cancel button that clears it, Escape to clear
 // and Return to search. A continuous field sends its action after every
-// change; otherwise on Return and when cleared.
+// change; otherwise on Return and when cleared. It edits as text fields do
+// everywhere: a selection (Shift with the arrows, Home and End, a drag, a
+// double click for a word, a triple click for all) that typing replaces,
+// select all, copy, cut and paste with Control or Super and A, C, X, V,
+// through the application's clipboard.
 #include <string>
 #include <string_view>
 
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/TextLayer.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/TextEditing.h"
 
 namespace gp {
 
@@ -18,30 +24,35 @@ class SearchField : public Control {
 
   SearchField();
 
-  const std::string& stringValue() const { return text_; }
+  const std::string& stringValue() const { return editing_text_.text(); }
   // Replaces the text (the insertion point goes to its end); no action.
   void setStringValue(std::string text);
   // While editing, the border shows the accent colour (the focus ring)
   // unless this is off.
-  bool showsFocusRing() const { return showsFocusRing_; }
   void setShowsFocusRing(bool on);
   // Without the magnifying glass the field is a plain text field (a path,
   // say) and a long text loses its beginning rather than its end.
-  bool showsSearchIcon() const { return showsSearchIcon_; }
   void setShowsSearchIcon(bool on);
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(std::string text);
 
   // Byte offset of the insertion point, always on a character boundary.
-  size_t insertionPoint() const { return caret_; }
+  size_t insertionPoint() const { return editing_text_.caret(); }
+  // The selected text; empty when nothing is selected.
+  std::string selectedText() const { return editing_text_.selectedText(); }
   bool isEditing() const { return editing_; }
 
   // What the keys do; each change sends the action when continuous.
   void insertText(std::string_view text);
   void deleteBackward();
   void deleteForward();
-  void moveLeft();
-  void moveRight();
+  void moveLeft(bool extend = false);
+  void moveRight(bool extend = false);
+  void selectAll();
+  void copy();
+  void cut();
+  // Inserts the clipboard's text (its first line) once the clipboard answers.
+  void paste();
   // Empties the field and sends the action (the cancel button, Escape).
   void clear();
 
@@ -55,6 +66,7 @@ class SearchField : public Control {
   bool resignFirstResponder() override;
   void keyDown(const Event& e) override;
   void mouseDown(const Event& e) override;
+  void mouseDragged(const Event& e) override;
 
  protected:
   void stateChanged() override;
@@ -64,15 +76,23 @@ class SearchField : public Control {
 
  private:
   void edited();
+  // Control or Super with a letter: the edit it names; false for the
+  // shortcuts the field leaves to menus and windows.
+  bool editingShortcut(const Event& e);
+  TextClipboard& clipboard();
+  double textStart() const;
+  // The character boundary nearest a point of the field.
+  size_t offsetAt(Point p) const;
 
-  std::string text_, placeholder_;
-  size_t caret_ = 0;
+  TextEditing editing_text_;
+  std::string placeholder_;
   bool editing_ = false;
   bool showsFocusRing_ = true;
   bool showsSearchIcon_ = true;
-  std::shared_ptr<Layer> field_, caretLayer_;
+  std::shared_ptr<Layer> field_, caretLayer_, selection_;
   std::shared_ptr<ShapeLayer> glass_, cancel_, cancelMark_;
   std::shared_ptr<TextLayer> text_layer_;
+  WeakPtrFactory<SearchField> weak_{this};
 };
 
 }  // namespace gp

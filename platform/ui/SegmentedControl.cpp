@@ -31,27 +31,9 @@ void SegmentedControl::changed() {
   setNeedsDisplay();
 }
 
-void SegmentedControl::setSegmentCount(int count) {
-  segments_.resize(static_cast<size_t>(std::max(0, count)));
-  if (!valid(selectedSegment_)) selectedSegment_ = -1;
-  changed();
-}
-
-void SegmentedControl::setLabel(std::string label, int segment) {
-  if (!valid(segment)) return;
-  segments_[segment].label = AttributedString::sanitizeUtf8(label);
-  changed();
-}
-
 void SegmentedControl::setImage(std::shared_ptr<const Image> image, int segment) {
   if (!valid(segment)) return;
   segments_[segment].image = std::move(image);
-  changed();
-}
-
-void SegmentedControl::setWidth(double width, int segment) {
-  if (!valid(segment)) return;
-  segments_[segment].width = std::max(0.0, width);
   changed();
 }
 

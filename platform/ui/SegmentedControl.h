@@ -31,15 +31,11 @@ class SegmentedControl : public Control {
   explicit SegmentedControl(const std::vector<std::string>& labels, SegmentTracking mode = SegmentTracking::SelectOne);
 
   int segmentCount() const { return static_cast<int>(segments_.size()); }
-  void setSegmentCount(int count);
   const std::vector<Segment>& segments() const { return segments_; }
-  void setLabel(std::string label, int segment);
   void setImage(std::shared_ptr<const Image> image, int segment);
-  void setWidth(double width, int segment);
   void setSegmentEnabled(bool enabled, int segment);
   void setTag(int tag, int segment);
 
-  SegmentTracking trackingMode() const { return mode_; }
   void setTrackingMode(SegmentTracking mode);
   // The selected segment (select-one), the last one acted on (select-any),
   // the one being pressed (momentary); -1 when none. Setting it selects

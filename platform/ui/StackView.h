@@ -34,7 +34,6 @@ class StackView : public View {
   void setAlignment(StackAlignment a);
   StackDistribution distribution() const { return distribution_; }
   void setDistribution(StackDistribution d);
-  EdgeInsets edgeInsets() const { return insets_; }
   void setEdgeInsets(EdgeInsets insets);
   // The gap after `view` instead of the spacing.
   void setCustomSpacing(double spacing, const View* after);

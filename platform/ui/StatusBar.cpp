@@ -28,12 +28,6 @@ std::shared_ptr<StatusItem> StatusBar::statusItem(double length) {
   return item;
 }
 
-void StatusBar::removeStatusItem(StatusItem& item) {
-  item.setVisible(false);
-  itemGone(&item);
-  layoutItems();
-}
-
 void StatusBar::itemGone(StatusItem* item) { std::erase(items_, item); }
 
 void StatusBar::layoutItems() {

@@ -31,7 +31,6 @@ class StatusBar {
   // A new item, rightmost but for the items made before it. Length is a
   // width in points or StatusItem::kVariableLength / kSquareLength.
   std::shared_ptr<StatusItem> statusItem(double length);
-  void removeStatusItem(StatusItem& item);
   // The items in the bar, in the order they were made.
   const std::vector<StatusItem*>& items() const { return items_; }
   // Places every visible item again (after a length or screen change).

@@ -30,7 +30,6 @@ class StatusBarButton : public View {
   void setImage(std::shared_ptr<const Image> image);
   const Action& action() const { return action_; }
   void setAction(Action action) { action_ = std::move(action); }
-  EventMask sendActionOnMask() const { return sendOn_; }
   void sendActionOn(EventMask mask) { sendOn_ = mask; }
   bool isHighlighted() const { return highlighted_; }
   void setHighlighted(bool on);

@@ -48,11 +48,6 @@ StatusItem::~StatusItem() {
   bar_.layoutItems();
 }
 
-void StatusItem::setLength(double length) {
-  length_ = length;
-  bar_.layoutItems();
-}
-
 double StatusItem::width() const {
   if (length_ == kSquareLength) return bar_.thickness();
   if (length_ >= 0) return length_;

@@ -30,7 +30,6 @@ class StatusItem {
 
   StatusBar& statusBar() const { return bar_; }
   double length() const { return length_; }
-  void setLength(double length);
   // The width the item takes now.
   double width() const;
   StatusBarButton* button() const { return button_.get(); }
@@ -62,9 +61,10 @@ class StatusItem {
   // How a desktop tray that draws its items in squares shows this one: the
   // picture for a square of `pixels` (none: the button's picture), and a
   // title and a line of words for its tooltip. Set before the button's new
-  // picture, which tells the tray to look again.
+  // picture, which tells the tray to look again. A look hands out kept
+  // pictures, so a tray that asks again for a size draws nothing anew.
   struct TrayLook {
-    std::function<Image(int pixels)> square;
+    std::function<std::shared_ptr<const Image>(int pixels)> square;
     std::string title;
     std::string summary;
   };

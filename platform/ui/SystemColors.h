@@ -9,7 +9,6 @@ namespace gp::colors {
 inline constexpr DynamicColor kLabel{Color::white(0, 0.85), Color::white(1, 0.85)};
 inline constexpr DynamicColor kSecondaryLabel{Color::white(0, 0.5), Color::white(1, 0.55)};
 inline constexpr DynamicColor kTertiaryLabel{Color::white(0, 0.26), Color::white(1, 0.25)};
-inline constexpr DynamicColor kQuaternaryLabel{Color::white(0, 0.1), Color::white(1, 0.1)};
 inline constexpr DynamicColor kDisabledControlText{Color::white(0, 0.25), Color::white(1, 0.25)};
 inline constexpr DynamicColor kPlaceholderText{Color::white(0, 0.25), Color::white(1, 0.25)};
 inline constexpr DynamicColor kSeparator{Color::white(0, 0.1), Color::white(1, 0.1)};
@@ -29,6 +28,5 @@ inline constexpr DynamicColor kYellow{Color::rgb(1, 0.8, 0), Color::rgb(1, 0.839
 inline constexpr DynamicColor kGreen{Color::rgb(0.157, 0.804, 0.255), Color::rgb(0.196, 0.843, 0.294)};
 inline constexpr DynamicColor kBlue{Color::rgb(0, 0.478, 1), Color::rgb(0.039, 0.518, 1)};
 inline constexpr DynamicColor kPurple{Color::rgb(0.686, 0.322, 0.871), Color::rgb(0.749, 0.353, 0.949)};
-inline constexpr DynamicColor kGray{Color::rgb(0.557, 0.557, 0.576), Color::rgb(0.596, 0.596, 0.616)};
 
 }  // namespace gp::colors

@@ -29,8 +29,6 @@ void TableRowView::setRaised(bool on) {
   setNeedsDisplay();
 }
 
-View* TableRowView::cellView() const { return subviews().empty() ? nullptr : subviews().front().get(); }
-
 void TableRowView::updateLayer() {
   bool lit = selected_ && drawsSelection_;
   setBackgroundColor(lit ? std::optional<DynamicColor>(kSelection) : std::nullopt);

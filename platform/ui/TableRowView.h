@@ -14,12 +14,9 @@ class TableRowView : public View {
   bool isSelected() const { return selected_; }
   void setSelected(bool on);
   // Whether the selection is drawn (the table's highlight style).
-  bool drawsSelection() const { return drawsSelection_; }
   void setDrawsSelection(bool on);
   bool isRaised() const { return raised_; }
   void setRaised(bool on);
-  // The cell in this row, if any.
-  View* cellView() const;
 
   void updateLayer() override;
 

@@ -121,11 +121,6 @@ std::pair<int, int> TableView::rowsInRect(const Rect& r) const {
 
 ClipView* TableView::enclosingClipView() const { return dynamic_cast<ClipView*>(superview()); }
 
-ScrollView* TableView::enclosingScrollView() const {
-  ClipView* clip = enclosingClipView();
-  return clip ? dynamic_cast<ScrollView*>(clip->superview()) : nullptr;
-}
-
 void TableView::scrollRowToVisible(int row) {
   ClipView* clip = enclosingClipView();
   Rect r = rectOfRow(row);
@@ -151,15 +146,7 @@ std::shared_ptr<View> TableView::makeView(const std::string& identifier) {
     it->second.pop_back();
     return view;
   }
-  auto factory = factories_.find(identifier);
-  if (factory == factories_.end()) return nullptr;
-  std::shared_ptr<View> view = factory->second();
-  if (view) view->setIdentifier(identifier);
-  return view;
-}
-
-void TableView::registerViewFactory(std::string identifier, std::function<std::shared_ptr<View>()> factory) {
-  factories_[std::move(identifier)] = std::move(factory);
+  return nullptr;
 }
 
 size_t TableView::reusableViewCount(const std::string& identifier) const {
@@ -181,13 +168,6 @@ TableRowView* TableView::rowViewAtRow(int row, bool makeIfNecessary) {
   if (!makeIfNecessary) return nullptr;
   RowEntry* entry = makeRow(row);
   return entry ? entry->rowView.get() : nullptr;
-}
-
-int TableView::rowForView(const View& view) const {
-  for (const View* v = &view; v; v = v->superview())
-    for (const auto& [row, entry] : rows_)
-      if (entry.rowView.get() == v) return row;
-  return -1;
 }
 
 void TableView::enumerateAvailableRowViews(const std::function<void(TableRowView&, int)>& fn) const {

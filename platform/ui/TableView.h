@@ -42,7 +42,6 @@ class TableView : public View, public DraggingDestination, public DraggingSource
   ~TableView() override;
 
   // ---- Owner (held, not owned) ----
-  TableViewDataSource* dataSource() const { return dataSource_; }
   void setDataSource(TableViewDataSource* source);
   TableViewDelegate* delegate() const { return delegate_; }
   void setDelegate(TableViewDelegate* delegate);
@@ -50,9 +49,7 @@ class TableView : public View, public DraggingDestination, public DraggingSource
   // ---- Appearance of rows ----
   double rowHeight() const { return rowHeight_; }
   void setRowHeight(double height);
-  Size intercellSpacing() const { return spacing_; }
   void setIntercellSpacing(Size spacing);
-  HighlightStyle selectionHighlightStyle() const { return highlight_; }
   void setSelectionHighlightStyle(HighlightStyle style);
 
   // ---- Data (TableView.cpp) ----
@@ -74,30 +71,21 @@ class TableView : public View, public DraggingDestination, public DraggingSource
   std::pair<int, int> rowsInRect(const Rect& r) const;
   void scrollRowToVisible(int row);
   ClipView* enclosingClipView() const;
-  ScrollView* enclosingScrollView() const;
 
   // ---- Views ----
   // The cell of a row; made (and kept until the next tiling) only when asked.
   View* viewAtRow(int row, bool makeIfNecessary);
   TableRowView* rowViewAtRow(int row, bool makeIfNecessary);
-  // The row a view (or one of its ancestors) stands for; -1 for none.
-  int rowForView(const View& view) const;
-  // A used cell with this identifier, taken from the pool; else one from a
-  // registered factory; else none.
+  // A used cell with this identifier, taken from the pool; else none.
   std::shared_ptr<View> makeView(const std::string& identifier);
-  void registerViewFactory(std::string identifier, std::function<std::shared_ptr<View>()> factory);
   size_t reusableViewCount(const std::string& identifier) const;
   void enumerateAvailableRowViews(const std::function<void(TableRowView&, int)>& fn) const;
 
   // ---- Selection and clicks (TableViewInput.cpp) ----
   int selectedRow() const;  // the last selected; -1 for none
-  const std::vector<int>& selectedRows() const { return selected_; }
   void selectRow(int row, bool extend = false);
   void deselectAll();
-  bool allowsEmptySelection() const { return allowsEmpty_; }
-  void setAllowsEmptySelection(bool on) { allowsEmpty_ = on; }
   bool allowsMultipleSelection() const { return allowsMultiple_; }
-  void setAllowsMultipleSelection(bool on) { allowsMultiple_ = on; }
   // The row of the last click (-1 over empty space), valid in the actions.
   int clickedRow() const { return clickedRow_; }
   void setAction(Action action) { action_ = std::move(action); }
@@ -106,8 +94,8 @@ class TableView : public View, public DraggingDestination, public DraggingSource
   // ---- Dragging out ----
   // Starts a drag from this table with the table as source.
   DraggingSession* beginDraggingSession(std::vector<DraggingItem> items, const Event& e);
-  void setDraggingSourceOperationMask(DragOperation mask, bool local);
-  DragOperation draggingSourceOperationMask(DraggingSession& session, DraggingContext context) override;
+  void setDraggingSourceOperationMask(DragOperation mask);
+  DragOperation draggingSourceOperationMask(DraggingSession& session) override;
   void draggingSessionEnded(DraggingSession& session, Point screen, DragOperation op) override;
 
   // ---- Dropping in ----
@@ -157,10 +145,8 @@ class TableView : public View, public DraggingDestination, public DraggingSource
   std::map<int, RowEntry> rows_;
   std::unordered_map<std::string, std::vector<std::shared_ptr<View>>> pool_;
   std::vector<std::shared_ptr<TableRowView>> rowViewPool_;
-  std::unordered_map<std::string, std::function<std::shared_ptr<View>()>> factories_;
 
   std::vector<int> selected_;
-  bool allowsEmpty_ = true;
   bool allowsMultiple_ = false;
   int clickedRow_ = -1;
   Action action_;
@@ -169,8 +155,7 @@ class TableView : public View, public DraggingDestination, public DraggingSource
   int pressRow_ = -1;
   Point pressPoint_;
 
-  DragOperation localMask_ = dragop::kEvery;
-  DragOperation externalMask_ = dragop::kNone;
+  DragOperation dragMask_ = dragop::kEvery;
   int dropRow_ = -1;
   TableDropOperation dropOp_ = TableDropOperation::Above;
 };

@@ -23,7 +23,7 @@ void TableView::selectRow(int row, bool extend) {
 }
 
 void TableView::deselectAll() {
-  if (selected_.empty() || !allowsEmpty_) return;
+  if (selected_.empty()) return;
   selected_.clear();
   syncSelection();
   if (delegate_) delegate_->selectionDidChange(*this);
@@ -80,12 +80,12 @@ DraggingSession* TableView::beginDraggingSession(std::vector<DraggingItem> items
   return session;
 }
 
-void TableView::setDraggingSourceOperationMask(DragOperation mask, bool local) {
-  (local ? localMask_ : externalMask_) = mask;
+void TableView::setDraggingSourceOperationMask(DragOperation mask) {
+  dragMask_ = mask;
 }
 
-DragOperation TableView::draggingSourceOperationMask(DraggingSession&, DraggingContext context) {
-  return context == DraggingContext::WithinApplication ? localMask_ : externalMask_;
+DragOperation TableView::draggingSourceOperationMask(DraggingSession&) {
+  return dragMask_;
 }
 
 void TableView::draggingSessionEnded(DraggingSession& session, Point screen, DragOperation op) {

@@ -9,7 +9,7 @@ TimedTransition::TimedTransition(MainLoop& loop, const MediaClock& clock, Transi
     : loop_(loop), clock_(clock), timing_(timing), apply_(std::move(apply)), done_(std::move(done)) {}
 
 TimedTransition::~TimedTransition() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   timer_.invalidate();
 }
 
@@ -21,21 +21,16 @@ void TimedTransition::start() {
     return;
   }
   if (apply_) apply_(timing_.timing.evaluate(0));
-  std::weak_ptr<bool> alive = alive_;
   // Frames must also run while a menu tracks or a modal alert is up.
   if (framed_) {
-    timer_ = loop_.addTimer(
-        kFrameInterval, true,
-        [this, alive] {
-          if (auto a = alive.lock(); a && *a) frame();
-        },
-        LoopMode::Common);
+    timer_ = loop_.addTimer(kFrameInterval, true, weak_.bind([](TimedTransition& t) { t.frame(); }),
+                            LoopMode::Common);
   }
   // The end is also posted on its own so it lands exactly at endTime().
   uint64_t generation = ++generation_;
-  loop_.after(timing_.duration, [this, alive, generation] {
-    if (auto a = alive.lock(); a && *a && running_ && generation == generation_) finish(true);
-  });
+  loop_.after(timing_.duration, weak_.bind([generation](TimedTransition& t) {
+    if (t.running_ && generation == t.generation_) t.finish(true);
+  }));
 }
 
 void TimedTransition::cancel() {

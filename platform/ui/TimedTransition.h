@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/TimingFunction.h"
 
@@ -61,7 +62,7 @@ class TimedTransition {
   bool framed_ = true;
   uint64_t generation_ = 0;
   LoopHandle timer_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<TimedTransition> weak_{this};  // last: dies before the members its callbacks use
 };
 
 inline double lerp(double a, double b, double p) { return a + (b - a) * p; }

@@ -57,11 +57,6 @@ void View::addSubview(std::shared_ptr<View> view, Ordering ordering, const View*
   attach(std::move(view), index);
 }
 
-void View::insertSubview(std::shared_ptr<View> view, size_t index) {
-  GP_CHECK_OWNER(thread_);
-  attach(std::move(view), index);
-}
-
 void View::attach(std::shared_ptr<View> view, size_t index) {
   if (!view || isDescendantOf(*view)) return;  // never itself or an ancestor
   if (view->superview_ == this) {

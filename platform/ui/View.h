@@ -72,7 +72,6 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   // subview again only moves it to the top.
   void addSubview(std::shared_ptr<View> view);
   void addSubview(std::shared_ptr<View> view, Ordering ordering, const View* relativeTo);
-  void insertSubview(std::shared_ptr<View> view, size_t index);
   // Constraints that relate this subtree to views outside it are deactivated.
   void removeFromSuperview();
   bool isDescendantOf(const View& ancestor) const;  // true for the view itself
@@ -111,9 +110,7 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   // subview's own hooks have run).
   virtual void subviewFrameDidChange(View& /*subview*/) {}
 
-  AutoresizingMask autoresizingMask() const { return autoresizingMask_; }
   void setAutoresizingMask(AutoresizingMask mask) { autoresizingMask_ = mask; }
-  bool autoresizesSubviews() const { return autoresizesSubviews_; }
   void setAutoresizesSubviews(bool on) { autoresizesSubviews_ = on; }
   // Applies the subviews' masks after this view's size changed from oldSize.
   virtual void resizeSubviews(Size oldSize);
@@ -171,13 +168,12 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   // appearance and scale it is displayed in (Layer::adaptToDisplay).
   void displayIfNeeded();
   // Paints the view in its own coordinates; only called for views that
-  // declared drawsContent().
+  // said so (setDrawsContent).
   virtual void draw(Painter& /*painter*/, const Rect& /*dirtyRect*/) {}
   // Makes the layer tree show the view's values: resolves colours for
   // effectiveAppearance(), draws images at backingScale(), places sublayers
   // in bounds(). The one place a layer-backed view writes its layers.
   virtual void updateLayer() {}
-  bool drawsContent() const { return drawsContent_; }
   // The view and its subviews as they look at media time `t`, laid out
   // and drawn first; scale defaults to backingScale().
   Image snapshot(double t = 0, std::optional<double> scale = {});
@@ -199,7 +195,6 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   // subtree, repeating while a pass changes constraints again.
   void layoutSubtreeIfNeeded();
   void setNeedsUpdateConstraints(bool needs = true);
-  bool needsUpdateConstraints() const { return needsUpdateConstraints_; }
   virtual void updateConstraints() {}
 
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesMask_; }
@@ -282,7 +277,6 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
   friend class LayoutConstraint;
 
   void attach(std::shared_ptr<View> view, size_t index);
-  void detachFromSuperview();
   void setHost(ViewHost* host);
   void placeLayer(size_t index);
   void syncLayerGeometry();

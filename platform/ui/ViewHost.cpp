@@ -17,7 +17,7 @@ ViewHost::ViewHost(ViewHostServices services) : services_(services), cycle_(serv
 }
 
 ViewHost::~ViewHost() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   toolTipTimer_.invalidate();
   if (cycle_) cycle_->forgetHost(*this);
   if (root_) root_->setHost(nullptr);

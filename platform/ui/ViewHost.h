@@ -19,6 +19,7 @@
 #include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/ThreadChecks.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Event.h"
@@ -34,12 +35,14 @@ class Menu;
 class Renderer;
 class EventMonitors;
 class GestureRecognizer;
+class TextClipboard;
 
 struct ViewHostServices {
   MainLoop* loop = nullptr;           // the display cycle and tooltip delays; none: call updateIfNeeded()
   EventMonitors* monitors = nullptr;  // local monitors see every event sent here
   const MediaClock* clock = nullptr;  // media time for rendering; none: time 0
   DisplayCycle* cycle = nullptr;      // shared with other hosts; none: the host makes its own on `loop`
+  TextClipboard* clipboard = nullptr;  // what text fields copy to; none: one of this process
 };
 
 struct ContextMenuRecord {
@@ -63,12 +66,10 @@ class ViewHost : public Responder {
   // ---- The tree ----
   void setRootView(std::shared_ptr<View> root);
   View* rootView() const { return root_.get(); }
-  const std::shared_ptr<View>& sharedRootView() const { return root_; }
   Size contentSize() const;
   void setContentSize(Size size);
 
   // ---- Placement ----
-  Point originOnScreen() const { return origin_; }
   void setOriginOnScreen(Point origin) { origin_ = origin; }
   Point convertToScreen(Point p) const { return p + origin_; }
   Point convertFromScreen(Point p) const { return p - origin_; }
@@ -91,7 +92,6 @@ class ViewHost : public Responder {
   // refuses. Null makes the host itself the first responder.
   bool makeFirstResponder(Responder* responder);
   Responder* nextResponder() const override { return next_; }
-  void setNextResponder(Responder* next) { next_ = next; }
 
   // ---- Events ----
   // Runs the local monitors, then routes the event to its view.
@@ -224,10 +224,10 @@ class ViewHost : public Responder {
   std::weak_ptr<View> toolTipOwner_;  // the view whose tooltip is pending or shown
   bool toolTipSuppressed_ = false;    // pressed on: none until the pointer leaves it
   LoopHandle toolTipTimer_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   std::optional<ContextMenuRecord> lastContextMenu_;
   std::optional<PopUpRequest> pendingPopUp_;
+  WeakPtrFactory<ViewHost> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

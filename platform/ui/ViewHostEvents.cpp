@@ -272,18 +272,15 @@ void ViewHost::scheduleToolTip() {
   if (!owner || !services_.loop) return;
   // Resting is what counts: every move restarts the one pending timer.
   toolTipTimer_.invalidate();
-  std::weak_ptr<bool> alive = alive_;
   toolTipTimer_ = services_.loop->addTimer(
       toolTipDelay, false,
-      [this, alive] {
-        auto a = alive.lock();
-        if (!a || !*a) return;
+      weak_.bind([this] {
         toolTipTimer_ = LoopHandle();
         std::shared_ptr<View> view = toolTipOwner_.lock();
         if (!view || !view->toolTip() || !pointer_ || !view->host()) return;
         visibleToolTip_ = view->toolTip();
         toolTipDidChange();
-      },
+      }),
       LoopMode::Common);
 }
 

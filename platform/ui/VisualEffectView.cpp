@@ -49,10 +49,6 @@ void VisualEffectView::setState(VisualEffectState s) {
   state_ = s;
   refresh();
 }
-void VisualEffectView::setEmphasized(bool on) {
-  emphasized_ = on;
-  refresh();
-}
 
 void VisualEffectView::setMaskImage(std::shared_ptr<const Image> image) {
   maskImage_ = std::move(image);
@@ -80,7 +76,7 @@ Color VisualEffectView::fillColor() const {
   bool dark = isDark(effectiveAppearance());
   if (material_ == VisualEffectMaterial::Selection) {
     Color accent = resolve(colors::kControlAccent);
-    return accent.withAlpha(emphasized_ ? 0.9 : 0.6);
+    return accent.withAlpha(0.6);
   }
   Tint t = tintFor(material_);
   double grey = dark ? t.darkGrey : t.lightGrey, alpha = dark ? t.darkAlpha : t.lightAlpha;

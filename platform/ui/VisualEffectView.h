@@ -37,8 +37,6 @@ class VisualEffectView : public View {
   void setBlendingMode(VisualEffectBlending b);
   VisualEffectState state() const { return state_; }
   void setState(VisualEffectState s);
-  bool isEmphasized() const { return emphasized_; }
-  void setEmphasized(bool on);
   const std::shared_ptr<const Image>& maskImage() const { return maskImage_; }
   void setMaskImage(std::shared_ptr<const Image> image);
 
@@ -56,7 +54,6 @@ class VisualEffectView : public View {
   VisualEffectMaterial material_ = VisualEffectMaterial::Popover;
   VisualEffectBlending blending_ = VisualEffectBlending::BehindWindow;
   VisualEffectState state_ = VisualEffectState::FollowsWindowActiveState;
-  bool emphasized_ = false;
   std::shared_ptr<const Image> maskImage_;
   std::shared_ptr<GradientLayer> frost_;
 };

@@ -52,14 +52,6 @@ Window::~Window() {
   if (number_) app_.server().destroyWindow(number_);
 }
 
-void Window::setStyleMask(WindowStyleMask style) {
-  if (style == style_) return;
-  style_ = style;
-  frameView_->styleDidChange();
-  if (layoutGuideTop_) layoutGuideTop_->setConstant(titlebarInset());
-  syncKeyFlag();
-}
-
 void Window::setTitle(std::string title) {
   if (title == title_) return;
   title_ = std::move(title);

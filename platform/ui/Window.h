@@ -50,7 +50,6 @@ class Window : public ViewHost {
 
   // ---- Style (Window.cpp) ----
   WindowStyleMask styleMask() const { return style_; }
-  void setStyleMask(WindowStyleMask style);
   bool hasStyle(WindowStyleMask bits) const { return (style_ & bits) == bits && bits != 0; }
   const std::string& title() const { return title_; }
   void setTitle(std::string title);
@@ -79,8 +78,6 @@ class Window : public ViewHost {
   }
   bool hidesOnDeactivate() const { return hidesOnDeactivate_; }
   void setHidesOnDeactivate(bool on) { hidesOnDeactivate_ = on; }
-  bool isReleasedWhenClosed() const { return releasedWhenClosed_; }
-  void setReleasedWhenClosed(bool on) { releasedWhenClosed_ = on; }  // kept for callers; ownership is theirs
   WindowLevel level() const { return level_; }
   void setLevel(WindowLevel level);
   CollectionBehavior collectionBehavior() const { return collection_; }
@@ -88,14 +85,12 @@ class Window : public ViewHost {
   double alphaValue() const { return alpha_; }
   void setAlphaValue(double alpha);
   // The window's own appearance; none follows the application's.
-  std::optional<Appearance> windowAppearance() const { return ownAppearance_; }
   void setWindowAppearance(std::optional<Appearance> appearance);
 
   // ---- Geometry (WindowGeometry.cpp) ----
   Rect frame() const { return frame_; }
   void setFrame(const Rect& frame, bool display = true);
   void setFrameOrigin(Point origin) { setFrame({origin, frame_.size}); }
-  void setFrameTopLeftPoint(Point topLeft) { setFrameOrigin({topLeft.x, topLeft.y - frame_.size.height}); }
   // Resizes the frame so the content area gets `size`, keeping the top edge.
   void setContentSize(Size size);
   Rect contentRectForFrameRect(const Rect& frame) const;
@@ -126,7 +121,6 @@ class Window : public ViewHost {
   const std::shared_ptr<View>& sharedContentView() const { return content_; }
   void setContentView(std::shared_ptr<View> view);
   ViewController* contentViewController() const { return controller_.get(); }
-  const std::shared_ptr<ViewController>& sharedContentViewController() const { return controller_; }
   // Makes the controller's view the content view; the window keeps the controller.
   void setContentViewController(std::shared_ptr<ViewController> controller);
   WindowFrameView& frameView() const { return *frameView_; }
@@ -230,7 +224,6 @@ class Window : public ViewHost {
   bool shadow_ = true;
   bool ignoresMouse_ = false;
   bool hidesOnDeactivate_ = false;
-  bool releasedWhenClosed_ = false;
   WindowLevel level_ = windowlevel::kNormal;
   CollectionBehavior collection_ = collection::kDefault;
   double alpha_ = 1;

@@ -55,11 +55,6 @@ void WindowAnimations::cancelAlpha() {
   if (alpha_.transition) alpha_.transition->cancel();
 }
 
-void WindowAnimations::cancelAll() {
-  cancelFrame();
-  cancelAlpha();
-}
-
 bool WindowAnimations::isRunning() const {
   return (frame_.transition && frame_.transition->isRunning()) ||
          (alpha_.transition && alpha_.transition->isRunning());

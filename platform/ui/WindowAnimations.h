@@ -22,7 +22,6 @@ class WindowAnimations {
   void animateAlpha(double to, TransitionTiming timing, std::function<void()> completion);
   void cancelFrame();
   void cancelAlpha();
-  void cancelAll();
   bool isRunning() const;
 
   // The values at media time t, given the model values.

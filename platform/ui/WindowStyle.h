@@ -28,20 +28,14 @@ inline constexpr WindowLevel kFloating = 3;
 inline constexpr WindowLevel kModalPanel = 8;
 inline constexpr WindowLevel kStatusBar = 25;
 inline constexpr WindowLevel kPopUpMenu = 101;
-inline constexpr WindowLevel kScreenSaver = 1000;
 }  // namespace windowlevel
 
 using CollectionBehavior = uint32_t;
 namespace collection {
 inline constexpr CollectionBehavior kDefault = 0;
 inline constexpr CollectionBehavior kCanJoinAllSpaces = 1u << 0;
-inline constexpr CollectionBehavior kMoveToActiveSpace = 1u << 1;
-inline constexpr CollectionBehavior kManaged = 1u << 2;
-inline constexpr CollectionBehavior kTransient = 1u << 3;
 inline constexpr CollectionBehavior kStationary = 1u << 4;
-inline constexpr CollectionBehavior kParticipatesInCycle = 1u << 5;
 inline constexpr CollectionBehavior kIgnoresCycle = 1u << 6;
-inline constexpr CollectionBehavior kFullScreenPrimary = 1u << 7;
 inline constexpr CollectionBehavior kFullScreenAuxiliary = 1u << 8;
 }  // namespace collection
 
@@ -55,12 +49,9 @@ using ModalResponse = int;
 namespace modalresponse {
 inline constexpr ModalResponse kCancel = 0;
 inline constexpr ModalResponse kOK = 1;
-inline constexpr ModalResponse kStop = -1000;
 inline constexpr ModalResponse kAbort = -1001;
-inline constexpr ModalResponse kContinue = -1002;
 inline constexpr ModalResponse kAlertFirstButton = 1000;
 inline constexpr ModalResponse kAlertSecondButton = 1001;
-inline constexpr ModalResponse kAlertThirdButton = 1002;
 }  // namespace modalresponse
 
 // An edge of a rectangle in unflipped coordinates: MinY is the bottom edge.

@@ -1,6 +1,7 @@
 #include "platform/x11/AlphaShape.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gp {
 
@@ -10,41 +11,55 @@ std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold) {
 }
 
 std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold, PixelSpan area) {
-  std::vector<PixelSpan> done;
-  std::vector<PixelSpan> open;  // the runs of the row above, still growing
-  const int width = image.width();
+  const int width = std::max(image.width(), 0), height = std::max(image.height(), 0);
   const int left = std::max<int>(area.x, 0), top = std::max<int>(area.y, 0);
   const int right = std::min(int(area.x) + int(area.width), width);
-  const int bottom = std::min(int(area.y) + int(area.height), image.height());
-  const uint32_t* pixels = image.premultiplied();
-  const uint32_t limit = std::max<uint32_t>(threshold, 1);
-  for (int y = top; y < bottom; ++y) {
-    std::vector<PixelSpan> row;
-    const uint32_t* line = pixels + size_t(y) * width;
+  const int bottom = std::min(int(area.y) + int(area.height), height);
+  std::vector<uint8_t> shown(size_t(width) * size_t(height), 0);
+  const uint8_t limit = std::max<uint8_t>(threshold, 1);
+  for (int y = top; y < bottom && right > left; ++y) {
+    const size_t row = size_t(y) * size_t(width) + size_t(left);
+    (void)noteShownPixels(image.premultiplied() + row, shown.data() + row, size_t(right - left), limit);
+  }
+  return shownSpans(shown.data(), width, height, area);
+}
+
+std::vector<PixelSpan> shownSpans(const uint8_t* shown, int width, int height, PixelSpan area) {
+  std::vector<PixelSpan> done, open, next;  // open: the runs of the row above, by x
+  const int left = std::max<int>(area.x, 0), top = std::max<int>(area.y, 0);
+  const int right = std::min(int(area.x) + int(area.width), width);
+  const int bottom = std::min(int(area.y) + int(area.height), height);
+  const uint8_t* above = nullptr;
+  for (int y = top; y < bottom && right > left; ++y) {
+    const uint8_t* line = shown + size_t(y) * size_t(width);
+    if (above && std::memcmp(line + left, above + left, size_t(right - left)) == 0) {
+      for (PixelSpan& o : open) ++o.height;
+      above = line;
+      continue;
+    }
+    next.clear();
+    size_t k = 0;
     for (int x = left; x < right;) {
-      if ((line[x] >> 24) < limit) {
-        ++x;
-        continue;
-      }
-      int start = x;
-      while (x < right && (line[x] >> 24) >= limit) ++x;
-      row.push_back({int16_t(start), int16_t(y), uint16_t(x - start), 1});
-    }
-    // A run the row above had too grows; the others end there.
-    std::vector<PixelSpan> next;
-    for (PixelSpan& r : row) {
-      auto same = std::find_if(open.begin(), open.end(),
-                               [&](const PixelSpan& o) { return o.x == r.x && o.width == r.width; });
-      if (same != open.end()) {
-        ++same->height;
-        next.push_back(*same);
-        open.erase(same);
+      const auto* on = static_cast<const uint8_t*>(std::memchr(line + x, 1, size_t(right - x)));
+      if (!on) break;
+      const int start = int(on - line);
+      const auto* off = static_cast<const uint8_t*>(std::memchr(on, 0, size_t(right - start)));
+      const int end = off ? int(off - line) : right;
+      // The runs above that began further left end here; one that began at
+      // the same place grows when it is as wide, else ends too.
+      while (k < open.size() && open[k].x < start) done.push_back(open[k++]);
+      if (k < open.size() && open[k].x == start && open[k].width == end - start) {
+        next.push_back(open[k++]);
+        ++next.back().height;
       } else {
-        next.push_back(r);
+        if (k < open.size() && open[k].x == start) done.push_back(open[k++]);
+        next.push_back({int16_t(start), int16_t(y), uint16_t(end - start), 1});
       }
+      x = end;
     }
-    done.insert(done.end(), open.begin(), open.end());
-    open = std::move(next);
+    done.insert(done.end(), open.begin() + std::ptrdiff_t(k), open.end());
+    std::swap(open, next);
+    above = line;
   }
   done.insert(done.end(), open.begin(), open.end());
   std::sort(done.begin(), done.end(),

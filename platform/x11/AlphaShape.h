@@ -19,11 +19,18 @@ struct PixelSpan {
 
 // The rectangles covering every pixel whose alpha is at least `threshold`
 // (0 to 255): runs along each row, a run repeated on the rows below grown
-// into one taller rectangle. Sorted by y, then x.
+// into one taller rectangle. Sorted by y, then x. The pixels' shown map
+// made, then cut as shownSpans does.
 std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold);
 // The same within `area` only (clipped to the image): what a frame that
 // redrew part of a window changes of its shape.
 std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold, PixelSpan area);
+
+// The same rectangles within `area`, read from the map of shown pixels
+// noteShownPixels keeps (one byte a pixel, 1 where it shows, `width` bytes a
+// row, `height` rows): a row equal to the one above only grows the
+// rectangles, so a window's frame cut again costs little more than a compare.
+std::vector<PixelSpan> shownSpans(const uint8_t* shown, int width, int height, PixelSpan area);
 
 // Notes in `shown` (one byte a pixel, 1 where it shows) which of `count`
 // premultiplied pixels have an alpha of at least `threshold`; whether any

@@ -11,7 +11,7 @@ namespace gp {
 FrameClock::FrameClock(MainLoop& loop, const MediaClock& clock, Draw draw)
     : loop_(loop), clock_(clock), draw_(std::move(draw)) {}
 
-FrameClock::~FrameClock() { *alive_ = false; }
+FrameClock::~FrameClock() { weak_.invalidateWeakPtrs(); }
 
 void FrameClock::request(uint32_t id) {
   // A change made while the window draws (its layout pass marking views)
@@ -43,11 +43,10 @@ void FrameClock::forget(uint32_t id) { pending_.erase(id); }
 void FrameClock::schedule() {
   if (scheduled_ || pending_.empty()) return;
   scheduled_ = true;
-  std::weak_ptr<bool> alive = alive_;
   const uint64_t generation = generation_;
-  auto run = [this, alive, generation] {
-    if (alive.lock() && generation == generation_) frame();
-  };
+  auto run = weak_.bind([generation](FrameClock& clock) {
+    if (generation == clock.generation_) clock.frame();
+  });
   double soonest = pending_.begin()->second;
   for (const auto& [id, at] : pending_) soonest = std::min(soonest, at);
   // Frames keep to a grid of the shortest interval from the last one, so

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -33,7 +34,6 @@ class FrameClock {
   // Draws what is pending now, outside the rhythm (a first frame that
   // should not wait a turn).
   void drawNow() { frame(); }
-  bool isPending(uint32_t id) const { return pending_.count(id) != 0; }
   bool hasPending() const { return !pending_.empty(); }
   // The media time the window's next picture is due at, while one is.
   std::optional<double> dueAt(uint32_t id) const;
@@ -54,7 +54,7 @@ class FrameClock {
   uint64_t generation_ = 0;  // a scheduled run of another generation is stale
   std::optional<double> lastFrame_;
   uint64_t frames_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<FrameClock> weak_{this};  // last: dies before the members its callbacks use
 };
 
 // Whether any layer of the tree has an animation that still changes what it

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PanelEdge.h"
@@ -10,11 +11,12 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 #include "platform/ui/Window.h"
-#include "platform/x11/TrayIcon.h"
+#include "platform/dbus/SessionBus.h"
+#include "platform/foundation/WeakPtr.h"
+#include "platform/tray/StatusNotifierItem.h"
+#include "platform/tray/TrayIcon.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11WindowServer.h"
-#include "platform/dbus/SessionBus.h"
-#include "platform/x11/dbus/StatusNotifierItem.h"
 
 namespace gp {
 
@@ -33,7 +35,7 @@ struct X11Tray::Impl {
   static constexpr double kMinIconInterval = 0.25;
 
   Impl(X11Desktop& d, X11TrayOptions o) : desktop(d), server(d.server()), app(*d.application()), options(std::move(o)) {}
-  ~Impl() { *alive = false; }
+  ~Impl() { weak.invalidateWeakPtrs(); }
 
   void drawn(uint32_t number);
   void sendIcon(uint32_t number);
@@ -48,13 +50,13 @@ struct X11Tray::Impl {
   X11TrayOptions options;
   std::optional<std::string> problem;
   std::shared_ptr<dbus::SessionBus> bus;
-  std::map<uint32_t, std::unique_ptr<dbus::StatusNotifierItem>> items;  // by window number
+  std::map<uint32_t, std::unique_ptr<tray::StatusNotifierItem>> items;  // by window number
   std::map<uint32_t, Point> clickedAt;                                   // the last click on each, in screen points
   std::map<uint32_t, double> iconSentAt;                                 // media time of each item's last picture
   std::set<uint32_t> iconOwed;                                           // a newer picture waits its turn
   int serial = 0;
   TrayClickPlace clickPlace;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  WeakPtrFactory<Impl> weak{this};  // last: dies before the members its callbacks use
 };
 
 X11Tray::X11Tray(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -104,7 +106,7 @@ void X11Tray::Impl::drawn(uint32_t number) {
   if (!bus) return;
   auto it = items.find(number);
   if (it == items.end()) {
-    dbus::StatusNotifierItem::Callbacks callbacks;
+    tray::StatusNotifierItem::Callbacks callbacks;
     callbacks.activate = [this, number](int x, int y) { click(number, x, y, MouseButton::Left); };
     // A middle click does what a left one does: there is one thing to open.
     callbacks.secondaryActivate = callbacks.activate;
@@ -114,7 +116,7 @@ void X11Tray::Impl::drawn(uint32_t number) {
       StatusItem* item = statusItem(number);
       return item ? item->contextMenu() : nullptr;
     };
-    it = items.emplace(number, std::make_unique<dbus::StatusNotifierItem>(*bus, app.loop(), options.id, options.title,
+    it = items.emplace(number, std::make_unique<tray::StatusNotifierItem>(*bus, app.loop(), options.id, options.title,
                                                                          ++serial, std::move(callbacks)))
              .first;
   }
@@ -122,13 +124,10 @@ void X11Tray::Impl::drawn(uint32_t number) {
   auto sent = iconSentAt.find(number);
   if (sent != iconSentAt.end() && now - sent->second < kMinIconInterval) {
     if (!iconOwed.insert(number).second) return;
-    std::weak_ptr<bool> weak = alive;
-    app.loop().after(kMinIconInterval - (now - sent->second), [this, weak, number] {
-      auto a = weak.lock();
-      if (!a || !*a) return;
-      iconOwed.erase(number);
-      sendIcon(number);
-    });
+    app.loop().after(kMinIconInterval - (now - sent->second), weak.bind([number](Impl& tray) {
+      tray.iconOwed.erase(number);
+      tray.sendIcon(number);
+    }));
     return;
   }
   sendIcon(number);
@@ -146,17 +145,19 @@ void X11Tray::Impl::sendIcon(uint32_t number) {
   if (!w || it == items.end()) return;
   double t = app.clock().now();
   iconSentAt[number] = t;
-  dbus::StatusNotifierItem& sni = *it->second;
+  tray::StatusNotifierItem& sni = *it->second;
   StatusItem* item = statusItem(number);
   const StatusItem::TrayLook* look = item ? &item->trayLook() : nullptr;
   // Hosts lay items out in squares as high as their panel and take the size
   // nearest theirs: the item's square pictures where it has them, else the
   // button as drawn. The item tells the host only when the pictures differ.
   std::vector<TrayPixmap> pixmaps;
-  if (look && look->square)
-    for (int side : trayIconSides()) pixmaps.push_back(trayPixmap(look->square(side)));
-  else
+  if (look && look->square) {
+    for (int side : trayIconSides())
+      if (std::shared_ptr<const Image> square = look->square(side)) pixmaps.push_back(trayPixmap(*square));
+  } else {
     pixmaps = {trayPixmap(w->render(t, 1)), trayPixmap(w->render(t, 2))};
+  }
   sni.setIcon(std::move(pixmaps));
   const std::string title = look && !look->title.empty() ? look->title : options.title;
   const std::string summary = look ? look->summary : std::string();

@@ -145,7 +145,9 @@ bool X11WindowServer::Impl::compositing() {
 void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts) {
   if (!x.hasShape()) return;
   xcb_connection_t* c = x.c();
-  const bool translucent = w.hints.passesClicks || !w.state.opaque;
+  // A titled window's frame has rounded corners, whatever its content says.
+  const bool translucent =
+      w.hints.passesClicks || !w.state.opaque || (w.state.style & windowstyle::kTitled) != 0;
   if (translucent && x.hasAlphaVisual() && !compositing() && w.state.role == ServerWindowRole::StatusItem) {
     // The whole window was drawn: laid on its plate, and cut to it when the
     // plate changed.
@@ -205,8 +207,10 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
       for (const PixelSpan& s : spans) rects.push_back({s.x, s.y, s.width, s.height});
       return rects;
     };
+    // The shown map is up to date over every area just noted.
+    const auto spansOf = [&](PixelSpan a) { return shownSpans(w.shown.data(), width, height, a); };
     if (!partial) {
-      std::vector<xcb_rectangle_t> rects = rectsOf(visibleSpans(w.canvas, threshold));
+      std::vector<xcb_rectangle_t> rects = rectsOf(spansOf(areas.front()));
       xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
                            static_cast<uint32_t>(rects.size()), rects.data());
       return;
@@ -214,7 +218,7 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
     for (const PixelSpan& a : changed) {
       w.recut.push_back(Rect::make(a.x, a.y, a.width, a.height));
       // Only the redrawn part can have changed: cut it out, add back what shows.
-      std::vector<xcb_rectangle_t> rects = rectsOf(visibleSpans(w.canvas, threshold, a));
+      std::vector<xcb_rectangle_t> rects = rectsOf(spansOf(a));
       xcb_rectangle_t cut{a.x, a.y, a.width, a.height};
       xcb_shape_rectangles(c, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, w.id, 0,
                            0, 1, &cut);

@@ -32,12 +32,10 @@ void X11WindowServer::noteWindowStates(uint32_t number) {
 void X11WindowServer::noteStackingChanged() {
   if (impl_->coverCheckPending) return;
   impl_->coverCheckPending = true;
-  std::weak_ptr<bool> alive = impl_->alive;
-  impl_->loop.async([this, alive] {
-    if (!alive.lock()) return;
+  impl_->loop.async(impl_->weak.bind([this] {
     impl_->coverCheckPending = false;
     checkCovered();
-  });
+  }));
 }
 
 void X11WindowServer::checkCovered() {

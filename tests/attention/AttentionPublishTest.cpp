@@ -8,6 +8,7 @@
 #include "app/attention/Attention.h"
 #include "tests/attention/AttentionFakes.h"
 #include "tests/core/AppControllerFixture.h"
+#include "tests/core/AppControllerPeer.h"
 
 namespace gp {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(AttentionPublishTest, TheAutoJumpsRunBetweenTheTransitionsAndTheFocusedTe
   EXPECT_EQ(toasts->take(), Lines{"check " + idOf(alpha)});
   // The hot key and the activation of an application go to the jumps.
   h.app->jumpToNextAttention();
-  h.app->attention().trackHome();
+  AppControllerPeer::attention(*h.app).trackHome();
   EXPECT_EQ(autoJumps->take(), (Lines{"next", "trackHome"}));
 }
 

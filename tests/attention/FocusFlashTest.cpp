@@ -20,7 +20,7 @@ constexpr auto flashRow = test::terminalRow;
 class FocusFlashTest : public ::testing::Test {
  protected:
   FocusFlashTest() {
-    workspace.apps = {RunningApplication{710, "com.microsoft.VSCode", "Code", "", false, false}};
+    workspace.apps = {RunningApplication{710, "code", "Code", "", false, false}};
     sessions.rows_ = {flashRow(100, "needs", "/w/alpha"), flashRow(100, "done", "/w/beta"), flashRow(200, "working", "/w/gamma")};
   }
   void focus(const std::string& token) { stage.dir.write("active-terminal", token); }
@@ -77,12 +77,12 @@ TEST_F(FocusFlashTest, TheFlashCarriesTheTerminalsFirstSession) {
   ASSERT_EQ(ring.flashes.size(), 1u);
   const RingFlashes::PaneRing& f = ring.flashes[0];
   EXPECT_EQ(f.editorPid, 710);
-  EXPECT_EQ(f.editorBundleId, "com.microsoft.VSCode");
+  EXPECT_EQ(f.editorBundleId, "code");
   EXPECT_EQ(f.shellPid, 100);
   EXPECT_EQ(f.status, SessionStatus::needs);
-  EXPECT_EQ(f.project, "alpha");
-  EXPECT_EQ(f.task, "task of alpha");
-  EXPECT_EQ(f.icon, sessions.rows_[0].badgeMode(stage.settings));
+  EXPECT_EQ(f.caption.project, "alpha");
+  EXPECT_EQ(f.caption.task, "task of alpha");
+  EXPECT_EQ(f.caption.icon, sessions.rows_[0].badgeMode(stage.settings));
   EXPECT_EQ(f.rowId, sessions.rows_[0].id()) << "a caption that stays follows this row";
 
   // The same token again: nothing at all.

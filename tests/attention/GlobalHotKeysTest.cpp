@@ -122,7 +122,8 @@ TEST(GlobalHotKeysTest, ACombinationRefusedAtLaunchIsLoggedOnly) {
   s.launch();
   s.hotKeys.logLaunchRefusals();
   EXPECT_EQ(s.log.linesIn("GP hotkey:"),
-            std::vector<std::string>{"GP hotkey: Ctrl+Alt+Super+B for open is held elsewhere; the action has no hot key"});
+            std::vector<std::string>{"GP hotkey: Ctrl+Alt+Super+B for open is refused: key code 11 with modifiers 6400 "
+                                     "is held by another application; the action has no hot key"});
   EXPECT_FALSE(s.hotKeys.isActive(HotKeyAction::open));
   EXPECT_TRUE(s.hotKeys.isActive(HotKeyAction::nextAttention));
   EXPECT_TRUE(s.alerts.shown.empty());

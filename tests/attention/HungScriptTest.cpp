@@ -29,7 +29,7 @@ TEST(HungScript, IsStoppedAtItsTimeOutWhileTheMainLoopRuns) {
   RunLoop loop(clock.media());
   ThreadQueueFactory queues;
   auto desktop = std::make_shared<SimulatedDesktop>();
-  ASSERT_TRUE(desktop->addApplication({.pid = 700, .bundleIdentifier = "com.apple.Terminal", .name = "Terminal",
+  ASSERT_TRUE(desktop->addApplication({.pid = 700, .bundleIdentifier = "terminal", .name = "Terminal",
                                        .windows = {{.number = 90, .title = "zsh"}}})
                   .ok());
   DesktopServices services = makeSimulatedServices(desktop, loop);
@@ -71,7 +71,7 @@ TEST(HungScript, IsStoppedAtItsTimeOutWhileTheMainLoopRuns) {
   // The main loop kept turning the whole time: a tick every 0.05 s.
   EXPECT_GE(ticks, static_cast<int>(ProcessScriptRunner::kDefaultTimeout / 0.05) - 8);
   EXPECT_TRUE(log.contains("was stopped after 2 s")) << ::testing::PrintToString(log.lines());
-  EXPECT_EQ(ring.calls, std::vector<std::string>{"window pid=700 com.apple.Terminal done pad=4 wid=- caption=1 proj/"});
+  EXPECT_EQ(ring.calls, std::vector<std::string>{"window pid=700 terminal done pad=4 wid=- caption=1 proj/"});
   pid_t child = 0, shell = 0;
   std::ifstream(pidFile) >> child >> shell;
   ASSERT_GT(shell, 0);

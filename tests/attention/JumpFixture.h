@@ -49,15 +49,15 @@ class RecordingJumpRing final : public JumpRing {
   void highlight(const TerminalFocusRing::PaneRing& r, bool strictToken, bool fromJump) override {
     calls.push_back("pane pid=" + std::to_string(r.editorPid) + " shell=" + std::to_string(r.shellPid) + " " +
                     std::string(statusWord(r.status)) + " " + r.editorBundleId + " strict=" + flag(strictToken) +
-                    " fromJump=" + flag(fromJump) + " caption=" + flag(r.captionEligible) + " " + r.project + "/" +
-                    r.task);
+                    " fromJump=" + flag(fromJump) + " caption=" + flag(r.captionEligible) + " " + r.caption.project + "/" +
+                    r.caption.task);
     rowIds.push_back(r.rowId);
   }
   void highlightWindow(const TerminalFocusRing::WindowRing& r) override {
     calls.push_back("window pid=" + std::to_string(r.appPid) + " " + r.bundleId + " " +
                     std::string(statusWord(r.status)) + " pad=" + std::to_string(static_cast<int>(r.pad)) +
                     " wid=" + (r.windowId ? std::to_string(*r.windowId) : "-") + " caption=" +
-                    flag(r.captionEligible) + " " + r.project + "/" + r.task);
+                    flag(r.captionEligible) + " " + r.caption.project + "/" + r.caption.task);
     rowIds.push_back(r.rowId);
   }
   static std::string flag(bool b) { return b ? "1" : "0"; }

@@ -11,7 +11,7 @@
 namespace gp::test {
 namespace {
 
-constexpr const char* kVSCode = "com.microsoft.VSCode";
+constexpr const char* kVSCode = "code";
 
 // Names the instances of a table, and prints their parameter, by the case's id.
 template <typename Case>
@@ -70,29 +70,18 @@ struct RoadCase {
 };
 
 const std::string kTerminalScript = "tell application \"Terminal\" / if tty of t is \"/dev/pts3\" then";
-const std::string kItermScript = "tell application \"iTerm\" / if tty of s is \"/dev/ttys004\" then";
 
 const RoadCase kRoads[] = {
     {"TerminalTabDoneIsAcknowledged",
      {},
      {},
      [](const JumpRoad& t) { return t.terminalRow(4301, "pts3", "proj", SessionStatus::done); },
-     {"window pid=700 com.apple.Terminal done pad=4 wid=- caption=1 proj/task proj"},
+     {"window pid=700 terminal done pad=4 wid=- caption=1 proj/task proj"},
      90u,
      std::nullopt,
      {kTerminalScript},
      {},
      true},
-    {"ItermSessionGetsTheItermScript",
-     {},
-     {},
-     [](const JumpRoad& t) { return t.terminalRow(4302, "ttys004", "proj", SessionStatus::needs, TerminalApp::iterm); },
-     {"window pid=720 com.googlecode.iterm2 needs pad=4 wid=- caption=1 proj/task proj"},
-     95u,
-     std::nullopt,
-     {kItermScript},
-     {},
-     false},
     {"TerminalWithoutDeviceRunsNoScriptButAcknowledges",
      {},
      {},
@@ -107,7 +96,7 @@ const RoadCase kRoads[] = {
      [](JumpRoad& t) { t.installExtension(EditorApp::vscode); },
      {},
      [](const JumpRoad& t) { return t.editorRow(4242, "proj", SessionStatus::needs); },
-     {"arm 4242", "pane pid=710 shell=4242 needs com.microsoft.VSCode strict=1 fromJump=1 caption=1 proj/task proj"},
+     {"arm 4242", "pane pid=710 shell=4242 needs code strict=1 fromJump=1 caption=1 proj/task proj"},
      91u,
      "4242:1",
      {},
@@ -118,7 +107,7 @@ const RoadCase kRoads[] = {
      [](JumpRoad& t) { t.installExtension(EditorApp::vscode); },
      {},
      [](const JumpRoad& t) { return t.editorRow(4243, "webapp/src", SessionStatus::needs); },
-     {"arm 4243", "pane pid=710 shell=4243 needs com.microsoft.VSCode strict=1 fromJump=1 caption=1 src/task src"},
+     {"arm 4243", "pane pid=710 shell=4243 needs code strict=1 fromJump=1 caption=1 src/task src"},
      92u,
      "4243:1",
      {},
@@ -128,7 +117,7 @@ const RoadCase kRoads[] = {
      {},
      {},
      [](const JumpRoad& t) { return t.editorRow(4244, "proj", SessionStatus::done); },
-     {"pane pid=710 shell=0 done com.microsoft.VSCode strict=1 fromJump=0 caption=1 proj/task proj"},
+     {"pane pid=710 shell=0 done code strict=1 fromJump=0 caption=1 proj/task proj"},
      91u,
      std::nullopt,
      {},
@@ -138,7 +127,7 @@ const RoadCase kRoads[] = {
      [](JumpRoad& t) { t.installExtension(EditorApp::vscode); },
      {},
      [](const JumpRoad& t) { return t.editorRow(0, "proj", SessionStatus::needs); },
-     {"pane pid=710 shell=0 needs com.microsoft.VSCode strict=1 fromJump=0 caption=1 proj/task proj"},
+     {"pane pid=710 shell=0 needs code strict=1 fromJump=0 caption=1 proj/task proj"},
      91u,
      std::nullopt,
      {},
@@ -149,7 +138,7 @@ const RoadCase kRoads[] = {
      {},
      [](const JumpRoad& t) { return t.editorRow(4245, "webapp", SessionStatus::needs, EditorApp::cursor); },
      {"arm 4245",
-      "pane pid=730 shell=4245 needs com.todesktop.230313mzl4w4u92 strict=1 fromJump=1 caption=1 webapp/task webapp"},
+      "pane pid=730 shell=4245 needs cursor strict=1 fromJump=1 caption=1 webapp/task webapp"},
      96u,
      "4245:1",
      {},
@@ -165,24 +154,24 @@ const RoadCase kRoads[] = {
      {},
      {},
      false,
-     "GP jump: no com.exafunction.windsurf running → open"},
+     "GP jump: no windsurf running → open"},
     {"StaleWindowIdIsEvictedAndTheFolderOpened",
      {},
      // Closed after the scan that cached it, before the refresh that drops it.
      [](JumpRoad& t) { ASSERT_TRUE(t.desktop->closeWindow(92).ok()); },
      [](const JumpRoad& t) { return t.editorRow(4247, "webapp", SessionStatus::needs); },
-     {"pane pid=710 shell=0 needs com.microsoft.VSCode strict=1 fromJump=0 caption=1 webapp/task webapp"},
+     {"pane pid=710 shell=0 needs code strict=1 fromJump=0 caption=1 webapp/task webapp"},
      94u,
      std::nullopt,
      {},
-     {"webapp with com.microsoft.VSCode"},
+     {"webapp with code"},
      false,
      "GP jump: wid=92 cached AX element is STALE → evict + fallback"},
     {"DesktopWindowOnAnotherSpaceRaisedThroughItsElement",
      {},
      {},
      [](const JumpRoad& t) { return t.desktopRow(41, SessionStatus::done); },
-     {"window pid=500 com.anthropic.claudefordesktop done pad=-5 wid=41 caption=0 Claude App/Trip plans"},
+     {"window pid=500 claude-desktop done pad=-5 wid=41 caption=0 Claude App/Trip plans"},
      41u,
      std::nullopt,
      {},
@@ -356,7 +345,7 @@ TEST_F(JumpRoad, AScriptsRingIsDroppedWhenALaterJumpTookOver) {
   EXPECT_EQ(ring->calls,
             (std::vector<std::string>{
                 "arm 4242",
-                "pane pid=710 shell=4242 needs com.microsoft.VSCode strict=1 fromJump=1 caption=1 proj/task proj"}));
+                "pane pid=710 shell=4242 needs code strict=1 fromJump=1 caption=1 proj/task proj"}));
   EXPECT_TRUE(acks.entries().contains(tab.id())) << "the first jump still acknowledges its session";
 }
 

@@ -9,8 +9,8 @@
 namespace gp::test {
 namespace {
 
-TEST(TerminalJumpScript, SelectsTheTabOrSessionOfTheDevice) {
-  EXPECT_EQ(terminalJumpScript(TerminalApp::terminal, "/dev/ttys003"),
+TEST(TerminalJumpScript, SelectsTheTabOfTheDevice) {
+  EXPECT_EQ(terminalJumpScript("/dev/ttys003"),
             "tell application \"Terminal\"\n"
             "    repeat with w in windows\n"
             "        repeat with t in tabs of w\n"
@@ -20,22 +20,6 @@ TEST(TerminalJumpScript, SelectsTheTabOrSessionOfTheDevice) {
             "                activate\n"
             "                return\n"
             "            end if\n"
-            "        end repeat\n"
-            "    end repeat\n"
-            "end tell");
-  EXPECT_EQ(terminalJumpScript(TerminalApp::iterm, "/dev/ttys003"),
-            "tell application \"iTerm\"\n"
-            "    repeat with w in windows\n"
-            "        repeat with t in tabs of w\n"
-            "            repeat with s in sessions of t\n"
-            "                if tty of s is \"/dev/ttys003\" then\n"
-            "                    select w\n"
-            "                    select t\n"
-            "                    select s\n"
-            "                    activate\n"
-            "                    return\n"
-            "                end if\n"
-            "            end repeat\n"
             "        end repeat\n"
             "    end repeat\n"
             "end tell");

@@ -23,8 +23,8 @@
 namespace gp::test {
 namespace {
 
-constexpr const char* kListedEditorId = "com.microsoft.VSCode";
-constexpr const char* kCursor = "com.todesktop.230313mzl4w4u92";
+constexpr const char* kListedEditorId = "code";
+constexpr const char* kCursor = "cursor";
 
 WindowInfo window(std::uint32_t number, pid_t owner, std::string title, int layer = 0) {
   WindowInfo w;

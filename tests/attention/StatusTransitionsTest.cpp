@@ -35,7 +35,7 @@ SessionRow transitionRow(int n, std::string_view status, std::int32_t shellPid) 
 class StatusTransitionsTest : public ::testing::Test {
  protected:
   StatusTransitionsTest() {
-    workspace.apps = {RunningApplication{kEditorPid, "com.microsoft.VSCode", "Code", "", false, false}};
+    workspace.apps = {RunningApplication{kEditorPid, "code", "Code", "", false, false}};
   }
   void publish(const std::vector<SessionRow>& rows) {
     sessions.rows_ = rows;
@@ -129,20 +129,20 @@ TEST_F(StatusTransitionsTest, AChangeBetweenTwoPublishesReacts) {
 TEST_F(StatusTransitionsTest, TheInterruptedFlashRingsTheRowsEditorPane) {
   a.editor = EditorApp::cursor;
   a.taskTitle = "fix the parser";
-  workspace.apps.push_back(RunningApplication{720, "com.todesktop.230313mzl4w4u92", "Cursor", "", false, false});
-  workspace.apps.push_back(RunningApplication{721, "com.todesktop.230313mzl4w4u92", "Cursor", "", false, false});
+  workspace.apps.push_back(RunningApplication{720, "cursor", "Cursor", "", false, false});
+  workspace.apps.push_back(RunningApplication{721, "cursor", "Cursor", "", false, false});
   publish({a});
   a.status = SessionStatus::paused;
   publish({a});
   ASSERT_EQ(ring.flashes.size(), 1u);
   const RingFlashes::PaneRing& f = ring.flashes[0];
   EXPECT_EQ(f.editorPid, 720) << "the first running copy of the row's editor";
-  EXPECT_EQ(f.editorBundleId, "com.todesktop.230313mzl4w4u92");
+  EXPECT_EQ(f.editorBundleId, "cursor");
   EXPECT_EQ(f.shellPid, 7);
   EXPECT_EQ(f.status, SessionStatus::paused);
-  EXPECT_EQ(f.project, "p1");
-  EXPECT_EQ(f.task, "fix the parser");
-  EXPECT_EQ(f.icon, a.badgeMode(stage.settings));
+  EXPECT_EQ(f.caption.project, "p1");
+  EXPECT_EQ(f.caption.task, "fix the parser");
+  EXPECT_EQ(f.caption.icon, a.badgeMode(stage.settings));
 
   // A row without a shell never flashes.
   SessionRow shellless = transitionRow(3, "working", 0);

@@ -106,6 +106,43 @@ TEST_F(ToastManagerTest, ToastsStackAndCloseUpWhenOneLeaves) {
   EXPECT_EQ(toasts()[1]->panel->frame().origin, slot(1));
 }
 
+// A thousand sessions waiting at once: a handful of windows, the rest held
+// in order behind a "+N more" card, each taking a place as one frees; a held
+// one whose session moves on just goes.
+TEST_F(ToastManagerTest, TheStackIsBoundedAndTheRestWaitInOrder) {
+  const std::size_t max = ToastManager::kMaxShown;
+  for (int i = 0; i < 1000; ++i) show(S::needs, "w#" + std::to_string(1000 + i));
+  run(1);
+  ASSERT_EQ(toasts().size(), max);
+  EXPECT_EQ(paths().front(), "w#1000");
+  EXPECT_EQ(manager->heldPaths().size(), 1000 - max);
+  EXPECT_EQ(manager->heldPaths().front(), "w#" + std::to_string(1000 + max));
+  ASSERT_TRUE(manager->summary());
+  EXPECT_TRUE(manager->summary()->panel->isVisible());
+  EXPECT_EQ(manager->summary()->panel->frame().origin, slot(static_cast<int>(max)));
+  for (std::size_t i = 0; i < max; ++i) EXPECT_EQ(toasts()[i]->panel->frame().origin, slot(static_cast<int>(i)));
+
+  // One on screen moves on: the oldest held takes its place at the bottom.
+  manager->resolve("w#1001");
+  run(ToastManager::kResolveDelay + 1);
+  ASSERT_EQ(toasts().size(), max);
+  EXPECT_EQ(paths().back(), "w#" + std::to_string(1000 + max));
+  EXPECT_EQ(manager->heldPaths().size(), 1000 - max - 1);
+  // Held ones that move on, or are shown again, take no window.
+  manager->resolve("w#1999");
+  manager->forceDismiss("w#1998");
+  show(S::needs, "w#1997");
+  EXPECT_EQ(manager->heldPaths().size(), 1000 - max - 3);
+  EXPECT_EQ(manager->heldPaths().back(), "w#1997") << "shown again: at the end of the line";
+
+  // Everything moves on: the summary goes with the last held.
+  for (int i = 0; i < 1000; ++i) manager->forceDismiss("w#" + std::to_string(1000 + i));
+  run(1);
+  EXPECT_TRUE(toasts().empty());
+  EXPECT_TRUE(manager->heldPaths().empty());
+  EXPECT_FALSE(manager->summary());
+}
+
 // Every toast builds a window and a card; the memory they free is given back
 // a while after toasts leave, once per burst however many left in it.
 TEST_F(ToastManagerTest, MemoryIsGivenBackOnceAfterABurstOfToastsLeaves) {

@@ -8,6 +8,7 @@
 #include "platform/system/InotifyDirectoryWatcher.h"
 #include "platform/system/InotifyFileEvents.h"
 #include "tests/core/AppControllerFixture.h"
+#include "tests/core/AppControllerPeer.h"
 #include "tests/support/standins/StandInWiring.h"
 
 namespace gp {
@@ -35,7 +36,7 @@ TEST_F(AppControllerRefreshTest, OnePublishReachesEveryConsumer) {
   ASSERT_EQ(h.app->rows().size(), 1u);
   EXPECT_EQ(h.app->rows()[0].status, SessionStatus::working);
   EXPECT_EQ(h.shell->inner.renderedRows().size(), 1u);
-  EXPECT_EQ(h.app->model().rows.size(), 1u);
+  EXPECT_EQ(AppControllerPeer::model(*h.app).rows.size(), 1u);
   EXPECT_EQ(h.shell->inner.buttonCounts().at(SessionStatus::working), 1);
 }
 
@@ -87,8 +88,8 @@ TEST_F(AppControllerRefreshTest, ARealInotifyStreamCarriesTheHookWrite) {
   h.loop.runUntilIdle();
   ASSERT_EQ(app->rows().size(), 1u);
   EXPECT_EQ(app->rows()[0].status, SessionStatus::working);
-  EXPECT_TRUE(app->watchers().streamRunning());
-  EXPECT_EQ(app->watchers().dirSourcePaths().size(), 2u);
+  EXPECT_TRUE(AppControllerPeer::watchers(*app).streamRunning());
+  EXPECT_EQ(AppControllerPeer::watchers(*app).dirSourcePaths().size(), 2u);
 
   h.writeState(3, "done");
   const double start = h.loop.now();

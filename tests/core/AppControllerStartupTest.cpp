@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "tests/core/AppControllerFixture.h"
+#include "tests/core/AppControllerPeer.h"
 
 namespace gp {
 namespace {
@@ -57,8 +58,8 @@ TEST(AppControllerStartupTest, TheSequenceRunsInItsOrder) {
   EXPECT_EQ(h.calls, expected);
   EXPECT_EQ(h.app->refreshGen(), 1);
   EXPECT_TRUE(files::exists(h.app->dataDir()));
-  EXPECT_TRUE(h.app->hotKeys().isRegistered(HotKeyAction::open));
-  EXPECT_TRUE(h.app->hotKeys().isRegistered(HotKeyAction::nextAttention));
+  EXPECT_TRUE(AppControllerPeer::hotKeys(*h.app).isRegistered(HotKeyAction::open));
+  EXPECT_TRUE(AppControllerPeer::hotKeys(*h.app).isRegistered(HotKeyAction::nextAttention));
 
   // The main window opens once the sequence has returned, then the first scan publishes.
   std::size_t mark = h.calls.size();
@@ -166,21 +167,21 @@ TEST(AppControllerStartupTest, AMissingSessionsFolderIsStreamedAndReArmedByTheTi
   h.app->applicationDidFinishLaunching();
   h.loop.runUntilIdle();
   // Only the data folder gets a directory watcher; the stream covers both.
-  EXPECT_EQ(h.app->watchers().dirSourcePaths(), std::vector<std::string>{h.paths.dataDir});
-  EXPECT_TRUE(h.app->watchers().streamRunning());
-  EXPECT_EQ(h.app->watchers().streamMissing(), std::vector<std::string>{h.paths.sessionsDir});
+  EXPECT_EQ(AppControllerPeer::watchers(*h.app).dirSourcePaths(), std::vector<std::string>{h.paths.dataDir});
+  EXPECT_TRUE(AppControllerPeer::watchers(*h.app).streamRunning());
+  EXPECT_EQ(AppControllerPeer::watchers(*h.app).streamMissing(), std::vector<std::string>{h.paths.sessionsDir});
 
   // Claude Code makes the folder; the next refresh timer arms it.
   ASSERT_TRUE(files::makeDirs(h.paths.sessionsDir).ok());
   h.fileEvents.setMissing(h.paths.sessionsDir, false);
   h.loop.advance(2.5);
-  EXPECT_TRUE(h.app->watchers().streamMissing().empty());
+  EXPECT_TRUE(AppControllerPeer::watchers(*h.app).streamMissing().empty());
   std::int64_t gen = h.app->refreshGen();
   h.fileEvents.post(files::joinPath(h.paths.sessionsDir, "4242.json"), FileEvent::Created);
   h.loop.advance(0.01);
   EXPECT_EQ(h.app->refreshGen(), gen + 1);
   // Still no directory watcher for it: that one is made only at launch.
-  EXPECT_EQ(h.app->watchers().dirSourcePaths().size(), 1u);
+  EXPECT_EQ(AppControllerPeer::watchers(*h.app).dirSourcePaths().size(), 1u);
 }
 
 TEST(AppControllerStartupTest, EachWatcherDeliveryRequestsOneRefresh) {
@@ -275,7 +276,7 @@ TEST(AppControllerStartupTest, WorkspaceChangesForceAnEditorScan) {
   h.build();
   h.app->applicationDidFinishLaunching();
   h.loop.runUntilIdle();
-  EditorWindowScanner& scanner = h.app->scanWork().editorScanner();
+  EditorWindowScanner& scanner = AppControllerPeer::scanWork(*h.app).editorScanner();
   EXPECT_FALSE(scanner.takeForceScan()) << "the first scan used up the launch's force";
 
   // Activating another application: force flag and home, no refresh.
@@ -333,11 +334,11 @@ TEST(AppControllerStartupTest, TheAccessibilityAlertShowsOncePerLaunchWhenUntrus
     auto timers = std::find(h.calls.begin(), h.calls.end(), "timer 2.5 repeating common");
     ASSERT_NE(first, h.calls.end());
     EXPECT_EQ(Calls(first + 1, timers), c.expected) << c.trusted << c.answer;
-    EXPECT_EQ(h.app->accessibilityPrompt().promptedAtLaunch(), !c.trusted);
+    EXPECT_EQ(AppControllerPeer::accessibilityPrompt(*h.app).promptedAtLaunch(), !c.trusted);
     EXPECT_EQ(h.desktop->trustPrompts(), !c.trusted && c.answer == 0 ? 1u : 0u) << "asked to turn it on";
     // Later requests from start-up's check never show it again; the popover's button does.
     std::size_t mark = h.calls.size();
-    EXPECT_FALSE(h.app->accessibilityPrompt().requestIfNeeded());
+    EXPECT_FALSE(AppControllerPeer::accessibilityPrompt(*h.app).requestIfNeeded());
     h.app->presentAccessibilityPrompt();
     EXPECT_EQ(h.since(mark).size(), c.expected.size());
   }

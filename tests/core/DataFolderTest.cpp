@@ -9,6 +9,7 @@
 #include "app/core/discovery/TranscriptReader.h"
 #include "app/core/probe/UsageSnapshotFile.h"
 #include "tests/core/AppControllerFixture.h"
+#include "tests/core/AppControllerPeer.h"
 
 namespace gp {
 namespace {
@@ -59,7 +60,7 @@ TEST(DataFolderTest, TheAppMakesItsFolderPrivateOrRefusesOneNotItsOwn) {
       EXPECT_NE(refusals[0].find(h.paths.dataDir), std::string::npos) << refusals[0];
       EXPECT_NE(files::stat(h.paths.dataDir)->mode, 0700u) << "left as it is";
       // The usage probe, which writes there, does not start.
-      EXPECT_EQ(h.app->usageProbe().request(0), UsageProbe::Outcome::NoDataFolder);
+      EXPECT_EQ(AppControllerPeer::usageProbe(*h.app).request(0), UsageProbe::Outcome::NoDataFolder);
     } else {
       EXPECT_TRUE(refusals.empty());
       EXPECT_EQ(files::lstat(h.paths.dataDir)->kind, files::FileInfo::Kind::Directory);

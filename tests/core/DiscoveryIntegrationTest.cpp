@@ -112,7 +112,7 @@ TEST_F(RealSessionTest, FetchRowsFindsTheSession) {
   // The test program stands in for the hosting application.
   HostAppRegistry hosts;
   std::string self = table.executablePath(::getpid()).valueOr("");
-  hosts.add(self, "com.googlecode.iterm2");
+  hosts.add(self, std::string(rawValue(EditorApp::windsurf)));
   SessionDiscovery::Options options;
   options.hosts = hosts;
   options.launchTime = clock.now() - 60;
@@ -136,7 +136,8 @@ TEST_F(RealSessionTest, FetchRowsFindsTheSession) {
   // top only when the whole chain fits in its eight steps.
   int steps = stepsToTop(table, session->pid());
   if (steps >= 1 && steps <= HostAppResolver::kMaxSteps) {
-    EXPECT_EQ(row->terminalApp, TerminalApp::iterm);
+    EXPECT_EQ(row->editor, EditorApp::windsurf);
+    EXPECT_EQ(row->terminalApp, std::nullopt);
   } else {
     EXPECT_EQ(row->terminalApp, TerminalApp::terminal) << "a host not found is taken for a terminal";
   }

@@ -13,9 +13,9 @@ class EditorWindowScannerTest : public ::testing::Test {
  protected:
   EditorWindowScannerTest() {
     workspace.apps = {
-        {10, "com.microsoft.VSCode", "Code", "", false, false},
-        {11, "com.microsoft.VSCode", "Code (second)", "", false, false},
-        {20, "com.exafunction.windsurf", "Windsurf", "", false, false},
+        {10, "code", "Code", "", false, false},
+        {11, "code", "Code (second)", "", false, false},
+        {20, "windsurf", "Windsurf", "", false, false},
         {30, "org.example.other", "Other", "", false, true},
     };
     windows.list = {

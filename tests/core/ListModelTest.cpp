@@ -183,7 +183,7 @@ TEST_F(ListModelTest, HeaderSource) {
   SessionRow desk = row("Claude App", "", 1, "idle");
   desk.isDesktop = true;
   SessionRow term = row("/w/t", "t", 2, "idle");
-  term.terminalApp = TerminalApp::iterm;
+  term.terminalApp = TerminalApp::terminal;
   SessionRow cur = row("/w/t", "u", 3, "idle");
   cur.editor = EditorApp::cursor;
   model().update({desk, term});

@@ -124,23 +124,23 @@ TEST_F(HostWalkTest, OutermostKnownApplication) {
   table.put(901, 900, {"/usr/libexec/gnome-terminal-server"});
   table.put(902, 901, {"bash"});
   table.put(903, 902, {"claude"});
-  EXPECT_EQ(resolver.hostAppBundleId(903), "com.apple.Terminal");
+  EXPECT_EQ(resolver.hostAppBundleId(903), "terminal");
   // An editor's terminal: its pty host and main process both count as the editor.
   table.put(910, 900, {"/usr/share/code/code"});
   table.put(911, 910, {"/usr/share/code/code", "--type=utility"});
   table.put(912, 911, {"/bin/bash"});
   table.put(913, 912, {"claude"});
-  EXPECT_EQ(resolver.hostAppBundleId(913), "com.microsoft.VSCode");
+  EXPECT_EQ(resolver.hostAppBundleId(913), "code");
   // A terminal opened from the editor's shell is inside the editor: the outer one wins.
   table.put(920, 912, {"xterm"});
   table.put(921, 920, {"bash"});
   table.put(922, 921, {"claude"});
-  EXPECT_EQ(resolver.hostAppBundleId(922), "com.microsoft.VSCode");
+  EXPECT_EQ(resolver.hostAppBundleId(922), "code");
   // Cursor, and a multiplexer whose server has detached from every terminal.
   table.put(930, 1, {"/opt/cursor/cursor"});
   table.put(931, 930, {"zsh"});
   table.put(932, 931, {"claude"});
-  EXPECT_EQ(resolver.hostAppBundleId(932), "com.todesktop.230313mzl4w4u92");
+  EXPECT_EQ(resolver.hostAppBundleId(932), "cursor");
   FakeProcessTable::Process tmux;
   tmux.info.pid = 940;
   tmux.info.parentPid = 900;
@@ -150,7 +150,7 @@ TEST_F(HostWalkTest, OutermostKnownApplication) {
   table.put(tmux);
   table.put(941, 940, {"bash"});
   table.put(942, 941, {"claude"});
-  EXPECT_EQ(resolver.hostAppBundleId(942), "com.apple.Terminal");
+  EXPECT_EQ(resolver.hostAppBundleId(942), "terminal");
 }
 
 TEST_F(HostWalkTest, UnknownBrokenOrTooDeep) {
@@ -166,7 +166,7 @@ TEST_F(HostWalkTest, UnknownBrokenOrTooDeep) {
   table.put(100, 1, {"kitty"});
   for (int i = 1; i <= 8; ++i) table.put(100 + i, 100 + i - 1, {"bash"});
   table.put(110, 106, {"claude"});  // the eighth query reaches the top
-  EXPECT_EQ(resolver.hostAppBundleId(110), "com.apple.Terminal");
+  EXPECT_EQ(resolver.hostAppBundleId(110), "terminal");
   table.put(111, 107, {"claude"});  // the ninth would
   EXPECT_EQ(resolver.hostAppBundleId(111), std::nullopt);
   table.put(80, 81, {"claude"});  // a loop in a damaged table ends
@@ -178,11 +178,11 @@ TEST(HostRegistry, LookupOrderAndInjection) {
   HostAppRegistry r;
   EXPECT_EQ(r.lookup("/usr/bin/code", "code", "code"), std::nullopt);
   r.add("/opt/special/term", "com.googlecode.iterm2");
-  r.add("code", "com.microsoft.VSCode");
+  r.add("code", "code");
   EXPECT_EQ(r.lookup("/opt/special/term", "", ""), "com.googlecode.iterm2");
   EXPECT_EQ(r.lookup("/elsewhere/term", "", ""), std::nullopt);
-  EXPECT_EQ(r.lookup("", "/usr/bin/code", ""), "com.microsoft.VSCode");
-  EXPECT_EQ(r.lookup("", "", "code"), "com.microsoft.VSCode");
+  EXPECT_EQ(r.lookup("", "/usr/bin/code", ""), "code");
+  EXPECT_EQ(r.lookup("", "", "code"), "code");
   r.remove("code");
   EXPECT_EQ(r.lookup("", "", "code"), std::nullopt);
   FakeProcessTable table;
@@ -190,7 +190,7 @@ TEST(HostRegistry, LookupOrderAndInjection) {
   p.info.pid = 5;
   p.executablePath = "/usr/share/windsurf/windsurf (deleted)";
   table.put(p);
-  EXPECT_EQ(HostAppRegistry::linuxDefaults().bundleIdOf(table, 5), "com.exafunction.windsurf");
+  EXPECT_EQ(HostAppRegistry::linuxDefaults().bundleIdOf(table, 5), "windsurf");
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ class DiscoveryTest : public ::testing::Test {
   DiscoveryTest() {
     EXPECT_TRUE(files::makeDirs(paths.dataDir).ok());
     EXPECT_TRUE(files::makeDirs(paths.sessionsDir).ok());
-    hosts.add("gnome-terminal-server", "com.apple.Terminal");
-    hosts.add("code", "com.microsoft.VSCode");
+    hosts.add("gnome-terminal-server", "terminal");
+    hosts.add("code", "code");
     table.put(2, 1, {"/usr/libexec/gnome-terminal-server"});
     table.put(3, 1, {"/usr/share/code/code"});
   }

@@ -76,7 +76,7 @@ TEST(SessionRow, LastPathComponent) {
 TEST(SessionRow, BadgeModeFollowsIconThenHost) {
   test::SettingsHarness h;
   SessionRow r = terminalRow();
-  r.terminalApp = TerminalApp::iterm;
+  r.terminalApp = TerminalApp::terminal;
   EXPECT_EQ(r.badgeMode(h.settings), BadgeMode::of(BadgeMode::Kind::terminal));
   r.terminalApp.reset();
   r.editor = EditorApp::cursor;
@@ -88,12 +88,13 @@ TEST(SessionRow, BadgeModeFollowsIconThenHost) {
 }
 
 TEST(HostKinds, RawValuesAreExact) {
-  EXPECT_EQ(terminalAppFromRawValue("com.apple.Terminal"), TerminalApp::terminal);
-  EXPECT_EQ(terminalAppFromRawValue("com.googlecode.iterm2"), TerminalApp::iterm);
-  EXPECT_EQ(terminalAppFromRawValue("com.apple.terminal"), std::nullopt);
-  EXPECT_EQ(editorAppFromRawValue("com.todesktop.230313mzl4w4u92"), EditorApp::cursor);
-  EXPECT_EQ(editorAppFromRawValue("com.exafunction.windsurf"), EditorApp::windsurf);
-  EXPECT_EQ(editorAppFromRawValue("com.microsoft.vscode"), std::nullopt);
+  EXPECT_EQ(terminalAppFromRawValue("terminal"), TerminalApp::terminal);
+  EXPECT_EQ(terminalAppFromRawValue("Terminal"), std::nullopt);
+  EXPECT_EQ(editorAppFromRawValue("code"), EditorApp::vscode);
+  EXPECT_EQ(editorAppFromRawValue("cursor"), EditorApp::cursor);
+  EXPECT_EQ(editorAppFromRawValue("windsurf"), EditorApp::windsurf);
+  EXPECT_EQ(editorAppFromRawValue("Code"), std::nullopt);
+  EXPECT_EQ(editorAppFromRawValue("vscode"), std::nullopt);
   for (EditorApp e : allEditorApps) EXPECT_EQ(editorAppFromRawValue(rawValue(e)), e);
   EXPECT_EQ(extDir(EditorApp::windsurf, "/home/u"), "/home/u/.windsurf/extensions");
   EXPECT_EQ(headerSource(EditorApp::cursor), HeaderSource::cursor);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/AppControllerFixture.h"
+#include "tests/core/AppControllerPeer.h"
 #include "tests/support/ThreadCheckTests.h"
 
 namespace gp {
@@ -30,7 +31,7 @@ TEST_F(CoreThreadRulesTest, TheControllerStopsACallFromAnotherThread) {
 }
 
 TEST_F(CoreThreadRulesTest, TheScanRunsOnlyOnTheScanQueue) {
-  EXPECT_DEATH((void)h.app->scanWork().scan(), "runs only on its serial queue");
+  EXPECT_DEATH((void)AppControllerPeer::scanWork(*h.app).scan(), "runs only on its serial queue");
 }
 
 }  // namespace

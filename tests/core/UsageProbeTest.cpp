@@ -180,6 +180,17 @@ TEST_F(UsageProbeTest, ARunPastItsTimeOutIsKilledWithItsGroup) {
   EXPECT_EQ(launcher.polls, pollsAfter);  // the poll timer stopped with the run
 }
 
+TEST_F(UsageProbeTest, ARunThatOutlivesItsProbeTouchesNothing) {
+  auto probe = makeProbe(30);
+  ASSERT_EQ(probe->request(60), Outcome::Started);
+  probe.reset();
+  // The time-out, the give-up after it and the run's end find no probe.
+  sched.advance(60);
+  launcher.exit(0, 0);
+  EXPECT_TRUE(launcher.signals.empty());
+  EXPECT_EQ(launcher.polls, 0);
+}
+
 TEST_F(UsageProbeTest, WithTheSettingOffNothingStartsButTheSnapshotStillLoads) {
   writeSnapshot(1000);
   const double before = snapshotMTime();

@@ -32,8 +32,8 @@ TEST_F(SceneLoaderTest, ExampleSceneLoadsEverythingItDescribes) {
   std::vector<std::string> bundles;
   for (const auto& app : desktop->applications()) bundles.push_back(app.bundleIdentifier);
   EXPECT_EQ(bundles,
-            (std::vector<std::string>{"com.microsoft.VSCode", "com.anthropic.claudefordesktop",
-                                      "com.apple.Terminal", "com.apple.dock"}));
+            (std::vector<std::string>{"code", "claude-desktop",
+                                      "terminal", "com.apple.dock"}));
   EXPECT_EQ(desktop->frontmost(), 501);
   // Listed front to back, first application first.
   EXPECT_EQ(desktop->windowOrder(), (std::vector<std::uint32_t>{31, 32, 40, 41, 50, 5, 6}));
@@ -137,6 +137,39 @@ TEST(SceneParseTest, AttributeValuesOfEveryKind) {
   EXPECT_EQ(std::get<ScreenPoint>(attrs.at("AXPoint")), (ScreenPoint{1, 2}));
   EXPECT_EQ(std::get<ScreenSize>(attrs.at("AXSizeValue")), (ScreenSize{3, 4}));
   EXPECT_EQ(std::get<ScreenRect>(attrs.at("AXRect")), (ScreenRect{1, 2, 3, 4}));
+}
+
+TEST(SceneParseTest, OlderReverseDomainIdsReadAsTheCurrentOnes) {
+  // Scenes written before named applications "com.<vendor>.<Product>"; they
+  // keep loading with the identifiers the app's desktop services use today.
+  const struct {
+    const char* written;
+    const char* read;
+  } cases[] = {
+      {"com.apple.Terminal", "terminal"},
+      {"com.microsoft.VSCode", "code"},
+      {"com.todesktop.230313mzl4w4u92", "cursor"},
+      {"com.exafunction.windsurf", "windsurf"},
+      {"com.anthropic.claudefordesktop", "claude-desktop"},
+      // Current identifiers, and older ones of applications the app does not
+      // know, stay as written.
+      {"code", "code"},
+      {"terminal", "terminal"},
+      {"com.apple.dock", "com.apple.dock"},
+      {"com.googlecode.iterm2", "com.googlecode.iterm2"},
+      {"com.Terminal", "com.Terminal"},
+      {"org.gnome.Terminal", "org.gnome.Terminal"},
+  };
+  for (const auto& c : cases) {
+    const std::string id = std::string("\"") + c.written + "\"";
+    auto scene = sim::parseScene(R"({"applications": [{"bundleId": )" + id + R"(}],
+                                     "installed": [{"bundleId": )" + id + R"(}],
+                                     "scripts": [{"contains": "x", "activate": )" + id + "}]}");
+    ASSERT_TRUE(scene.ok()) << scene.error().message;
+    EXPECT_EQ(scene->applications.at(0).bundleIdentifier, c.read) << c.written;
+    EXPECT_EQ(scene->installed.at(0).bundleIdentifier, c.read) << c.written;
+    EXPECT_EQ(scene->scripts.at(0).activate, c.read) << c.written;
+  }
 }
 
 TEST(SceneBuildTest, ScenesThatContradictThemselvesAreRefused) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DesktopTestSupport.h"
+#include "platform/desktop/SimulatedPasteboard.h"
 
 namespace gp {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(ServicesTest, OpeningUsesTheRunningApplicationOrLaunchesAnInstalledOne) {
   auto sub = services.workspace->observe(
       WorkspaceNotification::Kind::DidLaunchApplication,
       [&](const WorkspaceNotification& n) { launched.push_back(n.application->name); });
-  ASSERT_TRUE(services.workspace->open("/Users/me/proj", "com.apple.Terminal").ok());
+  ASSERT_TRUE(services.workspace->open("/Users/me/proj", "terminal").ok());
   EXPECT_EQ(desktop->frontmost(), 700);
   ASSERT_TRUE(services.workspace->open("/Users/me/proj", "com.googlecode.iterm2").ok());
   auto iterm = services.workspace->runningApplications("com.googlecode.iterm2");
@@ -118,7 +119,7 @@ TEST_F(ServicesTest, OpeningUsesTheRunningApplicationOrLaunchesAnInstalledOne) {
     EXPECT_FALSE(services.workspace->openURL(bad).ok()) << bad;
   }
   using Open = SimulatedDesktop::OpenRequest;
-  EXPECT_EQ(desktop->openRequests(), (std::vector<Open>{{"/Users/me/proj", "com.apple.Terminal"},
+  EXPECT_EQ(desktop->openRequests(), (std::vector<Open>{{"/Users/me/proj", "terminal"},
                                                         {"/Users/me/proj", "com.googlecode.iterm2"},
                                                         {settings, ""}}));
   sched.runUntilIdle();
@@ -139,7 +140,7 @@ TEST_F(ServicesTest, SoundsPlayKnownNamesAtAClampedVolume) {
 }
 
 TEST_F(ServicesTest, PasteboardKeepsTypedDataUntilCleared) {
-  auto& board = *services.pasteboard;
+  SimulatedPasteboard board(desktop);
   const auto start = board.changeCount();
   EXPECT_EQ(board.clear(), start + 1);
   ASSERT_TRUE(board.setData("com.glimmerpod.row", "3").ok());

@@ -123,7 +123,7 @@ TEST_F(WindowsAndSpacesTest, ActivationBringsTheFocusedOrEveryWindowForward) {
     loadScene();
     ASSERT_TRUE(desktop->raiseWindow(40).ok());
     ASSERT_TRUE(desktop->setHidden(501, true).ok());
-    ASSERT_TRUE(services.workspace->activate("com.microsoft.VSCode", options).ok());
+    ASSERT_TRUE(services.workspace->activate("code", options).ok());
     EXPECT_EQ(desktop->windowOrder(), expected);
     EXPECT_EQ(services.workspace->frontmostApplication()->pid, 501);
     EXPECT_FALSE(services.workspace->application(501)->hidden);
@@ -146,7 +146,7 @@ TEST_F(WindowsAndSpacesTest, WorkspaceNotificationsArriveOnTheMainLoopInOrder) {
   sched.runUntilIdle();
   EXPECT_EQ(notes, (std::vector<std::string>{"activate:Claude", "launch:Late", "terminate:Claude",
                                              "activate:Code"}));
-  EXPECT_EQ(services.workspace->runningApplications("com.anthropic.claudefordesktop").size(), 0u);
+  EXPECT_EQ(services.workspace->runningApplications("claude-desktop").size(), 0u);
   EXPECT_EQ(services.workspace->frontmostApplication()->name, "Code");
   EXPECT_TRUE(services.workspace->frontmostApplication()->active);
 }

@@ -98,8 +98,7 @@ class FocusRingFixture : public ::testing::Test {
   // The same with a caption: a project and a task.
   TerminalFocusRing::PaneRing captioned(std::int32_t shell) const {
     auto r = paneRing(shell);
-    r.project = "app";
-    r.task = "fix the build";
+    r.caption = {"app", "fix the build"};
     return r;
   }
   // Rings a pane for `r`, its shell 100 just reported focused, and lets the

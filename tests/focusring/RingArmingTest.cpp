@@ -38,7 +38,7 @@ TEST_F(ShowDecisionTest, RingAndCaptionWeighStyleCaptionsAndEligibility) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     settings.setCaptionStyle(c.captionsOn ? CaptionStyle::outlineDot : CaptionStyle::hidden);
-    EXPECT_EQ(decideShow(settings, c.status, c.ringEligible, c.captionEligible, c.project, c.task),
+    EXPECT_EQ(decideShow(settings, c.status, c.ringEligible, c.captionEligible, RingCaption{c.project, c.task}),
               c.wants);
   }
 }
@@ -66,8 +66,8 @@ class RingArmingTest : public FocusRingFixture {
 
 TEST_F(RingArmingTest, ArmingRecordsTheArmingAndRingsThePane) {
   auto r = captioned(100);
-  r.icon = BadgeMode::of(BadgeMode::Kind::cursor);
-  r.editorBundleId = "com.todesktop.230313mzl4w4u92";
+  r.caption.icon = BadgeMode::of(BadgeMode::Kind::cursor);
+  r.editorBundleId = "cursor";
   const std::int64_t before = ring->generation();
   ring->highlight(r, true, true);
   EXPECT_EQ(ring->generation(), before + 2) << "one for the dismissal, one for the arming";
@@ -75,9 +75,9 @@ TEST_F(RingArmingTest, ArmingRecordsTheArmingAndRingsThePane) {
   EXPECT_EQ(armed.target, 100);
   EXPECT_DOUBLE_EQ(armed.at, sched.wallNow());
   EXPECT_TRUE(armed.byJump);
-  EXPECT_EQ(armed.project, "app");
-  EXPECT_EQ(armed.icon, r.icon);
-  EXPECT_EQ(armed.appBundleId, "com.todesktop.230313mzl4w4u92");
+  EXPECT_EQ(armed.caption.project, "app");
+  EXPECT_EQ(armed.caption.icon, r.caption.icon);
+  EXPECT_EQ(armed.appBundleId, "cursor");
   EXPECT_TRUE(armed.drawsRing);
   EXPECT_TRUE(armed.drawsCaption);
   EXPECT_FALSE(ring->isShown()) << "the wait runs on the ring queue";
@@ -87,9 +87,9 @@ TEST_F(RingArmingTest, ArmingRecordsTheArmingAndRingsThePane) {
   const RingPresentation& shown = *display->current();
   EXPECT_EQ(shown.ringRect, paneRingRect({8, 610, 1424, 280}));
   EXPECT_EQ(shown.look, ringLook(settings, SessionStatus::needs));
-  EXPECT_EQ(shown.project, "app");
-  EXPECT_EQ(shown.task, "fix the build");
-  EXPECT_EQ(shown.icon, r.icon);
+  EXPECT_EQ(shown.caption.project, "app");
+  EXPECT_EQ(shown.caption.task, "fix the build");
+  EXPECT_EQ(shown.caption.icon, r.caption.icon);
   EXPECT_EQ(shown.status, SessionStatus::needs);
   EXPECT_EQ(shown.anchorWindowNumber, 31u);
   EXPECT_EQ(ring->shown().ringRect, shown.ringRect);

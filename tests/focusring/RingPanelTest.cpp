@@ -19,7 +19,7 @@ class RingPanelTest : public test::RingViewFixture {
     return RingPresentation{.ringRect = rect,
                             .look = {kAccent, RingStyle::ripple},
                             .drawsCaption = closeButton,
-                            .project = closeButton ? "app" : "",
+                            .caption = {closeButton ? "app" : ""},
                             .anchorWindowNumber = anchor,
                             .closeButton = closeButton};
   }

@@ -86,7 +86,7 @@ TEST_F(RingThreadsTest, RearmingWhileTheWaitsPollShowsOnlyTheLastRing) {
   for (int i = 0; i < 5; ++i) {
     loop.after(0.02 * i, [this, pane, i] {
       auto p = pane;
-      p.task = "arming " + std::to_string(i);
+      p.caption.task = "arming " + std::to_string(i);
       ring->highlight(p);
     });
   }
@@ -99,7 +99,7 @@ TEST_F(RingThreadsTest, RearmingWhileTheWaitsPollShowsOnlyTheLastRing) {
   // Stale waits stop at their next try; give them the time of a few.
   loop.runFor(0.5);
   ASSERT_EQ(display->shown().size(), 1u);
-  EXPECT_EQ(display->shown()[0].task, "arming 4");
+  EXPECT_EQ(display->shown()[0].caption.task, "arming 4");
   EXPECT_EQ(display->shown()[0].ringRect, (ScreenRect{-6, 5, 728, 290}));
 }
 
@@ -111,14 +111,14 @@ TEST_F(RingThreadsTest, DismissingAndArmingWindowsRaceNothing) {
     if (armings % 3 == 2) {
       ring->dismiss();
     } else {
-      ring->highlightWindow({.appPid = 501, .bundleId = "com.microsoft.VSCode", .status = SessionStatus::done,
+      ring->highlightWindow({.appPid = 501, .bundleId = "code", .status = SessionStatus::done,
                              .windowId = 31u});
     }
     ++armings;
   });
   runUntil([&] { return armings >= 60; });
   churn.invalidate();
-  ring->highlightWindow({.appPid = 501, .bundleId = "com.microsoft.VSCode", .status = SessionStatus::needs});
+  ring->highlightWindow({.appPid = 501, .bundleId = "code", .status = SessionStatus::needs});
   runUntil([this] { return display->isShown() && display->current()->status == SessionStatus::needs; });
   EXPECT_EQ(display->current()->anchorWindowNumber, 31u);
 }

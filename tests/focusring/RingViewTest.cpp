@@ -238,14 +238,14 @@ TEST_F(RingViewTest, TheCaptionShowsOnlyWhenOnWantedAndNamed) {
     std::vector<std::string> layers;
   };
   const Case cases[] = {
-      {"ring and caption", CaptionStyle::outlineDot, {.project = "app"}, {"ring", "caption"}},
-      {"the caption alone", CaptionStyle::outlineDot, {.task = "fix", .drawRing = false}, {"caption"}},
-      {"the caption suppressed", CaptionStyle::outlineDot, {.project = "app", .suppressCaption = true}, {"ring"}},
-      {"captions hidden", CaptionStyle::hidden, {.project = "app"}, {"ring"}},
+      {"ring and caption", CaptionStyle::outlineDot, {.caption = {"app"}}, {"ring", "caption"}},
+      {"the caption alone", CaptionStyle::outlineDot, {.caption = {"", "fix"}, .drawRing = false}, {"caption"}},
+      {"the caption suppressed", CaptionStyle::outlineDot, {.caption = {"app"}, .suppressCaption = true}, {"ring"}},
+      {"captions hidden", CaptionStyle::hidden, {.caption = {"app"}}, {"ring"}},
       {"nothing to name", CaptionStyle::titlebar, {}, {"ring"}},
-      {"a ring too narrow", CaptionStyle::segmented, {.frame = Rect::make(0, 0, 138, 100), .project = "app"},
+      {"a ring too narrow", CaptionStyle::segmented, {.frame = Rect::make(0, 0, 138, 100), .caption = {"app"}},
        {"ring"}},
-      {"just wide enough", CaptionStyle::segmented, {.frame = Rect::make(0, 0, 139, 100), .project = "app"},
+      {"just wide enough", CaptionStyle::segmented, {.frame = Rect::make(0, 0, 139, 100), .caption = {"app"}},
        {"ring", "caption"}},
   };
   for (const auto& c : cases) {
@@ -278,7 +278,7 @@ TEST_F(RingViewTest, CaptionTextsAndSegmentsFollowTheStyle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line));
     settings.setCaptionStyle(c.style);
-    auto view = makeView({.project = c.project, .task = c.task});
+    auto view = makeView({.caption = {c.project, c.task}});
     auto caption = view->layer()->sublayerNamed("caption");
     ASSERT_TRUE(caption);
     EXPECT_EQ(text(*caption, "text"), c.line);
@@ -296,9 +296,8 @@ TEST_F(RingViewTest, ATaskWithNoRoomLeftShowsNothing) {
   // A ring 96 wide: the project takes its half, the task segment gets none.
   settings.setCaptionStyle(CaptionStyle::segmented);
   auto view = makeView({.frame = Rect::make(0, 0, 144, 100),
-                        .project = "a-project-with-a-long-name",
-                        .task = "a task",
-                        .icon = BadgeMode::of(BadgeMode::Kind::terminal)});
+                        .caption = {"a-project-with-a-long-name", "a task",
+                                    BadgeMode::of(BadgeMode::Kind::terminal)}});
   auto task = view->layer()->findLayer("taskText");
   ASSERT_TRUE(task);
   EXPECT_EQ(task->bounds.width(), 0);
@@ -320,7 +319,7 @@ TEST_F(RingViewTest, TheTitlebarNeedsCaptionsTheStyleAndAText) {
                         {CaptionStyle::hidden, "app", "fix", false}};
   for (const auto& c : cases) {
     settings.setCaptionStyle(c.style);
-    EXPECT_EQ(RingView::hasTitlebar(settings, c.project, c.task), c.titlebar)
+    EXPECT_EQ(RingView::hasTitlebar(settings, {c.project, c.task}), c.titlebar)
         << static_cast<int>(c.style) << " '" << c.project << "' '" << c.task << "'";
   }
 }

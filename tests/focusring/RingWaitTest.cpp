@@ -17,7 +17,7 @@ TEST_F(RingWaitTest, ArmingTwiceShowsOnlyTheSecondRing) {
   manifest(R"([{"pid": 100, "name": "zsh"}, {"pid": 200, "name": "node"}])");
   report("200:1");
   // Both would be found at once; the first wait finds its generation stale.
-  ring->highlightWindow({.appPid = kEditor, .bundleId = "com.microsoft.VSCode", .status = SessionStatus::needs});
+  ring->highlightWindow({.appPid = kEditor, .bundleId = "code", .status = SessionStatus::needs});
   ring->highlight(paneRing(200));
   sched.advance(10);
   ASSERT_EQ(display->shown().size(), 1u);
@@ -181,7 +181,7 @@ TEST_F(RingWaitTest, AClickKeepsTheShownRingAboveItsWindow) {
   manifest(R"([{"pid": 100, "name": "zsh"}])");
   report("100:1");
   auto captioned = paneRing(100);
-  captioned.project = "app";  // a click does not dismiss it
+  captioned.caption.project = "app";  // a click does not dismiss it
   ring->highlight(captioned);
   EXPECT_FALSE(ring->reorderingOnClicks()) << "installed when the ring shows";
   sched.runUntilIdle();

@@ -143,7 +143,7 @@ TEST_F(RingWatchTest, ACaptionForEverFollowsItsRowAndGoesWithIt) {
 
   link.published({row(100, SessionStatus::needs)});
   ASSERT_EQ(display->redrawn().size(), 1u) << "the first refresh gives the caption its badge";
-  EXPECT_EQ(display->redrawn().back().icon, row(100, SessionStatus::needs).badgeMode(settings));
+  EXPECT_EQ(display->redrawn().back().caption.icon, row(100, SessionStatus::needs).badgeMode(settings));
   link.published({row(100, SessionStatus::needs)});
   EXPECT_EQ(display->redrawn().size(), 1u) << "nothing changed, nothing drawn";
 
@@ -152,7 +152,7 @@ TEST_F(RingWatchTest, ACaptionForEverFollowsItsRowAndGoesWithIt) {
   const RingPresentation& now = display->redrawn().back();
   EXPECT_EQ(now.status, SessionStatus::working);
   EXPECT_EQ(now.look, ringLook(settings, SessionStatus::working));
-  EXPECT_EQ(now.task, "run the tests");
+  EXPECT_EQ(now.caption.task, "run the tests");
   EXPECT_EQ(now.ringRect, display->shown().back().ringRect);
   EXPECT_EQ(display->shown().size(), shown) << "the same panel, a new view";
 
@@ -191,10 +191,10 @@ TEST_F(RingWatchTest, RowsAreMatchedByTheirIdForWindowAndPaneRings) {
   desktopRow.status = SessionStatus::needs;
   desktopRow.folder = "Claude";
   ring->highlightWindow({.appPid = 610,
-                         .bundleId = "com.anthropic.claudefordesktop",
+                         .bundleId = "claude-desktop",
                          .status = SessionStatus::needs,
                          .windowId = 40u,
-                         .project = "Claude",
+                         .caption = {"Claude"},
                          .rowId = desktopRow.id()});
   sched.runUntilIdle();
   ASSERT_TRUE(ring->isShown());

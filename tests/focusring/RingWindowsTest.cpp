@@ -100,7 +100,7 @@ TEST_F(RingWindowsTest, AnEditorWithoutATreeGetsItsWindowRungAtTheThirdTryAndThe
 
 TEST_F(RingWindowsTest, ARingAroundATerminalsWindowStaysAboveItAndFollowsIt) {
   makeRing(listWindows());
-  TerminalFocusRing::WindowRing r{.appPid = 700, .bundleId = "com.apple.Terminal", .status = SessionStatus::needs,
+  TerminalFocusRing::WindowRing r{.appPid = 700, .bundleId = "terminal", .status = SessionStatus::needs,
                                   .pad = TerminalFocusRing::kTermWinPad};
   r.terminal = "pts5";
   ring->highlightWindow(r);

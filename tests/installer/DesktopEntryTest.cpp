@@ -34,10 +34,10 @@ TEST(DesktopEntry, WrittenByTheAppStepAndRemovedByUninstall) {
   testing::TempDir tmp;
   InstallPaths paths{tmp / "root apps/Applications", tmp / "root apps/home", true};
   ASSERT_TRUE(files::makeDirs(paths.home).ok());
-  auto payload = testing::makePayload(tmp / "bundle/Resources");
+  auto payload = testing::makePayload(tmp / "prefix");
   testing::CountingQuitter quitter;
   const ILang english(false);
-  InstallerCore core(paths, Payload::fromResources(payload.resources), english, quitter);
+  InstallerCore core(paths, Payload::fromPrefix(payload.prefix), english, quitter);
   auto results = core.install();
   ASSERT_TRUE(results[0].ok) << results[0].detail;
   EXPECT_EQ(results[0].detail, "Installed to " + paths.appDir());

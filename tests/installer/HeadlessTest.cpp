@@ -1,5 +1,5 @@
 // The real glimmerpod-installer program in headless mode, run from a fake
-// installer bundle onto a temporary root.
+// prefix onto a temporary root, and from the build tree itself.
 #include <gtest/gtest.h>
 
 #include "InstallerProgram.h"
@@ -82,7 +82,8 @@ TEST_F(HeadlessTest, TagsAndExitStatusFollowTheSteps) {
             std::string::npos)
       << noEditor.out;
 
-  ASSERT_TRUE(files::removeTree(payload_.app()).ok());
+  ASSERT_TRUE(files::remove(payload_.program()).ok());
+  ASSERT_TRUE(files::removeTree(payload_.hooks()).ok());
   ProcessResult broken = run({"GLIMMERPOD_INSTALL_HEADLESS=1"});
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_EQ(broken.out, rootLine() +
@@ -109,15 +110,14 @@ TEST_F(HeadlessTest, UninstallExitsWithOneWhenSomethingStays) {
   EXPECT_EQ(result.err.rfind("Not removed: ", 0), 0u) << result.err;
 }
 
-// The one test that looks at the real build: both bundles laid out as the
-// installer expects to find them.
-TEST(BuiltBundlesTest, InstallerBundleCarriesTheAppAndTheExtension) {
-  std::string resources = std::string(GP_BINARY_DIR) + "/bundles/GlimmerpodInstaller.app/Contents/Resources";
-  if (!files::exists(resources)) GTEST_SKIP() << "the bundles target has not been built in " << GP_BINARY_DIR;
-  EXPECT_TRUE(files::exists(resources + "/../MacOS/glimmerpod-installer"));
-  EXPECT_TRUE(files::exists(resources + "/Glimmerpod.app/Contents/MacOS/glimmerpod"));
+// The tests that look at the real build: the tree laid out as an install
+// is, so the installer run from build/bin finds its payload.
+TEST(BuiltPayloadTest, TheBuildTreeIsLaidOutAsAnInstall) {
+  const std::string share = std::string(GP_BINARY_DIR) + "/share/glimmerpod";
+  if (!files::exists(share)) GTEST_SKIP() << "the payload target has not been built in " << GP_BINARY_DIR;
+  EXPECT_TRUE(files::exists(std::string(GP_BINARY_DIR) + "/bin/glimmerpod"));
   // The icon theme files, drawn at build time: a PNG that decodes at its size, and the SVG.
-  const std::string icons = resources + "/Glimmerpod.app/Contents/Resources/icons/hicolor";
+  const std::string icons = share + "/icons/hicolor";
   for (int size : {16, 48, 256}) {
     const std::string n = std::to_string(size);
     auto png = Image::readPng(icons + "/" + n + "x" + n + "/apps/glimmerpod.png");
@@ -126,15 +126,31 @@ TEST(BuiltBundlesTest, InstallerBundleCarriesTheAppAndTheExtension) {
     EXPECT_GT(png->pixel(size / 2, size / 2).a, 200) << "the tile fills the middle";
   }
   EXPECT_EQ(readText(icons + "/scalable/apps/glimmerpod.svg").rfind("<svg ", 0), 0u);
-  EXPECT_EQ(testing::modeOf(resources + "/Glimmerpod.app/Contents/Resources/hooks/glimmerpod-usage.py") & 0111,
-            0111u);
-  if (files::exists(std::string(GP_SOURCE_DIR) + "/companions/hooks/glimmerpod-status.sh")) {
-    EXPECT_TRUE(files::exists(resources + "/Glimmerpod.app/Contents/Resources/hooks/glimmerpod-status.sh"));
-    EXPECT_EQ(testing::modeOf(resources + "/Glimmerpod.app/Contents/Resources/hooks/glimmerpod-hook") & 0111,
-              0111u);
+  for (const char* hook : {"glimmerpod-usage.py", "glimmerpod-status.sh", "glimmerpod-hook"})
+    EXPECT_EQ(testing::modeOf(share + "/hooks/" + hook) & 0111, 0111u) << hook;
+  EXPECT_TRUE(files::exists(share + "/vscode-extension/extension.js"));
+  EXPECT_NE(readText(share + "/vscode-extension/package.json").find("\"version\""), std::string::npos);
+  // The Shell extension in both its forms, the installer picking one by the Shell's version.
+  for (const char* form : {"legacy", "modules"}) {
+    EXPECT_TRUE(files::exists(share + "/gnome-shell-extension/" + form + "/metadata.json")) << form;
+    EXPECT_TRUE(files::exists(share + "/gnome-shell-extension/" + form + "/extension.js")) << form;
   }
-  EXPECT_TRUE(files::exists(resources + "/vscode-extension/extension.js"));
-  EXPECT_NE(readText(resources + "/vscode-extension/package.json").find("\"version\""), std::string::npos);
+}
+
+TEST(BuiltPayloadTest, TheInstallerInTheBuildTreeInstallsEverything) {
+  if (!files::exists(std::string(GP_BINARY_DIR) + "/share/glimmerpod"))
+    GTEST_SKIP() << "the payload target has not been built in " << GP_BINARY_DIR;
+  TempDir tmp;
+  ASSERT_TRUE(files::makeDirs(tmp / "root/home/.vscode").ok());
+  std::vector<std::string> env = {"HOME=" + (tmp / "real-home"), "PATH=/usr/bin:/bin", "LANG=C",
+                                  "GLIMMERPOD_INSTALL_ROOT=" + (tmp / "root"), "GLIMMERPOD_INSTALL_HEADLESS=1"};
+  auto result = gp::run({testing::kBuiltInstaller}, &env, 60.0);
+  ASSERT_TRUE(result.ok()) << result.error().message;
+  EXPECT_EQ(result->exitCode, 0) << result->out << result->err;
+  EXPECT_EQ(result->out.find("[FAIL]"), std::string::npos) << result->out;
+  EXPECT_TRUE(present(tmp / "root/home/.local/share/glimmerpod/glimmerpod"));
+  EXPECT_TRUE(present(tmp / "root/home/.claude/hooks/glimmerpod-hook"));
+  EXPECT_TRUE(present(tmp / "root/home/.local/share/icons/hicolor/48x48/apps/glimmerpod.png"));
 }
 
 }  // namespace

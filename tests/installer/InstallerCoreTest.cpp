@@ -25,7 +25,7 @@ using testing::kEnglish;
 
 class InstallerCoreTest : public ::testing::Test {
  protected:
-  InstallerCoreTest() : payload_(makePayload(tmp_ / "bundle/Resources")) {
+  InstallerCoreTest() : payload_(makePayload(tmp_ / "prefix")) {
     paths_ = InstallPaths{tmp_ / "root/Applications", tmp_ / "root/home", true};
     EXPECT_TRUE(files::makeDirs(paths_.oldApplications).ok());
     EXPECT_TRUE(files::makeDirs(paths_.home).ok());
@@ -34,7 +34,7 @@ class InstallerCoreTest : public ::testing::Test {
   InstallerCore core(const Payload& payload, const ILang& lang = kEnglish) {
     return InstallerCore(paths_, payload, lang, quitter_);
   }
-  Payload fullPayload() const { return Payload::fromResources(payload_.resources); }
+  Payload fullPayload() const { return Payload::fromPrefix(payload_.prefix); }
   std::vector<StepResult> install(const ILang& lang = kEnglish) { return core(fullPayload(), lang).install(); }
   std::string home(const std::string& rel) const { return paths_.home + "/" + rel; }
   void addEditor(const char* folder) { ASSERT_TRUE(files::makeDirs(home(folder)).ok()); }
@@ -116,29 +116,30 @@ TEST_F(InstallerCoreTest, ReinstallReplacesOurItemsOnlyAndLeavesNothingStaged) {
 TEST_F(InstallerCoreTest, BrokenPackagesFailTheirStepsAndTouchNothing) {
   struct Case {
     const char* name;
-    const char* remove;  // path under the resources folder, "" for no resources at all
+    const char* remove;  // path under the prefix, "" for no prefix at all
     bool ok[3];
   };
   const Case cases[] = {
-      {"no resources", "", {false, false, false}},
-      {"no app", "Glimmerpod.app", {false, false, true}},
-      {"no hooks folder", "Glimmerpod.app/Contents/Resources/hooks", {true, false, true}},
-      {"no status script", "Glimmerpod.app/Contents/Resources/hooks/glimmerpod-status.sh", {true, false, true}},
-      {"no extension", "vscode-extension", {true, true, false}},
+      {"no prefix", "", {false, false, false}},
+      {"no program", "bin/glimmerpod", {false, true, true}},
+      {"no payload folder", "share/glimmerpod", {true, false, false}},
+      {"no hooks folder", "share/glimmerpod/hooks", {true, false, true}},
+      {"no status script", "share/glimmerpod/hooks/glimmerpod-status.sh", {true, false, true}},
+      {"no extension", "share/glimmerpod/vscode-extension", {true, true, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir run;
-    FakePayload fresh = makePayload(run / "Resources");
+    FakePayload fresh = makePayload(run / "prefix");
     paths_ = InstallPaths{run / "Applications", run / "home", true};
     ASSERT_TRUE(files::makeDirs(paths_.oldApplications).ok());
     ASSERT_TRUE(files::makeDirs(paths_.home + "/.vscode").ok());
     Payload payload;
     if (std::string(c.remove).empty()) {
-      payload = Payload::fromResources(std::nullopt);
+      payload = Payload::fromPrefix(std::nullopt);
     } else {
-      ASSERT_TRUE(files::removeTree(fresh.resources + "/" + c.remove).ok());
-      payload = Payload::fromResources(fresh.resources);
+      ASSERT_TRUE(files::removeTree(fresh.prefix + "/" + c.remove).ok());
+      payload = Payload::fromPrefix(fresh.prefix);
     }
     quitter_.asked.clear();
     auto results = core(payload).install();
@@ -299,11 +300,33 @@ TEST_F(InstallerCoreTest, UninstallRemovesWhatWasInstalledAndListsIt) {
   EXPECT_EQ(readText(paths_.settings()), "{\n  \"model\": \"opus\"\n}\n");
   EXPECT_TRUE(present(paths_.claudeDir() + "/settings.json.bak-2025-01-01T00-00-00Z"));
   EXPECT_EQ(*files::listDir(home(".vscode/extensions")), std::vector<std::string>{"other.tool-1"});
-  EXPECT_TRUE(files::listDir(home(".windsurf/extensions"))->empty());
+  EXPECT_FALSE(present(home(".windsurf/extensions"))) << "the install made it, and it is empty again";
 
   UninstallResult again = core(fullPayload()).uninstall();
   EXPECT_TRUE(again.labels.empty());
   EXPECT_TRUE(again.failures.empty());
+}
+
+TEST_F(InstallerCoreTest, UninstallTakesAwayTheEmptyFoldersTheInstallMadeAndNoOthers) {
+  addEditor(".vscode");
+  ASSERT_TRUE(files::makeDirs(home(".local/bin")).ok());  // the user's own, empty
+  ASSERT_TRUE(install()[0].ok);
+  install();  // a reinstall forgets nothing the first one made
+  writeText(paths_.iconTheme() + "/48x48/apps/theirs.png", "another program's icon");
+  // A ledger someone else wrote names nothing outside the install's places.
+  writeText(paths_.appDir() + "/made-folders",
+            readText(paths_.appDir() + "/made-folders") + (tmp_ / "empty") + "\n");
+  ASSERT_TRUE(files::makeDirs(tmp_ / "empty").ok());
+  EXPECT_TRUE(core(fullPayload()).uninstall().failures.empty());
+
+  EXPECT_TRUE(present(home(".local/bin"))) << "it was there before";
+  EXPECT_TRUE(present(tmp_ / "empty"));
+  EXPECT_TRUE(present(home(".vscode")));
+  for (const std::string& made : {paths_.hooksDir(), home(".vscode/extensions"), paths_.iconTheme() + "/16x16",
+                                  paths_.iconTheme() + "/scalable", paths_.dataHome() + "/applications",
+                                  paths_.dataHome() + "/glimmerpod"})
+    EXPECT_FALSE(present(made)) << made;
+  EXPECT_TRUE(present(paths_.iconTheme() + "/48x48/apps/theirs.png")) << "a folder filled since stays";
 }
 
 TEST_F(InstallerCoreTest, UninstallListsOnlyWhatItFoundAndReallyRemoved) {

@@ -1,7 +1,7 @@
 #pragma once
-// The built glimmerpod-installer copied into a fake installer bundle (its
-// payload beside it in Resources), run with a minimal environment onto a
-// temporary root.
+// The built glimmerpod-installer copied into a fake prefix (its payload
+// beside it, as an install lays it out), run with a minimal environment onto
+// a temporary root.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,11 +18,9 @@ class InstallerProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(files::exists(kBuiltInstaller)) << kBuiltInstaller << " is missing: build glimmerpod-installer";
-    std::string bundle = tmp_ / "GlimmerpodInstaller.app/Contents";
-    ASSERT_TRUE(files::makeDirs(bundle + "/MacOS").ok());
-    ASSERT_TRUE(files::copyTree(kBuiltInstaller, bundle + "/MacOS/glimmerpod-installer").ok());
-    program_ = bundle + "/MacOS/glimmerpod-installer";
-    payload_ = makePayload(bundle + "/Resources");
+    payload_ = makePayload(tmp_ / "prefix");
+    program_ = payload_.prefix + "/bin/glimmerpod-installer";
+    ASSERT_TRUE(files::copyTree(kBuiltInstaller, program_).ok());
   }
 
   std::string root() const { return tmp_ / "root"; }

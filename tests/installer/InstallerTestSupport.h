@@ -48,24 +48,24 @@ inline unsigned modeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
-// Resources of an installer bundle: Glimmerpod.app with its program and hook
-// scripts, and the editor extension. `version` is written into package.json
-// as given (already JSON, e.g. "\"1.2.3\"").
+// An installer's prefix as the build lays it out: the app's program in bin/,
+// the hook scripts, icons and the editor extension in share/glimmerpod.
+// `version` is written into package.json as given (already JSON, e.g. "\"1.2.3\"").
 struct FakePayload {
-  std::string resources;
-  std::string app() const { return resources + "/Glimmerpod.app"; }
-  std::string hooks() const { return app() + "/Contents/Resources/hooks"; }
-  std::string extension() const { return resources + "/vscode-extension"; }
+  std::string prefix;
+  std::string program() const { return prefix + "/bin/glimmerpod"; }
+  std::string share() const { return prefix + "/share/glimmerpod"; }
+  std::string hooks() const { return share() + "/hooks"; }
+  std::string extension() const { return share() + "/vscode-extension"; }
 };
 
-inline FakePayload makePayload(const std::string& resources, const std::string& version = "\"1.2.3\"",
+inline FakePayload makePayload(const std::string& prefix, const std::string& version = "\"1.2.3\"",
                                const std::string& marker = "new") {
-  FakePayload p{resources};
-  writeText(p.app() + "/Contents/MacOS/glimmerpod", "#!/bin/sh\n# " + marker + "\n", 0755);
-  writeText(p.app() + "/Contents/Info.plist", marker);
-  writeText(p.app() + "/Contents/Resources/icons/hicolor/16x16/apps/glimmerpod.png", "png16 " + marker);
-  writeText(p.app() + "/Contents/Resources/icons/hicolor/256x256/apps/glimmerpod.png", "png256 " + marker);
-  writeText(p.app() + "/Contents/Resources/icons/hicolor/scalable/apps/glimmerpod.svg", "<svg/> " + marker);
+  FakePayload p{prefix};
+  writeText(p.program(), "#!/bin/sh\n# " + marker + "\n", 0755);
+  writeText(p.share() + "/icons/hicolor/16x16/apps/glimmerpod.png", "png16 " + marker);
+  writeText(p.share() + "/icons/hicolor/256x256/apps/glimmerpod.png", "png256 " + marker);
+  writeText(p.share() + "/icons/hicolor/scalable/apps/glimmerpod.svg", "<svg/> " + marker);
   writeText(p.hooks() + "/glimmerpod-status.sh", "#!/bin/sh\n# status " + marker + "\n", 0644);
   writeText(p.hooks() + "/glimmerpod-usage.py", "# usage " + marker + "\n", 0644);
   writeText(p.hooks() + "/glimmerpod-hook", "helper " + marker + "\n", 0644);

@@ -51,7 +51,7 @@ class RecordingLauncher final : public AppLauncher {
 
 class InstallerWindowFixture : public ::testing::Test {
  protected:
-  InstallerWindowFixture() : payload(makePayload(tmp / "bundle/Resources")) {
+  InstallerWindowFixture() : payload(makePayload(tmp / "prefix")) {
     app.setUser(&user);
     paths = InstallPaths{tmp / "root/Applications", tmp / "root/home", false};
     EXPECT_TRUE(files::makeDirs(paths.home).ok());
@@ -60,7 +60,7 @@ class InstallerWindowFixture : public ::testing::Test {
   // Builds the window for what is on disk now and shows it.
   void open(bool zh = false, bool holdResults = false) {
     lang = ILang(zh);
-    core = std::make_shared<InstallerCore>(paths, Payload::fromResources(payload.resources), lang, quitter);
+    core = std::make_shared<InstallerCore>(paths, Payload::fromPrefix(payload.prefix), lang, quitter);
     TaskQueue& results = holdResults ? static_cast<TaskQueue&>(held) : loop.mainQueue();
     controller = InstallerWindowController::create({app, core, lang, *work, results, launcher});
     controller->show();

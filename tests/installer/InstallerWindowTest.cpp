@@ -155,7 +155,8 @@ TEST_F(InstallerWindowTest, ASettingsFileThatCannotBeKeptIsShownWithItsReasonAnd
 }
 
 TEST_F(InstallerWindowTest, FailuresAreShownInChineseToo) {
-  ASSERT_TRUE(files::removeTree(payload.app()).ok());
+  ASSERT_TRUE(files::remove(payload.program()).ok());
+  ASSERT_TRUE(files::removeTree(payload.hooks()).ok());
   open(/*zh=*/true);
   click("primary");
   settle();
@@ -169,7 +170,7 @@ TEST_F(InstallerWindowTest, UninstallAsksFirstThenRemovesEverything) {
   ASSERT_TRUE(files::makeDirs(home(".vscode")).ok());
   ASSERT_TRUE(core == nullptr);
   {
-    InstallerCore first(paths, Payload::fromResources(payload.resources), lang, quitter);
+    InstallerCore first(paths, Payload::fromPrefix(payload.prefix), lang, quitter);
     first.install();
   }
   ASSERT_TRUE(files::makeDirs(home(".claude/glimmerpod/icons")).ok());
@@ -195,7 +196,8 @@ TEST_F(InstallerWindowTest, UninstallAsksFirstThenRemovesEverything) {
   EXPECT_EQ(primary().title(), "Reinstall");
   EXPECT_FALSE(present(paths.appDir()));
   EXPECT_FALSE(present(home(".claude/glimmerpod")));
-  EXPECT_TRUE(files::listDir(home(".vscode/extensions")).valueOr({"?"}).empty());
+  EXPECT_FALSE(present(home(".vscode/extensions"))) << "the install made it; empty again, it goes";
+  EXPECT_TRUE(present(home(".vscode")));
 
   // "Reinstall" installs again.
   click("primary");

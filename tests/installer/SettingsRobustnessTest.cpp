@@ -54,7 +54,9 @@ const std::string kSample = R"json({
 // treats it.
 json userValues(json settings) {
   if (settings.is_object() && settings.contains("hooks") && settings["hooks"].is_null()) settings.erase("hooks");
-  hookmerge::unwire(settings);
+  nlohmann::ordered_json inOrder = settings;
+  hookmerge::unwire(inOrder);
+  settings = json(inOrder);
   if (settings.is_object() && settings.contains("hooks") && settings["hooks"].is_object()) {
     json& hooks = settings["hooks"];
     for (auto it = hooks.begin(); it != hooks.end();) {
@@ -107,7 +109,7 @@ TEST(SettingsRobustness, WireAndUnwireKeepTheUsersValuesOrTheWholeFile) {
       for (const auto& row : hookmerge::kWiring) {
         const json& list = (*after)["hooks"][std::string(row.event)];
         ASSERT_TRUE(list.is_array() && !list.empty());
-        EXPECT_EQ(list.back(), hookmerge::installerGroup(row.argument));
+        EXPECT_EQ(list.back(), json(hookmerge::installerGroup(row.argument)));
       }
     }
 
@@ -166,7 +168,6 @@ TEST(SettingsRobustness, HostileFilesAreLeftAsTheyAreOrBackedUpWhole) {
       "{\"hooks\": 1e400}",
       "{\"a\": \"\xff\"}",
       "{\"a\": \"\\ud800\"}",
-      "{\"a\": 1,}",
       "[1, 2]",
       deep,
       std::string("{\"a\":\0}", 7),
@@ -178,6 +179,14 @@ TEST(SettingsRobustness, HostileFilesAreLeftAsTheyAreOrBackedUpWhole) {
     EXPECT_TRUE(wiring.wire(path, claudeDir).ok) << text.substr(0, 60);
     EXPECT_EQ(takeBackups(claudeDir), std::vector<std::string>{text}) << text.substr(0, 60);
   }
+  // A trailing comma is read past: the member stays, the file as it was is
+  // kept whole in a backup too.
+  writeText(path, "{\"a\": 1,}", 0600);
+  EXPECT_EQ(wiring.unwire(path).kind, UnwireOutcome::Kind::NothingFound);
+  EXPECT_EQ(readText(path), "{\"a\": 1,}");
+  EXPECT_TRUE(wiring.wire(path, claudeDir).ok);
+  EXPECT_EQ(takeBackups(claudeDir), std::vector<std::string>{"{\"a\": 1,}"});
+  EXPECT_EQ(json::parse(readText(path)).value("a", 0), 1);
   // Repeated keys: whichever value is read, the file is wired whole.
   writeText(path, "{\"model\": \"a\", \"model\": \"b\"}", 0600);
   EXPECT_TRUE(wiring.wire(path, claudeDir).ok);

@@ -66,6 +66,7 @@ class SettingsWiringTest : public ::testing::Test {
   UnwireOutcome unwire() const { return SettingsWiring(kEnglish).unwire(settings()); }
 
   TempDir tmp_;
+  FixedClock clock_{kBackupMoment};
 };
 
 struct WireCase {
@@ -129,13 +130,90 @@ TEST_F(SettingsWiringTest, MergesAndKeepsEverythingElseAndIsStableWhenRepeated) 
   }
 }
 
-TEST_F(SettingsWiringTest, WritesSortedIndentedEscapedJson) {
-  writeText(settings(), R"({"b": 1.0, "a": "x/y", "c": {}})");
+// The user's file comes back laid out as they had it: members in their
+// order (ours after them), "/" as written, indented, one final line feed.
+TEST_F(SettingsWiringTest, WritesTheUsersOrderIndentedWithoutEscapes) {
+  writeText(settings(), R"({"b": 1.0, "a": "x/y", "c": {"z": 1, "y": 2}})");
   ASSERT_TRUE(wire().ok);
   std::string text = readText(settings());
-  EXPECT_EQ(text.rfind("{\n  \"a\": \"x\\/y\",\n  \"b\": 1.0,\n  \"c\": {},\n  \"hooks\": {\n", 0), 0u) << text;
-  EXPECT_NE(text.find("\"command\": \"~\\/.claude\\/hooks\\/glimmerpod-status.sh done\""), std::string::npos);
+  EXPECT_EQ(text.rfind("{\n  \"b\": 1.0,\n  \"a\": \"x/y\",\n  \"c\": {\n    \"z\": 1,\n    \"y\": 2\n  },\n"
+                       "  \"hooks\": {\n    \"UserPromptSubmit\": [\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("\"command\": \"~/.claude/hooks/glimmerpod-status.sh done\""), std::string::npos);
+  EXPECT_EQ(text.find("\\/"), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.size() - 3), "\n}\n");
+  ASSERT_EQ(unwire().kind, UnwireOutcome::Kind::Removed);
+  EXPECT_EQ(readText(settings()), "{\n  \"b\": 1.0,\n  \"a\": \"x/y\",\n  \"c\": {\n    \"z\": 1,\n    \"y\": 2\n  }\n}\n");
+}
+
+// Comments and trailing commas, as people write settings by hand: every
+// member is kept; the comments cannot be written back, so the file as it was
+// is kept whole in a backup, and the note says so.
+TEST_F(SettingsWiringTest, AFileWithCommentsOrTrailingCommasKeepsItsMembers) {
+  const std::string original =
+      "{\n  // the model I use\n  \"model\": \"opus\", /* block */\n  \"env\": {\"A\": \"1//not a comment\",},\n"
+      "  \"permissions\": {\"allow\": [\"Bash(ls)\",],},\n}\n";
+  writeText(settings(), original);
+  const WireOutcome outcome = SettingsWiring(kEnglish, &clock_).wire(settings(), claudeDir());
+  ASSERT_TRUE(outcome.ok) << outcome.note;
+  EXPECT_EQ(outcome.note, std::string("Wired into ~/.claude/settings.json — its comments are not kept; the file as it "
+                                      "was is backed up as ") + kBackupName);
+  json expected = parsed(R"j({"model": "opus", "env": {"A": "1//not a comment"},
+                             "permissions": {"allow": ["Bash(ls)"]}})j");
+  expected["hooks"] = wiredEvents();
+  EXPECT_EQ(parsed(readText(settings())), expected);
+  EXPECT_EQ(readText(claudeDir() + "/" + kBackupName), original) << "the file as it was, byte for byte";
+
+  // Taking our entries out again keeps the members too.
+  ASSERT_TRUE(files::remove(claudeDir() + "/" + kBackupName).ok());
+  writeText(settings(), "// mine\n" + readText(settings()));
+  const UnwireOutcome unwired = SettingsWiring(kEnglish, &clock_).unwire(settings());
+  ASSERT_EQ(unwired.kind, UnwireOutcome::Kind::Removed);
+  EXPECT_NE(unwired.message.find(kBackupName), std::string::npos) << unwired.message;
+  expected.erase("hooks");
+  EXPECT_EQ(parsed(readText(settings())), expected);
+}
+
+// Another program writing the file while the installer works: the installer
+// writes only over what it read, else reads again, so no change of the other
+// writer's is undone; one that never stops leaves the file to it.
+TEST_F(SettingsWiringTest, AnotherWritersChangeIsNeverUndone) {
+  writeText(settings(), R"({"model": "opus"})");
+  struct Case {
+    const char* what;
+    int changes;  // how many times the other program writes, each just before ours
+    bool ok;
+  };
+  const Case cases[] = {
+      {"once", 1, true},
+      {"every time", SettingsWiring::kTries, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeText(settings(), R"({"model": "opus"})");
+    int written = 0;
+    // Stands in for the other program: it writes between our read and our
+    // write, which is what the check before the rename must catch.
+    SettingsWiring wiring(kEnglish);
+    wiring.setBetweenReadAndWrite([&] {
+      if (written >= c.changes) return;
+      ++written;
+      writeText(settings(), R"({"model": "opus", "theme": "dark)" + std::to_string(written) + R"("})");
+    });
+    const WireOutcome outcome = wiring.wire(settings(), claudeDir());
+    EXPECT_EQ(outcome.ok, c.ok) << outcome.note;
+    const json now = parsed(readText(settings()));
+    EXPECT_EQ(now.value("theme", ""), "dark" + std::to_string(c.changes)) << "the other writer's last change stays";
+    if (c.ok) {
+      EXPECT_EQ(now["hooks"], wiredEvents());
+    } else {
+      EXPECT_FALSE(now.contains("hooks"));
+      EXPECT_EQ(outcome.note.rfind("~/.claude/settings.json kept changing", 0), 0u) << outcome.note;
+      EXPECT_EQ(*files::listDir(claudeDir()), std::vector<std::string>{"settings.json"}) << "no temporary left";
+    }
+  }
 }
 
 TEST_F(SettingsWiringTest, AnObjectThatCannotBeKeptWholeIsLeftByteForByteAndTheStepFails) {

@@ -1,8 +1,9 @@
-// The GNOME Shell extension shipped in the installer's resources: the form
-// the running Shell loads, chosen by its version text, installed under the
+// The GNOME Shell extension shipped in the installer's payload: the form
+// the installed Shell loads, chosen by its version text, installed under the
 // user's extensions folder by the extensions step (the folder named as its
 // metadata names it), replaced on reinstall, removed by uninstall, and the
-// user's other extensions left alone.
+// user's other extensions left alone; nothing of it where no GNOME Shell is
+// installed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,20 +28,24 @@ using testing::kEnglish;
 class ShellExtensionInstallTest : public ::testing::Test {
  protected:
   ShellExtensionInstallTest() {
-    auto payload = makePayload(tmp_ / "bundle/Resources");
-    resources_ = payload.resources;
+    auto payload = makePayload(tmp_ / "prefix");
+    prefix_ = payload.prefix;
+    extensionForms_ = payload.share() + "/gnome-shell-extension";
     // The extension's two forms as the build makes them.
-    EXPECT_TRUE(files::copyTree(std::string(GP_BINARY_DIR) + "/gnome-shell-extension",
-                                resources_ + "/gnome-shell-extension")
+    EXPECT_TRUE(files::copyTree(std::string(GP_BINARY_DIR) + "/gnome-shell-extension", extensionForms_)
                     .ok());
     paths_ = InstallPaths{tmp_ / "root/Applications", tmp_ / "root/home", true};
     EXPECT_TRUE(files::makeDirs(paths_.home).ok());
   }
-  InstallerCore core() { return InstallerCore(paths_, Payload::fromResources(resources_), kEnglish, quitter_); }
+  // A machine with GNOME Shell unless told otherwise; the tests never ask the real one.
+  InstallerCore core(std::optional<std::string> shell = "GNOME Shell 44.9") {
+    return InstallerCore(paths_, Payload::fromPrefix(prefix_), kEnglish, quitter_, [shell] { return shell; });
+  }
   std::string extensions() const { return paths_.home + "/.local/share/gnome-shell/extensions"; }
 
   TempDir tmp_;
-  std::string resources_;
+  std::string prefix_;
+  std::string extensionForms_;  // the payload's gnome-shell-extension folder
   InstallPaths paths_;
   CountingQuitter quitter_;
 };
@@ -57,11 +62,18 @@ TEST_F(ShellExtensionInstallTest, InstalledUnderItsOwnUuidReplacedAndRemovedAlon
   for (const auto& r : results) said |= r.detail.find("gnome-extensions enable " + std::string(kShellExtensionUuid)) !=
                                          std::string::npos;
   EXPECT_TRUE(said) << "the step says how to enable it";
-  // A test root never asks the machine's Shell: the version is unknown, so the legacy form, and the step says why.
+  // The fixture's Shell is 44: the legacy form, which lists it, so the step adds no note on the form.
   EXPECT_EQ((*metadata)["shell-version"][0], "42");
-  bool saidWhy = false;
-  for (const auto& r : results) saidWhy |= r.detail.find("version could not be read") != std::string::npos;
-  EXPECT_TRUE(saidWhy);
+  for (const auto& r : results) EXPECT_EQ(r.detail.find("installed the form"), std::string::npos) << r.detail;
+
+  // A GNOME Shell whose version cannot be read gets the legacy form, and the step says why.
+  auto unreadable = core("GNOME Shell").install();
+  ASSERT_EQ(unreadable.size(), 3u);
+  EXPECT_TRUE(unreadable[2].ok) << unreadable[2].detail;
+  EXPECT_NE(unreadable[2].detail.find("is not one we can read"), std::string::npos) << unreadable[2].detail;
+  metadata = gp::json::parse(readText(ours + "/metadata.json"));
+  ASSERT_TRUE(metadata);
+  EXPECT_EQ((*metadata)["shell-version"][0], "42");
 
   // A reinstall replaces what an older version left.
   writeText(ours + "/stale.js", "old");
@@ -80,7 +92,7 @@ TEST_F(ShellExtensionInstallTest, InstalledUnderItsOwnUuidReplacedAndRemovedAlon
 TEST(ShellExtensionFormTest, TheVersionTextPicksTheForm) {
   using Form = ShellExtensionForm;
   struct Case {
-    std::optional<std::string_view> text;
+    std::string_view text;
     Form form;
     std::optional<int> major;
     bool listed;
@@ -97,7 +109,6 @@ TEST(ShellExtensionFormTest, TheVersionTextPicksTheForm) {
       {"GNOME Shell 41.3", Form::Legacy, 41, false},
       {"GNOME Shell 3.38.4", Form::Legacy, 3, false},
       // Unreadable: the legacy form, the documented default.
-      {std::nullopt, Form::Legacy, std::nullopt, false},
       {"", Form::Legacy, std::nullopt, false},
       {"GNOME Shell", Form::Legacy, std::nullopt, false},
       {"Mutter 48", Form::Legacy, std::nullopt, false},
@@ -106,12 +117,15 @@ TEST(ShellExtensionFormTest, TheVersionTextPicksTheForm) {
       {"\nGNOME Shell 48.7", Form::Legacy, std::nullopt, false},  // only the first line counts
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text ? std::string(*c.text) : std::string("(no answer)"));
-    const ShellExtensionFormChoice choice = chooseShellExtensionForm(c.text);
-    EXPECT_EQ(choice.form, c.form);
-    EXPECT_EQ(choice.major, c.major);
-    EXPECT_EQ(choice.listed, c.listed);
+    SCOPED_TRACE(std::string(c.text));
+    const std::optional<ShellExtensionFormChoice> choice = chooseShellExtensionForm(c.text);
+    ASSERT_TRUE(choice) << "a GNOME Shell is there, whatever its version says";
+    EXPECT_EQ(choice->form, c.form);
+    EXPECT_EQ(choice->major, c.major);
+    EXPECT_EQ(choice->listed, c.listed);
   }
+  // No answer: no GNOME Shell here, so no form at all and the step skips the extension.
+  EXPECT_FALSE(chooseShellExtensionForm(std::nullopt));
 }
 
 // The step's word after the enable comes from what the Shell says, in the
@@ -143,7 +157,7 @@ TEST(ShellExtensionStateTest, TheStateLineOfGnomeExtensionsInfoIsRead) {
 TEST_F(ShellExtensionInstallTest, TheFormForTheShellsVersionIsInstalledAndAStrangeVersionOnlyShowsInTheNote) {
   const std::string ours = extensions() + "/" + kShellExtensionUuid;
   const ShellExtension step(paths_.home + "/.local/share", kEnglish, false);
-  const std::optional<std::string> payload = resources_ + "/gnome-shell-extension";
+  const std::optional<std::string> payload = extensionForms_;
   struct Case {
     std::string version;
     std::string firstListed;  // in the installed metadata
@@ -181,11 +195,20 @@ TEST_F(ShellExtensionInstallTest, TheFormForTheShellsVersionIsInstalledAndAStran
 // A payload without the chosen form fails the step with a clear line and installs nothing.
 TEST_F(ShellExtensionInstallTest, AMissingFormFailsTheStep) {
   const ShellExtension step(paths_.home + "/.local/share", kEnglish, false);
-  writeText(resources_ + "/partial/legacy/metadata.json", "{}");
-  const ShellExtensionOutcome outcome = step.install(resources_ + "/partial", std::string("GNOME Shell 48.7"));
+  writeText(prefix_ + "/partial/legacy/metadata.json", "{}");
+  const ShellExtensionOutcome outcome = step.install(prefix_ + "/partial", std::string("GNOME Shell 48.7"));
   EXPECT_FALSE(outcome.ok);
   EXPECT_NE(outcome.detail.find("modules form is missing"), std::string::npos) << outcome.detail;
   EXPECT_FALSE(present(extensions() + "/" + kShellExtensionUuid));
+}
+
+TEST_F(ShellExtensionInstallTest, WithoutGnomeShellNothingIsPutInPlaceOrClaimed) {
+  ASSERT_TRUE(files::makeDirs(paths_.home + "/.vscode").ok());
+  auto results = core(std::nullopt).install();
+  EXPECT_FALSE(present(extensions())) << "not even the extensions folder";
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[2].ok);
+  EXPECT_EQ(results[2].detail.find("GNOME"), std::string::npos) << results[2].detail;
 }
 
 }  // namespace

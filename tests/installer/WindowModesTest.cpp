@@ -80,7 +80,7 @@ TEST_F(WindowModesTest, OnADisplayTheWindowInstallsAndLaunchesAtTheUsersClicks) 
   x11test::DisplayProbe probe(display->name);
   ASSERT_TRUE(probe.ok());
   // The app the installer puts in place notes that it was started.
-  testing::writeText(payload_.app() + "/Contents/MacOS/glimmerpod", "#!/bin/sh\ntouch \"$0.launched\"\n", 0755);
+  testing::writeText(payload_.program(), "#!/bin/sh\ntouch \"$0.launched\"\n", 0755);
   const std::string launched = home(".local/share/glimmerpod/glimmerpod.launched");
 
   std::vector<std::string> env = environment({"DISPLAY=" + display->name});

@@ -58,7 +58,8 @@ TEST(HotKeyHandOffTest, TheRunningCopyRunsTheNamedActionAndIgnoresOtherWords) {
   RecordingSystemLog log;
   SystemClock clock;
   RunLoop loop{clock.media()};
-  SingleInstance instance({dir.file("runtime/glimmerpod"), ""}, log);
+  const InstancePlace place{dir.file("runtime/glimmerpod"), ""};
+  SingleInstance instance(place, log);
   ASSERT_FALSE(instance.anotherCopyRuns());
   std::vector<HotKeyAction> fired;
   int reopened = 0;
@@ -68,7 +69,7 @@ TEST(HotKeyHandOffTest, TheRunningCopyRunsTheNamedActionAndIgnoresOtherWords) {
                                              "hotkeynext", "hotkey next ", "reopen"};
   std::atomic<bool> done{false};
   std::thread sender([&] {
-    for (const auto& m : messages) EXPECT_TRUE(sendToInstance(dir.file("runtime/glimmerpod/instance.sock"), m, 3));
+    for (const auto& m : messages) EXPECT_TRUE(sendToInstance(place.socketAddress(), m, 3));
     done = true;
   });
   while (!done) loop.runFor(0.01);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/core/GlobalHotKeyCenter.h"
 #include "app/program/MainWindowWiring.h"
 #include "app/program/SessionListWiring.h"
 #include "app/program/SettingsPaneWiring.h"
@@ -33,7 +32,7 @@ namespace {
 class ShellWiringTest : public shelltest::MainWindowFixture {
  protected:
   ShellWiringTest()
-      : services(makeSimulatedServices(desktop, loop)), hotKeyCenter(*services.hotKeys), dataPath(dataDir()) {
+      : services(makeSimulatedServices(desktop, loop)), dataPath(dataDir()) {
     published.rows_ = {row("alpha", "needs", 101), row("beta", "working", 102)};
     const SessionListLinks lists = makeSessionListLinks(ctx, services);
     PaneFactory settingsPane = makeSettingsPaneFactory(
@@ -41,7 +40,7 @@ class ShellWiringTest : public shelltest::MainWindowFixture {
     MainWindowWiring mainWiring{ctx, app, history, Calendar("UTC0"), "/home/ada", {}, "", settingsPane, lists};
     const ShellEnvironment env{app,      ctx, loop.wallClock(), accessibility, actions, Calendar("UTC0"),
                                makeMainWindowFactory(std::move(mainWiring)), {},     lists};
-    wired = gp::makeShell(ShellLinks{published, requests, dataPath, model, hotKeyCenter}, env);
+    wired = gp::makeShell(ShellLinks{published, requests, dataPath, model}, env);
     wired->install();
     settle();
   }
@@ -101,7 +100,6 @@ class ShellWiringTest : public shelltest::MainWindowFixture {
 
   DesktopServices services;
   SettingsDeepLink deepLink;
-  GlobalHotKeyCenter hotKeyCenter;
   test::FakeSessions published;
   test::CountingRequests requests;
   const std::string dataPath;

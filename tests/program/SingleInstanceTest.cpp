@@ -1,5 +1,6 @@
-// One copy per user, whatever happens to the data folder: the lock and the
-// socket live in the session's runtime folder (else the cache folder), a
+// One copy per user, whatever happens to the data folder or the instance
+// folder: the lock is a socket name made from the session's runtime folder
+// (else the cache folder), with nothing on disk, a
 // flood of requests to open again writes few log lines, and the built
 // program, started headless, stays the only copy when its data folder is
 // deleted or replaced and writes nothing into a data folder it refuses.
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -57,6 +59,19 @@ TEST(InstancePlaceTest, TheRuntimeFolderElseTheCacheFolder) {
   }
 }
 
+// The lock's name is the folder's path, so two homes never share one; a path
+// too long for a name gives a digest of it, the same every time.
+TEST(InstancePlaceTest, TheLockIsNamedAfterTheFolder) {
+  const InstancePlace shortPlace{"/run/user/1000/glimmerpod", "/run/user/1000"};
+  EXPECT_EQ(shortPlace.lockName(), "glimmerpod-instance:/run/user/1000/glimmerpod");
+  EXPECT_EQ(shortPlace.socketAddress(), "@glimmerpod-instance:/run/user/1000/glimmerpod");
+  const InstancePlace longPlace{"/home/" + std::string(120, 'u') + "/.cache/glimmerpod", ""};
+  const InstancePlace otherLong{"/home/" + std::string(121, 'u') + "/.cache/glimmerpod", ""};
+  EXPECT_LE(longPlace.lockName().size(), InstanceLock::kMaxName);
+  EXPECT_EQ(longPlace.lockName(), InstancePlace(longPlace).lockName());
+  EXPECT_NE(longPlace.lockName(), otherLong.lockName());
+}
+
 // A media clock the test moves by hand.
 class SteppedClock final : public MediaClock {
  public:
@@ -70,7 +85,8 @@ TEST(SingleInstanceTest, AFloodOfRequestsToOpenAgainWritesFewLines) {
   SystemClock clock;
   RunLoop loop{clock.media()};
   SteppedClock stepped;
-  SingleInstance instance({dir.file("runtime/glimmerpod"), ""}, log);
+  const InstancePlace place{dir.file("runtime/glimmerpod"), ""};
+  SingleInstance instance(place, log);
   ASSERT_FALSE(instance.anotherCopyRuns());
   int reopened = 0;
   instance.listen(loop, stepped, [&] { ++reopened; });
@@ -79,7 +95,7 @@ TEST(SingleInstanceTest, AFloodOfRequestsToOpenAgainWritesFewLines) {
     std::atomic<bool> done{false};
     std::thread sender([&] {
       for (int i = 0; i < times; ++i) {
-        EXPECT_TRUE(sendToInstance(dir.file("runtime/glimmerpod/instance.sock"), SingleInstance::kReopen, 3));
+        EXPECT_TRUE(sendToInstance(place.socketAddress(), SingleInstance::kReopen, 3));
       }
       done = true;
     });
@@ -94,6 +110,25 @@ TEST(SingleInstanceTest, AFloodOfRequestsToOpenAgainWritesFewLines) {
   const auto lines = log.linesIn("GP app: started again");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[1].find("24 more"), std::string::npos) << lines[1];
+}
+
+// Whether a socket is bound to the abstract name `name` (the kernel's table
+// of unix sockets writes it "@name").
+bool nameIsBound(const std::string& name) {
+  // Read line by line: a file of /proc tells no size beforehand.
+  std::ifstream table("/proc/net/unix");
+  const std::string wanted = " @" + name;
+  for (std::string line; std::getline(table, line);) {
+    if (line.ends_with(wanted)) return true;
+  }
+  return false;
+}
+
+// Whether the copy holding `place`'s lock is listening yet: a word it ignores
+// is answered. The name is bound first thing at start, the listening comes
+// once the program is up.
+bool listening(const InstancePlace& place) {
+  return nameIsBound(place.lockName()) && sendToInstance(place.socketAddress(), "hotkey none", 0.2).ok();
 }
 
 // The built program, headless, in a home of the test's own.
@@ -116,6 +151,10 @@ class HeadlessProgramTest : public ::testing::Test {
     return child;
   }
   std::string runtime() const { return home.file("runtime"); }
+  InstancePlace place(bool withRuntimeFolder) const {
+    return withRuntimeFolder ? InstancePlace{runtime() + "/glimmerpod", runtime()}
+                             : InstancePlace{home.file(".cache/glimmerpod"), ""};
+  }
   std::string dataDir() const { return home.file(".claude/glimmerpod"); }
 
   test::TempDir home;
@@ -125,26 +164,28 @@ class HeadlessProgramTest : public ::testing::Test {
 TEST_F(HeadlessProgramTest, ALaterStartHandsOverWhateverHappenedToTheDataFolder) {
   struct Case {
     const char* what;
-    std::function<void(const std::string& dataDir)> change;
+    std::function<void(const std::string& dataDir, const std::string& instanceFolder)> change;
   };
   const Case cases[] = {
-      {"nothing", [](const std::string&) {}},
-      {"deleted", [](const std::string& d) { ASSERT_TRUE(files::removeTree(d).ok()); }},
+      {"nothing", [](const std::string&, const std::string&) {}},
+      {"deleted", [](const std::string& d, const std::string&) { ASSERT_TRUE(files::removeTree(d).ok()); }},
+      {"the instance folder (the cache's or the runtime's) deleted",
+       [](const std::string&, const std::string& f) { ASSERT_TRUE(files::removeTree(f).ok()); }},
       {"deleted and made again by the hook",
-       [](const std::string& d) {
+       [](const std::string& d, const std::string&) {
          ASSERT_TRUE(files::removeTree(d).ok());
          ASSERT_TRUE(files::makeDirs(d, 0700).ok());
        }},
       {"replaced",
-       [](const std::string& d) {
+       [](const std::string& d, const std::string&) {
          ASSERT_TRUE(files::makeDirs(d + ".new", 0700).ok());
          ASSERT_EQ(std::rename(d.c_str(), (d + ".old").c_str()), 0);
          ASSERT_EQ(std::rename((d + ".new").c_str(), d.c_str()), 0);
        }},
   };
   for (bool withRuntimeFolder : {true, false}) {
-    const std::string socket = withRuntimeFolder ? runtime() + "/glimmerpod/instance.sock"
-                                                 : home.file(".cache/glimmerpod/instance.sock");
+    const InstancePlace instancePlace = place(withRuntimeFolder);
+    const std::string name = instancePlace.lockName();
     if (withRuntimeFolder) {
       ASSERT_TRUE(files::makeDirs(runtime(), 0700).ok());
     }
@@ -152,9 +193,9 @@ TEST_F(HeadlessProgramTest, ALaterStartHandsOverWhateverHappenedToTheDataFolder)
       SCOPED_TRACE(std::string(c.what) + (withRuntimeFolder ? "" : ", no runtime folder"));
       const pid_t first = startProgram(withRuntimeFolder);
       ASSERT_GT(first, 0);
-      ASSERT_TRUE(pollUntil([&] { return files::lstat(socket).ok() && files::exists(dataDir()); }))
+      ASSERT_TRUE(pollUntil([&] { return listening(instancePlace) && files::exists(dataDir()); }))
           << "the first copy did not come up";
-      c.change(dataDir());
+      c.change(dataDir(), instancePlace.folder);
 
       const pid_t second = startProgram(withRuntimeFolder);
       auto ended = waitFor(second, 10);
@@ -167,7 +208,7 @@ TEST_F(HeadlessProgramTest, ALaterStartHandsOverWhateverHappenedToTheDataFolder)
       auto stopped = waitFor(first, 10);
       started.clear();
       ASSERT_TRUE(stopped);
-      EXPECT_FALSE(files::lstat(socket).ok()) << "the socket goes with its copy";
+      EXPECT_FALSE(nameIsBound(name)) << "the lock goes with its copy";
       (void)files::removeTree(dataDir() + ".old");
     }
   }
@@ -180,7 +221,7 @@ TEST_F(HeadlessProgramTest, NothingIsWrittenIntoADataFolderThatIsALink) {
   ASSERT_TRUE(files::makeDirs(runtime(), 0700).ok());
   const pid_t app = startProgram();
   ASSERT_GT(app, 0);
-  ASSERT_TRUE(pollUntil([&] { return files::lstat(runtime() + "/glimmerpod/instance.sock").ok(); }));
+  ASSERT_TRUE(pollUntil([&] { return listening(place(true)); }));
   // Past the first refresh and its scan.
   std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   EXPECT_EQ(probe(app), 0);

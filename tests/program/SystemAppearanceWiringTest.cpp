@@ -4,7 +4,7 @@
 // appearance setting keeps it.
 #include <gtest/gtest.h>
 
-#include "app/program/AppearanceWiring.h"
+#include "app/desktops/display/AppearanceFollowing.h"
 #include "platform/x11/X11DesktopAppearance.h"
 #include "tests/x11/FakePortal.h"
 #include "tests/x11/X11TestDesktop.h"

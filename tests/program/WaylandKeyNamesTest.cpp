@@ -2,7 +2,7 @@
 // layout types on each key now, read as a Linux shortcut reads it.
 #include <gtest/gtest.h>
 
-#include "app/program/WaylandKeyNames.h"
+#include "app/desktops/wayland/WaylandKeyNames.h"
 
 namespace gp {
 namespace {

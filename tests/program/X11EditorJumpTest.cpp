@@ -39,7 +39,7 @@ extern char** environ;
 namespace gp {
 namespace {
 
-constexpr const char* kVSCode = "com.microsoft.VSCode";
+constexpr const char* kVSCode = "code";
 
 // A process that does nothing for ten minutes; killed and reaped on exit.
 class Sleeper {

@@ -6,8 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/desktops/IntegrationContext.h"
+#include "app/desktops/Integrations.h"
 #include "app/program/LinuxAppServices.h"
-#include "app/program/X11DesktopWiring.h"
 #include "platform/foundation/Files.h"
 #include "platform/system/PlayerSounds.h"
 #include "tests/support/TempDir.h"
@@ -56,11 +57,16 @@ TEST(X11Sounds, PickingASoundStartsTheUsersPlayerWithTheThemeFileAndVolume) {
   env.set("XDG_DATA_HOME", home.file("none"));
   env.set("XDG_DATA_DIRS", home.file("share"));
   env.set("PATH", home.file("bin"));
+  env.set("DISPLAY", display->name);
+  env.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.file("no-bus"));
   LinuxAppServices platform;
-  auto x11 = useX11DesktopServices(platform, display->name, 1);
+  SessionBusLink bus(platform.loop(), platform.environment().get("DBUS_SESSION_BUS_ADDRESS").value_or(""));
+  IntegrationContext context{platform.loop(), platform.mediaClock(), platform.environment(), platform.log(),
+                             platform.processes(), home.path(), home.file("run"), {}, bus};
+  auto x11 = startX11Integration(context);
   ASSERT_TRUE(x11) << x11.error().message;
-  auto sounds = std::dynamic_pointer_cast<PlayerSounds>(platform.services().desktop.sounds);
-  ASSERT_TRUE(sounds) << "the X11 services kept another sound player";
+  auto sounds = std::dynamic_pointer_cast<PlayerSounds>((*x11)->services().sounds);
+  ASSERT_TRUE(sounds) << "the X11 desktop plays its sounds through another player";
   auto playAndWait = [&](const std::string& name, double volume) {
     ASSERT_TRUE(sounds->play(name, volume).ok());
     for (int i = 0; i < 500 && sounds->playing() > 0; ++i) platform.loop().runFor(0.01);

@@ -13,7 +13,6 @@
 #include <iterator>
 #include <memory>
 
-#include "app/core/GlobalHotKeyCenter.h"
 #include "app/program/MainWindowWiring.h"
 #include "app/program/SessionListWiring.h"
 #include "app/program/SettingsPaneWiring.h"
@@ -55,7 +54,6 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
     X11WidgetDesktop::SetUp();
     if (HasFatalFailure()) return;
     services = std::make_unique<DesktopServices>(makeSimulatedServices(simulated, loop));
-    hotKeyCenter = std::make_unique<GlobalHotKeyCenter>(*services->hotKeys);
     accessibility = std::make_unique<SimulatedAccessibility>(simulated, loop);
     model = std::make_unique<ListModel>(*settings, clock.wall());
     history = std::make_unique<ProjectHistory>(data.path(), data.file("claude.json"), clock.wall());
@@ -69,7 +67,7 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
                                 logPath, settingsPane, lists};
     const ShellEnvironment env{*app, *ctx, clock.wall(), *accessibility, actions, Calendar("UTC0"),
                                makeMainWindowFactory(std::move(mainWiring)), {}, lists};
-    wired = makeShell(ShellLinks{published, requests, dataPath, *model, *hotKeyCenter}, env);
+    wired = makeShell(ShellLinks{published, requests, dataPath, *model}, env);
     wired->install();
   }
   void TearDown() override {
@@ -77,7 +75,6 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
     history.reset();
     model.reset();
     accessibility.reset();
-    hotKeyCenter.reset();
     services.reset();
     X11WidgetDesktop::TearDown();
   }
@@ -111,7 +108,6 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
 
   std::shared_ptr<SimulatedDesktop> simulated = std::make_shared<SimulatedDesktop>();
   std::unique_ptr<DesktopServices> services;
-  std::unique_ptr<GlobalHotKeyCenter> hotKeyCenter;
   std::unique_ptr<SimulatedAccessibility> accessibility;
   std::unique_ptr<ListModel> model;
   std::unique_ptr<ProjectHistory> history;

@@ -1,7 +1,9 @@
 // The row shapes: the volume slider's continuous label and one preview on
 // release, the idle-delay titles in both languages, how a long note is cut
-// or wrapped, and the choices behind the sound, volume and delay rows.
+// or wrapped, the reason a preview cannot play, and the choices behind the
+// sound, volume and delay rows.
 #include "app/settingswindow/RowChoices.h"
+#include "platform/system/Sounds.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
@@ -50,6 +52,26 @@ TEST_F(SettingsRows, DraggingTheVolumeUpdatesThePercentageAllAlongAndPreviewsOnc
   EXPECT_EQ(percent(), "0%");
   ASSERT_EQ(desktop->playedSounds().size(), 2u);
   EXPECT_EQ(desktop->playedSounds()[1].name, "message");
+}
+
+// A desktop with no sound player: the preview says so where it was asked for.
+TEST_F(SettingsRows, APreviewThatCannotPlaySaysWhyInItsRow) {
+  struct NoPlayer final : Sounds {
+    std::vector<std::string> names() const override { return {"complete", "message"}; }
+    Expected<void> play(const std::string&, double) override {
+      return makeError("no sound player (canberra-gtk-play, paplay, pw-play or aplay) is installed");
+    }
+  };
+  desktopServices.sounds = std::make_shared<NoPlayer>();
+  open();
+  reveal(row("soundVolume"));
+  const std::string note = row("soundVolume").note().text();
+  presenter.click(onSlider(0.5));
+  settle();
+  EXPECT_EQ(row("soundVolume").note().text(),
+            "Cannot play: no sound player (canberra-gtk-play, paplay, pw-play or aplay) is installed");
+  EXPECT_NE(row("soundVolume").note().text(), note);
+  EXPECT_EQ(row("doneSound").note().text().find("Cannot play"), std::string::npos) << "only the row asked";
 }
 
 TEST_F(SettingsRows, TheIdleDelayListsItsChoicesInTheInterfaceLanguage) {

@@ -108,6 +108,34 @@ TEST_F(CapsuleButtonTest, KeptPulsePicturesMatchTheirLook) {
   }
 }
 
+// The tray's square pictures of a look are drawn once per size: asked for
+// again, through a later pulse cycle, they are the very pictures drawn first;
+// another size is drawn at its own size, and each matches a fresh drawing.
+TEST_F(CapsuleButtonTest, TraySquaresAreDrawnOncePerSizeAndLook) {
+  capsule.update({row("pts1", "working")});
+  const auto squareOf = [&](int side) { return item->trayLook().square(side); };
+  std::vector<std::shared_ptr<const Image>> firstCycle;
+  for (int step = 1; step <= 12; ++step) {
+    capsule.tick();
+    firstCycle.push_back(squareOf(22));
+    ASSERT_TRUE(firstCycle.back());
+    EXPECT_EQ(squareOf(22), firstCycle.back()) << "asked twice in step " << step;
+  }
+  for (int step = 1; step <= 12; ++step) {
+    capsule.tick();
+    EXPECT_EQ(squareOf(22), firstCycle[static_cast<std::size_t>(step - 1)]) << "step " << step << " drawn again";
+    const auto big = squareOf(48);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->width(), 48);
+    EXPECT_EQ(big->height(), 48);
+    EXPECT_NE(big, squareOf(22));
+  }
+  const CapsuleLook look = capsuleLook(menuSegments({row("pts1", "working")}, settings), capsule.spinnerIndex(),
+                                       item->button()->effectiveAppearance(), item->button()->backingScale());
+  EXPECT_EQ(squareOf(48)->rgba(), renderSquareCapsule(look, 48).rgba());
+  EXPECT_EQ(squareOf(22)->rgba(), renderSquareCapsule(look, 22).rgba());
+}
+
 TEST_F(CapsuleButtonTest, WithoutAButtonNothingIsDrawn) {
   CapsuleButton loose{settings};
   loose.update({row("pts1", "working")});

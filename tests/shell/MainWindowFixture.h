@@ -62,7 +62,9 @@ class MainWindowFixture : public ShellFixture {
     return panes;
   }
   MainWindowController::Parts parts(MainWindowPanes panes) {
-    return {ctx, app, model, history, std::move(panes), Calendar("UTC0"), "/home/ada"};
+    MainWindowController::Parts p{ctx, app, model, history, std::move(panes), Calendar("UTC0"), "/home/ada"};
+    p.giveBackMemory = [this] { ++memoryGivenBack; };
+    return p;
   }
   // The window alone, shown on its Sessions tab.
   MainWindowController& makeMain(bool withPanes = true) {
@@ -99,6 +101,7 @@ class MainWindowFixture : public ShellFixture {
 
   ProjectHistory history;
   std::vector<std::string> paneCalls;
+  int memoryGivenBack = 0;
   RecordingPane* statsPane = nullptr;
   RecordingPane* settingsPane = nullptr;
   std::unique_ptr<MainWindowController> main;

@@ -366,6 +366,41 @@ TEST_F(MainWindowTest, ParkingAndComingBackAsAStateTable) {
   EXPECT_EQ(windowsMade, 3u) << "the first, after the parked rebuild, after the shown one";
 }
 
+TEST_F(MainWindowTest, FreePagesGoBackOnceAWhileAfterOpeningOrARunOfTabChanges) {
+  makeMain();
+  const double delay = MainWindowController::kGiveBackDelay;
+  EXPECT_EQ(memoryGivenBack, 0) << "not while the first frames are drawn";
+  loop.advance(delay - 0.1);
+  EXPECT_EQ(memoryGivenBack, 0);
+  loop.advance(0.2);
+  EXPECT_EQ(memoryGivenBack, 1);
+
+  // A quick run of tab changes gives back once.
+  main->showTab(MainTab::stats);
+  loop.advance(1);
+  main->showTab(MainTab::settings);
+  main->showTab(MainTab::sessions);
+  loop.advance(delay + 0.1);
+  EXPECT_EQ(memoryGivenBack, 2);
+  loop.advance(30);
+  EXPECT_EQ(memoryGivenBack, 2) << "nothing while nothing opens";
+
+  // A parked window draws nothing new: a tab chosen then waits for its showing.
+  main->park();
+  main->showTab(MainTab::recent);
+  loop.advance(delay + 0.1);
+  EXPECT_EQ(memoryGivenBack, 2);
+  main->showWindow();
+  loop.advance(delay + 0.1);
+  EXPECT_EQ(memoryGivenBack, 3);
+
+  // Gone before its time: nothing runs.
+  main->showTab(MainTab::stats);
+  main.reset();
+  loop.advance(delay + 0.1);
+  EXPECT_EQ(memoryGivenBack, 3);
+}
+
 TEST_F(MainWindowTest, AParkedWindowIsNotReloadedAndCannotBeClickedThrough) {
   makeShellWithMain();
   rows = {row("pts1", "needs", 11)};

@@ -36,7 +36,6 @@ TEST_F(SessionListRenderKeyTest, ChangesThatShowRebuildAndOthersDoNot) {
       {"context tokens past a thousand", [](SessionRow& r) { r.ctxTokens = 41'600; }, true},
       {"context share", [](SessionRow& r) { r.ctxLimit = 100'000; }, true},
       {"model", [](SessionRow& r) { r.model = "Sonnet"; }, true},
-      {"terminal application", [](SessionRow& r) { r.terminalApp = TerminalApp::iterm; }, true},
       {"no terminal application", [](SessionRow& r) { r.terminalApp.reset(); }, true},
       {"shell pid (another session)", [](SessionRow& r) { r.shellPid = 1999; }, true},
       {"terminal (another session)", [](SessionRow& r) { r.tty = "pts77"; }, true},

@@ -1,7 +1,7 @@
 // The pane works only while its tab is in view: out of view a reload reads
 // nothing and changes nothing; coming into view, and every reload while in
 // view, takes the log's new lines. Range and mode switches, and what a
-// refresh does to hover and the task page.
+// refresh does to hover, the task page and the window's drawing.
 #include "tests/statswindow/StatsFixture.h"
 
 namespace gp::test {
@@ -129,6 +129,39 @@ TEST_F(StatsPaneLifecycle, ARefreshKeepsTheTaskPageUnlessTheListShrank) {
   settle();
   EXPECT_EQ(p.taskPage(), 0u);
   EXPECT_FALSE(view("empty").isHidden());
+}
+
+TEST_F(StatsPaneLifecycle, ARefreshWithNothingNewDrawsNothingAndNewFiguresDrawAgain) {
+  StatsPane& p = open();
+  UsageSnapshot usage;
+  usage.weekPct = 30;
+  usage.weekResetsAt = kNow + 3 * kDay;
+  p.refresh(usage);
+  p.paneDidAppear();
+  settle();
+  const uint32_t number = window->windowNumber();
+  const int drawn = server.displayRequests(number);
+  // The same log, the same quota: the window is not drawn again.
+  p.refresh(usage);
+  p.refresh(usage);
+  settle();
+  EXPECT_EQ(server.displayRequests(number), drawn);
+  EXPECT_TRUE(window->isUpToDate());
+
+  // A new quota figure draws; so does a new line of the log.
+  usage.weekPct = 45;
+  p.refresh(usage);
+  settle();
+  EXPECT_GT(server.displayRequests(number), drawn);
+  std::string caption;
+  for (const std::string& t : texts(*layerNamed(*pane, "quotaCaption"))) caption += t + " ";
+  EXPECT_NE(caption.find("45%"), std::string::npos) << caption;
+  const int afterQuota = server.displayRequests(number);
+  append(doneLine(kToday + 15 * 3600, "2026-03-11", 500));
+  p.refresh(usage);
+  settle();
+  EXPECT_GT(server.displayRequests(number), afterQuota);
+  EXPECT_EQ(text("value", &view("doneCard")), "3");
 }
 
 TEST_F(StatsPaneLifecycle, ARefreshDropsTheTipUnderThePointerUntilItMoves) {

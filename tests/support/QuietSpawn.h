@@ -23,9 +23,12 @@ inline pid_t spawnQuietly(const std::string& program, const std::vector<std::str
 }
 
 // Starts a helper program (a server, a desktop, a client) quietly in a
-// process group of its own, so the test can end it with all it started.
-inline Expected<pid_t> spawnQuietGroup(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+// process group of its own, so the test can end it with all it started;
+// in `workingDirectory` when one is given.
+inline Expected<pid_t> spawnQuietGroup(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                                       const std::string& workingDirectory = {}) {
   SpawnOptions options;
+  options.workingDirectory = workingDirectory;
   options.input = StdStream::Null;
   options.output = StdStream::Null;
   options.error = StdStream::Null;

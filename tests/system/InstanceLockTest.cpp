@@ -1,5 +1,5 @@
-// One copy per user: the lock in a private folder, and the one-line messages
-// a later start sends to the running copy over a socket beside it.
+// One copy per user: the lock, a socket name with nothing on disk, and the
+// one-line messages a later start sends to the running copy over a socket.
 #include "platform/system/InstanceLock.h"
 
 #include <sys/socket.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <thread>
 
@@ -22,55 +23,32 @@
 namespace gp {
 namespace {
 
+// A name of the test's own: the abstract namespace is shared by every
+// process of the machine's network namespace.
+std::string uniqueName(const test::TempDir& dir, const char* leaf) { return "gp-test:" + dir.file(leaf); }
+
 TEST(InstanceLockTest, OnlyOneHolderUntilItLetsGo) {
   test::TempDir dir;
-  const std::string folder = dir.file("data/run");
-  auto first = InstanceLock::tryAcquire(folder);
+  const std::string name = uniqueName(dir, "lock");
+  auto first = InstanceLock::tryAcquire(name);
   ASSERT_TRUE(first) << first.error().message;
   EXPECT_TRUE(first->acquired());
-  auto st = files::lstat(folder);
-  ASSERT_TRUE(st);
-  EXPECT_EQ(st->mode, 0700u);
-  EXPECT_EQ(files::lstat(folder + "/lock")->mode, 0600u);
+  EXPECT_TRUE(files::listDir(dir.path())->empty()) << "nothing on disk";
 
-  // The lock is per open file, so a second try in this process is refused as
+  // A name is bound once, so a second try in this process is refused as
   // another process's would be.
-  auto second = InstanceLock::tryAcquire(folder);
+  auto second = InstanceLock::tryAcquire(name);
   ASSERT_TRUE(second) << second.error().message;
   EXPECT_FALSE(second->acquired());
+  EXPECT_EQ(second->socket(), -1);
 
   { InstanceLock gone = std::move(*first); }
-  auto third = InstanceLock::tryAcquire(folder);
+  auto third = InstanceLock::tryAcquire(name);
   ASSERT_TRUE(third);
   EXPECT_TRUE(third->acquired());
-}
 
-TEST(InstanceLockTest, NothingIsMadeBelowALinkUnderTheRoot) {
-  test::TempDir dir;
-  ASSERT_TRUE(files::makeDirs(dir.file("elsewhere")).ok());
-  ASSERT_TRUE(files::makeDirs(dir.file("runtime")).ok());
-  ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), dir.file("runtime/glimmerpod").c_str()), 0);
-  auto lock = InstanceLock::tryAcquire(dir.file("runtime/glimmerpod/run"), dir.file("runtime"));
-  ASSERT_FALSE(lock);
-  EXPECT_EQ(lock.error().code, EPERM);
-  EXPECT_TRUE(files::listDir(dir.file("elsewhere"))->empty()) << "nothing made in the link's target";
-  // The root itself must be a real folder of ours too.
-  EXPECT_FALSE(InstanceLock::tryAcquire(dir.file("runtime/glimmerpod/run"), dir.file("runtime/glimmerpod")));
-  EXPECT_TRUE(files::listDir(dir.file("elsewhere"))->empty());
-  EXPECT_TRUE(InstanceLock::tryAcquire(dir.file("runtime/own/run"), dir.file("runtime")));
-}
-
-TEST(InstanceLockTest, LinksAreNeverUsed) {
-  test::TempDir dir;
-  ASSERT_TRUE(files::makeDirs(dir.file("elsewhere")).ok());
-  // The folder is a link.
-  ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), dir.file("run").c_str()), 0);
-  EXPECT_FALSE(InstanceLock::tryAcquire(dir.file("run")));
-  // The lock file is a link.
-  ASSERT_TRUE(files::makeDirs(dir.file("own")).ok());
-  ASSERT_EQ(::symlink(dir.file("elsewhere/target").c_str(), dir.file("own/lock").c_str()), 0);
-  EXPECT_FALSE(InstanceLock::tryAcquire(dir.file("own")));
-  EXPECT_FALSE(files::exists(dir.file("elsewhere/target")));
+  EXPECT_FALSE(InstanceLock::tryAcquire(""));
+  EXPECT_FALSE(InstanceLock::tryAcquire(std::string(InstanceLock::kMaxName + 1, 'n')));
 }
 
 class InstanceChannelTest : public ::testing::Test {
@@ -234,6 +212,57 @@ TEST_F(InstanceChannelTest, APeerThatSaysNothingIsDroppedAndOthersStillGetThroug
   loop.runFor(1.0);
   EXPECT_TRUE(hungUp(silent));
   ::close(silent);
+}
+
+// A flood of peers that connect and say nothing, again and again, never
+// keeps a later start out: a newcomer takes the place of the peer waiting
+// longest, and is read at once. Turned away instead, the later start waited
+// until a silent peer's time ran out.
+TEST_F(InstanceChannelTest, ALaterStartIsNeverKeptWaitingBehindSilentPeers) {
+  auto listener = InstanceListener::listen(loop, socket, [&](const std::string& m) { received.push_back(m); });
+  ASSERT_TRUE(listener);
+  std::vector<int> silent;
+  for (std::size_t i = 0; i < InstanceListener::kMaxPeers; ++i) silent.push_back(connectPeer());
+  loop.runFor(0.05);
+  // Silent newcomers keep coming while the later start tries; it must get
+  // through before any silent peer's time is up.
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    while (!stop) {
+      int fd = connectPeer();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ::close(fd);
+    }
+  });
+  auto sent = sendWhileRunning("reopen", InstanceListener::kPeerSeconds * 0.8);
+  stop = true;
+  flood.join();
+  EXPECT_TRUE(sent) << (sent ? "" : sent.error().message);
+  EXPECT_EQ(received, std::vector<std::string>{"reopen"});
+  for (int fd : silent) ::close(fd);
+}
+
+// The lock's own socket carries the messages: no file anywhere, and the
+// lock outlives the listener with its socket.
+TEST_F(InstanceChannelTest, MessagesReachTheHolderOfALock) {
+  const std::string name = uniqueName(dir, "lock");
+  auto lock = InstanceLock::tryAcquire(name);
+  ASSERT_TRUE(lock && lock->acquired());
+  auto listener = InstanceListener::listen(loop, *lock, [&](const std::string& m) { received.push_back(m); });
+  ASSERT_TRUE(listener) << listener.error().message;
+  socket = abstractSocketAddress(name);
+  EXPECT_TRUE(sendWhileRunning("hotkey next"));
+  EXPECT_EQ(received, std::vector<std::string>{"hotkey next"});
+  EXPECT_TRUE(files::listDir(dir.path())->empty());
+  listener->reset();
+  EXPECT_FALSE(InstanceLock::tryAcquire(name)->acquired()) << "still held";
+
+  auto other = InstanceLock::tryAcquire(uniqueName(dir, "other"));
+  auto notHeld = InstanceLock::tryAcquire(uniqueName(dir, "other"));
+  ASSERT_TRUE(other && notHeld && !notHeld->acquired());
+  EXPECT_FALSE(InstanceListener::listen(loop, *notHeld, {})) << "only the holder listens";
+  // Nobody at a name: the sender gives up after its time.
+  EXPECT_FALSE(sendToInstance(abstractSocketAddress(uniqueName(dir, "nobody")), "reopen", 0.2));
 }
 
 }  // namespace

@@ -139,15 +139,23 @@ TEST_F(PlayerSoundsPlayTest, APlayStartsThePlayerWithTheFileAndVolumeAndReapsIt)
 
 TEST_F(PlayerSoundsPlayTest, WhatCannotPlayIsLoggedOrRefused) {
   PlayerSounds s(loop, log, {dir.file("bin"), {dir.file("theme")}});
-  // No player: a line in the log, not a failure the user has to see.
-  EXPECT_TRUE(s.play("complete", 1).ok());
+  // No player: a line in the log, and a reason for the one who asked to hear it.
+  auto silent = s.play("complete", 1);
+  ASSERT_FALSE(silent.ok());
+  EXPECT_NE(silent.error().message.find("no sound player"), std::string::npos) << silent.error().message;
   ASSERT_EQ(log.linesIn("GP sounds:").size(), 1u);
   EXPECT_NE(log.lines()[0].find("complete"), std::string::npos);
+  // A player but no file for the sound: that is the reason given.
+  installPlayer("aplay");
+  auto noFile = s.play("bell", 1);
+  ASSERT_FALSE(noFile.ok());
+  EXPECT_NE(noFile.error().message.find("no file for \"bell\""), std::string::npos) << noFile.error().message;
+  ASSERT_TRUE(files::remove(dir.file("bin/aplay")).ok());
   // A player that fails is logged once reaped.
   installPlayer("paplay", "exit 3");
   EXPECT_TRUE(s.play("complete", 1).ok());
-  ASSERT_TRUE(pumpUntil([&] { return log.linesIn("GP sounds:").size() == 2; }));
-  EXPECT_NE(log.lines()[1].find("ended with 3"), std::string::npos) << log.lines()[1];
+  ASSERT_TRUE(pumpUntil([&] { return log.linesIn("GP sounds:").size() == 3; }));
+  EXPECT_NE(log.lines()[2].find("ended with 3"), std::string::npos) << log.lines()[2];
   // Unknown names and volumes that are not numbers are the caller's fault.
   EXPECT_FALSE(s.play("../complete", 1).ok());
   EXPECT_FALSE(s.play("Glass", 1).ok()) << "older names are the settings' to map";

@@ -219,6 +219,38 @@ TEST_F(FakeProcRoot, ReusesTheListingOnlyWhileNoTaskWasMadeOrEnded) {
   EXPECT_THAT(listedPids(other), ElementsAre(11, 12, 13));
 }
 
+// Start times follow the wall clock when it is set (stepped an hour either
+// way), so they compare with the files' times and the current time written on
+// that clock; the clock's small corrections leave them as they were given.
+TEST_F(FakeProcRoot, StartTimesFollowTheWallClockWhenItIsSet) {
+  addProcess(10, "a", 1, 0, 12345);
+  double boot = 1800000000;
+  ProcTable::Options o;
+  o.procRoot = dir / "proc";
+  o.devRoot = dir / "dev";
+  o.clockTicks = 100;
+  o.bootMoment = [&boot] { return std::optional<double>(boot); };
+  ProcTable t(o);
+  const auto start = [&] {
+    auto info = t.info(10);
+    return info ? info->startTime : -1.0;
+  };
+  EXPECT_DOUBLE_EQ(start(), 1800000000 + 123.45);
+  struct Step {
+    double by, expectBoot;
+  };
+  const Step steps[] = {
+      {0.2, 1800000000},            // slewed: the same start, bit for bit
+      {-3600, 1800000000 - 3599.8},  // set an hour back
+      {7200.1, 1800000000 + 3600.3},  // then an hour forward of where it was
+  };
+  for (const Step& s : steps) {
+    boot += s.by;
+    SCOPED_TRACE(s.by);
+    EXPECT_DOUBLE_EQ(start(), s.expectBoot + 123.45);
+  }
+}
+
 TEST_F(FakeProcRoot, ComputesStartTimeFromBootTimeAndTicks) {
   addProcess(10, "a (b) c", 1, 0, 12345);
   auto info = table().info(10);

@@ -75,7 +75,7 @@ TEST_F(ApplicationTest, ActivationReachesTheServerDelegateAndTrackingState) {
   EXPECT_EQ(app.keyWindow(), w.get()) << "key status waits for the return";
   EXPECT_EQ(delegate.calls, (std::vector<std::string>{"active", "inactive"}));
 
-  app.setActivationPolicy(ActivationPolicy::Prohibited);
+  app.setMayActivate(false);
   app.activate();
   EXPECT_FALSE(app.isActive());
 }

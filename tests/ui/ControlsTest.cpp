@@ -1,6 +1,8 @@
 // Each control's states and actions, driven through a host as a user would.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -11,6 +13,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/SystemColors.h"
+#include "platform/ui/TextClipboard.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/ViewHost.h"
 #include "platform/ui/VisualEffectView.h"
 #include "tests/ui/UiTestViews.h"
@@ -18,10 +22,25 @@
 namespace gp {
 namespace {
 
+// A clipboard that answers a read at once or, while held, when told.
+struct TestClipboard final : TextClipboard {
+  std::optional<std::string> text;
+  bool hold = false;
+  std::vector<TextReply> waiting;
+  void setText(std::string t) override { text = std::move(t); }
+  void readText(TextReply reply) override {
+    if (hold)
+      waiting.push_back(std::move(reply));
+    else
+      reply(text);
+  }
+};
+
 // One control placed at (10, 10) in a 400 × 100 host, with its actions counted.
 template <typename C>
 struct Stage {
-  ViewHost host;
+  TestClipboard clipboard;
+  ViewHost host{ViewHostServices{nullptr, nullptr, nullptr, nullptr, &clipboard}};
   std::shared_ptr<View> root = test::makeRoot({400, 100});
   std::shared_ptr<C> control;
   int actions = 0;
@@ -514,6 +533,90 @@ TEST(SearchFieldTest, TheCancelButtonClearsAndANonContinuousFieldWaits) {
   s.control->setStringValue("set \x01 by code");
   EXPECT_EQ(s.control->stringValue(), "set  by code");
   EXPECT_EQ(s.actions, 1);
+}
+
+// The hex field's complaint: select all, then typing replaces the value,
+// however the user selected it.
+TEST(SearchFieldTest, WhatSelectsAllMakesTypingReplaceTheValue) {
+  struct Case {
+    const char* name;
+    std::function<void(Stage<SearchField>&)> selectAll;
+  };
+  const Case cases[] = {
+      {"Control-A", [](auto& s) { s.type(0, "\x01", modifier::kControl); }},
+      {"Control-Shift-A", [](auto& s) { s.type(0, "\x01", modifier::kControl | modifier::kShift); }},
+      {"Super-A", [](auto& s) { s.type(0, "a", modifier::kCommand); }},
+      {"a triple click", [](auto& s) {
+         s.host.sendEvent(Event::mouse(EventType::LeftMouseDown, s.at(20, 11), 3));
+         s.host.sendEvent(Event::mouse(EventType::LeftMouseUp, s.at(20, 11), 3));
+       }},
+      {"Home, then Shift-End", [](auto& s) {
+         s.type(keycode::kHome, "");
+         s.type(keycode::kEnd, "", modifier::kShift);
+       }},
+      {"Shift-Left to the start", [](auto& s) {
+         for (int i = 0; i < 4; ++i) s.type(keycode::kLeftArrow, "", modifier::kShift);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage<SearchField> s({200, 22});
+    s.control->setShowsSearchIcon(false);
+    s.control->setStringValue("#257");
+    s.click(s.at(120, 11));  // after the text, short of the cancel button
+    c.selectAll(s);
+    EXPECT_EQ(s.control->selectedText(), "#257");
+    s.host.updateIfNeeded();
+    EXPECT_FALSE(s.control->layer()->findLayer("selection")->hidden) << "the selection shows";
+    EXPECT_TRUE(s.control->layer()->findLayer("caret")->hidden);
+    for (const char* key : {"#", "0", "0", "A", "A", "8", "8"}) s.type(0, key);
+    EXPECT_EQ(s.control->stringValue(), "#00AA88");
+  }
+}
+
+TEST(SearchFieldTest, CopyCutAndPasteGoThroughTheClipboard) {
+  Stage<SearchField> s({200, 22});
+  s.control->setShowsSearchIcon(false);
+  s.control->setStringValue("#00AA88 and more");
+  s.click(s.at(120, 11));
+  // A double click takes the word under the pointer, not the "#".
+  const double x = 6 + measureText("#00A", s.control->font()).size.width;
+  s.host.sendEvent(Event::mouse(EventType::LeftMouseDown, s.at(x, 11), 2));
+  EXPECT_EQ(s.control->selectedText(), "00AA88");
+  s.type(0, "\x03", modifier::kControl);  // copy
+  EXPECT_EQ(s.clipboard.text, "00AA88");
+  EXPECT_EQ(s.control->stringValue(), "#00AA88 and more");
+  s.type(0, "x", modifier::kCommand);  // cut
+  EXPECT_EQ(s.control->stringValue(), "# and more");
+  s.type(keycode::kEnd, "");
+  s.clipboard.text = "123\nsecond line";
+  const int before = s.actions;
+  s.type(0, "\x16", modifier::kControl);  // paste: one line only
+  EXPECT_EQ(s.control->stringValue(), "# and more123");
+  EXPECT_EQ(s.actions, before + 1);
+  // Other shortcuts stay with menus and windows.
+  s.type(0, "\x17", modifier::kControl);  // Control-W
+  s.type(0, "a", modifier::kControl | modifier::kOption);
+  EXPECT_EQ(s.control->stringValue(), "# and more123");
+  EXPECT_EQ(s.control->selectedText(), "");
+  // A drag selects from where it started.
+  s.press(s.at(6, 11));
+  s.drag(s.at(6 + measureText("# and", s.control->font()).size.width, 11));
+  EXPECT_EQ(s.control->selectedText(), "# and");
+}
+
+TEST(SearchFieldTest, APasteAnsweredAfterTheFieldWentDoesNothing) {
+  Stage<SearchField> s({200, 22});
+  s.clipboard.hold = true;
+  s.clipboard.text = "late";
+  s.control->paste();
+  s.control->paste();
+  ASSERT_EQ(s.clipboard.waiting.size(), 2u);
+  s.clipboard.waiting[0](s.clipboard.text);
+  EXPECT_EQ(s.control->stringValue(), "late");
+  s.control->removeFromSuperview();
+  s.control.reset();
+  s.clipboard.waiting[1](s.clipboard.text);  // the sanitizer would see a field used after it went
 }
 
 // ---- Visual effect view ---------------------------------------------------------

@@ -235,7 +235,7 @@ TEST_F(PresenterTest, ADragSessionTakesOverThePressThatBeganIt) {
     void mouseUp(const Event&) override { log.push_back("up"); }
     void mouseEntered(const Event&) override { log.push_back("entered"); }
     void mouseExited(const Event&) override { log.push_back("exited"); }
-    DragOperation draggingSourceOperationMask(DraggingSession&, DraggingContext) override { return dragop::kCopy; }
+    DragOperation draggingSourceOperationMask(DraggingSession&) override { return dragop::kCopy; }
     void draggingSessionEnded(DraggingSession&, Point, DragOperation) override { log.push_back("ended"); }
   };
   struct Case {

@@ -1,5 +1,6 @@
 // Incremental reading of the events log: only new whole lines are decoded,
 // resets on truncation and replacement, and safe use from two threads.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,6 +175,68 @@ TEST_F(EventsLogTest, ALogRewrittenInPlaceIsReadAfresh) {
     EXPECT_EQ(seen, c.expect);
     EXPECT_EQ(fromStart, c.readAfresh ? 2 : 1);
   }
+}
+
+// Bytes changed far before the end (beyond the fingerprint's reach) leave the
+// length as it was; the hook never does that, so a new modification time at
+// the same length, seen twice, means the file was written over. An append
+// after it is read as an append again.
+TEST_F(EventsLogTest, BytesChangedInPlaceFarFromTheEndAreReadAfresh) {
+  std::string text;
+  for (std::int64_t t = 1000; t < 1040; ++t) text += runLine(t);
+  ASSERT_GT(text.size(), 4 * LogFingerprint::kBytes);
+  EventsLog whole;
+  EventsLog streamed;
+  std::vector<std::int64_t> seen;
+  int fromStart = 0;
+  const auto readNew = [&] {
+    streamed.readNew(
+        path,
+        [&] {
+          ++fromStart;
+          seen.clear();
+        },
+        [&](const UsageEvent& e) { seen.push_back(e.ts()); });
+  };
+  writeText(path, text);
+  ASSERT_EQ(whole.parse(path).size(), 40u);
+  readNew();
+
+  // The first line's time, 1000, becomes 2000 without moving a byte.
+  FILE* f = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  const std::size_t at = text.find("1000");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(std::fseek(f, static_cast<long>(at), SEEK_SET), 0);
+  ASSERT_GE(std::fputs("2000", f), 0);
+  std::fclose(f);
+  // A file system with coarse times could give the edit the time of the
+  // first write: move it on, as any later write would.
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  const struct timespec times2[2] = {{st.st_mtim.tv_sec + 5, 0}, {st.st_mtim.tv_sec + 5, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times2, 0), 0);
+
+  // An append moves the time a moment before the length, so one look at the
+  // new time alone is not yet a rewrite; the next look at it is.
+  std::vector<std::int64_t> expect;
+  expect.push_back(2000);
+  for (std::int64_t t = 1001; t < 1040; ++t) expect.push_back(t);
+  (void)whole.parse(path);
+  EXPECT_EQ(times(whole.parse(path)), expect);
+  EXPECT_EQ(whole.state().resets, 1u);
+  readNew();
+  readNew();
+  EXPECT_EQ(seen, expect);
+  EXPECT_EQ(fromStart, 2);
+
+  appendText(path, runLine(1040));
+  expect.push_back(1040);
+  EXPECT_EQ(times(whole.parse(path)), expect);
+  EXPECT_EQ(whole.state().resets, 1u) << "an append is not a rewrite";
+  readNew();
+  EXPECT_EQ(seen, expect);
+  EXPECT_EQ(fromStart, 2);
 }
 
 TEST_F(EventsLogTest, AnotherPathResetsAndVanishingEmpties) {

@@ -3,6 +3,8 @@
 // connection of its own: KWin's scripting (which remembers the scripts it is
 // asked to load and reports as KWin would), KDE's global shortcuts, and our
 // GNOME Shell extension. A Stranger is any other program on the bus.
+#include <systemd/sd-bus.h>
+
 #include <map>
 #include <memory>
 #include <optional>

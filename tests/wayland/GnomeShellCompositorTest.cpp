@@ -44,10 +44,10 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
     auto version = gp::run({"gnome-shell", "--version"}, &base_, 30);
     ASSERT_TRUE(version && version->exitCode == 0) << "gnome-shell --version failed";
     const auto form = installer::chooseShellExtensionForm(version->out);
-    ASSERT_TRUE(form.listed) << version->out << " is not a version the extension lists";
+    ASSERT_TRUE(form && form->listed) << version->out << " is not a version the extension lists";
     const std::string extension = dir.file("data/gnome-shell/extensions/") + kShellExtensionUuid;
     ASSERT_TRUE(files::makeDirs(dir.file("data/gnome-shell/extensions")));
-    ASSERT_TRUE(files::copyTree(std::string(GP_BINARY_DIR) + "/gnome-shell-extension/" + installer::folderOf(form.form),
+    ASSERT_TRUE(files::copyTree(std::string(GP_BINARY_DIR) + "/gnome-shell-extension/" + installer::folderOf(form->form),
                                 extension));
     ASSERT_GT(children_.launch({"dbus-daemon", "--system", "--nofork", "--nopidfile", "--address=unix:path=" + systemBus},
                                base_),

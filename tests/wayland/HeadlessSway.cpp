@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
 
 namespace gp::swaytest {
@@ -81,7 +82,9 @@ std::unique_ptr<HeadlessSway> HeadlessSway::start(std::string* why) {
                                   "PATH=/usr/local/bin:/usr/bin:/bin", "WLR_BACKENDS=headless",
                                   "WLR_LIBINPUT_NO_DEVICES=1",  "WLR_RENDERER=pixman",
                                   "XDG_SESSION_TYPE=wayland",   "LANG=C.UTF-8", "SHELL=/bin/sh"};
-  auto pid = ::gp::test::spawnQuietGroup(argv, env);
+  // In its own folder: under root sway's user may not enter the test's
+  // (a clone in root's home), and what sway starts begins where sway is.
+  auto pid = ::gp::test::spawnQuietGroup(argv, env, dir);
   if (!pid) {
     *why = "sway does not start: " + pid.error().message;
     return nullptr;
@@ -157,6 +160,20 @@ HeadlessSway::~HeadlessSway() {
   }
   ::kill(-pid_, SIGKILL);
   ::waitpid(pid_, nullptr, 0);
+}
+
+std::string HeadlessSway::runnable(const std::string& program) {
+  if (asUser_.empty()) return program;
+  std::vector<std::string> probe = asUser_;
+  for (const std::string& word : {std::string("test"), std::string("-x"), program}) probe.push_back(word);
+  SpawnOptions quiet;
+  quiet.input = quiet.output = quiet.error = StdStream::Null;
+  quiet.workingDirectory = dir();
+  auto child = spawn(probe, nullptr, quiet);
+  if (child && waitFor(*child, 10).valueOr(-1) == 0) return program;
+  const std::string copy = dir() + "/" + program.substr(program.rfind('/') + 1);
+  if (!files::copyTree(program, copy).ok() || ::chown(copy.c_str(), uid_, static_cast<gid_t>(-1)) != 0) return program;
+  return copy;
 }
 
 bool HeadlessSway::exec(const std::string& command) {

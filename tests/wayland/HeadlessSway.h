@@ -33,6 +33,10 @@ class HeadlessSway {
   // nothing else), and that user's id: Xwayland lets only its own user in.
   const std::vector<std::string>& asSwayUser() const { return asUser_; }
   uid_t uid() const { return uid_; }
+  // A path of `program` that sway's user may run: the program itself, or
+  // under root a copy in the runtime folder when that user cannot reach it
+  // (a build inside root's home).
+  std::string runnable(const std::string& program);
 
   // Runs a shell command inside sway, as its user with its environment.
   bool exec(const std::string& command);

@@ -86,7 +86,7 @@ class SwayAppTest : public ::testing::Test {
     return sway->waitForView([](const SwayWindow& w) { return w.title == "gp-xterm"; });
   }
   void launch() {
-    const std::string program = std::string(GP_BINARY_DIR) + "/bin/glimmerpod";
+    const std::string program = sway->runnable(std::string(GP_BINARY_DIR) + "/bin/glimmerpod");
     std::vector<std::string> env = {"HOME=" + home.path(),
                                     "PATH=/usr/bin:/bin",
                                     "XDG_CONFIG_HOME=" + home.file(".config"),
@@ -97,6 +97,7 @@ class SwayAppTest : public ::testing::Test {
     SpawnOptions options;
     options.input = StdStream::Null;
     options.output = StdStream::Null;
+    options.workingDirectory = home.path();
     // Its home is sway's user's.
     ASSERT_EQ(std::system(("chown -R " + std::to_string(sway->uid()) + " " + home.path()).c_str()), 0);
     std::vector<std::string> argv = sway->asSwayUser();

@@ -77,8 +77,8 @@ TEST_F(SwayWorkspaceTest, ActivationFocusesByContainerAndClearsUrgency) {
 
 TEST_F(SwayWorkspaceTest, OpeningIsHandedOn) {
   ASSERT_TRUE(made->openURL("https://example.org"));
-  ASSERT_TRUE(made->open("/tmp/x", "com.microsoft.VSCode"));
-  EXPECT_EQ(opener->opened, (std::vector<std::string>{"https://example.org", "/tmp/x with com.microsoft.VSCode"}));
+  ASSERT_TRUE(made->open("/tmp/x", "code"));
+  EXPECT_EQ(opener->opened, (std::vector<std::string>{"https://example.org", "/tmp/x with code"}));
   sway::SwayWorkspace alone(sway, {}, nullptr);
   EXPECT_EQ(alone.openURL("https://example.org").error().code, ENOSYS);
 }

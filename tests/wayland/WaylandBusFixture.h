@@ -1,6 +1,8 @@
 #pragma once
 // A private session bus and a real main loop for the desktop backends'
 // D-Bus halves, with the app's own connection on it.
+#include <systemd/sd-bus.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>

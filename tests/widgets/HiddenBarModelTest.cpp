@@ -84,6 +84,15 @@ TEST_F(HiddenBarModelTest, TapUndoesOrOpensTheList) {
   EXPECT_EQ(label(), "2 hidden");
 }
 
+TEST_F(HiddenBarModelTest, AModelHeldByValueEndsItsOwnOffer) {
+  HiddenBarModel held(loop);
+  held.update(2);
+  held.showUndo("web", "/src/web", false);
+  EXPECT_TRUE(held.timerRunning());
+  loop.advance(HiddenBarModel::kUndoSeconds + 0.1);
+  EXPECT_EQ(held.mode(), HiddenBarModel::Mode::count);
+}
+
 TEST_F(HiddenBarModelTest, TimerOfAGoneBarDoesNothing) {
   bar->showUndo("web", "/src/web", false);
   std::weak_ptr<HiddenBarModel> weak = bar;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace gp {
 namespace {
 
@@ -55,6 +59,81 @@ TEST(AlphaShape, NotingShownPixelsMarksEachAndSaysWhetherAnyChanged) {
     pixels[count - 1] ^= 0x80000000u;  // the last one crosses the threshold
     EXPECT_TRUE(noteShownPixels(pixels.data(), shown.data(), count, 128));
     EXPECT_EQ(shown[count - 1], (pixels[count - 1] >> 24) >= 128);
+  }
+}
+
+// The cut made the plain way: each row's runs, a run grown downwards while
+// the row below has one just like it.
+std::vector<PixelSpan> plainSpans(const Image& image, uint8_t threshold, PixelSpan area) {
+  std::vector<PixelSpan> done, open;
+  const int right = std::min(int(area.x) + int(area.width), image.width());
+  const int bottom = std::min(int(area.y) + int(area.height), image.height());
+  for (int y = area.y; y < bottom; ++y) {
+    std::vector<PixelSpan> row, next;
+    for (int x = area.x; x < right;) {
+      if (image.pixel(x, y).a < threshold) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < right && image.pixel(x, y).a >= threshold) ++x;
+      row.push_back({int16_t(start), int16_t(y), uint16_t(x - start), 1});
+    }
+    for (PixelSpan& r : row) {
+      auto same = std::find_if(open.begin(), open.end(),
+                               [&](const PixelSpan& o) { return o.x == r.x && o.width == r.width; });
+      if (same == open.end()) {
+        next.push_back(r);
+        continue;
+      }
+      ++same->height;
+      next.push_back(*same);
+      open.erase(same);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    open = next;
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  std::sort(done.begin(), done.end(),
+            [](const PixelSpan& a, const PixelSpan& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  return done;
+}
+
+// Cutting from the map of shown pixels gives the very rectangles the plain
+// scan of the picture gives, over the whole picture and over parts of it:
+// repeated rows, runs that move, widen or split, a ring and a noisy glow.
+TEST(AlphaShape, SpansFromTheShownMapMatchThePlainScanOfThePicture) {
+  std::vector<std::vector<std::string>> pictures = {
+      {"....", "...."},
+      {"#####", "#...#", "#...#", "#...#", "#####"},
+      {"##..##", "##..##", "###.##", "#....#", "#....#", "######"},
+      {"+##+", "+..+", "####"},
+      {"##..", ".##.", "..##", "..##"},
+  };
+  std::vector<std::string> noisy;
+  uint32_t seed = 7;
+  for (int y = 0; y < 23; ++y) {
+    std::string row;
+    for (int x = 0; x < 37; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      row += (seed >> 16) % 3 == 0 ? '.' : (seed >> 16) % 3 == 1 ? '+' : '#';
+    }
+    noisy.push_back(row);
+    if (y % 4 == 0) noisy.push_back(row);  // some rows repeat
+  }
+  pictures.push_back(noisy);
+  for (const auto& rows : pictures) {
+    const Image image = picture(rows);
+    const int w = image.width(), h = image.height();
+    std::vector<uint8_t> shown(size_t(w) * size_t(h), 0);
+    (void)noteShownPixels(image.premultiplied(), shown.data(), shown.size(), 64);
+    const PixelSpan whole{0, 0, uint16_t(w), uint16_t(h)};
+    EXPECT_EQ(shownSpans(shown.data(), w, h, whole), plainSpans(image, 64, whole)) << rows.front();
+    EXPECT_EQ(visibleSpans(image, 64), plainSpans(image, 64, whole)) << rows.front();
+    for (PixelSpan part : {PixelSpan{1, 1, 2, 2}, PixelSpan{0, 1, uint16_t(w), 2}, PixelSpan{2, 0, 30, 40},
+                           PixelSpan{0, 0, 0, 3}})
+      EXPECT_EQ(shownSpans(shown.data(), w, h, part), plainSpans(image, 64, part))
+          << rows.front() << " within " << part.x << "," << part.y << " " << part.width << "x" << part.height;
   }
 }
 

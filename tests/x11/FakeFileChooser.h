@@ -5,6 +5,8 @@
 // handle_token) and answers each request with the Response the test planned:
 // chosen URIs, a cancel or a failure. An impostor connection can send its own
 // Response on the same request first, as any client on the bus could.
+#include <systemd/sd-bus.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>

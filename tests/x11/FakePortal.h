@@ -3,6 +3,8 @@
 // private bus and answers the appearance settings' `color-scheme` as a real
 // one does (Read, and ReadOne unless it plays an older portal); changing it
 // sends SettingChanged.
+#include <systemd/sd-bus.h>
+
 #include <cstdint>
 #include <string>
 

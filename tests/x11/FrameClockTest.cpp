@@ -9,7 +9,7 @@
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/Layer.h"
-#include "platform/x11/TrayIcon.h"
+#include "platform/tray/TrayIcon.h"
 
 namespace gp {
 namespace {

@@ -3,13 +3,15 @@
 // the private bus, records the items that register, says it has a host, and
 // reads and clicks an item as a tray would (asynchronously, since the item
 // answers from this same thread).
+#include <systemd/sd-bus.h>
+
 #include <optional>
 #include <utility>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/MainLoop.h"
-#include "platform/x11/TrayIcon.h"
+#include "platform/tray/TrayIcon.h"
 #include "platform/dbus/SessionBus.h"
 
 namespace gp::x11test {

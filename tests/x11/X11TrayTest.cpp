@@ -10,7 +10,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
 #include "platform/ui/ViewController.h"
-#include "platform/x11/TrayIcon.h"
+#include "platform/tray/TrayIcon.h"
 #include "platform/x11/X11Tray.h"
 #include "tests/x11/TrayWatcher.h"
 #include "tests/x11/X11TestDesktop.h"
@@ -218,9 +218,10 @@ TEST_F(X11TrayTest, SquareHostsGetTheItemsSquarePicturesAndItsCountsInWords) {
   std::vector<int> drawn;
   item->setTrayLook({[&](int side) {
                        drawn.push_back(side);
-                       return Image::drawn({double(side), double(side)}, 1, [side](Painter& p) {
-                         p.fill(Path::ellipse(Rect::make(0, 0, side, side)), Color::rgb(1, 0, 0));
-                       });
+                       return std::make_shared<const Image>(
+                           Image::drawn({double(side), double(side)}, 1, [side](Painter& p) {
+                             p.fill(Path::ellipse(Rect::make(0, 0, side, side)), Color::rgb(1, 0, 0));
+                           }));
                      },
                      "", "Needs Attention 1 · Running 2"});
   item->button()->setImage(capsule(Color::rgb(1, 0, 0), 52));

@@ -311,6 +311,24 @@ TEST_F(X11WindowTest, WithoutACompositorATranslucentWindowIsCutToWhatItShows) {
   EXPECT_TRUE(shapeHolds(probe->c(), id, 100, 50));
 }
 
+// A titled window (the colour chooser, an alert) is opaque but for the
+// rounded corners of its frame: without a compositor those are cut away
+// rather than shown black, and a borderless opaque window stays whole.
+TEST_F(X11WindowTest, WithoutACompositorATitledWindowLosesOnlyItsRoundedCorners) {
+  startDesktop();
+  for (WindowStyleMask style : {windowstyle::kTitled | windowstyle::kClosable, windowstyle::kBorderless}) {
+    SCOPED_TRACE(style);
+    auto w = makeWindow(Rect::make(100, 300, 240, 120), style);
+    w->setContentView(std::make_shared<ProbeView>(Color::white(1)));
+    w->orderFront();
+    settle();
+    const uint32_t id = w->windowNumber();
+    const bool titled = style != windowstyle::kBorderless;
+    EXPECT_EQ(shapeHolds(probe->c(), id, 0, 0), !titled) << "the corner";
+    EXPECT_TRUE(shapeHolds(probe->c(), id, 120, 60)) << "the middle";
+  }
+}
+
 // Two animations far apart, in opposite corners, are put as two small
 // rectangles each frame, not as the box that holds both (the whole window).
 TEST_F(X11WindowTest, FarApartAnimationsArePutAsTwoRectanglesEachFrame) {

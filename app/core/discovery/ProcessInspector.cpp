@@ -54,13 +54,6 @@ std::optional<BsdInfo> ProcessInspector::processBSDInfo(std::int32_t pid) const 
                  info->hasTerminal() ? info->terminalName : std::string()};
 }
 
-std::optional<std::int32_t> ProcessInspector::parentPID(std::int32_t pid) const {
-  if (pid <= 0) return std::nullopt;
-  auto parent = table_.parentPid(pid);
-  if (!parent) return std::nullopt;
-  return static_cast<std::int32_t>(*parent);
-}
-
 std::optional<double> ProcessInspector::processStartEpoch(std::int32_t pid) const {
   if (pid <= 0) return std::nullopt;
   auto start = table_.startTime(pid);

@@ -37,7 +37,6 @@ class ProcessInspector {
   std::vector<std::string> processArgs(std::int32_t pid) const;
   std::optional<std::string> processCWD(std::int32_t pid) const;
   std::optional<BsdInfo> processBSDInfo(std::int32_t pid) const;
-  std::optional<std::int32_t> parentPID(std::int32_t pid) const;
   std::optional<double> processStartEpoch(std::int32_t pid) const;
 
   // Children of `claudePid` that are tool shells (zsh, bash or sh run with

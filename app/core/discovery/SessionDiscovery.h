@@ -85,15 +85,10 @@ class SessionDiscovery {
   static bool isInteractiveClaude(const std::vector<std::string>& args);
 
   const DiscoveryPaths& paths() const { return paths_; }
-  HookFiles& hookFiles() { return hooks_; }
   TranscriptReader& transcripts() { return transcripts_; }
   const ProcessInspector& inspector() const { return inspector_; }
   const ProcessCache& processCache() const { return processes_; }
   const WatchedFiles& watchedFiles() const { return files_; }
-  const HostAppResolver& hostResolver() const { return hosts_; }
-  ProjectStats& projectStats() { return projects_; }
-  const CliSessionFile& cliSessions() const { return cli_; }
-  const TerminalEvents& terminalEvents() const { return terminalEvents_; }
 
  private:
   struct ScanTables;

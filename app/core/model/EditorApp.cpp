@@ -4,9 +4,9 @@ namespace gp {
 
 std::string_view rawValue(EditorApp app) {
   switch (app) {
-    case EditorApp::vscode: return "com.microsoft.VSCode";
-    case EditorApp::cursor: return "com.todesktop.230313mzl4w4u92";
-    case EditorApp::windsurf: return "com.exafunction.windsurf";
+    case EditorApp::vscode: return "code";
+    case EditorApp::cursor: return "cursor";
+    case EditorApp::windsurf: return "windsurf";
   }
   return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The editors whose integrated terminal can host a session, by bundle
-// identifier. A session whose host is unknown reads as `vscode`.
+// The editors whose integrated terminal can host a session, by application
+// identifier (their desktop files' names: code, cursor, windsurf). A session
+// whose host is unknown reads as `vscode`.
 #include <array>
 #include <optional>
 #include <string>

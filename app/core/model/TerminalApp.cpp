@@ -4,16 +4,13 @@ namespace gp {
 
 std::string_view rawValue(TerminalApp app) {
   switch (app) {
-    case TerminalApp::terminal: return "com.apple.Terminal";
-    case TerminalApp::iterm: return "com.googlecode.iterm2";
+    case TerminalApp::terminal: return "terminal";
   }
   return {};
 }
 
 std::optional<TerminalApp> terminalAppFromRawValue(std::string_view raw) {
-  for (TerminalApp app : {TerminalApp::terminal, TerminalApp::iterm}) {
-    if (rawValue(app) == raw) return app;
-  }
+  if (rawValue(TerminalApp::terminal) == raw) return TerminalApp::terminal;
   return std::nullopt;
 }
 

@@ -33,8 +33,7 @@ UsageProbe::UsageProbe(Options options, MainLoop& loop, const WallClock& wall,
       wall_(wall),
       media_(media),
       launcher_(launcher),
-      enabled_(std::move(enabled)),
-      self_(std::make_shared<UsageProbe*>(this)) {
+      enabled_(std::move(enabled)) {
   snapshot_ = files::joinPath(options_.dataDir, "usage.json");
   script_ = options_.script.empty()
                 ? files::joinPath(options_.home, ".claude/hooks/glimmerpod-usage.py")
@@ -94,10 +93,7 @@ UsageProbe::Outcome UsageProbe::start() {
   command.temporary =
       snapshot_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(run);
 
-  std::weak_ptr<UsageProbe*> weak = self_;
-  auto pid = launcher_.launch(command.argv(), [weak, run](int) {
-    if (auto self = weak.lock()) (*self)->finish(run);
-  });
+  auto pid = launcher_.launch(command.argv(), weak_.bind([run](UsageProbe& probe, int) { probe.finish(run); }));
   if (!pid) return Outcome::LaunchFailed;
 
   flight_ = std::make_unique<Flight>();
@@ -110,28 +106,18 @@ UsageProbe::Outcome UsageProbe::start() {
 }
 
 void UsageProbe::schedulePoll(std::uint64_t run) {
-  std::weak_ptr<UsageProbe*> weak = self_;
-  flight_->poller = loop_.addTimer(options_.pollInterval, true, [weak, run] {
-    auto self = weak.lock();
-    if (!self) return;
-    UsageProbe& probe = **self;
+  flight_->poller = loop_.addTimer(options_.pollInterval, true, weak_.bind([run](UsageProbe& probe) {
     if (probe.flight_ && probe.flight_->run == run) probe.launcher_.poll();
-  });
+  }));
 }
 
 void UsageProbe::scheduleTimeout(std::uint64_t run) {
-  std::weak_ptr<UsageProbe*> weak = self_;
-  loop_.after(options_.timeout, [weak, run] {
-    auto self = weak.lock();
-    if (!self) return;
-    UsageProbe& probe = **self;
+  loop_.after(options_.timeout, weak_.bind([run](UsageProbe& probe) {
     if (!probe.flight_ || probe.flight_->run != run) return;
     // A probe this late hangs: stop the shell, `claude` and the script at once.
     probe.launcher_.signalGroup(probe.flight_->pid, SIGKILL);
-    probe.loop_.after(kGiveUpAfterKill, [weak, run] {
-      if (auto again = weak.lock()) (*again)->finish(run);
-    });
-  });
+    probe.loop_.after(kGiveUpAfterKill, probe.weak_.bind([run](UsageProbe& p) { p.finish(run); }));
+  }));
 }
 
 void UsageProbe::finish(std::uint64_t run) {

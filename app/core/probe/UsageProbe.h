@@ -22,6 +22,7 @@
 
 #include "app/core/model/UsageSnapshot.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -108,8 +109,8 @@ class UsageProbe {
   std::unique_ptr<Flight> flight_;
   std::uint64_t runs_ = 0;
   // Callbacks scheduled on the loop or handed to the launcher hold this
-  // weakly, so they do nothing once the probe is gone.
-  std::shared_ptr<UsageProbe*> self_;
+  // weakly, so they do nothing once the probe is gone. Last: dies first.
+  WeakPtrFactory<UsageProbe> weak_{this};
 };
 
 }  // namespace gp

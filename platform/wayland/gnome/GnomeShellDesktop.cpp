@@ -1,7 +1,6 @@
 #include "platform/wayland/gnome/GnomeShellDesktop.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SystemLog.h"
@@ -27,35 +26,27 @@ Expected<std::shared_ptr<GnomeShellDesktop>> GnomeShellDesktop::start(MainLoop& 
 }
 
 GnomeShellDesktop::GnomeShellDesktop(dbus::SessionBus& bus, GnomeShellDesktopOptions options)
-    : options_(std::move(options)), calls_(bus) {}
+    : options_(std::move(options)), bus_(bus) {}
 
-GnomeShellDesktop::~GnomeShellDesktop() {
-  changedMatch_.reset();
-  ownerMatch_.reset();
-}
+GnomeShellDesktop::~GnomeShellDesktop() = default;
 
 void GnomeShellDesktop::note(const std::string& line) const {
   if (options_.log) options_.log->log("GP desktop:", line);
 }
 
 Expected<void> GnomeShellDesktop::listen() {
-  sd_bus* bus = calls_.bus().bus();
-  sd_bus_slot* s = nullptr;
   // The daemon lets through only signals sent by the name's owner.
-  int r = sd_bus_match_signal_async(bus, &s, kShellWindowsService, kShellWindowsPath, kShellWindowsInterface,
-                                    "Changed", onChanged, nullptr, this);
-  if (r < 0) return makeError(std::string("cannot follow the GNOME Shell extension: ") + std::strerror(-r), -r);
-  changedMatch_ = calls_.bus().slot(s);
-  const std::string rule = std::string("type='signal',sender='") + kDBus + "',path='" + kDBusPath +
-                           "',interface='" + kDBus + "',member='NameOwnerChanged',arg0='" + kShellWindowsService +
-                           "'";
-  r = sd_bus_add_match_async(bus, &s, rule.c_str(), onOwnerChanged, nullptr, this);
-  if (r < 0) return makeError(std::string("cannot follow the GNOME Shell extension: ") + std::strerror(-r), -r);
-  ownerMatch_ = calls_.bus().slot(s);
-  std::weak_ptr<GnomeShellDesktop> weak = weak_from_this();
-  auto asked = calls_.askOwner(kShellWindowsService, [weak](const std::optional<std::string>& owner, const std::string&) {
-    if (auto self = weak.lock()) self->ownerIs(owner.value_or(""));
-  });
+  auto changed = bus_.match({kShellWindowsService, kShellWindowsPath, kShellWindowsInterface, "Changed", ""},
+                            weak_.bind([](GnomeShellDesktop& self, dbus::Message& m) { self.changed(m); }));
+  if (!changed) return makeError("cannot follow the GNOME Shell extension: " + changed.error().message);
+  changedMatch_ = std::move(*changed);
+  auto owner = bus_.match({kDBus, kDBusPath, kDBus, "NameOwnerChanged", kShellWindowsService},
+                          weak_.bind([](GnomeShellDesktop& self, dbus::Message& m) { self.ownerChanged(m); }));
+  if (!owner) return makeError("cannot follow the GNOME Shell extension: " + owner.error().message);
+  ownerMatch_ = std::move(*owner);
+  auto asked = bus_.askOwner(kShellWindowsService, weak_.bind([](GnomeShellDesktop& self, Expected<std::string> o) {
+    self.ownerIs(o ? *o : std::string());
+  }));
   if (!asked) return asked.error();
   return {};
 }
@@ -84,90 +75,63 @@ void GnomeShellDesktop::askShellWhyMissing() {
   const std::string advice = std::string("the GNOME Shell extension ") + kShellExtensionUuid +
                              " is not enabled" + unseen + " (install the app with its installer, then "
                              "`gnome-extensions enable " + kShellExtensionUuid + "` and log in again)";
-  std::weak_ptr<GnomeShellDesktop> weak = weak_from_this();
-  auto asked = calls_.call(
-      kGnomeShellService, kGnomeShellPath, kGnomeShellExtensionsInterface, "GetExtensionInfo",
-      [](sd_bus_message* m) { return sd_bus_message_append(m, "s", kShellExtensionUuid); },
-      [weak, unseen, advice](sd_bus_message* reply) {
-        auto self = weak.lock();
-        // It came meanwhile: nothing is missing.
-        if (!self || self->owner_) return;
-        auto info = readShellExtensionInfo(reply);
-        self->note(info ? describeShellExtension(*info, kShellExtensionUuid) + unseen : advice);
-      });
+  dbus::Message call = bus_.newCall(kGnomeShellService, kGnomeShellPath, kGnomeShellExtensionsInterface,
+                                    "GetExtensionInfo", kShellExtensionUuid);
+  auto asked = bus_.call(call, weak_.bind([unseen, advice](GnomeShellDesktop& self, dbus::Message& reply) {
+    // It came meanwhile: nothing is missing.
+    if (self.owner_) return;
+    auto info = readShellExtensionInfo(reply);
+    self.note(info ? describeShellExtension(*info, kShellExtensionUuid) + unseen : advice);
+  }));
   if (!asked) note(advice);
 }
 
 void GnomeShellDesktop::readAll() {
-  std::weak_ptr<GnomeShellDesktop> weak = weak_from_this();
-  const std::string owner = *owner_;
-  auto asked = calls_.call(owner, kShellWindowsPath, kShellWindowsInterface, "GetWindows", {},
-                           [weak](sd_bus_message* reply) {
-                             auto self = weak.lock();
-                             if (!self) return;
-                             const char* json = nullptr;
-                             if (sd_bus_message_is_method_error(reply, nullptr) ||
-                                 sd_bus_message_read(reply, "s", &json) < 0 || !json) {
-                               self->note("the GNOME Shell extension did not list the windows (" +
-                                          BusCalls::errorText(reply) + ")");
-                               return;
-                             }
-                             self->take(json);
-                           });
+  dbus::Message call = bus_.newCall(*owner_, kShellWindowsPath, kShellWindowsInterface, "GetWindows");
+  auto asked = bus_.call<std::string>(call, weak_.bind([](GnomeShellDesktop& self, Expected<std::string> json) {
+    if (!json) {
+      self.note("the GNOME Shell extension did not list the windows (" + json.error().message + ")");
+      return;
+    }
+    self.take(*json);
+  }));
   if (!asked) note("cannot ask the GNOME Shell extension: " + asked.error().message);
 }
 
-void GnomeShellDesktop::take(const char* json) { feed_->take(json, options_.clock->now()); }
+void GnomeShellDesktop::take(const std::string& json) { feed_->take(json, options_.clock->now()); }
 
 void GnomeShellDesktop::activateWindow(const std::string& id) {
   if (!owner_) {
     note("cannot bring a window forward: the GNOME Shell extension is not enabled");
     return;
   }
-  std::weak_ptr<GnomeShellDesktop> weak = weak_from_this();
-  (void)calls_.call(
-      *owner_, kShellWindowsPath, kShellWindowsInterface, "Activate",
-      [&](sd_bus_message* m) { return sd_bus_message_append(m, "s", id.c_str()); },
-      [weak](sd_bus_message* reply) {
-        auto self = weak.lock();
-        int found = 0;
-        if (!self) return;
-        if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "b", &found) < 0) {
-          self->note("GNOME Shell did not bring the window forward (" + BusCalls::errorText(reply) + ")");
-        } else if (!found) {
-          self->note("GNOME Shell no longer has the window to bring forward");
-        }
-      });
+  dbus::Message call = bus_.newCall(*owner_, kShellWindowsPath, kShellWindowsInterface, "Activate", id);
+  (void)bus_.call<bool>(call, weak_.bind([](GnomeShellDesktop& self, Expected<bool> found) {
+    if (!found)
+      self.note("GNOME Shell did not bring the window forward (" + found.error().message + ")");
+    else if (!*found)
+      self.note("GNOME Shell no longer has the window to bring forward");
+  }));
 }
 
 void GnomeShellDesktop::showDesktop(int desktop) {
   if (!owner_) return;
-  (void)calls_.call(*owner_, kShellWindowsPath, kShellWindowsInterface, "ShowWorkspace",
-                    [desktop](sd_bus_message* m) { return sd_bus_message_append(m, "i", static_cast<std::int32_t>(desktop)); },
-                    {});
+  dbus::Message call = bus_.newCall(*owner_, kShellWindowsPath, kShellWindowsInterface, "ShowWorkspace",
+                                    static_cast<std::int32_t>(desktop));
+  (void)bus_.call(call, [](dbus::Message&) {});
 }
 
-int GnomeShellDesktop::onChanged(sd_bus_message* m, void* data, sd_bus_error*) {
-  auto* self = static_cast<GnomeShellDesktop*>(data);
-  const char* sender = sd_bus_message_get_sender(m);
-  if (!self->owner_ || !sender || *self->owner_ != sender) return 0;
-  const char* json = nullptr;
-  if (sd_bus_message_read(m, "s", &json) < 0 || !json) return 0;
-  self->take(json);
-  return 0;
+void GnomeShellDesktop::changed(dbus::Message& signal) {
+  if (!owner_ || *owner_ != signal.sender()) return;
+  std::string json;
+  if (signal.read(json)) take(json);
 }
 
-int GnomeShellDesktop::onOwnerChanged(sd_bus_message* m, void* data, sd_bus_error*) {
-  auto* self = static_cast<GnomeShellDesktop*>(data);
-  const char* sender = sd_bus_message_get_sender(m);
-  if (!sender || std::strcmp(sender, kDBus) != 0) return 0;
-  const char* name = nullptr;
-  const char* before = nullptr;
-  const char* after = nullptr;
-  if (sd_bus_message_read(m, "sss", &name, &before, &after) < 0 || !name || !after) return 0;
-  if (std::strcmp(name, kShellWindowsService) != 0) return 0;
-  self->ownerIs(after);
-  return 0;
+void GnomeShellDesktop::ownerChanged(dbus::Message& signal) {
+  if (signal.sender() != kDBus) return;
+  std::string name, before, after;
+  if (!signal.read(name, before, after) || name != kShellWindowsService) return;
+  ownerIs(after);
 }
 
 }  // namespace gp::wayland

@@ -13,7 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/wayland/BusCalls.h"
+#include "platform/dbus/SessionBus.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/wayland/reported/DesktopCommands.h"
 #include "platform/wayland/reported/ReportedDesktopFeed.h"
 
@@ -61,18 +62,19 @@ class GnomeShellDesktop final : public DesktopCommands, public std::enable_share
   void ownerIs(const std::string& owner);
   void askShellWhyMissing();
   void readAll();
-  void take(const char* json);
+  void take(const std::string& json);
   void note(const std::string& line) const;
-  static int onChanged(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onOwnerChanged(sd_bus_message* m, void* self, sd_bus_error* error);
+  void changed(dbus::Message& signal);
+  void ownerChanged(dbus::Message& signal);
 
   GnomeShellDesktopOptions options_;
-  BusCalls calls_;
+  dbus::SessionBus& bus_;
   std::unique_ptr<ReportedDesktopFeed> feed_;
   dbus::Slot changedMatch_;
   dbus::Slot ownerMatch_;
   std::optional<std::string> owner_;
   bool saidMissing_ = false;
+  WeakPtrFactory<GnomeShellDesktop> weak_{this};
 };
 
 }  // namespace gp::wayland

@@ -2,41 +2,27 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <map>
 
+#include "platform/dbus/Marshal.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace gp::wayland {
 
-Expected<ShellExtensionInfo> readShellExtensionInfo(sd_bus_message* reply) {
-  if (!reply || sd_bus_message_is_method_error(reply, nullptr)) return makeError("GNOME Shell refused the call", EIO);
+Expected<ShellExtensionInfo> readShellExtensionInfo(dbus::Message& reply) {
+  if (!reply || reply.isError()) return makeError("GNOME Shell refused the call", EIO);
+  std::map<std::string, dbus::Variant> members;
+  if (!reply.read(members)) return makeError("GNOME Shell's answer is not a dictionary", EBADMSG);
   ShellExtensionInfo info;
-  int r = sd_bus_message_enter_container(reply, 'a', "{sv}");
-  if (r <= 0) return makeError("GNOME Shell's answer is not a dictionary", EBADMSG);
-  while ((r = sd_bus_message_enter_container(reply, 'e', "sv")) > 0) {
-    const char* key = nullptr;
-    if (sd_bus_message_read(reply, "s", &key) < 0 || !key) return makeError("a bad key in GNOME Shell's answer", EBADMSG);
-    const char* contents = nullptr;
-    char type = 0;
-    if (sd_bus_message_peek_type(reply, &type, &contents) < 0 || !contents) {
-      return makeError("a bad value in GNOME Shell's answer", EBADMSG);
+  if (auto found = members.find("state"); found != members.end()) {
+    // A state outside the int range (or not a number) is no state we know.
+    if (std::optional<double> number = found->second.get<double>()) {
+      info.state = std::isfinite(*number) && *number >= 0 && *number < 1000 ? static_cast<int>(*number) : -1;
     }
-    double number = 0;
-    const char* text = nullptr;
-    if (std::strcmp(key, "state") == 0 && std::strcmp(contents, "d") == 0) {
-      if (sd_bus_message_read(reply, "v", "d", &number) < 0) return makeError("a bad state", EBADMSG);
-      // A state outside the int range (or not a number) is no state we know.
-      if (std::isfinite(number) && number >= 0 && number < 1000) info.state = static_cast<int>(number);
-      else info.state = -1;
-    } else if (std::strcmp(key, "error") == 0 && std::strcmp(contents, "s") == 0) {
-      if (sd_bus_message_read(reply, "v", "s", &text) < 0) return makeError("a bad error text", EBADMSG);
-      info.error = text ? text : "";
-    } else if (sd_bus_message_skip(reply, "v") < 0) {
-      return makeError("a bad value in GNOME Shell's answer", EBADMSG);
-    }
-    if (sd_bus_message_exit_container(reply) < 0) return makeError("a bad entry in GNOME Shell's answer", EBADMSG);
   }
-  if (r < 0) return makeError("GNOME Shell's answer ends early", EBADMSG);
+  if (auto found = members.find("error"); found != members.end()) {
+    if (std::optional<std::string> text = found->second.get<std::string>()) info.error = *text;
+  }
   return info;
 }
 

@@ -9,8 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include <systemd/sd-bus.h>
-
+#include "platform/dbus/Message.h"
 #include "platform/foundation/Expected.h"
 
 namespace gp::wayland {
@@ -32,8 +31,8 @@ struct ShellExtensionInfo {
   std::string error;         // the Shell's text when it failed
 };
 
-// Reads GetExtensionInfo's reply; an error when it is not an a{sv}.
-Expected<ShellExtensionInfo> readShellExtensionInfo(sd_bus_message* reply);
+// Reads GetExtensionInfo's reply; an error when it is an error reply or not an a{sv}.
+Expected<ShellExtensionInfo> readShellExtensionInfo(dbus::Message& reply);
 
 // Why the extension's window service is not on the bus, as the Shell sees
 // it, with what to do: one line for the log.

@@ -29,39 +29,22 @@ double MutterIdleTime::secondsSinceLastInput() const {
 
 void MutterIdleTime::ask(std::function<void(bool)> then) {
   asking_ = true;
-  auto* pending = new std::function<void(sd_bus_message*)>(
-      [weak = weak_from_this(), then = std::move(then)](sd_bus_message* reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->asking_ = false;
-        uint64_t ms = 0;
-        if (!reply || sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "t", &ms) < 0) {
-          then(false);
-          return;
-        }
-        self->idleAtAnswer_ = static_cast<double>(ms) / 1000.0;
-        self->answeredAt_ = self->clock_.now();
-        then(true);
-      });
-  using Handler = std::function<void(sd_bus_message*)>;
-  auto onReply = [](sd_bus_message* reply, void* data, sd_bus_error*) -> int {
-    (*static_cast<Handler*>(data))(reply);
-    return 1;
+  // Held weakly: the source may go before the monitor answers.
+  auto answered = [weak = weak_from_this(), then](Expected<std::uint64_t> ms) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->asking_ = false;
+    if (!ms) {
+      then(false);
+      return;
+    }
+    self->idleAtAnswer_ = static_cast<double>(*ms) / 1000.0;
+    self->answeredAt_ = self->clock_.now();
+    then(true);
   };
-  sd_bus_slot* slot = nullptr;
-  if (sd_bus_call_method_async(bus_->bus(), &slot, kService, kPath, kService, "GetIdletime", onReply, pending, "") < 0) {
-    loop_.async([pending] {
-      (*pending)(nullptr);
-      delete pending;
-    });
-    return;
-  }
-  // Floating: the bus keeps the slot until the reply (or its time-out) came,
-  // and frees the handler with it, also when the bus goes first.
-  sd_bus_slot_set_destroy_callback(slot, [](void* data) { delete static_cast<Handler*>(data); });
-  sd_bus_slot_set_floating(slot, 1);
-  sd_bus_slot_unref(slot);
-  bus_->kick();
+  dbus::Message call = bus_->newCall(kService, kPath, kService, "GetIdletime");
+  if (!bus_->call<std::uint64_t>(call, answered))
+    loop_.async([answered] { answered(makeError("cannot ask the idle monitor")); });
 }
 
 }  // namespace gp::wayland

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dbus/SessionBus.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/HotKeys.h"
-#include "platform/wayland/BusCalls.h"
 
 namespace gp {
 class SystemLog;
@@ -49,18 +50,20 @@ class KGlobalAccelHotKeys final : public HotKeys {
     int key = 0;  // Qt's key number with modifiers
     std::function<void()> onPress;
   };
-  void answered(HotKeyId id, sd_bus_message* reply);
-  void pressed(const std::string& component, const std::string& action);
-  static int onPressed(sd_bus_message* m, void* self, sd_bus_error* error);
+  void answered(HotKeyId id, const Expected<std::vector<std::int32_t>>& keys);
+  void pressed(dbus::Message& signal);
+  // Calls KGlobalAccel; nothing waits for the answer.
+  template <typename... A>
+  Expected<void> tell(const char* member, const A&... args);
   std::vector<std::string> actionId(const HotKeyName& name) const;
 
-  BusCalls calls_;
+  dbus::SessionBus& bus_;
   SystemLog* log_;
   dbus::Slot match_;
   std::map<HotKeyId, Registration> registrations_;
   HotKeyId next_ = 1;
   std::function<void(HotKeyId)> lateRefusal_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<KGlobalAccelHotKeys> weak_{this};
 };
 
 }  // namespace gp::wayland

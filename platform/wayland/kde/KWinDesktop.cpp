@@ -1,7 +1,6 @@
 #include "platform/wayland/kde/KWinDesktop.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 #include "platform/foundation/Clock.h"
@@ -21,16 +20,6 @@ constexpr const char* kScripting = "org.kde.kwin.Scripting";
 
 }  // namespace
 
-const sd_bus_vtable* KWinDesktop::vtable() {
-  static const sd_bus_vtable table[] = {
-      SD_BUS_VTABLE_START(0),
-      SD_BUS_METHOD("Report", "s", "", onReport, SD_BUS_VTABLE_UNPRIVILEGED),
-      SD_BUS_METHOD("Done", "sb", "", onDone, SD_BUS_VTABLE_UNPRIVILEGED),
-      SD_BUS_VTABLE_END,
-  };
-  return table;
-}
-
 Expected<std::shared_ptr<KWinDesktop>> KWinDesktop::start(MainLoop& loop, dbus::SessionBus& bus,
                                                           KWinDesktopOptions options) {
   if (!options.clock) return makeError("the KWin desktop needs a clock", EINVAL);
@@ -42,34 +31,35 @@ Expected<std::shared_ptr<KWinDesktop>> KWinDesktop::start(MainLoop& loop, dbus::
                                                    desktop->options_.opener, desktop->options_.identify,
                                                    desktop->options_.log, "the KWin script");
 
-  const char* unique = nullptr;
-  if (sd_bus_get_unique_name(bus.bus(), &unique) < 0 || !unique) return makeError("no name on the session bus");
-  desktop->uniqueName_ = unique;
-  sd_bus_slot* s = nullptr;
-  const int r = sd_bus_add_object_vtable(bus.bus(), &s, kReportPath, kReportInterface, vtable(), desktop.get());
-  if (r < 0) return makeError(std::string("cannot offer the report object: ") + std::strerror(-r), -r);
-  desktop->object_ = bus.slot(s);
+  desktop->uniqueName_ = bus.uniqueName();
+  if (desktop->uniqueName_.empty()) return makeError("no name on the session bus");
+  // The object goes with the desktop, so its methods may hold it plainly.
+  KWinDesktop* self = desktop.get();
+  dbus::Interface report(kReportInterface);
+  report.method("Report", "s", "", [self](dbus::MethodCall& call) { self->report(call); })
+      .method("Done", "sb", "", [self](dbus::MethodCall& call) { self->done(call); });
+  auto object = dbus::ExportedObject::add(bus, kReportPath, std::move(report));
+  if (!object) return makeError("cannot offer the report object: " + object.error().message, object.error().code);
+  desktop->object_ = std::move(*object);
   desktop->findKWin();
   return desktop;
 }
 
 KWinDesktop::KWinDesktop(MainLoop& loop, dbus::SessionBus& bus, KWinDesktopOptions options)
-    : loop_(loop), options_(std::move(options)), calls_(bus) {}
+    : loop_(loop), options_(std::move(options)), bus_(bus) {}
 
 KWinDesktop::~KWinDesktop() {
   object_.reset();
   // Sent without a reply and written out now: the app may be ending.
-  sd_bus* bus = calls_.bus().bus();
   bool sent = false;
   auto drop = [&](const std::string& plugin) {
-    if (sd_bus_call_method_async(bus, nullptr, kKWinService, kScriptingPath, kScripting, "unloadScript", nullptr,
-                                 nullptr, "s", plugin.c_str()) >= 0)
-      sent = true;
+    dbus::Message unload = bus_.newCall(kKWinService, kScriptingPath, kScripting, "unloadScript", plugin);
+    if (bus_.send(unload)) sent = true;
     (void)files::remove(files::joinPath(options_.scriptFolder, plugin + ".js"));
   };
   if (reporterLoaded_) drop(kKWinReporterName);
   for (const std::string& plugin : oneOffs_) drop(plugin);
-  if (sent) sd_bus_flush(bus);
+  if (sent) bus_.flush();
 }
 
 void KWinDesktop::note(const std::string& line) const {
@@ -77,21 +67,21 @@ void KWinDesktop::note(const std::string& line) const {
 }
 
 void KWinDesktop::findKWin() {
-  std::weak_ptr<KWinDesktop> weak = weak_from_this();
-  auto asked = calls_.askOwner(kKWinService, [weak](const std::optional<std::string>& owner, const std::string& why) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (!owner) {
-      self->note("KWin is not on the session bus (" + why + "): native windows stay unseen");
-      return;
-    }
-    self->owner_ = owner;
-    // A reporter left by a run that ended without unloading it goes first.
-    self->unload(kKWinReporterName);
-    self->runScript(kKWinReporterName, self->scriptText(kKWinReporterName, std::nullopt, std::nullopt));
-    self->reporterLoaded_ = true;
-  });
+  auto asked = bus_.askOwner(kKWinService,
+                             weak_.bind([](KWinDesktop& self, Expected<std::string> owner) { self.kwinIs(owner); }));
   if (!asked) note("cannot look for KWin: " + asked.error().message);
+}
+
+void KWinDesktop::kwinIs(const Expected<std::string>& owner) {
+  if (!owner) {
+    note("KWin is not on the session bus (" + owner.error().message + "): native windows stay unseen");
+    return;
+  }
+  owner_ = *owner;
+  // A reporter left by a run that ended without unloading it goes first.
+  unload(kKWinReporterName);
+  runScript(kKWinReporterName, scriptText(kKWinReporterName, std::nullopt, std::nullopt));
+  reporterLoaded_ = true;
 }
 
 std::string KWinDesktop::scriptText(const std::string& plugin, const std::optional<std::string>& activate,
@@ -109,27 +99,24 @@ void KWinDesktop::runScript(const std::string& plugin, const std::string& text) 
     note("cannot write the KWin script: " + written.error().message);
     return;
   }
-  std::weak_ptr<KWinDesktop> weak = weak_from_this();
-  auto asked = calls_.call(
-      kKWinService, kScriptingPath, kScripting, "loadScript",
-      [&](sd_bus_message* m) { return sd_bus_message_append(m, "ss", path.c_str(), plugin.c_str()); },
-      [weak, plugin](sd_bus_message* reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        std::int32_t id = -1;
-        if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "i", &id) < 0 || id < 0) {
-          self->note("KWin did not load the script " + plugin + " (" + BusCalls::errorText(reply) + ")");
-          return;
-        }
-        // start() runs every script loaded and not yet running.
-        (void)self->calls_.call(kKWinService, kScriptingPath, kScripting, "start", {}, {});
-      });
+  dbus::Message load = bus_.newCall(kKWinService, kScriptingPath, kScripting, "loadScript", path, plugin);
+  auto asked = bus_.call(load, weak_.bind([plugin](KWinDesktop& self, dbus::Message& reply) {
+    auto id = dbus::replyValue<std::int32_t>(reply);
+    if (!id || *id < 0) {
+      self.note("KWin did not load the script " + plugin + " (" +
+                (id ? std::string("no error") : id.error().message) + ")");
+      return;
+    }
+    // start() runs every script loaded and not yet running.
+    dbus::Message run = self.bus_.newCall(kKWinService, kScriptingPath, kScripting, "start");
+    (void)self.bus_.send(run);
+  }));
   if (!asked) note("cannot ask KWin to load a script: " + asked.error().message);
 }
 
 void KWinDesktop::unload(const std::string& plugin) {
-  (void)calls_.call(kKWinService, kScriptingPath, kScripting, "unloadScript",
-                    [&](sd_bus_message* m) { return sd_bus_message_append(m, "s", plugin.c_str()); }, {});
+  dbus::Message unload = bus_.newCall(kKWinService, kScriptingPath, kScripting, "unloadScript", plugin);
+  (void)bus_.send(unload);
 }
 
 void KWinDesktop::runOnce(const std::optional<std::string>& activate, std::optional<int> desktop) {
@@ -141,46 +128,41 @@ void KWinDesktop::runOnce(const std::optional<std::string>& activate, std::optio
   oneOffs_.insert(plugin);
   runScript(plugin, scriptText(plugin, activate, desktop));
   // A script that never says it is done is unloaded all the same.
-  loop_.after(kOneOffSeconds, [weak = weak_from_this(), plugin] {
-    if (auto self = weak.lock(); self && self->oneOffs_.erase(plugin) > 0) {
-      self->unload(plugin);
-      (void)files::remove(files::joinPath(self->options_.scriptFolder, plugin + ".js"));
+  loop_.after(kOneOffSeconds, weak_.bind([plugin](KWinDesktop& self) {
+    if (self.oneOffs_.erase(plugin) > 0) {
+      self.unload(plugin);
+      (void)files::remove(files::joinPath(self.options_.scriptFolder, plugin + ".js"));
     }
-  });
+  }));
 }
 
 void KWinDesktop::activateWindow(const std::string& id) { runOnce(id, std::nullopt); }
 
 void KWinDesktop::showDesktop(int desktop) { runOnce(std::nullopt, desktop); }
 
-bool KWinDesktop::fromKWin(sd_bus_message* m, sd_bus_error* error) const {
-  const char* sender = sd_bus_message_get_sender(m);
-  if (owner_ && sender && *owner_ == sender) return true;
-  sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, "only KWin reports here");
+bool KWinDesktop::fromKWin(dbus::MethodCall& call) const {
+  if (owner_ && *owner_ == call.sender()) return true;
+  call.fail("org.freedesktop.DBus.Error.AccessDenied", "only KWin reports here");
   return false;
 }
 
-int KWinDesktop::onReport(sd_bus_message* m, void* data, sd_bus_error* error) {
-  auto* self = static_cast<KWinDesktop*>(data);
-  if (!self->fromKWin(m, error)) return -EACCES;
-  const char* json = nullptr;
-  if (sd_bus_message_read(m, "s", &json) < 0 || !json) return -EINVAL;
-  if (self->feed_->take(json, self->options_.clock->now())) ++self->reportsTaken_;
-  return sd_bus_reply_method_return(m, "");
+void KWinDesktop::report(dbus::MethodCall& call) {
+  if (!fromKWin(call)) return;
+  std::string json;
+  if (!call.read(json)) return;
+  if (feed_->take(json, options_.clock->now())) ++reportsTaken_;
 }
 
-int KWinDesktop::onDone(sd_bus_message* m, void* data, sd_bus_error* error) {
-  auto* self = static_cast<KWinDesktop*>(data);
-  if (!self->fromKWin(m, error)) return -EACCES;
-  const char* plugin = nullptr;
-  int ok = 0;
-  if (sd_bus_message_read(m, "sb", &plugin, &ok) < 0 || !plugin) return -EINVAL;
-  if (self->oneOffs_.erase(plugin) > 0) {
-    self->unload(plugin);
-    (void)files::remove(files::joinPath(self->options_.scriptFolder, std::string(plugin) + ".js"));
-    if (!ok) self->note("KWin no longer has the window to bring forward");
+void KWinDesktop::done(dbus::MethodCall& call) {
+  if (!fromKWin(call)) return;
+  std::string plugin;
+  bool ok = false;
+  if (!call.read(plugin, ok)) return;
+  if (oneOffs_.erase(plugin) > 0) {
+    unload(plugin);
+    (void)files::remove(files::joinPath(options_.scriptFolder, plugin + ".js"));
+    if (!ok) note("KWin no longer has the window to bring forward");
   }
-  return sd_bus_reply_method_return(m, "");
 }
 
 }  // namespace gp::wayland

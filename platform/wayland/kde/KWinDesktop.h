@@ -13,7 +13,9 @@
 #include <set>
 #include <string>
 
-#include "platform/wayland/BusCalls.h"
+#include "platform/dbus/ExportedObject.h"
+#include "platform/dbus/SessionBus.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/wayland/reported/DesktopCommands.h"
 #include "platform/wayland/reported/ReportedDesktopFeed.h"
 
@@ -66,23 +68,25 @@ class KWinDesktop final : public DesktopCommands, public std::enable_shared_from
   void runScript(const std::string& plugin, const std::string& text);
   void unload(const std::string& plugin);
   void runOnce(const std::optional<std::string>& activate, std::optional<int> desktop);
-  bool fromKWin(sd_bus_message* m, sd_bus_error* error) const;
+  void kwinIs(const Expected<std::string>& owner);
+  // Refuses a call that is not KWin's.
+  bool fromKWin(dbus::MethodCall& call) const;
+  void report(dbus::MethodCall& call);
+  void done(dbus::MethodCall& call);
   void note(const std::string& line) const;
-  static int onReport(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onDone(sd_bus_message* m, void* self, sd_bus_error* error);
-  static const sd_bus_vtable* vtable();
 
   MainLoop& loop_;
   KWinDesktopOptions options_;
-  BusCalls calls_;
+  dbus::SessionBus& bus_;
   std::unique_ptr<ReportedDesktopFeed> feed_;
-  dbus::Slot object_;
+  std::unique_ptr<dbus::ExportedObject> object_;
   std::optional<std::string> owner_;
   std::string uniqueName_;
   std::set<std::string> oneOffs_;  // one-off scripts loaded and not yet unloaded
   std::uint64_t nextOneOff_ = 1;
   std::uint64_t reportsTaken_ = 0;
   bool reporterLoaded_ = false;
+  WeakPtrFactory<KWinDesktop> weak_{this};
 };
 
 }  // namespace gp::wayland

@@ -3,11 +3,13 @@
 #include <map>
 #include <memory>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/graphics/AnimationDamage.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/Presenter.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11WindowServer.h"
+#include "platform/x11/xcb/ClipboardSelection.h"
 #include "platform/x11/xcb/InputRouter.h"
 #include "platform/x11/xcb/OutsidePresses.h"
 #include "platform/x11/xcb/XcbConnection.h"
@@ -40,12 +42,14 @@ struct X11Desktop::Impl {
   std::unique_ptr<Presenter> presenter;
   std::unique_ptr<x11::InputRouter> input;
   std::unique_ptr<x11::OutsidePresses> outside;
+  // The display's clipboard, the application's while attached.
+  std::shared_ptr<x11::ClipboardSelection> clipboard;
   Renderer renderer;  // one for every frame, so blurred shadows are kept
   // Per window by number: where its last picture's animations drew.
   std::map<uint32_t, AnimationDamage> damage;
   std::function<void()> onLost;
   bool focusCheckPosted = false;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  WeakPtrFactory<Impl> weak{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

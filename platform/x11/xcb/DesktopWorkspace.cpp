@@ -45,7 +45,8 @@ std::vector<RunningApplication> applicationsFrom(const std::vector<X11WindowReco
 DesktopWorkspace::DesktopWorkspace(std::shared_ptr<SystemDisplay> display, std::shared_ptr<SystemEvents> events,
                                    WorkspaceHooks hooks)
     : display_(std::move(display)), events_(std::move(events)), hooks_(std::move(hooks)),
-      watch_(std::make_shared<Watch>()) {
+      watch_(std::make_unique<Watch>()) {
+  self_ = weak_.weakPtr();  // the factory is a later member: made only now
   listener_ = events_->addListener([this](const xcb_generic_event_t& e) { rootChanged(e); });
 }
 
@@ -117,10 +118,9 @@ Expected<void> DesktopWorkspace::launch(std::vector<std::string> argv) {
   auto started = reaper_.spawn(argv, nullptr, options);
   if (!started) return started.error();
   // Opener programs end soon; reap them then.
-  std::weak_ptr<Watch> weak = watch_;
   for (double later : {2.0, 30.0})
-    events_->loop().after(later, [this, weak] {
-      if (weak.lock()) reaper_.reapFinished();
+    events_->loop().after(later, [weak = self_] {
+      if (weak) weak->reaper_.reapFinished();
     });
   return {};
 }
@@ -155,9 +155,8 @@ Subscription DesktopWorkspace::observe(WorkspaceNotification::Kind kind, Observe
   }
   int id = w.nextId++;
   w.observers.emplace(id, std::make_pair(kind, std::move(fn)));
-  std::weak_ptr<Watch> weak = watch_;
-  return Subscription([weak, id] {
-    if (auto watch = weak.lock()) watch->observers.erase(id);
+  return Subscription([weak = self_, id] {
+    if (weak) weak->watch_->observers.erase(id);
   });
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/foundation/ChildReaper.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/Workspace.h"
 #include "platform/x11/xcb/SystemDisplay.h"
 #include "platform/x11/xcb/SystemEvents.h"
@@ -66,8 +67,13 @@ class DesktopWorkspace final : public Workspace {
   std::shared_ptr<SystemEvents> events_;
   WorkspaceHooks hooks_;
   int listener_ = 0;
-  std::shared_ptr<Watch> watch_;
+  std::unique_ptr<Watch> watch_;
   ChildReaper reaper_;
+  // Made once on the main thread, at construction: a launch on another thread
+  // only copies it into the work it posts, and a subscription that outlives
+  // the workspace finds it dead; both look at it on the main thread.
+  WeakPtr<DesktopWorkspace> self_;
+  WeakPtrFactory<DesktopWorkspace> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp::x11

@@ -40,7 +40,7 @@ KeyGrabs::KeyGrabs(std::shared_ptr<SystemEvents> events) : events_(std::move(eve
 }
 
 KeyGrabs::~KeyGrabs() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   events_->removeListener(listener_);
   for (const auto& [id, g] : grabs_) ungrab(g.key, g.mask);
   events_->x().flush();
@@ -138,13 +138,11 @@ void KeyGrabs::handle(const xcb_generic_event_t& e) {
   uint16_t state = withoutLocks(press.state, numLock_);
   for (const auto& [id, g] : grabs_) {
     if (g.key != press.detail || g.mask != state) continue;
-    std::weak_ptr<bool> alive = alive_;
     HotKeyId fired = id;
-    events_->loop().async([this, alive, fired] {
-      if (!alive.lock()) return;
-      auto it = grabs_.find(fired);
-      if (it != grabs_.end() && it->second.onPress) it->second.onPress();
-    });
+    events_->loop().async(weak_.bind([fired](KeyGrabs& grabs) {
+      auto it = grabs.grabs_.find(fired);
+      if (it != grabs.grabs_.end() && it->second.onPress) it->second.onPress();
+    }));
     return;
   }
 }

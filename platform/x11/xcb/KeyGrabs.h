@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/HotKeys.h"
 #include "platform/x11/xcb/KeyPressFilter.h"
 #include "platform/x11/xcb/SystemEvents.h"
@@ -45,7 +46,7 @@ class KeyGrabs final : public HotKeys {
   std::map<HotKeyId, Grab> grabs_;
   HotKeyId nextId_ = 1;
   KeyPressFilter presses_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WeakPtrFactory<KeyGrabs> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp::x11

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/WeakPtr.h"
 #include "platform/x11/AlphaShape.h"
 #include "platform/x11/FrameClock.h"
 #include "platform/x11/X11ScreenLayout.h"
@@ -109,7 +110,7 @@ struct X11WindowServer::Impl {
   bool compositor = false;
   double compositorCheckedAt = -1e9;
   bool coverCheckPending = false;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  WeakPtrFactory<Impl> weak{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -88,7 +88,7 @@ Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& 
 }
 
 XcbConnection::~XcbConnection() {
-  *alive_ = false;
+  weak_.invalidateWeakPtrs();
   source_.invalidate();
   cursors_.reset();
   if (ewmhReady_) xcb_ewmh_connection_wipe(&ewmh_);
@@ -134,12 +134,10 @@ void XcbConnection::attach(MainLoop& loop) {
 void XcbConnection::scheduleDrain() {
   if (!loop_ || drainPosted_) return;
   drainPosted_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  loop_->async([this, alive] {
-    if (!alive.lock()) return;
-    drainPosted_ = false;
-    drain();
-  });
+  loop_->async(weak_.bind([](XcbConnection& x) {
+    x.drainPosted_ = false;
+    x.drain();
+  }));
 }
 
 void XcbConnection::drain() {

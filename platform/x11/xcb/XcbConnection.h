@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Expected.h"
 #include "platform/foundation/LoopHandle.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/ui/Cursor.h"
 
 namespace gp {
@@ -121,10 +122,10 @@ class XcbConnection {
   LoopHandle source_;
   bool drainPosted_ = false;
   bool draining_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Handler handler_;
   std::function<void()> onLost_;
   std::unique_ptr<CursorCache> cursors_;
+  WeakPtrFactory<XcbConnection> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp::x11

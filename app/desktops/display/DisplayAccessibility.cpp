@@ -1,0 +1,51 @@
+#include "app/desktops/display/DisplayAccessibility.h"
+
+#include "app/desktops/IntegrationContext.h"
+#include "platform/atspi/AccessibilityBusStatus.h"
+#include "platform/atspi/AtspiAccessibility.h"
+
+namespace gp {
+
+Expected<std::unique_ptr<DisplayAccessibility>> DisplayAccessibility::start(IntegrationContext& context,
+                                                                            std::shared_ptr<const WindowList> windows,
+                                                                            double scale) {
+  const std::shared_ptr<dbus::SessionBus>& bus = context.bus.get();
+  if (!bus) return makeError(context.bus.why());
+  std::unique_ptr<DisplayAccessibility> a(new DisplayAccessibility());
+  DisplayAccessibility* self = a.get();
+  a->accessibility_ = std::make_shared<AtspiAccessibility>(
+      context.loop, AtspiAccessibility::Options{.scale = scale,
+                                                .windows = std::move(windows),
+                                                .turnOn = [self] { self->status_->turnOn(); }});
+  SystemLog& log = context.log;
+  a->status_ = std::make_unique<atspi::AccessibilityBusStatus>(
+      *bus, atspi::AccessibilityBusStatus::Handlers{
+                .address =
+                    [self, &log](const std::string& where) {
+                      if (auto attached = self->accessibility_->attach(where); !attached)
+                        log.log("GP app:", "the accessibility bus cannot be reached: " + attached.error().message);
+                    },
+                .enabled =
+                    [self, &log](bool on) {
+                      self->accessibility_->setBusEnabled(on);
+                      log.log("GP app:",
+                              on ? std::string("the desktop's accessibility is on: editors' terminal panes "
+                                               "can be ringed")
+                                 : std::string("the desktop's accessibility is off: editors show no "
+                                               "terminal panes, so rings go around their windows "
+                                               "(Settings › System Permissions turns it on)"));
+                    },
+                .failed = [&log](const std::string& why) { log.log("GP app:", why); }});
+  a->status_->start();
+  return a;
+}
+
+std::shared_ptr<Accessibility> DisplayAccessibility::accessibility() const { return accessibility_; }
+
+// The status's callbacks reach the interface: it goes first.
+DisplayAccessibility::~DisplayAccessibility() {
+  status_.reset();
+  accessibility_.reset();
+}
+
+}  // namespace gp

@@ -1,0 +1,23 @@
+#include "app/desktops/display/DisplayIntegration.h"
+
+#include "app/focusring/PanelRingDisplay.h"
+#include "app/shell/WindowAlerts.h"
+
+namespace gp {
+
+DisplayIntegration::DisplayIntegration(std::unique_ptr<X11Display> display, std::vector<std::string> notes)
+    : display_(std::move(display)) {
+  notes_ = std::move(notes);
+}
+
+DisplayIntegration::~DisplayIntegration() { services_ = {}; }
+
+std::shared_ptr<AlertPresenter> DisplayIntegration::makeAlerts(SystemLog&) {
+  return std::make_shared<WindowAlerts>(display_->application());
+}
+
+std::shared_ptr<RingDisplay> DisplayIntegration::makeRingDisplay(WidgetContext& widgets, SystemLog&) {
+  return std::make_shared<PanelRingDisplay>(display_->application(), widgets);
+}
+
+}  // namespace gp
