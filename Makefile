@@ -14,7 +14,7 @@ WERROR := $(if $(CI),ON,OFF)
 # GP_UNITY=OFF compiles file by file (see CMakeLists.txt).
 UNITY ?= ON
 
-.PHONY: setup setup-run configure configure-app build app run test release-test bench gallery clean tsan-test fuzz-smoke soak
+.PHONY: setup setup-run configure configure-app build app run test release-test bench gallery clean tsan-test fuzz-smoke soak trixie-root trixie-checks
 
 # What building and running need; `setup` adds what the tests need (the
 # test desktops, GoogleTest, clang for the fuzz targets …).
@@ -144,3 +144,15 @@ fuzz-smoke: setup
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log $(APP_BUILD) $(APP_BUILD).configure.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log \
 	  $(TSAN_BUILD) $(TSAN_BUILD).configure.log $(FUZZ_BUILD) $(FUZZ_BUILD).configure.log
+
+# GNOME Shell 48 and KWin 6 from a Debian 13 root, by hand (not in CI, which
+# cannot host the root): `make trixie-root` builds the root once into a cache
+# folder (GP_TRIXIE_ROOT, default ~/.cache/glimmerpod/trixie-root; 1.8 GB,
+# 35 minutes from a busy mirror); `make trixie-checks` runs the
+# real-compositor tests against its desktops, or says it skipped them. Both
+# need root.
+trixie-root:
+	@sh tools/trixie-desktops/make-root
+
+trixie-checks: build
+	@sh tools/trixie-desktops/run-checks $(CURDIR)/$(BUILD)

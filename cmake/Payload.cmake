@@ -3,7 +3,8 @@
 #   bin/{glimmerpod,glimmerpod-installer,glimmerpod-hook}
 #   share/glimmerpod/hooks/{glimmerpod-status.sh,glimmerpod-hook,glimmerpod-usage.py}
 #   share/glimmerpod/icons/hicolor/{<n>x<n>,scalable}/apps/glimmerpod.{png,svg}
-#   share/glimmerpod/{vscode-extension,gnome-shell-extension}
+#   share/glimmerpod/vscode-extension
+#   share/glimmerpod/gnome-shell-extension/{legacy,modules}
 # `cmake --install <tree> --prefix P` puts the same files under P.
 include(GNUInstallDirs)
 set(GP_PAYLOAD ${CMAKE_BINARY_DIR}/share/glimmerpod)
@@ -12,6 +13,7 @@ add_custom_target(payload ALL
   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR} -DPAYLOAD=${GP_PAYLOAD}
           -DHOOK_BIN=$<TARGET_FILE:glimmerpod-hook>
           -DICON_TOOL=$<TARGET_FILE:app-icon-files>
+          -DSHELL_EXTENSION=${GP_SHELL_EXTENSION}
           -P ${CMAKE_SOURCE_DIR}/cmake/LayOutPayload.cmake
   DEPENDS glimmerpod glimmerpod-installer glimmerpod-hook app-icon-files
   COMMENT "Laying out the installer's payload in share/glimmerpod")

@@ -127,9 +127,10 @@ StepResult InstallerCore::installHooks() {
 StepResult InstallerCore::installExtensions() {
   StepResult result = EditorExtensions(paths_.home, lang_).install(payload_.extension);
   // The GNOME Shell extension rides along: a line more in the same step.
-  const std::optional<std::string> shellExtension =
-      payload_.shellExtension ? shellExtensionFor(payload_.shellExtension, gnomeShell_()) : std::nullopt;
-  const ShellExtensionOutcome shell = ShellExtension(paths_.home, lang_, !paths_.isSandboxed).install(shellExtension);
+  // The Shell is asked once, and only when there is an extension to put in place.
+  const std::optional<std::string> gnomeShell = payload_.shellExtension ? gnomeShell_() : std::nullopt;
+  const ShellExtensionOutcome shell =
+      ShellExtension(paths_.dataHome(), lang_, !paths_.isSandboxed).install(payload_.shellExtension, gnomeShell);
   if (!shell.detail.empty()) {
     result.detail += result.detail.empty() ? shell.detail : "; " + shell.detail;
     result.skipped = false;
@@ -178,7 +179,7 @@ UninstallResult InstallerCore::uninstall() {
     case UnwireOutcome::Kind::NothingFound: break;
   }
 
-  if (ShellExtension(paths_.home, lang_, !paths_.isSandboxed).remove(result.failures)) {
+  if (ShellExtension(paths_.dataHome(), lang_, !paths_.isSandboxed).remove(result.failures)) {
     result.labels.push_back(lang_.L("GNOME Shell 扩展", "GNOME Shell extension"));
   }
 

@@ -45,8 +45,8 @@ std::vector<std::string> foldersAnInstallMayMake(const InstallPaths& paths) {
     folders.push_back(apps.substr(0, apps.rfind('/')));
     folders.push_back(apps);
   }
-  folders.push_back(files::joinPath(localShare, "gnome-shell"));
-  folders.push_back(files::joinPath(localShare, "gnome-shell/extensions"));
+  folders.push_back(files::joinPath(paths.dataHome(), "gnome-shell"));
+  folders.push_back(files::joinPath(paths.dataHome(), "gnome-shell/extensions"));
   folders.push_back(paths.claudeDir());
   folders.push_back(paths.hooksDir());
   for (const char* editor : {".vscode", ".cursor", ".windsurf"})

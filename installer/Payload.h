@@ -6,7 +6,7 @@
 //   <prefix>/share/glimmerpod/hooks/              the status hook, its helper, the usage script
 //   <prefix>/share/glimmerpod/icons/hicolor/      the app's icon as icon theme files
 //   <prefix>/share/glimmerpod/vscode-extension/   the editor extension
-//   <prefix>/share/glimmerpod/gnome-shell-extension/
+//   <prefix>/share/glimmerpod/gnome-shell-extension/{legacy,modules}/  the Shell extension in two forms
 #include <optional>
 #include <string>
 
@@ -18,7 +18,7 @@ inline constexpr const char* kPayloadFolder = "share/glimmerpod";
 struct Payload {
   std::optional<std::string> prefix;          // the prefix, when it is a folder
   std::optional<std::string> extension;       // the extension folder, when present
-  std::optional<std::string> shellExtension;  // the GNOME Shell extension folder, when present
+  std::optional<std::string> shellExtension;  // the GNOME Shell extension's forms' folder, when present
 
   std::optional<std::string> program() const;    // prefix/bin/glimmerpod, when a file
   std::optional<std::string> hooksDir() const;   // the payload's hooks, when a folder

@@ -130,7 +130,11 @@ TEST(BuiltPayloadTest, TheBuildTreeIsLaidOutAsAnInstall) {
     EXPECT_EQ(testing::modeOf(share + "/hooks/" + hook) & 0111, 0111u) << hook;
   EXPECT_TRUE(files::exists(share + "/vscode-extension/extension.js"));
   EXPECT_NE(readText(share + "/vscode-extension/package.json").find("\"version\""), std::string::npos);
-  EXPECT_TRUE(files::exists(share + "/gnome-shell-extension/metadata.json"));
+  // The Shell extension in both its forms, the installer picking one by the Shell's version.
+  for (const char* form : {"legacy", "modules"}) {
+    EXPECT_TRUE(files::exists(share + "/gnome-shell-extension/" + form + "/metadata.json")) << form;
+    EXPECT_TRUE(files::exists(share + "/gnome-shell-extension/" + form + "/extension.js")) << form;
+  }
 }
 
 TEST(BuiltPayloadTest, TheInstallerInTheBuildTreeInstallsEverything) {

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <set>
+#include <sstream>
+#include <string_view>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
@@ -25,6 +29,37 @@ pid_t ProcessGroups::launch(const std::vector<std::string>& argv, const std::vec
   pids_.push_back(*pid);
   return *pid;
 }
+
+namespace {
+
+// The X display whose socket `compositor` itself listens on (":N"), for a
+// compositor that starts Xwayland only when the first X client comes (KWin 6):
+// the socket inodes among its descriptors, looked up in /proc/net/unix.
+std::string displayListenedBy(pid_t compositor) {
+  const std::string fds = "/proc/" + std::to_string(compositor) + "/fd";
+  auto names = files::listDir(fds);
+  if (!names) return {};
+  std::set<std::string> inodes;
+  for (const auto& name : *names) {
+    char target[64] = {};
+    const ssize_t n = ::readlink((fds + "/" + name).c_str(), target, sizeof target - 1);
+    const std::string link(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (link.starts_with("socket:[") && link.ends_with("]")) inodes.insert(link.substr(8, link.size() - 9));
+  }
+  std::ifstream unix("/proc/net/unix");
+  constexpr std::string_view kSockets = "/tmp/.X11-unix/X";
+  for (std::string line; std::getline(unix, line);) {
+    std::istringstream fields(line);
+    std::string slot, refs, protocol, flags, type, state, inode, path;
+    if (!(fields >> slot >> refs >> protocol >> flags >> type >> state >> inode >> path)) continue;
+    if (!inodes.contains(inode)) continue;
+    if (path.starts_with("@")) path.erase(0, 1);
+    if (path.starts_with(kSockets)) return ":" + path.substr(kSockets.size());
+  }
+  return {};
+}
+
+}  // namespace
 
 XwaylandServer xwaylandOf(pid_t compositor) {
   auto names = files::listDir("/proc");
@@ -48,9 +83,26 @@ XwaylandServer xwaylandOf(pid_t compositor) {
       if (args[i] == "-auth") server.authority = args[i + 1];
     return server;
   }
-  return {};
+  return {displayListenedBy(compositor), {}};
 }
 
 bool installed(const char* path) { return ::access(path, X_OK) == 0; }
+
+std::string childPath() {
+  const char* desktops = std::getenv("GP_TEST_DESKTOP_BIN");
+  return (desktops && *desktops ? std::string(desktops) + ":" : std::string()) + "/usr/bin:/bin";
+}
+
+std::string programPath(const std::string& name) {
+  const std::string path = childPath();
+  for (std::size_t start = 0; start < path.size();) {
+    std::size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string candidate = path.substr(start, end - start) + "/" + name;
+    if (end > start && installed(candidate.c_str())) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
 
 }  // namespace gp::wayland::test

@@ -21,7 +21,9 @@ class ProcessGroups {
 
 // What an X client needs to reach `compositor`'s Xwayland child: its display
 // (":N", from its first argument; empty while there is none) and the
-// authority file it checks ("-auth", empty when it checks none).
+// authority file it checks ("-auth", empty when it checks none). A
+// compositor that starts Xwayland on demand (KWin 6) has no child yet: then
+// the display whose socket the compositor listens on, with no authority.
 struct XwaylandServer {
   std::string display;
   std::string authority;
@@ -29,5 +31,15 @@ struct XwaylandServer {
 XwaylandServer xwaylandOf(pid_t compositor);
 
 bool installed(const char* path);
+
+// The PATH of the programs a test starts: the folder named by
+// GP_TEST_DESKTOP_BIN first when it is set, then /usr/bin:/bin. A folder of
+// wrappers there runs the tests against another system's desktops
+// (tools/trixie-desktops/run-checks: GNOME Shell 48 and KWin 6 from a Debian
+// 13 root, with the folder on the tests' own PATH too, where the programs
+// they start directly are looked up).
+std::string childPath();
+// `name` on that PATH; "" when it is nowhere there.
+std::string programPath(const std::string& name);
 
 }  // namespace gp::wayland::test

@@ -196,4 +196,41 @@ void StandInShellExtension::changed(const std::string& json) {
   bus_->kick();
 }
 
+// ---- GNOME Shell's extension states ------------------------------------------
+
+StandInGnomeShell::StandInGnomeShell(MainLoop& loop, const std::string& address, Info i)
+    : BusPeer(loop, address, kGnomeShellService), info(std::move(i)) {
+  static const sd_bus_vtable table[] = {
+      SD_BUS_VTABLE_START(0),
+      SD_BUS_METHOD("GetExtensionInfo", "s", "a{sv}", onGetExtensionInfo, SD_BUS_VTABLE_UNPRIVILEGED),
+      SD_BUS_VTABLE_END,
+  };
+  offer(kGnomeShellPath, kGnomeShellExtensionsInterface, table);
+}
+
+int StandInGnomeShell::onGetExtensionInfo(sd_bus_message* m, void* self, sd_bus_error*) {
+  auto* shell = static_cast<StandInGnomeShell*>(self);
+  const char* uuid = nullptr;
+  if (sd_bus_message_read(m, "s", &uuid) < 0) return -EINVAL;
+  shell->asked.push_back(uuid);
+  sd_bus_message* reply = nullptr;
+  int r = sd_bus_message_new_method_return(m, &reply);
+  if (r < 0) return r;
+  sd_bus_message_open_container(reply, 'a', "{sv}");
+  sd_bus_message_append(reply, "{sv}", "name", "s", "Glimmerpod windows");
+  if (shell->info.state) {
+    if (shell->info.stateAsText) {
+      sd_bus_message_append(reply, "{sv}", "state", "s", "1");
+    } else {
+      sd_bus_message_append(reply, "{sv}", "state", "d", *shell->info.state);
+    }
+  }
+  if (shell->info.error) sd_bus_message_append(reply, "{sv}", "error", "s", shell->info.error->c_str());
+  sd_bus_message_append(reply, "{sv}", "hasPrefs", "b", 0);
+  sd_bus_message_close_container(reply);
+  r = sd_bus_send(nullptr, reply, nullptr);
+  sd_bus_message_unref(reply);
+  return r;
+}
+
 }  // namespace gp::wayland::test

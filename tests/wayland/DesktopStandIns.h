@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +89,24 @@ class StandInShellExtension final : public BusPeer {
   static int onGetWindows(sd_bus_message* m, void* self, sd_bus_error* error);
   static int onActivate(sd_bus_message* m, void* self, sd_bus_error* error);
   static int onShowWorkspace(sd_bus_message* m, void* self, sd_bus_error* error);
+};
+
+// GNOME Shell's own org.gnome.Shell.Extensions, as far as GetExtensionInfo:
+// it answers for every uuid with `info` (an empty dictionary when it has no
+// state), beside keys the reader must pass over.
+class StandInGnomeShell final : public BusPeer {
+ public:
+  struct Info {
+    std::optional<double> state;
+    std::optional<std::string> error;
+    bool stateAsText = false;  // a "state" of the wrong type
+  };
+  StandInGnomeShell(MainLoop& loop, const std::string& address, Info info);
+  Info info;
+  std::vector<std::string> asked;
+
+ private:
+  static int onGetExtensionInfo(sd_bus_message* m, void* self, sd_bus_error* error);
 };
 
 // Reads an `as` argument.

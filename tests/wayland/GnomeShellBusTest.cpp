@@ -1,7 +1,8 @@
 // The GNOME backend's D-Bus half against a stand-in of our Shell extension on
 // a private bus: the desktop read when the extension appears (also after the
 // app started), changes heard only from the extension, activation asked of
-// it, and the log saying what is missing without it.
+// it, and the log saying what is missing without it, in GNOME Shell's own
+// words where the Shell answers.
 #include <gtest/gtest.h>
 
 #include "platform/wayland/gnome/GnomeShellBackend.h"
@@ -66,6 +67,41 @@ TEST_F(GnomeShellBusTest, WithoutTheExtensionTheLogSaysWhatToEnableAndItIsPicked
   // It goes again (disabled, the Shell restarts): its windows are no longer known.
   extension.reset();
   ASSERT_TRUE(pumpUntil([&] { return seen(*services) == 0; }));
+}
+
+// Without the extension's service the log says what the Shell says of the
+// extension (GetExtensionInfo), never "enabled" when it is not, and what to do.
+TEST_F(GnomeShellBusTest, WithoutTheExtensionTheLogSaysTheStateTheShellReports) {
+  using Info = StandInGnomeShell::Info;
+  struct Case {
+    const char* what;
+    Info info;
+    std::vector<std::string> said;  // each in the log line
+  };
+  const Case cases[] = {
+      {"unknown until the next login", {}, {"not known to the running GNOME Shell", "log in again"}},
+      {"disabled", {2.0, std::nullopt}, {"is not enabled", "gnome-extensions enable glimmerpod-windows@"}},
+      {"out of date", {4.0, std::nullopt}, {"out of date for this GNOME Shell", "installer"}},
+      {"failed, with the Shell's own text made printable",
+       {3.0, std::string("SyntaxError: import declarations may only appear at top level\x1b[2J")},
+       {"failed in GNOME Shell (SyntaxError: import declarations may only appear at top level"}},
+      {"a state of the wrong type counts as none", {1.0, std::nullopt, true}, {"not known to the running GNOME Shell"}},
+      {"a state newer than we know", {42.0, std::nullopt}, {"(42)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StandInGnomeShell shell(loop, address(), c.info);
+    ASSERT_TRUE(shell.ok());
+    log.clear();
+    auto desktop = GnomeShellDesktop::start(loop, *appBus, options());
+    ASSERT_TRUE(desktop) << desktop.error().message;
+    ASSERT_TRUE(pumpUntil([&] { return !log.lines().empty(); }));
+    const std::string line = log.lines().back();
+    for (const auto& words : c.said) EXPECT_NE(line.find(words), std::string::npos) << line;
+    EXPECT_EQ(line.find("is enabled"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    EXPECT_EQ(shell.asked, (std::vector<std::string>{kShellExtensionUuid}));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The GNOME backend against a real GNOME Shell: gnome-shell headless with a
-// virtual monitor, our extension loaded from the test's own folder, in a
+// virtual monitor, our extension (in the form the installer picks for this
+// Shell's version) loaded from the test's own folder and reported enabled by
+// the Shell, in a
 // mount namespace of its own that hides /run/systemd (so it does not look for
 // a systemd session) and with a system bus of its own; foot as the native
 // terminal and xterm on Xwayland. The extension lists both windows with their
@@ -10,9 +12,11 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
+#include "installer/ShellExtension.h"
 #include "platform/wayland/gnome/GnomeShellDesktop.h"
 #include "tests/support/PollUntil.h"
 #include "tests/wayland/CompositorProcesses.h"
+#include "tests/wayland/DesktopStandIns.h"
 #include "tests/wayland/WaylandBusFixture.h"
 
 namespace gp::wayland::test {
@@ -21,9 +25,8 @@ namespace {
 class GnomeShellCompositorTest : public WaylandBusFixture {
  protected:
   void SetUp() override {
-    for (const char* program : {"/usr/bin/gnome-shell", "/usr/bin/unshare", "/usr/bin/foot", "/usr/bin/xterm",
-                                "/usr/bin/gsettings", "/usr/bin/Xwayland"}) {
-      if (!installed(program)) GTEST_SKIP() << program << " is not installed";
+    for (const char* program : {"gnome-shell", "unshare", "foot", "xterm", "gsettings", "Xwayland"}) {
+      if (programPath(program).empty()) GTEST_SKIP() << program << " is not installed";
     }
     // Hiding /run/systemd needs a mount namespace of our own.
     auto probe = gp::run({"unshare", "-m", "--propagation", "private", "true"}, nullptr, 10);
@@ -31,15 +34,21 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
     WaylandBusFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
 
-    const std::string extension = dir.file("data/gnome-shell/extensions/") + kShellExtensionUuid;
-    ASSERT_TRUE(files::makeDirs(dir.file("data/gnome-shell/extensions")));
-    ASSERT_TRUE(files::copyTree(std::string(GP_SOURCE_DIR) + "/companions/gnome-shell-extension", extension));
     ASSERT_TRUE(files::makePrivateDir(dir.file("runtime")));
     const std::string systemBus = dir.file("system_bus");
     base_ = {"DBUS_SESSION_BUS_ADDRESS=" + address(), "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + systemBus,
              "XDG_RUNTIME_DIR=" + dir.file("runtime"), "HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("data"),
-             "XDG_CONFIG_HOME=" + dir.file("config"), "GSETTINGS_BACKEND=keyfile", "PATH=/usr/bin:/bin",
+             "XDG_CONFIG_HOME=" + dir.file("config"), "GSETTINGS_BACKEND=keyfile", "PATH=" + childPath(),
              "LANG=C.UTF-8"};
+    // The form this Shell loads, chosen as the installer chooses it.
+    auto version = gp::run({"gnome-shell", "--version"}, &base_, 30);
+    ASSERT_TRUE(version && version->exitCode == 0) << "gnome-shell --version failed";
+    const auto form = installer::chooseShellExtensionForm(version->out);
+    ASSERT_TRUE(form && form->listed) << version->out << " is not a version the extension lists";
+    const std::string extension = dir.file("data/gnome-shell/extensions/") + kShellExtensionUuid;
+    ASSERT_TRUE(files::makeDirs(dir.file("data/gnome-shell/extensions")));
+    ASSERT_TRUE(files::copyTree(std::string(GP_BINARY_DIR) + "/gnome-shell-extension/" + installer::folderOf(form->form),
+                                extension));
     ASSERT_GT(children_.launch({"dbus-daemon", "--system", "--nofork", "--nopidfile", "--address=unix:path=" + systemBus},
                                base_),
               0);
@@ -64,6 +73,37 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
     EXPECT_GT(pid, 0) << argv[0];
     return pid;
   }
+  // The Shell's own word on our extension (org.gnome.Shell.Extensions'
+  // GetExtensionInfo): its state (1 enabled, 3 error, 4 out of date …) and
+  // error text; state -1 when the Shell could not be asked.
+  std::pair<int, std::string> extensionState() {
+    BusPeer tester(loop, address());
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    std::pair<int, std::string> state{-1, ""};
+    if (sd_bus_call_method(tester.bus(), "org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Extensions",
+                           "GetExtensionInfo", &error, &reply, "s", kShellExtensionUuid) >= 0 &&
+        sd_bus_message_enter_container(reply, 'a', "{sv}") > 0) {
+      while (sd_bus_message_enter_container(reply, 'e', "sv") > 0) {
+        const char* key = nullptr;
+        sd_bus_message_read(reply, "s", &key);
+        const std::string name = key ? key : "";
+        double number = 0;
+        const char* text = nullptr;
+        if (name == "state" && sd_bus_message_read(reply, "v", "d", &number) > 0) {
+          state.first = static_cast<int>(number);
+        } else if (name == "error" && sd_bus_message_read(reply, "v", "s", &text) > 0) {
+          state.second = text ? text : "";
+        } else {
+          sd_bus_message_skip(reply, "v");
+        }
+        sd_bus_message_exit_container(reply);
+      }
+    }
+    sd_bus_message_unref(reply);
+    sd_bus_error_free(&error);
+    return state;
+  }
   static const ReportedWindow* windowOf(const ReportedDesktop& desk, pid_t pid) {
     for (const auto& w : desk.windows)
       if (w.pid == pid) return &w;
@@ -81,6 +121,8 @@ TEST_F(GnomeShellCompositorTest, TheExtensionListsNativeAndX11WindowsAndRaisesFo
   ASSERT_TRUE(desktop) << desktop.error().message;
   ASSERT_TRUE(pumpUntil([&] { return (*desktop)->extensionOwner().has_value(); }, 60))
       << "the extension never came on the bus";
+  const auto [state, why] = extensionState();
+  EXPECT_EQ(state, 1) << "the Shell does not call our extension enabled: " << why;
   auto& feed = (*desktop)->feed();
 
   const pid_t native = start({"foot", "sleep", "120"}, {std::string("WAYLAND_DISPLAY=") + kSocket});
@@ -103,6 +145,7 @@ TEST_F(GnomeShellCompositorTest, TheExtensionListsNativeAndX11WindowsAndRaisesFo
   const ReportedDesktop desk = feed.state()->snapshot();
   EXPECT_FALSE(windowOf(desk, native)->x11);
   EXPECT_TRUE(windowOf(desk, x11)->x11);
+  EXPECT_EQ(windowOf(desk, native)->desktop, 1) << "on the first workspace, not on every one";
   EXPECT_GT(windowOf(desk, native)->frame.width, 100);
   EXPECT_GT(windowOf(desk, x11)->frame.height, 100);
   auto listed = feed.windowList()->windows(WindowList::Option::OnScreenOnly);

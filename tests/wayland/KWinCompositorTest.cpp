@@ -3,6 +3,7 @@
 // Xwayland. Our script sees both windows with their process ids and frames
 // and tells them apart, activation brings Konsole forward, a global shortcut
 // fires while Konsole has the focus, and a combination KWin holds is refused.
+// With a second desktop, each window is reported on its own.
 // Keys: KGlobalAccel's own invokeShortcut on our component, the path a key
 // press takes inside KWin once KWin has matched it (injecting real key events
 // would need KWin's fake-input protocol, a client this suite does not have).
@@ -27,8 +28,8 @@ namespace {
 class KWinCompositorTest : public WaylandBusFixture {
  protected:
   void SetUp() override {
-    for (const char* program : {"/usr/bin/kwin_wayland", "/usr/bin/konsole", "/usr/bin/xterm", "/usr/bin/Xwayland"}) {
-      if (!installed(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+    for (const char* program : {"kwin_wayland", "konsole", "xterm", "Xwayland"}) {
+      if (programPath(program).empty()) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
     }
     if (::access("/usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqwayland-generic.so", R_OK) != 0) {
       GTEST_SKIP() << "Qt's Wayland platform (qtwayland5) is not installed: Konsole cannot run natively";
@@ -40,9 +41,9 @@ class KWinCompositorTest : public WaylandBusFixture {
     // The packaged binary carries a file capability that an unprivileged
     // copy does not; it must keep its name to find its own platform plugin.
     ASSERT_TRUE(files::makeDirs(dir.file("bin")));
-    ASSERT_TRUE(files::copyTree("/usr/bin/kwin_wayland", dir.file("bin/kwin_wayland")));
+    ASSERT_TRUE(files::copyTree(programPath("kwin_wayland"), dir.file("bin/kwin_wayland")));
     base_ = {"DBUS_SESSION_BUS_ADDRESS=" + address(), "XDG_RUNTIME_DIR=" + runtime_, "HOME=" + dir.path(),
-             "XDG_CONFIG_HOME=" + dir.file("config"), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+             "XDG_CONFIG_HOME=" + dir.file("config"), "PATH=" + childPath(), "LANG=C.UTF-8"};
     auto env = base_;
     env.push_back("KWIN_COMPOSE=Q");
     kwin_ = launch({dir.file("bin/kwin_wayland"), "--virtual", "--xwayland", "--socket", kSocket, "--width", "1280",
@@ -52,6 +53,14 @@ class KWinCompositorTest : public WaylandBusFixture {
     tester_ = std::make_unique<BusPeer>(loop, address());
     ASSERT_TRUE(gp::test::pollUntil([&] { return !(display_ = xwaylandOf(kwin_).display).empty(); }, 20))
         << "KWin did not start Xwayland";
+  }
+  // The app's side: our script loaded into this KWin.
+  Expected<std::shared_ptr<KWinDesktop>> startDesktop() {
+    KWinDesktopOptions options;
+    options.scriptFolder = dir.file("runtime/glimmerpod");
+    options.log = &log;
+    options.clock = &clock.media();
+    return KWinDesktop::start(loop, *appBus, options);
   }
   pid_t launch(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
     const pid_t pid = children_.launch(argv, env);
@@ -91,6 +100,21 @@ class KWinCompositorTest : public WaylandBusFixture {
     sd_bus_error_free(&error);
     return r >= 0;
   }
+  // A second desktop, through KWin's own desktop manager on the bus.
+  bool createSecondDesktop() {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    const int r = sd_bus_call_method(tester_->bus(), kKWinService, "/VirtualDesktopManager",
+                                     "org.kde.KWin.VirtualDesktopManager", "createDesktop", &error, nullptr, "us", 1u,
+                                     "Two");
+    sd_bus_error_free(&error);
+    return r >= 0;
+  }
+  // The windows reported, as "pid title" lines, for a failure's message.
+  static std::string listed(const ReportedDesktop& desk) {
+    std::string all;
+    for (const auto& w : desk.windows) all += std::to_string(w.pid) + " " + w.title + "\n";
+    return all;
+  }
   const ReportedWindow* windowOf(const ReportedDesktop& desk, pid_t pid) {
     for (const auto& w : desk.windows)
       if (w.pid == pid) return &w;
@@ -107,11 +131,7 @@ class KWinCompositorTest : public WaylandBusFixture {
 };
 
 TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts) {
-  KWinDesktopOptions options;
-  options.scriptFolder = dir.file("runtime/glimmerpod");
-  options.log = &log;
-  options.clock = &clock.media();
-  auto desktop = KWinDesktop::start(loop, *appBus, options);
+  auto desktop = startDesktop();
   ASSERT_TRUE(desktop) << desktop.error().message;
   auto& feed = (*desktop)->feed();
 
@@ -119,18 +139,26 @@ TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts
   ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), native) != nullptr; }, 30))
       << "Konsole's window was never reported; log: " << ::testing::PrintToString(log.lines());
   const pid_t x11 = xterm();
-  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), x11) != nullptr; }, 30));
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), x11) != nullptr; }, 30))
+      << "the xterm (" << x11 << ") on " << display_ << " was never reported among:\n"
+      << listed(feed.state()->snapshot()) << "log: " << ::testing::PrintToString(log.lines());
   ASSERT_TRUE(pumpUntil([&] {
     const auto desk = feed.state()->snapshot();
     const ReportedWindow* a = desk.activeWindow();
     return a && a->pid == x11;
   })) << "the xterm, opened last, should have the focus";
 
+  // KWin 6 says whether a window is an X11 one in an answer of its own, so a
+  // later report carries it.
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), x11)->x11; }))
+      << "the xterm was never reported as an X11 window";
   const ReportedDesktop desk = feed.state()->snapshot();
   const ReportedWindow* k = windowOf(desk, native);
   const ReportedWindow* x = windowOf(desk, x11);
   EXPECT_FALSE(k->x11);
-  EXPECT_TRUE(x->x11);
+  // On the one desktop there is, not "on every desktop".
+  EXPECT_EQ(k->desktop, 1);
+  EXPECT_EQ(x->desktop, 1);
   EXPECT_GT(k->frame.width, 100);
   EXPECT_GT(x->frame.height, 100);
   auto listed = feed.windowList()->windows(WindowList::Option::OnScreenOnly);
@@ -171,6 +199,36 @@ TEST_F(KWinCompositorTest, SeesNativeAndX11WindowsRaisesKonsoleAndFiresShortcuts
   ASSERT_TRUE(scriptLoaded(kKWinReporterName));
   desktop->reset();
   EXPECT_TRUE(gp::test::pollUntil([&] { return !scriptLoaded(kKWinReporterName); }, 5));
+}
+
+// With two desktops each window is reported on its own (KWin 6 hands a
+// window's desktops as a list of desktop objects, KWin 5.27 as a number), and
+// the app's request shows the second.
+TEST_F(KWinCompositorTest, WithTwoDesktopsEachWindowIsReportedOnItsOwn) {
+  auto desktop = startDesktop();
+  ASSERT_TRUE(desktop) << desktop.error().message;
+  auto& feed = (*desktop)->feed();
+
+  const pid_t first = xterm();
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), first) != nullptr; }, 30))
+      << "the xterm (" << first << (gp::probe(first) == 0 ? ", running" : ", gone") << ") on " << display_
+      << " (Xwayland now: " << xwaylandOf(kwin_).display << ", reports taken: " << (*desktop)->reportsTaken()
+      << ", script loaded: " << scriptLoaded(kKWinReporterName)
+      << ") was never reported among:\n"
+      << listed(feed.state()->snapshot()) << "log: " << ::testing::PrintToString(log.lines());
+  ASSERT_TRUE(createSecondDesktop());
+  ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().desktops == 2; })) << "the second desktop was not reported";
+  (*desktop)->showDesktop(2);
+  ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().current == 2; })) << "desktop 2 was not shown";
+  const pid_t second = konsole();
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), second) != nullptr; }, 30));
+
+  ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), first)->x11; }))
+      << "the xterm was never reported as an X11 window";
+  const ReportedDesktop desk = feed.state()->snapshot();
+  EXPECT_EQ(windowOf(desk, first)->desktop, 1);
+  EXPECT_EQ(windowOf(desk, second)->desktop, 2);
+  EXPECT_FALSE(windowOf(desk, second)->x11);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/wayland/gnome/ShellExtensionState.h"
 
 namespace gp::wayland {
 namespace {
@@ -56,16 +57,33 @@ void GnomeShellDesktop::ownerIs(const std::string& owner) {
     if (owner_) take(R"({"windows": []})");
     owner_.reset();
     if (!saidMissing_) {
-      note(std::string("the GNOME Shell extension ") + kShellExtensionUuid +
-           " is not enabled: native windows stay unseen and cannot be raised (install the app with its "
-           "installer, then `gnome-extensions enable " + kShellExtensionUuid + "` and log in again)");
       saidMissing_ = true;
+      askShellWhyMissing();
     }
     return;
   }
   owner_ = owner;
   saidMissing_ = false;
   readAll();
+}
+
+// The Shell's own word on the extension (enabled, disabled, out of date,
+// failed and why, unknown until the next login), so the log never guesses;
+// a Shell that cannot be asked gets the general advice.
+void GnomeShellDesktop::askShellWhyMissing() {
+  const std::string unseen = ": native windows stay unseen and cannot be raised";
+  const std::string advice = std::string("the GNOME Shell extension ") + kShellExtensionUuid +
+                             " is not enabled" + unseen + " (install the app with its installer, then "
+                             "`gnome-extensions enable " + kShellExtensionUuid + "` and log in again)";
+  dbus::Message call = bus_.newCall(kGnomeShellService, kGnomeShellPath, kGnomeShellExtensionsInterface,
+                                    "GetExtensionInfo", kShellExtensionUuid);
+  auto asked = bus_.call(call, weak_.bind([unseen, advice](GnomeShellDesktop& self, dbus::Message& reply) {
+    // It came meanwhile: nothing is missing.
+    if (self.owner_) return;
+    auto info = readShellExtensionInfo(reply);
+    self.note(info ? describeShellExtension(*info, kShellExtensionUuid) + unseen : advice);
+  }));
+  if (!asked) note(advice);
 }
 
 void GnomeShellDesktop::readAll() {

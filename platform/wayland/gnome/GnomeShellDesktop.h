@@ -5,8 +5,9 @@
 // extension appears and followed through its Changed signal, heard only from
 // the name's owner; windows are brought forward with Activate(id) and
 // workspaces shown with ShowWorkspace(n). Without the extension the lists
-// stay empty and the log says what to enable; it is picked up when it is
-// enabled later. Main thread only, apart from the commands (PostedCommands).
+// stay empty and the log says why, as GNOME Shell itself reports the
+// extension's state (ShellExtensionState.h), and what to do; it is picked up
+// when it is enabled later. Main thread only, apart from the commands (PostedCommands).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,10 @@ inline constexpr const char* kShellWindowsService = "org.glimmerpod.ShellWindows
 inline constexpr const char* kShellWindowsPath = "/org/glimmerpod/ShellWindows";
 inline constexpr const char* kShellWindowsInterface = "org.glimmerpod.ShellWindows";
 inline constexpr const char* kShellExtensionUuid = "glimmerpod-windows@glimmerpod.app";
+// Where GNOME Shell says how each extension is (GetExtensionInfo).
+inline constexpr const char* kGnomeShellService = "org.gnome.Shell";
+inline constexpr const char* kGnomeShellPath = "/org/gnome/Shell";
+inline constexpr const char* kGnomeShellExtensionsInterface = "org.gnome.Shell.Extensions";
 
 struct GnomeShellDesktopOptions {
   SystemLog* log = nullptr;
@@ -55,6 +60,7 @@ class GnomeShellDesktop final : public DesktopCommands, public std::enable_share
   GnomeShellDesktop(dbus::SessionBus& bus, GnomeShellDesktopOptions options);
   Expected<void> listen();
   void ownerIs(const std::string& owner);
+  void askShellWhyMissing();
   void readAll();
   void take(const std::string& json);
   void note(const std::string& line) const;

@@ -1,5 +1,8 @@
-// Glimmerpod's window service inside GNOME Shell. On the session bus as
-// org.glimmerpod.ShellWindows at /org/glimmerpod/ShellWindows:
+// Glimmerpod's window service inside GNOME Shell, the body both forms of the
+// extension share (legacy-entry.js.in for GNOME 42-44, module-entry.js.in for
+// 45 and later): the build sets it into each entry, which brings Gio, GLib,
+// Meta and Main into scope the way its Shell loads extensions. On the session
+// bus as org.glimmerpod.ShellWindows at /org/glimmerpod/ShellWindows:
 //   GetWindows() -> s           every window and workspace as one JSON document
 //   Activate(s id) -> b         brings a window forward (its workspace first)
 //   ShowWorkspace(i n) -> b     shows workspace n (from 1)
@@ -8,9 +11,6 @@
 // "y", "width", "height", "title", "app", "desktop" (from 1, 0 on all),
 // "x11", "active", "minimized", "normal", "stacking"}]}.
 // Only callers running as the Shell's own user are served.
-/* exported init */
-const { Gio, GLib, Meta } = imports.gi;
-const Main = imports.ui.main;
 
 const BUS_NAME = "org.glimmerpod.ShellWindows";
 const OBJECT_PATH = "/org/glimmerpod/ShellWindows";
@@ -23,8 +23,15 @@ const INTERFACE = `<node>
   </interface>
 </node>`;
 
+// Override-redirect windows (menus, tooltips of X11 clients) are no one's
+// window to jump to. Newer Mutters may drop the call from their API, and a
+// Wayland window is never one, so a missing call counts as "no".
+function isOverrideRedirect(w) {
+  return typeof w.is_override_redirect === "function" && w.is_override_redirect();
+}
+
 function allWindows() {
-  const windows = global.get_window_actors().map(a => a.meta_window).filter(w => w && !w.is_override_redirect());
+  const windows = global.get_window_actors().map(a => a.meta_window).filter(w => w && !isOverrideRedirect(w));
   // Bottom to top.
   return global.display.sort_windows_by_stacking(windows);
 }
@@ -167,8 +174,4 @@ class WindowService {
       return new GLib.Variant("(b)", [ok]);
     });
   }
-}
-
-function init() {
-  return new WindowService();
 }
