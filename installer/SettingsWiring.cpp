@@ -99,6 +99,8 @@ SettingsWiring::Loaded SettingsWiring::load(const std::string& settingsPath) con
   loaded.text = *text;
   if (blank(*text)) return loaded;
   auto parsed = json::parseInOrder(*text);
+  // The text the members were read from: the file's, or its strict form.
+  std::string readFrom;
   if (!parsed) {
     // Comments and trailing commas, as people write settings by hand: the
     // members are read; the comments cannot be kept.
@@ -108,13 +110,14 @@ SettingsWiring::Loaded SettingsWiring::load(const std::string& settingsPath) con
       if (relaxed && relaxed->is_object()) {
         parsed = std::move(relaxed);
         loaded.relaxed = true;
+        readFrom = std::move(strict.text);
       }
     }
   }
   // Not JSON, or not an object at the top: nothing in it can be kept, so the
   // wiring keeps the bytes in a backup and starts over.
   loaded.rebuildable = !parsed || !parsed->is_object();
-  if (parsed && parsed->is_object() && hasInexactInteger(loaded.relaxed ? json::strictFromRelaxed(*text).text : *text)) {
+  if (parsed && parsed->is_object() && hasInexactInteger(loaded.relaxed ? readFrom : *text)) {
     parsed = makeError("a whole number is too long to keep exactly");
     loaded.rebuildable = false;
   }

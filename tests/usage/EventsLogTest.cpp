@@ -22,6 +22,24 @@ using usagetest::TempDir;
 using usagetest::times;
 using usagetest::writeText;
 
+// Reads the log as the refresh streams it: the events since the last read,
+// starting over when the log was written over.
+struct StreamedReader {
+  const std::string& path;
+  EventsLog log;
+  std::vector<std::int64_t> seen;
+  int fromStart = 0;
+  void readNew() {
+    log.readNew(
+        path,
+        [this] {
+          ++fromStart;
+          seen.clear();
+        },
+        [this](const UsageEvent& e) { seen.push_back(e.ts()); });
+  }
+};
+
 class EventsLogTest : public ::testing::Test {
  protected:
   TempDir dir;
@@ -147,21 +165,10 @@ TEST_F(EventsLogTest, ALogRewrittenInPlaceIsReadAfresh) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EventsLog whole;
-    EventsLog streamed;
-    std::vector<std::int64_t> seen;
-    int fromStart = 0;
-    const auto readNew = [&] {
-      streamed.readNew(
-          path,
-          [&] {
-            ++fromStart;
-            seen.clear();
-          },
-          [&](const UsageEvent& e) { seen.push_back(e.ts()); });
-    };
+    StreamedReader streamed{path};
     writeText(path, c.before);
     ASSERT_EQ(whole.parse(path).size(), c.before.size() / runLine(1).size());
-    readNew();
+    streamed.readNew();
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     writeText(path, c.after);
@@ -171,9 +178,9 @@ TEST_F(EventsLogTest, ALogRewrittenInPlaceIsReadAfresh) {
 
     EXPECT_EQ(times(whole.parse(path)), c.expect);
     EXPECT_EQ(whole.state().resets, c.readAfresh ? 1u : 0u);
-    readNew();
-    EXPECT_EQ(seen, c.expect);
-    EXPECT_EQ(fromStart, c.readAfresh ? 2 : 1);
+    streamed.readNew();
+    EXPECT_EQ(streamed.seen, c.expect);
+    EXPECT_EQ(streamed.fromStart, c.readAfresh ? 2 : 1);
   }
 }
 
@@ -186,21 +193,10 @@ TEST_F(EventsLogTest, BytesChangedInPlaceFarFromTheEndAreReadAfresh) {
   for (std::int64_t t = 1000; t < 1040; ++t) text += runLine(t);
   ASSERT_GT(text.size(), 4 * LogFingerprint::kBytes);
   EventsLog whole;
-  EventsLog streamed;
-  std::vector<std::int64_t> seen;
-  int fromStart = 0;
-  const auto readNew = [&] {
-    streamed.readNew(
-        path,
-        [&] {
-          ++fromStart;
-          seen.clear();
-        },
-        [&](const UsageEvent& e) { seen.push_back(e.ts()); });
-  };
+  StreamedReader streamed{path};
   writeText(path, text);
   ASSERT_EQ(whole.parse(path).size(), 40u);
-  readNew();
+  streamed.readNew();
 
   // The first line's time, 1000, becomes 2000 without moving a byte.
   FILE* f = std::fopen(path.c_str(), "r+b");
@@ -225,18 +221,18 @@ TEST_F(EventsLogTest, BytesChangedInPlaceFarFromTheEndAreReadAfresh) {
   (void)whole.parse(path);
   EXPECT_EQ(times(whole.parse(path)), expect);
   EXPECT_EQ(whole.state().resets, 1u);
-  readNew();
-  readNew();
-  EXPECT_EQ(seen, expect);
-  EXPECT_EQ(fromStart, 2);
+  streamed.readNew();
+  streamed.readNew();
+  EXPECT_EQ(streamed.seen, expect);
+  EXPECT_EQ(streamed.fromStart, 2);
 
   appendText(path, runLine(1040));
   expect.push_back(1040);
   EXPECT_EQ(times(whole.parse(path)), expect);
   EXPECT_EQ(whole.state().resets, 1u) << "an append is not a rewrite";
-  readNew();
-  EXPECT_EQ(seen, expect);
-  EXPECT_EQ(fromStart, 2);
+  streamed.readNew();
+  EXPECT_EQ(streamed.seen, expect);
+  EXPECT_EQ(streamed.fromStart, 2);
 }
 
 TEST_F(EventsLogTest, AnotherPathResetsAndVanishingEmpties) {
