@@ -77,11 +77,23 @@ TEST_F(AtspiChromiumTest, TheLocatorFindsTheFocusedPaneWhereItIsOnScreen) {
     ASSERT_TRUE(pane) << "the focused terminal " << s.id << " was found";
     auto classes = ax->stringsAttribute(pane->textarea, ax::DOMClassList);
     EXPECT_FALSE(classes.ok()) << "reads that ask an application fail at once on the main thread";
-    auto onScreen = colourOnScreen(s.colour);
+    // The page may still be settling its layout (a bar shown above it, the
+    // first paint): the frame read and the pixels must agree once it has.
+    ScreenRect lastFrame = pane->frame;
+    std::optional<ScreenRect> onScreen;
+    auto agreed = pollOffMain(
+        [&]() -> std::optional<bool> {
+          auto now = locator->focusedTerminalPane(locator->openApplication(pid, PaneLocator::kQuickTimeout));
+          onScreen = colourOnScreen(s.colour);
+          if (now) lastFrame = now->frame;
+          if (!now || !onScreen || !near(now->frame, *onScreen)) return std::nullopt;
+          return true;
+        },
+        5);
     ASSERT_TRUE(onScreen);
-    EXPECT_TRUE(near(pane->frame, *onScreen))
-        << "pane " << pane->frame.x << "," << pane->frame.y << " " << pane->frame.width << "x" << pane->frame.height
-        << " on screen " << onScreen->x << "," << onScreen->y << " " << onScreen->width << "x" << onScreen->height;
+    EXPECT_TRUE(agreed) << "pane " << lastFrame.x << "," << lastFrame.y << " " << lastFrame.width << "x"
+                        << lastFrame.height << " on screen " << onScreen->x << "," << onScreen->y << " "
+                        << onScreen->width << "x" << onScreen->height;
     // The panel holds both terminals, in page order.
     auto names = offMain([&] {
       std::vector<std::string> out;
