@@ -61,82 +61,112 @@ std::pair<double, double> shares(pid_t app, pid_t server, double seconds) {
   return {(bench::cpuSeconds(app) - a) / elapsed * 100, (bench::cpuSeconds(server) - s) / elapsed * 100};
 }
 
-void BM_X11AppRingAfterJump(benchmark::State& state) {
-  const std::string program = bench::programPath();
-  auto display = x11test::VirtualDisplay::start();
-  auto manager = display ? x11test::WindowManager::start(display->name) : nullptr;
-  if (::access(program.c_str(), X_OK) != 0 || !display || !manager) {
-    state.SkipWithError("glimmerpod, Xvfb or openbox is missing");
-    return;
-  }
-  x11test::DisplayProbe probe(display->name);
-  // The manager is up once it names its check window on the root.
-  if (!waitUntil([&] { return !probe.cardinals(probe.root(), "_NET_SUPPORTING_WM_CHECK").empty(); }, 10)) {
-    state.SkipWithError("openbox did not come up");
-    return;
-  }
+// The program on its display with two waiting sessions, one in an xterm of
+// its own, its windows closed: answering the first makes it jump to the
+// second's xterm and ring it.
+struct RingScene {
+  std::string program = bench::programPath();
+  std::unique_ptr<x11test::VirtualDisplay> display = x11test::VirtualDisplay::start();
+  std::unique_ptr<x11test::WindowManager> manager = display ? x11test::WindowManager::start(display->name) : nullptr;
+  std::optional<x11test::DisplayProbe> probe;
   SystemClock clock;
   RunLoop loop{clock.media()};
-  x11test::TerminalClients clients(display->name, probe, [&loop] { loop.runFor(0.01); });
-
+  std::optional<x11test::TerminalClients> clients;
   bench::TempHome home;
-  (void)files::makeDirs(home.file(".config/glimmerpod"));
-  (void)files::writeAtomic(home.file(".config/glimmerpod/com.glimmerpod.app.json"),
-                           R"({"captionDuration":"s20","idleAutoJump":false})");
-  bench::FakeSession answered(home, "work/answered");
-  const std::string project = home.file("work/ringed");
-  (void)files::makeDirs(project);
-  // The xterm is left to the first process, so its session's host is found.
-  auto session = clients.xterm(
-      "session", 40, 60,
-      {"/bin/sh", "-c", "cd " + quoted(project) + " && exec " + quoted(home.claude()) + " -c 'sleep 600 & wait'"},
-      true);
-  auto other = clients.xterm("other", 640, 360, {"sleep", "600"});
-  if (!answered.started() || !session || !other) {
-    state.SkipWithError(!answered.started() ? "the session did not start" : !session ? "the session's xterm did not come up" : "the other xterm did not come up");
-    return;
-  }
-  answered.writeHookFiles(home.dataDir(), "needs", "Answered first");
-  (void)files::writeAtomic(files::joinPath(home.dataDir(), "state-" + session->tty), "needs\n");
-  (void)files::writeAtomic(files::joinPath(home.dataDir(), "title-" + session->tty), "Ringed\n");
-
-  std::vector<std::string> env = bench::appEnvironment(home);
-  env.push_back("DISPLAY=" + display->name);
-  auto pid = bench::spawnQuietly(program, env);
-  if (!pid) {
-    state.SkipWithError("glimmerpod did not start");
-    return;
-  }
-  std::this_thread::sleep_for(std::chrono::seconds(3));  // started, first refreshes done
-  for (uint32_t w : probe.cardinals(probe.root(), "_NET_CLIENT_LIST")) {
-    auto owner = probe.cardinals(w, "_NET_WM_PID");
-    if (!owner.empty() && static_cast<pid_t>(owner[0]) == *pid) probe.sendDeleteRequest(w);
-  }
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-
-  const double window = bench::windowSeconds(10);
-  const Frame f = managedFrame(probe, session->window);
-  const Frame ringFrame{f.x - 28, f.y - 28, f.width + 56, f.height + 56};
+  std::optional<bench::FakeSession> answered;
+  std::optional<x11test::Xterm> session, other;
+  std::optional<pid_t> pid;  // the program, once it runs
   std::optional<xcb_window_t> ring;
-  auto findRing = [&] {
-    for (xcb_window_t w : probe.viewableTopLevels())
-      if (probe.frame(w) == ringFrame) ring = w;
-    return ring.has_value();
-  };
+  Frame ringFrame;
+
+  // Empty when the scene is up, else what is missing.
+  std::string start(const std::string& captionDuration) {
+    if (::access(program.c_str(), X_OK) != 0 || !display || !manager) return "glimmerpod, Xvfb or openbox is missing";
+    probe.emplace(display->name);
+    // The manager is up once it names its check window on the root.
+    if (!waitUntil([&] { return !probe->cardinals(probe->root(), "_NET_SUPPORTING_WM_CHECK").empty(); }, 10))
+      return "openbox did not come up";
+    clients.emplace(display->name, *probe, [this] { loop.runFor(0.01); });
+    (void)files::makeDirs(home.file(".config/glimmerpod"));
+    (void)files::writeAtomic(home.file(".config/glimmerpod/com.glimmerpod.app.json"),
+                             R"({"captionDuration":")" + captionDuration + R"(","idleAutoJump":false})");
+    answered.emplace(home, "work/answered");
+    const std::string project = home.file("work/ringed");
+    (void)files::makeDirs(project);
+    // The xterm is left to the first process, so its session's host is found.
+    session = clients->xterm(
+        "session", 40, 60,
+        {"/bin/sh", "-c", "cd " + quoted(project) + " && exec " + quoted(home.claude()) + " -c 'sleep 600 & wait'"},
+        true);
+    other = clients->xterm("other", 640, 360, {"sleep", "600"});
+    if (!answered->started()) return "the session did not start";
+    if (!session) return "the session's xterm did not come up";
+    if (!other) return "the other xterm did not come up";
+    answered->writeHookFiles(home.dataDir(), "needs", "Answered first");
+    (void)files::writeAtomic(files::joinPath(home.dataDir(), "state-" + session->tty), "needs\n");
+    (void)files::writeAtomic(files::joinPath(home.dataDir(), "title-" + session->tty), "Ringed\n");
+
+    std::vector<std::string> env = bench::appEnvironment(home);
+    env.push_back("DISPLAY=" + display->name);
+    auto started = bench::spawnQuietly(program, env);
+    if (!started) return "glimmerpod did not start";
+    pid = *started;
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // started, first refreshes done
+    for (uint32_t w : probe->cardinals(probe->root(), "_NET_CLIENT_LIST")) {
+      auto owner = probe->cardinals(w, "_NET_WM_PID");
+      if (!owner.empty() && static_cast<pid_t>(owner[0]) == *pid) probe->sendDeleteRequest(w);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const Frame f = managedFrame(*probe, session->window);
+    ringFrame = Frame{f.x - 28, f.y - 28, f.width + 56, f.height + 56};
+    return {};
+  }
+
+  // Answers the first session; true once the ring stands around the xterm.
+  bool answerAndRing() {
+    answered->writeState(home.dataDir(), "working");
+    ring.reset();
+    return waitUntil(
+        [&] {
+          for (xcb_window_t w : probe->viewableTopLevels())
+            if (probe->frame(w) == ringFrame) ring = w;
+          return ring.has_value();
+        },
+        10);
+  }
+  bool ringGone(double seconds) {
+    return waitUntil([&] { return !probe->viewable(*ring); }, seconds);
+  }
+
+  ~RingScene() {
+    if (pid) {
+      ::kill(*pid, SIGTERM);
+      (void)waitFor(*pid, 10);
+    }
+  }
+};
+
+void BM_X11AppRingAfterJump(benchmark::State& state) {
+  RingScene scene;
+  if (std::string missing = scene.start("s20"); !missing.empty()) {
+    state.SkipWithError(missing.c_str());
+    return;
+  }
+  const pid_t server = scene.display->process->pid();
+  const double window = bench::windowSeconds(10);
   std::pair<double, double> animating, steady, baseline;
   for (auto _ : state) {
-    answered.writeState(home.dataDir(), "working");
-    if (!waitUntil(findRing, 10)) {
+    if (!scene.answerAndRing()) {
       state.SkipWithError("no ring around the xterm");
       break;
     }
-    animating = shares(*pid, display->process->pid(), 3.4);
-    steady = shares(*pid, display->process->pid(), window);
-    if (!waitUntil([&] { return !probe.viewable(*ring); }, 30)) {
+    animating = shares(*scene.pid, server, 3.4);
+    steady = shares(*scene.pid, server, window);
+    if (!scene.ringGone(30)) {
       state.SkipWithError("the ring did not go");
       break;
     }
-    baseline = shares(*pid, display->process->pid(), window);
+    baseline = shares(*scene.pid, server, window);
     state.SetIterationTime(3.4 + 2 * window);
   }
   state.counters["animating_app_percent"] = animating.first;
@@ -145,10 +175,49 @@ void BM_X11AppRingAfterJump(benchmark::State& state) {
   state.counters["steady_xvfb_percent"] = steady.second;
   state.counters["baseline_app_percent"] = baseline.first;
   state.counters["baseline_xvfb_percent"] = baseline.second;
-  ::kill(*pid, SIGTERM);
-  (void)waitFor(*pid, 10);
 }
 BENCHMARK(BM_X11AppRingAfterJump)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// Resident memory over GP_BENCH_CYCLES (default 20) cycles of a toast and a
+// ring: the first session waits (a toast), is answered, and the program rings
+// the other's xterm for 5 s. Memory is read once each ring has gone and the
+// program has had a moment to give its free pages back; the goal is the last
+// reading within 2 MB of the first.
+void BM_X11AppRingAndToastCycles(benchmark::State& state) {
+  RingScene scene;
+  if (std::string missing = scene.start("s5"); !missing.empty()) {
+    state.SkipWithError(missing.c_str());
+    return;
+  }
+  const char* cyclesText = std::getenv("GP_BENCH_CYCLES");
+  const int cycles = cyclesText ? std::max(2, std::atoi(cyclesText)) : 20;
+  const auto rss = [&] { return bench::statusMegabytes(*scene.pid, "VmRSS"); };
+  double first = 0, last = 0, highest = 0;
+  for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < cycles; ++i) {
+      if (i > 0) {
+        scene.answered->writeState(scene.home.dataDir(), "needs");  // a toast
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      }
+      if (!scene.answerAndRing() || !scene.ringGone(30)) {
+        state.SkipWithError("no ring, or it did not go");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      last = rss();
+      if (i == 0) first = last;
+      highest = std::max(highest, last);
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  }
+  state.counters["cycles"] = cycles;
+  state.counters["rss_after_first_mb"] = first;
+  state.counters["rss_after_last_mb"] = last;
+  state.counters["rss_highest_mb"] = highest;
+  state.counters["growth_mb"] = last - first;
+}
+BENCHMARK(BM_X11AppRingAndToastCycles)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "app/usage/EventsLog.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <simdjson.h>
 
@@ -12,11 +13,24 @@
 
 namespace gp {
 
+namespace {
+
+EventsLog::Limits withClock(EventsLog::Limits limits) {
+  if (!limits.monotonicSeconds) {
+    limits.monotonicSeconds = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+  }
+  return limits;
+}
+
+}  // namespace
+
 EventsLog::EventsLog() : EventsLog(Limits{}) {}
 
 EventsLog::EventsLog(Limits limits)
     : reader_({limits.readChunk, limits.maxLineBytes, simdjson::SIMDJSON_PADDING}),
-      limits_(limits),
+      limits_(withClock(std::move(limits))),
       events_(std::make_unique<UsageEventList>()),
       decoder_(std::make_unique<EventLineDecoder>(limits.maxLineBytes)) {}
 
@@ -38,6 +52,8 @@ void EventsLog::resetTo(const std::string& path) {
   cachedPath_ = path;
   reader_.reset();
   fingerprint_.clear();
+  digest_.clear();
+  lastPrefixCheck_ = limits_.monotonicSeconds();
   cachedInode_ = 0;
   cachedDevice_ = 0;
   cachedSize_ = 0;
@@ -71,11 +87,18 @@ std::shared_ptr<const files::ReadOnlyFile> EventsLog::advance(const std::string&
   // fingerprint only sees the bytes just before the read position).
   // An append moves the time a moment before the length, so the new time is
   // trusted as a rewrite only once it was seen twice at the same length.
+  // An edit further back followed by an append shows in none of these: a
+  // changed log has all its read bytes checked again now and then.
   const bool sameFile = path == cachedPath_ && info.inode == cachedInode_ && info.device == cachedDevice_;
   const bool newTime = sameFile && size == cachedSize_ && info.mtime != cachedMtime_;
   const bool writtenOver = newTime && suspectMtime_ == info.mtime;
   suspectMtime_ = newTime ? std::optional<double>(info.mtime) : std::nullopt;
-  if (!sameFile || writtenOver || size < reader_.consumed() || !fingerprint_.matches(*file)) {
+  const double now = limits_.monotonicSeconds();
+  const bool changed = size != cachedSize_ || info.mtime != cachedMtime_;
+  const bool checkPrefix = sameFile && changed && now - lastPrefixCheck_ >= limits_.prefixCheckSeconds;
+  if (checkPrefix) lastPrefixCheck_ = now;
+  if (!sameFile || writtenOver || size < reader_.consumed() || !fingerprint_.matches(*file) ||
+      (checkPrefix && !digest_.matches(*file))) {
     resetTo(path);
     cachedInode_ = info.inode;
     cachedDevice_ = info.device;
@@ -87,7 +110,10 @@ std::shared_ptr<const files::ReadOnlyFile> EventsLog::advance(const std::string&
   const std::uint64_t consumed = reader_.consumed();
   reader_.readNew(*file, size, decode, stop_.load());
   decoder_->releaseBuffers();
-  if (reader_.consumed() != consumed) fingerprint_.take(*file, reader_.consumed());
+  if (reader_.consumed() != consumed) {
+    fingerprint_.take(*file, reader_.consumed());
+    digest_.extend(*file, reader_.consumed());
+  }
   return file;
 }
 

@@ -34,6 +34,7 @@
 
 #include "app/usage/AppendedLineReader.h"
 #include "app/usage/LogFingerprint.h"
+#include "app/usage/PrefixDigest.h"
 #include "app/usage/UsageEventList.h"
 #include "app/usage/UsageEvents.h"
 
@@ -54,6 +55,11 @@ class EventsLog {
   struct Limits {
     std::size_t readChunk = kReadChunk;
     std::size_t maxLineBytes = kMaxLineBytes;
+    // How often at most a log that changed has all its read bytes checked
+    // again (an edit far before the end, then an append), and the monotonic
+    // clock in seconds that says when.
+    double prefixCheckSeconds = 60;
+    std::function<double()> monotonicSeconds;
   };
 
   EventsLog();
@@ -140,6 +146,8 @@ class EventsLog {
   double cachedMtime_ = 0;
   std::optional<double> suspectMtime_;  // a new time seen once at the same length
   LogFingerprint fingerprint_;  // the bytes before reader_.consumed()
+  PrefixDigest digest_;         // all bytes before reader_.consumed()
+  double lastPrefixCheck_ = 0;
   Limits limits_;
   Titles titles_ = Titles::kept;  // how the cached events keep theirs
   std::unique_ptr<UsageEventList> events_;

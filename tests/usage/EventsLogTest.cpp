@@ -235,6 +235,46 @@ TEST_F(EventsLogTest, BytesChangedInPlaceFarFromTheEndAreReadAfresh) {
   EXPECT_EQ(streamed.fromStart, 2);
 }
 
+// An edit far before the end followed by an append, before the next read:
+// length, time and last bytes all look like an append. A changed log has all
+// its read bytes checked again once the check interval has passed; plain
+// appends never start over.
+TEST_F(EventsLogTest, AnEditFarBackThenAnAppendIsReadAfreshOnTheNextCheck) {
+  double clock = 100;
+  EventsLog::Limits limits;
+  limits.prefixCheckSeconds = 60;
+  limits.monotonicSeconds = [&clock] { return clock; };
+  EventsLog whole(limits);
+  std::string text;
+  for (std::int64_t t = 1000; t < 1040; ++t) text += runLine(t);
+  ASSERT_GT(text.size(), 4 * LogFingerprint::kBytes);
+  writeText(path, text);
+  ASSERT_EQ(whole.parse(path).size(), 40u);
+
+  clock += 61;
+  appendText(path, runLine(1040));
+  EXPECT_EQ(whole.parse(path).size(), 41u);
+  EXPECT_EQ(whole.state().resets, 0u) << "an append is not a rewrite";
+
+  FILE* f = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fseek(f, static_cast<long>(text.find("1000")), SEEK_SET), 0);
+  ASSERT_GE(std::fputs("2000", f), 0);
+  std::fclose(f);
+  appendText(path, runLine(1041));
+  std::vector<std::int64_t> expect{2000};
+  for (std::int64_t t = 1001; t < 1042; ++t) expect.push_back(t);
+
+  clock += 10;  // the last check was a moment ago
+  EXPECT_EQ(whole.parse(path).size(), 42u);
+  EXPECT_EQ(whole.state().resets, 0u) << "checked at most once a minute";
+  clock += 60;
+  appendText(path, runLine(1042));
+  expect.push_back(1042);
+  EXPECT_EQ(times(whole.parse(path)), expect);
+  EXPECT_EQ(whole.state().resets, 1u);
+}
+
 TEST_F(EventsLogTest, AnotherPathResetsAndVanishingEmpties) {
   const std::string second = dir.file("second.jsonl");
   writeText(path, runLine(1));
