@@ -11,6 +11,8 @@
 //   its follow loop and system watch reading the window list (goal under
 //   1 % above the baseline);
 // - "baseline": as long again once the ring has gone.
+// And the program's resident memory over twenty cycles of a toast and a ring
+// (goal: the last reading within 2 MB of the first).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
