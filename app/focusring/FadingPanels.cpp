@@ -21,7 +21,10 @@ void FadingPanels::fadeOut(std::shared_ptr<RingPanel> panel, double seconds) {
     std::shared_ptr<RingPanel> done = std::move(*it);
     panels_.erase(it);
     done->orderOut();
-    app_.loop().async([done] {});
+    app_.loop().async(weak_.bind([done = std::move(done)](FadingPanels& fading) mutable {
+      done.reset();
+      if (fading.panels_.empty() && fading.whenNoneLeft_) fading.whenNoneLeft_();
+    }));
   }));
 }
 

@@ -2,7 +2,9 @@
 // Ring panels on their way out: each fades to transparent, is ordered out
 // when its fade ends and let go on a later turn (its fade's completion runs
 // inside the panel's own animation). Panels still fading when the owner goes
-// are ordered out at once. Main thread only.
+// are ordered out at once. `whenNoneLeft` runs once the last fading panel
+// has been let go (its canvases freed). Main thread only.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,7 +17,8 @@ class RingPanel;
 
 class FadingPanels {
  public:
-  explicit FadingPanels(Application& app) : app_(app) {}
+  explicit FadingPanels(Application& app, std::function<void()> whenNoneLeft = {})
+      : app_(app), whenNoneLeft_(std::move(whenNoneLeft)) {}
   ~FadingPanels();
   FadingPanels(const FadingPanels&) = delete;
   FadingPanels& operator=(const FadingPanels&) = delete;
@@ -25,6 +28,7 @@ class FadingPanels {
 
  private:
   Application& app_;
+  std::function<void()> whenNoneLeft_;
   std::vector<std::shared_ptr<RingPanel>> panels_;
   WeakPtrFactory<FadingPanels> weak_{this};  // last: dies before the members its callbacks use
 };

@@ -20,8 +20,16 @@ bool sameSize(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-PanelRingDisplay::PanelRingDisplay(Application& app, WidgetContext& widgets)
-    : app_(app), widgets_(widgets), fading_(app), overlays_(app, widgets) {}
+PanelRingDisplay::PanelRingDisplay(Application& app, WidgetContext& widgets, std::function<void()> giveBackMemory)
+    : app_(app),
+      widgets_(widgets),
+      giveBackMemory_(std::move(giveBackMemory)),
+      // Called by a member, on the main thread, while this display lives.
+      fading_(app,
+              [this] {
+                if (!panel_ && giveBackMemory_) giveBackMemory_();
+              }),
+      overlays_(app, widgets) {}
 
 PanelRingDisplay::~PanelRingDisplay() {
   weak_.invalidateWeakPtrs();

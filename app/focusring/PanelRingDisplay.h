@@ -33,8 +33,10 @@ class PanelRingDisplay final : public RingDisplay {
   static constexpr double kFadeIn = 0.12;
   static constexpr double kFadeOut = 0.15;
 
-  // Both must outlive the display.
-  PanelRingDisplay(Application& app, WidgetContext& widgets);
+  // Both must outlive the display. `giveBackMemory` runs once a ring has
+  // faded out and nothing else of it is shown: its canvases, megabytes at a
+  // large ring, are freed then, and the heap keeps freed blocks for frames.
+  PanelRingDisplay(Application& app, WidgetContext& widgets, std::function<void()> giveBackMemory = {});
   ~PanelRingDisplay() override;
   PanelRingDisplay(const PanelRingDisplay&) = delete;
   PanelRingDisplay& operator=(const PanelRingDisplay&) = delete;
@@ -83,6 +85,7 @@ class PanelRingDisplay final : public RingDisplay {
   Application& app_;
   WidgetContext& widgets_;
   std::function<void()> onClose_;
+  std::function<void()> giveBackMemory_;
   std::shared_ptr<RingPanel> panel_;
   std::shared_ptr<RingCloseButtonPanel> close_;
   FadingPanels fading_;

@@ -23,7 +23,8 @@ class RingPanelTest : public test::RingViewFixture {
                             .anchorWindowNumber = anchor,
                             .closeButton = closeButton};
   }
-  PanelRingDisplay display{app, ctx};
+  int givenBack = 0;
+  PanelRingDisplay display{app, ctx, [this] { ++givenBack; }};
 };
 
 TEST_F(RingPanelTest, TheRingPanelIsClearClickThroughAndFloatsUnlessAnchored) {
@@ -117,8 +118,20 @@ TEST_F(RingPanelTest, HidingTakesTheButtonAtOnceAndFadesTheRingOut) {
   sched.advance(PanelRingDisplay::kFadeOut + 0.05);
   EXPECT_EQ(display.fadingPanels(), 0u);
   EXPECT_TRUE(view.expired());
+  EXPECT_EQ(givenBack, 1) << "the memory goes back once the ring is gone";
   display.hide();  // nothing shows: nothing happens
   EXPECT_EQ(display.fadingPanels(), 0u);
+
+  // A ring shown while the last one fades keeps the memory in use.
+  display.show(ring());
+  display.settle(true);
+  display.hide();
+  display.show(ring({100, 100, 300, 200}));
+  sched.advance(PanelRingDisplay::kFadeOut + 0.05);
+  EXPECT_EQ(givenBack, 1);
+  display.hide();
+  sched.advance(PanelRingDisplay::kFadeOut + 0.05);
+  EXPECT_EQ(givenBack, 2);
 }
 
 TEST_F(RingPanelTest, AMoveKeepsTheRunningViewAndARedrawBuildsANewOne) {

@@ -2,6 +2,7 @@
 
 #include "app/focusring/PanelRingDisplay.h"
 #include "app/shell/WindowAlerts.h"
+#include "platform/foundation/AllocatorTuning.h"
 
 namespace gp {
 
@@ -17,7 +18,7 @@ std::shared_ptr<AlertPresenter> DisplayIntegration::makeAlerts(SystemLog&) {
 }
 
 std::shared_ptr<RingDisplay> DisplayIntegration::makeRingDisplay(WidgetContext& widgets, SystemLog&) {
-  return std::make_shared<PanelRingDisplay>(display_->application(), widgets);
+  return std::make_shared<PanelRingDisplay>(display_->application(), widgets, giveBackFreeHeap);
 }
 
 }  // namespace gp
