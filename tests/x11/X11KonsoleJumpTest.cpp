@@ -15,18 +15,12 @@
 #include "platform/terminals/TerminalTabServices.h"
 #include "tests/support/QuietSpawn.h"
 #include "tests/x11/DesktopServicesFixture.h"
+#include "tests/x11/TabJumpScript.h"
 #include "tests/x11/TestServers.h"
 
 namespace gp::x11test {
 namespace {
 
-// The jump code's Terminal script for a terminal name.
-std::string tabScript(const std::string& tty) {
-  return "tell application \"Terminal\"\n    repeat with w in windows\n        repeat with t in tabs of w\n"
-         "            if tty of t is \"/dev/" + tty + "\" then\n                set selected of t to true\n"
-         "                set index of w to 1\n                activate\n                return\n"
-         "            end if\n        end repeat\n    end repeat\nend tell";
-}
 
 class X11KonsoleJumpTest : public DesktopServicesTest {
  protected:
@@ -123,7 +117,7 @@ TEST_F(X11KonsoleJumpTest, JumpMakesTheSessionsTabCurrentAndRaisesItsWindowNotTh
   options.terminalTabs = terminals::terminalTabServices(bus->address);
   auto jumping = X11SystemServices::connect(loop, clients->processes(), std::move(options));
   ASSERT_TRUE(jumping) << jumping.error().message;
-  auto ran = (*jumping)->scriptRunner()->run(tabScript(tty));
+  auto ran = (*jumping)->scriptRunner()->run(tabJumpScript(tty));
   ASSERT_TRUE(ran) << ran.error().message;
 
   EXPECT_TRUE(waitActive(windows[1])) << "the front window of Konsole's process came forward instead";
