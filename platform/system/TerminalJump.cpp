@@ -80,6 +80,9 @@ Expected<TerminalJumpResult> TerminalJump::reach(std::string_view terminalName, 
   } else if (auto marked = tryTitleMark(host->pid, *device)) {
     result.via = TerminalJumpResult::Via::WindowTitle;
     result.window = *marked;
+  } else if (s_.titles && terminaltitles::ordinaryWindows(s_.windows.windows(WindowList::Option::All), host->pid) > 1) {
+    result.note += (result.note.empty() ? "" : "; ") + std::string("no window of ") + host->program +
+                   " showed the terminal's title mark → its front window raised";
   }
   if (auto raised = raise(result.window); !raised) return raised.error();
   return result;
@@ -130,10 +133,19 @@ bool TerminalJump::tryTabService(const TerminalHostWindow& host, const std::stri
   for (const auto& service : s_.tabServices) {
     if (!service || !service->handles(host.program)) continue;
     auto picked = service->pick({s_.processes, host.pid, host.program, device, onTerminal});
-    if (!picked) return false;
+    if (!picked) {
+      result.note = host.program + " did not pick the tab: " + picked.error().message;
+      return false;
+    }
     result.via = TerminalJumpResult::Via::TabService;
-    if (auto shown = windowShowing(host.pid, picked->title)) result.window = *shown;
-    else if (picked->presented) result.window = 0;
+    if (auto shown = windowShowing(host.pid, picked->title)) {
+      result.window = *shown;
+    } else if (picked->presented) {
+      result.window = 0;
+      result.note = host.program + " picked the tab; no single window shows its title → the terminal presents it";
+    } else {
+      result.note = host.program + " picked the tab; no single window shows its title → its front window raised";
+    }
     return true;
   }
   return false;

@@ -75,6 +75,9 @@ struct TerminalJumpResult {
                              // a terminal reached by its remote control only)
   pid_t terminalPid = 0;     // the process owning it
   std::string pane;          // the tmux pane ("%3") when via a pane
+  // Why the window raised may not show the terminal's tab (a tab service
+  // that did not answer, windows no title tells apart); empty otherwise.
+  std::string note;
 };
 
 class TerminalJump {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/TerminalJump.h"
+#include "platform/system/TerminalScriptRunner.h"
 #include "platform/system/TerminalTabService.h"
 #include "platform/system/TerminalTitleMarker.h"
 #include "platform/system/TerminalWindowTitles.h"
@@ -158,16 +159,20 @@ TEST_F(SharedProcessJumpTest, TheTabServicesTitleNamesTheWindowRaised) {
     std::optional<TerminalTabPick> answer;
     Via via;
     std::vector<std::uint32_t> raised;
+    std::string note;  // what the log line adds
   } cases[] = {
-      {"the window showing the tab", TerminalTabPick{"~/eps", false}, Via::TabService, {0xa03}},
-      // No title, or one two windows show: the front window, as before.
-      {"no title", TerminalTabPick{"", false}, Via::TabService, {0xa01}},
-      {"a title no window shows", TerminalTabPick{"~/zeta", false}, Via::TabService, {0xa01}},
+      {"the window showing the tab", TerminalTabPick{"~/eps", false}, Via::TabService, {0xa03}, ""},
+      // No title, or one no window shows: the front window, as before.
+      {"no title", TerminalTabPick{"", false}, Via::TabService, {0xa01},
+       "konsole picked the tab; no single window shows its title → its front window raised"},
+      {"a title no window shows", TerminalTabPick{"~/zeta", false}, Via::TabService, {0xa01},
+       "konsole picked the tab; no single window shows its title → its front window raised"},
       // The terminal presented its window itself: nothing else is raised over it.
-      {"presented, unknown window", TerminalTabPick{"~/zeta", true}, Via::TabService, {}},
-      {"presented, known window", TerminalTabPick{"~/eps", true}, Via::TabService, {0xa03}},
+      {"presented, unknown window", TerminalTabPick{"~/zeta", true}, Via::TabService, {},
+       "konsole picked the tab; no single window shows its title → the terminal presents it"},
+      {"presented, known window", TerminalTabPick{"~/eps", true}, Via::TabService, {0xa03}, ""},
       // A service that does not answer: the title mark tells the window.
-      {"no answer", std::nullopt, Via::WindowTitle, {0xa03}},
+      {"no answer", std::nullopt, Via::WindowTitle, {0xa03}, "konsole did not pick the tab: not answering"},
   };
   marker.shows = 0xa03;
   for (const Case& c : cases) {
@@ -178,6 +183,7 @@ TEST_F(SharedProcessJumpTest, TheTabServicesTitleNamesTheWindowRaised) {
     EXPECT_EQ(result->via, c.via) << c.what;
     EXPECT_EQ(workspace.raised, c.raised) << c.what;
     EXPECT_EQ(result->window, c.raised.empty() ? 0u : c.raised.front()) << c.what;
+    EXPECT_EQ(jumpNote(*result), c.note) << c.what;
   }
   EXPECT_EQ(konsole->asked.size(), std::size(cases));
   EXPECT_EQ(konsole->asked.front(), "/dev/pts/5");
@@ -213,6 +219,7 @@ TEST_F(SharedProcessJumpTest, AMarkTellsTheWindowOfATerminalWithoutAServiceAndIs
   EXPECT_EQ(result->via, Via::WindowOnly);
   EXPECT_EQ(workspace.raised, (std::vector<std::uint32_t>{0xa01}));
   EXPECT_EQ(marker.calls, (std::vector<std::string>{"show /dev/pts/5", "restore /dev/pts/5"}));
+  EXPECT_EQ(jumpNote(*result), "no window of foot showed the terminal's title mark → its front window raised");
 }
 
 TEST_F(SharedProcessJumpTest, NoMarkIsWrittenWhereNoneIsNeededOrAllowed) {
