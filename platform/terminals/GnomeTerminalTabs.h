@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/system/TerminalTabService.h"
+#include "platform/terminals/GnomeTerminalScreen.h"
 #include "platform/terminals/TerminalBus.h"
 
 namespace gp::terminals {
@@ -26,9 +27,5 @@ class GnomeTerminalTabs final : public TerminalTabService {
  private:
   std::shared_ptr<TerminalBus> bus_;
 };
-
-// The screen's UUID in GNOME_TERMINAL_SCREEN's value
-// ("/org/gnome/Terminal/screen/0f1e…_…" → "0f1e…-…"); none for another shape.
-std::optional<std::string> gnomeTerminalScreenId(std::string_view screenPath);
 
 }  // namespace gp::terminals

@@ -13,6 +13,7 @@
 
 #include "platform/dbus/BlockingBus.h"
 #include "platform/foundation/Expected.h"
+#include "platform/terminals/IntrospectedNodes.h"
 
 namespace gp::terminals {
 
@@ -49,9 +50,5 @@ class TerminalBus {
   std::mutex mu_;
   std::unique_ptr<dbus::BlockingBus> bus_;
 };
-
-// The `name` attributes of the <node> elements directly inside the root of
-// introspection XML (a node's own children, not theirs).
-std::vector<std::string> childNodeNames(const std::string& xml);
 
 }  // namespace gp::terminals
