@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "platform/system/CommandRunner.h"
 #include "platform/system/ProcessTable.h"
@@ -9,6 +11,9 @@
 #include "platform/system/TerminalDevice.h"
 #include "platform/system/TerminalHost.h"
 #include "platform/system/TerminalRemoteControl.h"
+#include "platform/system/TerminalTabService.h"
+#include "platform/system/TerminalTitleMarker.h"
+#include "platform/system/TerminalWindowTitles.h"
 #include "platform/system/TmuxPanes.h"
 #include "platform/system/WindowList.h"
 #include "platform/system/Workspace.h"
@@ -68,8 +73,17 @@ Expected<TerminalJumpResult> TerminalJump::reach(std::string_view terminalName, 
   result.window = host->window.number;
   result.terminalPid = host->pid;
   if (!bringForward) return result;
-  if (tryRemote(host->program, *device, onTerminal.front(), listenOn.value_or("")))
+  if (tryRemote(host->program, *device, onTerminal.front(), listenOn.value_or(""))) {
     result.via = TerminalJumpResult::Via::RemoteControl;
+  } else if (tryTabService(*host, *device, onTerminal, result)) {
+    if (!result.window) return result;  // the terminal brought it forward itself
+  } else if (auto marked = tryTitleMark(host->pid, *device)) {
+    result.via = TerminalJumpResult::Via::WindowTitle;
+    result.window = *marked;
+  } else if (s_.titles && terminaltitles::ordinaryWindows(s_.windows.windows(WindowList::Option::All), host->pid) > 1) {
+    result.note += (result.note.empty() ? "" : "; ") + std::string("no window of ") + host->program +
+                   " showed the terminal's title mark → its front window raised";
+  }
   if (auto raised = raise(result.window); !raised) return raised.error();
   return result;
 }
@@ -112,6 +126,52 @@ bool TerminalJump::tryRemote(const std::string& program, const std::string& devi
     case RemoteTerminal::None: return false;
   }
   return false;
+}
+
+bool TerminalJump::tryTabService(const TerminalHostWindow& host, const std::string& device,
+                                 const std::vector<pid_t>& onTerminal, TerminalJumpResult& result) {
+  for (const auto& service : s_.tabServices) {
+    if (!service || !service->handles(host.program)) continue;
+    auto picked = service->pick({s_.processes, host.pid, host.program, device, onTerminal});
+    if (!picked) {
+      result.note = host.program + " did not pick the tab: " + picked.error().message;
+      return false;
+    }
+    result.via = TerminalJumpResult::Via::TabService;
+    if (auto shown = windowShowing(host.pid, picked->title)) {
+      result.window = *shown;
+    } else if (picked->presented) {
+      result.window = 0;
+      result.note = host.program + " picked the tab; no single window shows its title → the terminal presents it";
+    } else {
+      result.note = host.program + " picked the tab; no single window shows its title → its front window raised";
+    }
+    return true;
+  }
+  return false;
+}
+
+std::optional<std::uint32_t> TerminalJump::tryTitleMark(pid_t pid, const std::string& device) {
+  if (!s_.titles || terminaltitles::ordinaryWindows(s_.windows.windows(WindowList::Option::All), pid) < 2)
+    return std::nullopt;
+  // Names the device, in case a terminal that keeps no title stack leaves it
+  // showing until its program sets a title again.
+  const std::string mark = "glimmerpod \xe2\x86\x92 " + device.substr(5);
+  if (!s_.titles->show(device, mark)) return std::nullopt;
+  auto found = windowShowing(pid, mark);
+  s_.titles->restore(device);
+  return found;
+}
+
+std::optional<std::uint32_t> TerminalJump::windowShowing(pid_t pid, const std::string& title) {
+  if (title.empty()) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(s_.titleWait);
+  for (;;) {
+    if (auto w = terminaltitles::windowShowing(s_.windows.windows(WindowList::Option::All), pid, title))
+      return w->number;
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 Expected<void> TerminalJump::raise(std::uint32_t window) {

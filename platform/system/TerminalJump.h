@@ -10,8 +10,16 @@
 //    ancestor that owns a window): kitty and WezTerm are asked to pick the
 //    tab through their remote control, where the user enabled it, also when
 //    no window of theirs is in the list (then nothing else is raised);
+//    GNOME Terminal and Konsole pick the tab through their services on the
+//    session bus (TerminalTabService), which also say the title its window
+//    shows now;
 // 3. and its window is raised, switching to its desktop first. Terminals
-//    without such a command get their window raised only.
+//    without such a command get their window raised only. Where one process
+//    owns several windows (GNOME Terminal, Konsole, xfce4-terminal, foot's
+//    server), the window raised is the one whose title shows the tab: the
+//    title the tab service named, else a mark the terminal shows for a moment
+//    (TerminalTitleMarker); the process's front window only when neither
+//    tells one window.
 //
 // Every helper runs from an argument vector with a time-out that kills it,
 // and nothing runs for a name that is not plain. Blocks the calling thread
@@ -19,8 +27,11 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Expected.h"
 
@@ -29,8 +40,11 @@ namespace gp {
 class CommandRunner;
 class ProcessTable;
 class Spaces;
+class TerminalTabService;
+class TerminalTitleMarker;
 class WindowList;
 class Workspace;
+struct TerminalHostWindow;
 
 struct TerminalJumpServices {
   const ProcessTable& processes;
@@ -38,15 +52,32 @@ struct TerminalJumpServices {
   Workspace& workspace;
   Spaces& spaces;
   CommandRunner& commands;
+  // Terminals that pick their own tab over a service; none by default.
+  std::vector<std::shared_ptr<TerminalTabService>> tabServices = {};
+  // Marks a terminal's title to tell its window among its process's others;
+  // none (the default) marks nothing: only a real desktop's jump may write
+  // to a terminal.
+  TerminalTitleMarker* titles = nullptr;
+  // How long a window may take to show a title it was given, in seconds.
+  double titleWait = 0.6;
 };
 
 struct TerminalJumpResult {
-  enum class Via { TmuxPane, RemoteControl, WindowOnly };
+  enum class Via {
+    TmuxPane,
+    RemoteControl,  // kitty, WezTerm
+    TabService,     // GNOME Terminal, Konsole
+    WindowTitle,    // one of a process's windows, told by a title mark
+    WindowOnly,
+  };
   Via via = Via::WindowOnly;
   std::uint32_t window = 0;  // the window raised; 0 when none was found (a tmux client without one,
                              // a terminal reached by its remote control only)
   pid_t terminalPid = 0;     // the process owning it
   std::string pane;          // the tmux pane ("%3") when via a pane
+  // Why the window raised may not show the terminal's tab (a tab service
+  // that did not answer, windows no title tells apart); empty otherwise.
+  std::string note;
 };
 
 class TerminalJump {
@@ -68,6 +99,16 @@ class TerminalJump {
   bool tryTmux(const std::string& device, const std::string& socket, bool bringForward,
                TerminalJumpResult& result);
   bool tryRemote(const std::string& program, const std::string& device, pid_t shell, const std::string& listenOn);
+  // Picks the tab through a service that speaks to the host's program:
+  // false when none does or it failed; else the window showing the tab in
+  // `result` (0 when the program presented it itself and no title tells it).
+  bool tryTabService(const TerminalHostWindow& host, const std::string& device, const std::vector<pid_t>& onTerminal,
+                     TerminalJumpResult& result);
+  // The window of `pid` that shows a mark on the terminal, when `pid` owns
+  // several windows and a marker is given.
+  std::optional<std::uint32_t> tryTitleMark(pid_t pid, const std::string& device);
+  // The one window of `pid` showing `title`, waiting up to titleWait for it.
+  std::optional<std::uint32_t> windowShowing(pid_t pid, const std::string& title);
   Expected<void> raise(std::uint32_t window);
 
   TerminalJumpServices s_;

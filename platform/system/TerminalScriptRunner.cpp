@@ -18,8 +18,9 @@ std::optional<std::string> terminalNameInJumpScript(std::string_view script) {
 }
 
 std::string jumpNote(const TerminalJumpResult& result) {
-  if (result.via != TerminalJumpResult::Via::TmuxPane || result.window != 0) return {};
-  return "tmux pane " + result.pane + ": no window shows it → nothing raised";
+  if (result.via == TerminalJumpResult::Via::TmuxPane && result.window == 0)
+    return "tmux pane " + result.pane + ": no window shows it → nothing raised";
+  return result.note;
 }
 
 Expected<std::string> TerminalScriptRunner::run(const std::string& script) {

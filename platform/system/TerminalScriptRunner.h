@@ -20,7 +20,8 @@ std::optional<std::string> terminalNameInJumpScript(std::string_view script);
 
 // What the jump's log line should add: empty when the terminal came
 // forward, else why nothing was raised (a tmux pane that no window we can
-// raise shows).
+// raise shows) or why the window raised may not show the tab (the result's
+// note).
 std::string jumpNote(const TerminalJumpResult& result);
 
 class TerminalScriptRunner final : public ScriptRunner {

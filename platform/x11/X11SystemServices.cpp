@@ -2,6 +2,7 @@
 
 #include "platform/system/CommandRunner.h"
 #include "platform/system/TerminalScriptRunner.h"
+#include "platform/system/TerminalTitleMarker.h"
 #include "platform/x11/xcb/DesktopSpaces.h"
 #include "platform/x11/xcb/DisplayBell.h"
 #include "platform/x11/xcb/DesktopWorkspace.h"
@@ -18,9 +19,12 @@ class OwningScriptRunner final : public ScriptRunner {
  public:
   OwningScriptRunner(const ProcessTable& processes, std::shared_ptr<WindowList> windows,
                      std::shared_ptr<Workspace> workspace, std::shared_ptr<Spaces> spaces,
-                     std::shared_ptr<CommandRunner> commands)
+                     std::shared_ptr<CommandRunner> commands, std::vector<std::shared_ptr<TerminalTabService>> tabs,
+                     bool markTitles)
       : windows_(std::move(windows)), workspace_(std::move(workspace)), spaces_(std::move(spaces)),
-        commands_(std::move(commands)), runner_({processes, *windows_, *workspace_, *spaces_, *commands_}) {}
+        commands_(std::move(commands)),
+        runner_({processes, *windows_, *workspace_, *spaces_, *commands_, std::move(tabs),
+                 markTitles ? &marker_ : nullptr}) {}
   Expected<std::string> run(const std::string& script) override { return runner_.run(script); }
 
  private:
@@ -28,6 +32,7 @@ class OwningScriptRunner final : public ScriptRunner {
   std::shared_ptr<Workspace> workspace_;
   std::shared_ptr<Spaces> spaces_;
   std::shared_ptr<CommandRunner> commands_;
+  DeviceTitleMarker marker_;
   TerminalScriptRunner runner_;
 };
 }  // namespace
@@ -69,7 +74,8 @@ Expected<std::unique_ptr<X11SystemServices>> X11SystemServices::connect(MainLoop
   if (!impl->keyNames) impl->keyNames = std::make_shared<UsLayoutKeyNames>();
   auto commands = options.commands ? options.commands : std::make_shared<ProcessCommandRunner>();
   impl->scripts = std::make_shared<OwningScriptRunner>(processes, impl->windowList, impl->workspace, impl->spaces,
-                                                       std::move(commands));
+                                                       std::move(commands), std::move(options.terminalTabs),
+                                                       options.markTerminalTitles);
   return std::unique_ptr<X11SystemServices>(new X11SystemServices(std::move(impl)));
 }
 

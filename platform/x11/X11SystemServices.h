@@ -24,6 +24,7 @@
 #include "platform/system/ProcessTable.h"
 #include "platform/system/ScriptRunner.h"
 #include "platform/system/Spaces.h"
+#include "platform/system/TerminalTabService.h"
 #include "platform/system/WindowList.h"
 #include "platform/system/Workspace.h"
 
@@ -41,6 +42,13 @@ struct X11SystemOptions {
   std::function<std::optional<std::vector<std::string>>(const std::string&)> launcher;
   // Runs the terminal jump's helpers; none: real child processes.
   std::shared_ptr<CommandRunner> commands;
+  // The terminals that pick their own tab over a service (GNOME Terminal,
+  // Konsole on the session bus); none by default.
+  std::vector<std::shared_ptr<TerminalTabService>> terminalTabs;
+  // Whether the jump may mark a terminal's title to tell which of its
+  // process's windows shows it (a real desktop's jump; never a test's over
+  // made-up terminal names).
+  bool markTerminalTitles = false;
 };
 
 class X11SystemServices {

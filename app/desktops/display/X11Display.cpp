@@ -8,6 +8,7 @@
 #include "platform/portal/PortalFileChooser.h"
 #include "platform/system/PlayerSounds.h"
 #include "platform/system/UnreachableAccessibility.h"
+#include "platform/terminals/TerminalTabServices.h"
 #include "platform/ui/Application.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11DesktopAppearance.h"
@@ -30,6 +31,8 @@ Expected<std::unique_ptr<X11Display>> X11Display::open(IntegrationContext& conte
   options.scale = self->x11_->scale();
   options.identify = applicationIdentifier(context.processes);
   options.launcher = editorLauncher;
+  options.terminalTabs = terminals::terminalTabServices(context.bus.address());
+  options.markTerminalTitles = true;
   auto system = X11SystemServices::connect(context.loop, context.processes, std::move(options));
   if (!system) return makeError("the display's window list and keys are not reachable: " + system.error().message);
   self->system_ = std::move(*system);

@@ -8,6 +8,8 @@
 #include "platform/system/CommandRunner.h"
 #include "platform/system/PlayerSounds.h"
 #include "platform/system/TerminalScriptRunner.h"
+#include "platform/system/TerminalTitleMarker.h"
+#include "platform/terminals/TerminalTabServices.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/idle/CompositorIdleTime.h"
 #include "platform/x11/X11SystemServices.h"
@@ -37,7 +39,8 @@ class CompositorIntegration final : public DisplayIntegration {
     auto spaces = orElse(backend_.spaces, system.spaces());
     auto workspace = orElse(backend_.workspace, system.workspace());
     auto jump = std::make_shared<TerminalScriptRunner>(
-        TerminalJumpServices{context.processes, *windowList, *workspace, *spaces, commands_});
+        TerminalJumpServices{context.processes, *windowList, *workspace, *spaces, commands_,
+                             terminals::terminalTabServices(context.bus.address()), &titleMarker_});
     // Idle time from the compositor: Xwayland has none to give.
     const std::string socket = context.environment.get("WAYLAND_DISPLAY").value_or("");
     if (auto wayland = wayland::WaylandDisplay::connect(context.loop, socket)) waylandDisplay_ = std::move(*wayland);
@@ -68,6 +71,7 @@ class CompositorIntegration final : public DisplayIntegration {
  private:
   const char* name_;
   ProcessCommandRunner commands_;
+  DeviceTitleMarker titleMarker_;
   std::shared_ptr<wayland::WaylandDisplay> waylandDisplay_;
   wayland::DesktopBackendServices backend_;
 };

@@ -1,0 +1,27 @@
+#pragma once
+// Telling one terminal process's windows apart by their titles: a terminal
+// window shows the title of its current tab, alone ("~/alpha") or followed by
+// the program's name after a dash ("~/alpha — Konsole", "~/alpha - Terminal").
+#include <sys/types.h>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/system/WindowList.h"
+
+namespace gp::terminaltitles {
+
+// Whether a window titled `windowTitle` shows the tab title `title`: equal,
+// or `title` followed by a blank, a dash (-, – or —), a blank and a name.
+// Blanks at either end do not count; an empty title shows nothing.
+bool shows(std::string_view windowTitle, std::string_view title);
+
+// The one ordinary window of `pid` in `windows` that shows `title`; none
+// when no window or more than one does (a guess could raise the wrong one).
+std::optional<WindowInfo> windowShowing(const std::vector<WindowInfo>& windows, pid_t pid, std::string_view title);
+
+// How many ordinary windows `pid` owns.
+int ordinaryWindows(const std::vector<WindowInfo>& windows, pid_t pid);
+
+}  // namespace gp::terminaltitles

@@ -1,0 +1,31 @@
+#pragma once
+// GNOME Terminal's tabs over its search provider on the session bus
+// (org.gnome.Shell.SearchProvider2 at /org/gnome/Terminal/SearchProvider of
+// "org.gnome.Terminal", owned by the terminal server the shell runs under).
+// Every tab is a result named by its screen's UUID, which the shell carries
+// in GNOME_TERMINAL_SCREEN: GetResultMetas says the tab still exists and its
+// title, ActivateResult makes it the current tab and presents its window.
+#include <memory>
+
+#include "platform/system/TerminalTabService.h"
+#include "platform/terminals/GnomeTerminalScreen.h"
+#include "platform/terminals/TerminalBus.h"
+
+namespace gp::terminals {
+
+class GnomeTerminalTabs final : public TerminalTabService {
+ public:
+  static constexpr const char* kService = "org.gnome.Terminal";
+  static constexpr const char* kPath = "/org/gnome/Terminal/SearchProvider";
+  static constexpr const char* kInterface = "org.gnome.Shell.SearchProvider2";
+
+  explicit GnomeTerminalTabs(std::shared_ptr<TerminalBus> bus) : bus_(std::move(bus)) {}
+  // The server's command name, as the kernel cuts it ("gnome-terminal-").
+  bool handles(std::string_view program) const override { return program.rfind("gnome-terminal", 0) == 0; }
+  Expected<TerminalTabPick> pick(const TerminalTabRequest& request) override;
+
+ private:
+  std::shared_ptr<TerminalBus> bus_;
+};
+
+}  // namespace gp::terminals
