@@ -247,8 +247,9 @@ class XfceBottomPanelTest : public XfcePanelFixture {
     EXPECT_EQ(bottom, workBottom) << "the popover does not stand on the panel\n" << placementLog();
     EXPECT_GE(at.y, 0);
     EXPECT_LE(right, screenWidth - 8 * scale) << "closer than 8 points to the right edge";
-    EXPECT_TRUE(at.x <= itemX && right >= itemX - 20 * scale) << "the popover is not at the item: " << at.x << ".."
-                                                              << right;
+    // At the item, or held 8 points inside the screen's edge beside it.
+    EXPECT_TRUE(at.x <= std::max(itemX, 8 * scale) && right >= itemX - 20 * scale)
+        << "the popover is not at the item " << itemX << ": " << at.x << ".." << right;
     const std::string log = placementLog();
     const std::size_t clamp = log.rfind("after clamp ");
     ASSERT_NE(clamp, std::string::npos) << log;
