@@ -178,8 +178,9 @@ void X11Tray::Impl::sendIcon(uint32_t number) {
 void X11Tray::Impl::shownChanged() {
   bool shown = false;
   for (const auto& [number, item] : items) shown = shown || item->isShown();
-  if (options.log && toldShown != shown) {
-    // Once the first answer is in, and at every change after it.
+  if (options.log && !items.empty() && toldShown != shown) {
+    // Once the first answer is in, and at every change after it (not as
+    // the last item goes at the end).
     if (!shown)
       options.log("no tray shows the status item, so the capsule stands in for it in a window of its own at the "
                   "top right of the work area");

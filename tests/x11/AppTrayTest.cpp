@@ -201,6 +201,20 @@ TEST_F(AppTrayTest, TheTraysMenuHoldsTheAppsActionsAndShowSessionsOpensThePopove
   ASSERT_TRUE(pumpUntil([&] { return probe->viewable(main) && !probe->viewable(popover); }))
       << "Settings did not bring the main window instead of the popover";
   EXPECT_NE(popoverLog().find("didClose"), std::string::npos);
+
+  // A host that says the menu "opened" instead: the item is where the
+  // pointer was then, at the panel's other end now.
+  probe->moveTo(200, 6);
+  const int replies = watcher->menuReplies;
+  watcher->menuEvent(service, 0, "opened");
+  ASSERT_TRUE(pumpUntil([&] { return watcher->menuReplies > replies; }));
+  probe->moveTo(220, 60);
+  watcher->menuEvent(service, *show, "clicked");
+  ASSERT_TRUE(pumpUntil([&] {
+    at = probe->viewable(popover) ? probe->frame(popover) : std::nullopt;
+    return at && at->x < 200;
+  })) << popoverLog();
+  EXPECT_GE(at->x + static_cast<int>(at->width), 200);
   EXPECT_EQ(terminate(), std::optional<int>(0));
 }
 

@@ -208,9 +208,14 @@ class XfceBottomPanelTest : public XfcePanelFixture {
     EXPECT_TRUE(files::makeDirs(home.file("app")).ok());
     EXPECT_TRUE(app.start(home.file("app"), display->name, bus->address).ok());
     std::pair<int, int> drawn;
+    // Drawn whole: as many changed pixels as an icon has, reaching past
+    // the panel's own edge, and the same twice in a row.
+    std::pair<int, int> last{-1, -1};
     EXPECT_TRUE(test::pollUntil([&] {
       drawn = stripChanges();
-      return drawn.first > 40 * scale;
+      const bool same = drawn == last;
+      last = drawn;
+      return same && drawn.first > 40 * scale && drawn.second > 12 * scale;
     }, 20)) << "the panel never drew the item";
     // A little left of its rightmost drawn column, in the strip's middle.
     return {drawn.second - 8 * scale, stripTop + kXfcePanelHeight * scale / 2};
@@ -229,10 +234,12 @@ class XfceBottomPanelTest : public XfcePanelFixture {
       }, 5);
     }
     if (!at) return at;
-    const int screenBottom = kXfceScreenHeight * scale, panel = kXfcePanelHeight * scale;
+    // Pinned on the work area's bottom edge within a moment of showing.
+    const std::vector<uint32_t> area = probe->cardinals(probe->root(), "_NET_WORKAREA");
+    const int workBottom = area.size() >= 4 ? static_cast<int>(area[1] + area[3]) : 0;
     test::pollUntil([&] {
       at = probe->frame(popover);
-      return at && at->y + static_cast<int>(at->height) <= screenBottom - panel;
+      return at && at->y + static_cast<int>(at->height) == workBottom;
     }, 3);
     return at;
   }
