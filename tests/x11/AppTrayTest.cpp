@@ -255,6 +255,8 @@ TEST_F(AppTrayTest, AtTwicethePixelsAClickInThePanelsOwnPixelsOpensThePopoverAtT
     ASSERT_NO_FATAL_FAILURE(trayCall("Activate", 1020, 785));
     ++closes;
     ASSERT_TRUE(pumpUntil([&] { return count(popoverLog(), "didClose") == closes; })) << popoverLog();
+    // The focus it gives back settles before the next click, as between a person's clicks.
+    pumpUntil([] { return false; }, 0.5);
   }
   EXPECT_EQ(terminate(), std::optional<int>(0));
 }
