@@ -10,7 +10,8 @@
 namespace gp {
 
 namespace {
-StatusPopover::Hooks popoverHooks(const AppShell::Parts& parts, std::function<void()> quit) {
+StatusPopover::Hooks popoverHooks(const AppShell::Parts& parts, std::function<void(MainTab)> showMainWindow,
+                                  std::function<void()> quit) {
   StatusPopover::Hooks hooks;
   hooks.willShow = parts.core.windowWillShow;
   hooks.rows = parts.core.rows;
@@ -20,6 +21,7 @@ StatusPopover::Hooks popoverHooks(const AppShell::Parts& parts, std::function<vo
   hooks.isFullscreenSpace = [&actions = parts.actions](std::uint32_t display) {
     return actions.isFullscreenSpace(display);
   };
+  hooks.showMainWindow = std::move(showMainWindow);
   hooks.quit = std::move(quit);
   return hooks;
 }
@@ -28,7 +30,12 @@ StatusPopover::Hooks popoverHooks(const AppShell::Parts& parts, std::function<vo
 AppShell::AppShell(Parts parts)
     : app_(parts.app), widgets_(parts.widgets), model_(parts.model), accessibility_(parts.accessibility),
       lists_(parts.lists), log_(parts.dataDir, parts.wall, parts.calendar),
-      popover_(parts.app, log_, popoverHooks(parts, [this] { routing_.quit(); })),
+      popover_(parts.app, log_, popoverHooks(parts,
+                                                      [this](MainTab tab) {
+                                                        popover_.close();
+                                                        routing_.showMainWindow(tab);
+                                                      },
+                                                      [this] { routing_.quit(); })),
       routing_(parts.app, parts.model, popover_, parts.actions, parts.core, [this] { return makeContent(); },
                std::move(parts.mainWindow)),
       capsule_(parts.widgets.settings()) {}

@@ -1,7 +1,7 @@
 #pragma once
-// The main window's class: minimising (the button or the command) never
-// miniaturises it; it only tells onMinimize, which parks the window instead.
-// Main thread only.
+// The main window's class: minimising (the button or the command) only
+// tells onMinimize, which decides: the desktop's own minimising (through
+// minimizeForReal) where it has a way back, else parking. Main thread only.
 #include <functional>
 
 #include "platform/ui/Window.h"
@@ -18,6 +18,7 @@ class HideOnMinimizeWindow : public Window {
   void miniaturize() override {
     if (onMinimize) onMinimize();
   }
+  void minimizeForReal() { Window::miniaturize(); }
 };
 
 }  // namespace gp

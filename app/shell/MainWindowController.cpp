@@ -86,7 +86,7 @@ std::shared_ptr<TabPane> MainWindowController::makePane(const PaneFactory& facto
 
 void MainWindowController::setupUI() {
   window_->setDelegate(this);
-  window_->onMinimize = weak_.bind([](MainWindowController& c) { c.park(); });
+  window_->onMinimize = weak_.bind([](MainWindowController& c) { c.minimize(); });
   auto sessions = std::make_shared<SessionsPane>(listView_, hiddenBar_);
   // A pane's view lives as long as the pane that owns it.
   auto viewOf = [](const std::shared_ptr<TabPane>& p) { return std::shared_ptr<View>(p, &p->paneView()); };

@@ -8,10 +8,11 @@
 //
 // It fits its height to the tab until the user resizes it, and remembers
 // the frame the user gives it (restored when a window is made again).
-// Closing or minimising never closes it: the window is parked, transparent
-// and ignoring the mouse with the application deactivated, its panes told
-// they disappear; showWindow() brings it back. Only closeForRebuild()
-// closes it for real. Every callback it hands out holds it weakly. Main
+// Closing never closes it: the window is parked, transparent and ignoring
+// the mouse with the application deactivated, its panes told they
+// disappear. Minimising is the desktop's (an icon on its taskbar, which
+// restores it) where the desktop can, else parking too. showWindow() brings
+// it back either way. Only closeForRebuild() closes it for real. Every callback it hands out holds it weakly. Main
 // thread only.
 #include <cstdint>
 #include <functional>
@@ -71,7 +72,7 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
 
   // MainWindowPort
   bool isShown() const override;
-  bool isParked() const override { return parked_; }
+  bool isParked() const override { return parked_ || minimized_; }
   MainTab currentTab() const override { return currentTab_; }
   void reload(const std::vector<SessionRow>& rows, const std::optional<UsageSnapshot>& usage) override;
   void showTab(MainTab tab) override;
@@ -80,8 +81,10 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   void focusSession(std::int32_t shellPid) override;
   Window* window() const override;
 
-  // What closing and minimising do.
+  // What closing does, and minimising where the desktop cannot.
   void park();
+  // What minimising does: the desktop's own where it has it.
+  void minimize();
   // Fits the height to the tab, the top edge kept in place.
   void adjustWindowHeight();
 
@@ -100,6 +103,7 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   // WindowDelegate
   bool windowShouldClose(Window&) override;
   void windowDidMove(Window&) override { persistFrame(); }
+  void windowDidDeminiaturize(Window&) override;
   void windowDidEndLiveResize(Window&) override;
 
   std::shared_ptr<TabPane> makePane(const PaneFactory& factory, MainTab tab);
@@ -132,6 +136,7 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   std::unique_ptr<HideOnMinimizeWindow> window_;
   MainTab currentTab_ = MainTab::sessions;
   bool parked_ = false;
+  bool minimized_ = false;  // minimised by the desktop, until shown again
   std::set<std::string> openCwds_;
   std::optional<UsageSnapshot> latestUsage_;
   std::function<void()> giveBackMemory_;

@@ -2,6 +2,8 @@
 // of a rebuild, the remembered frame and the height fitted to the tab.
 #include "app/shell/MainWindowController.h"
 
+#include <utility>
+
 #include "app/shell/MainWindowHeight.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/SessionListView.h"
@@ -11,7 +13,9 @@
 
 namespace gp {
 
-bool MainWindowController::isShown() const { return !window_->isClosed() && window_->isVisible() && !parked_; }
+bool MainWindowController::isShown() const {
+  return !window_->isClosed() && window_->isVisible() && !parked_ && !minimized_;
+}
 
 void MainWindowController::panesDisappear() {
   settingsPane_->paneDidDisappear();
@@ -29,6 +33,20 @@ void MainWindowController::park() {
   app_.deactivate();
 }
 
+void MainWindowController::minimize() {
+  if (!app_.windowsCanMinimize()) return park();
+  panesDisappear();
+  if (parked_ || minimized_ || window_->isClosed()) return;
+  minimized_ = true;
+  // The desktop moves the focus on; its taskbar keeps the entry.
+  window_->minimizeForReal();
+}
+
+void MainWindowController::windowDidDeminiaturize(Window&) {
+  // Restored by the desktop: shown again through the routing, with fresh rows.
+  if (minimized_ && onRestored) onRestored();
+}
+
 bool MainWindowController::windowShouldClose(Window&) {
   park();
   return false;
@@ -36,6 +54,7 @@ bool MainWindowController::windowShouldClose(Window&) {
 
 void MainWindowController::showWindow() {
   if (window_->isClosed()) return;
+  if (std::exchange(minimized_, false)) window_->deminiaturize();
   if (parked_) {
     parked_ = false;
     window_->setAlphaValue(1);

@@ -3,8 +3,9 @@
 // window's controller fills. The routing makes one on the first request to
 // show it (through the factory the program's entry provides), hands it the
 // rows while it shows, picks its tab, and closes it for good only when the
-// windows are rebuilt after a theme or language change. Closing or
-// minimising by the user only parks it (transparent, ignoring the mouse).
+// windows are rebuilt after a theme or language change. Closing by the user
+// only parks it (transparent, ignoring the mouse); minimising hands it to
+// the desktop's taskbar where there is one, and counts as parked too.
 // Main thread only.
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,8 @@ class MainWindowPort {
   std::function<void(const SessionRow&)> onJump;
   std::function<void(const std::string& path)> onOpenProject;
   std::function<void(HotKeyAction, const std::optional<HotKeyCombo>&)> onRebindHotKey;
+  // The desktop showed the minimised window again (its taskbar entry).
+  std::function<void()> onRestored;
 
   // The window exists, is visible and is not parked.
   virtual bool isShown() const = 0;

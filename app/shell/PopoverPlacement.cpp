@@ -107,10 +107,25 @@ std::optional<Rect> clampedFrame(const Rect& window, const Hang& hang, const std
     case PanelEdge::Right: to.x = hang.line - size.width; break;
   }
   if (workArea) {
-    if (isHorizontal(hang.edge))
-      to.x = within(to.x, workArea->minX(), workArea->maxX() - size.width, kScreenMargin);
-    else
-      to.y = within(to.y, workArea->minY(), workArea->maxY() - size.height, kScreenMargin);
+    // Along the panel 8 points inside the work area; across it inside too,
+    // so a line in the area's middle (a host's point read in the wrong
+    // units) never sends it off the screen. Its near side may still sit on
+    // a line beyond the area (a menu bar hidden by a full-screen Space), and
+    // stays there where the window is longer than the area.
+    const Rect& a = *workArea;
+    if (isHorizontal(hang.edge)) {
+      to.x = within(to.x, a.minX(), a.maxX() - size.width, kScreenMargin);
+      if (hang.edge == PanelEdge::Top)
+        to.y = std::min(std::max(to.y, a.minY()), std::max(hang.line, a.maxY()) - size.height);
+      else
+        to.y = std::max(std::min(to.y, a.maxY() - size.height), std::min(hang.line, a.minY()));
+    } else {
+      to.y = within(to.y, a.minY(), a.maxY() - size.height, kScreenMargin);
+      if (hang.edge == PanelEdge::Left)
+        to.x = std::max(std::min(to.x, a.maxX() - size.width), std::min(hang.line, a.minX()));
+      else
+        to.x = std::min(std::max(to.x, a.minX()), std::max(hang.line, a.maxX()) - size.width);
+    }
   }
   if (std::abs(window.minY() - to.y) <= kClampTolerance && std::abs(window.minX() - to.x) <= kClampTolerance)
     return std::nullopt;

@@ -74,7 +74,8 @@ inline Rect anchorFrame(double x, double top) { return anchorFrame(Hang{PanelEdg
 
 // The window frame moved so its near side sits on the hang's line and,
 // given the work area, its extent along the panel at least 8 points inside
-// that area's; none when it is already within half a point of that.
+// that area's and across it inside the area (the near side kept in sight
+// where it is longer); none when it is already within half a point of that.
 std::optional<Rect> clampedFrame(const Rect& window, const Hang& hang, const std::optional<Rect>& workArea);
 // The same under a top band on `screen`.
 std::optional<Rect> clampedFrame(const Rect& window, const Rect& screen, double band,

@@ -19,6 +19,15 @@ namespace gp {
 
 namespace pp = popoverplacement;
 
+namespace {
+// Whether `outer` holds all of `inner` (to half a point, as the clamp keeps it).
+bool holds(const Rect& outer, const Rect& inner) {
+  const double t = pp::kClampTolerance;
+  return inner.minX() >= outer.minX() - t && inner.maxX() <= outer.maxX() + t && inner.minY() >= outer.minY() - t &&
+         inner.maxY() <= outer.maxY() + t;
+}
+}  // namespace
+
 StatusPopover::StatusPopover(Application& app, const PopoverLog& log, Hooks hooks)
     : app_(app), log_(log), hooks_(std::move(hooks)), popover_(app) {
   popover_.setBehavior(PopoverBehavior::Transient);
@@ -45,7 +54,7 @@ PopoverAnchor& StatusPopover::ensureAnchor() {
 void StatusPopover::toggle() {
   const Event* event = app_.currentEvent();
   if (event && event->type == EventType::RightMouseUp) {
-    showQuitMenu();
+    showItemMenu();
     return;
   }
   if (popover_.isShown()) {
@@ -59,6 +68,15 @@ void StatusPopover::toggle() {
   }
   if (!item_ || !item_->button()) {
     log_.log("toggle ABORTED — no status button");
+    return;
+  }
+  open();
+}
+
+void StatusPopover::show() {
+  if (popover_.isShown()) return;
+  if (!item_ || !item_->button()) {
+    log_.log("show ABORTED — no status button");
     return;
   }
   open();
@@ -78,18 +96,31 @@ void StatusPopover::setStatusItem(std::shared_ptr<StatusItem> item) {
   item_ = std::move(item);
   if (!item_) return;
   // Gone, this popover offers no menu (the bound call's default).
-  item_->setContextMenuSource(weak_.bind([](StatusPopover& popover) { return popover.quitMenu(); }));
+  item_->setContextMenuSource(weak_.bind([](StatusPopover& popover) { return popover.itemMenu(); }));
 }
 
-std::shared_ptr<Menu> StatusPopover::quitMenu() {
+std::shared_ptr<Menu> StatusPopover::itemMenu() {
   auto menu = std::make_shared<Menu>();
+  // A choice runs once the menu is gone, so the popover it opens keeps the
+  // keyboard; the tray's host already noted where the item was clicked.
+  menu->addItem(L("显示会话", "Show Sessions"), weak_.bind([](StatusPopover& popover, MenuItem&) {
+    popover.app_.loop().async(popover.weak_.bind([](StatusPopover& p) { p.show(); }));
+  }));
+  auto tab = [this](MainTab t) {
+    return weak_.bind([t](StatusPopover& popover, MenuItem&) {
+      if (popover.hooks_.showMainWindow) popover.hooks_.showMainWindow(t);
+    });
+  };
+  menu->addItem(L("打开主界面", "Open Home"), tab(MainTab::sessions));
+  menu->addItem(L("设置…", "Settings…"), tab(MainTab::settings));
+  menu->addItem(MenuItem::separator());
   menu->addItem(L("退出 Glimmerpod", "Quit Glimmerpod"), weak_.bind([](StatusPopover& popover, MenuItem&) {
     if (popover.hooks_.quit) popover.hooks_.quit();
   }));
   return menu;
 }
 
-void StatusPopover::showQuitMenu() {
+void StatusPopover::showItemMenu() {
   if (!item_ || !item_->button()) return;
   // Attached only while the click runs it, so the next left click toggles again.
   item_->setMenu(item_->contextMenu());
@@ -112,9 +143,12 @@ void StatusPopover::open() {
     if (!screen) screen = window->screen();
     if (screen) {
       clampOnce(*screen);
+      // The frame the window has now: whole on its screen and its work area, or not.
+      const Rect frame = window->frame();
+      const Rect area = screen->visibleFrame();
       char line[256];
-      std::snprintf(line, sizeof line, "after clamp win=%s onScreen=%d", rectToText(window->frame()).c_str(),
-                    window->frame().intersects(screen->frame()) ? 1 : 0);
+      std::snprintf(line, sizeof line, "after clamp win=%s onScreen=%d inWorkArea=%d", rectToText(frame).c_str(),
+                    holds(screen->frame(), frame) ? 1 : 0, holds(area, frame) ? 1 : 0);
       log_.log(line);
       startClampTimer();
     }

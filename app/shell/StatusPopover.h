@@ -1,6 +1,9 @@
 #pragma once
 // The session popover that opens from the status item. A left click (or the
-// "open" hot key) toggles it; a right click offers the one-item Quit menu.
+// "open" hot key) toggles it; a right click offers the item's menu, which a
+// desktop's tray shows too (some on a left click, never activating the
+// item): show the sessions (the popover, at the item), open the main
+// window, its Settings, and quit.
 // It never hangs from the status button itself: an invisible anchor panel
 // goes beside the item's panel on the screen holding the pointer (under the
 // menu-bar band for a top panel, on the work area's edge for a bottom or
@@ -24,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/model/MainTab.h"
 #include "app/core/model/SessionRow.h"
 #include "app/core/model/UsageSnapshot.h"
 #include "app/shell/MenuBands.h"
@@ -61,7 +65,8 @@ class StatusPopover final : public PopoverDelegate {
     std::function<std::string()> focusToken;
     // Whether a display shows a full-screen Space now.
     std::function<bool(std::uint32_t displayId)> isFullscreenSpace;
-    // The Quit menu item.
+    // The main window on a tab, and quitting: the item menu's other entries.
+    std::function<void(MainTab)> showMainWindow;
     std::function<void()> quit;
   };
 
@@ -78,6 +83,8 @@ class StatusPopover final : public PopoverDelegate {
   MenuPopoverController& controller() const { return *controller_; }
 
   void toggle();
+  // Opens the popover unless it shows (the item menu's first entry).
+  void show();
   // Asks the popover to close; closing tears down what opening set up.
   void close() { popover_.performClose(); }
   bool isShown() const { return popover_.isShown(); }
@@ -94,8 +101,8 @@ class StatusPopover final : public PopoverDelegate {
   void popoverDidClose() override;
 
  private:
-  void showQuitMenu();
-  std::shared_ptr<Menu> quitMenu();
+  void showItemMenu();
+  std::shared_ptr<Menu> itemMenu();
   void open();
   void pinFocusedTerminal(const std::vector<SessionRow>& rows);
   std::optional<Screen> placeAnchor(std::size_t rowCount);

@@ -50,6 +50,7 @@ void WindowRouting::showMainWindow(MainTab tab) {
       main_->onJump = weak_.bind([](WindowRouting& r, const SessionRow& row) { r.actions_.focus(row); });
       main_->onOpenProject =
           weak_.bind([](WindowRouting& r, const std::string& path) { r.actions_.openProject(path); });
+      main_->onRestored = weak_.bind([](WindowRouting& r) { r.showMainWindow(r.mainWindowTab()); });
       main_->onRebindHotKey =
           weak_.bind([](WindowRouting& r, HotKeyAction action, const std::optional<HotKeyCombo>& combo) {
             if (r.core_.rebindHotKey) r.core_.rebindHotKey(action, combo);

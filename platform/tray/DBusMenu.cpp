@@ -1,5 +1,6 @@
 #include "platform/tray/DBusMenu.h"
 
+#include <algorithm>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -138,6 +139,12 @@ void DBusMenu::clicked(int id) {
   loop_.async(weak_.bind([menu = menu_, id] { menu->choose(id); }));
 }
 
+void DBusMenu::opening() {
+  loop_.async(weak_.bind([](DBusMenu& menu) {
+    if (menu.opening_) menu.opening_();
+  }));
+}
+
 const TrayMenuEntry* DBusMenu::entryFor(dbus::MethodCall& call, int id) {
   const TrayMenuEntry* e = menu_->entry(id);
   if (!e) call.fail(kInvalidId, "no menu entry " + std::to_string(id));
@@ -184,23 +191,28 @@ void DBusMenu::event(dbus::MethodCall& call) {
   if (!call.read(id, event) || !entryFor(call, id)) return;
   call.reply();
   if (event == "clicked") clicked(id);
+  if (event == "opened" && id == 0) opening();
 }
 
 void DBusMenu::eventGroup(dbus::MethodCall& call) {
   std::vector<std::tuple<std::int32_t, std::string, dbus::Variant, std::uint32_t>> events;
   if (!call.read(events)) return;
   std::vector<std::int32_t> clickedIds, unknown;
+  bool opened = false;
   for (const auto& [id, event, data, time] : events) {
     if (!menu_->entry(id))
       unknown.push_back(id);
     else if (event == "clicked")
       clickedIds.push_back(id);
+    else if (event == "opened" && id == 0)
+      opened = true;
   }
   // Every id unknown: the group as a whole fails, as a single Event would.
   if (!events.empty() && unknown.size() == events.size())
     return call.fail(kInvalidId, "no menu entry " + std::to_string(unknown.front()));
   call.reply(unknown);
   for (std::int32_t id : clickedIds) clicked(id);
+  if (opened) opening();
 }
 
 void DBusMenu::aboutToShow(dbus::MethodCall& call) {
@@ -209,12 +221,14 @@ void DBusMenu::aboutToShow(dbus::MethodCall& call) {
   // True only when the menu changed since the host last laid it out: it
   // lays it out again then, and the next answer is false.
   call.reply(reload());
+  if (id == 0) opening();
 }
 
 void DBusMenu::aboutToShowGroup(dbus::MethodCall& call) {
   std::vector<std::int32_t> ids;
   if (!call.read(ids)) return;
   const bool changed = reload();
+  if (std::find(ids.begin(), ids.end(), 0) != ids.end()) opening();
   std::vector<std::int32_t> update, unknown;
   for (std::int32_t id : ids) {
     if (!menu_->entry(id))

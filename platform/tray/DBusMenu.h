@@ -37,6 +37,9 @@ class DBusMenu {
   unsigned revision() const { return revision_; }
   // How many calls hosts made on the menu (for the log and tests).
   long calls() const { return calls_; }
+  // Told when a host opens the menu (AboutToShow or "opened" on the root):
+  // the pointer is on the item then, as the user just clicked it.
+  void setOnOpening(std::function<void()> opening) { opening_ = std::move(opening); }
 
  private:
   dbus::Interface interface();
@@ -54,11 +57,14 @@ class DBusMenu {
   bool reload();
   // An entry a host clicked, run after the reply went out.
   void clicked(int id);
+  // The root is opening, told from the main loop after the reply went out.
+  void opening();
 
   dbus::SessionBus& bus_;
   MainLoop& loop_;
   std::string path_;
   Source source_;
+  std::function<void()> opening_;
   std::shared_ptr<TrayMenu> menu_;
   unsigned revision_ = 1;
   long calls_ = 0;

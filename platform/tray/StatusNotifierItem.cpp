@@ -38,6 +38,7 @@ StatusNotifierItem::StatusNotifierItem(dbus::SessionBus& bus, MainLoop& loop, st
       tipHeading_(title_),
       callbacks_(std::move(callbacks)) {
   menu_ = std::make_unique<DBusMenu>(bus_, loop, kMenuPath, callbacks_.menu);
+  menu_->setOnOpening(callbacks_.menuOpening);
   if (auto object = dbus::ExportedObject::add(bus_, kPath, interface())) object_ = std::move(*object);
   bus_.requestName(service_);
   // The watcher coming and going, and the tray host it reports.
@@ -121,7 +122,8 @@ void StatusNotifierItem::setToolTip(std::string heading, std::string body) {
 }
 
 void StatusNotifierItem::setShown(bool shown) {
-  if (shown == shown_) return;
+  if (known_ && shown == shown_) return;
+  known_ = true;
   shown_ = shown;
   if (callbacks_.shown) callbacks_.shown(shown);
 }

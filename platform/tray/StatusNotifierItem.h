@@ -28,7 +28,10 @@ class StatusNotifierItem {
     std::function<void(int x, int y)> contextMenu;
     // The item's menu, made anew whenever a host reads it.
     DBusMenu::Source menu;
-    // A tray shows the item (true) or none does (false).
+    // A host opens the item's menu (the pointer is on the item then).
+    std::function<void()> menuOpening;
+    // Whether a tray shows the item: told once it is known (no watcher, or
+    // a watcher's answer), then on every change.
     std::function<void(bool)> shown;
   };
 
@@ -65,6 +68,7 @@ class StatusNotifierItem {
   Callbacks callbacks_;
   std::vector<TrayPixmap> icon_;
   bool shown_ = false;
+  bool known_ = false;  // shown_ holds an answer
   // The answer of only the latest registration and host question counts.
   unsigned registration_ = 0, hostQuestion_ = 0;
   std::unique_ptr<DBusMenu> menu_;

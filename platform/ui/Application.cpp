@@ -79,10 +79,19 @@ void Application::setSystemAppearance(Appearance appearance) {
 }
 
 void Application::setWindowButtonLayout(WindowButtonLayout layout) {
-  if (layout == buttonLayout_) return;
   buttonLayout_ = std::move(layout);
+  WindowButtonLayout shown = buttonLayout_;
+  if (!canMinimize_)
+    for (auto* side : {&shown.left, &shown.right}) std::erase(*side, WindowButton::Miniaturize);
+  if (shown == shownLayout_) return;
+  shownLayout_ = std::move(shown);
   auto all = windows_;
   for (Window* w : all) w->frameView().styleDidChange();
+}
+
+void Application::setWindowsCanMinimize(bool can) {
+  canMinimize_ = can;
+  setWindowButtonLayout(buttonLayout_);
 }
 
 void Application::setAppearance(std::optional<Appearance> appearance) {

@@ -125,8 +125,13 @@ class Application {
   Appearance effectiveAppearance() const { return appearance_.value_or(systemAppearance_); }
   // Where titled windows put their close and minimise buttons: the
   // desktop's layout, the standard one until told.
-  const WindowButtonLayout& windowButtonLayout() const { return buttonLayout_; }
+  // Without minimising (below) the layout leaves that button out.
+  const WindowButtonLayout& windowButtonLayout() const { return shownLayout_; }
   void setWindowButtonLayout(WindowButtonLayout layout);
+  // Whether the desktop can minimise our windows, keeping a way back to them
+  // (a taskbar's entry); true until told.
+  bool windowsCanMinimize() const { return canMinimize_; }
+  void setWindowsCanMinimize(bool can);
 
   // ---- Window animations ----
   // Whether anything shows the windows' animated frames and alphas. Where
@@ -247,6 +252,8 @@ class Application {
   bool active_ = false;
   Appearance systemAppearance_ = Appearance::Light;
   WindowButtonLayout buttonLayout_ = WindowButtonLayout::standard();
+  WindowButtonLayout shownLayout_ = WindowButtonLayout::standard();
+  bool canMinimize_ = true;
   std::optional<Appearance> appearance_;
 
   std::vector<Window*> windows_;

@@ -37,6 +37,9 @@ struct ServerWindowState {
   int layer = 0;
   double alpha = 1;
   bool orderedIn = false;
+  // Minimised by the user (not ordered in then): a desktop with a window
+  // manager iconifies it, keeping its taskbar entry, instead of hiding it.
+  bool miniaturized = false;
   bool allSpaces = false;
   // What a real desktop needs to choose the window's kind and decorations.
   ServerWindowRole role = ServerWindowRole::Window;

@@ -34,6 +34,9 @@ struct DesktopBackendServices {
   // Where a tray host's click point lies, where the host does not say; none
   // where it does.
   TrayClickPlace trayClickPlace;
+  // Whether the compositor minimises our Xwayland windows when asked (sway
+  // has no minimised state): where it does not, title bars offer no button.
+  bool minimizesWindows = true;
   std::vector<std::string> blindSpots;  // what it cannot see or do, for the log
   std::vector<std::string> notes;       // more lines for the log
   std::shared_ptr<void> backend;        // keeps the connections behind the services

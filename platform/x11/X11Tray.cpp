@@ -1,5 +1,6 @@
 #include "platform/x11/X11Tray.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "platform/foundation/WeakPtr.h"
 #include "platform/tray/StatusNotifierItem.h"
 #include "platform/tray/TrayIcon.h"
+#include "platform/x11/TrayClickReading.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11WindowServer.h"
 
@@ -41,6 +43,10 @@ struct X11Tray::Impl {
   void sendIcon(uint32_t number);
   void shownChanged();
   void click(uint32_t number, int x, int y, MouseButton button);
+  // Puts the item at a click on the root pixel (x, y), beside the panel there.
+  void noteClickAt(uint32_t number, double x, double y, std::optional<PanelEdge> edge);
+  void menuOpening(uint32_t number);
+  std::optional<ScreenPoint> pointerPixels() const;
   StatusItem* statusItem(uint32_t number) const;
   Rect place(const StatusItem& item, Size size, size_t index);
 
@@ -56,6 +62,7 @@ struct X11Tray::Impl {
   std::set<uint32_t> iconOwed;                                           // a newer picture waits its turn
   int serial = 0;
   TrayClickPlace clickPlace;
+  std::optional<bool> toldShown;  // what the log last said
   WeakPtrFactory<Impl> weak{this};  // last: dies before the members its callbacks use
 };
 
@@ -112,6 +119,7 @@ void X11Tray::Impl::drawn(uint32_t number) {
     callbacks.secondaryActivate = callbacks.activate;
     callbacks.contextMenu = [this, number](int x, int y) { click(number, x, y, MouseButton::Right); };
     callbacks.shown = [this](bool) { shownChanged(); };
+    callbacks.menuOpening = [this, number] { menuOpening(number); };
     callbacks.menu = [this, number]() -> std::shared_ptr<Menu> {
       StatusItem* item = statusItem(number);
       return item ? item->contextMenu() : nullptr;
@@ -170,6 +178,16 @@ void X11Tray::Impl::sendIcon(uint32_t number) {
 void X11Tray::Impl::shownChanged() {
   bool shown = false;
   for (const auto& [number, item] : items) shown = shown || item->isShown();
+  if (options.log && !items.empty() && toldShown != shown) {
+    // Once the first answer is in, and at every change after it (not as
+    // the last item goes at the end).
+    if (!shown)
+      options.log("no tray shows the status item, so the capsule stands in for it in a window of its own at the "
+                  "top right of the work area");
+    else if (toldShown)
+      options.log("a tray shows the status item now; the capsule's own window is put away");
+    toldShown = shown;
+  }
   if (shown == server.statusItemsInTray()) return;
   server.setStatusItemsInTray(shown);
   // Back in its own window, an item opens by where that window is.
@@ -197,6 +215,11 @@ Rect X11Tray::Impl::place(const StatusItem& item, Size size, size_t index) {
   return Rect::make(right - size.width, visible.maxY() - size.height, size.width, size.height);
 }
 
+std::optional<ScreenPoint> X11Tray::Impl::pointerPixels() const {
+  if (!options.pointerAtClicks) return std::nullopt;
+  return server.geometry().screenToPixels(server.pointerLocation());
+}
+
 void X11Tray::Impl::click(uint32_t number, int x, int y, MouseButton button) {
   Window* w = app.windowWithNumber(number);
   Presenter* presenter = desktop.presenter();
@@ -204,31 +227,42 @@ void X11Tray::Impl::click(uint32_t number, int x, int y, MouseButton button) {
   // The press of this click, read first: the popover tells by it whether
   // the click closes or opens.
   desktop.readPending();
-  std::optional<PanelEdge> edge;
   if (clickPlace) {
     const TrayClickPoint placed = clickPlace(x, y);
-    x = placed.x;
-    y = placed.y;
-    edge = placed.edge;
+    noteClickAt(number, placed.x, placed.y, placed.edge);
+  } else {
+    const TrayClickReading at = readTrayClick({static_cast<double>(x), static_cast<double>(y)}, pointerPixels(),
+                                              server.geometry(), server.screens());
+    noteClickAt(number, at.x, at.y, std::nullopt);
   }
-  // The panel's edge from the clicked pixel's middle: a bottom panel's top
-  // row then lies below the work area, not on its edge.
-  const ScreenPoint mid = server.geometry().pixelsToScreen(x + 0.5, y + 0.5);
-  if (!edge) {
-    auto screen = Screen::containing(server, {mid.x, mid.y});
-    if (!screen) screen = Screen::primary(server);
-    if (screen) edge = panelEdgeAt({mid.x, mid.y}, screen->frame(), screen->visibleFrame());
-  }
-  if (StatusItem* item = statusItem(number)) item->setPanelEdge(edge);
-  const ScreenPoint p = server.geometry().pixelsToScreen(x, y);
-  clickedAt[number] = {p.x, p.y};
-  app.statusBar().layoutItems();
   // A click in the middle of the button, as the pointer would make it; the
   // real pointer stays where the user left it.
   Rect f = w->frame();
   server.setDeliveringInput(true);
   presenter->click({f.midX(), f.midY()}, button);
   server.setDeliveringInput(false);
+}
+
+void X11Tray::Impl::menuOpening(uint32_t number) {
+  // A host that shows the menu on a left click never activates the item:
+  // what its entries open opens where it was clicked.
+  if (clickPlace || !app.windowWithNumber(number)) return;
+  if (std::optional<ScreenPoint> pointer = pointerPixels()) noteClickAt(number, pointer->x, pointer->y, std::nullopt);
+}
+
+void X11Tray::Impl::noteClickAt(uint32_t number, double x, double y, std::optional<PanelEdge> edge) {
+  // The panel's edge from the clicked pixel's middle: a bottom panel's top
+  // row then lies below the work area, not on its edge.
+  const ScreenPoint mid = server.geometry().pixelsToScreen(std::floor(x) + 0.5, std::floor(y) + 0.5);
+  if (!edge) {
+    auto screen = Screen::containing(server, {mid.x, mid.y});
+    if (!screen) screen = Screen::primary(server);
+    if (screen) edge = panelEdgeAt({mid.x, mid.y}, screen->frame(), screen->visibleFrame());
+  }
+  if (StatusItem* item = statusItem(number)) item->setPanelEdge(edge);
+  const ScreenPoint p = server.geometry().pixelsToScreen(std::floor(x), std::floor(y));
+  clickedAt[number] = {p.x, p.y};
+  app.statusBar().layoutItems();
 }
 
 }  // namespace gp

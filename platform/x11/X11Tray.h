@@ -4,10 +4,14 @@
 // extension, waybar …) each item is a StatusNotifierItem there: its icon is
 // the item's button as our renderer draws it, updated whenever it changes;
 // a left click (Activate) is a left click on the button at that screen
-// point, with the button placed there so what opens from it opens below the
-// click; a right click (ContextMenu) likewise. Where no tray shows it, the
-// item is a small undecorated window at the top-right of the primary
-// screen's work area, above other windows, taking clicks itself. Main thread.
+// point, with the button placed there so what opens from it opens beside the
+// click; a right click (ContextMenu) likewise. The click's place is the
+// pointer's where the display can tell, else the host's point in the units
+// that put it on the screen's panel (TrayClickReading); a host opening the
+// item's menu notes the pointer the same way, so what the menu opens opens
+// at the item. Where no tray shows it, the item is a small undecorated
+// window at the top-right of the primary screen's work area, above other
+// windows, taking clicks itself, and the log says so. Main thread.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +35,13 @@ struct X11TrayOptions {
   std::shared_ptr<dbus::SessionBus> bus;  // the program's connection; none: one of its own to busAddress
   std::string id = "glimmerpod";
   std::string title = "Glimmerpod";
+  // Whether the display's pointer shows where a click on the item was: on
+  // X11 it is on the item as it is clicked; Xwayland's is stale while it is
+  // over another client's surface, so there the host's point is read alone.
+  bool pointerAtClicks = true;
+  // Where the tray's lines for the user go: whether a tray shows the item
+  // or the capsule stands in for it in a window of its own.
+  std::function<void(const std::string&)> log;
 };
 
 class X11Tray {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/ui/StackingOrder.h"
 #include "platform/x11/NetWmIcon.h"
@@ -184,7 +185,29 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
   }
 
   const bool wasMapped = w->mapRequested;
-  if (visible && !w->mapRequested) {
+  // Minimised where a manager runs: its iconic state (ICCCM's WM_CHANGE_STATE),
+  // which keeps the taskbar's entry and lets the taskbar restore it; mapping
+  // it again is the client's way back. Without a manager nobody would show
+  // it again, so it is hidden as when ordered out.
+  if (state.miniaturized && w->mapRequested && !w->iconic && !w->hints.overrideRedirect &&
+      impl_->x.hasWindowManager()) {
+    w->iconic = true;
+    xcb_client_message_event_t e = {};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w->id;
+    e.type = impl_->x.intern("WM_CHANGE_STATE");
+    e.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
+    xcb_send_event(c, 0, impl_->x.root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+  } else if (visible && w->iconic) {
+    w->iconic = false;
+    xcb_map_window(c, w->id);
+  }
+  if (w->iconic && state.miniaturized) {
+    // Iconic: the manager has it.
+  } else if (visible && !w->mapRequested) {
     impl_->writeSizeHints(*w);
     impl_->writeFocusOnMap(*w, !applicationActive_ || applicationActive_() || impl_->focusWhenMapped == number);
     xcb_map_window(c, w->id);
@@ -192,7 +215,7 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
     windowNeedsDisplay(number);
   } else if (!visible && w->mapRequested) {
     xcb_unmap_window(c, w->id);
-    w->mapRequested = false;
+    w->mapRequested = w->iconic = false;
     w->covered = w->minimised = w->parked = false;
     if (impl_->focusWhenMapped == number) impl_->focusWhenMapped = 0;
     w->viewable = false;
@@ -297,10 +320,12 @@ void X11WindowServer::noteReparented(uint32_t number, uint32_t parent) {
   if (Impl::Win* w = impl_->find(number)) w->parent = parent;
 }
 
-void X11WindowServer::noteMapped(uint32_t number, bool mapped) {
+bool X11WindowServer::noteMapped(uint32_t number, bool mapped) {
   Impl::Win* w = impl_->find(number);
-  if (!w) return;
+  if (!w) return false;
   w->viewable = mapped;
+  // Shown again by the manager (a taskbar's restore): no longer iconic.
+  const bool restored = mapped && std::exchange(w->iconic, false);
   const bool wasUnseen = w->unseen();
   // Unmapped by the manager, not by us: minimised or on another desktop.
   w->parked = !mapped && w->mapRequested;
@@ -310,6 +335,7 @@ void X11WindowServer::noteMapped(uint32_t number, bool mapped) {
     impl_->focusWhenMapped = 0;
     focus(number);
   }
+  return restored;
 }
 
 bool X11WindowServer::isReparented(uint32_t number) const {

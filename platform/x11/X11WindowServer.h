@@ -91,7 +91,9 @@ class X11WindowServer final : public WindowServer {
   // One rectangle (window pixels) of an exposure series; the last one of
   // the series puts the last picture back on all of them.
   void noteExposed(uint32_t number, const Rect& area, bool lastOfSeries);
-  void noteMapped(uint32_t number, bool mapped);
+  // True when the manager showed a window of ours again that it had as an
+  // icon (minimised): the window is told it is back.
+  bool noteMapped(uint32_t number, bool mapped);
   // A child of the root was mapped, unmapped, moved or restacked: which of
   // our windows others cover wholly is checked again (once per turn).
   void noteStackingChanged();

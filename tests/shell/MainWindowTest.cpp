@@ -303,7 +303,7 @@ TEST_F(MainWindowTest, ParkingAndComingBackAsAStateTable) {
   auto reopen = [this] {
     if (!shell->isMainWindowShown()) shell->showMainWindow(MainTab::sessions);
   };
-  enum class State { shown, parked, closed };
+  enum class State { shown, parked, minimised, closed };
   struct Step {
     const char* what;
     std::function<void()> act;
@@ -318,9 +318,19 @@ TEST_F(MainWindowTest, ParkingAndComingBackAsAStateTable) {
       {"the close button", [&] { routed().window()->performClose(); }, State::parked, MainTab::settings,
        {"settings disappear", "stats disappear"}},
       {"activation", activate, State::shown, MainTab::settings, {"settings appear"}},
-      {"minimise", [&] { routed().window()->performMiniaturize(); }, State::parked, MainTab::settings,
-       {"settings disappear", "stats disappear"}},
+      {"minimise: the desktop's own", [&] { routed().window()->performMiniaturize(); }, State::minimised,
+       MainTab::settings, {"settings disappear", "stats disappear"}},
       {"reopen", reopen, State::shown, MainTab::sessions, {"settings disappear"}},
+      {"minimise again", [&] { routed().window()->performMiniaturize(); }, State::minimised, MainTab::sessions,
+       {"settings disappear", "stats disappear"}},
+      {"the desktop's taskbar restores it", [&] { routed().window()->deminiaturize(); }, State::shown,
+       MainTab::sessions, {}},
+      {"minimise where the desktop cannot: parked", [&] {
+         app.setWindowsCanMinimize(false);
+         routed().window()->performMiniaturize();
+         app.setWindowsCanMinimize(true);
+       }, State::parked, MainTab::sessions, {"settings disappear", "stats disappear"}},
+      {"activation after it", activate, State::shown, MainTab::sessions, {}},
       {"reopen while shown", reopen, State::shown, MainTab::sessions, {}},
       {"to Stats, then close", [&] {
          shell->showMainWindow(MainTab::stats);
@@ -347,15 +357,18 @@ TEST_F(MainWindowTest, ParkingAndComingBackAsAStateTable) {
     } else {
       MainWindowController& m = routed();
       Window& w = *m.window();
-      const bool parked = s.state == State::parked;
-      EXPECT_EQ(shell->isMainWindowParked(), parked);
-      EXPECT_EQ(shell->isMainWindowShown(), !parked);
-      EXPECT_TRUE(w.isOrderedIn()) << "a parked window stays ordered in";
+      const bool parked = s.state == State::parked, minimised = s.state == State::minimised;
+      EXPECT_EQ(shell->isMainWindowParked(), parked || minimised);
+      EXPECT_EQ(shell->isMainWindowShown(), !parked && !minimised);
+      EXPECT_TRUE(w.isOrderedIn()) << "a parked or minimised window stays ordered in";
       EXPECT_EQ(w.alphaValue(), parked ? 0 : 1);
       EXPECT_EQ(w.ignoresMouseEvents(), parked);
-      EXPECT_FALSE(w.isMiniaturized());
+      EXPECT_EQ(w.isMiniaturized(), minimised) << "minimised by the desktop, never hidden by us";
       EXPECT_FALSE(w.isClosed());
-      EXPECT_EQ(app.isActive(), !parked);
+      // The desktop moves the focus on from a minimised window.
+      if (!minimised) {
+        EXPECT_EQ(app.isActive(), !parked);
+      }
       EXPECT_EQ(m.currentTab(), s.tab);
     }
     // Recording panes answer "stats refresh" with the quota they get.

@@ -167,6 +167,16 @@ TEST(PopoverPlacement, ThePopoverShowsOffThePanelAndItsNearSideIsPinnedToTheLine
        Rect::make(48, 0, 1392, 900), Rect::make(48, 392, 384, 500)},
       {"a tiny screen: the line held, the bottom-left inside", Rect::make(0, 30, 384, 300),
        {PanelEdge::Bottom, 20, 160}, Rect::make(0, 20, 320, 220), Rect::make(8, 20, 384, 300)},
+      // A line in the screen's middle (a host's point read in the wrong
+      // units) never sends the window off the work area.
+      {"top, the line mid-screen: wholly inside, above the work area's bottom", Rect::make(300, 100, 384, 558),
+       {PanelEdge::Top, 407, 510}, Rect::make(0, 0, 1280, 772), Rect::make(300, 0, 384, 558)},
+      {"bottom, the line near the top: the top held inside", Rect::make(500, 860, 384, 500),
+       {PanelEdge::Bottom, 860, 700}, bottomArea, Rect::make(500, 400, 384, 500)},
+      {"left, the line past the far side: pulled back inside", Rect::make(1300, 300, 384, 500),
+       {PanelEdge::Left, 1300, 550}, Rect::make(48, 0, 1392, 900), Rect::make(1056, 300, 384, 500)},
+      {"bottom, taller than the work area: its bottom stays on the line", Rect::make(500, 28, 384, 950),
+       {PanelEdge::Bottom, 28, 700}, bottomArea, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(pp::clampedFrame(c.window, c.hang, c.area), c.moved) << c.what;
 }

@@ -118,7 +118,9 @@ TEST_F(StatusPopoverTest, OpensUnderTheBandOfTheScreenUnderThePointerAndLogsWher
                                                                     popoverWindow()->frame().size.width,
                                                                     popoverWindow()->frame().size.height)) +
                                               " winVisible=1");
-    EXPECT_EQ(lastLogLine("after clamp "), "after clamp win=" + rectToText(popoverWindow()->frame()) + " onScreen=1");
+    // Wholly on the screen; in its work area unless over a hidden menu bar.
+    EXPECT_EQ(lastLogLine("after clamp "), "after clamp win=" + rectToText(popoverWindow()->frame()) +
+                                               " onScreen=1 inWorkArea=" + (c.top <= area.maxY() ? "1" : "0"));
     shell->togglePopover();
     settle();
     EXPECT_FALSE(shell->isPopoverShown());
@@ -331,13 +333,14 @@ TEST_F(StatusPopoverTest, ItTakesTheKeyboardAndAClickOnTheCapsuleTogglesItWhatev
   EXPECT_TRUE(shell->isPopoverShown());
 }
 
-TEST_F(StatusPopoverTest, TheRightClickOffersQuitAndLeavesNoMenuAttached) {
-  makeShell();
+TEST_F(StatusPopoverTest, TheRightClickOffersTheAppsActionsAndLeavesNoMenuAttached) {
+  makeShell(true);
   user.willDismissMenu();
   presenter.click(statusItemCentre(), MouseButton::Right);
   settle();
   ASSERT_EQ(user.menus.size(), 1u);
-  EXPECT_EQ(user.menus[0].items, std::vector<std::string>{"Quit Glimmerpod"});
+  EXPECT_EQ(user.menus[0].items,
+            (std::vector<std::string>{"Show Sessions", "Open Home", "Settings…", "-", "Quit Glimmerpod"}));
   EXPECT_FALSE(shell->isPopoverShown());
   EXPECT_FALSE(item().menu()) << "the next left click toggles the popover again";
   presenter.click(statusItemCentre());
@@ -345,6 +348,31 @@ TEST_F(StatusPopoverTest, TheRightClickOffersQuitAndLeavesNoMenuAttached) {
   EXPECT_TRUE(shell->isPopoverShown());
   presenter.click(statusItemCentre());
   settle();
+
+  // Each entry does what it says: the popover at the item, the main window
+  // on its Sessions or Settings tab; the sessions entry never closes an open popover.
+  struct Choice {
+    const char* item;
+    bool popover;
+    std::optional<MainTab> tab;
+  } choices[] = {{"Show Sessions", true, std::nullopt},
+                 {"Show Sessions", true, std::nullopt},
+                 {"Open Home", false, MainTab::sessions},
+                 {"Settings…", false, MainTab::settings}};
+  for (const Choice& c : choices) {
+    SCOPED_TRACE(c.item);
+    user.willChooseMenuItem(c.item);
+    presenter.click(statusItemCentre(), MouseButton::Right);
+    settle();
+    EXPECT_EQ(shell->isPopoverShown(), c.popover);
+    if (c.popover) {
+      EXPECT_EQ(popoverWindow()->frame().maxY(), 876) << "under the band, at the item";
+    } else {
+      ASSERT_FALSE(mainWindows.empty());
+      EXPECT_TRUE(mainWindows.back()->isShown());
+      EXPECT_EQ(mainWindows.back()->tab, *c.tab);
+    }
+  }
 
   settings.setLanguage(AppSettings::Language::zh);
   user.willChooseMenuItem("退出 Glimmerpod");

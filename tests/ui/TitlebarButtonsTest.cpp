@@ -1,7 +1,7 @@
 // A titled window's close and minimise buttons: on the side and in the
 // order the desktop's decoration layout gives, laid out again when it
-// changes, a button the layout leaves out hidden, and each press doing its
-// job wherever the button sits.
+// changes, a button the layout leaves out (or a desktop that cannot
+// minimise) hidden, and each press doing its job wherever the button sits.
 #include <gtest/gtest.h>
 
 #include "platform/ui/TitlebarView.h"
@@ -74,6 +74,21 @@ TEST_F(TitlebarButtonsTest, ButtonsFollowTheLayoutAndItsChanges) {
   EXPECT_TRUE(mini->isHidden());
   EXPECT_FALSE(close->isHidden());
   EXPECT_GT(frameOf(close).maxX(), width - 12);
+
+  // A desktop that cannot minimise our windows: no minimise button, whatever
+  // its layout names, until it can again.
+  layOut("close,minimize:");
+  app.setWindowsCanMinimize(false);
+  window->frameView().layoutSubtreeIfNeeded();
+  EXPECT_TRUE(mini->isHidden());
+  EXPECT_FALSE(close->isHidden());
+  EXPECT_LT(frameOf(close).minX(), 12);
+  layOut(":minimize,close");
+  EXPECT_TRUE(mini->isHidden());
+  app.setWindowsCanMinimize(true);
+  window->frameView().layoutSubtreeIfNeeded();
+  EXPECT_FALSE(mini->isHidden());
+  EXPECT_LT(frameOf(mini).maxX(), frameOf(close).minX());
 }
 
 TEST_F(TitlebarButtonsTest, EachButtonDoesItsJobOnEitherSide) {

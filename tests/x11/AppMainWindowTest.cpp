@@ -1,11 +1,13 @@
 // The built program's main window on a virtual display with a window
 // manager: it opens at launch in the manager's frame, the popover's tab
-// buttons show it on their tab, closing or minimising parks it (unmapped on
-// a display without a compositor, still there), and it comes back on its tab
-// when it is asked to show it.
+// buttons show it on their tab, closing parks it (unmapped on a display
+// without a compositor, still there), minimising makes it the manager's icon
+// (which a taskbar restores), and it comes back on its tab when it is asked
+// to show it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,22 +150,44 @@ TEST_F(AppMainWindowTest, ClosingParksItAndItComesBackOnItsTab) {
   EXPECT_EQ(terminate(), std::optional<int>(0));
 }
 
-TEST_F(AppMainWindowTest, MinimisingParksItAndThePopoversButtonsShowItOnTheirTab) {
+TEST_F(AppMainWindowTest, MinimisingIconifiesItTheTaskbarRestoresItAndSoDoThePopoversButtons) {
   ASSERT_TRUE(pumpUntil([&] { return mainHeightIs(false) && isDrawn(); })) << mainFrame().height;
+  ASSERT_TRUE(pumpUntil([&] { return mainIsActive(); }));
   // The minimise button of the window's own title bar, left of the close one
   // at the right end (the desktop says nothing of its layout here).
   const DisplayProbe::Frame f = mainFrame();
-  probe->click(f.x + static_cast<int>(f.width) - 41, f.y + 14);
-  ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(main); })) << "minimising left it on screen";
-  EXPECT_TRUE(probe->frame(main));
+  auto minimise = [&] { probe->click(f.x + static_cast<int>(f.width) - 41, f.y + 14); };
+  // The manager's icon, not a window gone: iconic by ICCCM, hidden, still
+  // on the manager's list a taskbar draws its entries from.
+  auto iconic = [&] {
+    const std::vector<uint32_t> wmState = probe->cardinals(main, "WM_STATE");
+    const std::vector<uint32_t> states = probe->cardinals(main, "_NET_WM_STATE");
+    const std::vector<uint32_t> clients = probe->cardinals(probe->root(), "_NET_CLIENT_LIST");
+    return !probe->viewable(main) && !wmState.empty() && wmState[0] == 3 &&
+           std::find(states.begin(), states.end(), probe->atom("_NET_WM_STATE_HIDDEN")) != states.end() &&
+           std::find(clients.begin(), clients.end(), main) != clients.end();
+  };
+  minimise();
+  ASSERT_TRUE(pumpUntil(iconic)) << "minimising did not iconify it";
+  EXPECT_FALSE(mainIsActive());
 
-  // The popover's Recent button brings the same window back on Recent.
+  // A click on its taskbar entry brings it back, focused and drawn.
+  probe->requestActive(main);
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(main) && mainIsActive() && isDrawn(); }))
+      << "the taskbar's restore left it away";
+  EXPECT_EQ(probe->cardinals(main, "WM_STATE").at(0), 1u);
+  EXPECT_EQ(mainFrame().x, kMainX);
+  screenshot("main-window-restored");
+
+  // Minimised again, the popover's Recent button brings the same window back on Recent.
+  minimise();
+  ASSERT_TRUE(pumpUntil(iconic)) << "minimising again did not iconify it";
   DisplayProbe::Frame popover = openPopover();
   ASSERT_GT(popover.height, 0u);
   clickFooterButton(popover, 2);
   ASSERT_TRUE(pumpUntil([&] {
     return probe->viewable(main) && probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL") == main;
-  })) << "the Recent button left it parked";
+  })) << "the Recent button left it minimised";
   EXPECT_TRUE(pumpUntil([&] { return mainHeightIs(true) && isDrawn(); })) << mainFrame().height;
   EXPECT_EQ(mainFrame().x, kMainX);
   screenshot("main-window-recent");

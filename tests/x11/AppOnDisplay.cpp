@@ -23,11 +23,12 @@ void AppOnDisplay::TearDown() {
   display.reset();
 }
 
-void AppOnDisplay::startServers(bool windowManager) {
-  display = VirtualDisplay::start();
+void AppOnDisplay::startServers(bool windowManager, int scale) {
+  display = VirtualDisplay::start(1280 * scale, 800 * scale);
   ASSERT_TRUE(display) << "Xvfb did not start (scripts/setup installs it)";
   probe = std::make_unique<DisplayProbe>(display->name);
   ASSERT_TRUE(probe->ok());
+  if (scale != 1) probe->setRootText("RESOURCE_MANAGER", "Xft.dpi:\t" + std::to_string(96 * scale) + "\n");
   if (windowManager) {
     manager = WindowManager::start(display->name);
     ASSERT_TRUE(manager) << "openbox did not start (scripts/setup installs it)";

@@ -28,9 +28,10 @@ class AppOnDisplay : public ::testing::Test {
  protected:
   void TearDown() override;
 
-  // The display, the probe, the bus and its watcher, openbox when asked;
-  // records a fatal failure when one does not start.
-  void startServers(bool windowManager);
+  // The display (1280 × 800 points at `scale` pixels a point, the desktop's
+  // resources saying so), the probe, the bus and its watcher, openbox when
+  // asked; records a fatal failure when one does not start.
+  void startServers(bool windowManager, int scale = 1);
   // The session, titled `title`, in the project folder work/<folder>.
   void startSession(const std::string& folder, const std::string& title);
   // The program, with its item in the tray and the session published.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/Process.h"
@@ -127,6 +128,163 @@ TEST_F(AppTrayTest, TheTraysMenuHoldsQuitAndItsClickEndsTheApp) {
   app.forget();
   ASSERT_TRUE(code.ok()) << "the app did not end";
   EXPECT_EQ(*code, 0);
+}
+
+// How many times `what` occurs in `text`.
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// The entries a host shows, separators as "-".
+std::vector<std::string> labels(const TrayWatcher::MenuLayout& menu) {
+  std::vector<std::string> out;
+  for (const auto& e : menu.entries)
+    if (e.visible) out.push_back(e.type == "separator" ? "-" : e.label);
+  return out;
+}
+
+std::optional<int> entryId(const TrayWatcher::MenuLayout& menu, const std::string& label) {
+  for (const auto& e : menu.entries)
+    if (e.label == label && e.enabled && e.visible) return e.id;
+  return std::nullopt;
+}
+
+// A host that draws the menu itself and never activates the item still
+// reaches everything: the sessions at the item, the main window, Settings.
+TEST_F(AppTrayTest, TheTraysMenuHoldsTheAppsActionsAndShowSessionsOpensThePopoverAtTheItem) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
+  ASSERT_NO_FATAL_FAILURE(startServers(true));
+  ASSERT_NO_FATAL_FAILURE(startSession("tray-actions", "Tray actions"));
+  ASSERT_NO_FATAL_FAILURE(launch());
+  const std::string service = watcher->registered.front();
+  watcher->readMenu(service);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->menu.has_value(); })) << "no menu layout";
+  const TrayWatcher::MenuLayout menu = *watcher->menu;
+  EXPECT_EQ(labels(menu), (std::vector<std::string>{"Show Sessions", "Open Home", "Settings…", "-", "Quit Glimmerpod"}));
+  // The main window that opens at launch, put away first.
+  xcb_window_t main = 0;
+  ASSERT_TRUE(pumpUntil([&] {
+    main = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL");
+    return main && probe->viewable(main);
+  })) << "no main window";
+  probe->sendDeleteRequest(main);
+  ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(main); }));
+
+  // The user clicks the item at the panel's far end and the host opens the
+  // menu: the pointer is on the item then.
+  probe->moveTo(1100, 6);
+  watcher->aboutToShow(service, 0);
+  ASSERT_TRUE(pumpUntil([&] { return watcher->needsUpdate.has_value(); }));
+  const std::optional<int> show = entryId(menu, "Show Sessions");
+  ASSERT_TRUE(show);
+  probe->moveTo(1080, 40);  // onto the menu's entry
+  watcher->menuEvent(service, *show, "clicked");
+  xcb_window_t popover = 0;
+  std::optional<DisplayProbe::Frame> at;
+  ASSERT_TRUE(pumpUntil([&] {
+    popover = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_UTILITY");
+    at = popover && probe->viewable(popover) ? probe->frame(popover) : std::nullopt;
+    return at && at->y <= 8;
+  })) << popoverLog();
+  EXPECT_LE(at->x, 1100);
+  EXPECT_GE(at->x + static_cast<int>(at->width), 1100 - 20) << "the popover is not at the item";
+  EXPECT_LE(at->x + static_cast<int>(at->width), 1280 - 8);
+  EXPECT_NE(popoverLog().find("onScreen=1 inWorkArea=1"), std::string::npos) << popoverLog();
+  screenshot("tray-menu-show-sessions");
+
+  // Settings: the popover goes, the main window comes back on its tab.
+  const std::optional<int> settings = entryId(menu, "Settings…");
+  ASSERT_TRUE(settings);
+  watcher->menuEvent(service, *settings, "clicked");
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(main) && !probe->viewable(popover); }))
+      << "Settings did not bring the main window instead of the popover";
+  EXPECT_NE(popoverLog().find("didClose"), std::string::npos);
+
+  // A host that says the menu "opened" instead: the item is where the
+  // pointer was then, at the panel's other end now.
+  probe->moveTo(200, 6);
+  const int replies = watcher->menuReplies;
+  watcher->menuEvent(service, 0, "opened");
+  ASSERT_TRUE(pumpUntil([&] { return watcher->menuReplies > replies; }));
+  probe->moveTo(220, 60);
+  watcher->menuEvent(service, *show, "clicked");
+  ASSERT_TRUE(pumpUntil([&] {
+    at = probe->viewable(popover) ? probe->frame(popover) : std::nullopt;
+    return at && at->x < 200;
+  })) << popoverLog();
+  EXPECT_GE(at->x + static_cast<int>(at->width), 200);
+  EXPECT_EQ(terminate(), std::optional<int>(0));
+}
+
+// At two pixels a point a panel may give its click in its own pixels, half
+// the root's (XFCE's): the popover opens at the item, above the bottom edge
+// and wholly on the screen, whether the pointer is still on the item or not.
+TEST_F(AppTrayTest, AtTwicethePixelsAClickInThePanelsOwnPixelsOpensThePopoverAtTheItem) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
+  ASSERT_NO_FATAL_FAILURE(startServers(false, 2));
+  ASSERT_NO_FATAL_FAILURE(startSession("tray-scaled", "Tray scaled"));
+  ASSERT_NO_FATAL_FAILURE(launch());
+  struct Case {
+    const char* what;
+    int pointerX, pointerY;
+  } cases[] = {{"the pointer on the item", 2040, 1570}, {"the pointer gone from it", 1280, 800}};
+  std::size_t closes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    probe->moveTo(c.pointerX, c.pointerY);
+    ASSERT_NO_FATAL_FAILURE(trayCall("Activate", 1020, 785));
+    std::optional<DisplayProbe::Frame> at;
+    ASSERT_TRUE(pumpUntil([&] {
+      for (xcb_window_t w : probe->viewableTopLevels()) {
+        auto f = probe->frame(w);
+        if (f && f->height > 400 && f->x <= 2040 && f->x + static_cast<int>(f->width) >= 2040) at = f;
+      }
+      return at && at->y + static_cast<int>(at->height) <= 1600;
+    })) << "no popover at the item\n" << popoverLog();
+    EXPECT_GE(at->y, 0);
+    EXPECT_NEAR(at->y + static_cast<int>(at->height), 1570, 2) << "the popover does not stand on the click";
+    EXPECT_LE(at->x + static_cast<int>(at->width), 2560 - 16);
+    const std::string log = popoverLog();
+    const std::size_t clamp = log.rfind("after clamp ");
+    ASSERT_NE(clamp, std::string::npos) << log;
+    EXPECT_NE(log.find("onScreen=1 inWorkArea=1", clamp), std::string::npos) << log;
+    EXPECT_NE(log.rfind("edge=bottom"), std::string::npos) << log;
+    if (c.pointerX == 2040) screenshot("tray-activate-x2");
+    ASSERT_NO_FATAL_FAILURE(trayCall("Activate", 1020, 785));
+    ++closes;
+    ASSERT_TRUE(pumpUntil([&] { return count(popoverLog(), "didClose") == closes; })) << popoverLog();
+    // The focus it gives back settles before the next click, as between a person's clicks.
+    pumpUntil([] { return false; }, 0.5);
+  }
+  EXPECT_EQ(terminate(), std::optional<int>(0));
+}
+
+// Where no tray shows the item, on any desktop, the log says the capsule
+// stands in for it; a tray that comes later takes the item.
+TEST_F(AppTrayTest, WithoutATrayTheLogSaysTheCapsuleStandsInUntilOneComes) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
+  ASSERT_NO_FATAL_FAILURE(startServers(false));
+  watcher.reset();  // a bus without a tray
+  ASSERT_TRUE(app.start(home.path(), display->name, bus->address, home.file("glimmerpod.log")).ok());
+  const std::string standsIn =
+      "GP app: no tray shows the status item, so the capsule stands in for it in a window of its own";
+  ASSERT_TRUE(pumpUntil([&] { return home.read("glimmerpod.log").find(standsIn) != std::string::npos; }))
+      << home.read("glimmerpod.log");
+  xcb_window_t own = 0;
+  ASSERT_TRUE(pumpUntil([&] {
+    own = probe->findNamed(probe->topLevels(), "Glimmerpod", "_NET_WM_WINDOW_TYPE_DOCK");
+    return own && probe->viewable(own);
+  })) << "the capsule's own window is not on screen";
+  EXPECT_EQ(count(home.read("glimmerpod.log"), "no tray shows the status item"), 1u);
+
+  watcher = std::make_unique<TrayWatcher>(loop, bus->address);
+  ASSERT_TRUE(watcher->ok());
+  ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(own); })) << "the tray never took the item";
+  EXPECT_NE(home.read("glimmerpod.log").find("GP app: a tray shows the status item now"), std::string::npos)
+      << home.read("glimmerpod.log");
+  EXPECT_EQ(terminate(), std::optional<int>(0));
 }
 
 TEST_F(AppTrayTest, WithoutASessionBusTheFirstLineSaysThereIsNoTrayIcon) {

@@ -172,6 +172,19 @@ void DisplayProbe::sendDeleteRequest(xcb_window_t w) {
   sync();
 }
 
+void DisplayProbe::requestActive(xcb_window_t w) {
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = w;
+  e.type = atom("_NET_ACTIVE_WINDOW");
+  e.data.data32[0] = 2;  // from a pager
+  e.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  sync();
+}
+
 void DisplayProbe::moveTo(int x, int y) {
   xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, static_cast<int16_t>(x),
                       static_cast<int16_t>(y), 0);

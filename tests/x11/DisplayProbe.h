@@ -57,6 +57,9 @@ class DisplayProbe {
   void setRootText(const std::string& property, const std::string& value);
   void configure(xcb_window_t w, int x, int y, unsigned width, unsigned height);
   void sendDeleteRequest(xcb_window_t w);
+  // Asks the manager to show and focus `w`, as a taskbar does on a click
+  // on its entry (_NET_ACTIVE_WINDOW from a pager).
+  void requestActive(xcb_window_t w);
 
   // Input as from the user, in root pixels.
   void moveTo(int x, int y);

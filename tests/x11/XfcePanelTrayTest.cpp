@@ -1,12 +1,18 @@
 // The built program in a real desktop tray: XFCE's panel with its own
 // status-notifier plugin, and with the separate status-notifier plugin, on a
 // display, window manager and session bus of the test's own. The item shows
-// in the panel, and the panel reads its menu a few times, not in a loop.
+// in the panel, and the panel reads its menu a few times, not in a loop; a
+// click opens the popover beside the panel at the item, at one and at two
+// pixels a point (where the panel gives its click in its own halved pixels);
+// the plugin that shows the menu on a left click offers the app's actions,
+// and its "Show Sessions" opens the popover at the item.
 #include <gtest/gtest.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -27,6 +33,7 @@ namespace gp::x11test {
 namespace {
 
 constexpr const char* kXfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
+// In points; at two pixels a point the display has twice as many pixels.
 constexpr int kXfcePanelHeight = 28;
 constexpr int kXfceScreenWidth = 1280, kXfceScreenHeight = 800;
 
@@ -47,13 +54,13 @@ struct Plugin {
 
 const Plugin kSystray{"systray", "libsystray.so"};
 
-class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
+class XfcePanelFixture : public ::testing::Test {
  protected:
   // Starts `argv` with the test's display, bus and configuration; output to `log` in the home.
   std::unique_ptr<Child> run(const std::vector<std::string>& argv, const std::string& log) {
     std::vector<std::string> env = {"DISPLAY=" + display->name, "HOME=" + home.path(),
                                     "XDG_CONFIG_HOME=" + home.file("config"), "DBUS_SESSION_BUS_ADDRESS=" + bus->address,
-                                    "PATH=/usr/bin:/bin"};
+                                    "PATH=/usr/bin:/bin", "GDK_SCALE=" + std::to_string(scale)};
     SpawnOptions options;
     options.input = StdStream::Null;
     options.newProcessGroup = true;
@@ -80,14 +87,17 @@ class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
   }
   // The display, a window manager, the bus and XFCE's panel with the plugin
   // along the top or bottom, up and drawn; `before` holds its strip then.
-  // Skips when a program is missing.
-  void startPanel(const Plugin& plugin, bool atBottom) {
+  // At `pixelsPerPoint` 2 the panel draws at twice the size (GDK_SCALE) and
+  // the desktop's resources say 192 dots an inch, as XFCE's scaling sets
+  // them. Skips when a program is missing.
+  void startPanel(const Plugin& plugin, bool atBottom, int pixelsPerPoint = 1) {
+    scale = pixelsPerPoint;
     const std::string library = std::string("/usr/lib/x86_64-linux-gnu/xfce4/panel/plugins/") + plugin.module;
     for (const std::string& program : {std::string("/usr/bin/xfce4-panel"), std::string(kXfconfd), library,
                                        std::string("/usr/bin/dbus-monitor")})
       if (::access(program.c_str(), X_OK) != 0 && ::access(program.c_str(), R_OK) != 0)
         GTEST_SKIP() << program << " is missing (scripts/setup installs it)";
-    display = VirtualDisplay::start();
+    display = VirtualDisplay::start(kXfceScreenWidth * scale, kXfceScreenHeight * scale);
     ASSERT_TRUE(display) << "Xvfb did not start";
     manager = WindowManager::start(display->name);
     ASSERT_TRUE(manager);
@@ -95,6 +105,7 @@ class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
     ASSERT_TRUE(bus) << "dbus-daemon did not start";
     probe = std::make_unique<DisplayProbe>(display->name);
     ASSERT_TRUE(probe->ok());
+    if (scale != 1) probe->setRootText("RESOURCE_MANAGER", "Xft.dpi:\t" + std::to_string(96 * scale) + "\n");
     const std::string channels = home.file("config/xfce4/xfconf/xfce-perchannel-xml");
     ASSERT_TRUE(files::makeDirs(channels).ok());
     ASSERT_TRUE(files::writeAtomic(files::joinPath(channels, "xfce4-panel.xml"),
@@ -105,10 +116,10 @@ class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
     panel = run({"xfce4-panel"}, "panel.log");
     ASSERT_TRUE(test::pollUntil([&] { return nameOwned("org.kde.StatusNotifierWatcher"); }, 20))
         << "the panel's plugin never took the tray: " << home.read("panel.log");
-    stripTop = atBottom ? kXfceScreenHeight - kXfcePanelHeight : 0;
+    stripTop = atBottom ? (kXfceScreenHeight - kXfcePanelHeight) * scale : 0;
     // The panel is up once its strip is one even colour, not the root's.
     ASSERT_TRUE(test::pollUntil([&] {
-      before = probe->capture(0, stripTop, kXfceScreenWidth, kXfcePanelHeight);
+      before = probe->capture(0, stripTop, kXfceScreenWidth * scale, kXfcePanelHeight * scale);
       if (!before) return false;
       const Rgba8 a = before->pixel(100, 10), b = before->pixel(500, 20), c = before->pixel(300, 5);
       return a == b && b == c && a.r + a.g + a.b > 150;
@@ -117,10 +128,10 @@ class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
   // How many pixels of the panel's strip differ from `before`, and the
   // rightmost column that does.
   std::pair<int, int> stripChanges() {
-    auto now = probe->capture(0, stripTop, kXfceScreenWidth, kXfcePanelHeight);
+    auto now = probe->capture(0, stripTop, kXfceScreenWidth * scale, kXfcePanelHeight * scale);
     int differ = 0, right = -1;
-    for (int y = 0; now && y < kXfcePanelHeight; ++y)
-      for (int x = 0; x < kXfceScreenWidth; ++x) {
+    for (int y = 0; now && y < kXfcePanelHeight * scale; ++y)
+      for (int x = 0; x < kXfceScreenWidth * scale; ++x) {
         Rgba8 a = before->pixel(x, y), b = now->pixel(x, y);
         if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) {
           ++differ;
@@ -148,7 +159,10 @@ class XfcePanelTrayTest : public ::testing::TestWithParam<Plugin> {
   std::unique_ptr<Child> xfconfd, panel;
   std::optional<Image> before;
   int stripTop = 0;
+  int scale = 1;
 };
+
+class XfcePanelTrayTest : public XfcePanelFixture, public ::testing::WithParamInterface<Plugin> {};
 
 TEST_P(XfcePanelTrayTest, TheItemShowsInThePanelWhichReadsItsMenuWithoutALoop) {
   GP_REQUIRE_OWN_PROCESS_VIEW();
@@ -179,55 +193,144 @@ TEST_P(XfcePanelTrayTest, TheItemShowsInThePanelWhichReadsItsMenuWithoutALoop) {
   EXPECT_TRUE(nameOwned("org.kde.StatusNotifierWatcher"));
 }
 
-// With the panel's own tray plugin (the separate status-notifier plugin
-// opens the item's menu itself on a left click and never asks it to activate).
-TEST_F(XfcePanelTrayTest, AClickOnTheItemInABottomPanelOpensThePopoverAboveThePanel) {
-  GP_REQUIRE_OWN_PROCESS_VIEW();
-  ASSERT_NO_FATAL_FAILURE(startPanel(kSystray, true));
-  if (IsSkipped()) return;
+// Whether the frame lies wholly on the screen and the popover's log says so.
+struct Placed {
+  DisplayProbe::Frame frame;
+  std::string log;
+};
+
+// The plugin's item, once the panel drew it, and a real click on it: the
+// popover that opens, over the panel and at the item, in pixels.
+class XfceBottomPanelTest : public XfcePanelFixture {
+ protected:
+  // The item's middle in pixels, once the panel drew it.
+  std::pair<int, int> startAppAndFindItem() {
+    EXPECT_TRUE(files::makeDirs(home.file("app")).ok());
+    EXPECT_TRUE(app.start(home.file("app"), display->name, bus->address).ok());
+    std::pair<int, int> drawn;
+    // Drawn whole: as many changed pixels as an icon has, reaching past
+    // the panel's own edge, and the same twice in a row.
+    std::pair<int, int> last{-1, -1};
+    EXPECT_TRUE(test::pollUntil([&] {
+      drawn = stripChanges();
+      const bool same = drawn == last;
+      last = drawn;
+      return same && drawn.first > 40 * scale && drawn.second > 12 * scale;
+    }, 20)) << "the panel never drew the item";
+    // A little left of its rightmost drawn column, in the strip's middle.
+    return {drawn.second - 8 * scale, stripTop + kXfcePanelHeight * scale / 2};
+  }
+  std::string placementLog() { return home.read("app/.claude/glimmerpod/popover-debug.log"); }
+  // The popover once shown and pinned over the panel; none when it never came.
+  std::optional<DisplayProbe::Frame> popoverFrame(int tries, const std::function<void()>& open) {
+    xcb_window_t popover = 0;
+    std::optional<DisplayProbe::Frame> at;
+    for (int attempt = 0; attempt < tries && !at; ++attempt) {
+      open();
+      test::pollUntil([&] {
+        popover = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_UTILITY");
+        at = popover && probe->viewable(popover) ? probe->frame(popover) : std::nullopt;
+        return at.has_value();
+      }, 5);
+    }
+    if (!at) return at;
+    // Pinned on the work area's bottom edge within a moment of showing.
+    const std::vector<uint32_t> area = probe->cardinals(probe->root(), "_NET_WORKAREA");
+    const int workBottom = area.size() >= 4 ? static_cast<int>(area[1] + area[3]) : 0;
+    test::pollUntil([&] {
+      at = probe->frame(popover);
+      return at && at->y + static_cast<int>(at->height) == workBottom;
+    }, 3);
+    return at;
+  }
+  // Stands on the panel at the item, wholly on the screen, and says so in its log.
+  void expectBesideTheItem(const DisplayProbe::Frame& at, int itemX) {
+    const std::vector<uint32_t> area = probe->cardinals(probe->root(), "_NET_WORKAREA");
+    ASSERT_GE(area.size(), 4u);
+    const int workBottom = static_cast<int>(area[1] + area[3]);
+    const int screenWidth = kXfceScreenWidth * scale, screenBottom = kXfceScreenHeight * scale;
+    EXPECT_GE(workBottom, screenBottom - kXfcePanelHeight * scale - 2) << "the panel's strut is not along the bottom";
+    const int bottom = at.y + static_cast<int>(at.height), right = at.x + static_cast<int>(at.width);
+    EXPECT_EQ(bottom, workBottom) << "the popover does not stand on the panel\n" << placementLog();
+    EXPECT_GE(at.y, 0);
+    EXPECT_LE(right, screenWidth - 8 * scale) << "closer than 8 points to the right edge";
+    // At the item, or held 8 points inside the screen's edge beside it.
+    EXPECT_TRUE(at.x <= std::max(itemX, 8 * scale) && right >= itemX - 20 * scale)
+        << "the popover is not at the item " << itemX << ": " << at.x << ".." << right;
+    const std::string log = placementLog();
+    const std::size_t clamp = log.rfind("after clamp ");
+    ASSERT_NE(clamp, std::string::npos) << log;
+    EXPECT_NE(log.find("onScreen=1 inWorkArea=1", clamp), std::string::npos) << log;
+    EXPECT_NE(log.find("edge=bottom"), std::string::npos) << log;
+  }
+  void shoot(const std::string& name) {
+    if (const char* folder = ::getenv("GP_TEST_SCREENSHOTS"); folder && *folder) {
+      test::pollUntil([] { return false; }, 0.5);
+      if (auto shot = probe->capture(0, 0, kXfceScreenWidth * scale, kXfceScreenHeight * scale))
+        (void)shot->writePng(files::joinPath(folder, name + ".png"));
+    }
+  }
   BuiltProgram app;
-  ASSERT_TRUE(files::makeDirs(home.file("app")).ok());
-  ASSERT_TRUE(app.start(home.file("app"), display->name, bus->address).ok());
-  std::pair<int, int> drawn;
-  ASSERT_TRUE(test::pollUntil([&] {
-    drawn = stripChanges();
-    return drawn.first > 40;
-  }, 20)) << "the panel never drew the item";
-  // The panel tells the item where the click was when it is let go: a real
-  // click on the item's middle, a little left of its rightmost drawn column.
-  const int itemX = drawn.second - 8, itemY = kXfceScreenHeight - kXfcePanelHeight / 2;
-  xcb_window_t popover = 0;
-  std::optional<DisplayProbe::Frame> at;
-  for (int attempt = 0; attempt < 3 && !at; ++attempt) {
+};
+
+// With the panel's own tray plugin, which activates the item on a click and
+// gives the point in its own pixels: at two pixels a point, half the root's.
+class XfceScaledPanelTest : public XfceBottomPanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(XfceScaledPanelTest, AClickOnTheItemInABottomPanelOpensThePopoverAboveThePanelAtTheItem) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
+  ASSERT_NO_FATAL_FAILURE(startPanel(kSystray, true, GetParam()));
+  if (IsSkipped()) return;
+  const auto [itemX, itemY] = startAppAndFindItem();
+  if (HasFailure()) return;
+  // The panel tells the item where the click was when it is let go.
+  auto at = popoverFrame(3, [&] { probe->click(itemX, itemY); });
+  ASSERT_TRUE(at) << "no popover came after clicks at " << itemX << "," << itemY << "\n" << placementLog();
+  expectBesideTheItem(*at, itemX);
+  shoot("xfce-bottom-systray-x" + std::to_string(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, XfceScaledPanelTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& p) { return "x" + std::to_string(p.param); });
+
+// The separate status-notifier plugin shows the item's menu on a left click
+// and never activates it: the menu holds the app's actions, and its first
+// opens the popover where the item was clicked.
+TEST_F(XfceBottomPanelTest, TheMenuOfAPluginThatNeverActivatesOpensThePopoverAtTheItem) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
+  ASSERT_NO_FATAL_FAILURE(startPanel(Plugin{"sntray", "libsntray-xfce.so"}, true, 2));
+  if (IsSkipped()) return;
+  const auto [itemX, itemY] = startAppAndFindItem();
+  if (HasFailure()) return;
+  // The panel's menu: a window of its own, over the panel, that is not ours.
+  const std::vector<xcb_window_t> shownBefore = probe->viewableTopLevels();
+  std::optional<DisplayProbe::Frame> menu;
+  for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
     probe->click(itemX, itemY);
     test::pollUntil([&] {
-      popover = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_UTILITY");
-      at = popover && probe->viewable(popover) ? probe->frame(popover) : std::nullopt;
-      return at.has_value();
+      for (xcb_window_t w : probe->viewableTopLevels()) {
+        if (std::find(shownBefore.begin(), shownBefore.end(), w) != shownBefore.end()) continue;
+        const std::vector<uint32_t> type = probe->cardinals(w, "_NET_WM_WINDOW_TYPE");
+        const uint32_t popup = probe->atom("_NET_WM_WINDOW_TYPE_POPUP_MENU"),
+                       dropdown = probe->atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
+        if (std::find(type.begin(), type.end(), popup) == type.end() &&
+            std::find(type.begin(), type.end(), dropdown) == type.end())
+          continue;
+        if (auto f = probe->frame(w); f && f->height > 40u) menu = f;
+      }
+      return menu.has_value();
     }, 5);
   }
-  ASSERT_TRUE(at) << "no popover came after clicks at " << itemX << "," << itemY << "\n" << home.read("app/.claude/glimmerpod/popover-debug.log");
-  // Pinned over the panel within a moment of showing.
-  test::pollUntil([&] {
-    at = probe->frame(popover);
-    return at && at->y + static_cast<int>(at->height) <= kXfceScreenHeight - kXfcePanelHeight;
-  }, 3);
-  ASSERT_TRUE(at);
-  // The work area the panel's strut leaves: the popover stands on its bottom edge.
-  const std::vector<uint32_t> area = probe->cardinals(probe->root(), "_NET_WORKAREA");
-  ASSERT_GE(area.size(), 4u);
-  const int workBottom = static_cast<int>(area[1] + area[3]);
-  EXPECT_GE(workBottom, kXfceScreenHeight - kXfcePanelHeight - 2) << "the panel's strut is not along the bottom";
-  const int bottom = at->y + static_cast<int>(at->height), right = at->x + static_cast<int>(at->width);
-  EXPECT_EQ(bottom, workBottom) << "the popover does not stand on the panel\n" << home.read("app/.claude/glimmerpod/popover-debug.log");
-  EXPECT_GE(at->y, 0);
-  EXPECT_LE(right, kXfceScreenWidth - 8) << "closer than 8 pixels to the right edge";
-  EXPECT_TRUE(at->x <= itemX && right >= itemX - 20) << "the popover is not at the item: " << at->x << ".." << right;
-  if (const char* folder = ::getenv("GP_TEST_SCREENSHOTS"); folder && *folder) {
-    test::pollUntil([] { return false; }, 0.5);
-    if (auto shot = probe->capture(0, 0, kXfceScreenWidth, kXfceScreenHeight))
-      (void)shot->writePng(files::joinPath(folder, "xfce-bottom-systray.png"));
-  }
+  ASSERT_TRUE(menu) << "the panel showed no menu after clicks at " << itemX << "," << itemY;
+  shoot("xfce-sntray-menu-x2");
+  // Its first entry ("Show Sessions"), a little below its top edge.
+  const int entryX = menu->x + static_cast<int>(menu->width) / 2;
+  const int entryY = menu->y + 12 * scale;
+  auto at = popoverFrame(1, [&] { probe->click(entryX, entryY); });
+  ASSERT_TRUE(at) << "no popover after choosing the menu's entry at " << entryX << "," << entryY << "\n"
+                  << placementLog();
+  expectBesideTheItem(*at, itemX);
+  shoot("xfce-sntray-popover-x2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugins, XfcePanelTrayTest,

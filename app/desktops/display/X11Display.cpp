@@ -48,7 +48,12 @@ Expected<std::unique_ptr<X11Display>> X11Display::open(IntegrationContext& conte
 
   // The tray first: without a bus, its line is the one that says what the user sees.
   const std::shared_ptr<dbus::SessionBus>& bus = context.bus.get();
-  self->tray_ = X11Tray::start(*self->x11_, {context.bus.address(), bus, "glimmerpod", "Glimmerpod"});
+  X11TrayOptions tray{context.bus.address(), bus, "glimmerpod", "Glimmerpod"};
+  // In a Wayland session the display is Xwayland, whose pointer stays where
+  // it last was over one of its windows while the user clicks a bar.
+  tray.pointerAtClicks = context.environment.get("WAYLAND_DISPLAY").value_or("").empty();
+  tray.log = [&log](const std::string& line) { log.log("GP app:", line); };
+  self->tray_ = X11Tray::start(*self->x11_, std::move(tray));
   if (self->tray_->problem()) notes.push_back(*self->tray_->problem());
 
   // Other applications' trees, over the desktop's accessibility bus.

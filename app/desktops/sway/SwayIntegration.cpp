@@ -54,6 +54,7 @@ Expected<wayland::DesktopBackendServices> startSwayBackend(IntegrationContext& c
                                                                                  bool sticky) {
     if (auto s = weak.lock()) s->placeX11Window(xid, x, y, sticky);
   };
+  out.minimizesWindows = false;
   out.trayClickPlace = [weak = std::weak_ptr<sway::SwayDesktopServices>(sway)](int x, int y) {
     auto s = weak.lock();
     if (!s) return TrayClickPoint{x, y, std::nullopt};

@@ -62,6 +62,7 @@ class CompositorIntegration final : public DisplayIntegration {
                                 .keyNames = orElse(backend_.keyNames, system.keyNames())};
     if (backend_.placeX11Window) display_->placeWindowsWith(backend_.placeX11Window);
     if (backend_.trayClickPlace) display_->readTrayClicksWith(backend_.trayClickPlace);
+    display_->application().setWindowsCanMinimize(backend_.minimizesWindows);
   }
   // The services go before the backend: a KDE or GNOME one still says goodbye on the bus.
   ~CompositorIntegration() override { services_ = {}; }

@@ -25,8 +25,7 @@ Expected<DesktopBackendServices> connectGnomeShellDesktop(MainLoop& loop, dbus::
   services.notes.push_back(std::string("GNOME Shell: windows from the Shell extension ") + kShellExtensionUuid +
                            ", hot keys as custom keybindings running `glimmerpod --hotkey`");
   services.notes.push_back(
-      "GNOME Shell: the tray item shows only with the AppIndicator extension; without it the fallback capsule "
-      "window stands in");
+      "GNOME Shell: the tray item shows only with the AppIndicator extension");
   return services;
 }
 

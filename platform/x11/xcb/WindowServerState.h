@@ -28,6 +28,9 @@ struct X11WindowServer::Impl {
     X11WindowHints hints;
     bool hintsApplied = false;
     bool mapRequested = false;
+    // Asked to go iconic (minimised through the manager): still mapped as
+    // far as we are concerned, the manager shows it again on a restore.
+    bool iconic = false;
     bool viewable = false;  // the server mapped it (MapNotify)
     PixelRect px;           // the frame last asked for or reported
     uint16_t configureSeq = 0;  // the request that asked for it (low bits)
