@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "app/attention/BrowserWindows.h"
 #include "tests/attention/JumpFixture.h"
 
 namespace gp::test {
@@ -211,6 +212,92 @@ TEST_F(EditorRaise, TheMainThreadNeverWaitsOnTheTree) {
   EXPECT_EQ(tree->refused, 1) << "one window-number check, refused at once";
   EXPECT_EQ(frontWindow(), 91u) << "raised before the jump returned";
   EXPECT_TRUE(cache->element(91)) << "an element the main thread could not ask is not stale";
+}
+
+// A session in code-server: its editor is a browser's page. The browser
+// window that shows the project comes forward, the extension is asked for
+// the terminal, and the ring looks in the browser's window.
+TEST_F(EditorRaise, ABrowserServedEditorIsReachedThroughTheBrowserWindowThatShowsIt) {
+  installExtension(EditorApp::vscode);
+  sim::Application chromium;
+  chromium.pid = 900;
+  chromium.name = "chromium";
+  ASSERT_TRUE(desktop->addApplication(chromium).ok());
+  sim::Window served;
+  served.number = 60;
+  served.title = "README.md - proj - code-server - Chromium";
+  ASSERT_TRUE(desktop->addWindow(900, served).ok());
+  sim::Window mail;
+  mail.number = 61;
+  mail.title = "Inbox - Mail - Chromium";
+  ASSERT_TRUE(desktop->addWindow(900, mail).ok());
+  ASSERT_TRUE(desktop->raiseWindow(61).ok());
+  scanOnQueue();
+
+  SessionRow row = editorRow(4250, "proj", SessionStatus::needs);
+  row.editorInBrowser = true;
+  jump(row);
+  EXPECT_EQ(frontWindow(), 60u);
+  EXPECT_TRUE(opened().empty()) << "no editor of the machine's own is started";
+  EXPECT_EQ(ring->calls, (std::vector<std::string>{
+                             "arm 4250", "pane pid=900 shell=4250 needs code strict=1 fromJump=1 caption=1 proj/task proj"}));
+  EXPECT_EQ(readData(EditorChannel::kFocusRequest), "4250:1");
+  EXPECT_TRUE(log.contains("GP jump: browser wid=60 (its title names code-server and the project) → window raise"));
+
+  // The page closed: the extension alone is asked, nothing else comes forward.
+  ASSERT_TRUE(desktop->closeWindow(60).ok());
+  ring->calls.clear();
+  jump(row);
+  EXPECT_EQ(frontWindow(), 61u);
+  EXPECT_TRUE(opened().empty());
+  EXPECT_EQ(ring->calls, std::vector<std::string>{"arm 4250"});
+  EXPECT_EQ(readData(EditorChannel::kFocusRequest), "4250:2");
+  EXPECT_TRUE(log.contains("GP jump: no browser window shows code-server → the extension alone"));
+}
+
+WindowInfo listed(std::uint32_t number, pid_t owner, std::string ownerName, std::string title, int layer = 0) {
+  WindowInfo w;
+  w.number = number;
+  w.ownerPid = owner;
+  w.ownerName = std::move(ownerName);
+  w.name = std::move(title);
+  w.layer = layer;
+  return w;
+}
+
+TEST(BrowserWindows, TheWindowShowingTheProjectInCodeServerIsChosen) {
+  const std::vector<std::string> proj{"src", "proj"};  // ~/proj/src
+  const struct {
+    const char* what;
+    std::vector<WindowInfo> list;  // front to back
+    std::optional<std::uint32_t> chosen;
+  } cases[] = {
+      {"the code-server window naming the project, behind another code-server window",
+       {listed(1, 9, "chromium", "a.c - other - code-server - Chromium"),
+        listed(2, 9, "chromium", "main.c - proj - code-server - Chromium")},
+       2u},
+      {"Firefox's title and its long dash",
+       {listed(3, 8, "firefox-esr", "proj - code-server \u2014 Mozilla Firefox")}, 3u},
+      {"no code-server window names the project: the front one naming code-server",
+       {listed(4, 9, "Chromium-browser", "Inbox"), listed(5, 9, "Chromium-browser", "x - other - code-server"),
+        listed(6, 9, "Chromium-browser", "y - more - code-server")},
+       5u},
+      {"a title without code-server (the user's own title setting): a browser's window naming the project",
+       {listed(7, 3, "xterm", "proj"), listed(8, 7, "org.mozilla.firefox", "main.c - proj")}, 8u},
+      {"neither a browser nor code-server", {listed(9, 3, "xterm", "~/proj/src")}, std::nullopt},
+      {"a name that merely contains code-server", {listed(10, 9, "chromium", "my-code-server-notes")}, std::nullopt},
+      {"a panel and an untitled window",
+       {listed(11, 9, "chromium", "proj - code-server", 3), listed(12, 9, "chromium", "")}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto found = browserWindowShowing(c.list, proj);
+    EXPECT_EQ(found ? std::optional<std::uint32_t>(found->number) : std::nullopt, c.chosen);
+  }
+  for (const char* name : {"chromium", "Chromium-browser", "google-chrome-beta", "firefox", "firefox-esr",
+                           "org.mozilla.firefox", "brave-browser", "com.google.Chrome"})
+    EXPECT_TRUE(isBrowserName(name)) << name;
+  for (const char* name : {"chromiumx", "code", "node", "xterm", "", "-firefox"}) EXPECT_FALSE(isBrowserName(name)) << name;
 }
 
 }  // namespace
