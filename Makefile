@@ -115,7 +115,7 @@ soak: app
 # file, so equal times gave nearly every run to the fastest reader.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
-FUZZ_WEIGHTS ?= XSettingsFuzz:2 TerminalNamesFuzz:2 EventLineFuzz:7 HookPayloadFuzz:7 InstanceMessageFuzz:8 ProjectsFileFuzz:8 \
+FUZZ_WEIGHTS ?= XSettingsFuzz:2 TerminalNamesFuzz:2 EditorEnvironmentFuzz:2 EventLineFuzz:7 HookPayloadFuzz:7 InstanceMessageFuzz:8 ProjectsFileFuzz:8 \
   TranscriptTailFuzz:10 SettingsWiringFuzz:16 EventsLogFuzz:22
 FUZZ_CXX ?= clang++-14
 FUZZ_CC ?= clang-14

@@ -22,4 +22,12 @@ void queueCachedWindowRaise(SerialQueue& jumpQueue, Accessibility& accessibility
   });
 }
 
+void queueCheckedWindowRaise(SerialQueue& jumpQueue, Accessibility& accessibility, AXElement window,
+                             pid_t pid, std::uint32_t wid) {
+  jumpQueue.async([&accessibility, window = std::move(window), pid, wid] {
+    auto number = accessibility.windowNumber(window);
+    if (number && *number == wid) raiseCachedWindow(accessibility, window, pid);
+  });
+}
+
 }  // namespace gp

@@ -6,6 +6,8 @@
 // main thread.
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include "platform/system/AXElement.h"
 
 namespace gp {
@@ -22,5 +24,10 @@ void raiseCachedWindow(Accessibility& accessibility, const AXElement& window, pi
 // the queue's work.
 void queueCachedWindowRaise(SerialQueue& jumpQueue, Accessibility& accessibility, AXElement window,
                             pid_t pid);
+
+// Queues the raise behind a check, on the jump queue, that the element still
+// is window `wid`: for an element the main thread could not ask.
+void queueCheckedWindowRaise(SerialQueue& jumpQueue, Accessibility& accessibility, AXElement window,
+                             pid_t pid, std::uint32_t wid);
 
 }  // namespace gp

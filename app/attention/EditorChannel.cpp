@@ -62,10 +62,12 @@ void EditorChannel::check(std::int32_t shellPid, std::int64_t seq, int attempt) 
 std::string EditorChannel::readFocusToken() const { return gp::readFocusToken(p_.dataDir); }
 
 bool EditorChannel::extensionInstalled(EditorApp editor) const {
-  auto names = files::listDir(extDir(editor, p_.home));
-  if (!names) return false;
-  for (const std::string& name : *names) {
-    if (name.starts_with(kExtensionPrefix)) return true;
+  for (const std::string& folder : extensionFolders(editor, p_.home)) {
+    auto names = files::listDir(folder);
+    if (!names) continue;
+    for (const std::string& name : *names) {
+      if (name.starts_with(kExtensionPrefix)) return true;
+    }
   }
   return false;
 }

@@ -57,7 +57,8 @@ class EditorChannel {
   // third failure logs the give-up line.
   void verifyTerminalFocus(std::int32_t shellPid, std::int64_t seq, int attempt);
   std::string readFocusToken() const;
-  // An entry named "glimmerpod.focus…" in the editor's extensions folder.
+  // An entry named "glimmerpod.focus…" in one of the editor's extensions
+  // folders (extensionFolders).
   bool extensionInstalled(EditorApp editor) const;
   // Asks the VS Code extension to open a terminal in `path`; nothing when it
   // is not installed.

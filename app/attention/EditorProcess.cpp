@@ -1,5 +1,6 @@
 #include "app/attention/EditorProcess.h"
 
+#include "app/attention/BrowserWindows.h"
 #include "platform/system/Workspace.h"
 
 namespace gp {
@@ -9,6 +10,17 @@ std::optional<EditorProcess> runningEditor(const Workspace& workspace, EditorApp
   const std::vector<RunningApplication> running = workspace.runningApplications(bundleId);
   if (running.empty()) return std::nullopt;
   return EditorProcess{running.front().pid, std::move(bundleId)};
+}
+
+std::optional<EditorProcess> editorProcessOf(const Workspace& workspace, const SessionRow& row) {
+  if (!row.editorInBrowser) return runningEditor(workspace, row.editor);
+  std::string bundleId(rawValue(row.editor));
+  if (auto front = workspace.frontmostApplication(); front && isBrowserName(front->name))
+    return EditorProcess{front->pid, std::move(bundleId)};
+  for (const RunningApplication& app : workspace.runningApplications()) {
+    if (isBrowserName(app.name)) return EditorProcess{app.pid, std::move(bundleId)};
+  }
+  return std::nullopt;
 }
 
 }  // namespace gp

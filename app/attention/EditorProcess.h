@@ -1,7 +1,8 @@
 #pragma once
 // The editor process a session's pane lives in: the first running
 // application with the bundle identifier of the row's editor (whatever host
-// the row has), as the ring flashes need it.
+// the row has), or the browser that shows an editor served to it, as the
+// ring flashes need it.
 #include <sys/types.h>
 
 #include <optional>
@@ -19,5 +20,11 @@ struct EditorProcess {
 
 // None when no such editor runs.
 std::optional<EditorProcess> runningEditor(const Workspace& workspace, EditorApp editor);
+
+// The process whose window shows the row's editor: runningEditor(), or, for
+// an editor served to a browser, the browser in front when one is, else the
+// first browser running (told by its name, BrowserWindows.h). The bundle
+// identifier stays the editor's.
+std::optional<EditorProcess> editorProcessOf(const Workspace& workspace, const SessionRow& row);
 
 }  // namespace gp

@@ -1,11 +1,15 @@
 #include "app/attention/EditorWindowRaiser.h"
 
+#include <cerrno>
+
+#include "app/attention/BrowserWindows.h"
 #include "app/attention/CachedWindowRaise.h"
 #include "app/attention/EditorChannel.h"
 #include "app/attention/EditorWindowMatch.h"
 #include "app/core/desktop/EditorWindowCache.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/system/Accessibility.h"
+#include "platform/system/WindowList.h"
 #include "platform/system/Workspace.h"
 
 namespace gp {
@@ -29,7 +33,6 @@ void EditorWindowRaiser::raise(const std::string& cwd, EditorApp editor) {
     return;
   }
   const pid_t pid = apps.front().pid;
-  auto activate = [&] { (void)p_.workspace.activate(pid, ActivateIgnoringOtherApps); };
 
   // The cache is ordered by window id: the candidates come in ascending id.
   std::vector<WindowTitle> candidates;
@@ -42,17 +45,18 @@ void EditorWindowRaiser::raise(const std::string& cwd, EditorApp editor) {
   p_.log.log("GP jump:", "pid=" + std::to_string(pid) + " cached windows=" +
                              std::to_string(candidates.size()) + " → " + joined(listed, " "));
   if (candidates.empty()) {
-    activate();
+    bringEditorForward(pid, cwd, bundleId);
     return;
   }
   const auto components = folderComponents(cwd, p_.home);
   auto wid = components.empty() ? std::nullopt : matchProjectWindow(components, candidates);
   if (!wid) {
     p_.log.log("GP jump:", "NO title matched components=" + joined(components, ",") + " → plain activate");
-    activate();
+    (void)p_.workspace.activate(pid, ActivateIgnoringOtherApps);
     return;
   }
   const std::string number = std::to_string(*wid);
+  std::optional<AXElement> unread;  // an element the main thread could not ask
   if (auto element = p_.cache.element(*wid)) {
     auto reported = p_.accessibility.windowNumber(*element);
     if (reported && *reported == *wid) {
@@ -60,21 +64,69 @@ void EditorWindowRaiser::raise(const std::string& cwd, EditorApp editor) {
       queueCachedWindowRaise(p_.jumpQueue, p_.accessibility, *element, pid);
       return;
     }
-    p_.log.log("GP jump:", "wid=" + number + " cached AX element is STALE → evict + fallback");
-    p_.cache.evictElement(*wid);
-  } else if (p_.cache.listedOnly(*wid)) {
-    // A title from the window list: the window server raises the window.
-    auto raised = p_.workspace.raiseWindow(*wid);
-    if (raised) {
-      p_.log.log("GP jump:", "matched wid=" + number + " → window raise");
-      return;
+    if (!reported && axErrorOf(reported.error()) == AXError::CannotComplete) {
+      // AT-SPI asks other applications only off the main thread; the window
+      // list knows the window by the same number.
+      p_.log.log("GP jump:", "wid=" + number + " tree not readable here (" + reported.error().message +
+                                 ") → window raise");
+      unread = *element;
+    } else {
+      p_.log.log("GP jump:", "wid=" + number + " cached AX element is STALE → evict + window raise");
+      p_.cache.evictElement(*wid);
     }
-    p_.log.log("GP jump:", "matched wid=" + number + " window raise failed (" + raised.error().message +
-                               ") → open fallback");
-  } else {
-    p_.log.log("GP jump:", "matched wid=" + number + " but no cached AX element → open fallback");
+  } else if (!p_.cache.listedOnly(*wid)) {
+    p_.log.log("GP jump:", "matched wid=" + number + " but no cached AX element → window raise");
   }
+  auto raised = p_.workspace.raiseWindow(*wid);
+  if (raised) {
+    p_.log.log("GP jump:", "matched wid=" + number + " → window raise");
+    return;
+  }
+  p_.log.log("GP jump:", "matched wid=" + number + " window raise failed (" + raised.error().message + ")");
+  if (unread && raised.error().code == ENOSYS) {
+    // The window list's service raises no single window here: the element
+    // is checked and raised on the jump queue, where the tree answers.
+    p_.log.log("GP jump:", "wid=" + number + " → cached-AX raise on the jump queue");
+    (void)p_.workspace.activate(pid, ActivateIgnoringOtherApps);
+    queueCheckedWindowRaise(p_.jumpQueue, p_.accessibility, *unread, pid, *wid);
+    return;
+  }
+  bringEditorForward(pid, cwd, bundleId);
+}
+
+bool EditorWindowRaiser::showsWindow(pid_t pid) const {
+  for (const WindowInfo& w : p_.windows.windows(WindowList::Option::All)) {
+    if (w.ownerPid == pid && w.layer == 0) return true;
+  }
+  return false;
+}
+
+void EditorWindowRaiser::bringEditorForward(pid_t pid, const std::string& cwd, const std::string& bundleId) {
+  if (showsWindow(pid)) {
+    p_.log.log("GP jump:", "pid=" + std::to_string(pid) + " → activate");
+    (void)p_.workspace.activate(pid, ActivateIgnoringOtherApps);
+    return;
+  }
+  p_.log.log("GP jump:", "pid=" + std::to_string(pid) + " shows no window → open");
   p_.channel.open(cwd, bundleId);
+}
+
+std::optional<pid_t> EditorWindowRaiser::raiseInBrowser(const std::string& cwd) {
+  p_.log.log("GP jump:", "raiseInBrowser cwd=" + cwd);
+  auto found = browserWindowShowing(p_.windows.windows(WindowList::Option::All), folderComponents(cwd, p_.home));
+  if (!found) {
+    p_.log.log("GP jump:", "no browser window shows code-server → the extension alone");
+    return std::nullopt;
+  }
+  const std::string number = std::to_string(found->number);
+  if (auto raised = p_.workspace.raiseWindow(found->number)) {
+    p_.log.log("GP jump:", "browser wid=" + number + " (" + found->why + ") → window raise");
+  } else {
+    p_.log.log("GP jump:", "browser wid=" + number + " window raise failed (" + raised.error().message +
+                               ") → activate");
+    (void)p_.workspace.activate(found->ownerPid, ActivateIgnoringOtherApps);
+  }
+  return found->ownerPid;
 }
 
 }  // namespace gp

@@ -24,7 +24,7 @@ void FocusFlash::check() {
   if (!s.highlightsEnabled() || !(ring || caption)) return;
   for (const SessionRow& row : p_.sessions.rows()) {
     if (row.shellPid != *pid) continue;
-    const auto editor = runningEditor(p_.workspace, row.editor);
+    const auto editor = editorProcessOf(p_.workspace, row);
     if (!editor) return;
     RingFlashes::PaneRing flash;
     flash.editorPid = editor->pid;

@@ -1,5 +1,7 @@
 #include "app/attention/FrontSession.h"
 
+#include "app/attention/BrowserWindows.h"
+
 #include "app/core/FocusToken.h"
 #include "app/core/desktop/DesktopAppWatcher.h"
 #include "platform/system/Workspace.h"
@@ -14,18 +16,21 @@ bool FrontSession::isSession(const SessionRow& row) const {
     if (row.desktopWid == 0) return true;
     return desktop_.focusedWindow() == row.desktopWid;
   }
-  if (front->bundleIdentifier != rawValue(row.editor)) return false;
+  // An editor served to a browser shows in the browser's window.
+  const bool shows = row.editorInBrowser ? isBrowserName(front->name) : front->bundleIdentifier == rawValue(row.editor);
+  if (!shows) return false;
   return focusedShellPid(readFocusToken(dataDir_)) == row.shellPid;
 }
 
 bool FrontSession::isInPool(const std::vector<SessionRow>& pool) const {
   auto front = workspace_.frontmostApplication();
-  if (!front || front->bundleIdentifier.empty()) return false;
-  if (editorAppFromRawValue(front->bundleIdentifier)) {
+  if (!front) return false;
+  const bool browser = isBrowserName(front->name);
+  if (browser || editorAppFromRawValue(front->bundleIdentifier)) {
     auto shell = focusedShellPid(readFocusToken(dataDir_));
     if (!shell) return false;
     for (const SessionRow& row : pool) {
-      if (row.shellPid == *shell) return true;
+      if (row.shellPid == *shell && (!browser || row.editorInBrowser)) return true;
     }
     return false;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Whether the application in front already shows a session: an editor
-// shows the session whose shell its extension reports focused; the desktop
+// shows the session whose shell its extension reports focused, and so does
+// a browser for a session of an editor served to it (code-server); the desktop
 // app shows its focused window (any desktop session, when the row has no
 // window); terminals and everything else count as showing none. Main
 // thread.

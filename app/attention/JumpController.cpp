@@ -19,8 +19,8 @@ JumpController::JumpController(const JumpServices& services, const AttentionLink
       ring_(ring),
       channel_(EditorChannel::create({services.loop, services.wall, services.log, links.sessions,
                                       services.workspace, links.dataDir, services.home})),
-      editors_({services.workspace, services.accessibility, links.editorWindows, links.jumpQueue, *channel_,
-                services.log, services.home}),
+      editors_({services.workspace, services.accessibility, services.windows, links.editorWindows,
+                links.jumpQueue, *channel_, services.log, services.home}),
       desktop_({links.desktopWindows, services.accessibility, services.windows, links.jumpQueue, services.log}),
       spaces_(services.spaces, services.workspace, services.log),
       front_(services.workspace, links.desktopWindows, links.dataDir),
@@ -60,7 +60,14 @@ void JumpController::focusAutomatically(const SessionRow& row, const std::string
 void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
   const bool viaExtension = row.shellPid > 0 && channel_->extensionInstalled(row.editor);
   if (viaExtension) ring_.armJump(row.shellPid);
-  editors_.raise(row.cwd, row.editor);
+  // An editor served to a browser has no window of its own: the browser's
+  // window that shows it comes forward, and the ring looks there.
+  std::optional<pid_t> browser;
+  if (row.editorInBrowser) {
+    browser = editors_.raiseInBrowser(row.cwd);
+  } else {
+    editors_.raise(row.cwd, row.editor);
+  }
   if (viaExtension) {
     // Queued behind the raise on the serial jump queue, so the request is
     // written at least 0.15 s after the window came forward.
@@ -75,10 +82,17 @@ void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
         [&loop = s_.loop, request = std::move(request)] { loop.after(kFocusRequestDelay, request); });
   }
   const std::string bundleId(rawValue(row.editor));
-  auto apps = s_.workspace.runningApplications(bundleId);
-  if (apps.empty()) return;
+  pid_t editorPid = 0;
+  if (row.editorInBrowser) {
+    if (!browser) return;
+    editorPid = *browser;
+  } else {
+    auto apps = s_.workspace.runningApplications(bundleId);
+    if (apps.empty()) return;
+    editorPid = apps.front().pid;
+  }
   TerminalFocusRing::PaneRing pane;
-  pane.editorPid = apps.front().pid;
+  pane.editorPid = editorPid;
   pane.shellPid = viaExtension ? row.shellPid : 0;
   pane.status = row.status;
   pane.editorBundleId = bundleId;

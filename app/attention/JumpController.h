@@ -2,7 +2,8 @@
 // Jumping to a session, by the kind of host its row names: the desktop app
 // (its minimised windows restored, the row's window raised through its
 // cached element, else shown on its Space and brought to the front), an
-// editor (the project's window raised; with the editor extension installed
+// editor (the project's window raised, or for an editor served to a browser
+// the browser's window that shows it; with the editor extension installed
 // and a shell known, the ring armed first and the extension asked to focus
 // the terminal 0.15 s after the raise, queued behind it on the jump queue),
 // or a terminal's tab (TerminalTabJump). The ring is asked to show

@@ -92,7 +92,7 @@ void StatusTransitions::raise(const SessionRow& row, SessionStatus status) {
 
 void StatusTransitions::flashInterrupted(const SessionRow& row) {
   if (!p_.settings.highlightsEnabled() || row.shellPid <= 0) return;
-  const auto editor = runningEditor(p_.workspace, row.editor);
+  const auto editor = editorProcessOf(p_.workspace, row);
   if (!editor) return;
   RingFlashes::PaneRing ring;
   ring.editorPid = editor->pid;

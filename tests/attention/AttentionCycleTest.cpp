@@ -158,6 +158,26 @@ TEST_F(AttentionCycleTest, WhatCountsAsShowingASession) {
   // Terminal shows no session, whatever it holds.
   ASSERT_TRUE(desktop->activate(700, 0).ok());
   EXPECT_FALSE(front.isInPool({terminalRow(4101, "pts1", "alpha", SessionStatus::needs)}));
+
+  // A browser in front shows a code-server session the extension reports
+  // focused, never a desktop editor's.
+  sim::Application chromium;
+  chromium.pid = 900;
+  chromium.name = "chromium";
+  ASSERT_TRUE(desktop->addApplication(chromium).ok());
+  sim::Window page;
+  page.title = "main.c - proj - code-server - Chromium";
+  ASSERT_TRUE(desktop->addWindow(900, page).ok());
+  ASSERT_TRUE(desktop->activate(900, 0).ok());
+  SessionRow served = inEditor;
+  served.editorInBrowser = true;
+  reportFocused("4242:1");
+  EXPECT_TRUE(front.isSession(served));
+  EXPECT_TRUE(front.isInPool({served}));
+  EXPECT_FALSE(front.isSession(inEditor));
+  EXPECT_FALSE(front.isInPool({inEditor}));
+  reportFocused("4243:1");
+  EXPECT_FALSE(front.isSession(served));
 }
 
 }  // namespace

@@ -103,6 +103,35 @@ TEST_F(FocusFlashTest, NoFlashWithoutASessionOrItsEditor) {
   EXPECT_TRUE(ring.flashes.empty());
 }
 
+// code-server's terminals live in a browser's page: the flash looks in the
+// browser the user clicked into (in front), else the first one running.
+TEST_F(FocusFlashTest, ABrowserServedEditorFlashesInTheBrowserThatShowsIt) {
+  sessions.rows_[0].editorInBrowser = true;
+  workspace.apps = {RunningApplication{710, "code", "Code", "", false, false},
+                    RunningApplication{810, "", "firefox-esr", "", false, false},
+                    RunningApplication{820, "", "chromium", "", false, true}};
+  const struct {
+    const char* token;
+    pid_t front;  // 0: none of them in front
+    pid_t flashedIn;
+  } cases[] = {{"100:a", 820, 820}, {"100:b", 0, 810}, {"100:c", 710, 810}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.token);
+    for (RunningApplication& app : workspace.apps) app.active = app.pid == c.front;
+    ring.flashes.clear();
+    focus(c.token);
+    flash.check();
+    ASSERT_EQ(ring.flashes.size(), 1u);
+    EXPECT_EQ(ring.flashes[0].editorPid, c.flashedIn);
+    EXPECT_EQ(ring.flashes[0].editorBundleId, "code");
+  }
+  workspace.apps.resize(1);  // no browser runs: nothing to flash in
+  focus("100:d");
+  ring.flashes.clear();
+  flash.check();
+  EXPECT_TRUE(ring.flashes.empty());
+}
+
 TEST_F(FocusFlashTest, ATokenNamingNoShellOnlyLooksAtHome) {
   focus("100:term");
   flash.noteLaunchToken("100:term");  // focused before launch

@@ -155,7 +155,7 @@ const RoadCase kRoads[] = {
      {},
      false,
      "GP jump: no windsurf running → open"},
-    {"StaleWindowIdIsEvictedAndTheFolderOpened",
+    {"StaleWindowIdIsEvictedAndTheEditorComesForward",
      {},
      // Closed after the scan that cached it, before the refresh that drops it.
      [](JumpRoad& t) { ASSERT_TRUE(t.desktop->closeWindow(92).ok()); },
@@ -164,9 +164,9 @@ const RoadCase kRoads[] = {
      94u,
      std::nullopt,
      {},
-     {"webapp with code"},
+     {},
      false,
-     "GP jump: wid=92 cached AX element is STALE → evict + fallback"},
+     "GP jump: wid=92 cached AX element is STALE → evict + window raise"},
     {"DesktopWindowOnAnotherSpaceRaisedThroughItsElement",
      {},
      {},
@@ -376,8 +376,8 @@ const FallbackCase kFallbacks[] = {
     {"NoTitleNamesTheFolder", "elsewhere", true, false,
      "GP jump: NO title matched components=elsewhere → plain activate"},
     {"OutsideTheHomeFolder", "/srv", true, false, "GP jump: NO title matched components= → plain activate"},
-    {"TitlesWithoutElements", "proj", false, true,
-     "GP jump: matched wid=91 but no cached AX element → open fallback"},
+    {"TitlesWithoutElementsRaisedByTheWindowList", "proj", false, false,
+     "GP jump: matched wid=91 but no cached AX element → window raise"},
 };
 
 void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.id; }

@@ -71,7 +71,7 @@ class ListedEditorWindowsTest : public ::testing::Test {
   std::shared_ptr<SerialQueue> jumpQueue = sched.makeSerial("glimmerpod.jump");
   std::shared_ptr<EditorChannel> channel =
       EditorChannel::create({sched, sched.wallClock(), log, sessions, workspace, "/h/data", "/h"});
-  EditorWindowRaiser raiser{{workspace, ax, cache, *jumpQueue, *channel, log, "/h"}};
+  EditorWindowRaiser raiser{{workspace, ax, windows, cache, *jumpQueue, *channel, log, "/h"}};
 };
 
 TEST_F(ListedEditorWindowsTest, WindowListTitlesOfferProjectsAndJumpsRaiseTheirWindows) {
@@ -99,9 +99,9 @@ TEST_F(ListedEditorWindowsTest, WindowListTitlesOfferProjectsAndJumpsRaiseTheirW
       {"a panel above the editor's windows and an untitled window",
        {window(104, 10, beta, 3), window(105, 10, ""), window(101, 10, alpha)}, "/h/beta", {"/h/alpha"},
        {"activate 10"}},
-      {"a raise the window server refuses opens the folder",
+      {"a raise the window server refuses brings the editor forward, its launcher not",
        {window(101, 10, alpha), window(102, 10, beta)}, "/h/beta", {"/h/alpha", "/h/beta"},
-       {std::string("open /h/beta ") + kListedEditorId}, true},
+       {"activate 10"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,7 +113,8 @@ TEST_F(ListedEditorWindowsTest, WindowListTitlesOfferProjectsAndJumpsRaiseTheirW
     EXPECT_EQ(jump(c.cwd), c.did);
   }
   EXPECT_TRUE(log.contains("GP jump: matched wid=102 → window raise"));
-  EXPECT_TRUE(log.contains("GP jump: matched wid=102 window raise failed (no window 102) → open fallback"));
+  EXPECT_TRUE(log.contains("GP jump: matched wid=102 window raise failed (no window 102)"));
+  EXPECT_TRUE(log.contains("GP jump: pid=10 → activate"));
   EXPECT_TRUE(log.contains("GP jump: NO title matched components=beta → plain activate"));
 }
 
@@ -130,11 +131,12 @@ TEST_F(ListedEditorWindowsTest, TitlesFollowTheWindowListAtTheScansThatReadTitle
   EXPECT_EQ(openProjects(), std::vector<std::string>{"/h/gamma"});
   EXPECT_EQ(defaults.getStringMap(EditorWindowCache::kDefaultsKey),
             (UserDefaults::StringMap{{"101", "b.c \u2014 gamma \u2014 Visual Studio Code"}}));
-  // The window closed: its title goes, and no jump can raise it.
+  // The window closed: its title goes, and no jump can raise it. The editor
+  // shows no window at all now, so its launcher opens the folder.
   windows.list = {};
   scan();
   EXPECT_TRUE(openProjects().empty());
-  EXPECT_EQ(jump("/h/gamma"), std::vector<std::string>{"activate 10"});
+  EXPECT_EQ(jump("/h/gamma"), std::vector<std::string>{std::string("open /h/gamma ") + kListedEditorId});
 }
 
 TEST_F(ListedEditorWindowsTest, AnEditorAccessibilityReadsKeepsItsElementsAndTheirRaise) {
@@ -156,13 +158,13 @@ TEST_F(ListedEditorWindowsTest, AnEditorAccessibilityReadsKeepsItsElementsAndThe
   EXPECT_EQ(jump("/h/alpha"), std::vector<std::string>{"raise 101"});
 
   // Restored titles have neither an element nor a listed window yet: the
-  // folder is opened, as before any scan.
+  // window list raises the window by its number, as it knows it.
   EditorWindowCache restored{defaults};
-  EditorWindowRaiser fresh{{workspace, ax, restored, *jumpQueue, *channel, log, "/h"}};
+  EditorWindowRaiser fresh{{workspace, ax, windows, restored, *jumpQueue, *channel, log, "/h"}};
   workspace.did.clear();
   fresh.raise("/h/alpha", EditorApp::vscode);
-  EXPECT_EQ(workspace.did, std::vector<std::string>{std::string("open /h/alpha ") + kListedEditorId});
-  EXPECT_TRUE(log.contains("GP jump: matched wid=101 but no cached AX element → open fallback"));
+  EXPECT_EQ(workspace.did, std::vector<std::string>{"raise 101"});
+  EXPECT_TRUE(log.contains("GP jump: matched wid=101 but no cached AX element → window raise"));
 }
 
 }  // namespace

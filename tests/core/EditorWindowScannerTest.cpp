@@ -105,5 +105,28 @@ TEST_F(EditorWindowScannerTest, AnEditorThatFailsIsSkippedAlone) {
   EXPECT_TRUE(none.seen.empty());
 }
 
+// Two maximised windows share one frame, so the tree numbers both as the
+// front one; the list's titles tell them apart wherever they are unique.
+TEST_F(EditorWindowScannerTest, TheListsOwnNumberWinsForATitleItNamesOnce) {
+  auto titled = [](std::uint32_t number, pid_t owner, std::string title) {
+    WindowInfo w = window(number, owner, 0);
+    w.name = std::move(title);
+    return w;
+  };
+  windows.list = {titled(1, 10, "a.c - alpha - Visual Studio Code"), titled(6, 10, "b.c - beta - Visual Studio Code"),
+                  titled(7, 10, "Welcome - Visual Studio Code"), titled(8, 10, "Welcome - Visual Studio Code")};
+  ax.addWindow(10, "a.c - alpha - Visual Studio Code", 1);
+  ax.addWindow(10, "b.c - beta - Visual Studio Code", 1);
+  ax.addWindow(10, "Welcome - Visual Studio Code", 7);
+  ax.addWindow(10, "gamma - Visual Studio Code", 1);  // a title the list does not hold
+  std::vector<std::pair<std::uint32_t, std::string>> seen;
+  for (const ScannedWindow& w : scanner.scan().seen) seen.emplace_back(w.wid, w.title);
+  EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, std::string>>{
+                      {1, "a.c - alpha - Visual Studio Code"},
+                      {6, "b.c - beta - Visual Studio Code"},
+                      {7, "Welcome - Visual Studio Code"},  // two in the list: the tree's number
+                      {1, "gamma - Visual Studio Code"}}));
+}
+
 }  // namespace
 }  // namespace gp

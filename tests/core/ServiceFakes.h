@@ -100,6 +100,7 @@ class FakeAccessibility final : public Accessibility {
   Expected<AXValue> attribute(const AXElement& e, const std::string& name) const override {
     ++reads;
     if (!trusted) return axError(AXError::APIDisabled, "not trusted");
+    if (answersHere && !answersHere()) return notHere();
     const Node* n = find(e);
     if (!n) return axError(AXError::InvalidElement, "gone");
     if (name == "AXWindows" && !windowsFail.contains(n->pid)) {
@@ -124,6 +125,7 @@ class FakeAccessibility final : public Accessibility {
   }
   Expected<void> performAction(const AXElement&, const std::string&) override { return {}; }
   Expected<std::uint32_t> windowNumber(const AXElement& e) const override {
+    if (answersHere && !answersHere()) return notHere();
     const Node* n = find(e);
     if (!n || !n->number) return axError(AXError::Failure, "no number");
     return *n->number;
@@ -142,6 +144,9 @@ class FakeAccessibility final : public Accessibility {
   mutable int reads = 0;
   bool trusted = true;
   int nextId = 1;
+  // When set, reads fail at once (CannotComplete) where it says false: the
+  // accessibility bus is asked off the main thread only.
+  std::function<bool()> answersHere;
 
  private:
   struct Ref final : AXElement::Ref {
@@ -155,6 +160,7 @@ class FakeAccessibility final : public Accessibility {
     int id;
     pid_t owner;
   };
+  static Error notHere() { return axError(AXError::CannotComplete, "applications are not asked on the main thread"); }
   const Node* find(const AXElement& e) const {
     auto* ref = dynamic_cast<const Ref*>(e.ref());
     if (!ref) return nullptr;

@@ -304,6 +304,41 @@ TEST_F(DiscoveryTest, AnUnknownHostIsTakenForATerminalNeverAnEditor) {
 }
 
 
+// The terminal's own environment names the editor however it was installed
+// or started; a terminal program that shows the session names itself.
+TEST_F(DiscoveryTest, AnEditorIsKnownByItsTerminalsEnvironmentWhateverRunsAboveIt) {
+  auto withEnvironment = [&](pid_t pid, std::vector<std::string> env) {
+    auto p = table.get(pid);
+    ASSERT_TRUE(p);
+    p->environment = std::move(env);
+    table.put(*p);
+  };
+  // code-server started in a terminal, shown by a browser.
+  table.put(6, 2, {"/usr/lib/code-server/lib/node", "/usr/lib/code-server"});
+  session(110, 111, "/w/served", "pts1", {"/home/u/.local/bin/claude"}, 6);
+  withEnvironment(111, {"TERM_PROGRAM=vscode", "VSCODE_PROXY_URI=./proxy/{{port}}"});
+  // Cursor run from an AppImage, its process named after the image.
+  table.put(7, 1, {"/tmp/.mount_Cursor8aXk2/AppRun"});
+  session(120, 121, "/w/cursor", "pts2", {"/home/u/.local/bin/claude"}, 7);
+  withEnvironment(121, {"TERM_PROGRAM=vscode", "CURSOR_TRACE_ID=8e7c"});
+  // tmux started inside the editor's terminal keeps its variables.
+  session(130, 131, "/w/tmux", "pts3", {"/home/u/.local/bin/claude"}, 2);
+  withEnvironment(131, {"TERM_PROGRAM=tmux", "VSCODE_GIT_IPC_HANDLE=/run/user/1000/vscode-git-1.sock"});
+  settings.settings.hide("Claude App");
+  settings.settings.hide("Claude Design");
+  for (int scan = 0; scan < 2; ++scan) {  // the second from what the first learnt
+    auto r = rows();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(find(r, "pts1")->terminalApp, std::nullopt) << "not the terminal that started code-server";
+    EXPECT_EQ(find(r, "pts1")->editor, EditorApp::vscode);
+    EXPECT_TRUE(find(r, "pts1")->editorInBrowser);
+    EXPECT_EQ(find(r, "pts2")->terminalApp, std::nullopt);
+    EXPECT_EQ(find(r, "pts2")->editor, EditorApp::cursor);
+    EXPECT_FALSE(find(r, "pts2")->editorInBrowser);
+    EXPECT_EQ(find(r, "pts3")->terminalApp, TerminalApp::terminal);
+  }
+}
+
 // Scans read only what may have changed; a program that changed under a known
 // process id must still be told apart from the one the last scan saw.
 TEST_F(DiscoveryTest, LaterScansSeeProgramsThatChangedUnderAKnownId) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "platform/system/ProcTable.h"
 #include "platform/x11/X11SystemServices.h"
 #include "tests/core/CoreFakes.h"
+#include "tests/core/ServiceFakes.h"
 #include "tests/support/TempDir.h"
 #include "tests/x11/X11TestDesktop.h"
 
@@ -81,7 +83,8 @@ class X11EditorJumpTest : public x11test::X11Test {
     channel = EditorChannel::create(
         {loop, clock.wall(), log, sessions, *services->workspace(), home.file("data"), home.path()});
     raiser = std::make_unique<EditorWindowRaiser>(EditorWindowRaiser::Parts{
-        *services->workspace(), *simulated.accessibility, cache, *jumpQueue, *channel, log, home.path()});
+        *services->workspace(), *simulated.accessibility, *services->windowList(), cache, *jumpQueue, *channel, log,
+        home.path()});
   }
   void TearDown() override {
     raiser.reset();
@@ -177,6 +180,43 @@ TEST_F(X11EditorJumpTest, TheJumpRaisesTheWindowThatShowsTheProject) {
   raiser->raise(home.file("gamma"), EditorApp::vscode);
   EXPECT_TRUE(log.contains("GP jump: NO title matched components=gamma → plain activate"));
   EXPECT_TRUE(pumpUntil([&] { return activeWindow() == alphaWindow || activeWindow() == betaWindow; }));
+}
+
+// The accessibility bus answers off the main thread only: the scan (on its
+// queue) learns the windows' elements, and the jump, which may not wait on
+// the bus, has the window manager raise the window by its number. A session
+// in code-server has the browser window that shows it raised.
+TEST_F(X11EditorJumpTest, WithATreeReadOffTheMainThreadOnlyTheWindowListRaises) {
+  const std::string alphaTitle = "main.cpp \u2014 alpha \u2014 Visual Studio Code";
+  const std::string betaTitle = "notes.md \u2014 beta \u2014 Visual Studio Code";
+  const uint32_t alphaWindow = clientWindow(editor.pid, alphaTitle, 20, 20);
+  const uint32_t betaWindow = clientWindow(editor.pid, betaTitle, 420, 20);
+  const uint32_t served = clientWindow(other.pid, "main.c - gamma - code-server - Chromium", 220, 300);
+  const std::vector<uint32_t> all{alphaWindow, betaWindow, served};
+  ASSERT_TRUE(pumpUntil([&] { return managed(all); })) << "openbox did not manage the windows";
+  settle();
+
+  test::FakeAccessibility tree;
+  tree.answersHere = [this] { return !loop.isMainThread(); };
+  tree.addWindow(editor.pid, alphaTitle, alphaWindow);
+  tree.addWindow(editor.pid, betaTitle, betaWindow);
+  EditorWindowScanner offMain(*services->windowList(), *services->workspace(), tree, clock.wall());
+  EditorWindowScanner::Result scanned;
+  std::thread([&] { scanned = offMain.scan(); }).join();
+  cache.update(scanned.seen, scanned.live);
+  ASSERT_TRUE(cache.element(betaWindow)) << "the scan read the tree";
+
+  EditorWindowRaiser raiser({*services->workspace(), tree, *services->windowList(), cache, *jumpQueue, *channel,
+                             log, home.path()});
+  raiser.raise(home.file("beta"), EditorApp::vscode);
+  EXPECT_TRUE(pumpUntil([&] { return activeWindow() == betaWindow; }));
+  EXPECT_TRUE(pumpUntil([&] { return frontOf(all) == betaWindow; }));
+  EXPECT_TRUE(log.contains("GP jump: wid=" + std::to_string(betaWindow) + " tree not readable here"));
+  EXPECT_TRUE(cache.element(betaWindow)) << "not taken for stale";
+
+  EXPECT_EQ(raiser.raiseInBrowser(home.file("gamma")), other.pid);
+  EXPECT_TRUE(pumpUntil([&] { return activeWindow() == served; }));
+  EXPECT_TRUE(pumpUntil([&] { return frontOf(all) == served; }));
 }
 
 }  // namespace

@@ -66,6 +66,17 @@ EditorWindowScanner::Result EditorWindowScanner::scan() {
   return result;
 }
 
+std::optional<std::uint32_t> EditorWindowScanner::listedNumber(const std::vector<WindowInfo>& listed, int pid,
+                                                               const std::string& title) {
+  std::optional<std::uint32_t> found;
+  for (const WindowInfo& w : listed) {
+    if (w.ownerPid != pid || w.name != title || w.number == 0) continue;
+    if (found) return std::nullopt;  // two windows of one title: the list cannot tell them apart
+    found = w.number;
+  }
+  return found;
+}
+
 std::vector<ScannedWindow> EditorWindowScanner::readWindows(const std::vector<Editor>& editors,
                                                             const std::vector<WindowInfo>& listed) const {
   std::vector<ScannedWindow> seen;
@@ -78,7 +89,14 @@ std::vector<ScannedWindow> EditorWindowScanner::readWindows(const std::vector<Ed
       for (const AXElement& window : *windows) {
         auto title = accessibility_.stringAttribute(window, ax::Title);
         if (!title || title->empty()) continue;
-        auto wid = accessibility_.windowNumber(window);
+        // A window the list names by the same title is that window: the
+        // tree's number is judged from the frame, which two maximised
+        // windows share.
+        std::optional<std::uint32_t> wid = listedNumber(listed, e.pid, *title);
+        if (!wid) {
+          auto reported = accessibility_.windowNumber(window);
+          if (reported) wid = *reported;
+        }
         if (!wid || *wid == 0) continue;
         seen.push_back({*wid, *title, window, e.app});
       }

@@ -5,9 +5,12 @@
 // (an application was activated or the Space changed), or when the last full
 // scan is at least 10 s old. An editor whose windows accessibility cannot
 // read (a desktop without it) is described by the window list's titles,
-// read at the same moments.
+// read at the same moments. Where the list titles a window exactly as the
+// tree does, the list's number is taken for it.
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -57,6 +60,10 @@ class EditorWindowScanner {
   // of its windows in `listed` (the live ones, from the window list).
   std::vector<ScannedWindow> readWindows(const std::vector<Editor>& editors,
                                          const std::vector<WindowInfo>& listed) const;
+  // The number of the one window of `pid` the list titles `title`; none
+  // when no window or more than one has that title.
+  static std::optional<std::uint32_t> listedNumber(const std::vector<WindowInfo>& listed, int pid,
+                                                  const std::string& title);
 
   const WindowList& windows_;
   const Workspace& workspace_;

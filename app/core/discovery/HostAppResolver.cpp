@@ -29,4 +29,20 @@ std::optional<std::string> HostAppResolver::hostAppBundleId(std::int32_t claudeP
   return std::nullopt;
 }
 
+std::optional<EditorHost> HostAppResolver::editorHost(std::int32_t claudePid) const {
+  if (claudePid <= 0) return std::nullopt;
+  std::optional<EditorHost> named;
+  if (auto env = table_.environment(claudePid)) named = editorFromEnvironment(*env);
+  if (named && named->inBrowser) return named;
+  pid_t current = claudePid;
+  for (int step = 0; step < maxSteps_; ++step) {
+    auto parent = table_.parentPid(current);
+    if (!parent || *parent <= 1 || *parent == current) break;
+    current = *parent;
+    auto args = table_.arguments(current);
+    if (args && isCodeServerCommand(*args)) return EditorHost{named ? named->editor : EditorApp::vscode, true};
+  }
+  return named;
+}
+
 }  // namespace gp

@@ -16,6 +16,7 @@ struct LiveSession {
   std::int32_t claudePid = 0;      // above 0
   std::optional<TerminalApp> terminalApp;
   EditorApp editor = EditorApp::vscode;  // also for terminal-hosted and unknown hosts
+  bool editorInBrowser = false;          // the editor is served to a browser (code-server)
 };
 
 }  // namespace gp

@@ -135,11 +135,24 @@ bool SessionDiscovery::isInteractiveClaudePid(pid_t pid) const {
   return verdicts_.insert(it, std::move(v))->claude;
 }
 
+std::optional<EditorHost> SessionDiscovery::editorHostOf(pid_t pid) const {
+  // A process's environment is the one it was started with: read once per
+  // program (the start time tells a reused pid apart).
+  const auto info = processes_.info(pid);
+  const double started = info ? info->startTime : 0;
+  if (auto it = editorHosts_.find(pid); it != editorHosts_.end() && it->second.startTime == started)
+    return it->second.host;
+  std::optional<EditorHost> host = hosts_.editorHost(pid);
+  editorHosts_[pid] = {started, host};
+  return host;
+}
+
 std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::string>& hidden) const {
   std::vector<LiveSession> out;
   const std::vector<std::int32_t> pids = inspector_.allPIDs();
   // Forget the programs that are gone.
   std::erase_if(verdicts_, [&](const Verdict& v) { return !std::binary_search(pids.begin(), pids.end(), v.pid); });
+  std::erase_if(editorHosts_, [&](const auto& e) { return !std::binary_search(pids.begin(), pids.end(), e.first); });
   for (std::int32_t pid : pids) {
     if (stopped()) break;
     if (!isInteractiveClaudePid(pid)) continue;
@@ -151,6 +164,16 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
     if (auto bsd = inspector_.processBSDInfo(pid)) {
       s.shellPid = bsd->ppid;
       s.tty = std::move(bsd->tty);
+    }
+    // The editor's own word first: its terminal's environment (or
+    // code-server above it) holds however the editor was installed or
+    // started, where a terminal that started it may be the highest known
+    // application above the session.
+    if (auto host = editorHostOf(pid)) {
+      s.editor = host->editor;
+      s.editorInBrowser = host->inBrowser;
+      out.push_back(std::move(s));
+      continue;
     }
     std::optional<EditorApp> editor;
     if (auto id = hosts_.hostAppBundleId(pid)) {
@@ -238,6 +261,7 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
                   : row.folder;
   row.terminalApp = s.terminalApp;
   row.editor = s.editor;
+  row.editorInBrowser = s.editorInBrowser;
 
   StatusInputs in;
   in.hookStatus = hooks_.sessionStatus(s.tty);

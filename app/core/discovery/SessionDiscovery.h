@@ -96,6 +96,9 @@ class SessionDiscovery {
   // The argument test of `pid`, remembered per program (start time and
   // command name). Keeps the verdicts of the pids listed, in ascending order.
   bool isInteractiveClaudePid(pid_t pid) const;
+  // The editor the session's environment or code-server above it names,
+  // remembered per program.
+  std::optional<EditorHost> editorHostOf(pid_t pid) const;
   ProcessCache::Selector terminalsToReadAgain() const;
   // The terminals named by the hook files that changed.
   std::set<std::string> changedTerminals() const;
@@ -120,6 +123,11 @@ class SessionDiscovery {
   Options options_;
   ProcessCache processes_;
   mutable std::vector<Verdict> verdicts_;  // ascending pid
+  struct KnownHost {
+    double startTime = 0;
+    std::optional<EditorHost> host;
+  };
+  mutable std::map<pid_t, KnownHost> editorHosts_;
   ProcessInspector inspector_;
   HostAppResolver hosts_;
   WatchedFiles files_;

@@ -32,6 +32,17 @@ std::string extDir(EditorApp app, std::string_view home) {
   return out;
 }
 
+std::vector<std::string> extensionFolders(EditorApp app, std::string_view home) {
+  std::vector<std::string> out{extDir(app, home)};
+  if (app != EditorApp::vscode) return out;
+  for (std::string_view folder : {"/.vscode-oss/extensions", "/.local/share/code-server/extensions",
+                                  "/.var/app/com.visualstudio.code/data/vscode/extensions",
+                                  "/.var/app/com.vscodium.codium/data/codium/extensions"}) {
+    out.push_back(std::string(home) + std::string(folder));
+  }
+  return out;
+}
+
 HeaderSource headerSource(EditorApp app) {
   switch (app) {
     case EditorApp::vscode: return HeaderSource::vscode;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/HeaderSource.h"
 
@@ -22,6 +23,10 @@ std::optional<EditorApp> editorAppFromRawValue(std::string_view raw);
 // The editor's extensions folder under `home`: home + "/.vscode/extensions" and
 // so on; no trailing slash, not checked for existence.
 std::string extDir(EditorApp app, std::string_view home);
+// Every extensions folder under `home` the editor may load extensions from,
+// extDir() first: for VS Code also VSCodium's, code-server's (at its default
+// place) and the Flatpaks' own.
+std::vector<std::string> extensionFolders(EditorApp app, std::string_view home);
 HeaderSource headerSource(EditorApp app);
 
 }  // namespace gp

@@ -44,6 +44,9 @@ struct SessionRow {
   std::uint32_t desktopWid = 0;
   std::optional<TerminalApp> terminalApp;
   EditorApp editor = EditorApp::vscode;
+  // The editor is served to a browser (code-server): its window is the
+  // browser's that shows it.
+  bool editorInBrowser = false;
 
   // "desktop:<wid>", else "tty:<tty>:<cwd>#<shellPid>"; the shell pid reads
   // back as the text after the last "#".
