@@ -18,10 +18,12 @@ struct Editor {
   std::string_view name;    // as the user knows it
 };
 
-inline constexpr std::array<Editor, 3> kEditors = {{
+inline constexpr std::array<Editor, 5> kEditors = {{
     {".vscode", "VS Code"},
+    {".vscode-oss", "VSCodium"},
     {".cursor", "Cursor"},
     {".windsurf", "Windsurf"},
+    {".local/share/code-server", "code-server"},
 }};
 
 inline constexpr std::string_view kExtensionPrefix = "glimmerpod.focus-";
