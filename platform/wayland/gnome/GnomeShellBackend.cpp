@@ -1,8 +1,16 @@
 #include "platform/wayland/gnome/GnomeShellBackend.h"
 
+#include "platform/wayland/gnome/DconfSettings.h"
 #include "platform/wayland/gnome/GnomeKeybindings.h"
 
 namespace gp::wayland {
+
+std::shared_ptr<GSettingsStore> gnomeSettingsStore(const std::string& gsettingsBackend, const std::string& busAddress) {
+  auto command = std::make_shared<GSettingsCommand>();
+  if ((!gsettingsBackend.empty() && gsettingsBackend != "dconf") || busAddress.empty()) return command;
+  return std::make_shared<DconfSettings>(busAddress, command,
+                                         std::map<std::string, std::string>{{kMediaKeysSchema, kMediaKeysPath}});
+}
 
 Expected<DesktopBackendServices> connectGnomeShellDesktop(MainLoop& loop, dbus::SessionBus& bus,
                                                           GnomeShellBackendOptions options) {
