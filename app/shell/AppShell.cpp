@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
+#include "platform/system/Workspace.h"
 
 namespace gp {
 
@@ -21,6 +22,10 @@ StatusPopover::Hooks popoverHooks(const AppShell::Parts& parts, std::function<vo
     return actions.isFullscreenSpace(display);
   };
   hooks.quit = std::move(quit);
+  if (Workspace* workspace = parts.workspace) {
+    hooks.activeWindow = [workspace] { return workspace->activeWindow(); };
+    hooks.giveFocusTo = [workspace](std::uint32_t window) { (void)workspace->raiseWindow(window); };
+  }
   return hooks;
 }
 }  // namespace
