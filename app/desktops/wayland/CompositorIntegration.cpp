@@ -59,6 +59,7 @@ class CompositorIntegration final : public DisplayIntegration {
                                 .keyNames = orElse(backend_.keyNames, system.keyNames())};
     if (backend_.placeX11Window) display_->placeWindowsWith(backend_.placeX11Window);
     if (backend_.trayClickPlace) display_->readTrayClicksWith(backend_.trayClickPlace);
+    if (backend_.focusX11Window) display_->focusWindowsWith(backend_.focusX11Window);
   }
   // The services go before the backend: a KDE or GNOME one still says goodbye on the bus.
   ~CompositorIntegration() override { services_ = {}; }

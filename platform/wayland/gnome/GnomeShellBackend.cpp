@@ -29,6 +29,9 @@ Expected<DesktopBackendServices> connectGnomeShellDesktop(MainLoop& loop, dbus::
   services.spaces = (*desktop)->feed().spaces();
   services.workspace = (*desktop)->feed().workspace();
   services.hotKeys = hotKeys;
+  services.focusX11Window = [weak = std::weak_ptr<GnomeShellDesktop>(*desktop)](std::uint32_t xid) {
+    if (auto shell = weak.lock()) shell->activateOwnWindow(xid);
+  };
   services.backend = std::make_shared<Parts>(Parts{*desktop, hotKeys});
   services.notes.push_back(std::string("GNOME Shell: windows from the Shell extension ") + kShellExtensionUuid +
                            ", hot keys as custom keybindings running `glimmerpod --hotkey`");
