@@ -8,6 +8,7 @@
 #include "installer/DesktopEntry.h"
 #include "installer/EditorExtensions.h"
 #include "installer/MadeFolders.h"
+#include "installer/GnomeShortcuts.h"
 #include "installer/ShellExtension.h"
 #include "installer/Quarantine.h"
 #include "installer/SafeReplace.h"
@@ -181,6 +182,10 @@ UninstallResult InstallerCore::uninstall() {
 
   if (ShellExtension(paths_.dataHome(), lang_, !paths_.isSandboxed).remove(result.failures)) {
     result.labels.push_back(lang_.L("GNOME Shell 扩展", "GNOME Shell extension"));
+  }
+  // The desktop's own settings: never touched from a test's sandbox.
+  if (!paths_.isSandboxed && GnomeShortcuts().remove(result.failures)) {
+    result.labels.push_back(lang_.L("GNOME 键盘快捷键", "GNOME keyboard shortcuts"));
   }
 
   ExtensionRemoval extensions = EditorExtensions(paths_.home, lang_).removeAll();

@@ -11,7 +11,11 @@ Attention::Attention(Parts parts)
                  *toasts_, parts.links.dataDir}),
       flash_({parts.links.sessions, parts.links.shell, *ring_, parts.workspace, parts.settings, parts.links.dataDir,
               [this] { autoJumps_->trackHome(); }}),
-      transitions_({*toasts_, *ring_, *jumper_, checking_, parts.workspace, parts.settings}) {}
+      transitions_({*toasts_, *ring_, *jumper_, checking_, parts.workspace, parts.settings}) {
+  autoJumps_->onLaterIdleJump(weak_.bind([](Attention& self, const SessionRow& row) { self.checking_.enterChecking(row); }));
+}
+
+Attention::~Attention() { autoJumps_->onLaterIdleJump({}); }
 
 void Attention::published(const std::vector<SessionRow>& rows) {
   transitions_.notify(rows);

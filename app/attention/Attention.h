@@ -22,6 +22,7 @@
 #include "app/attention/StatusTransitions.h"
 #include "app/core/AttentionServices.h"
 #include "app/core/FloorLinks.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -41,6 +42,7 @@ class Attention final : public AttentionServices {
   };
   // The links, settings and workspace must outlive attention.
   explicit Attention(Parts parts);
+  ~Attention() override;
 
   void noteLaunchFocusToken(const std::string& token) override { checking_.noteLaunchToken(token); }
   void noteLaunchFlashToken(const std::string& token) override { flash_.noteLaunchToken(token); }
@@ -61,6 +63,7 @@ class Attention final : public AttentionServices {
   CheckingFlow checking_;
   FocusFlash flash_;
   StatusTransitions transitions_;
+  WeakPtrFactory<Attention> weak_{this};  // last: dies before the members its callbacks use
 };
 
 }  // namespace gp

@@ -2,6 +2,7 @@
 // The jumps attention makes beside the status transitions: the home
 // application, the idle auto-jump and its automatic return, and the walk of
 // the next-attention hot key. JumpFloor fills it. Main thread only.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,9 @@ class AutoJumps {
   // The publish step after the home: the session an idle jump went to, if
   // any (the caller marks it "checking").
   virtual std::optional<SessionRow> maybeIdleAutoJump(const std::vector<SessionRow>& rows) = 0;
+  // Where an idle jump that waited for the desktop's fresh reading goes
+  // once made (the caller marks it "checking" too).
+  virtual void onLaterIdleJump(std::function<void(const SessionRow&)> fn) { (void)fn; }
   // The step after it: back to the origin once no session waits.
   virtual void maybeAutoReturn(const std::vector<SessionRow>& rows) = 0;
   // One press of the next-attention hot key.

@@ -31,6 +31,7 @@ class JumpFloor final : public AutoJumps {
   std::optional<SessionRow> maybeIdleAutoJump(const std::vector<SessionRow>& rows) override {
     return idle_.maybeIdleAutoJump(rows);
   }
+  void onLaterIdleJump(std::function<void(const SessionRow&)> fn) override { idle_.onLaterJump(std::move(fn)); }
   void maybeAutoReturn(const std::vector<SessionRow>& rows) override { idle_.maybeAutoReturn(rows); }
   void jumpToNextAttention() override { cycle_.jumpToNextAttention(); }
 

@@ -8,7 +8,9 @@ GlobalHotKeyCenter::GlobalHotKeyCenter(HotKeys& hotKeys) : hotKeys_(hotKeys) {
 
 GlobalHotKeyCenter::~GlobalHotKeyCenter() {
   hotKeys_.onLateRefusal(nullptr);
-  for (const auto& [action, id] : registrations_) hotKeys_.unregisterHotKey(id);
+  std::vector<HotKeyId> ids;
+  for (const auto& [action, id] : registrations_) ids.push_back(id);
+  hotKeys_.unregisterHotKeys(ids);
 }
 
 void GlobalHotKeyCenter::bind(HotKeyAction action, const std::optional<HotKeyCombo>& combo,

@@ -136,7 +136,8 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
                                       [&hotKeys](HotKeyAction action, const std::optional<HotKeyCombo>& combo) {
                                         if (hotKeys) hotKeys->rebind(action, combo);
                                       },
-                                      lists};
+                                      lists,
+                                      services.desktop.workspace.get()};
 
   AppController::Wiring wiring;
   wiring.shell = [&shellEnv](const ShellLinks& links) { return makeShell(links, shellEnv); };

@@ -15,7 +15,7 @@ std::unique_ptr<ShellServices> makeShell(const ShellLinks& links, const ShellEnv
   core.rebindHotKey = env.rebindHotKey;
   return std::make_unique<AppShell>(AppShell::Parts{env.app, env.widgets, env.wall, links.model, env.accessibility,
                                                     env.actions, links.dataDir, std::move(core), env.mainWindow,
-                                                    env.calendar, env.lists});
+                                                    env.calendar, env.lists, env.workspace});
 }
 
 }  // namespace gp

@@ -19,6 +19,7 @@ namespace gp {
 class Accessibility;
 class Application;
 class ShellActions;
+class Workspace;
 class WallClock;
 class WidgetContext;
 
@@ -34,6 +35,8 @@ struct ShellEnvironment {
   std::function<void(HotKeyAction, const std::optional<HotKeyCombo>&)> rebindHotKey;
   // The picker and beep the popover's list shares with the main window's.
   SessionListLinks lists = {};
+  // The desktop's workspace: which window has the keyboard, and giving it back.
+  Workspace* workspace = nullptr;
 };
 
 // Called from the controller's wiring, once.

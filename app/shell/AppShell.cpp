@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusItem.h"
+#include "platform/system/Workspace.h"
 
 namespace gp {
 
@@ -23,6 +24,10 @@ StatusPopover::Hooks popoverHooks(const AppShell::Parts& parts, std::function<vo
   };
   hooks.showMainWindow = std::move(showMainWindow);
   hooks.quit = std::move(quit);
+  if (Workspace* workspace = parts.workspace) {
+    hooks.activeWindow = [workspace] { return workspace->activeWindow(); };
+    hooks.giveFocusTo = [workspace](std::uint32_t window) { (void)workspace->raiseWindow(window); };
+  }
   return hooks;
 }
 }  // namespace

@@ -29,6 +29,7 @@ class ListModel;
 class StatusItem;
 class WallClock;
 class WidgetContext;
+class Workspace;
 
 class AppShell final : public ShellServices {
  public:
@@ -48,6 +49,9 @@ class AppShell final : public ShellServices {
     Calendar calendar = Calendar();  // in the local zone
     // What the popover's list shares with the main window's.
     SessionListLinks lists = {};
+    // Which window has the keyboard when the popover opens, and giving it
+    // back when it closes; none leaves that to the window server.
+    Workspace* workspace = nullptr;
   };
 
   explicit AppShell(Parts parts);

@@ -155,6 +155,10 @@ void StatusPopover::open() {
     // The keyboard comes to the popover, so Escape closes it instead of
     // reaching the terminal that had the focus.
     tookFocus_ = !app_.isActive();
+    returnTo_ = hooks_.activeWindow ? hooks_.activeWindow() : std::nullopt;
+    if (returnTo_)
+      log_.log("keyboard taken from window " + std::to_string(returnTo_->number) + " of process " +
+               std::to_string(returnTo_->ownerPid));
     window->makeKeyWindow();
     app_.activate();
   }
@@ -279,6 +283,37 @@ void StatusPopover::installMonitors() {
           default: return e;
         }
       });
+}
+
+void StatusPopover::popoverWillClose() {
+  const std::optional<ActiveWindow> back = std::exchange(returnTo_, std::nullopt);
+  Window* window = popover_.window();
+  // Decided before the window goes, while ours would otherwise take the key
+  // status and, the application being active, the keyboard with it. A press
+  // on a panel may have made the desktop take the focus from every window
+  // (and us inactive): the keyboard is still the popover's to give back.
+  if (!back || !window || !window->isKeyWindow()) return;
+  const pid_t own = app_.server().ownPid();
+  if (back->ownerPid == own) return;  // our window had it: it becomes key again
+  const double now = app_.clock().now();
+  const double press = app_.lastPointerPress();
+  const bool byPress = press > 0 && now - press < kPressCloses;
+  const std::optional<ActiveWindow> active = hooks_.activeWindow ? hooks_.activeWindow() : std::nullopt;
+  const bool takenElsewhere = active && active->ownerPid != own && !(*active == *back);
+  const bool pressInside = byPress && window->frame().contains(app_.mouseLocation());
+  if (takenElsewhere || pressInside) {
+    // Wherever the focus goes now, it is not ours to move.
+    log_.log(pressInside ? "keyboard left to the press inside"
+                         : "keyboard left with window " + std::to_string(active->number));
+    tookFocus_ = false;
+    app_.resignActive();
+    return;
+  }
+  if (back->number == 0) return;  // the window server's own way back (popoverDidClose)
+  tookFocus_ = false;
+  log_.log("keyboard given back to window " + std::to_string(back->number));
+  app_.resignActive();
+  if (hooks_.giveFocusTo) hooks_.giveFocusTo(back->number);
 }
 
 void StatusPopover::popoverDidClose() {

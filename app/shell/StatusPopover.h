@@ -15,8 +15,13 @@
 // placement step goes to the placement log. Main thread only.
 //
 // Opening takes the keyboard focus (Escape closes, the keys above reach the
-// list) and a close that no press caused gives it back to the window that
-// had it. A click on the status item toggles for any time between its press
+// list), noting the desktop's active window first. A close while the popover
+// still holds the keyboard gives it back to that window: another
+// application's is raised again (our main window does not take it), one of
+// ours becomes key again. A close after a press that put the focus
+// elsewhere (another window took it, or the press was inside the popover,
+// whose action decides) leaves it there, and our main window does not take
+// it either. A click on the status item toggles for any time between its press
 // and release: the press of a click that closes the popover (it is a press
 // outside it) makes the release that follows toggle nothing, and a press
 // made before the popover opened never closes it.
@@ -38,6 +43,7 @@
 #include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/WeakPtr.h"
 #include "platform/system/Subscription.h"
+#include "platform/system/Workspace.h"
 #include "platform/ui/Popover.h"
 
 namespace gp {
@@ -68,6 +74,10 @@ class StatusPopover final : public PopoverDelegate {
     // The main window on a tab, and quitting: the item menu's other entries.
     std::function<void(MainTab)> showMainWindow;
     std::function<void()> quit;
+    // The desktop's window with the keyboard, and bringing one forward with
+    // it; none leaves the focus to the window server.
+    std::function<std::optional<ActiveWindow>()> activeWindow;
+    std::function<void(std::uint32_t window)> giveFocusTo;
   };
 
   StatusPopover(Application& app, const PopoverLog& log, Hooks hooks);
@@ -98,6 +108,7 @@ class StatusPopover final : public PopoverDelegate {
   const MenuBands& menuBands() const { return bands_; }
 
   // PopoverDelegate
+  void popoverWillClose() override;
   void popoverDidClose() override;
 
  private:
@@ -130,6 +141,8 @@ class StatusPopover final : public PopoverDelegate {
   double openedAt_ = 0;
   // The application was not active before opening: it took the focus.
   bool tookFocus_ = false;
+  // The desktop's active window before opening.
+  std::optional<ActiveWindow> returnTo_;
   // The press (its media time) that the last close followed, if one did.
   std::optional<double> closingPress_;
   WeakPtrFactory<StatusPopover> weak_{this};  // last: dies before the members its callbacks use

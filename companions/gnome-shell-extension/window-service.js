@@ -5,12 +5,17 @@
 // bus as org.glimmerpod.ShellWindows at /org/glimmerpod/ShellWindows:
 //   GetWindows() -> s           every window and workspace as one JSON document
 //   Activate(s id) -> b         brings a window forward (its workspace first)
+//   ActivateOwn(u xid) -> b     brings forward, with the keyboard, an X11
+//                               window (by its X id) of the calling process:
+//                               the Shell refuses Xwayland's own request as
+//                               focus stealing, but not its extension's
 //   ShowWorkspace(i n) -> b     shows workspace n (from 1)
 //   signal Changed(s)           the same document after each change
 // The document: {"current": n, "desktops": n, "windows": [{"id", "pid", "x",
 // "y", "width", "height", "title", "app", "desktop" (from 1, 0 on all),
 // "x11", "active", "minimized", "normal", "stacking"}]}.
-// Only callers running as the Shell's own user are served.
+// Only callers running as the Shell's own user are served; ActivateOwn
+// reaches only the caller's own windows.
 
 const BUS_NAME = "org.glimmerpod.ShellWindows";
 const OBJECT_PATH = "/org/glimmerpod/ShellWindows";
@@ -18,6 +23,7 @@ const INTERFACE = `<node>
   <interface name="org.glimmerpod.ShellWindows">
     <method name="GetWindows"><arg type="s" direction="out"/></method>
     <method name="Activate"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
+    <method name="ActivateOwn"><arg type="u" direction="in"/><arg type="b" direction="out"/></method>
     <method name="ShowWorkspace"><arg type="i" direction="in"/><arg type="b" direction="out"/></method>
     <signal name="Changed"><arg type="s"/></signal>
   </interface>
@@ -67,6 +73,14 @@ function desktopDocument() {
     desktops: manager.get_n_workspaces(),
     windows: windows,
   });
+}
+
+// An X11 window's id on the X server, which Mutter's description of it
+// starts with ("0x1c00007"); null for any other window.
+function xidOf(w) {
+  if (w.get_client_type() !== Meta.WindowClientType.X11 || typeof w.get_description !== "function") return null;
+  const hex = /^0x([0-9a-f]+)/i.exec(w.get_description() || "");
+  return hex ? parseInt(hex[1], 16) : null;
 }
 
 function findWindow(id) {
@@ -134,24 +148,37 @@ class WindowService {
     });
   }
 
-  // Calls come from any program on the bus: only the Shell's own user is served.
-  _checkCaller(invocation, serve) {
-    const sender = invocation.get_sender();
+  // What the bus daemon knows of a caller (its user, its process); -1 when
+  // it cannot say.
+  _askBus(method, sender, done) {
     Gio.DBus.session.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-      "GetConnectionUnixUser", new GLib.Variant("(s)", [sender]), new GLib.VariantType("(u)"),
+      method, new GLib.Variant("(s)", [sender]), new GLib.VariantType("(u)"),
       Gio.DBusCallFlags.NONE, -1, null, (connection, result) => {
-        let uid = -1;
+        let value = -1;
         try {
-          uid = connection.call_finish(result).deep_unpack()[0];
+          value = connection.call_finish(result).deep_unpack()[0];
         } catch (e) {
-          uid = -1;
+          value = -1;
         }
-        if (uid !== new Gio.Credentials().get_unix_user()) {
-          invocation.return_dbus_error("org.freedesktop.DBus.Error.AccessDenied", "not a caller of this user");
-          return;
-        }
-        invocation.return_value(serve());
+        done(value);
       });
+  }
+
+  // Calls come from any program on the bus: only the Shell's own user is
+  // served; `withPid` hands serve() the caller's process id.
+  _checkCaller(invocation, serve, withPid = false) {
+    const sender = invocation.get_sender();
+    this._askBus("GetConnectionUnixUser", sender, uid => {
+      if (uid !== new Gio.Credentials().get_unix_user()) {
+        invocation.return_dbus_error("org.freedesktop.DBus.Error.AccessDenied", "not a caller of this user");
+        return;
+      }
+      if (!withPid) {
+        invocation.return_value(serve());
+        return;
+      }
+      this._askBus("GetConnectionUnixProcessID", sender, pid => invocation.return_value(serve(pid)));
+    });
   }
 
   GetWindowsAsync(params, invocation) {
@@ -164,6 +191,14 @@ class WindowService {
       if (w) Main.activateWindow(w);
       return new GLib.Variant("(b)", [w !== null]);
     });
+  }
+
+  ActivateOwnAsync([xid], invocation) {
+    this._checkCaller(invocation, pid => {
+      const w = allWindows().find(w => xidOf(w) === xid && pid > 0 && w.get_pid() === pid) || null;
+      if (w) Main.activateWindow(w);
+      return new GLib.Variant("(b)", [w !== null]);
+    }, true);
   }
 
   ShowWorkspaceAsync([n], invocation) {

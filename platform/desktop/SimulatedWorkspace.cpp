@@ -25,6 +25,12 @@ Expected<void> SimulatedWorkspace::activate(pid_t pid, std::uint32_t options) {
   return desktop_->activate(pid, options);
 }
 
+std::optional<ActiveWindow> SimulatedWorkspace::activeWindow() const {
+  auto pid = desktop_->frontmost();
+  if (!pid) return std::nullopt;
+  return ActiveWindow{desktop_->focusedWindow(*pid).value_or(0), *pid};
+}
+
 Expected<void> SimulatedWorkspace::raiseWindow(std::uint32_t window) { return desktop_->raiseWindow(window); }
 
 Expected<void> SimulatedWorkspace::openURL(const std::string& url) {

@@ -18,6 +18,7 @@ class SimulatedWorkspace final : public Workspace {
   std::optional<RunningApplication> frontmostApplication() const override;
   Expected<void> activate(pid_t pid, std::uint32_t options) override;
   Expected<void> raiseWindow(std::uint32_t window) override;
+  std::optional<ActiveWindow> activeWindow() const override;
   Expected<void> openURL(const std::string& url) override;
   Expected<void> open(const std::string& target, const std::string& bundleIdentifier) override;
   Subscription observe(WorkspaceNotification::Kind kind, Observer fn) override;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Expected.h"
 
@@ -44,6 +45,11 @@ class HotKeys {
   // Ends a registration; an unknown id does nothing. A press already posted
   // to the main loop is dropped.
   virtual void unregisterHotKey(HotKeyId id) = 0;
+  // Several at once (on the way out, say): a desktop that stores hot keys in
+  // its settings takes them all away in one write.
+  virtual void unregisterHotKeys(const std::vector<HotKeyId>& ids) {
+    for (HotKeyId id : ids) unregisterHotKey(id);
+  }
   // A desktop that answers a registration only later calls `fn` on the main
   // loop with the id of one it refused after all (the combination is taken
   // there); that registration has ended. Empty `fn` stops the calls.

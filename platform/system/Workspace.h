@@ -28,6 +28,14 @@ struct RunningApplication {
   bool operator==(const RunningApplication&) const = default;
 };
 
+// The window with the keyboard focus.
+struct ActiveWindow {
+  std::uint32_t number = 0;  // as the window list numbers it; 0 where the desktop names only its owner
+  pid_t ownerPid = 0;
+
+  bool operator==(const ActiveWindow&) const = default;
+};
+
 // Flags of activate(), with the window server's values.
 enum ActivationOption : std::uint32_t {
   ActivateAllWindows = 1u << 0,         // bring every window forward, not only the front one
@@ -64,6 +72,9 @@ class Workspace {
   virtual Expected<void> raiseWindow(std::uint32_t window) {
     return makeError("raising window " + std::to_string(window) + " is not supported here", ENOSYS);
   }
+  // The window that has the keyboard focus now; none where no window has
+  // it or the desktop does not say. raiseWindow gives the focus back to it.
+  virtual std::optional<ActiveWindow> activeWindow() const { return std::nullopt; }
   // Opens a URL ("scheme:…") with the application registered for it.
   virtual Expected<void> openURL(const std::string& url) = 0;
   // Opens a file, folder or URL with the application of that bundle

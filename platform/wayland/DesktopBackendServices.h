@@ -31,6 +31,10 @@ struct DesktopBackendServices {
   // workspace when `sticky`, where the desktop would not leave it where it
   // asked to be; none where it does.
   std::function<void(std::uint32_t xid, int x, int y, bool sticky)> placeX11Window;
+  // Gives one of our Xwayland windows (X id) the keyboard where the
+  // compositor refuses Xwayland's own request (GNOME's focus-stealing
+  // prevention); none where that request is enough.
+  std::function<void(std::uint32_t xid)> focusX11Window;
   // Where a tray host's click point lies, where the host does not say; none
   // where it does.
   TrayClickPlace trayClickPlace;

@@ -64,6 +64,12 @@ class X11WindowServer final : public WindowServer {
   // with whether the window belongs on every desktop.
   using PlacementSink = std::function<void(uint32_t xid, int x, int y, bool sticky)>;
   void setPlacementSink(PlacementSink sink) { placementSink_ = std::move(sink); }
+  // Asked to give a managed window of ours (X id) the keyboard beside the
+  // manager's own request, where the manager refuses ours (a compositor's
+  // focus-stealing prevention under Xwayland) and the desktop has another
+  // way in.
+  using FocusSink = std::function<void(uint32_t xid)>;
+  void setFocusSink(FocusSink sink) { focusSink_ = std::move(sink); }
   // Told of every window of ours (X id), those already made as it is set.
   using WindowMadeSink = std::function<void(uint32_t xid)>;
   void setWindowMadeSink(WindowMadeSink sink);
@@ -179,6 +185,7 @@ class X11WindowServer final : public WindowServer {
   ContentSource content_;
   StatusItemSink statusSink_;
   PlacementSink placementSink_;
+  FocusSink focusSink_;
   HiddenSink hiddenSink_;
   WindowMadeSink madeSink_;
   std::function<uint32_t()> focusTarget_;

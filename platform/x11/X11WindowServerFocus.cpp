@@ -73,6 +73,7 @@ void X11WindowServer::focus(uint32_t number) {
   if (!w->hints.overrideRedirect && x.hasWindowManager()) {
     xcb_ewmh_request_change_active_window(x.ewmh(), 0, w->id, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL, x.lastTime(),
                                           active);
+    if (focusSink_) focusSink_(w->id);
   } else {
     xcb_set_input_focus(x.c(), XCB_INPUT_FOCUS_PARENT, w->id, x.lastTime());
   }

@@ -23,6 +23,7 @@
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/system/Workspace.h"
 #include "platform/ui/MemoryWindowServer.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/ScriptedUser.h"
@@ -106,11 +107,16 @@ class ShellFixture : public ::testing::Test {
         return w;
       };
     shell = std::make_unique<AppShell>(AppShell::Parts{app, ctx, loop.wallClock(), model, accessibility, actions,
-                                                       dataDir(), core, factory, Calendar("UTC0")});
+                                                       dataDir(), core, factory, Calendar("UTC0"), {},
+                                                       workspace});
     shell->install();
     settle();
     return *shell;
   }
+
+  // The desktop's workspace the popover reads the keyboard's window from;
+  // none leaves that to the window server.
+  Workspace* workspace = nullptr;
 
   void settle() { loop.runUntilIdle(); }
   std::string dataDir() const { return data.file("data"); }

@@ -333,6 +333,84 @@ TEST_F(StatusPopoverTest, ItTakesTheKeyboardAndAClickOnTheCapsuleTogglesItWhatev
   EXPECT_TRUE(shell->isPopoverShown());
 }
 
+// The desktop says which window has the keyboard; the popover gives it back
+// there, and never to our main window unless that is where it was.
+class KeyboardWorkspace final : public Workspace {
+ public:
+  std::vector<RunningApplication> runningApplications() const override { return {}; }
+  std::optional<RunningApplication> application(pid_t) const override { return std::nullopt; }
+  std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
+  Expected<void> activate(pid_t, std::uint32_t) override { return {}; }
+  Expected<void> raiseWindow(std::uint32_t window) override {
+    raised.push_back(window);
+    active = ActiveWindow{window, 900};
+    return {};
+  }
+  std::optional<ActiveWindow> activeWindow() const override { return active; }
+  Expected<void> openURL(const std::string&) override { return {}; }
+  Expected<void> open(const std::string&, const std::string&) override { return {}; }
+  Subscription observe(WorkspaceNotification::Kind, Observer) override { return {}; }
+
+  std::optional<ActiveWindow> active;
+  std::vector<std::uint32_t> raised;
+};
+
+TEST_F(StatusPopoverTest, TheKeyboardGoesBackToTheWindowThatHadItNotToTheMainWindow) {
+  KeyboardWorkspace desk;
+  workspace = &desk;
+  makeShell(true);
+  shell->showMainWindow(MainTab::sessions);
+  settle();
+  Window* main = mainWindows.at(0)->window();
+  const pid_t own = 4242;
+  const ActiveWindow terminal{77, 900};
+  auto openWithKeyboardAt = [&](std::optional<ActiveWindow> where) {
+    desk.active = where;
+    app.resignActive();  // the keyboard is elsewhere
+    shell->togglePopover();
+    settle();
+    ASSERT_TRUE(shell->isPopoverShown());
+    ASSERT_TRUE(popoverWindow()->isKeyWindow());
+    desk.active = ActiveWindow{popoverWindow()->windowNumber(), own};
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> close;
+    // Where the desktop says the keyboard is when it closes; none: nowhere.
+    std::optional<std::optional<ActiveWindow>> activeAtClose;  // unset: the popover's
+    std::vector<std::uint32_t> raised;
+  };
+  const Case cases[] = {
+      {"Escape", [&] { presenter.pressKey(keycode::kEscape, "\x1b"); }, std::nullopt, {77}},
+      {"the hot key", [&] { shell->togglePopover(); }, std::nullopt, {77}},
+      // A panel's press takes the focus from every window first.
+      {"a click on the panel", [&] { shell->togglePopover(); }, std::optional<ActiveWindow>(), {77}},
+      {"another window took it", [&] { shell->togglePopover(); }, std::optional<ActiveWindow>(ActiveWindow{88, 901}),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desk.raised.clear();
+    ASSERT_NO_FATAL_FAILURE(openWithKeyboardAt(terminal));
+    if (c.activeAtClose) desk.active = *c.activeAtClose;
+    c.close();
+    settle();
+    EXPECT_FALSE(shell->isPopoverShown());
+    EXPECT_EQ(desk.raised, c.raised);
+    EXPECT_FALSE(app.isActive()) << "the main window took the keyboard";
+  }
+  // Our main window had it: it is key again and nothing is raised.
+  desk.raised.clear();
+  app.activate();
+  main->makeKeyWindow();
+  ASSERT_NO_FATAL_FAILURE(openWithKeyboardAt(ActiveWindow{main->windowNumber(), own}));
+  app.activate();
+  presenter.pressKey(keycode::kEscape, "\x1b");
+  settle();
+  EXPECT_TRUE(desk.raised.empty());
+  EXPECT_TRUE(main->isKeyWindow());
+}
+
 TEST_F(StatusPopoverTest, TheRightClickOffersTheAppsActionsAndLeavesNoMenuAttached) {
   makeShell(true);
   user.willDismissMenu();

@@ -6,9 +6,15 @@
 // a systemd session) and with a system bus of its own; foot as the native
 // terminal and xterm on Xwayland. The extension lists both windows with their
 // process ids and frames and tells them apart, and Activate brings foot
-// forward. (Hot keys under GNOME are custom keybindings that start
+// forward, and a window of the test's own on Xwayland takes the keyboard
+// through the extension and gives it back. (Hot keys under GNOME are custom keybindings that start
 // `glimmerpod --hotkey`: HotKeyProgramTest and GnomeKeybindingsTest cover them.)
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
@@ -163,6 +169,52 @@ TEST_F(GnomeShellCompositorTest, TheExtensionListsNativeAndX11WindowsAndRaisesFo
     ASSERT_TRUE(feed.workspace()->activate(native, 0));
   }
   ASSERT_TRUE(pumpUntil(fronted, 10)) << "foot was not brought forward";
+
+  // A window of our own on Xwayland, as the popover is: the Shell takes
+  // Xwayland's own request for the keyboard as focus stealing, and gives it
+  // through the extension; the workspace then names the window with the
+  // keyboard, and gives it back to foot.
+  ::setenv("XAUTHORITY", xwayland.authority.c_str(), 1);
+  xcb_connection_t* x = xcb_connect(xwayland.display.c_str(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(x)) << "cannot reach Xwayland";
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+  const xcb_window_t own = xcb_generate_id(x);
+  const uint32_t white = screen->white_pixel;
+  xcb_create_window(x, XCB_COPY_FROM_PARENT, own, screen->root, 100, 100, 300, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    screen->root_visual, XCB_CW_BACK_PIXEL, &white);
+  auto atom = [x](const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_NONE;
+    free(r);
+    return a;
+  };
+  const uint32_t pid = static_cast<uint32_t>(::getpid());
+  xcb_change_property(x, XCB_PROP_MODE_REPLACE, own, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+  xcb_change_property(x, XCB_PROP_MODE_REPLACE, own, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 7, "popover");
+  xcb_map_window(x, own);
+  xcb_flush(x);
+  const auto ownListed = [&] { return windowOf(feed.state()->snapshot(), static_cast<pid_t>(pid)) != nullptr; };
+  ASSERT_TRUE(pumpUntil(ownListed, 20)) << "our X11 window was never listed";
+  // A new window may take the keyboard as it maps: foot has it again first.
+  if (!pumpUntil(fronted, 2)) {
+    ASSERT_TRUE(feed.workspace()->activate(native, 0));
+  }
+  ASSERT_TRUE(pumpUntil(fronted, 10)) << "foot did not get the keyboard back before we asked";
+  const auto ours = [&] {
+    auto active = feed.workspace()->activeWindow();
+    return active && active->ownerPid == static_cast<pid_t>(pid);
+  };
+  (*desktop)->activateOwnWindow(own);
+  ASSERT_TRUE(pumpUntil(ours, 10)) << "the Shell did not give our window the keyboard: " << [&] {
+    std::string lines;
+    for (const auto& l : log.lines()) lines += l + "\n";
+    return lines;
+  }();
+  const std::uint32_t footNumber = feed.state()->numberOf(windowOf(feed.state()->snapshot(), native)->id);
+  ASSERT_TRUE(feed.workspace()->raiseWindow(footNumber));
+  ASSERT_TRUE(pumpUntil(fronted, 10)) << "the keyboard did not go back to foot";
+  EXPECT_EQ(feed.workspace()->activeWindow()->number, footNumber);
+  xcb_disconnect(x);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,34 @@ class AppPopoverTest : public AppOnDisplay {
     return keys;
   }
 
+  // What a taskbar or a window switcher asks of the manager.
+  void activateAsPager(xcb_window_t w) {
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = probe->atom("_NET_ACTIVE_WINDOW");
+    e.data.data32[0] = 2;  // from a pager
+    xcb_send_event(probe->c(), 0, probe->root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    probe->sync();
+  }
+  // A point of `w` that `cover` does not cover, away from its edges (and
+  // below a title bar).
+  std::optional<std::pair<int, int>> uncoveredPoint(xcb_window_t w, xcb_window_t cover) {
+    auto f = probe->frame(w);
+    auto c = cover ? probe->frame(cover) : std::nullopt;
+    if (!f) return std::nullopt;
+    for (int y = f->y + 40; y < f->y + static_cast<int>(f->height) - 10; y += 10) {
+      for (int x = f->x + 10; x < f->x + static_cast<int>(f->width) - 10; x += 10) {
+        const bool covered = c && c->width > 0 && x >= c->x && x < c->x + static_cast<int>(c->width) && y >= c->y &&
+                             y < c->y + static_cast<int>(c->height);
+        if (!covered && y > kPanelHeight + 5) return std::make_pair(x, y);
+      }
+    }
+    return std::nullopt;
+  }
+
   xcb_window_t panel = 0, terminal = 0;
   std::vector<xcb_window_t> made;
 };
@@ -184,6 +214,51 @@ TEST_F(AppPopoverTest, ItTakesTheKeyboardWhileOpenAndEscapeClosesItAndGivesItBac
   EXPECT_EQ(keysAtTerminal(), std::vector<uint8_t>{}) << "keys typed into the popover reached the terminal";
   // The main window stayed parked throughout.
   EXPECT_FALSE(probe->viewable(probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL")));
+}
+
+// The main window left open behind the terminal the user went back to: the
+// keyboard goes back to the terminal, whether Escape or a click on the item
+// closes the popover, and to the main window when that is where it was.
+TEST_F(AppPopoverTest, TheKeyboardGoesBackToTheWindowThatHadItNotToOurMainWindow) {
+  xcb_window_t main = 0;
+  ASSERT_TRUE(pumpUntil([&] {
+    main = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL");
+    return main && probe->viewable(main) && active() == main;
+  })) << "the main window never took the focus at launch";
+  // Into the terminal, where the main window does not cover it.
+  const auto spot = uncoveredPoint(terminal, main);
+  ASSERT_TRUE(spot) << "the main window covers the whole terminal";
+  probe->click(spot->first, spot->second);
+  ASSERT_TRUE(pumpUntil([&] { return active() == terminal; })) << "the terminal never took the focus back";
+  settle(0.3);
+  (void)keysAtTerminal();
+
+  for (const char* closing : {"Escape", "a click on the item"}) {
+    SCOPED_TRACE(closing);
+    clickItem(700, 60);
+    ASSERT_TRUE(pumpUntil([&] { return popoverShown() && active() == popover(); })) << popoverLog();
+    if (std::string(closing) == "Escape")
+      probe->key(static_cast<uint8_t>(xKeycodeFor(keycode::kEscape)));
+    else
+      clickItem(700, 60);
+    ASSERT_TRUE(pumpUntil([&] { return !popoverShown(); })) << popoverLog();
+    EXPECT_TRUE(pumpUntil([&] { return active() == terminal; }))
+        << "the keyboard went to " << (active() == main ? "our main window" : std::to_string(active())) << "\n"
+        << popoverLog();
+    settle(0.5);
+    EXPECT_EQ(active(), terminal) << "something took the keyboard from the terminal afterwards";
+  }
+  EXPECT_TRUE(probe->viewable(main)) << "the main window stays open";
+
+  // Back in the main window (as a taskbar switches to it), the popover opens
+  // and closes: the main window again.
+  activateAsPager(main);
+  ASSERT_TRUE(pumpUntil([&] { return active() == main; }));
+  clickItem(700, 60);
+  ASSERT_TRUE(pumpUntil([&] { return popoverShown() && active() == popover(); })) << popoverLog();
+  probe->key(static_cast<uint8_t>(xKeycodeFor(keycode::kEscape)));
+  ASSERT_TRUE(pumpUntil([&] { return !popoverShown(); }));
+  EXPECT_TRUE(pumpUntil([&] { return active() == main; })) << "the main window did not get the keyboard back";
 }
 
 TEST_F(AppPopoverTest, AClickOnTheItemTogglesItWhateverTheTimeBetweenPressAndRelease) {

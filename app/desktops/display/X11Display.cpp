@@ -91,6 +91,10 @@ void X11Display::placeWindowsWith(std::function<void(std::uint32_t, int, int, bo
 
 void X11Display::readTrayClicksWith(TrayClickPlace place) { tray_->setClickPlace(std::move(place)); }
 
+void X11Display::focusWindowsWith(std::function<void(std::uint32_t)> focus) {
+  x11_->server().setFocusSink(std::move(focus));
+}
+
 // What reports to the application goes first; the display stops routing to
 // it before it goes; its windows close on the server, which goes last.
 X11Display::~X11Display() {

@@ -53,6 +53,9 @@ class X11Display {
   void placeWindowsWith(std::function<void(std::uint32_t xid, int x, int y, bool sticky)> place);
   // Where a tray host's click lies, where the host does not say.
   void readTrayClicksWith(TrayClickPlace place);
+  // Gives our managed windows the keyboard through the desktop as well,
+  // where it refuses our own request.
+  void focusWindowsWith(std::function<void(std::uint32_t xid)> focus);
 
  private:
   X11Display() = default;

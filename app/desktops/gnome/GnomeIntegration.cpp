@@ -21,6 +21,11 @@ Expected<wayland::DesktopBackendServices> startGnomeShellBackend(IntegrationCont
   options.desktop.opener = links.opener;
   options.desktop.identify = links.identify;
   options.program = ownProgramPath();
+  const Environment& env = context.environment;
+  std::string address = context.bus.address();
+  if (address.empty() && !env.get("XDG_RUNTIME_DIR").value_or("").empty())
+    address = "unix:path=" + *env.get("XDG_RUNTIME_DIR") + "/bus";
+  options.settings = wayland::gnomeSettingsStore(env.get("GSETTINGS_BACKEND").value_or(""), address);
   return wayland::connectGnomeShellDesktop(context.loop, *context.bus.get(), std::move(options));
 }
 

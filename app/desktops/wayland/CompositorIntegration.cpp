@@ -63,6 +63,7 @@ class CompositorIntegration final : public DisplayIntegration {
     if (backend_.placeX11Window) display_->placeWindowsWith(backend_.placeX11Window);
     if (backend_.trayClickPlace) display_->readTrayClicksWith(backend_.trayClickPlace);
     display_->application().setWindowsCanMinimize(backend_.minimizesWindows);
+    if (backend_.focusX11Window) display_->focusWindowsWith(backend_.focusX11Window);
   }
   // The services go before the backend: a KDE or GNOME one still says goodbye on the bus.
   ~CompositorIntegration() override { services_ = {}; }

@@ -1,15 +1,24 @@
 #pragma once
 // The desktop's settings (GSettings) as GVariant text, e.g. "['/a/', '/b/']"
-// or "'text'": read, written and reset one key at a time. A relocatable
-// schema is named with its path, "schema:/path/". GSettingsCommand runs the
-// `gsettings` program, which writes through whatever backend the desktop
-// uses (dconf). Main thread.
+// or "'text'": read, written and reset a key at a time, or several keys in
+// one write (apply). A relocatable schema is named with its path,
+// "schema:/path/". GSettingsCommand runs the `gsettings` program, which
+// writes through whatever backend the desktop uses, one key per run;
+// DconfSettings (DconfSettings.h) writes a whole set at once. Main thread.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Expected.h"
+#include "platform/foundation/GVariantText.h"
 
 namespace gp::wayland {
+
+struct SettingChange {
+  std::string schema;
+  std::string key;
+  std::optional<std::string> value;  // GVariant text; none resets the key
+};
 
 class GSettingsStore {
  public:
@@ -17,6 +26,9 @@ class GSettingsStore {
   virtual Expected<std::string> get(const std::string& schema, const std::string& key) = 0;
   virtual Expected<void> set(const std::string& schema, const std::string& key, const std::string& value) = 0;
   virtual Expected<void> reset(const std::string& schema, const std::string& key) = 0;
+  // The changes as one write where the store can (all or none land); here,
+  // one key after another, stopping at the first that fails.
+  virtual Expected<void> apply(const std::vector<SettingChange>& changes);
 };
 
 class GSettingsCommand final : public GSettingsStore {
@@ -33,11 +45,5 @@ class GSettingsCommand final : public GSettingsStore {
   Expected<std::string> run(std::vector<std::string> argv);
   std::vector<std::string> environment_;
 };
-
-// GVariant text of a list of strings, and back. Parsing takes the
-// "['a', 'b']" and "@as []" forms gsettings prints; anything else is an error.
-std::string gvariantStringList(const std::vector<std::string>& items);
-std::string gvariantString(const std::string& text);
-Expected<std::vector<std::string>> parseGVariantStringList(const std::string& text);
 
 }  // namespace gp::wayland

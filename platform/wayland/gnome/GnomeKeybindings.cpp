@@ -34,7 +34,9 @@ GnomeKeybindings::GnomeKeybindings(std::shared_ptr<GSettingsStore> settings, std
     : settings_(std::move(settings)), program_(std::move(program)), log_(log) {}
 
 GnomeKeybindings::~GnomeKeybindings() {
-  while (!words_.empty()) unregisterHotKey(words_.begin()->first);
+  std::vector<HotKeyId> ids;
+  for (const auto& [id, word] : words_) ids.push_back(id);
+  unregisterHotKeys(ids);
 }
 
 std::string GnomeKeybindings::pathFor(const std::string& word) {
@@ -59,53 +61,65 @@ Expected<HotKeyId> GnomeKeybindings::registerNamedHotKey(const HotKeyName& name,
   }
   const std::string path = pathFor(name.word);
   const std::string schema = relocated(path);
-  for (const auto& [key, value] : {std::pair<const char*, std::string>{"name", gvariantString(name.title)},
-                                   {"command", gvariantString(commandFor(program_, name.word))},
-                                   {"binding", gvariantString(*accelerator)}}) {
-    if (auto set = settings_->set(schema, key, value); !set) {
-      clear(path);
-      return makeError("cannot write the GNOME keybinding: " + set.error().message, set.error().code);
-    }
+  auto text = settings_->get(kMediaKeysSchema, kCustomKeybindingsKey);
+  if (!text) return makeError("cannot read GNOME's keybindings: " + text.error().message, text.error().code);
+  auto list = parseGVariantStringList(*text);
+  if (!list) return makeError("cannot list the GNOME keybinding: " + list.error().message, list.error().code);
+  std::vector<SettingChange> changes = {{schema, "name", gvariantString(name.title)},
+                                        {schema, "command", gvariantString(commandFor(program_, name.word))},
+                                        {schema, "binding", gvariantString(*accelerator)}};
+  if (std::find(list->begin(), list->end(), path) == list->end()) {
+    list->push_back(path);
+    changes.push_back({kMediaKeysSchema, kCustomKeybindingsKey, gvariantStringList(*list)});
   }
-  if (auto listed = addToList(path); !listed) {
-    clear(path);
-    return makeError("cannot list the GNOME keybinding: " + listed.error().message, listed.error().code);
+  if (auto written = settings_->apply(changes); !written) {
+    clear(path);  // a store that writes key by key may have written some
+    return makeError("cannot write the GNOME keybinding: " + written.error().message, written.error().code);
   }
   const HotKeyId id = next_++;
   words_[id] = name.word;
   return id;
 }
 
-void GnomeKeybindings::unregisterHotKey(HotKeyId id) {
-  auto it = words_.find(id);
-  if (it == words_.end()) return;
-  const std::string path = pathFor(it->second);
-  words_.erase(it);
-  if (auto removed = removeFromList(path); !removed && log_) {
-    log_->log("GP hotkey:", "cannot take our keybinding off GNOME's list: " + removed.error().message);
+void GnomeKeybindings::unregisterHotKey(HotKeyId id) { unregisterHotKeys({id}); }
+
+void GnomeKeybindings::unregisterHotKeys(const std::vector<HotKeyId>& ids) {
+  std::vector<std::string> paths;
+  for (HotKeyId id : ids) {
+    auto it = words_.find(id);
+    if (it == words_.end()) continue;
+    paths.push_back(pathFor(it->second));
+    words_.erase(it);
   }
-  clear(path);
+  if (paths.empty()) return;
+  if (auto removed = remove(paths); !removed && log_) {
+    log_->log("GP hotkey:", "cannot take our keybindings off GNOME's list: " + removed.error().message);
+  }
 }
 
-Expected<void> GnomeKeybindings::addToList(const std::string& path) {
+Expected<void> GnomeKeybindings::remove(const std::vector<std::string>& paths) {
+  std::vector<SettingChange> changes;
+  for (const std::string& path : paths) {
+    for (const char* key : {"name", "command", "binding"}) changes.push_back({relocated(path), key, std::nullopt});
+  }
+  // The keys go even when the list cannot be read: a keybinding with no
+  // command and no binding does nothing.
   auto text = settings_->get(kMediaKeysSchema, kCustomKeybindingsKey);
-  if (!text) return text.error();
-  auto list = parseGVariantStringList(*text);
+  Expected<std::vector<std::string>> list = text ? parseGVariantStringList(*text) : Expected<std::vector<std::string>>(text.error());
+  if (list) {
+    auto end = std::remove_if(list->begin(), list->end(), [&](const std::string& p) {
+      return std::find(paths.begin(), paths.end(), p) != paths.end();
+    });
+    if (end != list->end()) {
+      list->erase(end, list->end());
+      // The list first: a store that writes key by key never leaves it naming a cleared keybinding.
+      changes.insert(changes.begin(), {kMediaKeysSchema, kCustomKeybindingsKey, gvariantStringList(*list)});
+    }
+  }
+  auto written = settings_->apply(changes);
+  if (!written) return written;
   if (!list) return list.error();
-  if (std::find(list->begin(), list->end(), path) != list->end()) return {};
-  list->push_back(path);
-  return settings_->set(kMediaKeysSchema, kCustomKeybindingsKey, gvariantStringList(*list));
-}
-
-Expected<void> GnomeKeybindings::removeFromList(const std::string& path) {
-  auto text = settings_->get(kMediaKeysSchema, kCustomKeybindingsKey);
-  if (!text) return text.error();
-  auto list = parseGVariantStringList(*text);
-  if (!list) return list.error();
-  auto end = std::remove(list->begin(), list->end(), path);
-  if (end == list->end()) return {};
-  list->erase(end, list->end());
-  return settings_->set(kMediaKeysSchema, kCustomKeybindingsKey, gvariantStringList(*list));
+  return {};
 }
 
 void GnomeKeybindings::clear(const std::string& path) {

@@ -7,8 +7,12 @@
 // taken from the list; the user's other keybindings stay as they are, and a
 // list we cannot read back exactly is not written. A keybinding left by a
 // run that ended without removing it is replaced, not doubled. GNOME does not
-// say whether a combination is taken, so none is refused. Registering runs
-// `gsettings` a few times (a few milliseconds each). Main thread only.
+// say whether a combination is taken, so none is refused. Each registration
+// and each removal reads the list once and writes the keybinding's keys and
+// the whole list in one apply() (one dconf write on GNOME, DconfSettings):
+// a keybinding and the list never land apart, and the way out, which takes
+// every keybinding of ours away at once, costs one read and one write.
+// Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +29,7 @@ class SystemLog;
 namespace gp::wayland {
 
 inline constexpr const char* kMediaKeysSchema = "org.gnome.settings-daemon.plugins.media-keys";
+inline constexpr const char* kMediaKeysPath = "/org/gnome/settings-daemon/plugins/media-keys/";
 inline constexpr const char* kCustomKeybindingSchema = "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding";
 inline constexpr const char* kCustomKeybindingsKey = "custom-keybindings";
 inline constexpr const char* kCustomKeybindingsFolder = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/";
@@ -42,6 +47,7 @@ class GnomeKeybindings final : public HotKeys {
   Expected<HotKeyId> registerNamedHotKey(const HotKeyName& name, std::uint32_t keyCode, std::uint32_t modifiers,
                                          std::function<void()> onPress) override;
   void unregisterHotKey(HotKeyId id) override;
+  void unregisterHotKeys(const std::vector<HotKeyId>& ids) override;
 
   // The keybinding path of an action word.
   static std::string pathFor(const std::string& word);
@@ -49,8 +55,8 @@ class GnomeKeybindings final : public HotKeys {
   static std::string commandFor(const std::string& program, const std::string& word);
 
  private:
-  Expected<void> addToList(const std::string& path);
-  Expected<void> removeFromList(const std::string& path);
+  // Takes the keybindings at `paths` off the list and resets their keys.
+  Expected<void> remove(const std::vector<std::string>& paths);
   void clear(const std::string& path);
 
   std::shared_ptr<GSettingsStore> settings_;

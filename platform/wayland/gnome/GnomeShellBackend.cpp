@@ -1,8 +1,16 @@
 #include "platform/wayland/gnome/GnomeShellBackend.h"
 
+#include "platform/wayland/gnome/DconfSettings.h"
 #include "platform/wayland/gnome/GnomeKeybindings.h"
 
 namespace gp::wayland {
+
+std::shared_ptr<GSettingsStore> gnomeSettingsStore(const std::string& gsettingsBackend, const std::string& busAddress) {
+  auto command = std::make_shared<GSettingsCommand>();
+  if ((!gsettingsBackend.empty() && gsettingsBackend != "dconf") || busAddress.empty()) return command;
+  return std::make_shared<DconfSettings>(busAddress, command,
+                                         std::map<std::string, std::string>{{kMediaKeysSchema, kMediaKeysPath}});
+}
 
 Expected<DesktopBackendServices> connectGnomeShellDesktop(MainLoop& loop, dbus::SessionBus& bus,
                                                           GnomeShellBackendOptions options) {
@@ -21,6 +29,9 @@ Expected<DesktopBackendServices> connectGnomeShellDesktop(MainLoop& loop, dbus::
   services.spaces = (*desktop)->feed().spaces();
   services.workspace = (*desktop)->feed().workspace();
   services.hotKeys = hotKeys;
+  services.focusX11Window = [weak = std::weak_ptr<GnomeShellDesktop>(*desktop)](std::uint32_t xid) {
+    if (auto shell = weak.lock()) shell->activateOwnWindow(xid);
+  };
   services.backend = std::make_shared<Parts>(Parts{*desktop, hotKeys});
   services.notes.push_back(std::string("GNOME Shell: windows from the Shell extension ") + kShellExtensionUuid +
                            ", hot keys as custom keybindings running `glimmerpod --hotkey`");

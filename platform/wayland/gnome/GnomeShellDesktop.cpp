@@ -114,6 +114,19 @@ void GnomeShellDesktop::activateWindow(const std::string& id) {
   }));
 }
 
+void GnomeShellDesktop::activateOwnWindow(std::uint32_t xid) {
+  if (!owner_) return;
+  dbus::Message call = bus_.newCall(*owner_, kShellWindowsPath, kShellWindowsInterface, "ActivateOwn", xid);
+  (void)bus_.call<bool>(call, weak_.bind([xid](GnomeShellDesktop& self, Expected<bool> found) {
+    // An extension from before this call answers with an error: the window
+    // then stays without the keyboard, as before.
+    if (!found)
+      self.note("GNOME Shell did not give our window the keyboard (" + found.error().message + ")");
+    else if (!*found)
+      self.note("GNOME Shell does not know our window " + std::to_string(xid) + " yet");
+  }));
+}
+
 void GnomeShellDesktop::showDesktop(int desktop) {
   if (!owner_) return;
   dbus::Message call = bus_.newCall(*owner_, kShellWindowsPath, kShellWindowsInterface, "ShowWorkspace",

@@ -51,6 +51,10 @@ class GnomeShellDesktop final : public DesktopCommands, public std::enable_share
   GnomeShellDesktop& operator=(const GnomeShellDesktop&) = delete;
 
   void activateWindow(const std::string& id) override;
+  // Brings one of our own Xwayland windows (X id) forward with the keyboard
+  // (ActivateOwn): the Shell does it for its extension, where it refuses
+  // Xwayland's request as focus stealing.
+  void activateOwnWindow(std::uint32_t xid);
   void showDesktop(int desktop) override;
 
   ReportedDesktopFeed& feed() { return *feed_; }

@@ -49,6 +49,19 @@ double CompositorIdleTime::secondsSinceLastInput() const {
   return source_ ? source_->secondsSinceLastInput() : 0;
 }
 
+void CompositorIdleTime::readFresh(std::function<void(std::optional<double>)> done) const {
+  std::shared_ptr<IdleTime> source;
+  {
+    std::lock_guard lock(mutex_);
+    source = source_;
+  }
+  // Until a source is chosen the reading is 0, and that is fresh.
+  if (source)
+    source->readFresh(std::move(done));
+  else
+    done(0.0);
+}
+
 bool CompositorIdleTime::available() const {
   std::lock_guard lock(mutex_);
   return !decided_ || source_ != nullptr;

@@ -37,6 +37,7 @@ class CompositorIdleTime final : public IdleTime {
 
   double secondsSinceLastInput() const override;
   bool available() const override;
+  void readFresh(std::function<void(std::optional<double>)> done) const override;
 
  private:
   CompositorIdleTime() = default;

@@ -2,7 +2,9 @@
 // Idle time from GNOME's compositor over the session bus
 // (org.gnome.Mutter.IdleMonitor, GetIdletime). Nothing is polled: a reading
 // adds the time since the last answer to it, and asks again, off the calling
-// thread, once that answer is older than kRefresh. Made on the main thread;
+// thread, once that answer is older than kRefresh; such a reading misses any
+// input since the answer, so what must not act on it asks with readFresh(),
+// which hands on the monitor's own next answer. Made on the main thread;
 // read from any.
 #include <atomic>
 #include <functional>
@@ -28,12 +30,13 @@ class MutterIdleTime final : public IdleTime, public std::enable_shared_from_thi
   static void probe(MainLoop& loop, std::shared_ptr<dbus::SessionBus> bus, const MediaClock& clock,
                     std::function<void(std::shared_ptr<MutterIdleTime>)> done);
   double secondsSinceLastInput() const override;
+  void readFresh(std::function<void(std::optional<double>)> done) const override;
 
  private:
   MutterIdleTime(MainLoop& loop, std::shared_ptr<dbus::SessionBus> bus, const MediaClock& clock)
       : loop_(loop), bus_(std::move(bus)), clock_(clock) {}
-  // Sends GetIdletime; `then(ok)` on the main loop.
-  void ask(std::function<void(bool)> then);
+  // Sends GetIdletime; `then` gets the answer in seconds on the main loop.
+  void ask(std::function<void(std::optional<double>)> then);
 
   MainLoop& loop_;
   std::shared_ptr<dbus::SessionBus> bus_;

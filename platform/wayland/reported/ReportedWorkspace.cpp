@@ -56,6 +56,13 @@ Expected<void> ReportedWorkspace::activate(pid_t pid, std::uint32_t) {
   return {};
 }
 
+std::optional<ActiveWindow> ReportedWorkspace::activeWindow() const {
+  const ReportedDesktop desktop = parts_.state->snapshot();
+  const ReportedWindow* active = desktop.activeWindow();
+  if (!active) return std::nullopt;
+  return ActiveWindow{parts_.state->numberOf(active->id), active->pid};
+}
+
 Expected<void> ReportedWorkspace::raiseWindow(std::uint32_t window) {
   auto id = parts_.state->idOf(window);
   if (!id) return makeError("no window " + std::to_string(window), ENOENT);

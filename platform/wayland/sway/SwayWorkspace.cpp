@@ -69,6 +69,12 @@ Expected<void> SwayWorkspace::activate(pid_t pid, std::uint32_t) {
   return makeError("no window of process " + std::to_string(pid), ESRCH);
 }
 
+std::optional<ActiveWindow> SwayWorkspace::activeWindow() const {
+  for (const SwayWindow& view : views())
+    if (view.focused) return ActiveWindow{static_cast<std::uint32_t>(view.id), view.pid > 0 ? view.pid : 0};
+  return std::nullopt;
+}
+
 Expected<void> SwayWorkspace::raiseWindow(std::uint32_t window) {
   for (const SwayWindow& view : views())
     if (static_cast<std::uint32_t>(view.id) == window) return focus(view.id);

@@ -35,6 +35,7 @@ class SwayWorkspace final : public Workspace {
   std::optional<RunningApplication> frontmostApplication() const override;
   Expected<void> activate(pid_t pid, std::uint32_t options) override;
   Expected<void> raiseWindow(std::uint32_t window) override;
+  std::optional<ActiveWindow> activeWindow() const override;
   Expected<void> openURL(const std::string& url) override;
   Expected<void> open(const std::string& target, const std::string& bundleIdentifier) override;
   [[nodiscard]] Subscription observe(WorkspaceNotification::Kind kind, Observer fn) override;

@@ -73,6 +73,16 @@ std::optional<RunningApplication> DesktopWorkspace::application(pid_t pid) const
   return std::nullopt;
 }
 
+std::optional<ActiveWindow> DesktopWorkspace::activeWindow() const {
+  xcb_window_t window = display_->activeWindow();
+  // A click on a panel takes the focus from every window under some
+  // managers (openbox): the window that had it last stands for it.
+  if (window == XCB_NONE) window = lastActive_.load();
+  else lastActive_ = window;
+  if (window == XCB_NONE) return std::nullopt;
+  return ActiveWindow{window, display_->pidOf(window).value_or(0)};
+}
+
 std::optional<RunningApplication> DesktopWorkspace::frontmostApplication() const {
   auto pid = display_->pidOf(display_->activeWindow());
   if (!pid) return std::nullopt;
@@ -173,10 +183,14 @@ void DesktopWorkspace::notify(WorkspaceNotification::Kind kind, const std::optio
 }
 
 void DesktopWorkspace::rootChanged(const xcb_generic_event_t& e) {
-  if ((e.response_type & 0x7F) != XCB_PROPERTY_NOTIFY || watch_->observers.empty()) return;
+  if ((e.response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return;
   const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(e);
   xcb_ewmh_connection_t* ewmh = display_->x().ewmh();
   if (p.window != display_->x().root()) return;
+  if (p.atom == ewmh->_NET_ACTIVE_WINDOW) {
+    if (xcb_window_t active = display_->activeWindow(); active != XCB_NONE) lastActive_ = active;
+  }
+  if (watch_->observers.empty()) return;
   using Kind = WorkspaceNotification::Kind;
   if (p.atom == ewmh->_NET_ACTIVE_WINDOW && watch_->frontKnown) {
     auto front = display_->pidOf(display_->activeWindow());

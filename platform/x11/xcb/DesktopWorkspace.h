@@ -6,6 +6,7 @@
 // Notifications come from the root window's property changes: the active
 // window, the current desktop and the client list. Queries on any thread;
 // observers on the main loop. Private to this floor.
+#include <atomic>
 #include <sys/types.h>
 
 #include <functional>
@@ -48,6 +49,7 @@ class DesktopWorkspace final : public Workspace {
   std::optional<RunningApplication> frontmostApplication() const override;
   Expected<void> activate(pid_t pid, std::uint32_t options) override;
   Expected<void> raiseWindow(std::uint32_t window) override;
+  std::optional<ActiveWindow> activeWindow() const override;
   Expected<void> openURL(const std::string& url) override;
   Expected<void> open(const std::string& target, const std::string& bundleIdentifier) override;
   Subscription observe(WorkspaceNotification::Kind kind, Observer fn) override;
@@ -73,6 +75,8 @@ class DesktopWorkspace final : public Workspace {
   // only copies it into the work it posts, and a subscription that outlives
   // the workspace finds it dead; both look at it on the main thread.
   WeakPtr<DesktopWorkspace> self_;
+  // The manager's last active window that was not none.
+  mutable std::atomic<std::uint32_t> lastActive_{0};
   WeakPtrFactory<DesktopWorkspace> weak_{this};  // last: dies before the members its callbacks use
 };
 

@@ -19,7 +19,9 @@ const read = (form, file) => fs.readFileSync(path.join(BUILT, form, file), 'utf8
 
 // Just enough of GNOME Shell: windows, the display, workspaces, the bus.
 function standInShell() {
-  const shell = { exported: [], owned: [], signals: [], activated: [], shownWorkspace: [], idle: [], callerUid: OWN_UID };
+  const shell = {
+    exported: [], owned: [], signals: [], activated: [], shownWorkspace: [], idle: [], callerUid: OWN_UID, callerPid: 102,
+  };
   const connectable = (extra = {}) => {
     const handlers = new Map();
     let next = 1;
@@ -67,10 +69,11 @@ function standInShell() {
     },
     DBus: {
       session: {
-        // Only the bus daemon's GetConnectionUnixUser is asked.
+        // Only the bus daemon is asked: the caller's user and process.
         call(name, objectPath, iface, method, params, replyType, flags, timeout, cancellable, done) {
-          assert.equal(method, 'GetConnectionUnixUser');
-          done({ call_finish: () => new Variant('(u)', [shell.callerUid]) }, null);
+          const answers = { GetConnectionUnixUser: shell.callerUid, GetConnectionUnixProcessID: shell.callerPid };
+          assert.ok(method in answers, method);
+          done({ call_finish: () => new Variant('(u)', [answers[method]]) }, null);
         },
       },
     },
@@ -115,7 +118,7 @@ function standInShell() {
     get_workspace_by_index: (i) => workspaces[i],
   });
   let nextId = 10;
-  const window = ({ pid, title, x11 = false, workspace = 0, overrideRedirect, type = Meta.WindowType.NORMAL }) => {
+  const window = ({ pid, title, x11 = false, workspace = 0, overrideRedirect, type = Meta.WindowType.NORMAL, xid }) => {
     const w = connectable({
       id: nextId++,
       get_id: () => w.id,
@@ -129,6 +132,8 @@ function standInShell() {
       get_window_type: () => type,
       get_client_type: () => (x11 ? Meta.WindowClientType.X11 : Meta.WindowClientType.WAYLAND),
       is_fullscreen: () => false,
+      // Mutter describes an X11 window by its X id, a Wayland one otherwise.
+      get_description: () => (x11 ? `0x${(xid || 0).toString(16)} (${title})` : `W${nextId}`),
       minimized: false,
     });
     // Newer Mutters may not have the call at all.
@@ -137,7 +142,7 @@ function standInShell() {
   };
   shell.windows = [
     window({ pid: 101, title: 'foot', workspace: 1, overrideRedirect: false }),
-    window({ pid: 102, title: 'xterm', x11: true, workspace: 0, overrideRedirect: false }),
+    window({ pid: 102, title: 'xterm', x11: true, workspace: 0, overrideRedirect: false, xid: 0x1c00007 }),
     window({ pid: 102, title: 'a menu', x11: true, overrideRedirect: true }),
     window({ pid: 103, title: 'sticky', workspace: null }),
   ];
@@ -261,9 +266,19 @@ for (const form of Object.keys(loaders)) {
     assert.deepEqual(await call(shell, 'ShowWorkspace', [3]), { value: false });
     assert.deepEqual(shell.shownWorkspace, [1]);
 
+    // Its own X11 window, by X id, for the calling process only.
+    assert.deepEqual(await call(shell, 'ActivateOwn', [0x1c00007]), { value: true });
+    shell.callerPid = 101;
+    assert.deepEqual(await call(shell, 'ActivateOwn', [0x1c00007]), { value: false }, 'another process\'s window');
+    assert.deepEqual(await call(shell, 'ActivateOwn', [0x1c00008]), { value: false });
+    assert.deepEqual(shell.activated, ['foot', 'xterm']);
+    shell.activated = ['foot'];
+
     shell.callerUid = OWN_UID + 1;
     assert.deepEqual(await call(shell, 'GetWindows', []), { error: 'org.freedesktop.DBus.Error.AccessDenied' });
     assert.deepEqual(await call(shell, 'Activate', [foot]), { error: 'org.freedesktop.DBus.Error.AccessDenied' });
+    shell.callerPid = 102;
+    assert.deepEqual(await call(shell, 'ActivateOwn', [0x1c00007]), { error: 'org.freedesktop.DBus.Error.AccessDenied' });
     assert.deepEqual(shell.activated, ['foot'], 'another user cannot raise a window');
   });
 
