@@ -47,8 +47,8 @@ ChromiumDesktop::~ChromiumDesktop() {
   display_.reset();
 }
 
-bool ChromiumDesktop::start() {
-  display_ = x11test::VirtualDisplay::start(1280, 800);
+bool ChromiumDesktop::start(int width, int height) {
+  display_ = x11test::VirtualDisplay::start(width, height);
   if (!display_) return false;
   // The bus launcher puts its socket in the runtime folder and reads the
   // display: both ours, inherited through the session bus's activation.

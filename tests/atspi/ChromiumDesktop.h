@@ -22,8 +22,9 @@ class ChromiumDesktop {
   ChromiumDesktop();
   ~ChromiumDesktop();
 
-  // Starts the display and the session bus; false when either fails.
-  bool start();
+  // Starts the display (`width` x `height` pixels) and the session bus;
+  // false when either fails.
+  bool start(int width = 1280, int height = 800);
   // Sets the desktop's accessibility switch, as an assistive program would.
   bool setAccessibility(bool on);
   // Shows `page` (a file under tests/atspi/pages, or an absolute path; with an optional "#…")

@@ -26,7 +26,8 @@ const std::string kServer = kTools + "/code-server/out/node/entry.js";
 // server starts but opens no workbench.
 const std::string kServerModules = kTools + "/code-server/lib/vscode/node_modules";
 
-// The user's settings: nothing that reaches out, asks or opens on its own.
+// The user's settings: nothing that reaches out, asks or opens on its own;
+// the terminals in a colour a test finds on screen (kTerminalColour).
 constexpr std::string_view kSettings = R"({
   "workbench.startupEditor": "none",
   "workbench.tips.enabled": false,
@@ -40,8 +41,22 @@ constexpr std::string_view kSettings = R"({
   "security.workspace.trust.enabled": false,
   "git.enabled": false,
   "chat.disableAIFeatures": true,
-  "terminal.integrated.enablePersistentSessions": false
+  "terminal.integrated.enablePersistentSessions": false,
+  "workbench.colorCustomizations": {"terminal.background": "#c80000"},
+  "workbench.reduceMotion": "on",
+  "workbench.editor.empty.hint": "hidden",
+  "terminal.integrated.shellIntegration.enabled": false,
+  "terminal.integrated.cursorBlinking": false
 })";
+
+// The built-in extensions the workbench starts with: only its themes. The
+// others (git, the language servers, the assistant …) would each cost the
+// extension host its start and show nothing a test looks at.
+const std::string kBuiltinExtensions = kTools + "/code-server/lib/vscode/extensions";
+constexpr const char* kNeededBuiltins[] = {"theme-defaults"};
+
+// How long a stand-in session lives, give or take its terminal's number.
+constexpr int kSessionSeconds = 3600;
 
 // A free port on the loopback interface, or 0.
 int freeLoopbackPort() {
@@ -108,6 +123,11 @@ bool CodeServerWorkbench::layOut() {
   const installer::EditorExtensions extensions(home, installer::ILang(false));
   const installer::StepResult installed = extensions.install(GP_SOURCE_DIR "/companions/vscode-extension");
   if (!installed.ok) return fail("installing the editor extension: " + installed.detail);
+  if (!files::makeDirs(folder_ + "/builtin")) return fail("could not make the built-in extensions' folder");
+  for (const char* builtin : kNeededBuiltins) {
+    const std::string link = folder_ + "/builtin/" + builtin;
+    if (::symlink((kBuiltinExtensions + "/" + builtin).c_str(), link.c_str()) != 0) return fail("could not link " + link);
+  }
   if (!files::copyTree(GP_SOURCE_DIR "/tests/atspi/workbench", home + "/.vscode/extensions/glimmerpod-tests.sessions-0.0.1")) {
     return fail("could not copy the test's extension");
   }
@@ -128,6 +148,7 @@ bool CodeServerWorkbench::start() {
                                          "--bind-addr=127.0.0.1:" + std::to_string(port_),
                                          "--user-data-dir=" + folder_ + "/data",
                                          "--extensions-dir=" + home + "/.vscode/extensions",
+                                         "--builtin-extensions-dir=" + folder_ + "/builtin",
                                          "--disable-telemetry",
                                          "--disable-update-check",
                                          "--disable-workspace-trust",
@@ -141,7 +162,8 @@ bool CodeServerWorkbench::start() {
                                         "PATH=/usr/bin:/bin",
                                         "SHELL=/bin/sh",
                                         "GP_WORKBENCH_TERMINALS=" + std::to_string(terminals_),
-                                        "GP_WORKBENCH_SESSION=/bin/sleep"};
+                                        "GP_WORKBENCH_SESSION=/bin/sleep",
+                                        "GP_WORKBENCH_SECONDS=" + std::to_string(kSessionSeconds)};
   auto pid = test::spawnQuietGroup(argv, env, folder_);
   if (!pid) {
     problem_ = "code-server did not start: " + pid.error().message;
@@ -200,6 +222,19 @@ std::int32_t CodeServerWorkbench::reportedFocus() const {
   if (!text) return 0;
   try {
     return static_cast<std::int32_t>(std::stol(text->substr(0, text->find(':'))));
+  } catch (...) {
+    return 0;
+  }
+}
+
+int CodeServerWorkbench::terminalNumber(std::int32_t pid) {
+  // Terminal N runs the stand-in for kSessionSeconds + N seconds.
+  auto cmdline = files::readFile("/proc/" + std::to_string(pid) + "/cmdline", 4096);
+  if (!cmdline) return 0;
+  const std::string seconds = cmdline->substr(cmdline->find('\0') + 1);
+  try {
+    const int n = std::stoi(seconds) - kSessionSeconds;
+    return n > 0 ? n : 0;
   } catch (...) {
     return 0;
   }

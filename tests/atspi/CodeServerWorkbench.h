@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Image.h"
+
 namespace gp::atspitest {
 
 class CodeServerWorkbench {
@@ -27,6 +29,9 @@ class CodeServerWorkbench {
     std::int32_t pid = 0;  // the terminal's process, as the editor extension reports it
     std::string name;
   };
+
+  // What the terminals' panes are painted with, edge to edge.
+  static constexpr Rgba8 kTerminalColour{200, 0, 0, 255};
 
   // Why the workbench cannot run here (code-server or its Node missing:
   // `scripts/setup test` installs them); empty when it can.
@@ -52,6 +57,9 @@ class CodeServerWorkbench {
   std::vector<Terminal> waitForTerminals(std::size_t count, double seconds) const;
   // The shell pid the extension reports as focused, or 0.
   std::int32_t reportedFocus() const;
+  // Which of the terminals the test extension opened runs `pid`: 1 for the
+  // first; 0 when it is none of them.
+  static int terminalNumber(std::int32_t pid);
   // Asks the editor extension to focus the terminal of `pid`, as the app does.
   bool requestFocus(std::int32_t pid);
 
