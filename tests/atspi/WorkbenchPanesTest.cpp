@@ -131,7 +131,7 @@ TEST_P(WorkbenchPanesTest, SplitTerminalsAreFoundWhereTheyShowAndKnownAsTheirShe
         [&]() -> std::optional<bool> {
           frame = locator->paneFrame(textarea);
           onScreen = frame ? paneOnScreen(*frame) : std::nullopt;
-          if (!frame || !onScreen || !near(*frame, *onScreen)) return std::nullopt;
+          if (!frame || !onScreen || !near(*frame, *onScreen, 2 / scale())) return std::nullopt;  // 2 pixels
           return true;
         },
         10);
@@ -170,7 +170,7 @@ TEST_P(WorkbenchPanesTest, SplitTerminalsAreFoundWhereTheyShowAndKnownAsTheirShe
     indexOf[terminal.pid] = index;
     const std::size_t at = std::size_t(index - 1);
     ASSERT_LT(at, frames.size());
-    EXPECT_TRUE(near(ready.frame, frames[at])) << text(ready.frame) << " vs " << text(frames[at]);
+    EXPECT_TRUE(near(ready.frame, frames[at], 0)) << text(ready.frame) << " vs " << text(frames[at]);
   }
   // The test extension opened terminal N for the stand-in that counts N.
   std::map<std::int32_t, std::int64_t> opened;
