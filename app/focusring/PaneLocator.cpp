@@ -28,9 +28,9 @@ TerminalManifest PaneLocator::loadManifestNameToPid() const {
 
 std::optional<std::vector<std::int32_t>> PaneLocator::paneOwner(
     const AXElement& textarea, std::optional<std::uint32_t> window) const {
-  auto identity = paneIdentity(textarea);
-  if (!identity) return std::nullopt;
   const TerminalManifest manifest = loadManifestNameToPid();
+  auto identity = paneIdentity(textarea, manifest);
+  if (!identity) return std::nullopt;
   auto named = manifest.find(normalizeTerminalName(identity->name));
   if (named == manifest.end() || named->second.empty()) return std::nullopt;
   const std::vector<std::int32_t>& pids = named->second;

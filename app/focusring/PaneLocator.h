@@ -67,6 +67,7 @@ class PaneLocator {
   static constexpr double kMinPaneWidth = 100;
   static constexpr double kMinPaneHeight = 40;
   static constexpr int kPaneAncestors = 6;
+  static constexpr int kPaneHostAncestors = 8;
   static constexpr int kPanelSearchLength = 40;  // the focused element and 39 ancestors
   static constexpr int kMaxCollectDepth = 44;
 
@@ -92,8 +93,14 @@ class PaneLocator {
   bool treeReadable(const AXElement& app) const;
   // AXPosition and AXSize, both present.
   std::optional<ScreenRect> axFrame(const AXElement& element) const;
-  // The first of the text area's 6 nearest ancestors that is at least
-  // 100 x 40 points; the text area's own frame never counts.
+  // The pane around a terminal's text area, as the editor shows it: the
+  // nearest ancestor that hosts the whole terminal ("terminal-xterm-host" in
+  // current editors, "terminal-wrapper" in earlier ones; the split pane's
+  // own box takes in the sash between panes), looked for among its 8 nearest
+  // ancestors below the terminal panel. Where neither shows, the first of
+  // its 6 nearest ancestors that is at least 100 x 40 points (the terminal's
+  // character grid in the editors of the family that mark no host). The
+  // text area's own frame never counts.
   std::optional<ScreenRect> paneFrame(const AXElement& textarea) const;
   // The focused element of the application, when it is a terminal with a pane.
   std::optional<FocusedPane> focusedTerminalPane(const AXElement& app) const;
@@ -108,6 +115,10 @@ class PaneLocator {
   // tree order, down to depth 44.
   void collectXtermTextareas(const AXElement& element, std::vector<AXElement>& into,
                              int depth = 0) const;
+  // The terminal's number and name from its description; where the editor's
+  // wording is not known, the names in `listed` say where the name ends.
+  std::optional<PaneIdentity> paneIdentity(const AXElement& element, const TerminalManifest& listed) const;
+  // The same against the manifests as they are now.
   std::optional<PaneIdentity> paneIdentity(const AXElement& element) const;
   // The shells that may own the terminal: the manifest's pids for its name;
   // a learned owner among them narrows the list to that one when the window

@@ -9,6 +9,9 @@ namespace gp {
 namespace {
 constexpr const char* kTerminalClass = "xterm-helper-textarea";
 constexpr const char* kPanelClass = "terminal-groups-container";
+// The element that holds one whole terminal: the pane a user sees.
+constexpr const char* kHostClass = "terminal-xterm-host";
+constexpr const char* kWrapperClass = "terminal-wrapper";
 
 bool anyHolds(const std::vector<std::string>& classes, const char* word) {
   for (const std::string& c : classes) {
@@ -45,15 +48,22 @@ std::optional<ScreenRect> PaneLocator::axFrame(const AXElement& element) const {
 }
 
 std::optional<ScreenRect> PaneLocator::paneFrame(const AXElement& textarea) const {
+  Accessibility& ax = services_.accessibility;
+  std::optional<ScreenRect> grid;
   AXElement current = textarea;
-  for (int step = 0; step < kPaneAncestors; ++step) {
-    auto parent = services_.accessibility.elementAttribute(current, ax::Parent);
-    if (!parent || parent->isNull()) return std::nullopt;
+  for (int step = 0; step < kPaneHostAncestors; ++step) {
+    auto parent = ax.elementAttribute(current, ax::Parent);
+    if (!parent || parent->isNull()) break;
     current = *parent;
+    auto classes = ax.stringsAttribute(current, ax::DOMClassList);
+    if (classes && anyHolds(*classes, kPanelClass)) break;
+    const bool host = classes && (anyHolds(*classes, kHostClass) || anyHolds(*classes, kWrapperClass));
     auto frame = axFrame(current);
-    if (frame && frame->width >= kMinPaneWidth && frame->height >= kMinPaneHeight) return frame;
+    const bool paneSized = frame && frame->width >= kMinPaneWidth && frame->height >= kMinPaneHeight;
+    if (host && paneSized) return frame;
+    if (!grid && paneSized && step < kPaneAncestors) grid = frame;
   }
-  return std::nullopt;
+  return grid;
 }
 
 std::optional<PaneLocator::FocusedPane> PaneLocator::focusedTerminalPane(
@@ -96,10 +106,15 @@ void PaneLocator::collectXtermTextareas(const AXElement& element, std::vector<AX
   for (const AXElement& child : *children) collectXtermTextareas(child, into, depth + 1);
 }
 
-std::optional<PaneIdentity> PaneLocator::paneIdentity(const AXElement& element) const {
+std::optional<PaneIdentity> PaneLocator::paneIdentity(const AXElement& element,
+                                                     const TerminalManifest& listed) const {
   auto description = services_.accessibility.stringAttribute(element, ax::Description);
   if (!description) return std::nullopt;
-  return parsePaneIdentity(*description);
+  return parsePaneIdentity(*description, listed);
+}
+
+std::optional<PaneIdentity> PaneLocator::paneIdentity(const AXElement& element) const {
+  return paneIdentity(element, loadManifestNameToPid());
 }
 
 }  // namespace gp

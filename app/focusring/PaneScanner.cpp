@@ -28,7 +28,8 @@ PaneScanner::Scan PaneScanner::scan(const StatusMap& statusByPid) {
 
   std::vector<AXElement> textareas;
   locator.collectXtermTextareas(panel->container, textareas);
-  const std::optional<PaneIdentity> focusedIdentity = locator.paneIdentity(panel->textarea);
+  const TerminalManifest manifest = locator.loadManifestNameToPid();
+  const std::optional<PaneIdentity> focusedIdentity = locator.paneIdentity(panel->textarea, manifest);
   const bool hasFocusedIndex = focusedIdentity && focusedIdentity->index.has_value();
   const std::int64_t focusedIndex = hasFocusedIndex ? *focusedIdentity->index : 0;
   const std::optional<std::uint32_t> wid = locator.focusedWindowID(app);
@@ -55,13 +56,12 @@ PaneScanner::Scan PaneScanner::scan(const StatusMap& statusByPid) {
     return out;
   });
 
-  const TerminalManifest manifest = locator.loadManifestNameToPid();
   LearnedPanes& learned = locator.learnedPanes();
   Scan scan{.outcome = Scan::Outcome::Panes};
   for (const AXElement& textarea : textareas) {
     const std::optional<ScreenRect> frame = locator.paneFrame(textarea);
     if (!frame) continue;
-    const std::optional<PaneIdentity> identity = locator.paneIdentity(textarea);
+    const std::optional<PaneIdentity> identity = locator.paneIdentity(textarea, manifest);
     if (!identity) continue;
     auto listed = manifest.find(normalizeTerminalName(identity->name));
     if (listed == manifest.end() || listed->second.empty()) continue;
@@ -100,10 +100,10 @@ void PaneScanner::learnFocusedPane(std::int32_t pid) {
   if (editor && editor->active) {
     const AXElement app = locator.openApplication(editor->pid, PaneLocator::kQuickTimeout);
     const auto panel = locator.focusedTerminalGroupsContainer(app);
-    const auto identity = panel ? locator.paneIdentity(panel->textarea) : std::nullopt;
+    const TerminalManifest manifest = panel ? locator.loadManifestNameToPid() : TerminalManifest{};
+    const auto identity = panel ? locator.paneIdentity(panel->textarea, manifest) : std::nullopt;
     const auto wid = identity && identity->index ? locator.focusedWindowID(app) : std::nullopt;
     if (wid) {
-      const TerminalManifest manifest = locator.loadManifestNameToPid();
       auto listed = manifest.find(normalizeTerminalName(identity->name));
       if (listed != manifest.end() &&
           std::find(listed->second.begin(), listed->second.end(), pid) != listed->second.end()) {

@@ -34,9 +34,12 @@ struct FocusRingServices {
   std::string ownBundleId;  // activating this application keeps the ring
 };
 
-// Pads of a pane ring around its pane, horizontal and vertical.
-inline constexpr double kRingPanePadX = 14.0;
-inline constexpr double kRingPanePadY = 5.0;
+// Pads of a pane ring around its pane, horizontal and vertical. The pane is
+// the terminal's whole box as the editor shows it (PaneLocator::paneFrame),
+// so the ring lies on its edges: any pad would reach into the neighbouring
+// split pane or the panel's tabs.
+inline constexpr double kRingPanePadX = 0.0;
+inline constexpr double kRingPanePadY = 0.0;
 // "Never" on the wall clock.
 inline constexpr double kRingDistantPast = -std::numeric_limits<double>::infinity();
 

@@ -47,8 +47,10 @@ class AtspiFixture : public ::testing::Test {
     loop.discardPendingWork();
   }
 
-  // Builds the interface and waits for the switch's first answer.
-  void connect() {
+  // Builds the interface and waits for the switch's first answer; the
+  // locator reads the editor extension's files in `dataDir` (default: none
+  // there) and counts `scale` screen pixels to a point.
+  void connect(const std::string& dataDir = {}, double scale = 1) {
     auto bus = dbus::SessionBus::connect(loop, desktop.busAddress());
     ASSERT_TRUE(bus.ok()) << bus.error().message;
     session = std::move(*bus);
@@ -57,7 +59,7 @@ class AtspiFixture : public ::testing::Test {
     auto services = X11SystemServices::connect(loop, processes, options);
     ASSERT_TRUE(services.ok()) << services.error().message;
     x11 = std::move(*services);
-    ax = std::make_shared<AtspiAccessibility>(loop, AtspiAccessibility::Options{.scale = 1, .windows = x11->windowList()});
+    ax = std::make_shared<AtspiAccessibility>(loop, AtspiAccessibility::Options{.scale = scale, .windows = x11->windowList()});
     status = std::make_unique<atspi::AccessibilityBusStatus>(
         *session, atspi::AccessibilityBusStatus::Handlers{
                       .address = [this](const std::string& a) { attached = ax->attach(a).ok(); },
@@ -66,7 +68,8 @@ class AtspiFixture : public ::testing::Test {
     status->start();
     ASSERT_TRUE(pumpUntil([this] { return attached && status->enabled().has_value(); }, 10)) << problem;
     locator = std::make_unique<PaneLocator>(
-        PaneLocator::Services{*ax, *x11->windowList(), screens, *x11->workspace()}, dir.path());
+        PaneLocator::Services{*ax, *x11->windowList(), screens, *x11->workspace()},
+        dataDir.empty() ? dir.path() : dataDir);
   }
 
   bool pumpUntil(const std::function<bool()>& done, double seconds) {

@@ -47,8 +47,8 @@ ChromiumDesktop::~ChromiumDesktop() {
   display_.reset();
 }
 
-bool ChromiumDesktop::start() {
-  display_ = x11test::VirtualDisplay::start(1280, 800);
+bool ChromiumDesktop::start(int width, int height) {
+  display_ = x11test::VirtualDisplay::start(width, height);
   if (!display_) return false;
   // The bus launcher puts its socket in the runtime folder and reads the
   // display: both ours, inherited through the session bus's activation.
@@ -83,6 +83,11 @@ bool ChromiumDesktop::setAccessibility(bool on) {
 pid_t ChromiumDesktop::showPage(const std::string& page, bool accessible, int x, int y, int width, int height) {
   const std::string url =
       std::string("file://") + (page.starts_with("/") ? page : GP_SOURCE_DIR + std::string("/tests/atspi/pages/") + page);
+  return showUrl(url, accessible, x, y, width, height);
+}
+
+pid_t ChromiumDesktop::showUrl(const std::string& url, bool accessible, int x, int y, int width, int height,
+                               double scale) {
   std::vector<std::string> argv = {kChromium,
                                    "--no-sandbox",
                                    "--user-data-dir=" + dir_.path() + "/profile",
@@ -92,6 +97,9 @@ pid_t ChromiumDesktop::showPage(const std::string& page, bool accessible, int x,
                                    "--disable-component-update",
                                    "--disable-gpu",
                                    "--password-store=basic",
+                                   // No bar above the page warning of the flags a test needs.
+                                   "--test-type",
+                                   "--force-device-scale-factor=" + std::to_string(scale),
                                    "--window-position=" + std::to_string(x) + "," + std::to_string(y),
                                    "--window-size=" + std::to_string(width) + "," + std::to_string(height),
                                    "--app=" + url};

@@ -22,8 +22,9 @@ class ChromiumDesktop {
   ChromiumDesktop();
   ~ChromiumDesktop();
 
-  // Starts the display and the session bus; false when either fails.
-  bool start();
+  // Starts the display (`width` x `height` pixels) and the session bus;
+  // false when either fails.
+  bool start(int width = 1280, int height = 800);
   // Sets the desktop's accessibility switch, as an assistive program would.
   bool setAccessibility(bool on);
   // Shows `page` (a file under tests/atspi/pages, or an absolute path; with an optional "#…")
@@ -31,6 +32,9 @@ class ChromiumDesktop {
   // its tree. Its process id, or -1.
   pid_t showPage(const std::string& page, bool accessible, int x = 0, int y = 0, int width = 900,
                  int height = 600);
+  // Shows `url` the same way; `scale` is the device scale Chromium draws at
+  // (screen pixels per CSS pixel).
+  pid_t showUrl(const std::string& url, bool accessible, int x, int y, int width, int height, double scale = 1);
 
   const std::string& display() const { return display_->name; }
   const std::string& busAddress() const { return bus_->address; }

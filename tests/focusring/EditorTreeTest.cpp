@@ -42,6 +42,31 @@ TEST_F(EditorTreeTest, ThePanelAndItsTerminalsAreFoundFromTheFocus) {
   EXPECT_FALSE(locator().focusedTerminalPane(editor()));
 }
 
+// Current editors: the pane a user sees is the terminal's host, a little
+// larger than its character grid; the split pane's box takes in the sash.
+TEST_F(EditorTreeTest, APaneIsTheHostOfItsTerminalAsTheEditorShowsIt) {
+  loadScene("workbench-panes.json");
+  manifest(R"([{"pid": 601, "name": "claude"}, {"pid": 602, "name": "claude"}])");
+  auto panel = locator().focusedTerminalGroupsContainer(editor());
+  ASSERT_TRUE(panel);
+  std::vector<AXElement> found;
+  locator().collectXtermTextareas(panel->container, found);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(locator().paneFrame(found[0]), (ScreenRect{353, 541, 400, 225}));
+  EXPECT_EQ(locator().paneFrame(found[1]), (ScreenRect{754, 541, 400, 225}));
+  EXPECT_EQ(locator().paneIdentity(found[0]), (PaneIdentity{1, "claude"}));
+  EXPECT_EQ(locator().paneIdentity(found[1]), (PaneIdentity{2, "claude"}));
+  auto focused = locator().focusedTerminalPane(editor());
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(focused->frame, (ScreenRect{754, 541, 400, 225}));
+  // The name alone is ambiguous: both shells may own either pane.
+  EXPECT_EQ(locator().paneOwner(found[0], 31u), (std::vector<std::int32_t>{601, 602}));
+
+  // A host too small to be a pane (a collapsed panel) gives way to the grid.
+  ASSERT_TRUE(desktop->setElementAttribute(tagged("host-1"), ax::Size, ScreenSize{400, 30}).ok());
+  EXPECT_EQ(locator().paneFrame(found[0]), (ScreenRect{373, 549, 362, 205}));
+}
+
 TEST_F(EditorTreeTest, APaneIsTheFirstOfSixAncestorsAtLeast100By40) {
   loadScene("small-pane.json");
   const AXElement terminal = tagged("terminal-1");

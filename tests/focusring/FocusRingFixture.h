@@ -114,10 +114,8 @@ class FocusRingFixture : public ::testing::Test {
   void runTo(double start, double t) { sched.advance(start + t - sched.now()); }
 
   // The ring rectangle of a pane at this accessibility rectangle, on the
-  // 900-point-high display: the pane in screen coordinates grown by the pads.
-  static ScreenRect paneRingRect(ScreenRect ax) {
-    return ScreenRect{ax.x - 14, 900 - ax.maxY() - 5, ax.width + 28, ax.height + 10};
-  }
+  // 900-point-high display: the pane in screen coordinates, on its edges.
+  static ScreenRect paneRingRect(ScreenRect ax) { return ScreenRect{ax.x, 900 - ax.maxY(), ax.width, ax.height}; }
 
   ManualScheduler sched;
   MemoryDefaults defaults;

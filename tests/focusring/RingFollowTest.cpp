@@ -26,7 +26,7 @@ class RingFollowTest : public FocusRingFixture {
   }
   // The pane as the editor lays it out, in accessibility coordinates.
   void placePane(ScreenRect ax) {
-    const AXElement xterm = desktop->taggedElement("xterm-1");
+    const AXElement xterm = desktop->taggedElement("pane-1");
     ASSERT_TRUE(desktop->setElementAttribute(xterm, ax::Position, ScreenPoint{ax.x, ax.y}).ok());
     ASSERT_TRUE(desktop->setElementAttribute(xterm, ax::Size, ScreenSize{ax.width, ax.height}).ok());
   }

@@ -100,7 +100,7 @@ TEST_F(RingThreadsTest, RearmingWhileTheWaitsPollShowsOnlyTheLastRing) {
   loop.runFor(0.5);
   ASSERT_EQ(display->shown().size(), 1u);
   EXPECT_EQ(display->shown()[0].caption.task, "arming 4");
-  EXPECT_EQ(display->shown()[0].ringRect, (ScreenRect{-6, 5, 728, 290}));
+  EXPECT_EQ(display->shown()[0].ringRect, (ScreenRect{8, 10, 700, 280}));
 }
 
 TEST_F(RingThreadsTest, DismissingAndArmingWindowsRaceNothing) {
