@@ -67,6 +67,8 @@ class AtspiAccessibility final : public Accessibility {
   Expected<std::vector<std::string>> actionNames(const AXElement& element) const override;
   Expected<void> performAction(const AXElement& element, const std::string& action) override;
   Expected<std::uint32_t> windowNumber(const AXElement& element) const override;
+  // One read of the extents, where AXPosition and AXSize would ask twice.
+  Expected<ScreenRect> frame(const AXElement& element) const override;
   Expected<void> setMessagingTimeout(const AXElement& element, double seconds) override;
   Expected<Subscription> observe(const AXElement& element, const std::string& notification,
                                  Observer fn) override;

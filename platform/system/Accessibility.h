@@ -92,8 +92,9 @@ class Accessibility {
                                                      const std::string& name) const;
   Expected<std::vector<std::string>> stringsAttribute(const AXElement& element,
                                                       const std::string& name) const;
-  // The rectangle of AXPosition and AXSize, both required.
-  Expected<ScreenRect> frame(const AXElement& element) const;
+  // The rectangle of AXPosition and AXSize, both required. An interface that
+  // reads both at once answers in one call.
+  virtual Expected<ScreenRect> frame(const AXElement& element) const;
 };
 
 }  // namespace gp
