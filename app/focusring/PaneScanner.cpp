@@ -66,7 +66,8 @@ bool PaneScanner::reread(bool& reshaped) {
     }
     if (!sameSize(*frame, pane.frame)) reshaped = true;
     pane.frame = *frame;
-    pane.identity = locator.paneIdentity(pane.textarea);
+    // A name that cannot be read now keeps the one read before.
+    if (auto identity = locator.paneIdentity(pane.textarea)) pane.identity = std::move(identity);
     kept.push_back(std::move(pane));
   }
   panel.panes = std::move(kept);

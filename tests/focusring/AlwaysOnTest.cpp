@@ -123,8 +123,10 @@ TEST_F(AlwaysOnTest, RingsFollowTheRowsStatusesAndColours) {
 }
 
 TEST_F(AlwaysOnTest, RingsHideWhileTheWindowMovesAndFollowItAfterTheSettle) {
+  std::size_t calls = desktop->accessibilityCalls();
   publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
   ASSERT_EQ(ringed().size(), 2u);
+  const std::size_t walkCalls = desktop->accessibilityCalls() - calls;
 
   const double start = sched.now();
   moveFrontWindow(-100);
@@ -136,7 +138,10 @@ TEST_F(AlwaysOnTest, RingsHideWhileTheWindowMovesAndFollowItAfterTheSettle) {
   sched.advance(0.3);
   EXPECT_FALSE(display->overlays().at(100).visible);
   EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(kPaneOne)) << "not chasing the window";
+  calls = desktop->accessibilityCalls();
   sched.advance(0.1);
+  EXPECT_LT(desktop->accessibilityCalls() - calls, walkCalls / 2)
+      << "the settle reads the kept panes again, without walking the panel";
   const auto& one = display->overlays().at(100);
   EXPECT_TRUE(one.visible) << "back 0.35 s after the last move";
   ScreenRect moved = kPaneOne;
