@@ -162,8 +162,10 @@ struct Rings {
   // This process's and the browser's CPU shares over `seconds`, the
   // refresh publishing every 2.5 s meanwhile.
   std::pair<double, double> measure(double seconds) {
-    const bench::CpuSample app = bench::cpuSample(::getpid());
+    // The browser's processes are counted outside the window, so this
+    // process's reading of /proc stays out of its own figure.
     const double editor = groupCpuSeconds(browser);
+    const bench::CpuSample app = bench::cpuSample(::getpid());
     const auto start = std::chrono::steady_clock::now();
     double elapsed = 0;
     while (elapsed < seconds) {
@@ -172,7 +174,8 @@ struct Rings {
       elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double appCpu = bench::cpuSecondsBetween(app, bench::cpuSample(::getpid()));
-    return {appCpu / elapsed * 100, (groupCpuSeconds(browser) - editor) / elapsed * 100};
+    const double editorCpu = groupCpuSeconds(browser) - editor;
+    return {appCpu / elapsed * 100, editorCpu / elapsed * 100};
   }
 
   ~Rings() {
