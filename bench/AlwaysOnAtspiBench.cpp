@@ -6,7 +6,8 @@
 // Nothing moves. CPU as a share of one core, over GP_BENCH_WINDOW seconds
 // (default 20) each:
 // - floor: the same desktop, page and refreshes with the always-on setting
-//   off: what this process and the browser spend without the rings;
+//   off, before and after the rings' window: what this process and the
+//   browser spend without the rings;
 // - rings: the setting on, both rings shown.
 // Goals: the rings add at most 0.5 % of a core to this process and 0.3 % to
 // the browser (all its processes), which answers the rings' reads.
@@ -193,15 +194,22 @@ void BM_AlwaysOnRingsTwoPanesStill(benchmark::State& state) {
   }
   const double window = bench::windowSeconds(20);
   std::pair<double, double> rings{}, floor{};
+  const auto ringsOn = [&](bool on) {
+    r.settings.setRingAlwaysOn(on);
+    r.ring->updateAlwaysOn(r.rows);
+    r.loop.runFor(2);
+  };
   for (auto _ : state) {
+    // The floor on both sides of the rings' window, so the browser's
+    // settling after its start weighs on neither alone.
+    ringsOn(false);
+    const auto before = r.measure(window);
+    ringsOn(true);
     rings = r.measure(window);
     if (r.display->overlays().size() != 2) state.SkipWithError("a ring went while nothing moved");
-    // The floor: the setting off takes the rings and their watching away.
-    r.settings.setRingAlwaysOn(false);
-    r.ring->updateAlwaysOn(r.rows);
-    r.loop.runFor(1);
-    floor = r.measure(window);
-    r.settings.setRingAlwaysOn(true);
+    ringsOn(false);
+    const auto after = r.measure(window);
+    floor = {(before.first + after.first) / 2, (before.second + after.second) / 2};
   }
   state.counters["app_cpu_percent"] = rings.first;
   state.counters["app_floor_cpu_percent"] = floor.first;

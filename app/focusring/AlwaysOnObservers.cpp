@@ -80,7 +80,12 @@ void AlwaysOnRings::refreshObservedWindow() {
   auto window = services_.accessibility.elementAttribute(app, ax::FocusedWindow);
   if (!window.ok() || window->isNull() || *window == observedWindow_) return;
   windowObservers_.clear();
+  // Moves and resizes not announced by the editor would cost a watch of the
+  // window list; the panes' own watch (AlwaysOnFollow.cpp) sees them anyway.
+  const bool moves = services_.accessibility.announcesWindowMoves();
   for (const char* notification : kWindowNotifications) {
+    const std::string_view which = notification;
+    if (!moves && (which == ax::MovedNotification || which == ax::ResizedNotification)) continue;
     auto sub = services_.accessibility.observe(
         *window, notification, weak_.bind([](AlwaysOnRings& rings, const AXElement&, const std::string& name) {
           rings.onEditorNotification(name);

@@ -51,7 +51,6 @@ void PaneScanner::walk(const AXElement& app, AXElement container) {
 bool PaneScanner::reread(bool& reshaped) {
   PaneLocator& locator = state_.locator();
   PanelCache& panel = state_.panelCache();
-  reshaped = false;
   std::vector<CachedPane> kept;
   for (CachedPane& pane : panel.panes) {
     auto frame = services_.accessibility.frame(pane.box);
@@ -75,12 +74,20 @@ bool PaneScanner::reread(bool& reshaped) {
 }
 
 bool PaneScanner::panesChanged() {
-  const PanelCache& panel = state_.panelCache();
-  for (const CachedPane& pane : panel.panes) {
+  PanelCache& panel = state_.panelCache();
+  bool changed = false;
+  for (CachedPane& pane : panel.panes) {
     auto frame = services_.accessibility.frame(pane.box);
-    if (!frame || !samePlace(*frame, pane.frame)) return true;
+    if (!frame) {
+      panel.reshaped = true;
+      return true;
+    }
+    if (!sameSize(*frame, pane.frame)) panel.reshaped = true;
+    // Kept, so a pane that stops moving reads as still at the next look.
+    if (!samePlace(*frame, pane.frame)) changed = true;
+    pane.frame = *frame;
   }
-  return false;
+  return changed;
 }
 
 PaneScanner::Scan PaneScanner::scan(const StatusMap& statusByPid) {
@@ -108,7 +115,7 @@ PaneScanner::Scan PaneScanner::scan(const StatusMap& statusByPid) {
   } else if (panel.empty()) {
     return Scan{.outcome = Scan::Outcome::NotInTerminal};
   } else {
-    bool reshaped = false;
+    bool reshaped = panel.reshaped;
     if (!reread(reshaped)) return Scan{.outcome = Scan::Outcome::NotInTerminal};
     // A pane that changed size or went may have made room for another, or
     // taken one with it: the panel is walked again.

@@ -50,15 +50,15 @@ class PaneScanner {
   // belongs to `pid` when its name may stand for that shell.
   void learnFocusedPane(std::int32_t pid);
   // Ring queue only: whether a pane of the walked panel has moved, changed
-  // size or gone since the last scan; one read per pane.
+  // size or gone since it was last read; one read per pane.
   bool panesChanged();
 
  private:
   // Walks the panel anew: its terminals, their panes and names.
   void walk(const AXElement& app, AXElement container);
   // Reads every pane's box and name again; false when a read fails for a
-  // reason other than the element's being gone. `reshaped`: a pane went or
-  // changed size.
+  // reason other than the element's being gone. `reshaped` is set when a
+  // pane went or changed size.
   bool reread(bool& reshaped);
 
   const FocusRingServices& services_;

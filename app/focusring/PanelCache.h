@@ -31,6 +31,9 @@ struct PanelCache {
   AXElement container;
   std::optional<std::uint32_t> window;
   std::vector<CachedPane> panes;
+  // A look between scans saw a pane change size or go: the next scan walks
+  // the panel again.
+  bool reshaped = false;
 
   bool empty() const { return editor == 0; }
   void clear() { *this = PanelCache{}; }

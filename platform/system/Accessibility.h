@@ -53,6 +53,11 @@ class Accessibility {
   // instead of panes) leaves its switch to the user, and the answer may
   // come only after start-up.
   virtual bool asksAtLaunch() const { return true; }
+  // Whether windows' moves and resizes are announced by the applications
+  // themselves. Where they are not, observing them costs a watch of the
+  // window list, and a client that sees the moves some other way does better
+  // without.
+  virtual bool announcesWindowMoves() const { return true; }
 
   // The element of a running application; calls on it fail when no
   // application has that pid.

@@ -298,12 +298,15 @@ TEST_F(AlwaysOnTest, RingsFollowAPanelResizedSplitOrClosedWithoutAWindowEvent) {
   EXPECT_EQ(desktop->accessibilityCalls() - before, 4u) << "one read of each pane's box";
   EXPECT_EQ(display->overlays().at(100).moves, 0);
 
-  // The panel grows upwards: the rings are there within one poll, with no
-  // window event and no refresh.
+  // The panel grows upwards, with no window event and no refresh: the next
+  // look sees it and hides the rings, which come back at their new places
+  // once the panes keep still.
   const ScreenRect taller1{728, 510, 340, 380}, taller2{1084, 510, 340, 380};
   setFrame("one", taller1);
   setFrame("two", taller2);
   sched.advance(AlwaysOnRings::kFollowIdle + 0.01);
+  EXPECT_TRUE(ring->overlaysHidden()) << "hidden while the layout moves";
+  sched.advance(TerminalFocusRing::kLayoutSettle);
   EXPECT_FALSE(ring->overlaysHidden());
   EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(taller1));
   EXPECT_EQ(display->overlays().at(200).ringRect, paneRingRect(taller2));
@@ -323,15 +326,17 @@ TEST_F(AlwaysOnTest, RingsFollowAPanelResizedSplitOrClosedWithoutAWindowEvent) {
   const ScreenRect narrow1{728, 510, 230, 380}, narrow2{960, 510, 230, 380};
   setFrame("one", narrow1);
   setFrame("two", narrow2);
-  sched.advance(AlwaysOnRings::kFollowMoving + 0.01);
+  sched.advance(AlwaysOnRings::kFollowMoving + TerminalFocusRing::kLayoutSettle + 0.02);
   EXPECT_EQ(ringed(), (std::vector<std::int32_t>{100, 200, 300}));
+  EXPECT_FALSE(ring->overlaysHidden());
   EXPECT_EQ(display->overlays().at(300).ringRect, paneRingRect(third));
   EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(narrow1));
 
   // The split closes: its ring goes.
   ASSERT_TRUE(desktop->removeElement(desktop->taggedElement("new-pane")).ok());
-  sched.advance(AlwaysOnRings::kFollowMoving + 0.01);
+  sched.advance(AlwaysOnRings::kFollowIdle + TerminalFocusRing::kLayoutSettle + 0.02);
   EXPECT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
+  EXPECT_FALSE(ring->overlaysHidden());
 
   // Another application in front: the rings hide and nothing is read.
   ASSERT_TRUE(desktop->activate(601, 0).ok());
