@@ -2,9 +2,10 @@
 // applications and Space changes (the workspace), the front editor's keyboard
 // focus, and its focused window, whose moves, resizes and miniaturisation
 // hide the rings until the layout settles 0.35 s after the last event. A
-// focus change settles the same way without hiding first: the scan then
-// hides the rings if the focus left the terminals, and the extension has had
-// time to report the newly focused terminal. Main thread.
+// focus change settles the same way without hiding first: the extension has
+// then had time to report the newly focused terminal, and a terminal the
+// rings' panel does not hold has that panel walked anew. A focus outside the
+// terminals leaves the rings as they are. Main thread.
 #include "app/core/model/EditorApp.h"
 #include "app/focusring/AlwaysOnRings.h"
 #include "app/focusring/PaneLocator.h"
@@ -29,6 +30,7 @@ void AlwaysOnRings::installObservers() {
       weak_.bind([](AlwaysOnRings& rings, const WorkspaceNotification& n) {
         const bool editor = n.application && !n.application->bundleIdentifier.empty() &&
                             editorAppFromRawValue(n.application->bundleIdentifier).has_value();
+        rings.noteEditorInFront(editor);
         if (editor) {
           rings.kickRescan();
         } else {
@@ -78,7 +80,12 @@ void AlwaysOnRings::refreshObservedWindow() {
   auto window = services_.accessibility.elementAttribute(app, ax::FocusedWindow);
   if (!window.ok() || window->isNull() || *window == observedWindow_) return;
   windowObservers_.clear();
+  // Moves and resizes not announced by the editor would cost a watch of the
+  // window list; the panes' own watch (AlwaysOnFollow.cpp) sees them anyway.
+  const bool moves = services_.accessibility.announcesWindowMoves();
   for (const char* notification : kWindowNotifications) {
+    const std::string_view which = notification;
+    if (!moves && (which == ax::MovedNotification || which == ax::ResizedNotification)) continue;
     auto sub = services_.accessibility.observe(
         *window, notification, weak_.bind([](AlwaysOnRings& rings, const AXElement&, const std::string& name) {
           rings.onEditorNotification(name);

@@ -2,6 +2,7 @@
 // where the pane scan (AlwaysOnScan.cpp) found the panes.
 #include <cmath>
 
+#include "app/core/model/EditorApp.h"
 #include "app/core/model/SessionRow.h"
 #include "app/focusring/AlwaysOnRings.h"
 #include "app/focusring/PaneLocator.h"
@@ -11,6 +12,7 @@
 #include "app/settings/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/system/Workspace.h"
 
 namespace gp {
 
@@ -55,6 +57,9 @@ void AlwaysOnRings::update(const std::vector<SessionRow>& rows) {
   lastStatusByPid_ = statusMap(rows);
   if (alwaysOnObservers_.empty()) installObservers();
   observeEditor();
+  const std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+  noteEditorInFront(front && !front->bundleIdentifier.empty() &&
+                    editorAppFromRawValue(front->bundleIdentifier).has_value());
 
   const AppSettings& settings = services_.settings;
   std::vector<std::int32_t> pids;
@@ -100,6 +105,7 @@ void AlwaysOnRings::restartSettle() {
 void AlwaysOnRings::hideAllOverlays() {
   if (overlays_.empty()) return;
   overlaysHidden_ = true;
+  followTimer_.invalidate();
   for (const auto& [pid, overlay] : overlays_) display_.setOverlayVisible(pid, false);
 }
 
@@ -132,6 +138,7 @@ void AlwaysOnRings::applyDesired(const PaneMap& desired, const StatusMap& status
       pendingEmphasis_ = 0;
     }
   }
+  ensureFollow();
 }
 
 void AlwaysOnRings::placeOverlay(std::int32_t pid, const ScreenRect& axRect, SessionStatus status) {
@@ -220,6 +227,7 @@ void AlwaysOnRings::teardown() {
   alwaysOnObservers_.clear();
   overlaysHidden_ = false;
   pendingEmphasis_ = 0;
+  followTimer_.invalidate();
 }
 
 }  // namespace gp

@@ -4,7 +4,10 @@
 // where the pane scan found the panes. While they are on they watch the
 // activation of applications and Space changes, the front editor's keyboard
 // focus and its focused window, whose moves and resizes hide the rings until
-// the layout settles. A one-shot arming of a pane pulses its always-on ring
+// the layout settles. While they show over the front editor, the panes'
+// boxes are read again a few times a second, since the editor announces no
+// change of its layout: a pane that moved, changed size or went is followed
+// within a poll. A one-shot arming of a pane pulses its always-on ring
 // instead of drawing a ring of its own. Main thread; the scans run on the ring
 // queue and hand their panes back by value.
 #include <sys/types.h>
@@ -45,6 +48,11 @@ class AlwaysOnRings {
   static constexpr double kLearnAgain = 1.0;      // the second learning step after a pulse
   static constexpr double kEmphasisExpiry = 8.0;  // a pulse waits this long for its ring
   static constexpr double kGeometrySlack = 0.5;   // points
+  // The panes' boxes are read this often while the rings show over the
+  // front editor, and more often for a while after one moved.
+  static constexpr double kFollowIdle = 0.4;
+  static constexpr double kFollowMoving = 0.1;
+  static constexpr double kFollowMovingFor = 1.0;
 
   // Everything given must outlive the rings.
   AlwaysOnRings(const FocusRingServices& services, RingDisplay& display, RingQueue& queue, PaneScanner& scanner,
@@ -76,6 +84,8 @@ class AlwaysOnRings {
   pid_t observedEditor() const { return observerPid_; }
   bool observingWindow() const { return !windowObservers_.empty(); }
   bool observing() const { return !alwaysOnObservers_.empty(); }
+  // The panes' boxes are being watched.
+  bool following() const { return followTimer_.isValid() || followInFlight_; }
 
  private:
   // Observers (AlwaysOnObservers.cpp), and the layout's settling.
@@ -86,6 +96,12 @@ class AlwaysOnRings {
   void onEditorNotification(const std::string& notification);
   void onLayoutEvent();
   void restartSettle();
+  // Following the panes (AlwaysOnFollow.cpp).
+  bool shouldFollow() const;
+  void ensureFollow();
+  void followTick();
+  void followed(bool moved);
+  void noteEditorInFront(bool inFront);
   // Scans (AlwaysOnScan.cpp): asked on the main thread, run on the ring queue.
   void settleLayout();
   void kickRescan();
@@ -124,6 +140,10 @@ class AlwaysOnRings {
   std::vector<Subscription> alwaysOnObservers_;
   std::int32_t pendingEmphasis_ = 0;
   double pendingEmphasisAt_ = kRingDistantPast;
+  LoopHandle followTimer_;
+  bool followInFlight_ = false;
+  double lastMoveAt_ = kRingDistantPast;
+  bool editorInFront_ = false;
   WeakPtrFactory<AlwaysOnRings> weak_{this};  // main-thread callbacks (see RingQueue.h); last: dies first
 };
 

@@ -1,8 +1,9 @@
 // The always-on rings' scans: asked for on the main thread (at a refresh, a
-// settled layout, a pulse), run by the pane scanner on the ring queue, their
-// result handed back to the main thread by value. Rings are shown only while
-// the editor's focus is in a terminal: a scan that finds it elsewhere hides
-// them until a later scan places them again.
+// settled layout, a pulse, a pane seen moving), run by the pane scanner on
+// the ring queue, their result handed back to the main thread by value.
+// The rings stay while the editor's focus is elsewhere in it; hidden by
+// another application's activation, they show again once the editor is in
+// front, or its focus is in a terminal.
 #include "app/focusring/AlwaysOnRings.h"
 #include "app/focusring/RingQueue.h"
 #include "platform/foundation/Clock.h"
@@ -20,6 +21,7 @@ void AlwaysOnRings::requestScan(const StatusMap& statusByPid) {
 }
 
 void AlwaysOnRings::settleLayout() {
+  layoutDebounce_.invalidate();
   lastAXScan_ = kRingDistantPast;
   queueScan(lastStatusByPid_);
 }
@@ -35,19 +37,18 @@ void AlwaysOnRings::rescan(const StatusMap& statusByPid) {
   switch (scan.outcome) {
     case PaneScanner::Scan::Outcome::NotInTerminal:
       return;
-    case PaneScanner::Scan::Outcome::FocusElsewhere:
-      services_.loop.async([weak] {
-        if (auto rings = weak.lock()) rings->hideAllOverlays();
-      });
-      return;
     case PaneScanner::Scan::Outcome::NoEditor:
       services_.loop.async([weak] {
         if (auto rings = weak.lock()) rings->teardown();
       });
       return;
     case PaneScanner::Scan::Outcome::Panes:
-      services_.loop.async([weak, panes = std::move(scan.panes), statusByPid] {
-        if (auto rings = weak.lock()) rings->applyDesired(panes, statusByPid);
+      services_.loop.async([weak, panes = std::move(scan.panes), statusByPid, mayShow = scan.mayShow] {
+        auto rings = weak.lock();
+        // Rings another application's activation hid stay so while the
+        // editor is behind it with its focus outside its terminals.
+        if (!rings || (rings->overlaysHidden_ && !mayShow)) return;
+        rings->applyDesired(panes, statusByPid);
       });
       return;
   }

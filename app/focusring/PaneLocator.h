@@ -57,6 +57,11 @@ class PaneLocator {
     AXElement container;  // the terminal panel
     AXElement textarea;   // the focused terminal inside it
   };
+  // The element whose box is a terminal's pane, and that box.
+  struct PaneBox {
+    AXElement element;
+    ScreenRect frame;
+  };
 
   // Messaging time-outs: the waits, the follow loop and the warm-up give an
   // editor half a second per call; the full pane scan two.
@@ -102,15 +107,21 @@ class PaneLocator {
   // character grid in the editors of the family that mark no host). The
   // text area's own frame never counts.
   std::optional<ScreenRect> paneFrame(const AXElement& textarea) const;
+  // The same with the element that has that box, so the box can be read
+  // again with a single call.
+  std::optional<PaneBox> paneBox(const AXElement& textarea) const;
   // The focused element of the application, when it is a terminal with a pane.
   std::optional<FocusedPane> focusedTerminalPane(const AXElement& app) const;
   // The panel around the focused terminal: the focused element or one of its
   // 39 nearest ancestors whose classes hold "terminal-groups-container".
   std::optional<FocusedPanel> focusedTerminalGroupsContainer(const AXElement& app) const;
-  // The application's keyboard focus is known to be on something other than
-  // a terminal: its focused element was read and is not a terminal text
-  // area. A read that fails, or finds no focused element, proves nothing.
-  bool focusOutsideTerminals(const AXElement& app) const;
+  // The application's focused element, when it can be read.
+  std::optional<AXElement> focusedElement(const AXElement& app) const;
+  // Whether the element is a terminal text area.
+  bool isTerminal(const AXElement& element) const;
+  // The panel around a terminal text area: the text area or one of its 39
+  // nearest ancestors whose classes hold "terminal-groups-container".
+  std::optional<AXElement> panelAround(const AXElement& textarea) const;
   // Appends the terminal text areas at and below `element`, depth first, in
   // tree order, down to depth 44.
   void collectXtermTextareas(const AXElement& element, std::vector<AXElement>& into,

@@ -48,8 +48,14 @@ std::optional<ScreenRect> PaneLocator::axFrame(const AXElement& element) const {
 }
 
 std::optional<ScreenRect> PaneLocator::paneFrame(const AXElement& textarea) const {
+  auto box = paneBox(textarea);
+  if (!box) return std::nullopt;
+  return box->frame;
+}
+
+std::optional<PaneLocator::PaneBox> PaneLocator::paneBox(const AXElement& textarea) const {
   Accessibility& ax = services_.accessibility;
-  std::optional<ScreenRect> grid;
+  std::optional<PaneBox> grid;
   AXElement current = textarea;
   for (int step = 0; step < kPaneHostAncestors; ++step) {
     auto parent = ax.elementAttribute(current, ax::Parent);
@@ -60,8 +66,8 @@ std::optional<ScreenRect> PaneLocator::paneFrame(const AXElement& textarea) cons
     const bool host = classes && (anyHolds(*classes, kHostClass) || anyHolds(*classes, kWrapperClass));
     auto frame = axFrame(current);
     const bool paneSized = frame && frame->width >= kMinPaneWidth && frame->height >= kMinPaneHeight;
-    if (host && paneSized) return frame;
-    if (!grid && paneSized && step < kPaneAncestors) grid = frame;
+    if (host && paneSized) return PaneBox{current, *frame};
+    if (!grid && paneSized && step < kPaneAncestors) grid = PaneBox{current, *frame};
   }
   return grid;
 }
@@ -77,24 +83,30 @@ std::optional<PaneLocator::FocusedPane> PaneLocator::focusedTerminalPane(
 
 std::optional<PaneLocator::FocusedPanel> PaneLocator::focusedTerminalGroupsContainer(
     const AXElement& app) const {
+  auto focused = focusedElement(app);
+  if (!focused || !isTerminal(*focused)) return std::nullopt;
+  auto panel = panelAround(*focused);
+  if (!panel) return std::nullopt;
+  return FocusedPanel{*panel, *focused};
+}
+
+std::optional<AXElement> PaneLocator::focusedElement(const AXElement& app) const {
   auto focused = services_.accessibility.elementAttribute(app, ax::FocusedUIElement);
-  if (!focused || focused->isNull() || !hasClass(*focused, kTerminalClass)) return std::nullopt;
-  AXElement current = *focused;
+  if (!focused || focused->isNull()) return std::nullopt;
+  return *focused;
+}
+
+bool PaneLocator::isTerminal(const AXElement& element) const { return hasClass(element, kTerminalClass); }
+
+std::optional<AXElement> PaneLocator::panelAround(const AXElement& textarea) const {
+  AXElement current = textarea;
   for (int examined = 0; examined < kPanelSearchLength; ++examined) {
-    if (hasClass(current, kPanelClass)) return FocusedPanel{current, *focused};
+    if (hasClass(current, kPanelClass)) return current;
     auto parent = services_.accessibility.elementAttribute(current, ax::Parent);
     if (!parent || parent->isNull()) return std::nullopt;
     current = *parent;
   }
   return std::nullopt;
-}
-
-bool PaneLocator::focusOutsideTerminals(const AXElement& app) const {
-  auto focused = services_.accessibility.elementAttribute(app, ax::FocusedUIElement);
-  if (!focused || focused->isNull()) return false;
-  // Classes that cannot be read (a slow editor) prove nothing either.
-  auto classes = services_.accessibility.stringsAttribute(*focused, ax::DOMClassList);
-  return classes && !anyHolds(*classes, kTerminalClass);
 }
 
 void PaneLocator::collectXtermTextareas(const AXElement& element, std::vector<AXElement>& into,

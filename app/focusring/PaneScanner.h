@@ -5,12 +5,18 @@
 // than one candidate is decided by the extension's focus report, trusted once
 // two scans in a row saw the same focused pane with the same report, and by
 // the owners learned that way before. It keeps nothing of its own: the focus
-// observation and the learned panes are the ring queue's state.
+// observation, the learned panes and the walked panel are the ring queue's
+// state.
+//
+// The rings stay where they are while the editor's focus is elsewhere in
+// it: the panel walked last is read again, wherever the focus is.
 #include <cstdint>
 #include <map>
 
 #include "app/focusring/RingServices.h"
+#include "app/focusring/TerminalManifests.h"
 #include "app/settings/SessionStatus.h"
+#include "platform/system/AXElement.h"
 #include "platform/system/ScreenGeometry.h"
 
 namespace gp {
@@ -23,13 +29,15 @@ class PaneScanner {
   using StatusMap = std::map<std::int32_t, SessionStatus>;
   // Shell pid -> its pane, in accessibility coordinates.
   using PaneMap = std::map<std::int32_t, ScreenRect>;
-  // What one scan found. NotInTerminal: no terminal panel could be read (the
-  // rings stay as they are); FocusElsewhere: the editor's focus is known to
-  // be outside its terminals (the rings hide until it is back).
+  // What one scan found. NotInTerminal: no terminal panel is known or it
+  // could not be read (the rings stay as they are).
   struct Scan {
-    enum class Outcome { NoEditor, NotInTerminal, FocusElsewhere, Panes };
+    enum class Outcome { NoEditor, NotInTerminal, Panes };
     Outcome outcome = Outcome::NotInTerminal;
     PaneMap panes;  // with Panes: the owner of each pane that may show a ring
+    // The editor is the front application, or its focus is in a terminal:
+    // rings hidden by another application's activation may show again.
+    bool mayShow = false;
   };
 
   // The services and the state must outlive the scanner.
@@ -42,8 +50,18 @@ class PaneScanner {
   // Ring queue only: after a pulse, the focused pane of the front editor
   // belongs to `pid` when its name may stand for that shell.
   void learnFocusedPane(std::int32_t pid);
+  // Ring queue only: whether a pane of the walked panel has moved, changed
+  // size or gone since it was last read; one read per pane.
+  bool panesChanged();
 
  private:
+  // Walks the panel anew: its terminals, their panes and names.
+  void walk(const AXElement& app, AXElement container, const TerminalManifest& manifest);
+  // Reads every pane's box and name again; false when a read fails for a
+  // reason other than the element's being gone. `reshaped` is set when a
+  // pane went or changed size.
+  bool reread(bool& reshaped, const TerminalManifest& manifest);
+
   const FocusRingServices& services_;
   RingQueueState& state_;
 };

@@ -28,6 +28,11 @@ std::optional<FocusObservation>& RingQueueState::focusObservation() {
   return lastFocusObservation_;
 }
 
+PanelCache& RingQueueState::panelCache() {
+  GP_CHECK_QUEUE(queue_);
+  return panel_;
+}
+
 bool RingQueueState::firstMissingTree() {
   GP_CHECK_QUEUE(queue_);
   return !std::exchange(missingTreeNoted_, true);

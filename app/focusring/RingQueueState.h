@@ -1,8 +1,9 @@
 #pragma once
 // Everything the focus ring's work on its serial queue keeps between tasks:
 // the pane locator with the panes it has learned, the way window rings'
-// windows are found, and what the previous pane scan saw of the focus. Only
-// the ring queue touches it, and every method checks that it runs there.
+// windows are found, what the previous pane scan saw of the focus and the
+// terminal panel it walked. Only the ring queue touches it, and every
+// method checks that it runs there.
 // The main thread hands the queue's work its inputs by value and reads the
 // results back by posting them, so nothing here is locked.
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/focusring/PaneLocator.h"
+#include "app/focusring/PanelCache.h"
 #include "app/focusring/RingWindows.h"
 
 namespace gp {
@@ -39,6 +41,8 @@ class RingQueueState {
   PaneLocator& locator();
   const RingWindows& windows() const;
   std::optional<FocusObservation>& focusObservation();
+  // The terminal panel the always-on rings' scans last walked.
+  PanelCache& panelCache();
   // True the first time it is asked: an editor without an accessibility
   // tree is logged once a run.
   bool firstMissingTree();
@@ -48,6 +52,7 @@ class RingQueueState {
   PaneLocator locator_;
   std::shared_ptr<const RingWindows> windows_;
   std::optional<FocusObservation> lastFocusObservation_;
+  PanelCache panel_;
   bool missingTreeNoted_ = false;
 };
 

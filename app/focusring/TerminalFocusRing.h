@@ -97,6 +97,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   pid_t observedEditor() const { return alwaysOn_.observedEditor(); }
   bool observingWindow() const { return alwaysOn_.observingWindow(); }
   bool alwaysOnObserving() const { return alwaysOn_.observing(); }
+  bool alwaysOnFollowing() const { return alwaysOn_.following(); }
   std::int64_t generation() const { return oneShot_.generation(); }
   const Armed& armed() const { return oneShot_.armed(); }
   const Shown& shown() const { return oneShot_.shown(); }

@@ -59,6 +59,9 @@ class AtspiAccessibility final : public Accessibility {
   bool isTrusted(bool prompt) override;
   // The switch is the user's: start-up does not ask (the log says what it costs).
   bool asksAtLaunch() const override { return false; }
+  // Web-based applications do not announce them: observing them watches the
+  // window list (AtspiWindowWatch).
+  bool announcesWindowMoves() const override { return false; }
   AXElement applicationElement(pid_t pid) const override;
   Expected<AXValue> attribute(const AXElement& element, const std::string& name) const override;
   Expected<std::vector<std::string>> attributeNames(const AXElement& element) const override;
@@ -67,6 +70,8 @@ class AtspiAccessibility final : public Accessibility {
   Expected<std::vector<std::string>> actionNames(const AXElement& element) const override;
   Expected<void> performAction(const AXElement& element, const std::string& action) override;
   Expected<std::uint32_t> windowNumber(const AXElement& element) const override;
+  // One read of the extents, where AXPosition and AXSize would ask twice.
+  Expected<ScreenRect> frame(const AXElement& element) const override;
   Expected<void> setMessagingTimeout(const AXElement& element, double seconds) override;
   Expected<Subscription> observe(const AXElement& element, const std::string& notification,
                                  Observer fn) override;

@@ -54,6 +54,12 @@ Expected<AXValue> AtspiAccessibility::attribute(const AXElement& element, const 
   return read(*t, name);
 }
 
+Expected<ScreenRect> AtspiAccessibility::frame(const AXElement& element) const {
+  auto t = target(element);
+  if (!t) return t.error();
+  return frameOf(*t);
+}
+
 Expected<ScreenRect> AtspiAccessibility::frameOf(const Target& t) const {
   auto r = reader();
   if (!r) return r.error();

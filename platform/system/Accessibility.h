@@ -53,6 +53,11 @@ class Accessibility {
   // instead of panes) leaves its switch to the user, and the answer may
   // come only after start-up.
   virtual bool asksAtLaunch() const { return true; }
+  // Whether windows' moves and resizes are announced by the applications
+  // themselves. Where they are not, observing them costs a watch of the
+  // window list, and a client that sees the moves some other way does better
+  // without.
+  virtual bool announcesWindowMoves() const { return true; }
 
   // The element of a running application; calls on it fail when no
   // application has that pid.
@@ -92,8 +97,9 @@ class Accessibility {
                                                      const std::string& name) const;
   Expected<std::vector<std::string>> stringsAttribute(const AXElement& element,
                                                       const std::string& name) const;
-  // The rectangle of AXPosition and AXSize, both required.
-  Expected<ScreenRect> frame(const AXElement& element) const;
+  // The rectangle of AXPosition and AXSize, both required. An interface that
+  // reads both at once answers in one call.
+  virtual Expected<ScreenRect> frame(const AXElement& element) const;
 };
 
 }  // namespace gp

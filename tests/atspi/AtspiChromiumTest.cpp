@@ -1,7 +1,8 @@
 // The accessibility interface over a real Chromium on the tests' own
 // accessibility bus: the switch, the focused terminal pane of a page shaped
 // like an editor's, its frame against the pixels on screen, the events a
-// resize and a focus change send, and a page without a tree.
+// resize and a focus change send, kept pane boxes as the panel grows, splits
+// and closes, and a page without a tree.
 #include <gtest/gtest.h>
 
 #include "app/focusring/RingWindows.h"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr Rgba8 kAlphaColour{200, 0, 0, 255};
 constexpr Rgba8 kBetaColour{0, 0, 200, 255};
+constexpr Rgba8 kGrowColour{0, 200, 0, 255};
+constexpr Rgba8 kSplitColour{200, 200, 0, 255};
+constexpr Rgba8 kCloseColour{0, 200, 200, 255};
 
 class AtspiChromiumTest : public AtspiFixture {
  protected:
@@ -148,6 +152,104 @@ TEST_F(AtspiChromiumTest, AResizeIsAnnouncedAndThePaneFollowsIt) {
       10);
   ASSERT_TRUE(moved) << "the pane's frame follows the window to where it shows";
   EXPECT_GT(moved->x, 450) << "the window moved right and grew";
+}
+
+// The page announces no change of its layout; the always-on rings keep the
+// panes' boxes they walked and read them again. What they rely on: a kept
+// box follows the page's layout, a panel walked again finds a new terminal,
+// a closed terminal's kept box reads as gone, and the focus leaving the
+// terminals is announced.
+TEST_F(AtspiChromiumTest, KeptPaneBoxesFollowThePanelAsItGrowsSplitsAndCloses) {
+  ASSERT_TRUE(desktop.setAccessibility(true));
+  connect();
+  const pid_t pid = desktop.showPage("changing-panel.html", true, 0, 0, 900, 600);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(focusedPane(pid, "term-alpha"));
+  std::vector<std::string> focusMoves;
+  auto sub = ax->observe(ax->applicationElement(pid), ax::FocusedUIElementChangedNotification,
+                         [&](const AXElement&, const std::string& name) { focusMoves.push_back(name); });
+  ASSERT_TRUE(sub.ok());
+
+  struct Walked {
+    std::vector<std::string> names;
+    std::vector<PaneLocator::PaneBox> boxes;
+  };
+  const auto walk = [&] {
+    return offMain([&] {
+      Walked out;
+      const AXElement app = locator->openApplication(pid, PaneLocator::kScanTimeout);
+      auto panel = locator->focusedTerminalGroupsContainer(app);
+      if (!panel) return out;
+      std::vector<AXElement> textareas;
+      locator->collectXtermTextareas(panel->container, textareas);
+      for (const AXElement& t : textareas) {
+        auto box = locator->paneBox(t);
+        auto identity = locator->paneIdentity(t);
+        if (!box || !identity) continue;
+        out.names.push_back(identity->name);
+        out.boxes.push_back(*box);
+      }
+      return out;
+    });
+  };
+  const auto click = [&](Rgba8 colour) {
+    auto onScreen = colourOnScreen(colour);
+    ASSERT_TRUE(onScreen);
+    DisplayProbe probe(desktop.display());
+    probe.click(static_cast<int>(onScreen->center().x), static_cast<int>(onScreen->center().y));
+    probe.sync();
+  };
+  // Reads the kept box until it differs from `was`.
+  const auto reread = [&](const PaneLocator::PaneBox& box, const ScreenRect& was) {
+    return pollOffMain(
+        [&]() -> std::optional<Expected<ScreenRect>> {
+          auto now = ax->frame(box.element);
+          if (now && near(*now, was, 0)) return std::nullopt;
+          return now;
+        },
+        10);
+  };
+
+  const Walked first = walk();
+  ASSERT_EQ(first.names, (std::vector<std::string>{"alpha", "beta"}));
+
+  // Taller: the kept box reads the new place, as a new walk finds it.
+  ASSERT_NO_FATAL_FAILURE(click(kGrowColour));
+  auto taller = reread(first.boxes[0], first.boxes[0].frame);
+  ASSERT_TRUE(taller && taller->ok()) << "the kept box follows the panel";
+  EXPECT_LT((*taller)->y, first.boxes[0].frame.y);
+  EXPECT_GT((*taller)->height, first.boxes[0].frame.height);
+  EXPECT_TRUE(pumpUntil([&] { return !focusMoves.empty(); }, 5)) << "the focus leaving the terminal is announced";
+  auto focused = offMain([&] { return locator->focusedElement(locator->openApplication(pid, 1.0)); });
+  ASSERT_TRUE(focused);
+  EXPECT_FALSE(offMain([&] { return locator->isTerminal(*focused); }));
+
+  // Split: the kept box narrows; walked again from the kept panel, three terminals.
+  ASSERT_NO_FATAL_FAILURE(click(kSplitColour));
+  auto narrower = reread(first.boxes[0], **taller);
+  ASSERT_TRUE(narrower && narrower->ok());
+  EXPECT_LT((*narrower)->width, (*taller)->width);
+  auto panel = offMain([&] { return locator->panelAround(first.boxes[0].element); });
+  ASSERT_TRUE(panel) << "the panel is found from a kept pane";
+  auto names = offMain([&] {
+    std::vector<AXElement> textareas;
+    locator->collectXtermTextareas(*panel, textareas);
+    std::vector<std::string> out;
+    for (const AXElement& t : textareas) out.push_back(locator->paneIdentity(t).value_or(PaneIdentity{}).name);
+    return std::make_pair(out, textareas);
+  });
+  ASSERT_EQ(names.first, (std::vector<std::string>{"alpha", "beta", "gamma"}));
+  auto gammaBox = offMain([&] { return locator->paneBox(names.second[2]); });
+  ASSERT_TRUE(gammaBox);
+
+  // Closed: the kept box of the third terminal reads as gone.
+  ASSERT_NO_FATAL_FAILURE(click(kCloseColour));
+  auto gone = reread(*gammaBox, gammaBox->frame);
+  ASSERT_TRUE(gone) << "the closed terminal's box changed";
+  EXPECT_TRUE(!gone->ok() ? axErrorOf(gone->error()) == AXError::InvalidElement
+                          : (*gone)->width < PaneLocator::kMinPaneWidth || (*gone)->height < PaneLocator::kMinPaneHeight)
+      << (gone->ok() ? "a box of " + std::to_string((*gone)->width) + "x" + std::to_string((*gone)->height)
+                     : gone->error().message);
 }
 
 TEST_F(AtspiChromiumTest, APageWithoutAccessibilityHasNoTreeButItsWindowIsFound) {

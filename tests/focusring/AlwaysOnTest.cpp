@@ -123,8 +123,10 @@ TEST_F(AlwaysOnTest, RingsFollowTheRowsStatusesAndColours) {
 }
 
 TEST_F(AlwaysOnTest, RingsHideWhileTheWindowMovesAndFollowItAfterTheSettle) {
+  std::size_t calls = desktop->accessibilityCalls();
   publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
   ASSERT_EQ(ringed().size(), 2u);
+  const std::size_t walkCalls = desktop->accessibilityCalls() - calls;
 
   const double start = sched.now();
   moveFrontWindow(-100);
@@ -136,7 +138,10 @@ TEST_F(AlwaysOnTest, RingsHideWhileTheWindowMovesAndFollowItAfterTheSettle) {
   sched.advance(0.3);
   EXPECT_FALSE(display->overlays().at(100).visible);
   EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(kPaneOne)) << "not chasing the window";
+  calls = desktop->accessibilityCalls();
   sched.advance(0.1);
+  EXPECT_LT(desktop->accessibilityCalls() - calls, walkCalls / 2)
+      << "the settle reads the kept panes again, without walking the panel";
   const auto& one = display->overlays().at(100);
   EXPECT_TRUE(one.visible) << "back 0.35 s after the last move";
   ScreenRect moved = kPaneOne;
@@ -217,7 +222,7 @@ TEST_F(AlwaysOnTest, RingsGoWhenFocusLeavesTheEditorAndComeBackWithIt) {
   EXPECT_FALSE(ring->alwaysOnObserving());
 }
 
-TEST_F(AlwaysOnTest, RingsGoWhenTheEditorsFocusLeavesItsTerminalsAndComeBackWithIt) {
+TEST_F(AlwaysOnTest, RingsStayAndFollowWhileTheEditorsFocusIsOutsideItsTerminals) {
   publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
   ASSERT_EQ(ringed().size(), 2u);
   const auto visible = [&] {
@@ -228,41 +233,118 @@ TEST_F(AlwaysOnTest, RingsGoWhenTheEditorsFocusLeavesItsTerminalsAndComeBackWith
     return out;
   };
 
-  // Into the code: the rings go once the focus has settled there, and stay
-  // away at the refreshes that follow.
+  // Into the code: the rings stay, through the focus's settle and the
+  // refreshes that follow.
   ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("right-editor")).ok());
-  sched.advance(0.2);
-  EXPECT_EQ(visible().size(), 2u) << "the focus settles first";
-  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("one-terminal")).ok());
-  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("right-editor")).ok());
-  sched.advance(0.3);
-  EXPECT_EQ(visible().size(), 2u) << "every focus change restarts the settle";
-  sched.advance(0.1);
-  EXPECT_TRUE(visible().empty());
-  EXPECT_TRUE(ring->overlaysHidden());
-  EXPECT_EQ(ringed().size(), 2u) << "hidden, not taken away";
+  sched.advance(TerminalFocusRing::kLayoutSettle + 0.05);
+  EXPECT_EQ(visible(), (std::vector<std::int32_t>{100, 200}));
   sched.advance(2.5);
   publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
-  EXPECT_TRUE(visible().empty());
+  EXPECT_EQ(visible(), (std::vector<std::int32_t>{100, 200}));
+  EXPECT_FALSE(ring->overlaysHidden());
 
-  // Back into a terminal: the rings return where they were.
+  // The window moves while the focus is in the code: the rings follow it
+  // after the settle, from the panel walked before.
+  moveFrontWindow(-100);
+  sched.advance(0.01);
+  EXPECT_TRUE(visible().empty()) << "hidden while the window moves";
+  sched.advance(TerminalFocusRing::kLayoutSettle);
+  EXPECT_EQ(visible(), (std::vector<std::int32_t>{100, 200}));
+  ScreenRect moved = kPaneOne;
+  moved.x -= 100;
+  EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(moved));
+
+  // Back into a terminal: the same rings, never rebuilt.
   ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("two-terminal")).ok());
-  sched.advance(0.4);
+  sched.advance(TerminalFocusRing::kLayoutSettle + 0.05);
   EXPECT_EQ(visible(), (std::vector<std::int32_t>{100, 200}));
   EXPECT_EQ(display->overlays().at(100).builds, 1);
-  EXPECT_EQ(display->overlays().at(100).moves, 0);
+  EXPECT_EQ(display->overlays().at(200).builds, 1);
 
-  // A focus that cannot be read proves nothing: the rings stay until the
-  // editor answers again.
-  desktop->setTrusted(false);
+  // Another application in front hides them; with the editor behind it and
+  // its focus in the code they stay hidden at the refreshes; the editor in
+  // front again shows them.
   ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("right-editor")).ok());
-  sched.advance(2.5);
-  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
-  EXPECT_EQ(visible().size(), 2u);
-  desktop->setTrusted(true);
+  sched.advance(TerminalFocusRing::kLayoutSettle + 0.05);
+  ASSERT_TRUE(desktop->activate(601, 0).ok());
+  sched.advance(0.01);
+  EXPECT_TRUE(visible().empty());
   sched.advance(2.5);
   publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
   EXPECT_TRUE(visible().empty());
+  ASSERT_TRUE(desktop->activate(kEditor, 0).ok());
+  sched.advance(0.01);
+  EXPECT_EQ(visible(), (std::vector<std::int32_t>{100, 200}));
+}
+
+// The editor announces no change of its layout: the rings read their panes'
+// boxes again while they show over the front editor.
+TEST_F(AlwaysOnTest, RingsFollowAPanelResizedSplitOrClosedWithoutAWindowEvent) {
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working), row(300, SessionStatus::needs)});
+  ASSERT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
+  EXPECT_TRUE(ring->alwaysOnFollowing());
+  const auto setFrame = [&](const std::string& tag, ScreenRect r) {
+    for (const std::string part : {"-pane", "-xterm"}) {
+      ASSERT_TRUE(desktop->setElementAttribute(desktop->taggedElement(tag + part), ax::Position, r.origin()).ok());
+      ASSERT_TRUE(desktop->setElementAttribute(desktop->taggedElement(tag + part), ax::Size, r.size()).ok());
+    }
+  };
+
+  // Still: a poll reads one box per pane, nothing more.
+  sched.advance(1);
+  std::size_t before = desktop->accessibilityCalls();
+  sched.advance(AlwaysOnRings::kFollowIdle);
+  // One box per pane: its position and size, the two reads this desktop takes.
+  EXPECT_EQ(desktop->accessibilityCalls() - before, 4u) << "one read of each pane's box";
+  EXPECT_EQ(display->overlays().at(100).moves, 0);
+
+  // The panel grows upwards, with no window event and no refresh: the next
+  // look sees it and hides the rings, which come back at their new places
+  // once the panes keep still.
+  const ScreenRect taller1{728, 510, 340, 380}, taller2{1084, 510, 340, 380};
+  setFrame("one", taller1);
+  setFrame("two", taller2);
+  sched.advance(AlwaysOnRings::kFollowIdle + 0.01);
+  EXPECT_TRUE(ring->overlaysHidden()) << "hidden while the layout moves";
+  sched.advance(TerminalFocusRing::kLayoutSettle);
+  EXPECT_FALSE(ring->overlaysHidden());
+  EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(taller1));
+  EXPECT_EQ(display->overlays().at(200).ringRect, paneRingRect(taller2));
+
+  // A split: a third terminal beside the two, which shrink; the panel is
+  // walked again and the new pane gets its ring.
+  manifest(R"([{"pid": 100, "name": "zsh"}, {"pid": 200, "name": "node"}, {"pid": 300, "name": "fish"}])");
+  const ScreenRect third{1190, 510, 230, 380};
+  sim::Element pane{.tag = "new-pane", .frame = third, .classes = {"terminal-wrapper"}};
+  pane.children.push_back(sim::Element{.tag = "new-xterm", .frame = third, .classes = {"xterm"}});
+  pane.children.back().children.push_back(sim::Element{.tag = "new-terminal",
+                                                       .role = "AXTextArea",
+                                                       .description = "Terminal 3, fish run command: claude",
+                                                       .frame = ScreenRect{1192, 512, 1, 18},
+                                                       .classes = {"xterm-helper-textarea"}});
+  ASSERT_TRUE(desktop->addElement(desktop->taggedElement("right-panel"), pane).ok());
+  const ScreenRect narrow1{728, 510, 230, 380}, narrow2{960, 510, 230, 380};
+  setFrame("one", narrow1);
+  setFrame("two", narrow2);
+  sched.advance(AlwaysOnRings::kFollowMoving + TerminalFocusRing::kLayoutSettle + 0.02);
+  EXPECT_EQ(ringed(), (std::vector<std::int32_t>{100, 200, 300}));
+  EXPECT_FALSE(ring->overlaysHidden());
+  EXPECT_EQ(display->overlays().at(300).ringRect, paneRingRect(third));
+  EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(narrow1));
+
+  // The split closes: its ring goes.
+  ASSERT_TRUE(desktop->removeElement(desktop->taggedElement("new-pane")).ok());
+  sched.advance(AlwaysOnRings::kFollowIdle + TerminalFocusRing::kLayoutSettle + 0.02);
+  EXPECT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
+  EXPECT_FALSE(ring->overlaysHidden());
+
+  // Another application in front: the rings hide and nothing is read.
+  ASSERT_TRUE(desktop->activate(601, 0).ok());
+  sched.advance(0.01);
+  EXPECT_FALSE(ring->alwaysOnFollowing());
+  before = desktop->accessibilityCalls();
+  sched.advance(2);
+  EXPECT_EQ(desktop->accessibilityCalls(), before);
 }
 
 TEST_F(AlwaysOnTest, NoScanRunsWhileTheSettingIsOff) {
