@@ -183,14 +183,19 @@ TEST_F(AppTrayTest, TheTraysMenuHoldsTheAppsActionsAndShowSessionsOpensThePopove
   watcher->menuEvent(service, *show, "clicked");
   xcb_window_t popover = 0;
   std::optional<DisplayProbe::Frame> at;
-  ASSERT_TRUE(pumpUntil([&] {
+  // The window may show a moment before its final place: wait for that.
+  const auto atTheItem = [&] {
+    const int right = at ? at->x + static_cast<int>(at->width) : 0;
+    return at && at->y <= 8 && at->x <= 1100 && right >= 1100 - 20 && right <= 1280 - 8;
+  };
+  EXPECT_TRUE(pumpUntil([&] {
     popover = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_UTILITY");
     at = popover && probe->viewable(popover) ? probe->frame(popover) : std::nullopt;
-    return at && at->y <= 8;
-  })) << popoverLog();
-  EXPECT_LE(at->x, 1100);
-  EXPECT_GE(at->x + static_cast<int>(at->width), 1100 - 20) << "the popover is not at the item";
-  EXPECT_LE(at->x + static_cast<int>(at->width), 1280 - 8);
+    return atTheItem();
+  })) << "the popover is not at the item, inside the screen's edge: "
+      << (at ? std::to_string(at->x) + "," + std::to_string(at->y) + " " + std::to_string(at->width) : "none")
+      << "\n" << popoverLog();
+  ASSERT_TRUE(at);
   EXPECT_NE(popoverLog().find("onScreen=1 inWorkArea=1"), std::string::npos) << popoverLog();
   screenshot("tray-menu-show-sessions");
 
