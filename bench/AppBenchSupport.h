@@ -154,7 +154,8 @@ inline Expected<pid_t> spawnQuietly(const std::string& program, const std::vecto
   SpawnOptions options;
   options.input = StdStream::Null;
   options.output = StdStream::Null;
-  options.error = StdStream::Null;
+  // GP_BENCH_APP_LOG=1 lets the program's log through, to see why a run failed.
+  options.error = std::getenv("GP_BENCH_APP_LOG") ? StdStream::Inherit : StdStream::Null;
   return spawn({program}, &env, options);
 }
 

@@ -195,6 +195,7 @@ void BM_X11AppRingAndToastCycles(benchmark::State& state) {
   const int cycles = cyclesText ? std::max(2, std::atoi(cyclesText)) : 20;
   const auto rss = [&] { return bench::statusMegabytes(*scene.pid, "VmRSS"); };
   double first = 0, last = 0, highest = 0;
+  bench::ResidentSplit firstSplit, lastSplit;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < cycles; ++i) {
@@ -208,7 +209,11 @@ void BM_X11AppRingAndToastCycles(benchmark::State& state) {
       }
       std::this_thread::sleep_for(std::chrono::seconds(2));
       last = rss();
-      if (i == 0) first = last;
+      lastSplit = bench::residentSplit(*scene.pid, scene.program);
+      if (i == 0) {
+        first = last;
+        firstSplit = lastSplit;
+      }
       highest = std::max(highest, last);
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
@@ -218,6 +223,12 @@ void BM_X11AppRingAndToastCycles(benchmark::State& state) {
   state.counters["rss_after_last_mb"] = last;
   state.counters["rss_highest_mb"] = highest;
   state.counters["growth_mb"] = last - first;
+  // Where it grew: the heap, other anonymous memory, shared memory and files.
+  state.counters["growth_heap_mb"] = lastSplit.heap - firstSplit.heap;
+  state.counters["growth_anon_mb"] = lastSplit.anonymous - firstSplit.anonymous;
+  state.counters["growth_fonts_mb"] = lastSplit.fonts - firstSplit.fonts;
+  state.counters["growth_libs_mb"] = lastSplit.libraries - firstSplit.libraries;
+  state.counters["growth_other_mb"] = lastSplit.other - firstSplit.other;
 }
 BENCHMARK(BM_X11AppRingAndToastCycles)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -100,7 +100,8 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
   JumpShellActions actions(basicActions);
   // The toasts, their tiles ringed by the focus ring's ring view.
   auto toasts = std::make_shared<ToastManager>(ToastManager::Parts{
-      application, widgets, makeToastTileRings(widgets), {}, &platform.log(), giveBackFreeHeap});
+      application, widgets, makeToastTileRings(widgets), {}, &platform.log(),
+      [&application] { application.giveBackDrawingMemory(); }});
   // The actions' system-wide keys: the controller binds them at launch, a
   // later start of the app fires them.
   GlobalHotKeyCenter hotKeyCenter(*services.desktop.hotKeys);

@@ -473,6 +473,11 @@ void Renderer::renderInto(Image& target, const Layer& root, double mediaTime, co
 
 void Renderer::forget(const Layer& root) const { kept_->byRoot.erase(&root); }
 
+void Renderer::forgetCaches() const {
+  shadows_->clear();
+  std::erase_if(kept_->byRoot, [](const auto& e) { return e.second.root.expired(); });
+}
+
 size_t Renderer::keptPictureBytes() const {
   size_t bytes = 0;
   for (const auto& [root, kept] : kept_->byRoot) bytes += kept.backdrop.bytes();

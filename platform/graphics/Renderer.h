@@ -53,6 +53,10 @@ class Renderer {
   // Lets go of what is kept for frames of `root` (its tree and the picture of
   // its still layers: a canvas's size): the next frame of it builds anew.
   void forget(const Layer& root) const;
+  // Lets go of every blurred shadow kept for later frames and of what is
+  // kept for trees no longer drawn: after a burst of drawing (a ring, a
+  // toast) whose shapes will not come back soon. Later frames blur anew.
+  void forgetCaches() const;
   // The pictures of still layers kept for trees drawn frame after frame
   // (under what animates, each damaged part starts from one).
   size_t keptPictureBytes() const;

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/foundation/AllocatorTuning.h"
 #include "platform/graphics/IconTheme.h"
 
 
@@ -17,6 +18,11 @@
 #include "platform/ui/WindowServer.h"
 
 namespace gp {
+
+void Application::giveBackDrawingMemory() {
+  server().forgetDrawingCaches();
+  giveBackFreeHeap();
+}
 
 Application::Application(ApplicationServices services)
     : services_(services), cycle_(std::make_unique<DisplayCycle>(*services.loop, services.clock)) {}

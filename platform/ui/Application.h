@@ -62,6 +62,9 @@ class Application {
   MainLoop& loop() const { return *services_.loop; }
   const MediaClock& clock() const { return *services_.clock; }
   WindowServer& server() const { return *services_.server; }
+  // After a burst of drawing (a ring, a toast): the desktop lets go of the
+  // pictures it keeps for quick frames and the heap gives its free pages back.
+  void giveBackDrawingMemory();
   EventMonitors& monitors() { return monitors_; }
   // Shared by every window: one turn lays out and displays them all, then
   // delivers the animation completions that fell due.

@@ -80,6 +80,9 @@ class WindowServer {
   // Something in the window's view tree changed: a desktop that shows our
   // pixels draws the window again. The in-memory servers have nothing to draw.
   virtual void windowNeedsDisplay(uint32_t /*number*/) {}
+  // A burst of drawing is over (a ring or a toast went): a desktop that
+  // keeps pictures to draw frames quickly lets them go.
+  virtual void forgetDrawingCaches() {}
   // The pointer over the window should look like `kind`. Called only when
   // the kind under the pointer changes; servers without a pointer of their
   // own ignore it.

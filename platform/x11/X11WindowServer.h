@@ -77,6 +77,8 @@ class X11WindowServer final : public WindowServer {
   // what is kept only to draw its next frames quickly can go.
   using HiddenSink = std::function<void(uint32_t number)>;
   void setHiddenSink(HiddenSink sink) { hiddenSink_ = std::move(sink); }
+  // Told when the application lets go of what is kept for drawing.
+  void setCachesSink(std::function<void()> sink) { cachesSink_ = std::move(sink); }
   std::vector<uint32_t> statusItemWindows() const;
   // While set, moving the pointer only records where it is: the server
   // already put it there (input from the display is being delivered).
@@ -146,6 +148,9 @@ class X11WindowServer final : public WindowServer {
   void updateWindow(uint32_t number, const ServerWindowState& state) override;
   void destroyWindow(uint32_t number) override;
   void windowNeedsDisplay(uint32_t number) override;
+  void forgetDrawingCaches() override {
+    if (cachesSink_) cachesSink_();
+  }
   void setWindowCursor(uint32_t number, CursorKind kind) override;
   void orderWindow(uint32_t number, ServerOrder place, uint32_t relativeTo) override;
   std::optional<pid_t> frontmostPid() const override;
@@ -187,6 +192,7 @@ class X11WindowServer final : public WindowServer {
   PlacementSink placementSink_;
   FocusSink focusSink_;
   HiddenSink hiddenSink_;
+  std::function<void()> cachesSink_;
   WindowMadeSink madeSink_;
   std::function<uint32_t()> focusTarget_;
   std::function<bool()> applicationActive_;

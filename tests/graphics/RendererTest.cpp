@@ -93,9 +93,12 @@ TEST_F(RendererTest, ShadowsDrawnAgainFromTheCacheMatchFreshOnes) {
   Image first = draw();
   Image cached = draw();
   Image fresh = Renderer().render(*root, 0, {100, 100}, 2);
+  renderer.forgetCaches();  // a burst of drawing is over: the masks are blurred anew
+  Image again = draw();
   for (Point p : probes) {
     EXPECT_EQ(probe(cached, p), probe(first, p));
     EXPECT_EQ(probe(fresh, p), probe(first, p));
+    EXPECT_EQ(probe(again, p), probe(first, p));
   }
   // A moved card takes its shadow along; a changed blur is not mistaken for the old one.
   card->position.x += 10;

@@ -2,7 +2,6 @@
 
 #include "app/focusring/PanelRingDisplay.h"
 #include "app/shell/WindowAlerts.h"
-#include "platform/foundation/AllocatorTuning.h"
 
 namespace gp {
 
@@ -18,7 +17,8 @@ std::shared_ptr<AlertPresenter> DisplayIntegration::makeAlerts(SystemLog&) {
 }
 
 std::shared_ptr<RingDisplay> DisplayIntegration::makeRingDisplay(WidgetContext& widgets, SystemLog&) {
-  return std::make_shared<PanelRingDisplay>(display_->application(), widgets, giveBackFreeHeap);
+  Application& app = display_->application();
+  return std::make_shared<PanelRingDisplay>(app, widgets, [&app] { app.giveBackDrawingMemory(); });
 }
 
 }  // namespace gp

@@ -2,8 +2,13 @@
 
 namespace gp {
 
-ShadowCache::~ShadowCache() {
+ShadowCache::~ShadowCache() { clear(); }
+
+void ShadowCache::clear() {
   for (Entry& e : entries_) cairo_surface_destroy(e.surface);
+  entries_.clear();
+  index_.clear();
+  bytes_ = 0;
 }
 
 size_t ShadowCache::KeyHash::operator()(const Key& k) const {

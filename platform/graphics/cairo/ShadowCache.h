@@ -32,6 +32,9 @@ class ShadowCache {
   // Takes ownership of `surface`; the least recently used masks go first.
   void insert(Key key, cairo_surface_t* surface);
   size_t size() const { return entries_.size(); }
+  size_t bytes() const { return bytes_; }
+  // Lets every mask go.
+  void clear();
 
  private:
   struct KeyHash {
