@@ -42,28 +42,12 @@
 #include "platform/system/ProcTable.h"
 #include "platform/ui/EventMonitors.h"
 #include "platform/x11/X11SystemServices.h"
+#include "bench/EditorPage.h"
 #include "tests/atspi/ChromiumDesktop.h"
 
 namespace gp {
 namespace {
 
-std::string editorPage(int filler) {
-  std::string html =
-      "<!DOCTYPE html><html><head><meta charset='utf-8'><title>bench</title><style>"
-      "body{margin:0;font:11px monospace}.row{height:2px;overflow:hidden}"
-      ".terminal-groups-container{display:flex;height:300px}.terminal-wrapper{flex:1;position:relative;margin:4px}"
-      ".xterm-helper-textarea{position:absolute;left:0;top:0;width:8px;height:16px;opacity:0}</style></head><body>"
-      "<div class='terminal-groups-container' id='terminals'>";
-  for (int i = 1; i <= 2; ++i) {
-    const std::string n = std::to_string(i);
-    html += "<div class='terminal-wrapper' id='w" + n + "'><div class='xterm'><textarea class='xterm-helper-textarea' id='t" +
-            n + "' aria-label='Terminal " + n + ", project" + n + " run command: x'></textarea><div>$</div></div></div>";
-  }
-  html += "</div><div class='editor'>";
-  for (int i = 0; i < filler; ++i) html += "<div class='row'><span>line " + std::to_string(i) + "</span></div>";
-  html += "</div><script>addEventListener('load',()=>document.getElementById('t1').focus())</script></body></html>";
-  return html;
-}
 
 // CPU seconds of every process in the browser's process group.
 double groupCpuSeconds(pid_t group) {
@@ -115,7 +99,7 @@ struct Rings {
     if (!atspitest::ChromiumDesktop::missing().empty() || !chromium.start() || !chromium.setAccessibility(true))
       return false;
     const std::string page = chromium.folder() + "/page.html";
-    std::ofstream(page) << editorPage(1000);
+    std::ofstream(page) << bench::editorPage(1000, 2);
     std::ofstream(chromium.folder() + "/terminals-1.json")
         << R"([{"pid": 100, "name": "project1"}, {"pid": 200, "name": "project2"}])";
     browser = chromium.showPage(page, true);

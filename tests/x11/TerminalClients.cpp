@@ -22,13 +22,7 @@ TerminalClients::TerminalClients(std::string display, DisplayProbe& probe, std::
 
 TerminalClients::~TerminalClients() {
   if (tmuxStarted_) (void)tmux({"kill-server"});
-  for (pid_t pid : started_) {
-    kill(-pid, SIGTERM);
-    for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, WNOHANG);
-  }
+  for (pid_t pid : started_) test::stopGroup(pid, 1);
   if (!dir_.empty()) (void)files::removeTree(dir_);
 }
 

@@ -55,13 +55,7 @@ class X11GnomeTerminalJumpTest : public DesktopServicesTest {
     ASSERT_TRUE(pumpUntil([&] { return ownerOfTerminalName() == server; }, 20)) << "gnome-terminal-server did not come up";
   }
   void TearDown() override {
-    if (server > 0) {
-      kill(-server, SIGTERM);
-      for (int i = 0; i < 200 && waitpid(server, nullptr, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      kill(-server, SIGKILL);
-      waitpid(server, nullptr, 0);
-    }
+    test::stopGroup(server);
     ask.reset();
     bus.reset();
     DesktopServicesTest::TearDown();

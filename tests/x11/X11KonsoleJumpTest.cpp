@@ -38,13 +38,7 @@ class X11KonsoleJumpTest : public DesktopServicesTest {
     home = pattern;
   }
   void TearDown() override {
-    if (konsole > 0) {
-      kill(-konsole, SIGTERM);
-      for (int i = 0; i < 200 && waitpid(konsole, nullptr, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      kill(-konsole, SIGKILL);
-      waitpid(konsole, nullptr, 0);
-    }
+    test::stopGroup(konsole);
     ask.reset();
     bus.reset();
     DesktopServicesTest::TearDown();
