@@ -16,8 +16,8 @@
 #include "platform/foundation/Process.h"
 #include "platform/terminals/TerminalTabServices.h"
 #include "tests/support/QuietSpawn.h"
-#include "tests/x11/DesktopServicesFixture.h"
 #include "tests/x11/TabJumpScript.h"
+#include "tests/x11/TerminalProgramTest.h"
 #include "tests/x11/TestServers.h"
 
 namespace gp::x11test {
@@ -25,21 +25,11 @@ namespace {
 
 constexpr const char* kServer = "/usr/libexec/gnome-terminal-server";
 
-
-class X11GnomeTerminalJumpTest : public DesktopServicesTest {
+class X11GnomeTerminalJumpTest : public TerminalProgramTest {
  protected:
   void SetUp() override {
-    if (::access(kServer, X_OK) != 0) GTEST_SKIP() << "gnome-terminal is not installed (scripts/setup installs it)";
-    DesktopServicesTest::SetUp();
-    if (HasFatalFailure()) return;
-    bus = PrivateBus::start();
-    ASSERT_TRUE(bus) << "dbus-daemon did not start";
-    auto asker = dbus::BlockingBus::connect(bus->address);
-    ASSERT_TRUE(asker);
-    ask = std::move(*asker);
-    char pattern[] = "/tmp/gp-gnome-terminal-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    home = pattern;
+    setUpFor(kServer, "gnome-terminal");
+    if (IsSkipped() || HasFatalFailure()) return;
     // The search provider is there only while the user's "shell integration"
     // setting is on; a key file of our own turns it on.
     ASSERT_TRUE(files::makeDirs(home + "/.config/glib-2.0/settings"));
@@ -51,15 +41,8 @@ class X11GnomeTerminalJumpTest : public DesktopServicesTest {
            "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "SHELL=/bin/sh", "NO_AT_BRIDGE=1"};
     auto started = test::spawnQuietGroup({kServer}, env, home);
     ASSERT_TRUE(started) << started.error().message;
-    server = *started;
-    ASSERT_TRUE(pumpUntil([&] { return ownerOfTerminalName() == server; }, 20)) << "gnome-terminal-server did not come up";
-  }
-  void TearDown() override {
-    test::stopGroup(server);
-    ask.reset();
-    bus.reset();
-    DesktopServicesTest::TearDown();
-    if (!home.empty()) (void)files::removeTree(home);
+    terminal = *started;
+    ASSERT_TRUE(pumpUntil([&] { return ownerOfTerminalName() == terminal; }, 20)) << "gnome-terminal-server did not come up";
   }
 
   pid_t ownerOfTerminalName() {
@@ -74,7 +57,7 @@ class X11GnomeTerminalJumpTest : public DesktopServicesTest {
     std::vector<uint32_t> out;
     for (uint32_t w : probe->cardinals(probe->root(), "_NET_CLIENT_LIST")) {
       auto owner = probe->cardinals(w, "_NET_WM_PID");
-      if (!owner.empty() && static_cast<pid_t>(owner[0]) == server) out.push_back(w);
+      if (!owner.empty() && static_cast<pid_t>(owner[0]) == terminal) out.push_back(w);
     }
     return out;
   }
@@ -93,7 +76,7 @@ class X11GnomeTerminalJumpTest : public DesktopServicesTest {
   pid_t sleeper(const std::string& seconds) {
     pid_t found = 0;
     pumpUntil([&] {
-      for (pid_t pid : clients->processes().children(server)) {
+      for (pid_t pid : clients->processes().children(terminal)) {
         auto args = clients->processes().arguments(pid);
         if (args && *args == std::vector<std::string>{"sleep", seconds}) found = pid;
       }
@@ -130,11 +113,7 @@ class X11GnomeTerminalJumpTest : public DesktopServicesTest {
     return made ? std::move(*made) : nullptr;
   }
 
-  std::unique_ptr<PrivateBus> bus;
-  std::unique_ptr<dbus::BlockingBus> ask;
-  std::string home;
   std::vector<std::string> env;
-  pid_t server = 0;
 };
 
 TEST_F(X11GnomeTerminalJumpTest, TheSessionsTabAndWindowComeForwardNotTheServersFrontWindow) {

@@ -14,36 +14,17 @@
 #include "platform/foundation/Files.h"
 #include "platform/terminals/TerminalTabServices.h"
 #include "tests/support/QuietSpawn.h"
-#include "tests/x11/DesktopServicesFixture.h"
 #include "tests/x11/TabJumpScript.h"
+#include "tests/x11/TerminalProgramTest.h"
 #include "tests/x11/TestServers.h"
 
 namespace gp::x11test {
 namespace {
 
 
-class X11KonsoleJumpTest : public DesktopServicesTest {
+class X11KonsoleJumpTest : public TerminalProgramTest {
  protected:
-  void SetUp() override {
-    if (::access("/usr/bin/konsole", X_OK) != 0) GTEST_SKIP() << "konsole is not installed (scripts/setup installs it)";
-    DesktopServicesTest::SetUp();
-    if (HasFatalFailure()) return;
-    bus = PrivateBus::start();
-    ASSERT_TRUE(bus) << "dbus-daemon did not start";
-    auto asker = dbus::BlockingBus::connect(bus->address);
-    ASSERT_TRUE(asker);
-    ask = std::move(*asker);
-    char pattern[] = "/tmp/gp-konsole-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    home = pattern;
-  }
-  void TearDown() override {
-    test::stopGroup(konsole);
-    ask.reset();
-    bus.reset();
-    DesktopServicesTest::TearDown();
-    if (!home.empty()) (void)files::removeTree(home);
-  }
+  void SetUp() override { setUpFor("/usr/bin/konsole", "konsole"); }
 
   // A call to Konsole's service, its reply read into `out`.
   template <typename... A, typename T>
@@ -53,14 +34,14 @@ class X11KonsoleJumpTest : public DesktopServicesTest {
     auto r = ask->call(m, 5);
     return r.ok() && r.reply.read(out);
   }
-  std::string service() const { return "org.kde.konsole-" + std::to_string(konsole); }
+  std::string service() const { return "org.kde.konsole-" + std::to_string(terminal); }
 
   // The ordinary windows Konsole's process has mapped, in the order made.
   std::vector<uint32_t> konsoleWindows() {
     std::vector<uint32_t> out;
     for (uint32_t w : probe->cardinals(probe->root(), "_NET_CLIENT_LIST")) {
       auto owner = probe->cardinals(w, "_NET_WM_PID");
-      if (!owner.empty() && static_cast<pid_t>(owner[0]) == konsole) out.push_back(w);
+      if (!owner.empty() && static_cast<pid_t>(owner[0]) == terminal) out.push_back(w);
     }
     return out;
   }
@@ -74,10 +55,6 @@ class X11KonsoleJumpTest : public DesktopServicesTest {
     return {pid, info ? info->terminalName : ""};
   }
 
-  std::unique_ptr<PrivateBus> bus;
-  std::unique_ptr<dbus::BlockingBus> ask;
-  std::string home;
-  pid_t konsole = 0;
 };
 
 TEST_F(X11KonsoleJumpTest, JumpMakesTheSessionsTabCurrentAndRaisesItsWindowNotTheFrontOne) {
@@ -87,7 +64,7 @@ TEST_F(X11KonsoleJumpTest, JumpMakesTheSessionsTabCurrentAndRaisesItsWindowNotTh
                                         "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "SHELL=/bin/sh"};
   auto started = test::spawnQuietGroup({"/usr/bin/konsole", "-e", "sleep", "600"}, env, home);
   ASSERT_TRUE(started) << started.error().message;
-  konsole = *started;
+  terminal = *started;
   ASSERT_TRUE(pumpUntil([&] { return konsoleWindows().size() == 1; }, 20)) << "Konsole's window did not come up";
   // A second window of the same process, then a second tab in it: the
   // session's tab (session 2) is in the second window but not its current one.
