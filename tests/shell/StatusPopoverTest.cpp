@@ -12,6 +12,7 @@
 #include "app/settings/RectText.h"
 #include "platform/ui/StatusBar.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/EmptyWorkspace.h"
 
 namespace gp::shelltest {
 namespace {
@@ -335,21 +336,14 @@ TEST_F(StatusPopoverTest, ItTakesTheKeyboardAndAClickOnTheCapsuleTogglesItWhatev
 
 // The desktop says which window has the keyboard; the popover gives it back
 // there, and never to our main window unless that is where it was.
-class KeyboardWorkspace final : public Workspace {
+class KeyboardWorkspace final : public test::EmptyWorkspace {
  public:
-  std::vector<RunningApplication> runningApplications() const override { return {}; }
-  std::optional<RunningApplication> application(pid_t) const override { return std::nullopt; }
-  std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
-  Expected<void> activate(pid_t, std::uint32_t) override { return {}; }
   Expected<void> raiseWindow(std::uint32_t window) override {
     raised.push_back(window);
     active = ActiveWindow{window, 900};
     return {};
   }
   std::optional<ActiveWindow> activeWindow() const override { return active; }
-  Expected<void> openURL(const std::string&) override { return {}; }
-  Expected<void> open(const std::string&, const std::string&) override { return {}; }
-  Subscription observe(WorkspaceNotification::Kind, Observer) override { return {}; }
 
   std::optional<ActiveWindow> active;
   std::vector<std::uint32_t> raised;

@@ -13,6 +13,7 @@
 #include "platform/system/Spaces.h"
 #include "platform/system/WindowList.h"
 #include "platform/system/Workspace.h"
+#include "tests/support/EmptyWorkspace.h"
 
 namespace gp::jumptest {
 
@@ -46,19 +47,12 @@ class Desktops final : public Spaces {
   std::vector<std::uint64_t> switches;
 };
 
-class RaiseRecorder final : public Workspace {
+class RaiseRecorder final : public test::EmptyWorkspace {
  public:
-  std::vector<RunningApplication> runningApplications() const override { return {}; }
-  std::optional<RunningApplication> application(pid_t) const override { return std::nullopt; }
-  std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
-  Expected<void> activate(pid_t, std::uint32_t) override { return {}; }
   Expected<void> raiseWindow(std::uint32_t window) override {
     raised.push_back(window);
     return {};
   }
-  Expected<void> openURL(const std::string&) override { return {}; }
-  Expected<void> open(const std::string&, const std::string&) override { return {}; }
-  Subscription observe(WorkspaceNotification::Kind, Observer) override { return {}; }
   std::vector<std::uint32_t> raised;
 };
 
