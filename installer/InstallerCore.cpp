@@ -10,7 +10,6 @@
 #include "installer/MadeFolders.h"
 #include "installer/GnomeShortcuts.h"
 #include "installer/ShellExtension.h"
-#include "installer/Quarantine.h"
 #include "installer/SafeReplace.h"
 #include "installer/SettingsWiring.h"
 #include "platform/foundation/Files.h"
@@ -82,7 +81,6 @@ StepResult InstallerCore::installApp() {
     result.detail = lang_.L("拷贝失败：", "Copy failed: ") + copied.error().message;
     return result;
   }
-  stripQuarantine(paths_.installedProgram());
   result.ok = true;
   result.detail = lang_.L("已安装到 ", "Installed to ") + paths_.appDir();
   // The program runs without the rest; a piece that could not be put in

@@ -1,14 +1,12 @@
 // The install steps and the uninstall on a temporary home with a fake payload.
 #include "installer/InstallerCore.h"
 
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "InstallerTestSupport.h"
 #include "installer/EditorExtensions.h"
-#include "installer/Quarantine.h"
 
 namespace gp::installer {
 namespace {
@@ -345,23 +343,6 @@ TEST_F(InstallerCoreTest, UninstallListsOnlyWhatItFoundAndReallyRemoved) {
   EXPECT_TRUE(stuck.labels.empty()) << "the data folder is still there";
   ASSERT_EQ(stuck.failures.size(), 1u);
   EXPECT_NE(stuck.failures[0].find("icons"), std::string::npos) << stuck.failures[0];
-}
-
-TEST(QuarantineTest, StripsTheMarkFromEveryItemBelow) {
-  TempDir tmp;
-  writeText(tmp / "App/Contents/MacOS/glimmerpod", "x");
-  writeText(tmp / "App/Contents/.hidden", "x");
-  const std::string items[] = {tmp / "App", tmp / "App/Contents/MacOS/glimmerpod", tmp / "App/Contents/.hidden"};
-  for (const auto& item : items) {
-    if (::setxattr(item.c_str(), kQuarantineAttribute, "1", 1, 0) != 0) {
-      GTEST_SKIP() << "user extended attributes are not supported here";
-    }
-  }
-  stripQuarantine(tmp / "App");
-  char value[8];
-  for (const auto& item : items) {
-    EXPECT_LT(::getxattr(item.c_str(), kQuarantineAttribute, value, sizeof value), 0) << item;
-  }
 }
 
 }  // namespace
