@@ -47,7 +47,10 @@ void fadeGlowByColour(Node& n, const Layer& model, double t) {
   const ShapeLayer* bare = bareStroke(n);
   if (!bare || (castsShadow(l) && l.shadowColor.withAlpha(1) != bare->strokeColor.withAlpha(1))) return;
   // A bare stroke's shadow takes the stroke's alpha too, so both fade.
-  std::shared_ptr<Layer> copy = &l == &model ? model.presentationCopy(t) : std::const_pointer_cast<Layer>(n.layer);
+  // The node's own presentation copy is changed in place; the model, or a
+  // copy someone else holds too (the damage walk's), is not.
+  std::shared_ptr<Layer> copy = &l == &model || n.layer.use_count() > 1 ? model.presentationCopy(t)
+                                                                         : std::const_pointer_cast<Layer>(n.layer);
   static_cast<ShapeLayer&>(*copy).strokeColor.a *= copy->opacity;
   copy->opacity = 1;
   n.layer = std::move(copy);
@@ -57,14 +60,17 @@ void fadeGlowByColour(Node& n, const Layer& model, double t) {
 namespace {
 
 // The layer's own part of its node: how it shows at t and its laid-out text.
-void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts) {
+void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts,
+            std::shared_ptr<const Layer> shown = nullptr) {
   n.model = model.shared_from_this();
   n.live = model.hasAnimations();
   // A layer without animations shows its model values.
-  if (model.hasAnimations())
-    n.layer = model.presentationCopy(t);
-  else
+  if (!model.hasAnimations())
     n.layer = n.model;
+  else if (shown)
+    n.layer = std::move(shown);
+  else
+    n.layer = model.presentationCopy(t);
   n.text.reset();
   const Layer& l = *n.layer;
   if (l.kind() == LayerKind::Text) {
@@ -80,8 +86,11 @@ void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts) {
 // order, a glow's fade and where the subtree draws.
 void finish(Node& n, double t) {
   // Later siblings draw above; a higher z position lifts a layer above both.
-  std::stable_sort(n.children.begin(), n.children.end(),
-                   [](const Node& a, const Node& b) { return a.layer->zPosition < b.layer->zPosition; });
+  // Nearly always they are in order already, and a stable sort takes a
+  // buffer from the heap even then.
+  const auto lowerZ = [](const Node& a, const Node& b) { return a.layer->zPosition < b.layer->zPosition; };
+  if (!std::is_sorted(n.children.begin(), n.children.end(), lowerZ))
+    std::stable_sort(n.children.begin(), n.children.end(), lowerZ);
   fadeGlowByColour(n, *n.model, t);
   const Layer& l = *n.layer;
   Rect content = l.bounds.standardized().united(ownContentExtents(n));
@@ -106,9 +115,9 @@ void finish(Node& n, double t) {
 
 }  // namespace
 
-Node build(const Layer& model, double t, const FontCatalog& fonts) {
+Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_ptr<const Layer> shown) {
   Node n;
-  setOwn(n, model, t, fonts);
+  setOwn(n, model, t, fonts, std::move(shown));
   // What shows nothing draws nothing: its subtree (a pane not shown, say)
   // is neither built nor kept.
   if (!visible(*n.layer) && !model.sublayers().empty()) {
