@@ -371,8 +371,8 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
       areas.push_back({d.area, d.hole});  // gone from the tree: what it drew goes
     }
   }
-  // A layer is noted once: the first note of it counts, as a map would keep it.
-  std::stable_sort(before.begin(), before.end(), [](const Before& a, const Before& b) { return a.layer < b.layer; });
+  // A walk notes each layer once; should one come twice, one note serves.
+  std::sort(before.begin(), before.end(), [](const Before& a, const Before& b) { return a.layer < b.layer; });
   before.erase(std::unique(before.begin(), before.end(),
                            [](const Before& a, const Before& b) { return a.layer == b.layer; }),
                before.end());

@@ -186,7 +186,7 @@ std::vector<Case> cases() {
          s.root->addSublayer(ring);
        },
        {},
-       Rect::make(30, 30, 300, 200)},
+       Rect::make(10, 10, 345, 230)},
   };
 }
 
