@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -318,14 +319,34 @@ void clipToDevice(cairo_t* cr, const Rect& r, bool outside) {
   cairo_set_matrix(cr, &keep);
 }
 
+// The whole device pixels a local rectangle covers; none when it is not finite.
+Rect devicePixelsAround(cairo_t* cr, const Rect& r) {
+  double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (Point p : {Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
+                  Point{r.maxX(), r.maxY()}}) {
+    cairo_user_to_device(cr, &p.x, &p.y);
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  const double left = std::floor(x0), top = std::floor(y0), right = std::ceil(x1), bottom = std::ceil(y1);
+  if (!std::isfinite(left + top + right + bottom) || right <= left || bottom <= top) return {};
+  return Rect::make(left, top, right - left, bottom - top);
+}
+
 // The node's shadow and body over what is drawn, through its mask when given.
 void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   bool group = l.opacity < 1 || mask;
   cairo_save(cr);
   if (group) {
-    // Groups are as large as the clip, so clip to the subtree first.
-    clipToLocalRect(cr, n.extents);
+    // Groups are as large as the clip, so clip to the subtree first: to the
+    // whole device pixels around it, which cairo keeps as a plain region.
+    // Fractional edges would send every drawing in the group, and the
+    // group's own painting, through a coverage mask of the clip.
+    const Rect device = devicePixelsAround(cr, n.extents);
+    if (device.isEmpty())
+      clipToLocalRect(cr, n.extents);
+    else
+      clipToDevice(cr, device, false);
     cairo_push_group(cr);
   }
   if (castsShadow(l)) drawShadow(cr, n, shadows);
