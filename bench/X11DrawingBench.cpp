@@ -15,15 +15,20 @@
 // rates and only while in sight; every other section requests no frames.
 // BM_X11DrawingRing: a focus ring's panel breathing, the same counts (goal
 // 3 % at scale 1, twice that at scale 2).
+// Each also counts what a frame takes from the heap through operator new
+// (every thread's, mostly the main thread's): a frame that only carries
+// animations on should reuse what the last one had.
 // The windows are GP_BENCH_WINDOW seconds (default 10).
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <thread>
 
 #include "app/settingswindow/SettingsDeepLink.h"
@@ -52,6 +57,18 @@
 #include "tests/x11/TestServers.h"
 
 namespace {
+std::atomic<uint64_t> heapAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  heapAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
 
 using namespace gp;
 
@@ -67,7 +84,7 @@ struct Desktop : bench::BenchDesktop {
 };
 
 struct Costs {
-  double app = 0, server = 0, framesPerSecond = 0, pixelsPerFrame = 0;
+  double app = 0, server = 0, framesPerSecond = 0, pixelsPerFrame = 0, allocationsPerFrame = 0;
 };
 
 // Runs the loop for `seconds` and counts what it cost.
@@ -76,8 +93,10 @@ Costs measureLoop(Desktop& d, double seconds) {
   const pid_t xpid = d.display->process->pid();
   double cpu = processCpu(), xcpu = bench::cpuSeconds(xpid);
   uint64_t frames = server.framesDrawn(), pixels = server.pixelsPut();
+  const uint64_t allocations = heapAllocations.load();
   auto start = std::chrono::steady_clock::now();
   d.loop.runFor(seconds);
+  const uint64_t allocated = heapAllocations.load() - allocations;
   double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   Costs c;
   c.app = (processCpu() - cpu) / elapsed * 100;
@@ -85,6 +104,7 @@ Costs measureLoop(Desktop& d, double seconds) {
   frames = server.framesDrawn() - frames;
   c.framesPerSecond = double(frames) / elapsed;
   c.pixelsPerFrame = frames ? double(server.pixelsPut() - pixels) / double(frames) : 0;
+  c.allocationsPerFrame = frames ? double(allocated) / double(frames) : 0;
   return c;
 }
 
@@ -176,6 +196,7 @@ void report(benchmark::State& state, const Costs& app, const Costs& floor, doubl
   state.counters["app_cpu_percent"] = app.app;
   state.counters["xserver_cpu_percent"] = app.server;
   state.counters["frames_per_second"] = app.framesPerSecond;
+  state.counters["heap_allocations_per_frame"] = app.allocationsPerFrame;
   state.counters["window_share_per_frame"] = windowPixels > 0 ? app.pixelsPerFrame / windowPixels : 0;
   state.counters["floor_cpu_percent"] = floor.app;
   state.counters["floor_xserver_cpu_percent"] = floor.server;

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/cairo/RenderTree.h"
@@ -23,10 +21,9 @@ bool maskChangesBetween(const Layer& l, double from, double to) {
   const auto& mask = l.mask();
   if (!mask) return false;
   auto active = [&](const Layer& m) {
-    if (!m.hasAnimations()) return false;
-    for (const std::string& key : m.animationKeys())
-      if (const Animation* a = m.animation(key); a && a->beginTime <= to && endOf(*a) > from) return true;
-    return false;
+    bool any = false;
+    m.forEachAnimation([&](const Animation& a) { any = any || (a.beginTime <= to && endOf(a) > from); });
+    return any;
   };
   return active(*mask) || std::any_of(mask->sublayers().begin(), mask->sublayers().end(),
                                       [&](const auto& sub) { return active(*sub); });
@@ -35,17 +32,19 @@ bool maskChangesBetween(const Layer& l, double from, double to) {
 // Whether an animation of the layer runs after t (with `onlyOf`, one that
 // animates that key path).
 bool runsPast(const Layer& l, double t, std::string_view onlyOf = {}) {
-  if (!l.hasAnimations()) return false;
+  bool runs = false;
   std::vector<std::string> paths;
-  for (const std::string& key : l.animationKeys()) {
-    const Animation* a = l.animation(key);
-    if (!a || endOf(*a) <= t) continue;
-    if (onlyOf.empty()) return true;
+  l.forEachAnimation([&](const Animation& a) {
+    if (runs || endOf(a) <= t) return;
+    if (onlyOf.empty()) {
+      runs = true;
+      return;
+    }
     paths.clear();
-    a->collectKeyPaths(paths);
-    if (std::find(paths.begin(), paths.end(), onlyOf) != paths.end()) return true;
-  }
-  return false;
+    a.collectKeyPaths(paths);
+    runs = std::find(paths.begin(), paths.end(), onlyOf) != paths.end();
+  });
+  return runs;
 }
 
 bool treeRunsPast(const Layer& l, double t) {
@@ -97,10 +96,9 @@ enum class Motion { None, Resting, Moving };
 // little to draw, or enough.
 Motion motionOf(const Layer& model, const Layer& shown, double since, double to, double pixel) {
   std::vector<const Animation*> active;
-  if (model.hasAnimations())
-    for (const std::string& key : model.animationKeys())
-      if (const Animation* a = model.animation(key); a && a->beginTime <= to && endOf(*a) > since)
-        active.push_back(a);
+  model.forEachAnimation([&](const Animation& a) {
+    if (a.beginTime <= to && endOf(a) > since) active.push_back(&a);
+  });
   if (maskChangesBetween(model, since, to)) return Motion::Moving;
   if (active.empty()) return Motion::None;
   if (since >= to) return Motion::Moving;  // nothing to compare with
@@ -178,17 +176,20 @@ struct Walk {
   double pixel;  // half a target pixel, in points
   const FontCatalog& fonts;
   // The layers that animated at the last picture, with where and when they
-  // were drawn; each visited one leaves, what remains went out of sight.
-  std::unordered_map<const Layer*, Drawn>& before;
-  // The layers `before` names and every layer holding one of them.
-  std::unordered_set<const Layer*> holdsBefore;
+  // were drawn, by address; each visited one is met, what is not went out
+  // of sight.
+  std::vector<AnimationDamage::Before>& before;
+  // The layers `before` names and every layer holding one of them, by address.
+  const std::vector<const Layer*>& holdsBefore;
   std::vector<Drawn>& now;
   std::vector<Area> areas;
   bool animates = false;
 
   // Where the layer's subtree draws at time t, in the root's superlayer space.
-  Area areaAt(const Layer& model, double t, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
-    render::Node n = render::build(model, t, fonts);
+  // `shown`: the layer's presentation at t, when already made.
+  Area areaAt(const Layer& model, double t, const AffineTransform& toRoot, const std::optional<Rect>& clip,
+              std::shared_ptr<const Layer> shown = nullptr) {
+    render::Node n = render::build(model, t, fonts, std::move(shown));
     const AffineTransform toRootHere = n.layer->transformToSuperlayer().then(toRoot);
     Rect area = toRootHere.applyToRect(n.extents);
     Rect hole;
@@ -201,13 +202,16 @@ struct Walk {
   void visit(const Layer& model, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
     // Nothing below animates now or did at the last picture: the subtree
     // draws as it did, and is not walked.
-    if (model.animatedInSubtree() == 0 && !holdsBefore.contains(&model)) return;
+    if (model.animatedInSubtree() == 0 && !std::binary_search(holdsBefore.begin(), holdsBefore.end(), &model))
+      return;
     // A layer without animations shows its model values.
     std::shared_ptr<const Layer> p = model.hasAnimations() ? model.presentationCopy(to) : model.shared_from_this();
     std::optional<Drawn> was;
-    if (auto it = before.find(&model); it != before.end()) {
-      was = it->second;
-      before.erase(it);
+    auto it = std::lower_bound(before.begin(), before.end(), &model,
+                               [](const AnimationDamage::Before& b, const Layer* l) { return b.layer < l; });
+    if (it != before.end() && it->layer == &model && !it->met) {
+      was = it->drawn;
+      it->met = true;
     }
     // A layer that shows nothing now draws nothing, nor does its subtree,
     // until its own opacity or hiding changes; what it drew goes.
@@ -231,7 +235,7 @@ struct Walk {
       // What it drew goes (where it was drawn last, or as it showed then),
       // what it draws now comes.
       areas.push_back(was ? Area{was->area, was->hole} : areaAt(model, since, toRoot, clip));
-      Area area = areaAt(model, to, toRoot, clip);
+      Area area = areaAt(model, to, toRoot, clip, p);
       if (!area.area.isEmpty()) {
         areas.push_back(area);
         if (treeRunsPast(model, to)) animates = true;
@@ -252,7 +256,7 @@ struct Walk {
       // Noted out of sight, it may have been scrolled into sight since (a
       // whole picture drew it there).
       if (now.back().area.isEmpty()) {
-        const Area area = areaAt(model, to, toRoot, clip);
+        const Area area = areaAt(model, to, toRoot, clip, p);
         now.back().area = area.area;
         now.back().hole = area.hole;
       }
@@ -260,7 +264,7 @@ struct Walk {
       if (seen) animates = true;
     } else if (clip && runsPast(model, to)) {
       // One between its runs, or not begun, waits for its next picture only where it shows.
-      seen = !areaAt(model, to, toRoot, clip).area.isEmpty();
+      seen = !areaAt(model, to, toRoot, clip, p).area.isEmpty();
     }
     std::optional<Rect> inner = clip;
     if (p->masksToBounds) {
@@ -354,32 +358,48 @@ std::vector<Rect> joinOverlapping(std::vector<Rect> rects, size_t most) {
 Rect AnimationDamage::update(const Layer& root, double t, const Image& target, bool flipped,
                              const FontCatalog& fonts) {
   // The layers that animated keep their places alive for the walk.
-  std::vector<std::shared_ptr<const Layer>> alive;
-  std::unordered_map<const Layer*, Drawn> before;
+  std::vector<std::shared_ptr<const Layer>>& alive = alive_;
+  std::vector<Before>& before = before_;
+  alive.clear();
+  before.clear();
   std::vector<Area> areas;
   for (const Drawn& d : drawn_) {
     if (auto l = d.layer.lock()) {
-      before.emplace(l.get(), d);
+      before.push_back({l.get(), d});
       alive.push_back(std::move(l));
     } else {
       areas.push_back({d.area, d.hole});  // gone from the tree: what it drew goes
     }
   }
-  std::vector<Drawn> now;
+  // A walk notes each layer once; should one come twice, one note serves.
+  std::sort(before.begin(), before.end(), [](const Before& a, const Before& b) { return a.layer < b.layer; });
+  before.erase(std::unique(before.begin(), before.end(),
+                           [](const Before& a, const Before& b) { return a.layer == b.layer; }),
+               before.end());
+  std::vector<Drawn>& now = now_;
+  now.clear();
   const double scale = target.scale() > 0 ? target.scale() : 1;
-  std::unordered_set<const Layer*> holders;
-  for (const auto& [layer, d] : before)
-    for (std::shared_ptr<const Layer> l = layer->shared_from_this(); l && holders.insert(l.get()).second;) {
+  std::vector<const Layer*>& holders = holders_;
+  holders.clear();
+  for (const Before& b : before)
+    for (std::shared_ptr<const Layer> l = b.layer->shared_from_this(); l;) {
+      holders.push_back(l.get());
       std::shared_ptr<const Layer> up = l->superlayer();
       l = up ? up : l->maskedLayer();
     }
-  Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, std::move(holders), now, {}, false};
+  std::sort(holders.begin(), holders.end());
+  holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+  Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, holders, now, std::move(areas), false};
   walk.visit(root, AffineTransform(), std::nullopt);
-  areas.insert(areas.end(), walk.areas.begin(), walk.areas.end());
+  areas = std::move(walk.areas);
   // Out of the walk's sight (under a layer that is drawn whole, or cut away):
   // what they drew goes.
-  for (const auto& [layer, d] : before) areas.push_back({d.area, d.hole});
-  drawn_ = std::move(now);
+  for (const Before& b : before)
+    if (!b.met) areas.push_back({b.drawn.area, b.drawn.hole});
+  before.clear();
+  drawn_.swap(now);
+  now.clear();
+  alive.clear();
   lastTime_ = t;
   any_ = true;
   animates_ = walk.animates;

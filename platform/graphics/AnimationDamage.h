@@ -52,10 +52,22 @@ class AnimationDamage {
     // bare stroke (a focus ring and its glow) is not drawn again.
     Rect hole = {};
   };
+  // One of those, for the walk of the next update, until the walk meets it.
+  struct Before {
+    const Layer* layer;
+    Drawn drawn;
+    bool met = false;
+  };
 
  private:
   std::vector<Drawn> drawn_;
   std::vector<Rect> rects_;
+  // Kept between updates only for their storage: each frame fills them
+  // anew, and a frame should not take from the heap what the last gave back.
+  std::vector<Before> before_;         // by layer address
+  std::vector<const Layer*> holders_;  // by address
+  std::vector<Drawn> now_;
+  std::vector<std::shared_ptr<const Layer>> alive_;
   double lastTime_ = 0;
   bool any_ = false;
   bool animates_ = false;

@@ -9,21 +9,18 @@ namespace {
 void soonest(const Layer& l, double t, std::optional<double>& next) {
   // Subtrees without animations are passed by: a window is thousands of layers.
   if (l.animatedInSubtree() == 0 || l.hidden || l.opacity <= 0) return;
-  if (l.hasAnimations()) {
-    for (const std::string& key : l.animationKeys()) {
-      const Animation* a = l.animation(key);
-      if (!a) continue;
-      const double end = a->beginTime + a->activeDuration(Animation::kDefaultDuration);
-      if (end <= t) continue;
-      double at = t;
-      if (a->beginTime > t)
-        at = a->beginTime;
-      else if (a->framesPerSecond > 0)
-        at = std::min(t + 1 / a->framesPerSecond, end);
-      next = next ? std::min(*next, at) : at;
-      if (*next <= t) return;  // nothing comes sooner than every frame
-    }
-  }
+  l.forEachAnimation([&](const Animation& a) {
+    if (next && *next <= t) return;  // nothing comes sooner than every frame
+    const double end = a.beginTime + a.activeDuration(Animation::kDefaultDuration);
+    if (end <= t) return;
+    double at = t;
+    if (a.beginTime > t)
+      at = a.beginTime;
+    else if (a.framesPerSecond > 0)
+      at = std::min(t + 1 / a.framesPerSecond, end);
+    next = next ? std::min(*next, at) : at;
+  });
+  if (next && *next <= t) return;
   if (l.mask()) soonest(*l.mask(), t, next);
   for (const auto& sub : l.sublayers()) {
     if (next && *next <= t) return;

@@ -4,13 +4,21 @@
 
 namespace gp {
 
+namespace {
+// Whether the animation's own key times serve as they are.
+bool keyTimesServe(const KeyframeAnimation& a) {
+  const size_t n = a.values.size();
+  const bool discrete = a.calculationMode == CalculationMode::Discrete;
+  const bool sizeOk = a.keyTimes.size() == n || (discrete && a.keyTimes.size() == n + 1);
+  const bool ordered = std::is_sorted(a.keyTimes.begin(), a.keyTimes.end());
+  const bool inRange = std::all_of(a.keyTimes.begin(), a.keyTimes.end(), [](double k) { return k >= 0 && k <= 1; });
+  return n > 0 && sizeOk && ordered && inRange;
+}
+}  // namespace
+
 std::vector<double> KeyframeAnimation::effectiveKeyTimes() const {
   size_t n = values.size();
-  bool discrete = calculationMode == CalculationMode::Discrete;
-  bool sizeOk = keyTimes.size() == n || (discrete && keyTimes.size() == n + 1);
-  bool ordered = std::is_sorted(keyTimes.begin(), keyTimes.end());
-  bool inRange = std::all_of(keyTimes.begin(), keyTimes.end(), [](double k) { return k >= 0 && k <= 1; });
-  if (n > 0 && sizeOk && ordered && inRange) return keyTimes;
+  if (keyTimesServe(*this)) return keyTimes;
   std::vector<double> even(n);
   for (size_t i = 0; i < n; ++i) even[i] = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0;
   return even;
@@ -22,7 +30,11 @@ std::optional<AnimationValue> KeyframeAnimation::valueAt(double p, const Animati
   for (const AnimationValue& v : values)
     if (v.index() != base.index()) return std::nullopt;
   if (n == 1) return values[0];
-  std::vector<double> kt = effectiveKeyTimes();
+  // Evaluated for every moving layer at every frame: the key times are read
+  // in place when they serve.
+  std::vector<double> even;
+  if (!keyTimesServe(*this)) even = effectiveKeyTimes();
+  const std::vector<double>& kt = even.empty() ? keyTimes : even;
 
   if (calculationMode == CalculationMode::Discrete) {
     // The last key time not after p picks the value; with n + 1 key times the

@@ -209,7 +209,11 @@ void Layer::removeAllAnimations() {
   noteAnimationsChanged(had);
 }
 
-const Animation* Layer::animation(std::string_view key) const { return sharedAnimation(key).get(); }
+const Animation* Layer::animation(std::string_view key) const {
+  for (const auto& e : animations_)
+    if (e.key == key) return e.animation.get();
+  return nullptr;
+}
 
 std::shared_ptr<const Animation> Layer::sharedAnimation(std::string_view key) const {
   for (const auto& e : animations_)

@@ -122,6 +122,12 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   const Animation* animation(std::string_view key) const;
   std::shared_ptr<const Animation> sharedAnimation(std::string_view key) const;
   std::vector<std::string> animationKeys() const;
+  // Each animation in the order added, without copying keys or pointers:
+  // the frame path looks at every animation of every moving layer.
+  template <typename F>
+  void forEachAnimation(F&& f) const {
+    for (const auto& e : animations_) f(*e.animation);
+  }
   bool hasAnimations() const { return !animations_.empty(); }
   // How many layers of the subtree (this one, its sublayers and masks, all
   // the way down) have animations: a drawing of a tree that only animates

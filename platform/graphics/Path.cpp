@@ -86,6 +86,7 @@ Path& Path::addPolyline(std::initializer_list<Point> points) {
 
 Path& Path::addRect(const Rect& rect) {
   Rect r = rect.standardized();
+  elements_.reserve(elements_.size() + 5);  // shapes are made at every frame: one allocation, not several
   moveTo({r.minX(), r.minY()});
   lineTo({r.maxX(), r.minY()});
   lineTo({r.maxX(), r.maxY()});
@@ -104,6 +105,7 @@ Path& Path::addEllipse(const Rect& rect) {
   Rect r = rect.standardized();
   double rx = r.width() / 2, ry = r.height() / 2, cx = r.midX(), cy = r.midY();
   double kx = rx * kKappa, ky = ry * kKappa;
+  elements_.reserve(elements_.size() + 6);
   moveTo({cx + rx, cy});
   cubicTo({cx + rx, cy + ky}, {cx + kx, cy + ry}, {cx, cy + ry});
   cubicTo({cx - kx, cy + ry}, {cx - rx, cy + ky}, {cx - rx, cy});
@@ -134,6 +136,7 @@ Path& Path::addRoundedRect(const Rect& rect, double radius, CornerMask corners, 
     lineTo(start);
     cubicTo(k - in * ctrl, k + out * ctrl, end);
   };
+  elements_.reserve(elements_.size() + 10);
   moveTo({x0 + (has(kCornerMinXMinY) ? reach : 0), y0});
   if (has(kCornerMaxXMinY)) corner({x1, y0}, {1, 0}, {0, 1}); else lineTo({x1, y0});
   if (has(kCornerMaxXMaxY)) corner({x1, y1}, {0, 1}, {-1, 0}); else lineTo({x1, y1});

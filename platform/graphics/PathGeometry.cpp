@@ -92,9 +92,9 @@ Segment Segment::sub(double t0, double t1) const {
   return splitAfter(head, t0 / t1);
 }
 
-// Segments of the path; a lone MoveTo yields no segment.
-std::vector<Segment> segmentsOf(const std::vector<PathElement>& elements) {
-  std::vector<Segment> out;
+// Each segment of the path in order; a lone MoveTo yields no segment.
+template <typename F>
+void forEachSegment(const std::vector<PathElement>& elements, F&& f) {
   Point current, start;
   bool fresh = true;
   for (const PathElement& e : elements) {
@@ -117,9 +117,14 @@ std::vector<Segment> segmentsOf(const std::vector<PathElement>& elements) {
     s.startsSubpath = fresh;
     fresh = false;
     current = s.end();
-    out.push_back(s);
+    f(s);
     if (e.kind == Kind::Close) fresh = true;
   }
+}
+
+std::vector<Segment> segmentsOf(const std::vector<PathElement>& elements) {
+  std::vector<Segment> out;
+  forEachSegment(elements, [&](const Segment& s) { out.push_back(s); });
   return out;
 }
 
@@ -140,18 +145,24 @@ std::vector<Polyline> Path::flattened(double tolerance) const {
 }
 
 Rect Path::bounds() const {
+  // The points flattened(0.01) gives, met one by one: drawing asks for the
+  // bounds of shapes and shadows at every frame, so nothing is kept.
   bool any = false;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  for (const Polyline& pl : flattened(0.01)) {
-    for (const Point& p : pl.points) {
-      if (!any) {
-        x0 = x1 = p.x, y0 = y1 = p.y, any = true;
-        continue;
-      }
-      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-      y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  auto note = [&](Point p) {
+    if (!any) {
+      x0 = x1 = p.x, y0 = y1 = p.y, any = true;
+      return;
     }
-  }
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  };
+  forEachSegment(elements_, [&](const Segment& s) {
+    if (s.startsSubpath || !any) note(s.p[0]);
+    if (s.closing) return;
+    const int n = s.steps(0.01);
+    for (int i = 1; i <= n; ++i) note(s.at(static_cast<double>(i) / n));
+  });
   return any ? Rect::make(x0, y0, x1 - x0, y1 - y0) : Rect{};
 }
 

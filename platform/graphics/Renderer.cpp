@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -47,7 +48,10 @@ void fadeGlowByColour(Node& n, const Layer& model, double t) {
   const ShapeLayer* bare = bareStroke(n);
   if (!bare || (castsShadow(l) && l.shadowColor.withAlpha(1) != bare->strokeColor.withAlpha(1))) return;
   // A bare stroke's shadow takes the stroke's alpha too, so both fade.
-  std::shared_ptr<Layer> copy = &l == &model ? model.presentationCopy(t) : std::const_pointer_cast<Layer>(n.layer);
+  // The node's own presentation copy is changed in place; the model, or a
+  // copy someone else holds too (the damage walk's), is not.
+  std::shared_ptr<Layer> copy = &l == &model || n.layer.use_count() > 1 ? model.presentationCopy(t)
+                                                                         : std::const_pointer_cast<Layer>(n.layer);
   static_cast<ShapeLayer&>(*copy).strokeColor.a *= copy->opacity;
   copy->opacity = 1;
   n.layer = std::move(copy);
@@ -57,14 +61,17 @@ void fadeGlowByColour(Node& n, const Layer& model, double t) {
 namespace {
 
 // The layer's own part of its node: how it shows at t and its laid-out text.
-void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts) {
+void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts,
+            std::shared_ptr<const Layer> shown = nullptr) {
   n.model = model.shared_from_this();
   n.live = model.hasAnimations();
   // A layer without animations shows its model values.
-  if (model.hasAnimations())
-    n.layer = model.presentationCopy(t);
-  else
+  if (!model.hasAnimations())
     n.layer = n.model;
+  else if (shown)
+    n.layer = std::move(shown);
+  else
+    n.layer = model.presentationCopy(t);
   n.text.reset();
   const Layer& l = *n.layer;
   if (l.kind() == LayerKind::Text) {
@@ -80,8 +87,11 @@ void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts) {
 // order, a glow's fade and where the subtree draws.
 void finish(Node& n, double t) {
   // Later siblings draw above; a higher z position lifts a layer above both.
-  std::stable_sort(n.children.begin(), n.children.end(),
-                   [](const Node& a, const Node& b) { return a.layer->zPosition < b.layer->zPosition; });
+  // Nearly always they are in order already, and a stable sort takes a
+  // buffer from the heap even then.
+  const auto lowerZ = [](const Node& a, const Node& b) { return a.layer->zPosition < b.layer->zPosition; };
+  if (!std::is_sorted(n.children.begin(), n.children.end(), lowerZ))
+    std::stable_sort(n.children.begin(), n.children.end(), lowerZ);
   fadeGlowByColour(n, *n.model, t);
   const Layer& l = *n.layer;
   Rect content = l.bounds.standardized().united(ownContentExtents(n));
@@ -106,9 +116,9 @@ void finish(Node& n, double t) {
 
 }  // namespace
 
-Node build(const Layer& model, double t, const FontCatalog& fonts) {
+Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_ptr<const Layer> shown) {
   Node n;
-  setOwn(n, model, t, fonts);
+  setOwn(n, model, t, fonts, std::move(shown));
   // What shows nothing draws nothing: its subtree (a pane not shown, say)
   // is neither built nor kept.
   if (!visible(*n.layer) && !model.sublayers().empty()) {
@@ -309,14 +319,34 @@ void clipToDevice(cairo_t* cr, const Rect& r, bool outside) {
   cairo_set_matrix(cr, &keep);
 }
 
+// The whole device pixels a local rectangle covers; none when it is not finite.
+Rect devicePixelsAround(cairo_t* cr, const Rect& r) {
+  double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (Point p : {Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
+                  Point{r.maxX(), r.maxY()}}) {
+    cairo_user_to_device(cr, &p.x, &p.y);
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  const double left = std::floor(x0), top = std::floor(y0), right = std::ceil(x1), bottom = std::ceil(y1);
+  if (!std::isfinite(left + top + right + bottom) || right <= left || bottom <= top) return {};
+  return Rect::make(left, top, right - left, bottom - top);
+}
+
 // The node's shadow and body over what is drawn, through its mask when given.
 void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   bool group = l.opacity < 1 || mask;
   cairo_save(cr);
   if (group) {
-    // Groups are as large as the clip, so clip to the subtree first.
-    clipToLocalRect(cr, n.extents);
+    // Groups are as large as the clip, so clip to the subtree first: to the
+    // whole device pixels around it, which cairo keeps as a plain region.
+    // Fractional edges would send every drawing in the group, and the
+    // group's own painting, through a coverage mask of the clip.
+    const Rect device = devicePixelsAround(cr, n.extents);
+    if (device.isEmpty())
+      clipToLocalRect(cr, n.extents);
+    else
+      clipToDevice(cr, device, false);
     cairo_push_group(cr);
   }
   if (castsShadow(l)) drawShadow(cr, n, shadows);

@@ -95,12 +95,11 @@ void FrameClock::frame() {
 }
 
 bool layerTreeAnimates(const Layer& root, double t) {
-  for (const std::string& key : root.animationKeys()) {
-    const Animation* a = root.animation(key);
-    if (!a) continue;
-    double end = a->beginTime + a->activeDuration(Animation::kDefaultDuration);
-    if (t < end) return true;
-  }
+  bool runs = false;
+  root.forEachAnimation([&](const Animation& a) {
+    runs = runs || t < a.beginTime + a.activeDuration(Animation::kDefaultDuration);
+  });
+  if (runs) return true;
   if (root.mask() && layerTreeAnimates(*root.mask(), t)) return true;
   return std::any_of(root.sublayers().begin(), root.sublayers().end(),
                      [t](const auto& sub) { return layerTreeAnimates(*sub, t); });

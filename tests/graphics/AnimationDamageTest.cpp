@@ -168,6 +168,25 @@ std::vector<Case> cases() {
          s.moving->addAnimation(BasicAnimation::fromTo("position", Point{60, 20}, Point{160, 20}, 1.0), "slide", 0.5);
        },
        kWhole},
+      {"GlowingStrokeFadesByItsColours",
+       [](Scene& s) {
+         // A bare stroke glowing in its own colour fades without a group:
+         // the walk's picture of it and the renderer's must not share the
+         // colours faded into it.
+         auto ring = ShapeLayer::create();
+         ring->setFrame(Rect::make(30, 20, 120, 70));
+         ring->path = Path::roundedRect(Rect::make(0, 0, 120, 70), 12);
+         ring->fillColor = Color::clear();
+         ring->strokeColor = Color::rgb(0.2, 0.5, 0.95);
+         ring->lineWidth = 3;
+         ring->shadowColor = ring->strokeColor;
+         ring->shadowOpacity = 0.9;
+         ring->shadowRadius = 5;
+         ring->addAnimation(pulse(), "pulse", 0);
+         s.root->addSublayer(ring);
+       },
+       {},
+       Rect::make(10, 10, 345, 230)},
   };
 }
 

@@ -35,7 +35,9 @@ struct Node {
   Rect extents;  // where anything of this subtree may draw, in local coordinates
 };
 
-Node build(const Layer& model, double t, const FontCatalog& fonts);
+// `shown`, when given, is the model's presentation at t already made (the
+// damage walk makes it anyway): the root's is not made again.
+Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_ptr<const Layer> shown = nullptr);
 // Brings a tree built of `model` to time t where only animations changed it
 // since: the layers that animate are evaluated anew, the rest is kept, and
 // subtrees where nothing animates or animated are not even walked.

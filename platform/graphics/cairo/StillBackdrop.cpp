@@ -66,6 +66,7 @@ void clipToBounds(cairo_t* cr, const Layer& l) {
 Way findWay(cairo_t* cr, const Node& root) {
   Way way;
   if (!moves(root)) return way;
+  way.reserve(16);  // one allocation a part, not one per step down
   way.push_back({&root, 0});
   cairo_save(cr);
   bool blocked = false;
