@@ -2,9 +2,11 @@
 // them moves: the main window on its Sessions, Recent and Stats tabs (its
 // figures read from a log) and the popover, with no session at work (the
 // header's counts pulse while one works), also after the pointer passed over
-// them (no hover or tooltip timer keeps one drawing). The Settings tab on
-// each section: where no preview or status dot shows, no frames either; where
-// one does, only as many as its motion needs, far fewer than the clock's 60.
+// them (no hover or tooltip timer keeps one drawing) and after the refresh
+// brought the same rows again. The Settings tab on each section:
+// where no preview or status dot shows, no frames either, the refresh's
+// included; where one does, only as many as its motion needs, far fewer than
+// the clock's 60.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,6 +81,7 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
     X11WidgetDesktop::TearDown();
   }
 
+  // What each refresh hands the shell; the same again when nothing changed.
   void show(const std::vector<SessionRow>& rows) {
     published.rows_ = rows;
     model->update(rows);
@@ -172,6 +175,11 @@ TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
     probe->moveTo(1, 1);
     settle();
     EXPECT_EQ(framesIn(2), 0u) << "a still window drew after the pointer left";
+    // The refresh every 2.5 s finds the same sessions.
+    for (int refresh = 0; refresh < 2; ++refresh) {
+      show(c.rows);
+      EXPECT_EQ(framesIn(2.5), 0u) << "a refresh with nothing new drew";
+    }
     if (wired->isPopoverShown()) wired->togglePopover();
     if (Window* main = mainWindow()) main->orderOut();
   }
@@ -206,6 +214,8 @@ TEST_F(X11StillWindowsTest, TheSettingsTabDrawsOnlyWhereAPreviewOrDotShows) {
     }
     if (still[section]) {
       EXPECT_EQ(frames, 0u) << "a section where nothing moves drew";
+      show({row(0, "idle"), row(1, "done")});
+      EXPECT_EQ(framesIn(2.5), 0u) << "a refresh with nothing new drew";
     } else {
       // Dots step 20 times a second, sliding text 30: never every frame.
       EXPECT_LE(frames, 2u * 31) << "a preview drew faster than its motion needs";
