@@ -3,7 +3,7 @@
 // figures read from a log) and the popover, with no session at work (the
 // header's counts pulse while one works), also after the pointer passed over
 // them (no hover or tooltip timer keeps one drawing) and after the refresh
-// brought the same rows again. The Settings tab on each section:
+// brought the same rows and quotas again. The Settings tab on each section:
 // where no preview or status dot shows, no frames either, the refresh's
 // included; where one does, only as many as its motion needs, far fewer than
 // the clock's 60.
@@ -82,11 +82,20 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
   }
 
   // What each refresh hands the shell; the same again when nothing changed.
-  void show(const std::vector<SessionRow>& rows) {
+  // With `quota`, the week's and the session's quotas in the headers, as for
+  // a user signed in.
+  void show(const std::vector<SessionRow>& rows, bool quota = false) {
     published.rows_ = rows;
+    published.usage_.reset();
+    if (quota) {
+      published.usage_.emplace();
+      published.usage_->sessionPct = 35;
+      published.usage_->weekPct = 62;
+      published.usage_->weekResetsAt = clock.wall().now() + 2.5 * 86'400;
+    }
     model->update(rows);
     wired->published(rows);
-    wired->renderRows(rows, std::nullopt);
+    wired->renderRows(rows, published.usage_);
   }
   // Frames the display's clock runs in `seconds` of the loop.
   uint64_t framesIn(double seconds) {
@@ -126,22 +135,15 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
 
 TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
   const std::vector<SessionRow> still = {row(0, "idle"), row(1, "done"), row(2, "idle"), row(3, "done")};
+  // The Stats tab's quota bar sweeps a highlight while a quota shows: it
+  // comes first, before any quota reached the main window.
   struct Case {
     const char* what;
     std::vector<SessionRow> rows;
+    bool quota;
     std::function<Window*()> open;
   } cases[] = {
-      {"the Sessions tab", still,
-       [&] {
-         wired->showMainWindow(MainTab::sessions);
-         return mainWindow();
-       }},
-      {"the Recent tab", still,
-       [&] {
-         wired->showMainWindow(MainTab::recent);
-         return mainWindow();
-       }},
-      {"the Stats tab with its figures", still,
+      {"the Stats tab with its figures", still, false,
        [&] {
          wired->showMainWindow(MainTab::stats);
          auto& stats = dynamic_cast<StatsPane&>(controller().statsPane());
@@ -153,7 +155,17 @@ TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
          EXPECT_TRUE(value && !test::texts(*value).empty() && test::texts(*value).front() != "0");
          return mainWindow();
        }},
-      {"the popover", still,
+      {"the Sessions tab", still, true,
+       [&] {
+         wired->showMainWindow(MainTab::sessions);
+         return mainWindow();
+       }},
+      {"the Recent tab", still, true,
+       [&] {
+         wired->showMainWindow(MainTab::recent);
+         return mainWindow();
+       }},
+      {"the popover", still, true,
        [&] {
          if (!wired->isPopoverShown()) wired->togglePopover();
          return appShell().popover().popover().window();
@@ -161,7 +173,7 @@ TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    show(c.rows);
+    show(c.rows, c.quota);
     Window* w = c.open();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return probe->viewable(w->windowNumber()); }));
@@ -175,9 +187,9 @@ TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
     probe->moveTo(1, 1);
     settle();
     EXPECT_EQ(framesIn(2), 0u) << "a still window drew after the pointer left";
-    // The refresh every 2.5 s finds the same sessions.
+    // The refresh every 2.5 s finds the same sessions and quotas.
     for (int refresh = 0; refresh < 2; ++refresh) {
-      show(c.rows);
+      show(c.rows, c.quota);
       EXPECT_EQ(framesIn(2.5), 0u) << "a refresh with nothing new drew";
     }
     if (wired->isPopoverShown()) wired->togglePopover();
@@ -186,7 +198,7 @@ TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
 }
 
 TEST_F(X11StillWindowsTest, TheSettingsTabDrawsOnlyWhereAPreviewOrDotShows) {
-  show({row(0, "idle"), row(1, "done")});
+  show({row(0, "idle"), row(1, "done")}, true);
   wired->showMainWindow(MainTab::settings);
   Window* w = mainWindow();
   ASSERT_NE(w, nullptr);
@@ -214,7 +226,7 @@ TEST_F(X11StillWindowsTest, TheSettingsTabDrawsOnlyWhereAPreviewOrDotShows) {
     }
     if (still[section]) {
       EXPECT_EQ(frames, 0u) << "a section where nothing moves drew";
-      show({row(0, "idle"), row(1, "done")});
+      show({row(0, "idle"), row(1, "done")}, true);
       EXPECT_EQ(framesIn(2.5), 0u) << "a refresh with nothing new drew";
     } else {
       // Dots step 20 times a second, sliding text 30: never every frame.
