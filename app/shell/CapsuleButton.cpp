@@ -33,6 +33,7 @@ void CapsuleButton::redraw() {
     return found->second;
   };
   tray.summary = capsuleSummary(segments_, settings_);
+  tray.moving = std::any_of(segments_.begin(), segments_.end(), [](const MenuSeg& s) { return s.pulse; });
   button_->item().setTrayLook(std::move(tray));
   button_->setImage(kept.picture);
   button_->setTitle("");

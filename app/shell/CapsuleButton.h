@@ -7,7 +7,9 @@
 // has. The pulse comes back to the same few values every 1.2 s, so the last
 // pictures drawn are kept by their look and shown again instead of being
 // drawn anew ten times a second. The tray's square pictures of a look (one
-// per size a host may draw) are kept with it the same way. Main thread only.
+// per size a host may draw) are kept with it the same way; while the pulse
+// runs the look says it moves, so a tray asks for the one size its host
+// shows. Main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <map>

@@ -110,6 +110,7 @@ void MainWindowController::adjustWindowHeight() {
   fit.content = view_->bounds().size.height;
   fit.listHeight = listView_->bounds().size.height;
   fit.listContent = listView_->contentHeight();
+  fit.listEmpty = listView_->isEmpty();
   if (auto screen = app_.mainScreen()) fit.screenVisibleHeight = screen->visibleFrame().size.height;
   const std::optional<double> target = fittedContentHeight(fit);
   if (!target) return;

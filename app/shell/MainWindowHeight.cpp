@@ -9,7 +9,8 @@ std::optional<double> fittedContentHeight(const HeightFit& fit) {
   double target = 0;
   if (fit.sessionsTab) {
     const double chrome = fit.content - fit.listHeight;
-    target = std::max(HeightFit::kSessionsMin, fit.listContent + HeightFit::kListSlack + chrome);
+    const double list = fit.listEmpty ? HeightFit::kEmptyList : fit.listContent + HeightFit::kListSlack;
+    target = std::max(HeightFit::kSessionsMin, list + chrome);
   } else {
     target = std::max(HeightFit::kComfortable, fit.content);
   }

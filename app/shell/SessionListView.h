@@ -100,6 +100,8 @@ class SessionListView : public View,
   void reload(const std::vector<SessionRow>& rows);
   // The sum of the row heights: 46 a header, 54 a session, 46 an agent.
   double contentHeight() const;
+  // No rows: the list shows its empty state.
+  bool isEmpty() const { return items_.empty(); }
   const std::vector<DisplayItem>& items() const { return items_; }
 
   // Clicks, keyboard and pin (SessionListClicks.cpp).

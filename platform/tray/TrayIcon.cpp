@@ -9,6 +9,15 @@ const std::vector<int>& trayIconSides() {
   return sides;
 }
 
+int trayMovingSide(std::optional<double> panelPixels, double scale) {
+  constexpr double kLargePanelSide = 32;
+  const double wanted = panelPixels && *panelPixels > 0 ? *panelPixels : kLargePanelSide * std::max(scale, 1.0);
+  const std::vector<int>& sides = trayIconSides();
+  // A rounding's worth under a side still takes that side.
+  auto side = std::find_if(sides.begin(), sides.end(), [wanted](int s) { return s + 0.5 >= wanted; });
+  return side != sides.end() ? *side : sides.back();
+}
+
 TrayPixmap trayPixmap(const Image& image) {
   TrayPixmap p;
   p.width = image.width();

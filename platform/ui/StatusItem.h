@@ -63,10 +63,13 @@ class StatusItem {
   // title and a line of words for its tooltip. Set before the button's new
   // picture, which tells the tray to look again. A look hands out kept
   // pictures, so a tray that asks again for a size draws nothing anew.
+  // A moving look steps on by itself (a pulse): a tray then asks it for the
+  // one size its host shows, each step, rather than for every size.
   struct TrayLook {
     std::function<std::shared_ptr<const Image>(int pixels)> square;
     std::string title;
     std::string summary;
+    bool moving = false;
   };
   void setTrayLook(TrayLook look) { trayLook_ = std::move(look); }
   const TrayLook& trayLook() const { return trayLook_; }

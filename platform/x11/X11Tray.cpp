@@ -1,5 +1,6 @@
 #include "platform/x11/X11Tray.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -47,6 +48,9 @@ struct X11Tray::Impl {
   void noteClickAt(uint32_t number, double x, double y, std::optional<PanelEdge> edge);
   void menuOpening(uint32_t number);
   std::optional<ScreenPoint> pointerPixels() const;
+  // How thick the thickest panel along the primary screen is, in pixels;
+  // none where the desktop reserves no room for one.
+  std::optional<double> panelPixels() const;
   StatusItem* statusItem(uint32_t number) const;
   Rect place(const StatusItem& item, Size size, size_t index);
 
@@ -160,7 +164,11 @@ void X11Tray::Impl::sendIcon(uint32_t number) {
   // nearest theirs: the item's square pictures where it has them, else the
   // button as drawn. The item tells the host only when the pictures differ.
   std::vector<TrayPixmap> pixmaps;
-  if (look && look->square) {
+  if (look && look->square && look->moving) {
+    // Every step of a pulse: the one size the host shows.
+    if (std::shared_ptr<const Image> square = look->square(trayMovingSide(panelPixels(), server.geometry().scale)))
+      pixmaps.push_back(trayPixmap(*square));
+  } else if (look && look->square) {
     for (int side : trayIconSides())
       if (std::shared_ptr<const Image> square = look->square(side)) pixmaps.push_back(trayPixmap(*square));
   } else {
@@ -218,6 +226,16 @@ Rect X11Tray::Impl::place(const StatusItem& item, Size size, size_t index) {
 std::optional<ScreenPoint> X11Tray::Impl::pointerPixels() const {
   if (!options.pointerAtClicks) return std::nullopt;
   return server.geometry().screenToPixels(server.pointerLocation());
+}
+
+std::optional<double> X11Tray::Impl::panelPixels() const {
+  auto primary = Screen::primary(server);
+  if (!primary) return std::nullopt;
+  const Rect f = primary->frame(), v = primary->visibleFrame();
+  const double thickest =
+      std::max({v.minX() - f.minX(), f.maxX() - v.maxX(), v.minY() - f.minY(), f.maxY() - v.maxY()});
+  if (thickest <= 0) return std::nullopt;
+  return thickest * server.geometry().scale;
 }
 
 void X11Tray::Impl::click(uint32_t number, int x, int y, MouseButton button) {

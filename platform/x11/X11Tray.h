@@ -2,7 +2,8 @@
 // The application's status items on a Linux desktop. Where a tray watcher is
 // on the session bus (KDE Plasma, XFCE, Cinnamon, GNOME with an AppIndicator
 // extension, waybar …) each item is a StatusNotifierItem there: its icon is
-// the item's button as our renderer draws it, updated whenever it changes;
+// the item's button as our renderer draws it, updated whenever it changes
+// (a picture that steps on by itself at the one size the host shows);
 // a left click (Activate) is a left click on the button at that screen
 // point, with the button placed there so what opens from it opens beside the
 // click; a right click (ContextMenu) likewise. The click's place is the

@@ -2,9 +2,11 @@
 // them moves: the main window on its Sessions, Recent and Stats tabs (its
 // figures read from a log) and the popover, with no session at work (the
 // header's counts pulse while one works), also after the pointer passed over
-// them (no hover or tooltip timer keeps one drawing). The Settings tab on
-// each section: where no preview or status dot shows, no frames either; where
-// one does, only as many as its motion needs, far fewer than the clock's 60.
+// them (no hover or tooltip timer keeps one drawing) and after the refresh
+// brought the same rows and quotas again. The Settings tab on each section:
+// where no preview or status dot shows, no frames either, the refresh's
+// included; where one does, only as many as its motion needs, far fewer than
+// the clock's 60.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,11 +81,21 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
     X11WidgetDesktop::TearDown();
   }
 
-  void show(const std::vector<SessionRow>& rows) {
+  // What each refresh hands the shell; the same again when nothing changed.
+  // With `quota`, the week's and the session's quotas in the headers, as for
+  // a user signed in.
+  void show(const std::vector<SessionRow>& rows, bool quota = false) {
     published.rows_ = rows;
+    published.usage_.reset();
+    if (quota) {
+      published.usage_.emplace();
+      published.usage_->sessionPct = 35;
+      published.usage_->weekPct = 62;
+      published.usage_->weekResetsAt = clock.wall().now() + 2.5 * 86'400;
+    }
     model->update(rows);
     wired->published(rows);
-    wired->renderRows(rows, std::nullopt);
+    wired->renderRows(rows, published.usage_);
   }
   // Frames the display's clock runs in `seconds` of the loop.
   uint64_t framesIn(double seconds) {
@@ -123,22 +135,15 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
 
 TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
   const std::vector<SessionRow> still = {row(0, "idle"), row(1, "done"), row(2, "idle"), row(3, "done")};
+  // The Stats tab's quota bar sweeps a highlight while a quota shows: it
+  // comes first, before any quota reached the main window.
   struct Case {
     const char* what;
     std::vector<SessionRow> rows;
+    bool quota;
     std::function<Window*()> open;
   } cases[] = {
-      {"the Sessions tab", still,
-       [&] {
-         wired->showMainWindow(MainTab::sessions);
-         return mainWindow();
-       }},
-      {"the Recent tab", still,
-       [&] {
-         wired->showMainWindow(MainTab::recent);
-         return mainWindow();
-       }},
-      {"the Stats tab with its figures", still,
+      {"the Stats tab with its figures", still, false,
        [&] {
          wired->showMainWindow(MainTab::stats);
          auto& stats = dynamic_cast<StatsPane&>(controller().statsPane());
@@ -150,7 +155,17 @@ TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
          EXPECT_TRUE(value && !test::texts(*value).empty() && test::texts(*value).front() != "0");
          return mainWindow();
        }},
-      {"the popover", still,
+      {"the Sessions tab", still, true,
+       [&] {
+         wired->showMainWindow(MainTab::sessions);
+         return mainWindow();
+       }},
+      {"the Recent tab", still, true,
+       [&] {
+         wired->showMainWindow(MainTab::recent);
+         return mainWindow();
+       }},
+      {"the popover", still, true,
        [&] {
          if (!wired->isPopoverShown()) wired->togglePopover();
          return appShell().popover().popover().window();
@@ -158,7 +173,7 @@ TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    show(c.rows);
+    show(c.rows, c.quota);
     Window* w = c.open();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return probe->viewable(w->windowNumber()); }));
@@ -172,13 +187,18 @@ TEST_F(X11StillWindowsTest, AWindowWhereNothingMovesRequestsNoFrames) {
     probe->moveTo(1, 1);
     settle();
     EXPECT_EQ(framesIn(2), 0u) << "a still window drew after the pointer left";
+    // The refresh every 2.5 s finds the same sessions and quotas.
+    for (int refresh = 0; refresh < 2; ++refresh) {
+      show(c.rows, c.quota);
+      EXPECT_EQ(framesIn(2.5), 0u) << "a refresh with nothing new drew";
+    }
     if (wired->isPopoverShown()) wired->togglePopover();
     if (Window* main = mainWindow()) main->orderOut();
   }
 }
 
 TEST_F(X11StillWindowsTest, TheSettingsTabDrawsOnlyWhereAPreviewOrDotShows) {
-  show({row(0, "idle"), row(1, "done")});
+  show({row(0, "idle"), row(1, "done")}, true);
   wired->showMainWindow(MainTab::settings);
   Window* w = mainWindow();
   ASSERT_NE(w, nullptr);
@@ -206,6 +226,8 @@ TEST_F(X11StillWindowsTest, TheSettingsTabDrawsOnlyWhereAPreviewOrDotShows) {
     }
     if (still[section]) {
       EXPECT_EQ(frames, 0u) << "a section where nothing moves drew";
+      show({row(0, "idle"), row(1, "done")}, true);
+      EXPECT_EQ(framesIn(2.5), 0u) << "a refresh with nothing new drew";
     } else {
       // Dots step 20 times a second, sliding text 30: never every frame.
       EXPECT_LE(frames, 2u * 31) << "a preview drew faster than its motion needs";

@@ -72,10 +72,12 @@ TEST_F(CapsuleButtonTest, TicksPulseTheWorkingDotOnlyWhileASessionWorks) {
     capsule.tick();
     EXPECT_EQ(capsule.spinnerIndex(), step);
     EXPECT_NE(image(), before) << "each step changes the pulse";
+    EXPECT_TRUE(item->trayLook().moving) << "a tray asks for one size a step";
   }
   // Once no session works the steps stop and the index keeps its value.
   std::vector<SessionRow> idle = {row("pts1", "done")};
   capsule.update(idle);
+  EXPECT_FALSE(item->trayLook().moving) << "a still look goes at every size";
   auto still = image();
   capsule.tick();
   EXPECT_EQ(capsule.spinnerIndex(), 12);

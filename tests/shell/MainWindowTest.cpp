@@ -204,6 +204,7 @@ TEST(MainWindowHeightTest, TheTargetFollowsTheTabWithinItsBounds) {
     double content, list, rows;
     std::optional<double> screen;
     std::optional<double> target;
+    bool empty = false;
   } cases[] = {
       {"few sessions shrink to rows + chrome", true, 560, 400, 100, 876, 560 - 400 + 100 + 8},
       {"never below 180", true, 560, 400, 0, 876, 180},
@@ -213,6 +214,8 @@ TEST(MainWindowHeightTest, TheTargetFollowsTheTabWithinItsBounds) {
       {"other tabs never shrink", false, 700, 0, 0, 876, std::nullopt},
       {"within a point: no change", true, 560, 400, 391.5, 876, std::nullopt},
       {"no screen: only the 760 cap", false, 900, 0, 0, std::nullopt, 760},
+      {"no sessions: room for the empty state", true, 188, 30, 0, 876, 188 - 30 + 160, true},
+      {"no sessions on a short screen: the cap still holds", true, 560, 400, 0, 300, 260, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,6 +224,7 @@ TEST(MainWindowHeightTest, TheTargetFollowsTheTabWithinItsBounds) {
     fit.content = c.content;
     fit.listHeight = c.list;
     fit.listContent = c.rows;
+    fit.listEmpty = c.empty;
     fit.screenVisibleHeight = c.screen;
     EXPECT_EQ(fittedContentHeight(fit), c.target);
   }

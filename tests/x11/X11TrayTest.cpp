@@ -2,6 +2,7 @@
 // where no tray is.
 #include <xcb/shape.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/graphics/Painter.h"
@@ -248,6 +249,47 @@ TEST_F(X11TrayTest, SquareHostsGetTheItemsSquarePicturesAndItsCountsInWords) {
   EXPECT_EQ(*watcher->title, "Glimmerpod — Needs Attention 1 · Running 2");
   EXPECT_EQ(watcher->toolTip->first, "Glimmerpod");
   EXPECT_EQ(watcher->toolTip->second, "Needs Attention 1 · Running 2");
+}
+
+// While its look moves, each step reaches the tray at the one size a host
+// shows, drawn once for that step; standing still again, every size goes.
+TEST_F(X11TrayTest, AMovingLookReachesTheTrayAtOneSizeAStep) {
+  startTray(true);
+  ASSERT_TRUE(pumpUntil([&] { return tray->inTray() && !watcher->registered.empty(); }));
+  const std::string service = watcher->registered.front();
+  std::vector<int> drawn;
+  const auto showLook = [&](double red, bool moving) {
+    drawn.clear();
+    StatusItem::TrayLook look;
+    look.square = [&drawn, red](int side) {
+      drawn.push_back(side);
+      return std::make_shared<const Image>(Image::drawn({double(side), double(side)}, 1, [red, side](Painter& p) {
+        p.fill(Path::rect(Rect::make(0, 0, side, side)), Color::rgb(red, 0, 1));
+      }));
+    };
+    look.moving = moving;
+    item->setTrayLook(std::move(look));
+    const int before = watcher->newIcons;
+    // A new picture on the button tells the tray to look again.
+    item->button()->setImage(capsule(Color::rgb(red, 0, 1)));
+    ASSERT_TRUE(pumpUntil([&] { return watcher->newIcons > before; }));
+    watcher->readIcon(service);
+    ASSERT_TRUE(pumpUntil([&] { return watcher->icon.has_value(); }));
+  };
+  // The test display reserves no room for a panel: the size a large panel's
+  // host draws at scale 1.
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    ASSERT_NO_FATAL_FAILURE(showLook(0.25 * step, true));
+    EXPECT_EQ(drawn, std::vector<int>{32});
+    ASSERT_EQ(watcher->icon->size(), 1u);
+    EXPECT_EQ(watcher->icon->front().width, 32);
+    EXPECT_EQ(watcher->icon->front().argb.at(1), static_cast<uint8_t>(std::lround(0.25 * step * 255)))
+        << "this step's picture";
+  }
+  ASSERT_NO_FATAL_FAILURE(showLook(0, false));
+  EXPECT_EQ(drawn, trayIconSides());
+  EXPECT_EQ(watcher->icon->size(), trayIconSides().size());
 }
 
 TEST_F(X11TrayTest, WithoutATrayTheCapsuleWindowIsCutToItsOutlineAndTakesClicksAllOver) {
