@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -72,6 +73,21 @@ double groupCpuSeconds(pid_t group) {
   return total;
 }
 
+// The display's window list, counting its reads (any thread).
+class CountedWindowList final : public WindowList {
+ public:
+  explicit CountedWindowList(std::shared_ptr<WindowList> list) : list_(std::move(list)) {}
+  std::vector<WindowInfo> windows(Option option) const override {
+    ++reads;
+    return list_->windows(option);
+  }
+  Subscription watchChanges(std::function<void()> fn) const override { return list_->watchChanges(std::move(fn)); }
+  mutable std::atomic<long> reads{0};
+
+ private:
+  std::shared_ptr<WindowList> list_;
+};
+
 struct Rings {
   atspitest::ChromiumDesktop chromium;
   SystemClock clock;
@@ -80,6 +96,7 @@ struct Rings {
   ProcTable processes;
   std::unique_ptr<dbus::SessionBus> session;
   std::unique_ptr<X11SystemServices> x11;
+  std::shared_ptr<CountedWindowList> windows;
   std::shared_ptr<AtspiAccessibility> ax;
   std::unique_ptr<atspi::AccessibilityBusStatus> status;
   std::shared_ptr<SimulatedDesktop> apps = std::make_shared<SimulatedDesktop>();
@@ -110,6 +127,7 @@ struct Rings {
     if (browser <= 0 || !bus || !services) return false;
     session = std::move(*bus);
     x11 = std::move(*services);
+    windows = std::make_shared<CountedWindowList>(x11->windowList());
     ax = std::make_shared<AtspiAccessibility>(loop, AtspiAccessibility::Options{.scale = 1, .windows = x11->windowList()});
     bool attached = false;
     status = std::make_unique<atspi::AccessibilityBusStatus>(
@@ -123,7 +141,7 @@ struct Rings {
       return false;
     workspace = std::make_unique<SimulatedWorkspace>(apps, loop);
     ring = TerminalFocusRing::create(
-        TerminalFocusRing::Services{loop, queues, clock.wall(), settings, log, *ax, *x11->windowList(), screens,
+        TerminalFocusRing::Services{loop, queues, clock.wall(), settings, log, *ax, *windows, screens,
                                     *workspace, processes, monitors, chromium.folder(), "com.glimmerpod.app"},
         display);
     for (std::int32_t shell : {100, 200}) {
@@ -145,8 +163,10 @@ struct Rings {
   }
 
   // This process's and the browser's CPU shares over `seconds`, the
-  // refresh publishing every 2.5 s meanwhile.
-  std::pair<double, double> measure(double seconds) {
+  // refresh publishing every 2.5 s meanwhile; `readsPerSecond`: the rings'
+  // window-list reads.
+  std::pair<double, double> measure(double seconds, double* readsPerSecond = nullptr) {
+    const long readsBefore = windows->reads;
     // The browser's processes are counted outside the window, so this
     // process's reading of /proc stays out of its own figure.
     const double editor = groupCpuSeconds(browser);
@@ -160,6 +180,7 @@ struct Rings {
     }
     const double appCpu = bench::cpuSecondsBetween(app, bench::cpuSample(::getpid()));
     const double editorCpu = groupCpuSeconds(browser) - editor;
+    if (readsPerSecond) *readsPerSecond = static_cast<double>(windows->reads - readsBefore) / elapsed;
     return {appCpu / elapsed * 100, editorCpu / elapsed * 100};
   }
 
@@ -178,6 +199,7 @@ void BM_AlwaysOnRingsTwoPanesStill(benchmark::State& state) {
   }
   const double window = bench::windowSeconds(20);
   std::pair<double, double> rings{}, floor{};
+  double reads = 0;
   const auto ringsOn = [&](bool on) {
     r.settings.setRingAlwaysOn(on);
     r.ring->updateAlwaysOn(r.rows);
@@ -189,7 +211,7 @@ void BM_AlwaysOnRingsTwoPanesStill(benchmark::State& state) {
     ringsOn(false);
     const auto before = r.measure(window);
     ringsOn(true);
-    rings = r.measure(window);
+    rings = r.measure(window, &reads);
     if (r.display->overlays().size() != 2) state.SkipWithError("a ring went while nothing moved");
     ringsOn(false);
     const auto after = r.measure(window);
@@ -201,6 +223,7 @@ void BM_AlwaysOnRingsTwoPanesStill(benchmark::State& state) {
   state.counters["editor_cpu_percent"] = rings.second;
   state.counters["editor_floor_cpu_percent"] = floor.second;
   state.counters["editor_added_cpu_percent"] = rings.second - floor.second;
+  state.counters["window_list_reads_per_s"] = reads;
 }
 BENCHMARK(BM_AlwaysOnRingsTwoPanesStill)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 

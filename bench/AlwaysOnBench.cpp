@@ -4,9 +4,9 @@
 //   PaneScan: one pane scan of the four terminals (walk, frames, names,
 //     owners), as the ring queue runs it.
 //   IdleRefreshCycle: the always-on work of one 2.5 s refresh cycle with four
-//     rings up and nothing changing: the publish step, the scan it asks for
-//     and the ten system-watch ticks. Its time over 2.5 s is the share of a
-//     core the rings cost while idle.
+//     rings up and nothing changing: the publish step and the scan it asks
+//     for (the system watch reads no window list while nothing moves). Its
+//     time over 2.5 s is the share of a core the rings cost while idle.
 #include <benchmark/benchmark.h>
 
 #include "BigEditor.h"

@@ -8,7 +8,9 @@
 namespace gp {
 
 SystemWatch::SystemWatch(const FocusRingServices& services, RingQueue& queue)
-    : services_(services), queue_(queue) {}
+    : services_(services), queue_(queue),
+      // The follower dies with the watch, and its callbacks with it.
+      follower_(services.loop, services.windows, kWatchPeriod, [this] { scan(); }) {}
 
 SystemWatch::~SystemWatch() { stop(); }
 
@@ -18,12 +20,12 @@ void SystemWatch::bind(std::weak_ptr<SystemWatch> self, Hooks hooks) {
 }
 
 void SystemWatch::ensure() {
-  if (timer_.isValid()) return;
-  timer_ = services_.loop.addTimer(kWatchPeriod, true, weak_.bind([](SystemWatch& w) { w.tick(); }),
-                                   LoopMode::Common);
+  follower_.start();
+  // A new ring's anchor is read for even while nothing moves.
+  follower_.readSoon();
 }
 
-void SystemWatch::stop() { timer_.invalidate(); }
+void SystemWatch::stop() { follower_.stop(); }
 
 bool SystemWatch::park(bool parked) {
   if (parked == parked_) return false;
@@ -31,7 +33,7 @@ bool SystemWatch::park(bool parked) {
   return true;
 }
 
-void SystemWatch::tick() {
+void SystemWatch::scan() {
   std::uint32_t anchor = 0;
   if (const std::optional<std::uint32_t> shown = hooks_.shownAnchor()) {
     anchor = *shown;

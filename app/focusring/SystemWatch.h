@@ -1,10 +1,13 @@
 #pragma once
-// The system watch: every 0.25 s, while a one-shot ring shows, always-on
-// rings are up or they are parked, the window list is read on the ring
-// queue; the main thread learns whether another window shown full screen is
-// in front (the rings are then parked, hidden) and whether the shown ring's anchor
-// window is off screen. It stops by itself when there is nothing to watch and
-// is started again by the next ring. Main thread, but for the reading.
+// The system watch: while a one-shot ring shows, always-on rings are up or
+// they are parked, it reads the window list on the ring queue; the main
+// thread learns whether another window shown full screen is in front (the
+// rings are then parked, hidden) and whether the shown ring's anchor window
+// is off screen. The list is read as it changes (WindowListFollower: at
+// most every kWatchPeriod, nothing while nothing changes; where the desktop
+// tells no changes, every kWatchPeriod) and when a ring shows. It stops by
+// itself when there is nothing to watch and is started again by the next
+// ring. Main thread, but for the reading.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,8 +15,7 @@
 
 #include "app/focusring/RingServices.h"
 #include "app/focusring/SystemScan.h"
-#include "platform/foundation/LoopHandle.h"
-#include "platform/foundation/WeakPtr.h"
+#include "platform/system/WindowListFollower.h"
 
 namespace gp {
 
@@ -42,25 +44,25 @@ class SystemWatch {
   // Once, before the first ring: the owner's weak handle and what it serves.
   void bind(std::weak_ptr<SystemWatch> self, Hooks hooks);
 
-  // Starts the watch unless it runs.
+  // Starts the watch unless it runs; a new ring is scanned for soon either way.
   void ensure();
   void stop();
-  bool running() const { return timer_.isValid(); }
+  bool running() const { return follower_.running(); }
   // Another window shown full screen is in front; the rings stay hidden.
   bool parked() const { return parked_; }
   // Records the parking a scan found; true when it changed.
   bool park(bool parked);
 
  private:
-  void tick();
+  // Reads the list on the ring queue, or stops when there is nothing to watch.
+  void scan();
 
   const FocusRingServices& services_;
   RingQueue& queue_;
   std::weak_ptr<SystemWatch> self_;
   Hooks hooks_;
-  LoopHandle timer_;
   bool parked_ = false;
-  WeakPtrFactory<SystemWatch> weak_{this};  // main-thread callbacks (see RingQueue.h); last: dies first
+  WindowListFollower follower_;
 };
 
 }  // namespace gp

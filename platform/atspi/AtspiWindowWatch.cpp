@@ -1,14 +1,19 @@
 #include "platform/atspi/AtspiWindowWatch.h"
 
-#include "platform/foundation/MainLoop.h"
 #include "platform/system/AXNames.h"
 #include "platform/system/WindowList.h"
 
 namespace gp::atspi {
 
+AtspiWindowWatch::AtspiWindowWatch(MainLoop& loop, std::shared_ptr<const WindowList> windows, Announce announce)
+    : windows_(std::move(windows)), announce_(std::move(announce)) {
+  // The follower is ours and its callbacks die with it.
+  if (windows_) follower_.emplace(loop, *windows_, kInterval, [this] { check(); });
+}
+
 AtspiWindowWatch::~AtspiWindowWatch() {
   weak_.invalidateWeakPtrs();
-  timer_.invalidate();
+  follower_.reset();
 }
 
 AtspiWindowWatch::Frames AtspiWindowWatch::framesOf(pid_t pid) const {
@@ -22,12 +27,12 @@ AtspiWindowWatch::Frames AtspiWindowWatch::framesOf(pid_t pid) const {
 Subscription AtspiWindowWatch::watch(pid_t pid) {
   if (!windows_ || pid <= 0) return Subscription();
   if (watchers_[pid]++ == 0) last_[pid] = framesOf(pid);
-  if (!timer_.isValid()) timer_ = loop_.addTimer(kInterval, true, [this] { check(); });
+  follower_->start();
   return Subscription(weak_.bind([pid](AtspiWindowWatch& watch) {
     if (--watch.watchers_[pid] > 0) return;
     watch.watchers_.erase(pid);
     watch.last_.erase(pid);
-    if (watch.watchers_.empty()) watch.timer_.invalidate();
+    if (watch.watchers_.empty()) watch.follower_->stop();
   }));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Window moves and resizes, which web-based applications do not announce on
 // the accessibility bus: while some observer watches an application's
-// windows, the window list is read on the main loop four times a second and
-// each change of that application's windows is announced (moved, resized).
+// windows, the window list is read on the main loop as it changes (at most
+// four times a second, WindowListFollower) and each change of that
+// application's windows is announced (moved, resized).
 // The window list asks the window server, never the application, so a hung
 // application costs nothing here. Main thread only.
 #include <sys/types.h>
@@ -11,11 +12,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
-#include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/WeakPtr.h"
 #include "platform/system/ScreenGeometry.h"
 #include "platform/system/Subscription.h"
+#include "platform/system/WindowListFollower.h"
 
 namespace gp {
 
@@ -30,8 +32,7 @@ class AtspiWindowWatch {
   static constexpr double kInterval = 0.25;
 
   // `windows` may be null: nothing is watched then.
-  AtspiWindowWatch(MainLoop& loop, std::shared_ptr<const WindowList> windows, Announce announce)
-      : loop_(loop), windows_(std::move(windows)), announce_(std::move(announce)) {}
+  AtspiWindowWatch(MainLoop& loop, std::shared_ptr<const WindowList> windows, Announce announce);
   ~AtspiWindowWatch();
   AtspiWindowWatch(const AtspiWindowWatch&) = delete;
   AtspiWindowWatch& operator=(const AtspiWindowWatch&) = delete;
@@ -45,12 +46,11 @@ class AtspiWindowWatch {
   using Frames = std::map<std::uint32_t, ScreenRect>;
   Frames framesOf(pid_t pid) const;
 
-  MainLoop& loop_;
   std::shared_ptr<const WindowList> windows_;
   Announce announce_;
   std::map<pid_t, int> watchers_;
   std::map<pid_t, Frames> last_;
-  LoopHandle timer_;
+  std::optional<WindowListFollower> follower_;  // none without a list
   WeakPtrFactory<AtspiWindowWatch> weak_{this};  // last: dies before the members its callbacks use
 };
 

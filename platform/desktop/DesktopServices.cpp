@@ -17,7 +17,7 @@ DesktopServices makeSimulatedServices(std::shared_ptr<SimulatedDesktop> desktop,
   DesktopServices s;
   s.workspace = std::make_shared<SimulatedWorkspace>(desktop, loop);
   s.accessibility = std::make_shared<SimulatedAccessibility>(desktop, loop);
-  s.windowList = std::make_shared<SimulatedWindowList>(desktop);
+  s.windowList = std::make_shared<SimulatedWindowList>(desktop, loop);
   s.spaces = std::make_shared<SimulatedSpaces>(desktop);
   s.idleTime = std::make_shared<SimulatedIdleTime>(desktop);
   s.hotKeys = std::make_shared<SimulatedHotKeys>(desktop, loop);

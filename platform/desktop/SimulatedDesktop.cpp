@@ -43,6 +43,10 @@ Subscription SimulatedDesktop::addListener(std::function<void(const Event&)> fn)
   return listeners_.add(std::move(fn));
 }
 
+Subscription SimulatedDesktop::addWindowListener(std::function<void()> fn) {
+  return windowListeners_.add(std::move(fn));
+}
+
 // Displays and Spaces -------------------------------------------------------
 
 Expected<void> SimulatedDesktop::State::replaceDisplays(std::vector<sim::Display> list,

@@ -95,6 +95,11 @@ class SimulatedDesktop {
   SimulatedDesktop& operator=(const SimulatedDesktop&) = delete;
 
   [[nodiscard]] Subscription addListener(std::function<void(const Event&)> fn);
+  // Called on the changing thread, after the lock is released, when a change
+  // moved what the window list or the screens show: a window opened, closed,
+  // moved, restacked, minimised, hidden, shown full screen or made
+  // transparent, another Space shown, the displays replaced.
+  [[nodiscard]] Subscription addWindowListener(std::function<void()> fn);
 
   // Displays and Spaces ------------------------------------------------------
   // Replaces the displays; the first is the primary one. Fails for no
@@ -250,6 +255,7 @@ class SimulatedDesktop {
   mutable std::mutex mutex_;
   std::unique_ptr<State> state_;
   CallbackList<const Event&> listeners_;
+  CallbackList<> windowListeners_;
 };
 
 }  // namespace gp

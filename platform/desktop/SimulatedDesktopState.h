@@ -133,6 +133,9 @@ struct SimulatedDesktop::State {
   Expected<void> minimize(Win& w, bool minimized, Events& out);
   void moveTo(Win& w, ScreenRect bounds, Events& out);
   WindowInfo info(const Win& w) const;
+  // Where every window lies, in stacking order, and the displays: what the
+  // window list's listeners are told about when it changes.
+  std::vector<double> placement() const;
 
   // Trees (SimulatedDesktopTree.cpp).
   AXElement handle(pid_t pid, NodeId node) const;
@@ -160,14 +163,23 @@ template <typename F>
 auto SimulatedDesktop::change(F&& fn) {
   Events events;
   std::unique_lock lock(mutex_);
+  // Only a change of placement tells the window list's listeners, so the
+  // placement is taken only while there are some.
+  const bool placementWatched = !windowListeners_.empty();
+  std::vector<double> before;
+  if (placementWatched) before = state_->placement();
+  const auto tell = [&] {
+    const bool moved = placementWatched && state_->placement() != before;
+    lock.unlock();
+    for (const auto& e : events) listeners_.callNow(e);
+    if (moved) windowListeners_.callNow();
+  };
   if constexpr (std::is_void_v<std::invoke_result_t<F, State&, Events&>>) {
     fn(*state_, events);
-    lock.unlock();
-    for (const auto& e : events) listeners_.callNow(e);
+    tell();
   } else {
     auto result = fn(*state_, events);
-    lock.unlock();
-    for (const auto& e : events) listeners_.callNow(e);
+    tell();
     return result;
   }
 }

@@ -281,6 +281,23 @@ void SimulatedDesktop::setWindowOrder(const std::vector<std::uint32_t>& frontToB
   });
 }
 
+std::vector<double> SimulatedDesktop::State::placement() const {
+  std::vector<double> out;
+  out.reserve(zOrder.size() * 9 + displays.size() * 9);
+  const auto rect = [&](const ScreenRect& r) { out.insert(out.end(), {r.x, r.y, r.width, r.height}); };
+  for (auto number : zOrder) {
+    const Win& w = windows.at(number);
+    out.insert(out.end(), {double(number), double(w.layer), w.alpha, double(isOnScreen(w)), double(w.fullScreen)});
+    rect(w.bounds);
+  }
+  for (const sim::Display& d : displays) {
+    out.insert(out.end(), {double(d.id), double(d.currentSpace), d.scaleFactor});
+    rect(d.frame);
+    rect(d.visibleFrame.value_or(d.frame));
+  }
+  return out;
+}
+
 std::vector<std::uint32_t> SimulatedDesktop::windowOrder() const {
   return read([](const State& s) { return s.zOrder; });
 }

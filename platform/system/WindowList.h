@@ -1,14 +1,17 @@
 #pragma once
 // The window server's list of windows, front to back: every window of every
-// application with its number, owner, layer, bounds and transparency. Safe to
-// call from any thread.
+// application with its number, owner, layer, bounds and transparency, and
+// where the desktop says so, when it changed. Safe to call from any thread;
+// change notices come on the main loop.
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/system/ScreenGeometry.h"
+#include "platform/system/Subscription.h"
 
 namespace gp {
 
@@ -39,6 +42,17 @@ class WindowList {
   // Front to back: higher layers first, then the order on screen. Empty when
   // the window server cannot be asked.
   virtual std::vector<WindowInfo> windows(Option option) const = 0;
+
+  // Calls `fn` on the main loop after the list (or the screens it lies on)
+  // may have changed: a window opened, closed, moved, restacked, minimised or
+  // shown full screen, another desktop shown. Several changes close together
+  // may come as one call. Until the subscription ends. An inactive
+  // subscription says this desktop tells no changes: whoever must follow the
+  // list reads it again from time to time.
+  [[nodiscard]] virtual Subscription watchChanges(std::function<void()> fn) const {
+    (void)fn;
+    return {};
+  }
 };
 
 }  // namespace gp

@@ -63,7 +63,7 @@ Expected<std::unique_ptr<X11SystemServices>> X11SystemServices::connect(MainLoop
   auto impl = std::make_unique<Impl>();
   impl->display = *display;
   impl->events = *events;
-  impl->windowList = std::make_shared<x11::DisplayWindowList>(impl->display);
+  impl->windowList = std::make_shared<x11::DisplayWindowList>(impl->display, impl->events);
   impl->spaces = std::make_shared<x11::DesktopSpaces>(impl->display);
   impl->workspace = std::make_shared<x11::DesktopWorkspace>(
       impl->display, impl->events, x11::WorkspaceHooks{std::move(options.identify), std::move(options.launcher)});

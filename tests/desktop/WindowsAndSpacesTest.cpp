@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,6 +150,41 @@ TEST_F(WindowsAndSpacesTest, WorkspaceNotificationsArriveOnTheMainLoopInOrder) {
   EXPECT_EQ(services.workspace->runningApplications("claude-desktop").size(), 0u);
   EXPECT_EQ(services.workspace->frontmostApplication()->name, "Code");
   EXPECT_TRUE(services.workspace->frontmostApplication()->active);
+}
+
+TEST_F(WindowsAndSpacesTest, TheWindowListTellsWhatMovesOnTheMainLoop) {
+  int told = 0;
+  Subscription watch = services.windowList->watchChanges([&] { ++told; });
+  ASSERT_TRUE(watch.isActive());
+  const std::string main = desktop->displays()[0].spacesIdentifier;
+  struct Case {
+    const char* what;
+    std::function<Expected<void>()> change;
+    bool tells;
+  };
+  const Case cases[] = {
+      {"a raise", [&] { return desktop->raiseWindow(41); }, true},
+      {"a move", [&] { return desktop->setWindowBounds(31, {10, 30, 800, 600}); }, true},
+      {"a minimised window", [&] { return desktop->setWindowMinimized(31, true); }, true},
+      {"a new alpha", [&] { return desktop->setWindowAlpha(41, 0.5); }, true},
+      {"another Space", [&] { return services.spaces->setCurrentSpace(main, 2); }, true},
+      {"a closed window", [&] { return desktop->closeWindow(41); }, true},
+      {"a new title", [&] { return desktop->setWindowTitle(32, "renamed"); }, false},
+      {"the same bounds again", [&] { return desktop->setWindowBounds(31, {10, 30, 800, 600}); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    told = 0;
+    ASSERT_TRUE(c.change().ok());
+    EXPECT_EQ(told, 0) << "told on the main loop, not in the change";
+    sched.runUntilIdle();
+    EXPECT_EQ(told, c.tells ? 1 : 0);
+  }
+  watch.cancel();
+  told = 0;
+  ASSERT_TRUE(desktop->raiseWindow(32).ok());
+  sched.runUntilIdle();
+  EXPECT_EQ(told, 0) << "the subscription ended";
 }
 
 TEST_F(WindowsAndSpacesTest, SpacesDescribeDisplaysAndSwitch) {

@@ -3,6 +3,7 @@
 // following its session's row and going with it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "FocusRingFixture.h"
@@ -73,6 +74,26 @@ TEST(SystemScanTest, FullScreenWindowsAndOffScreenAnchorsAreReadFromTheWindowLis
   EXPECT_EQ(scanSystem({window(31, 501, {-900, -300, 400, 200})}, primaryLast, 31), (SystemScan{false, true}));
 }
 
+// The desktop's window list, counting the reads of its on-screen windows
+// (the system watch's); `tellsChanges` false: a desktop that tells none.
+class CountedWindowList final : public WindowList {
+ public:
+  CountedWindowList(std::shared_ptr<WindowList> list, bool tellsChanges)
+      : list_(std::move(list)), tellsChanges_(tellsChanges) {}
+  std::vector<WindowInfo> windows(Option option) const override {
+    if (option == Option::OnScreenOnly) ++onScreenReads;
+    return list_->windows(option);
+  }
+  Subscription watchChanges(std::function<void()> fn) const override {
+    return tellsChanges_ ? list_->watchChanges(std::move(fn)) : Subscription();
+  }
+  mutable std::atomic<int> onScreenReads{0};
+
+ private:
+  std::shared_ptr<WindowList> list_;
+  bool tellsChanges_;
+};
+
 class RingWatchTest : public FocusRingFixture {
  protected:
   void SetUp() override {
@@ -83,6 +104,18 @@ class RingWatchTest : public FocusRingFixture {
   }
   // Long enough for a watch tick, its scan on the ring queue and the answer.
   void tick() { sched.advance(TerminalFocusRing::kWatchPeriod); }
+  // A new ring over the desktop's window list, its reads counted.
+  CountedWindowList& countReads(bool tellsChanges) {
+    auto counted = std::make_shared<CountedWindowList>(services.windowList, tellsChanges);
+    services.windowList = counted;
+    makeRing();
+    return *counted;
+  }
+  void addFullScreenPlayer() {
+    sim::Application player{.pid = 90, .bundleIdentifier = "org.example.player"};
+    player.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20, .fullScreen = true});
+    ASSERT_TRUE(desktop->addApplication(player).ok());
+  }
   static SessionRow row(std::int32_t shell, SessionStatus status, std::string folder = "app",
                         std::string task = "fix the build") {
     SessionRow r;
@@ -119,6 +152,59 @@ TEST_F(RingWatchTest, AFullScreenWindowInFrontHidesTheRingUntilItGoes) {
   showPane(captioned(100));
   EXPECT_TRUE(display->visible());
   EXPECT_TRUE(ring->watchingSystem()) << "a new ring starts it again";
+}
+
+TEST_F(RingWatchTest, TheWindowListIsReadOnlyAfterTheDesktopSaysItChanged) {
+  CountedWindowList& list = countReads(true);
+  showPane(captioned(100));
+  sched.advance(1);
+  // A new ring is read for at once and once more after the pause.
+  EXPECT_EQ(list.onScreenReads, 2);
+  sched.advance(10);
+  EXPECT_EQ(list.onScreenReads, 2) << "nothing changed: nothing read";
+  EXPECT_TRUE(ring->watchingSystem());
+
+  addFullScreenPlayer();
+  sched.runUntilIdle();
+  EXPECT_EQ(list.onScreenReads, 3) << "the change is read at once, with no timer";
+  EXPECT_TRUE(ring->systemParked());
+  EXPECT_FALSE(display->visible());
+
+  sched.advance(1);
+  EXPECT_EQ(list.onScreenReads, 4) << "and once more after the pause";
+
+  // A burst of changes is read twice too.
+  for (double x : {10, 20, 30, 40}) ASSERT_TRUE(desktop->setWindowBounds(90, {x, 0, 1440, 900}).ok());
+  sched.advance(1);
+  EXPECT_EQ(list.onScreenReads, 6);
+  // What moves nothing tells nothing.
+  ASSERT_TRUE(desktop->setWindowTitle(31, "retitled").ok());
+  sched.advance(5);
+  EXPECT_EQ(list.onScreenReads, 6);
+
+  ASSERT_TRUE(desktop->closeWindow(90).ok());
+  tick();
+  EXPECT_FALSE(ring->systemParked());
+  EXPECT_TRUE(display->visible());
+}
+
+TEST_F(RingWatchTest, WhereTheDesktopTellsNoChangesTheListIsPolled) {
+  CountedWindowList& list = countReads(false);
+  showPane(captioned(100));
+  sched.advance(1);
+  EXPECT_GE(list.onScreenReads, 4);
+  addFullScreenPlayer();
+  tick();
+  EXPECT_TRUE(ring->systemParked());
+  ASSERT_TRUE(desktop->closeWindow(90).ok());
+  tick();
+  EXPECT_FALSE(ring->systemParked());
+  ring->dismiss();
+  tick();
+  EXPECT_FALSE(ring->watchingSystem());
+  const int stopped = list.onScreenReads;
+  sched.advance(2);
+  EXPECT_EQ(list.onScreenReads, stopped);
 }
 
 TEST_F(RingWatchTest, ARingIsHiddenWhileItsWindowIsOffScreen) {

@@ -161,6 +161,26 @@ TEST(ReportedDesktopTest, ARefusedReportKeepsTheLastOneAndIsLoggedOnceAMinute) {
   EXPECT_NE(f.log.lines()[0].find("the test script"), std::string::npos);
 }
 
+TEST(ReportedDesktopTest, TheWindowListTellsEachReportThatChangesTheDesktop) {
+  Fixture f;
+  int told = 0;
+  Subscription watch = f.feed.windowList()->watchChanges([&] { ++told; });
+  ASSERT_TRUE(watch.isActive());
+  ASSERT_TRUE(f.feed.take(kDesk, 0));
+  EXPECT_EQ(told, 1);
+  ASSERT_TRUE(f.feed.take(kDesk, 1));
+  EXPECT_EQ(told, 1) << "the same desktop again";
+  EXPECT_FALSE(f.feed.take("{", 2));
+  EXPECT_EQ(told, 1) << "a refused report changes nothing";
+  std::string nowOnTwo = kDesk;
+  nowOnTwo.replace(nowOnTwo.find(R"("current": 1)"), 12, R"("current": 2)");
+  ASSERT_TRUE(f.feed.take(nowOnTwo, 3));
+  EXPECT_EQ(told, 2);
+  watch.cancel();
+  ASSERT_TRUE(f.feed.take(kDesk, 4));
+  EXPECT_EQ(told, 2);
+}
+
 TEST(ReportedDesktopTest, SpacesAreTheDesktopsAndSwitchingAsksTheCompositor) {
   Fixture f;
   EXPECT_FALSE(f.feed.spaces()->managedDisplaySpaces());  // nothing reported yet

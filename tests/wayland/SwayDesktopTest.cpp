@@ -102,6 +102,33 @@ TEST_F(SwayDesktopTest, NativeAndXwaylandWindowsAreListedAndFocusedByContainer) 
   }
 }
 
+TEST_F(SwayDesktopTest, TheWindowListTellsAViewGoingFullScreenAndAnotherWorkspace) {
+  auto foot = terminal("foot", "gp-foot");
+  ASSERT_TRUE(foot);
+  int told = 0;
+  Subscription watch = services->windowList()->watchChanges([&] { ++told; });
+  ASSERT_TRUE(watch.isActive());
+  const std::string view = "[con_id=" + std::to_string(foot->id) + "] ";
+  const auto fullScreen = [&] {
+    for (const WindowInfo& w : services->windowList()->windows(WindowList::Option::All))
+      if (w.number == foot->id) return w.fullScreen;
+    return false;
+  };
+  for (const auto& [command, full] : {std::pair{view + "fullscreen enable", true}, {view + "fullscreen disable", false}}) {
+    SCOPED_TRACE(command);
+    told = 0;
+    ASSERT_TRUE(sway_->ipc().command(command));
+    pump([&] { return told > 0; });
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(fullScreen(), full);
+  }
+  told = 0;
+  ASSERT_TRUE(sway_->ipc().command("workspace gp-empty"));
+  pump([&] { return told > 0; });
+  EXPECT_GT(told, 0);
+  ASSERT_TRUE(sway_->ipc().command(view + "focus"));
+}
+
 TEST_F(SwayDesktopTest, HotKeysFireWhicheverWindowHasTheFocus) {
   auto foot = terminal("foot", "gp-foot");
   auto xterm = terminal("xterm", "gp-xterm");

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/ui/Panel.h"
 #include "platform/ui/WindowStyle.h"
@@ -147,6 +148,52 @@ TEST_F(X11WindowListTest, DesktopsAsSpaces) {
   EXPECT_FALSE(spaces.setCurrentSpace("Main", 0));
   EXPECT_FALSE(spaces.setCurrentSpace("Main", 99));
   EXPECT_FALSE(spaces.spacesForWindow(0x7ffffff));
+}
+
+TEST_F(X11WindowListTest, TellsWhenWindowsGoFullScreenHideOrMove) {
+  startXterms();
+  ASSERT_FALSE(HasFatalFailure());
+  const uint32_t front = xterms[2].window;
+  const uint32_t fullScreen = probe->atom("_NET_WM_STATE_FULLSCREEN");
+  int told = 0;
+  Subscription watch = services->windowList()->watchChanges([&] { ++told; });
+  ASSERT_TRUE(watch.isActive());
+  const auto listed = [&](uint32_t w) { return only(services->windowList()->windows(WindowList::Option::OnScreenOnly), {w}); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool()> seen;  // the list shows it
+  };
+  const Case cases[] = {
+      {"full screen", [&] { rootMessage(front, "_NET_WM_STATE", {1, fullScreen, 0, 2}); },
+       [&] { return listed(front).size() == 1 && listed(front)[0].fullScreen; }},
+      {"full screen no more", [&] { rootMessage(front, "_NET_WM_STATE", {0, fullScreen, 0, 2}); },
+       [&] { return listed(front).size() == 1 && !listed(front)[0].fullScreen; }},
+      {"minimised", [&] { rootMessage(front, "WM_CHANGE_STATE", {3}); }, [&] { return listed(front).empty(); }},
+      {"raised", [&] { ASSERT_TRUE(services->workspace()->raiseWindow(xterms[0].window)); },
+       [&] {
+         auto now = services->windowList()->windows(WindowList::Option::OnScreenOnly);
+         return !now.empty() && now.front().number == xterms[0].window;
+       }},
+      {"another desktop shown", [&] { ASSERT_TRUE(services->spaces()->setCurrentSpace("Main", 2)); },
+       [&] { return listed(xterms[0].window).empty(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    told = 0;
+    c.change();
+    ASSERT_TRUE(pumpUntil([&] { return told > 0; }));
+    ASSERT_TRUE(pumpUntil(c.seen));
+  }
+
+  // Ended, it is told no more (a second watch hears the change).
+  watch.cancel();
+  told = 0;
+  int other = 0;
+  Subscription second = services->windowList()->watchChanges([&] { ++other; });
+  ASSERT_TRUE(services->spaces()->setCurrentSpace("Main", 1));
+  ASSERT_TRUE(pumpUntil([&] { return other > 0; }));
+  EXPECT_EQ(told, 0);
 }
 
 TEST_F(X11WindowListTest, WorkspaceApplicationsAndActivation) {

@@ -33,6 +33,7 @@ bool ReportedDesktopFeed::take(std::string_view json, double now) {
   }
   const ReportedDesktop before = state_->replace(*parsed);
   workspace_->changed(before, *parsed);
+  if (before != *parsed) windowList_->changed();
   return true;
 }
 

@@ -35,6 +35,7 @@ Expected<std::unique_ptr<SwayDesktopServices>> SwayDesktopServices::connect(Main
   auto events = SwayEvents::subscribe(
       loop, options.socketPath, {"window", "workspace", "binding", "input"},
       [raw = self.get(), workspace = std::weak_ptr<SwayWorkspace>(self->workspace_),
+       windows = std::weak_ptr<SwayWindowList>(self->windows_),
        hotKeys = std::weak_ptr<SwayHotKeys>(self->hotKeys_),
        placement = std::weak_ptr<SwayPlacement>(self->placement_)](Event event, const nlohmann::json& body) {
         if (event == Event::Binding) {
@@ -47,6 +48,7 @@ Expected<std::unique_ptr<SwayDesktopServices>> SwayDesktopServices::connect(Main
         }
         if (auto p = placement.lock(); p && event == Event::Window) p->handleWindowEvent(body);
         if (auto w = workspace.lock()) w->handleEvent(event, body);
+        if (auto w = windows.lock()) w->handleEvent(event, body);
       });
   if (!events) return events.error();
   self->events_ = std::move(*events);

@@ -1,5 +1,8 @@
 #include "platform/wayland/sway/SwayWindowList.h"
 
+#include <set>
+#include <string>
+
 namespace gp::sway {
 
 WindowInfo windowInfoOf(const SwayWindow& window) {
@@ -26,6 +29,14 @@ std::vector<WindowInfo> SwayWindowList::windows(Option option) const {
     out.push_back(windowInfoOf(view));
   }
   return out;
+}
+
+void SwayWindowList::handleEvent(Event event, const nlohmann::json& body) {
+  if (event != Event::Window && event != Event::Workspace) return;
+  // A view's new title or mark moves nothing; terminals retitle often.
+  static const std::set<std::string> kUnmoved = {"title", "mark", "urgent"};
+  if (event == Event::Window && body.is_object() && kUnmoved.contains(body.value("change", std::string()))) return;
+  changes_.tell();
 }
 
 }  // namespace gp::sway

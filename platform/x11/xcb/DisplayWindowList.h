@@ -1,25 +1,30 @@
 #pragma once
 // The window list of an X display: every client's windows front to back
-// (see X11WindowRecords for layers, frames and what counts as on screen).
-// Any thread. Private to this floor.
+// (see X11WindowRecords for layers, frames and what counts as on screen),
+// its changes heard on the events connection (WindowListChanges). Any
+// thread; the changes on the main loop. Private to this floor.
 #include <memory>
 
 #include "platform/system/WindowList.h"
 #include "platform/x11/xcb/SystemDisplay.h"
+#include "platform/x11/xcb/SystemEvents.h"
 
 namespace gp::x11 {
 
 class DisplayWindowList final : public WindowList {
  public:
-  explicit DisplayWindowList(std::shared_ptr<SystemDisplay> display) : display_(std::move(display)) {}
+  DisplayWindowList(std::shared_ptr<SystemDisplay> display, std::shared_ptr<SystemEvents> events)
+      : display_(std::move(display)), events_(std::move(events)) {}
   std::vector<WindowInfo> windows(Option option) const override {
     std::optional<uint32_t> shown;
     auto records = display_->readWindows(&shown);
     return windowInfosFrom(records, shown, option, display_->geometry());
   }
+  Subscription watchChanges(std::function<void()> fn) const override;
 
  private:
   std::shared_ptr<SystemDisplay> display_;
+  std::shared_ptr<SystemEvents> events_;
 };
 
 }  // namespace gp::x11
