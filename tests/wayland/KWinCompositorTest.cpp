@@ -4,6 +4,11 @@
 // and tells them apart, activation brings Konsole forward, a global shortcut
 // fires while Konsole has the focus, and a combination KWin holds is refused.
 // With a second desktop, each window is reported on its own.
+// The built program on that KWin: its shortcuts, pressed, open the list, and
+// the next-session one raises, in turn, the terminals of the sessions that
+// need the user (foot, GNOME Terminal, a tmux pane in foot, whose pane is
+// selected, and Konsole on the second desktop, which is then shown), each
+// with the ring around it.
 // Keys: KGlobalAccel's own invokeShortcut on our component, the path a key
 // press takes inside KWin once KWin has matched it (injecting real key events
 // would need KWin's fake-input protocol, a client this suite does not have).
@@ -12,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <set>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
@@ -20,6 +27,8 @@
 #include "tests/support/PollUntil.h"
 #include "tests/wayland/CompositorProcesses.h"
 #include "tests/wayland/DesktopStandIns.h"
+#include "tests/wayland/ProgramOnDesktop.h"
+#include "tests/wayland/SessionTerminals.h"
 #include "tests/wayland/WaylandBusFixture.h"
 
 namespace gp::wayland::test {
@@ -229,6 +238,108 @@ TEST_F(KWinCompositorTest, WithTwoDesktopsEachWindowIsReportedOnItsOwn) {
   EXPECT_EQ(windowOf(desk, first)->desktop, 1);
   EXPECT_EQ(windowOf(desk, second)->desktop, 2);
   EXPECT_FALSE(windowOf(desk, second)->x11);
+}
+
+TEST_F(KWinCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessionsTerminal) {
+  if (helperPath("gnome-terminal-server").empty()) GTEST_SKIP() << "GNOME Terminal is not installed";
+  for (const char* program : {"foot", "gnome-terminal", "tmux", "dbus-send"})
+    if (programPath(program).empty()) GTEST_SKIP() << program << " is not installed";
+  auto desktop = startDesktop();
+  ASSERT_TRUE(desktop) << desktop.error().message;
+  auto& feed = (*desktop)->feed();
+  auto env = base_;
+  env.push_back(std::string("WAYLAND_DISPLAY=") + kSocket);
+  env.push_back("DISPLAY=" + display_);
+
+  ProgramOnDesktop program(dir.path());
+  auto terminals = SessionTerminals::start(program, children_, env, dir.path());
+  ASSERT_TRUE(terminals) << terminals.error().message;
+  // Konsole's session on a second desktop.
+  ASSERT_TRUE(createSecondDesktop());
+  ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().desktops == 2; }));
+  (*desktop)->showDesktop(2);
+  ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().current == 2; })) << "desktop 2 was not shown";
+  std::vector<std::string> argv = {"konsole", "--separate", "-e"};
+  for (const std::string& word : program.sessionCommand("in-konsole")) argv.push_back(word);
+  auto konsoleEnv = env;
+  konsoleEnv.push_back("QT_QPA_PLATFORM=wayland");
+  const pid_t konsole = launch(argv, konsoleEnv);
+  // The session's title (its project folder's name) → the process whose window shows it.
+  const std::map<std::string, pid_t> terminalOf = {{"in-foot", (*terminals)->foot()},
+                                                 {"in-gnome-terminal", (*terminals)->gnomeTerminal()},
+                                                 {"in-tmux", (*terminals)->tmuxFoot()},
+                                                 {"in-konsole", konsole}};
+  for (const auto& [session, pid] : terminalOf)
+    ASSERT_TRUE(pumpUntil([&, pid = pid] { return windowOf(feed.state()->snapshot(), pid) != nullptr; }, 30))
+        << "the window of the session " << session << " was never listed";
+  EXPECT_EQ(windowOf(feed.state()->snapshot(), konsole)->desktop, 2);
+  EXPECT_EQ(windowOf(feed.state()->snapshot(), (*terminals)->foot())->desktop, 1);
+  for (const char* session : {"in-foot", "in-gnome-terminal", "in-tmux", "in-konsole"})
+    ASSERT_FALSE(program.markNeeds(session).empty()) << "the session " << session << " never ran";
+  (*desktop)->showDesktop(1);
+  ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().current == 1; }));
+
+  auto appEnv = env;
+  appEnv.push_back("XDG_CURRENT_DESKTOP=KDE");
+  appEnv.push_back("XDG_SESSION_TYPE=wayland");
+  ASSERT_GT(program.launch(children_, appEnv), 0);
+  ASSERT_TRUE(program.logSays("desktop: kde")) << program.log();
+  ASSERT_TRUE(program.logSays("watching")) << program.log();
+
+  // The list's shortcut, with foot in front: a new window of the program's
+  // comes forward.
+  const pid_t app = program.pid();
+  // The program's first windows may take the keyboard as they come: foot is
+  // brought forward until it holds it, as a user would click it again.
+  bool footInFront = false;
+  for (int attempt = 0; attempt < 5 && !footInFront; ++attempt) {
+    ASSERT_TRUE(feed.workspace()->activate((*terminals)->foot(), 0));
+    footInFront = pumpUntil([&] {
+      const ReportedDesktop seen = feed.state()->snapshot();
+      const ReportedWindow* a = seen.activeWindow();
+      return a && a->pid == (*terminals)->foot();
+    }, 3);
+  }
+  ASSERT_TRUE(footInFront) << "foot was not brought forward";
+  std::set<std::string> before;
+  for (const auto& w : feed.state()->snapshot().windows)
+    if (w.pid == app) before.insert(w.id);
+  ASSERT_TRUE(gp::test::pollUntil([&] { return invokeShortcut("show-list"); }, 10))
+      << "the program's shortcuts are not with KDE's global shortcuts\n" << program.log();
+  ASSERT_TRUE(pumpUntil([&] {
+    const ReportedDesktop seen = feed.state()->snapshot();
+    const ReportedWindow* a = seen.activeWindow();
+    return a && a->pid == app && !before.contains(a->id);
+  }, 10)) << "the list's shortcut opened no window of the program\n" << program.log();
+
+  // The next-session key, once per session: each press goes to the next
+  // session (the program's log names it), whose terminal comes forward, on
+  // its own desktop, with the ring around it; a tmux session's pane is
+  // selected.
+  std::set<std::string> visited;
+  for (std::size_t press = 0; press < terminalOf.size(); ++press) {
+    ASSERT_TRUE(invokeShortcut("next"));
+    ASSERT_TRUE(gp::test::pollUntil([&] { return program.jumpTargets().size() > press; }, 10))
+        << "press " << press + 1 << " went to no session\n" << program.log();
+    const std::string target = program.jumpTargets()[press];
+    ASSERT_TRUE(terminalOf.contains(target)) << target;
+    visited.insert(target);
+    const pid_t terminal = terminalOf.at(target);
+    ASSERT_TRUE(pumpUntil([&] {
+      const ReportedDesktop seen = feed.state()->snapshot();
+      const ReportedWindow* a = seen.activeWindow();
+      return a && a->pid == terminal;
+    }, 10)) << "the terminal of " << target << " was not raised\n" << program.log();
+    EXPECT_EQ(feed.state()->snapshot().current, target == "in-konsole" ? 2 : 1) << target << " shown on the wrong desktop";
+    const ScreenRect frame = windowOf(feed.state()->snapshot(), terminal)->frame;
+    EXPECT_TRUE(gp::test::pollUntil([&] { return ringAround({display_, {}}, frame); }, 10))
+        << "no ring around the terminal of " << target << "\n" << program.log();
+    if (target == "in-tmux") {
+      EXPECT_TRUE(gp::test::pollUntil([&] { return (*terminals)->selectedPane() == (*terminals)->sessionPane(); }, 5))
+          << "the session's tmux pane was not selected\n" << program.log();
+    }
+  }
+  EXPECT_EQ(visited.size(), terminalOf.size()) << "a session was visited twice, another never";
 }
 
 }  // namespace
