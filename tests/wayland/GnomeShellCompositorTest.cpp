@@ -257,12 +257,12 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
   start({kMediaKeysDaemon}, display);
 
   ProgramOnDesktop program(dir.path());
-  auto terminals = SessionTerminals::start(program, children_, env, dir.path());
+  auto terminals = SessionTerminals::start(program, children_, env, dir.path(), kFoot);
   ASSERT_TRUE(terminals) << terminals.error().message;
   // The session's title (its project folder's name) → the process whose window shows it.
-  const std::map<std::string, pid_t> terminalOf = {{"in-foot", (*terminals)->foot()},
+  const std::map<std::string, pid_t> terminalOf = {{"in-foot", (*terminals)->native()},
                                                  {"in-gnome-terminal", (*terminals)->gnomeTerminal()},
-                                                 {"in-tmux", (*terminals)->tmuxFoot()}};
+                                                 {"in-tmux", (*terminals)->tmuxTerminal()}};
   for (const auto& [session, pid] : terminalOf)
     ASSERT_TRUE(pumpUntil([&, pid = pid] { return windowOf(feed.state()->snapshot(), pid) != nullptr; }, 30))
         << "the window of the session " << session << " was never listed";
@@ -275,6 +275,9 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
   ASSERT_GT(program.launch(children_, appEnv), 0);
   ASSERT_TRUE(program.logSays("desktop: gnome")) << program.log();
   ASSERT_TRUE(program.logSays("watching")) << program.log();
+  for (const auto& [session, pid] : terminalOf)
+    ASSERT_TRUE(program.logSays("GP session: + " + session + " ")) << "the program never saw " << session << "\n"
+                                                                     << program.log();
   // Its keybindings are in GNOME's settings, where the daemon reads them.
   ASSERT_TRUE(gp::test::pollUntil([&] {
     auto listed = gp::run({"gsettings", "get", "org.gnome.settings-daemon.plugins.media-keys", "custom-keybindings"},
@@ -299,11 +302,11 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
   // brought forward until it holds it, as a user would click it again.
   bool footInFront = false;
   for (int attempt = 0; attempt < 5 && !footInFront; ++attempt) {
-    ASSERT_TRUE(feed.workspace()->activate((*terminals)->foot(), 0));
+    ASSERT_TRUE(feed.workspace()->activate((*terminals)->native(), 0));
     footInFront = pumpUntil([&] {
       const ReportedDesktop seen = feed.state()->snapshot();
       const ReportedWindow* a = seen.activeWindow();
-      return a && a->pid == (*terminals)->foot();
+      return a && a->pid == (*terminals)->native();
     }, 3);
   }
   ASSERT_TRUE(footInFront) << "foot was not brought forward";

@@ -6,9 +6,11 @@
 // With a second desktop, each window is reported on its own.
 // The built program on that KWin: its shortcuts, pressed, open the list, and
 // the next-session one raises, in turn, the terminals of the sessions that
-// need the user (foot, GNOME Terminal, a tmux pane in foot, whose pane is
-// selected, and Konsole on the second desktop, which is then shown), each
-// with the ring around it.
+// need the user (Konsole, GNOME Terminal, a tmux pane in Konsole, whose pane
+// is selected, and a Konsole on the second desktop, which is then shown),
+// each with the ring around it. (foot, the native terminal of the GNOME
+// case, ends at once on KWin 5.27's virtual output, which has no physical
+// size.)
 // Keys: KGlobalAccel's own invokeShortcut on our component, the path a key
 // press takes inside KWin once KWin has matched it (injecting real key events
 // would need KWin's fake-input protocol, a client this suite does not have).
@@ -64,8 +66,9 @@ class KWinCompositorTest : public WaylandBusFixture {
         << "KWin did not start Xwayland";
   }
   // The app's side: our script loaded into this KWin.
-  Expected<std::shared_ptr<KWinDesktop>> startDesktop() {
+  Expected<std::shared_ptr<KWinDesktop>> startDesktop(const std::string& scriptPrefix = "glimmerpod") {
     KWinDesktopOptions options;
+    options.scriptPrefix = scriptPrefix;
     options.scriptFolder = dir.file("runtime/glimmerpod");
     options.log = &log;
     options.clock = &clock.media();
@@ -242,9 +245,10 @@ TEST_F(KWinCompositorTest, WithTwoDesktopsEachWindowIsReportedOnItsOwn) {
 
 TEST_F(KWinCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessionsTerminal) {
   if (helperPath("gnome-terminal-server").empty()) GTEST_SKIP() << "GNOME Terminal is not installed";
-  for (const char* program : {"foot", "gnome-terminal", "tmux", "dbus-send"})
+  for (const char* program : {"gnome-terminal", "tmux", "dbus-send"})
     if (programPath(program).empty()) GTEST_SKIP() << program << " is not installed";
-  auto desktop = startDesktop();
+  // The test's own look at KWin, beside the program's.
+  auto desktop = startDesktop("glimmerpod-test");
   ASSERT_TRUE(desktop) << desktop.error().message;
   auto& feed = (*desktop)->feed();
   auto env = base_;
@@ -252,29 +256,38 @@ TEST_F(KWinCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessionsTer
   env.push_back("DISPLAY=" + display_);
 
   ProgramOnDesktop program(dir.path());
-  auto terminals = SessionTerminals::start(program, children_, env, dir.path());
+  auto terminals = SessionTerminals::start(program, children_, env, dir.path(), kKonsole);
   ASSERT_TRUE(terminals) << terminals.error().message;
-  // Konsole's session on a second desktop.
+  // A fourth session, in a Konsole on a second desktop, once the window
+  // opened last holds the keyboard: a late activation would bring KWin back
+  // to the first desktop.
+  for (pid_t pid : {(*terminals)->native(), (*terminals)->gnomeTerminal(), (*terminals)->tmuxTerminal()})
+    ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), pid) != nullptr; }, 30))
+        << "the window of " << pid << " was never reported";
+  pumpUntil([&] {
+    const ReportedDesktop seen = feed.state()->snapshot();
+    return seen.activeWindow() && seen.activeWindow()->pid == (*terminals)->tmuxTerminal();
+  }, 10);
   ASSERT_TRUE(createSecondDesktop());
   ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().desktops == 2; }));
   (*desktop)->showDesktop(2);
   ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().current == 2; })) << "desktop 2 was not shown";
-  std::vector<std::string> argv = {"konsole", "--separate", "-e"};
-  for (const std::string& word : program.sessionCommand("in-konsole")) argv.push_back(word);
+  std::vector<std::string> argv = kKonsole.argv;
+  for (const std::string& word : program.sessionCommand("on-desktop-2")) argv.push_back(word);
   auto konsoleEnv = env;
-  konsoleEnv.push_back("QT_QPA_PLATFORM=wayland");
-  const pid_t konsole = launch(argv, konsoleEnv);
+  konsoleEnv.insert(konsoleEnv.end(), kKonsole.env.begin(), kKonsole.env.end());
+  const pid_t elsewhere = launch(argv, konsoleEnv);
   // The session's title (its project folder's name) → the process whose window shows it.
-  const std::map<std::string, pid_t> terminalOf = {{"in-foot", (*terminals)->foot()},
+  const std::map<std::string, pid_t> terminalOf = {{"in-konsole", (*terminals)->native()},
                                                  {"in-gnome-terminal", (*terminals)->gnomeTerminal()},
-                                                 {"in-tmux", (*terminals)->tmuxFoot()},
-                                                 {"in-konsole", konsole}};
+                                                 {"in-tmux", (*terminals)->tmuxTerminal()},
+                                                 {"on-desktop-2", elsewhere}};
   for (const auto& [session, pid] : terminalOf)
     ASSERT_TRUE(pumpUntil([&, pid = pid] { return windowOf(feed.state()->snapshot(), pid) != nullptr; }, 30))
         << "the window of the session " << session << " was never listed";
-  EXPECT_EQ(windowOf(feed.state()->snapshot(), konsole)->desktop, 2);
-  EXPECT_EQ(windowOf(feed.state()->snapshot(), (*terminals)->foot())->desktop, 1);
-  for (const char* session : {"in-foot", "in-gnome-terminal", "in-tmux", "in-konsole"})
+  EXPECT_EQ(windowOf(feed.state()->snapshot(), elsewhere)->desktop, 2);
+  EXPECT_EQ(windowOf(feed.state()->snapshot(), (*terminals)->native())->desktop, 1);
+  for (const char* session : {"in-konsole", "in-gnome-terminal", "in-tmux", "on-desktop-2"})
     ASSERT_FALSE(program.markNeeds(session).empty()) << "the session " << session << " never ran";
   (*desktop)->showDesktop(1);
   ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().current == 1; }));
@@ -285,22 +298,28 @@ TEST_F(KWinCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessionsTer
   ASSERT_GT(program.launch(children_, appEnv), 0);
   ASSERT_TRUE(program.logSays("desktop: kde")) << program.log();
   ASSERT_TRUE(program.logSays("watching")) << program.log();
+  for (const auto& [session, pid] : terminalOf)
+    ASSERT_TRUE(program.logSays("GP session: + " + session + " ")) << "the program never saw " << session << "\n"
+                                                                     << program.log();
 
-  // The list's shortcut, with foot in front: a new window of the program's
+  // The list's shortcut, with Konsole in front: a new window of the program's
   // comes forward.
   const pid_t app = program.pid();
-  // The program's first windows may take the keyboard as they come: foot is
-  // brought forward until it holds it, as a user would click it again.
-  bool footInFront = false;
-  for (int attempt = 0; attempt < 5 && !footInFront; ++attempt) {
-    ASSERT_TRUE(feed.workspace()->activate((*terminals)->foot(), 0));
-    footInFront = pumpUntil([&] {
+  // The program's first windows may take the keyboard as they come: Konsole
+  // is brought forward until it holds it, as a user would click it again.
+  bool inFront = false;
+  for (int attempt = 0; attempt < 5 && !inFront; ++attempt) {
+    std::uint32_t number = 0;
+    for (const auto& w : feed.windowList()->windows(WindowList::Option::OnScreenOnly))
+      if (w.ownerPid == (*terminals)->native()) number = w.number;
+    ASSERT_TRUE(feed.workspace()->raiseWindow(number));
+    inFront = pumpUntil([&] {
       const ReportedDesktop seen = feed.state()->snapshot();
       const ReportedWindow* a = seen.activeWindow();
-      return a && a->pid == (*terminals)->foot();
+      return a && a->pid == (*terminals)->native();
     }, 3);
   }
-  ASSERT_TRUE(footInFront) << "foot was not brought forward";
+  ASSERT_TRUE(inFront) << "Konsole was not brought forward";
   std::set<std::string> before;
   for (const auto& w : feed.state()->snapshot().windows)
     if (w.pid == app) before.insert(w.id);
@@ -330,7 +349,7 @@ TEST_F(KWinCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessionsTer
       const ReportedWindow* a = seen.activeWindow();
       return a && a->pid == terminal;
     }, 10)) << "the terminal of " << target << " was not raised\n" << program.log();
-    EXPECT_EQ(feed.state()->snapshot().current, target == "in-konsole" ? 2 : 1) << target << " shown on the wrong desktop";
+    EXPECT_EQ(feed.state()->snapshot().current, target == "on-desktop-2" ? 2 : 1) << target << " shown on the wrong desktop";
     const ScreenRect frame = windowOf(feed.state()->snapshot(), terminal)->frame;
     EXPECT_TRUE(gp::test::pollUntil([&] { return ringAround({display_, {}}, frame); }, 10))
         << "no ring around the terminal of " << target << "\n" << program.log();

@@ -24,16 +24,27 @@ Error failure(const std::string& what) { return Error{what, EIO}; }
 Expected<std::unique_ptr<SessionTerminals>> SessionTerminals::start(const ProgramOnDesktop& program,
                                                                     ProcessGroups& children,
                                                                     const std::vector<std::string>& env,
-                                                                    const std::string& folder) {
+                                                                    const std::string& folder,
+                                                                    const NativeTerminal& native) {
   std::unique_ptr<SessionTerminals> t(new SessionTerminals());
   t->env_ = env;
   t->env_.push_back("SHELL=/bin/sh");
   t->env_.push_back("NO_AT_BRIDGE=1");
   t->socket_ = files::joinPath(folder, "tmux.sock");
 
-  std::vector<std::string> argv = {"foot", "-T", "gp-foot"};
-  for (const std::string& word : program.sessionCommand("in-foot")) argv.push_back(word);
-  if ((t->foot_ = children.launch(argv, t->env_)) <= 0) return failure("foot did not start");
+  // The native terminal's complaints go to a file of the folder, for a
+  // failure's message.
+  const std::string terminalLog = files::joinPath(folder, "terminal.log");
+  const auto inNative = [&](const std::vector<std::string>& command) {
+    std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$@\" 2>>\"$0\"", terminalLog};
+    argv.insert(argv.end(), native.argv.begin(), native.argv.end());
+    argv.insert(argv.end(), command.begin(), command.end());
+    auto withNative = t->env_;
+    withNative.insert(withNative.end(), native.env.begin(), native.env.end());
+    return children.launch(argv, withNative);
+  };
+  if ((t->native_ = inNative(program.sessionCommand("in-" + native.name))) <= 0)
+    return failure(native.name + " did not start");
 
   // GNOME Terminal's windows all belong to its server; the client asks it for
   // a window running the session and ends.
@@ -41,7 +52,7 @@ Expected<std::unique_ptr<SessionTerminals>> SessionTerminals::start(const Progra
     return failure("gnome-terminal-server did not start");
   if (!gp::test::pollUntil([&] { return owned(t->env_, "org.gnome.Terminal"); }, 20))
     return failure("gnome-terminal-server never came on the bus");
-  argv = {"gnome-terminal", "--window", "--"};
+  std::vector<std::string> argv = {"gnome-terminal", "--window", "--"};
   for (const std::string& word : program.sessionCommand("in-gnome-terminal")) argv.push_back(word);
   auto client = run(argv, &t->env_, 20);
   if (!client || client->exitCode != 0) return failure("gnome-terminal could not open a window");
@@ -54,10 +65,11 @@ Expected<std::unique_ptr<SessionTerminals>> SessionTerminals::start(const Progra
   for (const std::string& word : program.sessionCommand("in-tmux")) argv.push_back(word);
   t->pane_ = t->tmux(argv);
   if (t->pane_.empty()) return failure("tmux did not split its window");
-  argv = {"foot", "-T", "gp-tmux", "tmux", "-S", t->socket_, "attach", "-t", "gp"};
-  if ((t->tmuxFoot_ = children.launch(argv, t->env_)) <= 0) return failure("the foot for tmux did not start");
+  t->tmuxTerminal_ = inNative({"tmux", "-S", t->socket_, "attach", "-t", "gp"});
+  if (t->tmuxTerminal_ <= 0) return failure("the " + native.name + " for tmux did not start");
   if (!gp::test::pollUntil([&] { return !t->tmux({"list-clients"}).empty(); }, 20))
-    return failure("tmux's client in foot never attached");
+    return failure("tmux's client in " + native.name +
+                   " never attached; the terminal said: " + files::readFile(terminalLog, 4096).valueOr(""));
   return t;
 }
 
