@@ -350,6 +350,8 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
     }
   }
   EXPECT_EQ(visited.size(), terminalOf.size()) << "a session was visited twice, another never";
+  // The program's own account of the run, in the XML report (GTEST_OUTPUT=xml:…).
+  RecordProperty("program_log", program.log());
 }
 
 }  // namespace

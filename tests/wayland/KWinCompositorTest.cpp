@@ -359,6 +359,8 @@ TEST_F(KWinCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessionsTer
     }
   }
   EXPECT_EQ(visited.size(), terminalOf.size()) << "a session was visited twice, another never";
+  // The program's own account of the run, in the XML report (GTEST_OUTPUT=xml:…).
+  RecordProperty("program_log", program.log());
 }
 
 }  // namespace
