@@ -124,6 +124,23 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
     sd_bus_error_free(&error);
     return state;
   }
+  // The Shell's picture of the screen to `name`.png in the folder
+  // GP_TEST_SCREENSHOTS names, when it names one: a picture to look at. The
+  // Shell takes pictures only for the programs it lets (by the names they
+  // own on the bus): the asking connection owns the screenshot tool's.
+  void screenshot(const std::string& name) {
+    const char* folder = ::getenv("GP_TEST_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    // The ring and the list fade in: the picture waits until they are drawn.
+    loop.runFor(1.0);
+    BusPeer tool(loop, address(), "org.gnome.Screenshot");
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    const std::string file = std::string(folder) + "/" + name + ".png";
+    if (sd_bus_call_method(tool.bus(), "org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                           "org.gnome.Shell.Screenshot", "Screenshot", &error, nullptr, "bbs", 0, 0, file.c_str()) < 0)
+      ADD_FAILURE() << "no screenshot: " << (error.message ? error.message : "the Shell refused");
+    sd_bus_error_free(&error);
+  }
   static const ReportedWindow* windowOf(const ReportedDesktop& desk, pid_t pid) {
     for (const auto& w : desk.windows)
       if (w.pid == pid) return &w;
@@ -322,6 +339,7 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
     shown = pumpUntil(listShown, 3);
   }
   ASSERT_TRUE(shown) << "the list's key opened no window of the program\n" << program.log();
+  screenshot("gnome-shell-list");
 
   // The next-session key, once per session: each press goes to the next
   // session (the program's log names it), whose terminal comes forward, on
@@ -344,6 +362,7 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
     const ScreenRect frame = windowOf(feed.state()->snapshot(), terminal)->frame;
     EXPECT_TRUE(gp::test::pollUntil([&] { return ringAround(xwayland, frame); }, 10))
         << "no ring around the terminal of " << target << "\n" << program.log();
+    screenshot("gnome-shell-next-" + target);
     if (target == "in-tmux") {
       EXPECT_TRUE(gp::test::pollUntil([&] { return (*terminals)->selectedPane() == (*terminals)->sessionPane(); }, 5))
           << "the session's tmux pane was not selected\n" << program.log();
