@@ -15,6 +15,16 @@ ProgramOnDesktop::ProgramOnDesktop(std::string home) : home_(std::move(home)) {
 }
 
 pid_t ProgramOnDesktop::launch(ProcessGroups& children, std::vector<std::string> env) {
+  // No jumps of its own while the user seems idle: the test's presses are
+  // all the input there is, and where a shortcut comes without a key press
+  // (KWin's own invocation) the program would take a slow run for an idle
+  // user and move the focus by itself.
+  std::string config = files::joinPath(home_, ".config");
+  for (const std::string& variable : env)
+    if (variable.starts_with("XDG_CONFIG_HOME=")) config = variable.substr(16);
+  if (!files::makeDirs(files::joinPath(config, "glimmerpod")) ||
+      !files::writeAtomic(files::joinPath(config, "glimmerpod/com.glimmerpod.app.json"), R"({"idleAutoJump":false})"))
+    return -1;
   env.push_back("HOME=" + home_);
   pid_ = children.launch({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", std::string(GP_BINARY_DIR) + "/bin/glimmerpod",
                           files::joinPath(home_, "app.log")},
