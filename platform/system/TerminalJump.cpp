@@ -140,6 +140,12 @@ bool TerminalJump::tryTabService(const TerminalHostWindow& host, const std::stri
     result.via = TerminalJumpResult::Via::TabService;
     if (auto shown = windowShowing(host.pid, picked->title)) {
       result.window = *shown;
+    } else if (auto only = terminaltitles::onlyWindow(s_.windows.windows(WindowList::Option::All), host.pid)) {
+      // The tab is in it whatever it is titled. Raised by us even when the
+      // terminal presented it: a compositor that guards the focus (GNOME
+      // Shell 48) gives it none for a request that came over the bus.
+      result.window = only->number;
+      result.note = host.program + " picked the tab; its only window shows another title → that window raised";
     } else if (picked->presented) {
       result.window = 0;
       result.note = host.program + " picked the tab; no single window shows its title → the terminal presents it";

@@ -35,4 +35,14 @@ int ordinaryWindows(const std::vector<WindowInfo>& windows, pid_t pid) {
   return n;
 }
 
+std::optional<WindowInfo> onlyWindow(const std::vector<WindowInfo>& windows, pid_t pid) {
+  std::optional<WindowInfo> found;
+  for (const WindowInfo& w : windows) {
+    if (w.ownerPid != pid || w.layer != 0) continue;
+    if (found) return std::nullopt;
+    found = w;
+  }
+  return found;
+}
+
 }  // namespace gp::terminaltitles

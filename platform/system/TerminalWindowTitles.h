@@ -23,5 +23,7 @@ std::optional<WindowInfo> windowShowing(const std::vector<WindowInfo>& windows, 
 
 // How many ordinary windows `pid` owns.
 int ordinaryWindows(const std::vector<WindowInfo>& windows, pid_t pid);
+// The ordinary window of `pid` when it owns exactly one.
+std::optional<WindowInfo> onlyWindow(const std::vector<WindowInfo>& windows, pid_t pid);
 
 }  // namespace gp::terminaltitles

@@ -190,6 +190,22 @@ TEST_F(SharedProcessJumpTest, TheTabServicesTitleNamesTheWindowRaised) {
   EXPECT_TRUE(gnome->asked.empty());
 }
 
+TEST_F(SharedProcessJumpTest, TheOnlyWindowOfTheTerminalIsRaisedWhateverItsTitle) {
+  // One window, titled after the terminal rather than the tab: the terminal
+  // presented it, and it is raised too (a desktop may not let the terminal
+  // take the focus by itself). Its other windows gone, the last one stays.
+  windows.list = {titled(0xa02, 300, "Terminal"), titled(0xb01, 400, "~/zeta")};
+  for (bool presented : {true, false}) {
+    gnome->answer = TerminalTabPick{"~/zeta", presented};
+    workspace.raised.clear();
+    auto result = jump("gnome-terminal-");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->via, Via::TabService);
+    EXPECT_EQ(workspace.raised, (std::vector<std::uint32_t>{0xa02})) << "presented: " << presented;
+    EXPECT_EQ(jumpNote(*result), "gnome-terminal- picked the tab; its only window shows another title → that window raised");
+  }
+}
+
 TEST_F(SharedProcessJumpTest, TheWindowIsToldByTheTitleItShowsAfterThePick) {
   // The window takes the picked tab's title only after the service answered.
   gnome->answer = TerminalTabPick{"~/eps", true};

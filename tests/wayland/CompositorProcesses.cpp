@@ -105,4 +105,13 @@ std::string programPath(const std::string& name) {
   return {};
 }
 
+std::string helperPath(const std::string& name) {
+  const char* desktops = std::getenv("GP_TEST_DESKTOP_BIN");
+  for (const std::string& folder : {std::string(desktops ? desktops : ""), std::string("/usr/libexec")}) {
+    const std::string candidate = folder + "/" + name;
+    if (!folder.empty() && installed(candidate.c_str())) return candidate;
+  }
+  return {};
+}
+
 }  // namespace gp::wayland::test

@@ -41,5 +41,9 @@ bool installed(const char* path);
 std::string childPath();
 // `name` on that PATH; "" when it is nowhere there.
 std::string programPath(const std::string& name);
+// A program the desktop starts for itself (/usr/libexec/`name`): from the
+// folder GP_TEST_DESKTOP_BIN names when it is there, else the system's; ""
+// when it is in neither.
+std::string helperPath(const std::string& name);
 
 }  // namespace gp::wayland::test

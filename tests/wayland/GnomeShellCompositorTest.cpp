@@ -7,14 +7,25 @@
 // terminal and xterm on Xwayland. The extension lists both windows with their
 // process ids and frames and tells them apart, and Activate brings foot
 // forward, and a window of the test's own on Xwayland takes the keyboard
-// through the extension and gives it back. (Hot keys under GNOME are custom keybindings that start
-// `glimmerpod --hotkey`: HotKeyProgramTest and GnomeKeybindingsTest cover them.)
+// through the extension and gives it back.
+// The built program on that Shell, with GNOME's media-keys daemon: the custom
+// keybindings it writes (`glimmerpod --hotkey <word>`) fire on real key
+// presses, made through Mutter's remote desktop service so that the Shell
+// matches them as a keyboard's; the list opens, and the next-session key
+// raises, in turn, the terminals of three sessions that need the user (foot,
+// GNOME Terminal, a tmux pane in foot, whose pane is selected), each with
+// the ring around it. The daemon runs from this machine's system even where
+// the Shell is another's (tools/trixie-desktops/run-checks): the commands it
+// starts must reach the built program.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <cstring>
+#include <map>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
@@ -23,6 +34,9 @@
 #include "tests/support/PollUntil.h"
 #include "tests/wayland/CompositorProcesses.h"
 #include "tests/wayland/DesktopStandIns.h"
+#include "tests/wayland/MutterRemoteKeyboard.h"
+#include "tests/wayland/ProgramOnDesktop.h"
+#include "tests/wayland/SessionTerminals.h"
 #include "tests/wayland/WaylandBusFixture.h"
 
 namespace gp::wayland::test {
@@ -109,6 +123,23 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
     sd_bus_message_unref(reply);
     sd_bus_error_free(&error);
     return state;
+  }
+  // The Shell's picture of the screen to `name`.png in the folder
+  // GP_TEST_SCREENSHOTS names, when it names one: a picture to look at. The
+  // Shell takes pictures only for the programs it lets (by the names they
+  // own on the bus): the asking connection owns the screenshot tool's.
+  void screenshot(const std::string& name) {
+    const char* folder = ::getenv("GP_TEST_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    // The ring and the list fade in: the picture waits until they are drawn.
+    loop.runFor(1.0);
+    BusPeer tool(loop, address(), "org.gnome.Screenshot");
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    const std::string file = std::string(folder) + "/" + name + ".png";
+    if (sd_bus_call_method(tool.bus(), "org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                           "org.gnome.Shell.Screenshot", "Screenshot", &error, nullptr, "bbs", 0, 0, file.c_str()) < 0)
+      ADD_FAILURE() << "no screenshot: " << (error.message ? error.message : "the Shell refused");
+    sd_bus_error_free(&error);
   }
   static const ReportedWindow* windowOf(const ReportedDesktop& desk, pid_t pid) {
     for (const auto& w : desk.windows)
@@ -215,6 +246,131 @@ TEST_F(GnomeShellCompositorTest, TheExtensionListsNativeAndX11WindowsAndRaisesFo
   ASSERT_TRUE(pumpUntil(fronted, 10)) << "the keyboard did not go back to foot";
   EXPECT_EQ(feed.workspace()->activeWindow()->number, footNumber);
   xcb_disconnect(x);
+}
+
+constexpr const char* kMediaKeysDaemon = "/usr/libexec/gsd-media-keys";
+
+TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessionsTerminal) {
+  if (!installed(kMediaKeysDaemon)) GTEST_SKIP() << "GNOME's media-keys daemon is not installed";
+  if (helperPath("gnome-terminal-server").empty()) GTEST_SKIP() << "GNOME Terminal is not installed";
+  for (const char* program : {"gnome-terminal", "tmux", "dbus-send"})
+    if (programPath(program).empty()) GTEST_SKIP() << program << " is not installed";
+  auto desktop = GnomeShellDesktop::start(loop, *appBus, {&log, &clock.media(), nullptr, nullptr});
+  ASSERT_TRUE(desktop) << desktop.error().message;
+  ASSERT_TRUE(pumpUntil([&] { return (*desktop)->extensionOwner().has_value(); }, 60))
+      << "the extension never came on the bus";
+  // The Shell may take its own name on the bus after it loaded the extension.
+  std::pair<int, std::string> state;
+  EXPECT_TRUE(gp::test::pollUntil([&] { return (state = extensionState()).first != -1; }, 20));
+  EXPECT_EQ(state.first, 1) << "the Shell does not call our extension enabled: " << state.second;
+  auto& feed = (*desktop)->feed();
+  XwaylandServer xwayland;
+  ASSERT_TRUE(gp::test::pollUntil([&] { return !(xwayland = xwaylandOf(shell_)).display.empty(); }, 20))
+      << "GNOME Shell did not start Xwayland";
+  const std::vector<std::string> display = {std::string("WAYLAND_DISPLAY=") + kSocket,
+                                            "DISPLAY=" + xwayland.display, "XAUTHORITY=" + xwayland.authority};
+  auto env = base_;
+  env.insert(env.end(), display.begin(), display.end());
+  start({kMediaKeysDaemon}, display);
+
+  ProgramOnDesktop program(dir.path());
+  auto terminals = SessionTerminals::start(program, children_, env, dir.path(), kFoot);
+  ASSERT_TRUE(terminals) << terminals.error().message;
+  // The session's title (its project folder's name) → the process whose window shows it.
+  const std::map<std::string, pid_t> terminalOf = {{"in-foot", (*terminals)->native()},
+                                                 {"in-gnome-terminal", (*terminals)->gnomeTerminal()},
+                                                 {"in-tmux", (*terminals)->tmuxTerminal()}};
+  for (const auto& [session, pid] : terminalOf)
+    ASSERT_TRUE(pumpUntil([&, pid = pid] { return windowOf(feed.state()->snapshot(), pid) != nullptr; }, 30))
+        << "the window of the session " << session << " was never listed";
+  for (const char* session : {"in-foot", "in-gnome-terminal", "in-tmux"})
+    ASSERT_FALSE(program.markNeeds(session).empty()) << "the session " << session << " never ran";
+
+  auto appEnv = env;
+  appEnv.push_back("XDG_CURRENT_DESKTOP=GNOME");
+  appEnv.push_back("XDG_SESSION_TYPE=wayland");
+  ASSERT_GT(program.launch(children_, appEnv), 0);
+  ASSERT_TRUE(program.logSays("desktop: gnome")) << program.log();
+  ASSERT_TRUE(program.logSays("watching")) << program.log();
+  for (const auto& [session, pid] : terminalOf)
+    ASSERT_TRUE(program.logSays("GP session: + " + session + " ")) << "the program never saw " << session << "\n"
+                                                                     << program.log();
+  // Its keybindings are in GNOME's settings, where the daemon reads them.
+  ASSERT_TRUE(gp::test::pollUntil([&] {
+    auto listed = gp::run({"gsettings", "get", "org.gnome.settings-daemon.plugins.media-keys", "custom-keybindings"},
+                          &base_, 10);
+    return listed && listed->out.find("glimmerpod-next") != std::string::npos;
+  }, 20)) << "the program wrote no keybindings\n" << program.log();
+  std::string why;
+  auto keyboard = MutterRemoteKeyboard::start(loop, address(), &why);
+  ASSERT_TRUE(keyboard) << why;
+
+  // The list's key, with foot in front: a new window of the program's comes
+  // forward (the daemon may take a moment to grab a keybinding it just read:
+  // the key is pressed again until it does).
+  const pid_t app = program.pid();
+  const auto appWindows = [&] {
+    std::set<std::string> ids;
+    for (const auto& w : feed.state()->snapshot().windows)
+      if (w.pid == app) ids.insert(w.id);
+    return ids;
+  };
+  // The program's first windows may take the keyboard as they come: foot is
+  // brought forward until it holds it, as a user would click it again.
+  bool footInFront = false;
+  for (int attempt = 0; attempt < 5 && !footInFront; ++attempt) {
+    ASSERT_TRUE(feed.workspace()->activate((*terminals)->native(), 0));
+    footInFront = pumpUntil([&] {
+      const ReportedDesktop seen = feed.state()->snapshot();
+      const ReportedWindow* a = seen.activeWindow();
+      return a && a->pid == (*terminals)->native();
+    }, 3);
+  }
+  ASSERT_TRUE(footInFront) << "foot was not brought forward";
+  const std::set<std::string> before = appWindows();
+  const auto listShown = [&] {
+    const ReportedDesktop seen = feed.state()->snapshot();
+    const ReportedWindow* a = seen.activeWindow();
+    return a && a->pid == app && !before.contains(a->id);
+  };
+  bool shown = false;
+  for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+    ASSERT_TRUE(keyboard->tap({kKeysymControl, kKeysymAlt, kKeysymSuper, kKeysymB}));
+    shown = pumpUntil(listShown, 3);
+  }
+  ASSERT_TRUE(shown) << "the list's key opened no window of the program\n" << program.log();
+  screenshot("gnome-shell-list");
+
+  // The next-session key, once per session: each press goes to the next
+  // session (the program's log names it), whose terminal comes forward, on
+  // its own desktop, with the ring around it; a tmux session's pane is
+  // selected.
+  std::set<std::string> visited;
+  for (std::size_t press = 0; press < terminalOf.size(); ++press) {
+    ASSERT_TRUE(keyboard->tap({kKeysymControl, kKeysymAlt, kKeysymSuper, kKeysymN}));
+    ASSERT_TRUE(gp::test::pollUntil([&] { return program.jumpTargets().size() > press; }, 10))
+        << "press " << press + 1 << " went to no session\n" << program.log();
+    const std::string target = program.jumpTargets()[press];
+    ASSERT_TRUE(terminalOf.contains(target)) << target;
+    visited.insert(target);
+    const pid_t terminal = terminalOf.at(target);
+    ASSERT_TRUE(pumpUntil([&] {
+      const ReportedDesktop seen = feed.state()->snapshot();
+      const ReportedWindow* a = seen.activeWindow();
+      return a && a->pid == terminal;
+    }, 10)) << "the terminal of " << target << " was not raised\n" << program.log();
+    const ScreenRect frame = windowOf(feed.state()->snapshot(), terminal)->frame;
+    EXPECT_TRUE(gp::test::pollUntil([&] { return ringAround(xwayland, frame); }, 10))
+        << "no ring around the terminal of " << target << "\n" << program.log();
+    screenshot("gnome-shell-next-" + target);
+    if (target == "in-tmux") {
+      EXPECT_TRUE(gp::test::pollUntil([&] { return (*terminals)->selectedPane() == (*terminals)->sessionPane(); }, 5))
+          << "the session's tmux pane was not selected\n" << program.log();
+    }
+  }
+  EXPECT_EQ(visited.size(), terminalOf.size()) << "a session was visited twice, another never";
+  // The program's own account of the run, in the XML report (GTEST_OUTPUT=xml:…).
+  RecordProperty("program_log", program.log());
 }
 
 }  // namespace

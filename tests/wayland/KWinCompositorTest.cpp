@@ -4,6 +4,13 @@
 // and tells them apart, activation brings Konsole forward, a global shortcut
 // fires while Konsole has the focus, and a combination KWin holds is refused.
 // With a second desktop, each window is reported on its own.
+// The built program on that KWin: its shortcuts, pressed, open the list, and
+// the next-session one raises, in turn, the terminals of the sessions that
+// need the user (Konsole, GNOME Terminal, a tmux pane in Konsole, whose pane
+// is selected, and a Konsole on the second desktop, which is then shown),
+// each with the ring around it. (foot, the native terminal of the GNOME
+// case, ends at once on KWin 5.27's virtual output, which has no physical
+// size.)
 // Keys: KGlobalAccel's own invokeShortcut on our component, the path a key
 // press takes inside KWin once KWin has matched it (injecting real key events
 // would need KWin's fake-input protocol, a client this suite does not have).
@@ -12,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <set>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
@@ -20,6 +29,8 @@
 #include "tests/support/PollUntil.h"
 #include "tests/wayland/CompositorProcesses.h"
 #include "tests/wayland/DesktopStandIns.h"
+#include "tests/wayland/ProgramOnDesktop.h"
+#include "tests/wayland/SessionTerminals.h"
 #include "tests/wayland/WaylandBusFixture.h"
 
 namespace gp::wayland::test {
@@ -55,8 +66,9 @@ class KWinCompositorTest : public WaylandBusFixture {
         << "KWin did not start Xwayland";
   }
   // The app's side: our script loaded into this KWin.
-  Expected<std::shared_ptr<KWinDesktop>> startDesktop() {
+  Expected<std::shared_ptr<KWinDesktop>> startDesktop(const std::string& scriptPrefix = "glimmerpod") {
     KWinDesktopOptions options;
+    options.scriptPrefix = scriptPrefix;
     options.scriptFolder = dir.file("runtime/glimmerpod");
     options.log = &log;
     options.clock = &clock.media();
@@ -229,6 +241,126 @@ TEST_F(KWinCompositorTest, WithTwoDesktopsEachWindowIsReportedOnItsOwn) {
   EXPECT_EQ(windowOf(desk, first)->desktop, 1);
   EXPECT_EQ(windowOf(desk, second)->desktop, 2);
   EXPECT_FALSE(windowOf(desk, second)->x11);
+}
+
+TEST_F(KWinCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessionsTerminal) {
+  if (helperPath("gnome-terminal-server").empty()) GTEST_SKIP() << "GNOME Terminal is not installed";
+  for (const char* program : {"gnome-terminal", "tmux", "dbus-send"})
+    if (programPath(program).empty()) GTEST_SKIP() << program << " is not installed";
+  // The test's own look at KWin, beside the program's.
+  auto desktop = startDesktop("glimmerpod-test");
+  ASSERT_TRUE(desktop) << desktop.error().message;
+  auto& feed = (*desktop)->feed();
+  auto env = base_;
+  env.push_back(std::string("WAYLAND_DISPLAY=") + kSocket);
+  env.push_back("DISPLAY=" + display_);
+
+  ProgramOnDesktop program(dir.path());
+  auto terminals = SessionTerminals::start(program, children_, env, dir.path(), kKonsole);
+  ASSERT_TRUE(terminals) << terminals.error().message;
+  // A fourth session, in a Konsole on a second desktop, once the window
+  // opened last holds the keyboard: a late activation would bring KWin back
+  // to the first desktop.
+  for (pid_t pid : {(*terminals)->native(), (*terminals)->gnomeTerminal(), (*terminals)->tmuxTerminal()})
+    ASSERT_TRUE(pumpUntil([&] { return windowOf(feed.state()->snapshot(), pid) != nullptr; }, 30))
+        << "the window of " << pid << " was never reported";
+  pumpUntil([&] {
+    const ReportedDesktop seen = feed.state()->snapshot();
+    return seen.activeWindow() && seen.activeWindow()->pid == (*terminals)->tmuxTerminal();
+  }, 10);
+  ASSERT_TRUE(createSecondDesktop());
+  ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().desktops == 2; }));
+  (*desktop)->showDesktop(2);
+  ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().current == 2; })) << "desktop 2 was not shown";
+  std::vector<std::string> argv = kKonsole.argv;
+  for (const std::string& word : program.sessionCommand("on-desktop-2")) argv.push_back(word);
+  auto konsoleEnv = env;
+  konsoleEnv.insert(konsoleEnv.end(), kKonsole.env.begin(), kKonsole.env.end());
+  const pid_t elsewhere = launch(argv, konsoleEnv);
+  // The session's title (its project folder's name) → the process whose window shows it.
+  const std::map<std::string, pid_t> terminalOf = {{"in-konsole", (*terminals)->native()},
+                                                 {"in-gnome-terminal", (*terminals)->gnomeTerminal()},
+                                                 {"in-tmux", (*terminals)->tmuxTerminal()},
+                                                 {"on-desktop-2", elsewhere}};
+  for (const auto& [session, pid] : terminalOf)
+    ASSERT_TRUE(pumpUntil([&, pid = pid] { return windowOf(feed.state()->snapshot(), pid) != nullptr; }, 30))
+        << "the window of the session " << session << " was never listed";
+  EXPECT_EQ(windowOf(feed.state()->snapshot(), elsewhere)->desktop, 2);
+  EXPECT_EQ(windowOf(feed.state()->snapshot(), (*terminals)->native())->desktop, 1);
+  for (const char* session : {"in-konsole", "in-gnome-terminal", "in-tmux", "on-desktop-2"})
+    ASSERT_FALSE(program.markNeeds(session).empty()) << "the session " << session << " never ran";
+  (*desktop)->showDesktop(1);
+  ASSERT_TRUE(pumpUntil([&] { return feed.state()->snapshot().current == 1; }));
+
+  auto appEnv = env;
+  appEnv.push_back("XDG_CURRENT_DESKTOP=KDE");
+  appEnv.push_back("XDG_SESSION_TYPE=wayland");
+  ASSERT_GT(program.launch(children_, appEnv), 0);
+  ASSERT_TRUE(program.logSays("desktop: kde")) << program.log();
+  ASSERT_TRUE(program.logSays("watching")) << program.log();
+  for (const auto& [session, pid] : terminalOf)
+    ASSERT_TRUE(program.logSays("GP session: + " + session + " ")) << "the program never saw " << session << "\n"
+                                                                     << program.log();
+
+  // The list's shortcut, with Konsole in front: a new window of the program's
+  // comes forward.
+  const pid_t app = program.pid();
+  // The program's first windows may take the keyboard as they come: Konsole
+  // is brought forward until it holds it, as a user would click it again.
+  bool inFront = false;
+  for (int attempt = 0; attempt < 5 && !inFront; ++attempt) {
+    std::uint32_t number = 0;
+    for (const auto& w : feed.windowList()->windows(WindowList::Option::OnScreenOnly))
+      if (w.ownerPid == (*terminals)->native()) number = w.number;
+    ASSERT_TRUE(feed.workspace()->raiseWindow(number));
+    inFront = pumpUntil([&] {
+      const ReportedDesktop seen = feed.state()->snapshot();
+      const ReportedWindow* a = seen.activeWindow();
+      return a && a->pid == (*terminals)->native();
+    }, 3);
+  }
+  ASSERT_TRUE(inFront) << "Konsole was not brought forward";
+  std::set<std::string> before;
+  for (const auto& w : feed.state()->snapshot().windows)
+    if (w.pid == app) before.insert(w.id);
+  ASSERT_TRUE(gp::test::pollUntil([&] { return invokeShortcut("show-list"); }, 10))
+      << "the program's shortcuts are not with KDE's global shortcuts\n" << program.log();
+  ASSERT_TRUE(pumpUntil([&] {
+    const ReportedDesktop seen = feed.state()->snapshot();
+    const ReportedWindow* a = seen.activeWindow();
+    return a && a->pid == app && !before.contains(a->id);
+  }, 10)) << "the list's shortcut opened no window of the program\n" << program.log();
+
+  // The next-session key, once per session: each press goes to the next
+  // session (the program's log names it), whose terminal comes forward, on
+  // its own desktop, with the ring around it; a tmux session's pane is
+  // selected.
+  std::set<std::string> visited;
+  for (std::size_t press = 0; press < terminalOf.size(); ++press) {
+    ASSERT_TRUE(invokeShortcut("next"));
+    ASSERT_TRUE(gp::test::pollUntil([&] { return program.jumpTargets().size() > press; }, 10))
+        << "press " << press + 1 << " went to no session\n" << program.log();
+    const std::string target = program.jumpTargets()[press];
+    ASSERT_TRUE(terminalOf.contains(target)) << target;
+    visited.insert(target);
+    const pid_t terminal = terminalOf.at(target);
+    ASSERT_TRUE(pumpUntil([&] {
+      const ReportedDesktop seen = feed.state()->snapshot();
+      const ReportedWindow* a = seen.activeWindow();
+      return a && a->pid == terminal;
+    }, 10)) << "the terminal of " << target << " was not raised\n" << program.log();
+    EXPECT_EQ(feed.state()->snapshot().current, target == "on-desktop-2" ? 2 : 1) << target << " shown on the wrong desktop";
+    const ScreenRect frame = windowOf(feed.state()->snapshot(), terminal)->frame;
+    EXPECT_TRUE(gp::test::pollUntil([&] { return ringAround({display_, {}}, frame); }, 10))
+        << "no ring around the terminal of " << target << "\n" << program.log();
+    if (target == "in-tmux") {
+      EXPECT_TRUE(gp::test::pollUntil([&] { return (*terminals)->selectedPane() == (*terminals)->sessionPane(); }, 5))
+          << "the session's tmux pane was not selected\n" << program.log();
+    }
+  }
+  EXPECT_EQ(visited.size(), terminalOf.size()) << "a session was visited twice, another never";
+  // The program's own account of the run, in the XML report (GTEST_OUTPUT=xml:…).
+  RecordProperty("program_log", program.log());
 }
 
 }  // namespace

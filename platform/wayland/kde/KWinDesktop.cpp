@@ -57,7 +57,7 @@ KWinDesktop::~KWinDesktop() {
     if (bus_.send(unload)) sent = true;
     (void)files::remove(files::joinPath(options_.scriptFolder, plugin + ".js"));
   };
-  if (reporterLoaded_) drop(kKWinReporterName);
+  if (reporterLoaded_) drop(reporterName());
   for (const std::string& plugin : oneOffs_) drop(plugin);
   if (sent) bus_.flush();
 }
@@ -79,8 +79,8 @@ void KWinDesktop::kwinIs(const Expected<std::string>& owner) {
   }
   owner_ = *owner;
   // A reporter left by a run that ended without unloading it goes first.
-  unload(kKWinReporterName);
-  runScript(kKWinReporterName, scriptText(kKWinReporterName, std::nullopt, std::nullopt));
+  unload(reporterName());
+  runScript(reporterName(), scriptText(reporterName(), std::nullopt, std::nullopt));
   reporterLoaded_ = true;
 }
 
@@ -124,7 +124,7 @@ void KWinDesktop::runOnce(const std::optional<std::string>& activate, std::optio
     note("KWin is not reached yet: nothing to bring forward");
     return;
   }
-  const std::string plugin = "glimmerpod-once-" + std::to_string(nextOneOff_++);
+  const std::string plugin = options_.scriptPrefix + "-once-" + std::to_string(nextOneOff_++);
   oneOffs_.insert(plugin);
   runScript(plugin, scriptText(plugin, activate, desktop));
   // A script that never says it is done is unloaded all the same.

@@ -33,11 +33,16 @@ struct KWinDesktopOptions {
   const MediaClock* clock = nullptr;
   std::shared_ptr<Workspace> opener;           // opens files and URLs; may be empty
   std::function<std::string(pid_t)> identify;  // may be empty
+  // What the names KWin knows our scripts by begin with ("<prefix>-desktop-report",
+  // "<prefix>-once-N"): KWin keeps one script per name, so a second reader
+  // on the same KWin (a test's, beside the app) takes another.
+  std::string scriptPrefix = "glimmerpod";
 };
 
 inline constexpr const char* kKWinService = "org.kde.KWin";
 inline constexpr const char* kReportPath = "/org/glimmerpod/DesktopReport";
 inline constexpr const char* kReportInterface = "org.glimmerpod.DesktopReport";
+// The reporter's name with the default prefix.
 inline constexpr const char* kKWinReporterName = "glimmerpod-desktop-report";
 
 class KWinDesktop final : public DesktopCommands, public std::enable_shared_from_this<KWinDesktop> {
@@ -62,6 +67,7 @@ class KWinDesktop final : public DesktopCommands, public std::enable_shared_from
  private:
   KWinDesktop(MainLoop& loop, dbus::SessionBus& bus, KWinDesktopOptions options);
   void findKWin();
+  std::string reporterName() const { return options_.scriptPrefix + "-desktop-report"; }
   // The script with its settings line; `activate` / `desktop` make it a one-off.
   std::string scriptText(const std::string& plugin, const std::optional<std::string>& activate,
                          std::optional<int> desktop) const;
