@@ -8,6 +8,7 @@
 
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/KeptPicture.h"
 #include "platform/graphics/cairo/RenderTree.h"
 #include "platform/graphics/cairo/ShadowCache.h"
 #include "platform/graphics/cairo/StillBackdrop.h"
@@ -217,7 +218,7 @@ void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
     cairo_clip(cr);
   }
   drawContents(cr, l);
-  drawOwnContent(cr, n);
+  drawOwnContent(cr, n, shadows);
   drawChildren(cr, n, n.children, shadows);
   cairo_restore(cr);
   drawBorder(cr, l);
@@ -343,6 +344,11 @@ void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
 
 }  // namespace
 
+namespace {
+// The node in its local space, the context's transform and clip set.
+void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows);
+}  // namespace
+
 void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   if (!visible(l)) return;
@@ -361,9 +367,19 @@ void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
     cairo_restore(cr);
     return;
   }
+  if (KeptPicture::paint(cr, n, [&](cairo_t* pc) { drawHere(pc, n, shadows); })) {
+    cairo_restore(cr);
+    return;
+  }
+  drawHere(cr, n, shadows);
+  cairo_restore(cr);
+}
+
+namespace {
+
+void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   if (!n.mask) {
     paint(cr, n, nullptr, shadows);
-    cairo_restore(cr);
     return;
   }
   // Where the mask lets all through (the middle of a window's rounded
@@ -386,8 +402,9 @@ void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
     paint(cr, n, n.mask.get(), shadows);
     cairo_restore(cr);
   }
-  cairo_restore(cr);
 }
+
+}  // namespace
 
 }  // namespace render
 

@@ -62,4 +62,12 @@ void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, d
 void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, double blur,
                       Point offset, ShadowCache* cache = nullptr);
 
+// `path` stroked in `color` through the line's coverage, made once for its
+// shape and place on the pixel grid and kept in `cache`: a still line that
+// fades, or is drawn again in each damaged part of a frame, is not stroked
+// anew each time. False, with nothing drawn, when the line cannot be kept
+// (dashed, or its coverage larger than `maxPixels`): the caller strokes it.
+bool drawKeptStroke(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, ShadowCache* cache,
+                    int64_t maxPixels = int64_t(1) << 22);
+
 }  // namespace gp::cairo

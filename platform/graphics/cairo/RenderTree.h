@@ -19,6 +19,8 @@ class ShadowCache;
 
 namespace gp::render {
 
+class KeptPicture;
+
 struct Node {
   std::shared_ptr<const Layer> model;
   // The layer as it shows: a presentation copy when it animates, else the
@@ -33,6 +35,8 @@ struct Node {
   // built: a refresh visits it once more after its animations end.
   bool live = false;
   Rect extents;  // where anything of this subtree may draw, in local coordinates
+  // A still subtree's picture (KeptPicture.h), while this node lives.
+  mutable std::shared_ptr<KeptPicture> kept;
 };
 
 Node build(const Layer& model, double t, const FontCatalog& fonts);
@@ -72,8 +76,9 @@ Rect coveredByContents(const Layer& layer);
 // (most parts of a frame), one paint instead of filling the rounded shape.
 void drawBackground(cairo_t* cr, const Layer& layer);
 void drawContents(cairo_t* cr, const Layer& layer);
-void drawOwnContent(cairo_t* cr, const Node& node);  // gradient, shape or text
-void drawBorder(cairo_t* cr, const Layer& layer);
+// Gradient, shape or text; a still line's coverage comes from and goes to the cache.
+void drawOwnContent(cairo_t* cr, const Node& node, ShadowCache* shadows = nullptr);
+void drawBorder(cairo_t* cr, const Layer& layer, ShadowCache* shadows = nullptr);
 // Local extents of what drawOwnContent and the contents image may cover.
 Rect ownContentExtents(const Node& node);
 

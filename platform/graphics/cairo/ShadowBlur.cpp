@@ -281,6 +281,13 @@ std::optional<ShapeMask> shapeMask(cairo_t* cr, const Path& path, std::vector<in
   return ShapeMask{mask, *r, false};
 }
 
+// What decides a line's coverage besides its points: its width on the
+// device, caps, joins and miter limit; `kind` tells a glow from a line.
+std::vector<int32_t> strokeWords(int32_t kind, const StrokeStyle& stroke, double unit) {
+  return {kind, static_cast<int32_t>(std::lround(stroke.lineWidth * unit * 64)), static_cast<int32_t>(stroke.cap),
+          static_cast<int32_t>(stroke.join), static_cast<int32_t>(std::lround(stroke.miterLimit * 64))};
+}
+
 // Steps of the fade at a dashed glow's ends.
 constexpr int kEndSteps = 4;
 
@@ -327,11 +334,7 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
   };
   const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
   const double reach = stroke.lineWidth / 2 * join + 1;
-  const double unit = deviceUnit(cr);
-  const std::vector<int32_t> words{1, static_cast<int32_t>(std::lround(stroke.lineWidth * unit * 64)),
-                                   static_cast<int32_t>(stroke.cap), static_cast<int32_t>(stroke.join),
-                                   static_cast<int32_t>(std::lround(stroke.miterLimit * 64))};
-  auto mask = shapeMask(cr, path, words, path.bounds().insetBy(-reach, -reach).offsetBy(offset.x, offset.y), blur,
+  auto mask = shapeMask(cr, path, strokeWords(1, stroke, deviceUnit(cr)), path.bounds().insetBy(-reach, -reach).offsetBy(offset.x, offset.y), blur,
                         offset, cache, paint);
   if (!mask) return;
   const bool dashed = std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d > 0; }) &&
@@ -402,6 +405,33 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
   composite(cr, cut, r.ox, r.oy, color);
   cairo_surface_destroy(cut);
   mask->release();
+}
+
+bool drawKeptStroke(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, ShadowCache* cache,
+                    int64_t maxPixels) {
+  if (!cache || path.isEmpty() || !path.isFinite() || stroke.lineWidth <= 0) return false;
+  if (std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d != 0; }))
+    return false;
+  if (color.a <= 0) return true;
+  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
+  const double reach = stroke.lineWidth / 2 * join + 1;
+  const Rect bounds = path.bounds().insetBy(-reach, -reach);
+  // A line too large to keep is cut to the clip: stroking it costs less.
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  std::optional<Region> whole = regionFor(cr, ctm, bounds, 0, false);
+  if (!whole || int64_t(whole->w) * whole->h > std::min(maxPixels, int64_t(1) << 22)) return false;
+  auto paint = [&](cairo_t* m) {
+    appendPath(m, path);
+    applyStroke(m, stroke);
+    cairo_set_source_rgba(m, 0, 0, 0, 1);
+    cairo_stroke(m);
+  };
+  auto mask = shapeMask(cr, path, strokeWords(2, stroke, deviceUnit(cr)), bounds, 0, {0, 0}, cache, paint);
+  if (!mask) return true;  // nothing of it lands on the device
+  composite(cr, mask->surface, mask->region.ox, mask->region.oy, color);
+  mask->release();
+  return true;
 }
 
 }  // namespace gp::cairo
