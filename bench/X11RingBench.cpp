@@ -13,10 +13,12 @@
 // - "baseline": as long again once the ring has gone.
 // And the program's resident memory over twenty cycles of a toast and a ring
 // (goal: the last reading within 2 MB of the first).
-// BM_X11AppRingAndToast: the ring's animation with a toast showing beside it,
-// at the scale range(0), against the floor (bench_cairo_shm_floor) redrawing
-// both windows whole at the ring's frame rate in the same run: the program
-// and the server within twice the floor and its server.
+// BM_X11AppRingAndToast: the ring's animation with a toast showing beside it
+// (2.5 s of each of four rings), at the scale range(0), against the floor
+// (bench_cairo_shm_floor) redrawing both windows whole at the ring's frame
+// rate in the same run: the program and the server within twice the floor
+// and its server. A generous floor: the program redraws only the ring's band
+// and the toast's tile, which BM_X11DrawingRing measures exactly in-process.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -263,25 +265,39 @@ BENCHMARK(BM_X11AppRingAndToastCycles)->Iterations(1)->UseManualTime()->Unit(ben
 void BM_X11AppRingAndToast(benchmark::State& state) {
   const double scale = double(state.range(0));
   RingScene scene;
-  if (std::string missing = scene.start("s20", scale); !missing.empty()) {
+  if (std::string missing = scene.start("s5", scale); !missing.empty()) {
     state.SkipWithError(missing.c_str());
     return;
   }
   const pid_t server = scene.display->process->pid();
   // While both move: the ring's breath lasts 3.85 s from its start, the
-  // toast comes a moment after it.
+  // toast comes a moment after it. A few rings, summed: one is too short
+  // for the clock of a process's CPU time.
   const double window = 2.5;
-  std::pair<double, double> app;
+  const int rings = 4;
+  double app = 0, xserver = 0, seconds = 0;
   Frame toastFrame;
   for (auto _ : state) {
-    xcb_window_t toast = 0;
-    if (!scene.answerAndRing() || !scene.toastBeside(toast)) {
-      state.SkipWithError("no ring around the xterm, or no toast beside it");
-      return;
+    for (int i = 0; i < rings; ++i) {
+      xcb_window_t toast = 0;
+      if (!scene.answerAndRing() || !scene.toastBeside(toast)) {
+        state.SkipWithError("no ring around the xterm, or no toast beside it");
+        return;
+      }
+      toastFrame = scene.probe->frame(toast).value_or(Frame{});
+      const bench::CpuSample a = bench::cpuSample(*scene.pid), x = bench::cpuSample(server);
+      const auto start = std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(std::chrono::duration<double>(window));
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      app += bench::cpuSecondsBetween(a, bench::cpuSample(*scene.pid));
+      xserver += bench::cpuSecondsBetween(x, bench::cpuSample(server));
+      if (!scene.ringGone(30)) {
+        state.SkipWithError("the ring did not go");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(1));
     }
-    toastFrame = scene.probe->frame(toast).value_or(Frame{});
-    app = shares(*scene.pid, server, window);
-    state.SetIterationTime(window);
+    state.SetIterationTime(seconds);
   }
   // The floor: both windows redrawn whole at the ring's rate, side by side.
   const double fps = anim::kRingFadeFrames;
@@ -291,13 +307,14 @@ void BM_X11AppRingAndToast(benchmark::State& state) {
         int(scene.ringFrame.height)},
        {int(toastFrame.width), int(toastFrame.height), int(toastFrame.width), int(toastFrame.height)}},
       fps, bench::windowSeconds(10));
-  state.counters["app_cpu_percent"] = app.first;
-  state.counters["xserver_cpu_percent"] = app.second;
+  const double appShare = seconds > 0 ? app / seconds * 100 : 0, xShare = seconds > 0 ? xserver / seconds * 100 : 0;
+  state.counters["app_cpu_percent"] = appShare;
+  state.counters["xserver_cpu_percent"] = xShare;
   state.counters["floor_cpu_percent"] = floor.client;
   state.counters["floor_xserver_cpu_percent"] = floor.server;
   state.counters["floor_frames_per_second"] = fps;
   state.counters["ratio_to_floor"] =
-      floor.client + floor.server > 0 ? (app.first + app.second) / (floor.client + floor.server) : 0;
+      floor.client + floor.server > 0 ? (appShare + xShare) / (floor.client + floor.server) : 0;
 }
 BENCHMARK(BM_X11AppRingAndToast)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kSecond);

@@ -250,11 +250,20 @@ void drawShadow(cairo_t* cr, const Node& n, ShadowCache* shadows) {
                             l.shadowRadius, offset, shadows);
     return;
   }
-  // Anything else: the coverage of everything the layer draws.
-  cairo::drawBlurredCoverage(cr, n.extents.offsetBy(offset.x, offset.y), l.shadowRadius, c, [&](cairo_t* m) {
-    cairo_translate(m, offset.x, offset.y);
-    drawBody(m, n, nullptr);  // the mask is drawn once and thrown away
-  });
+  // Anything else: the coverage of everything the layer draws, kept while
+  // nothing of it changes.
+  cairo::KeptCoverage* keep = nullptr;
+  if (KeptPicture::still(n)) {
+    if (!n.keptShadow) n.keptShadow = std::make_shared<cairo::KeptCoverage>();
+    keep = n.keptShadow.get();
+  }
+  cairo::drawBlurredCoverage(
+      cr, n.extents.offsetBy(offset.x, offset.y), l.shadowRadius, c,
+      [&](cairo_t* m) {
+        cairo_translate(m, offset.x, offset.y);
+        drawBody(m, n, nullptr);
+      },
+      keep);
 }
 
 Rect maskedWholeInDevice(cairo_t* cr, const Node& mask) {

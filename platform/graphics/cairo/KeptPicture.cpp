@@ -8,15 +8,18 @@ KeptPicture::~KeptPicture() {
   if (surface_) cairo_surface_destroy(surface_);
 }
 
+bool KeptPicture::still(const Node& n) {
+  return !n.live && n.model->animatedInSubtree() == 0 && !n.model->hasAnimations();
+}
+
 bool KeptPicture::worthKeeping(const Node& n) {
-  const Layer& l = *n.layer;
-  if (n.live || n.model->animatedInSubtree() != 0 || n.model->hasAnimations()) return false;
-  // A shadow of a given path or of a bare shape is blurred once and kept by
-  // the shadow cache; only the coverage of sublayers is blurred each time.
-  if (castsShadow(l) && !l.shadowPath && !n.children.empty()) return true;
   // A line of text beside something that moves (a toast's title by its
-  // tile's ring) is laid out glyph by glyph at each draw.
-  return l.kind() == LayerKind::Text && n.text && n.children.empty() && !n.mask;
+  // tile's ring) is laid out glyph by glyph at each draw. Alone, it lands on
+  // the canvas as it lands on a clear picture: painted from one, it is the
+  // same to the bit.
+  const Layer& l = *n.layer;
+  return still(n) && l.kind() == LayerKind::Text && n.text && n.children.empty() && !n.mask && l.opacity >= 1 &&
+         !castsShadow(l) && l.backgroundColor.a <= 0 && l.borderWidth <= 0 && !l.contents;
 }
 
 bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& draw) {
@@ -24,7 +27,6 @@ bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cai
     n.kept.reset();
     return false;
   }
-  const Layer& l = *n.layer;
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
   // Where the subtree may draw, in whole device pixels.
@@ -41,8 +43,7 @@ bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cai
     return false;
   const int x = int(std::floor(left)), y = int(std::floor(top));
   const int width = int(std::ceil(right)) - x, height = int(std::ceil(bottom)) - y;
-  const long most = l.kind() == LayerKind::Text ? kMaxTextPixels : kMaxPixels;
-  if (width <= 0 || height <= 0 || long(width) * height > most) return false;
+  if (width <= 0 || height <= 0 || long(width) * height > kMaxPixels) return false;
 
   KeptPicture* kept = n.kept.get();
   const bool same = kept && kept->layer_ == n.layer.get() && kept->ctm_.xx == ctm.xx && kept->ctm_.yx == ctm.yx &&

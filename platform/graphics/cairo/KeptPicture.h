@@ -1,12 +1,10 @@
 #pragma once
-// Private to the graphics floor: a still layer that casts the shadow of all
-// it draws (a caption's pill over a focus ring, its text and marks inside)
-// costs a blur of its whole coverage each time it is drawn, a line of text
-// its glyphs laid out again. Lying above a layer that moves, it is drawn
-// again in every frame's damaged part. Such a layer, once drawn twice in the
-// same place, is kept as a picture of itself, shadow included, and painted
-// from it while its node lives (the renderer builds nodes anew whenever
-// anything but an animation changed).
+// Private to the graphics floor: a still line of text lying above a layer
+// that moves (a toast's title by its tile's ring) is drawn again in every
+// frame's damaged part, its glyphs laid out anew each time. Once drawn twice
+// in the same place it is kept as a picture of itself and painted from it
+// while its node lives (the renderer builds nodes anew whenever anything but
+// an animation changed).
 #include <cairo.h>
 
 #include <functional>
@@ -19,16 +17,17 @@ namespace gp::render {
 class KeptPicture {
  public:
   // Pictures larger than this many pixels are not kept.
-  static constexpr long kMaxPixels = 1 << 20;
-  static constexpr long kMaxTextPixels = 1 << 16;
+  static constexpr long kMaxPixels = 1 << 16;
 
   ~KeptPicture();
   KeptPicture() = default;
   KeptPicture(const KeptPicture&) = delete;
   KeptPicture& operator=(const KeptPicture&) = delete;
 
-  // Whether the node is one whose drawing is worth keeping: still (nothing
-  // in its subtree animates or did) and casting the shadow of its sublayers.
+  // Nothing in the node's subtree animates, or did when it was built.
+  static bool still(const Node& node);
+  // Whether the node is one whose drawing is worth keeping: a still text
+  // layer that draws nothing else.
   static bool worthKeeping(const Node& node);
 
   // Paints the node, whose drawing `draw` makes in the current user space

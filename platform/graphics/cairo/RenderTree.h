@@ -15,6 +15,9 @@
 
 namespace gp {
 class ShadowCache;
+namespace cairo {
+struct KeptCoverage;
+}
 }
 
 namespace gp::render {
@@ -35,8 +38,10 @@ struct Node {
   // built: a refresh visits it once more after its animations end.
   bool live = false;
   Rect extents;  // where anything of this subtree may draw, in local coordinates
-  // A still subtree's picture (KeptPicture.h), while this node lives.
+  // A still text's picture (KeptPicture.h) and a still layer's shadow of all
+  // it draws, while this node lives.
   mutable std::shared_ptr<KeptPicture> kept;
+  mutable std::shared_ptr<cairo::KeptCoverage> keptShadow;
 };
 
 Node build(const Layer& model, double t, const FontCatalog& fonts);

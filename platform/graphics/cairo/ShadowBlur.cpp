@@ -216,11 +216,32 @@ void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) 
 
 }  // namespace
 
+KeptCoverage::~KeptCoverage() {
+  if (mask) cairo_surface_destroy(mask);
+}
+
 void drawBlurredCoverage(cairo_t* cr, const Rect& userBounds, double blur, Color color,
-                         const std::function<void(cairo_t*)>& paint) {
+                         const std::function<void(cairo_t*)>& paint, KeptCoverage* keep) {
   if (color.a <= 0 || userBounds.isEmpty()) return;
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
+  if (keep) {
+    // The whole shadow, whatever the clip, so any part can use it.
+    std::optional<Region> whole = regionFor(cr, ctm, userBounds, blur, false);
+    if (whole && int64_t(whole->w) * whole->h <= KeptCoverage::kMaxPixels) {
+      const bool same = keep->mask && keep->ctm.xx == ctm.xx && keep->ctm.yx == ctm.yx && keep->ctm.xy == ctm.xy &&
+                        keep->ctm.yy == ctm.yy && keep->ctm.x0 == ctm.x0 && keep->ctm.y0 == ctm.y0 &&
+                        keep->ox == whole->ox && keep->oy == whole->oy;
+      if (!same) {
+        if (keep->mask) cairo_surface_destroy(keep->mask);
+        keep->mask = makeMask(ctm, *whole, paint);
+        keep->ctm = ctm;
+        keep->ox = whole->ox, keep->oy = whole->oy;
+      }
+      composite(cr, keep->mask, keep->ox, keep->oy, color);
+      return;
+    }
+  }
   std::optional<Region> r = regionFor(cr, ctm, userBounds, blur, true);
   if (!r) return;
   cairo_surface_t* mask = makeMask(ctm, *r, paint);
