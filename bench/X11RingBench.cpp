@@ -291,6 +291,10 @@ void BM_X11AppRingAndToast(benchmark::State& state) {
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       app += bench::cpuSecondsBetween(a, bench::cpuSample(*scene.pid));
       xserver += bench::cpuSecondsBetween(x, bench::cpuSample(server));
+      // GP_BENCH_SHOT=prefix keeps the screen as the first ring left it.
+      if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && i == 0)
+        if (auto screen = scene.probe->capture(0, 0, 1280, 800))
+          (void)screen->writePng(std::string(shot) + "-ring-" + std::to_string(int(scale)) + ".png");
       if (!scene.ringGone(30)) {
         state.SkipWithError("the ring did not go");
         return;
