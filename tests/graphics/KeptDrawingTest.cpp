@@ -119,6 +119,8 @@ struct Unlike {
 Unlike unlike(const Image& a, const Image& b) {
   Unlike u;
   if (a.width() != b.width() || a.height() != b.height()) return {-1, 255};
+  if (std::equal(a.premultiplied(), a.premultiplied() + size_t(a.width()) * size_t(a.height()), b.premultiplied()))
+    return u;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
       const Rgba8 p = a.pixel(x, y), q = b.pixel(x, y);
@@ -148,6 +150,11 @@ TEST(KeptDrawingTest, FramesMatchAWholeDrawingAfterEveryChange) {
        true},
       {"pill's border recoloured", [](RingScene& s, double) { s.pill->borderColor = Color::rgb(0.2, 0.6, 1); },
        true},
+      {"the pill starts to slide, its text with it",
+       [](RingScene& s, double t) {
+         s.pill->addAnimation(BasicAnimation::fromTo("position.x", 158.0, 190.0, 0.5), "slide", t);
+       },
+       false},
       {"the pill starts to fade",
        [](RingScene& s, double t) { s.pill->addAnimation(BasicAnimation::fromTo("opacity", 1.0, 0.2, 0.6), "fade", t); },
        false},

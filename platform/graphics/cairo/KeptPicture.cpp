@@ -1,5 +1,6 @@
 #include "platform/graphics/cairo/KeptPicture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gp::render {
@@ -52,8 +53,13 @@ bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cai
                     kept->height_ == height;
   if (!same) {
     // Seen here the first time: drawn as it is, and noted.
-    n.kept = std::make_shared<KeptPicture>();
-    kept = n.kept.get();
+    if (!kept) {
+      n.kept = std::make_shared<KeptPicture>();
+      kept = n.kept.get();
+    } else if (kept->surface_) {
+      cairo_surface_destroy(kept->surface_);
+      kept->surface_ = nullptr;
+    }
     kept->ctm_ = ctm;
     kept->layer_ = n.layer.get();
     kept->x_ = x, kept->y_ = y, kept->width_ = width, kept->height_ = height;

@@ -36,8 +36,6 @@ class KeptPicture {
   // False when the caller must draw it itself.
   static bool paint(cairo_t* cr, const Node& node, const std::function<void(cairo_t*)>& draw);
 
-  bool hasPicture() const { return surface_ != nullptr; }
-
  private:
   cairo_matrix_t ctm_{};
   const Layer* layer_ = nullptr;
