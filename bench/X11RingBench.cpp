@@ -13,15 +13,25 @@
 // - "baseline": as long again once the ring has gone.
 // And the program's resident memory over twenty cycles of a toast and a ring
 // (goal: the last reading within 2 MB of the first).
+// BM_X11AppRingAndToast: the ring's animation with a toast showing beside it
+// (2.5 s of each of four rings), at the scale range(0), against the floor
+// (bench_cairo_shm_floor) redrawing both windows whole at the ring's frame
+// rate in the same run: the program and the server within twice the floor
+// and its server. A generous floor: the program redraws only the ring's band
+// and the toast's tile, which BM_X11DrawingRing measures exactly in-process.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <thread>
 
+#include "app/widgets/AnimationHelpers.h"
 #include "bench/AppBenchSupport.h"
+#include "bench/FloorClient.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
 #include "tests/x11/DisplayProbe.h"
@@ -81,10 +91,15 @@ struct RingScene {
   std::optional<xcb_window_t> ring;
   Frame ringFrame;
 
-  // Empty when the scene is up, else what is missing.
-  std::string start(const std::string& captionDuration) {
+  // Empty when the scene is up, else what is missing. The program sees a
+  // screen of `scale` (its resources' Xft.dpi).
+  std::string start(const std::string& captionDuration, double scale = 1) {
     if (::access(program.c_str(), X_OK) != 0 || !display || !manager) return "glimmerpod, Xvfb or openbox is missing";
     probe.emplace(display->name);
+    if (scale != 1) {
+      probe->setRootText("RESOURCE_MANAGER", "Xft.dpi:\t" + std::to_string(int(96 * scale)) + "\n");
+      probe->sync();
+    }
     // The manager is up once it names its check window on the root.
     if (!waitUntil([&] { return !probe->cardinals(probe->root(), "_NET_SUPPORTING_WM_CHECK").empty(); }, 10))
       return "openbox did not come up";
@@ -119,8 +134,10 @@ struct RingScene {
       if (!owner.empty() && static_cast<pid_t>(owner[0]) == *pid) probe->sendDeleteRequest(w);
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The ring's panel reaches 28 points beyond the frame each side.
     const Frame f = managedFrame(*probe, session->window);
-    ringFrame = Frame{f.x - 28, f.y - 28, f.width + 56, f.height + 56};
+    const int reach = int(std::lround(28 * scale));
+    ringFrame = Frame{f.x - reach, f.y - reach, f.width + 2 * unsigned(reach), f.height + 2 * unsigned(reach)};
     return {};
   }
 
@@ -135,6 +152,19 @@ struct RingScene {
           return ring.has_value();
         },
         10);
+  }
+  // The first session waits again: true once its toast shows, in `toast`.
+  bool toastBeside(xcb_window_t& toast) {
+    std::vector<xcb_window_t> before = probe->viewableTopLevels();
+    answered->writeState(home.dataDir(), "needs");
+    toast = 0;
+    return waitUntil(
+        [&] {
+          for (xcb_window_t w : probe->viewableTopLevels())
+            if (std::find(before.begin(), before.end(), w) == before.end() && probe->overrideRedirect(w)) toast = w;
+          return toast != 0;
+        },
+        5);
   }
   bool ringGone(double seconds) {
     return waitUntil([&] { return !probe->viewable(*ring); }, seconds);
@@ -231,6 +261,67 @@ void BM_X11AppRingAndToastCycles(benchmark::State& state) {
   state.counters["growth_other_mb"] = lastSplit.other - firstSplit.other;
 }
 BENCHMARK(BM_X11AppRingAndToastCycles)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_X11AppRingAndToast(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  RingScene scene;
+  if (std::string missing = scene.start("s5", scale); !missing.empty()) {
+    state.SkipWithError(missing.c_str());
+    return;
+  }
+  const pid_t server = scene.display->process->pid();
+  // While both move: the ring's breath lasts 3.85 s from its start, the
+  // toast comes a moment after it. A few rings, summed: one is too short
+  // for the clock of a process's CPU time.
+  const double window = 2.5;
+  const int rings = 4;
+  double app = 0, xserver = 0, seconds = 0;
+  Frame toastFrame;
+  for (auto _ : state) {
+    for (int i = 0; i < rings; ++i) {
+      xcb_window_t toast = 0;
+      if (!scene.answerAndRing() || !scene.toastBeside(toast)) {
+        state.SkipWithError("no ring around the xterm, or no toast beside it");
+        return;
+      }
+      toastFrame = scene.probe->frame(toast).value_or(Frame{});
+      const bench::CpuSample a = bench::cpuSample(*scene.pid), x = bench::cpuSample(server);
+      const auto start = std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(std::chrono::duration<double>(window));
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      app += bench::cpuSecondsBetween(a, bench::cpuSample(*scene.pid));
+      xserver += bench::cpuSecondsBetween(x, bench::cpuSample(server));
+      // GP_BENCH_SHOT=prefix keeps the screen as the first ring left it.
+      if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && i == 0)
+        if (auto screen = scene.probe->capture(0, 0, 1280, 800))
+          (void)screen->writePng(std::string(shot) + "-ring-" + std::to_string(int(scale)) + ".png");
+      if (!scene.ringGone(30)) {
+        state.SkipWithError("the ring did not go");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    state.SetIterationTime(seconds);
+  }
+  // The floor: both windows redrawn whole at the ring's rate, side by side.
+  const double fps = anim::kRingFadeFrames;
+  const bench::FloorCosts floor = bench::measureFloors(
+      scene.display->name, server,
+      {{int(scene.ringFrame.width), int(scene.ringFrame.height), int(scene.ringFrame.width),
+        int(scene.ringFrame.height)},
+       {int(toastFrame.width), int(toastFrame.height), int(toastFrame.width), int(toastFrame.height)}},
+      fps, bench::windowSeconds(10));
+  const double appShare = seconds > 0 ? app / seconds * 100 : 0, xShare = seconds > 0 ? xserver / seconds * 100 : 0;
+  state.counters["app_cpu_percent"] = appShare;
+  state.counters["xserver_cpu_percent"] = xShare;
+  state.counters["floor_cpu_percent"] = floor.client;
+  state.counters["floor_xserver_cpu_percent"] = floor.server;
+  state.counters["floor_frames_per_second"] = fps;
+  state.counters["ratio_to_floor"] =
+      floor.client + floor.server > 0 ? (appShare + xShare) / (floor.client + floor.server) : 0;
+}
+BENCHMARK(BM_X11AppRingAndToast)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kSecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/KeptPicture.h"
 #include "platform/graphics/cairo/RenderTree.h"
 #include "platform/graphics/cairo/ShadowCache.h"
 #include "platform/graphics/cairo/StillBackdrop.h"
@@ -227,7 +228,7 @@ void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
     cairo_clip(cr);
   }
   drawContents(cr, l);
-  drawOwnContent(cr, n);
+  drawOwnContent(cr, n, shadows);
   drawChildren(cr, n, n.children, shadows);
   cairo_restore(cr);
   drawBorder(cr, l);
@@ -259,11 +260,20 @@ void drawShadow(cairo_t* cr, const Node& n, ShadowCache* shadows) {
                             l.shadowRadius, offset, shadows);
     return;
   }
-  // Anything else: the coverage of everything the layer draws.
-  cairo::drawBlurredCoverage(cr, n.extents.offsetBy(offset.x, offset.y), l.shadowRadius, c, [&](cairo_t* m) {
-    cairo_translate(m, offset.x, offset.y);
-    drawBody(m, n, nullptr);  // the mask is drawn once and thrown away
-  });
+  // Anything else: the coverage of everything the layer draws, kept while
+  // nothing of it changes.
+  cairo::KeptCoverage* keep = nullptr;
+  if (KeptPicture::still(n)) {
+    if (!n.keptShadow) n.keptShadow = std::make_shared<cairo::KeptCoverage>();
+    keep = n.keptShadow.get();
+  }
+  cairo::drawBlurredCoverage(
+      cr, n.extents.offsetBy(offset.x, offset.y), l.shadowRadius, c,
+      [&](cairo_t* m) {
+        cairo_translate(m, offset.x, offset.y);
+        drawBody(m, n, nullptr);
+      },
+      keep);
 }
 
 Rect maskedWholeInDevice(cairo_t* cr, const Node& mask) {
@@ -373,6 +383,11 @@ void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
 
 }  // namespace
 
+namespace {
+// The node in its local space, the context's transform and clip set.
+void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows);
+}  // namespace
+
 void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   if (!visible(l)) return;
@@ -391,9 +406,19 @@ void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
     cairo_restore(cr);
     return;
   }
+  if (KeptPicture::paint(cr, n, [&](cairo_t* pc) { drawHere(pc, n, shadows); })) {
+    cairo_restore(cr);
+    return;
+  }
+  drawHere(cr, n, shadows);
+  cairo_restore(cr);
+}
+
+namespace {
+
+void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   if (!n.mask) {
     paint(cr, n, nullptr, shadows);
-    cairo_restore(cr);
     return;
   }
   // Where the mask lets all through (the middle of a window's rounded
@@ -416,8 +441,9 @@ void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
     paint(cr, n, n.mask.get(), shadows);
     cairo_restore(cr);
   }
-  cairo_restore(cr);
 }
+
+}  // namespace
 
 }  // namespace render
 

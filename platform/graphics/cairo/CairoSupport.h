@@ -45,10 +45,27 @@ void addStops(cairo_pattern_t* pattern, const std::vector<Stop>& stops, double a
 // approximate a Gaussian of the given deviation in pixels.
 void blurSurface(cairo_surface_t* surface, double sigma);
 
+// A blurred coverage kept by its owner for one placement on the device: a
+// still layer's shadow of all it draws (a caption's pill), drawn again in
+// each damaged part of the frames of what moves beside it.
+struct KeptCoverage {
+  static constexpr int64_t kMaxPixels = int64_t(1) << 20;
+  KeptCoverage() = default;
+  ~KeptCoverage();
+  KeptCoverage(const KeptCoverage&) = delete;
+  KeptCoverage& operator=(const KeptCoverage&) = delete;
+  cairo_matrix_t ctm{};
+  int ox = 0, oy = 0;  // the device pixel of the mask's first
+  cairo_surface_t* mask = nullptr;
+};
+
 // Paints what `paint` covers (drawn in the current user space) blurred in
 // `color`; `userBounds` bounds that coverage. Clipped to the current clip.
+// With `keep`, the blurred coverage is made whole once for the current
+// transform and used again while it stays (what `paint` draws must not
+// change meanwhile); beyond KeptCoverage::kMaxPixels it is not kept.
 void drawBlurredCoverage(cairo_t* cr, const Rect& userBounds, double blur, Color color,
-                         const std::function<void(cairo_t*)>& paint);
+                         const std::function<void(cairo_t*)>& paint, KeptCoverage* keep = nullptr);
 
 // A shadow of `path` (filled with `rule`) in user space: drawn blurred in
 // `color` at `offset`, clipped to the current clip. With a cache, masks of
@@ -61,5 +78,13 @@ void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, d
 // dashes, so a dash phase that moves costs no new blur.
 void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, double blur,
                       Point offset, ShadowCache* cache = nullptr);
+
+// `path` stroked in `color` through the line's coverage, made once for its
+// shape and place on the pixel grid and kept in `cache`: a still line that
+// fades, or is drawn again in each damaged part of a frame, is not stroked
+// anew each time. False, with nothing drawn, when the line cannot be kept
+// (dashed, or its coverage larger than `maxPixels`): the caller strokes it.
+bool drawKeptStroke(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, ShadowCache* cache,
+                    int64_t maxPixels = int64_t(1) << 22);
 
 }  // namespace gp::cairo

@@ -129,7 +129,18 @@ void drawGradient(cairo_t* cr, const GradientLayer& g) {
   cairo_pattern_destroy(p);
 }
 
-void drawShape(cairo_t* cr, const ShapeLayer& s) {
+// Whether the shape animates but its line stays as the model has it (a ring
+// that fades or pulses): then the line's coverage is worth keeping. A shape
+// that does not animate at all is drawn only when its part of the window is.
+bool stillLine(const ShapeLayer& shown, const Layer& model) {
+  if (&shown == &model || model.kind() != LayerKind::Shape) return false;
+  const auto& m = static_cast<const ShapeLayer&>(model);
+  return m.path == shown.path && m.lineWidth == shown.lineWidth && m.strokeStart == shown.strokeStart &&
+         m.strokeEnd == shown.strokeEnd && m.lineDashPattern == shown.lineDashPattern &&
+         m.lineDashPhase == shown.lineDashPhase;
+}
+
+void drawShape(cairo_t* cr, const ShapeLayer& s, const Layer& model, ShadowCache* shadows) {
   if (s.path.isEmpty()) return;
   if (s.fillColor.a > 0) {
     cairo_new_path(cr);
@@ -140,6 +151,9 @@ void drawShape(cairo_t* cr, const ShapeLayer& s) {
   }
   if (s.strokeColor.a > 0 && s.lineWidth > 0 && s.strokeEnd > s.strokeStart) {
     bool whole = s.strokeStart <= 0 && s.strokeEnd >= 1;
+    if (whole && shadows && stillLine(s, model) &&
+        cairo::drawKeptStroke(cr, s.path, s.strokeStyle(), s.strokeColor, shadows))
+      return;
     cairo_save(cr);
     cairo_new_path(cr);
     cairo::appendPath(cr, whole ? s.path : s.path.trimmed(s.strokeStart, s.strokeEnd));
@@ -204,11 +218,11 @@ void drawContents(cairo_t* cr, const Layer& l) {
   cairo_restore(cr);
 }
 
-void drawOwnContent(cairo_t* cr, const Node& n) {
+void drawOwnContent(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   switch (l.kind()) {
     case LayerKind::Gradient: drawGradient(cr, static_cast<const GradientLayer&>(l)); break;
-    case LayerKind::Shape: drawShape(cr, static_cast<const ShapeLayer&>(l)); break;
+    case LayerKind::Shape: drawShape(cr, static_cast<const ShapeLayer&>(l), *n.model, shadows); break;
     case LayerKind::Text:
       if (n.text) {
         cairo_save(cr);
@@ -221,13 +235,24 @@ void drawOwnContent(cairo_t* cr, const Node& n) {
   }
 }
 
-void drawBorder(cairo_t* cr, const Layer& l) {
+namespace {
+// Outlines of cards up to this size are kept while what they hold moves.
+constexpr int64_t kKeptBorderPixels = int64_t(1) << 18;
+}  // namespace
+
+void drawBorder(cairo_t* cr, const Layer& l, ShadowCache* shadows) {
   if (l.borderWidth <= 0 || l.borderColor.a <= 0 || l.bounds.isEmpty()) return;
   double half = l.borderWidth / 2;
   Rect inner = l.bounds.insetBy(half, half);
   Path outline = l.cornerRadius > 0 && l.maskedCorners != 0
                      ? Path::roundedRect(inner, std::max(0.0, l.cornerRadius - half), l.maskedCorners, l.cornerCurve)
                      : Path::rect(inner);
+  // A card's outline drawn over what moves inside it, part after part.
+  StrokeStyle line;
+  line.lineWidth = l.borderWidth;
+  line.cap = LineCap::Butt;
+  line.join = LineJoin::Miter;
+  if (shadows && cairo::drawKeptStroke(cr, outline, line, l.borderColor, shadows, kKeptBorderPixels)) return;
   cairo_save(cr);
   cairo_new_path(cr);
   cairo::appendPath(cr, outline);

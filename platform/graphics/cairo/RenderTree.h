@@ -15,9 +15,14 @@
 
 namespace gp {
 class ShadowCache;
+namespace cairo {
+struct KeptCoverage;
+}
 }
 
 namespace gp::render {
+
+class KeptPicture;
 
 struct Node {
   std::shared_ptr<const Layer> model;
@@ -33,6 +38,10 @@ struct Node {
   // built: a refresh visits it once more after its animations end.
   bool live = false;
   Rect extents;  // where anything of this subtree may draw, in local coordinates
+  // A still text's picture (KeptPicture.h) and a still layer's shadow of all
+  // it draws, while this node lives.
+  mutable std::shared_ptr<KeptPicture> kept;
+  mutable std::shared_ptr<cairo::KeptCoverage> keptShadow;
 };
 
 // `shown`, when given, is the model's presentation at t already made (the
@@ -74,8 +83,9 @@ Rect coveredByContents(const Layer& layer);
 // (most parts of a frame), one paint instead of filling the rounded shape.
 void drawBackground(cairo_t* cr, const Layer& layer);
 void drawContents(cairo_t* cr, const Layer& layer);
-void drawOwnContent(cairo_t* cr, const Node& node);  // gradient, shape or text
-void drawBorder(cairo_t* cr, const Layer& layer);
+// Gradient, shape or text; a still line's coverage comes from and goes to the cache.
+void drawOwnContent(cairo_t* cr, const Node& node, ShadowCache* shadows = nullptr);
+void drawBorder(cairo_t* cr, const Layer& layer, ShadowCache* shadows = nullptr);
 // Local extents of what drawOwnContent and the contents image may cover.
 Rect ownContentExtents(const Node& node);
 

@@ -216,11 +216,32 @@ void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) 
 
 }  // namespace
 
+KeptCoverage::~KeptCoverage() {
+  if (mask) cairo_surface_destroy(mask);
+}
+
 void drawBlurredCoverage(cairo_t* cr, const Rect& userBounds, double blur, Color color,
-                         const std::function<void(cairo_t*)>& paint) {
+                         const std::function<void(cairo_t*)>& paint, KeptCoverage* keep) {
   if (color.a <= 0 || userBounds.isEmpty()) return;
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
+  if (keep) {
+    // The whole shadow, whatever the clip, so any part can use it.
+    std::optional<Region> whole = regionFor(cr, ctm, userBounds, blur, false);
+    if (whole && int64_t(whole->w) * whole->h <= KeptCoverage::kMaxPixels) {
+      const bool same = keep->mask && keep->ctm.xx == ctm.xx && keep->ctm.yx == ctm.yx && keep->ctm.xy == ctm.xy &&
+                        keep->ctm.yy == ctm.yy && keep->ctm.x0 == ctm.x0 && keep->ctm.y0 == ctm.y0 &&
+                        keep->ox == whole->ox && keep->oy == whole->oy;
+      if (!same) {
+        if (keep->mask) cairo_surface_destroy(keep->mask);
+        keep->mask = makeMask(ctm, *whole, paint);
+        keep->ctm = ctm;
+        keep->ox = whole->ox, keep->oy = whole->oy;
+      }
+      composite(cr, keep->mask, keep->ox, keep->oy, color);
+      return;
+    }
+  }
   std::optional<Region> r = regionFor(cr, ctm, userBounds, blur, true);
   if (!r) return;
   cairo_surface_t* mask = makeMask(ctm, *r, paint);
@@ -281,6 +302,13 @@ std::optional<ShapeMask> shapeMask(cairo_t* cr, const Path& path, std::vector<in
   return ShapeMask{mask, *r, false};
 }
 
+// What decides a line's coverage besides its points: its width on the
+// device, caps, joins and miter limit; `kind` tells a glow from a line.
+std::vector<int32_t> strokeWords(int32_t kind, const StrokeStyle& stroke, double unit) {
+  return {kind, static_cast<int32_t>(std::lround(stroke.lineWidth * unit * 64)), static_cast<int32_t>(stroke.cap),
+          static_cast<int32_t>(stroke.join), static_cast<int32_t>(std::lround(stroke.miterLimit * 64))};
+}
+
 // Steps of the fade at a dashed glow's ends.
 constexpr int kEndSteps = 4;
 
@@ -327,11 +355,7 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
   };
   const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
   const double reach = stroke.lineWidth / 2 * join + 1;
-  const double unit = deviceUnit(cr);
-  const std::vector<int32_t> words{1, static_cast<int32_t>(std::lround(stroke.lineWidth * unit * 64)),
-                                   static_cast<int32_t>(stroke.cap), static_cast<int32_t>(stroke.join),
-                                   static_cast<int32_t>(std::lround(stroke.miterLimit * 64))};
-  auto mask = shapeMask(cr, path, words, path.bounds().insetBy(-reach, -reach).offsetBy(offset.x, offset.y), blur,
+  auto mask = shapeMask(cr, path, strokeWords(1, stroke, deviceUnit(cr)), path.bounds().insetBy(-reach, -reach).offsetBy(offset.x, offset.y), blur,
                         offset, cache, paint);
   if (!mask) return;
   const bool dashed = std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d > 0; }) &&
@@ -402,6 +426,33 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
   composite(cr, cut, r.ox, r.oy, color);
   cairo_surface_destroy(cut);
   mask->release();
+}
+
+bool drawKeptStroke(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, ShadowCache* cache,
+                    int64_t maxPixels) {
+  if (!cache || path.isEmpty() || !path.isFinite() || stroke.lineWidth <= 0) return false;
+  if (std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d != 0; }))
+    return false;
+  if (color.a <= 0) return true;
+  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
+  const double reach = stroke.lineWidth / 2 * join + 1;
+  const Rect bounds = path.bounds().insetBy(-reach, -reach);
+  // A line too large to keep is cut to the clip: stroking it costs less.
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  std::optional<Region> whole = regionFor(cr, ctm, bounds, 0, false);
+  if (!whole || int64_t(whole->w) * whole->h > std::min(maxPixels, int64_t(1) << 22)) return false;
+  auto paint = [&](cairo_t* m) {
+    appendPath(m, path);
+    applyStroke(m, stroke);
+    cairo_set_source_rgba(m, 0, 0, 0, 1);
+    cairo_stroke(m);
+  };
+  auto mask = shapeMask(cr, path, strokeWords(2, stroke, deviceUnit(cr)), bounds, 0, {0, 0}, cache, paint);
+  if (!mask) return true;  // nothing of it lands on the device
+  composite(cr, mask->surface, mask->region.ox, mask->region.oy, color);
+  mask->release();
+  return true;
 }
 
 }  // namespace gp::cairo

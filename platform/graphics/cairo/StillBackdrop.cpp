@@ -106,7 +106,7 @@ bool drawBodyBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows)
   cairo_save(cr);
   clipToBounds(cr, l);
   drawContents(cr, l);
-  drawOwnContent(cr, n);
+  drawOwnContent(cr, n, shadows);
   cairo_save(cr);
   enterSublayers(cr, l);
   const size_t next = way[i + 1].index;
@@ -165,7 +165,7 @@ void drawFrom(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
     drawChildren(cr, n, std::span<const Node>(n.children).subspan(next), shadows);
   }
   cairo_restore(cr);
-  drawBorder(cr, l);
+  drawBorder(cr, l, shadows);
   cairo_restore(cr);
 }
 

@@ -1,0 +1,256 @@
+// A focus ring pulses under a still caption and beside a still label: the
+// frames that only carry its animation paint the ring's line from its kept
+// coverage and the caption and label from kept pictures of themselves. Built
+// part by part, the picture must stay what a whole drawing of the tree is,
+// whatever changes after the pictures were made.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/AnimationDamage.h"
+#include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/ShapeLayer.h"
+#include "platform/graphics/TextLayer.h"
+#include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/ShadowCache.h"
+
+namespace gp {
+namespace {
+
+const Color kAccent = Color::rgb(1, 0.6, 0.1);
+
+std::shared_ptr<TextLayer> line(const std::string& text, const Rect& frame, Color color) {
+  auto t = TextLayer::create();
+  t->string = text;
+  t->font = FontDescriptor::system(12);
+  t->foregroundColor = color;
+  t->setFrame(frame);
+  return t;
+}
+
+// A ring panel as the focus ring shows one: the ring's line and glow, its
+// opacity breathing, a caption pill on its top edge (casting the shadow of
+// all it holds) and a label in the glow by the left edge.
+struct RingScene {
+  std::shared_ptr<Layer> root = Layer::create();
+  std::shared_ptr<ShapeLayer> ring = ShapeLayer::create();
+  std::shared_ptr<Layer> pill = Layer::create();
+  std::shared_ptr<TextLayer> caption = line("glimmer · fix the parser", Rect::make(22, 3, 160, 16), Color::white(1));
+  std::shared_ptr<TextLayer> label = line("waiting", Rect::make(26, 80, 60, 16), Color::white(0.9));
+
+  RingScene() {
+    root->setFrame(Rect::make(0, 0, 320, 220));
+    ring->setFrame(Rect::make(24, 24, 272, 172));
+    ring->path = Path::roundedRect(Rect::make(0, 0, 272, 172), 12);
+    ring->fillColor = Color::clear();
+    ring->strokeColor = kAccent;
+    ring->lineWidth = 3.5;
+    ring->shadowColor = kAccent;
+    ring->shadowOpacity = 0.9;
+    ring->shadowRadius = 10;
+    ring->shadowOffset = {0, 0};
+    auto breathe = BasicAnimation::fromTo("opacity", 1.0, 0.45, 0.7);
+    breathe.autoreverses = true;
+    breathe.repeatCount = kRepeatForever;
+    ring->addAnimation(breathe, "pulse", 0.01);
+    root->addSublayer(ring);
+
+    pill->setFrame(Rect::make(60, 184, 196, 22));
+    pill->backgroundColor = Color::white(0.1, 0.62);
+    pill->cornerRadius = 11;
+    pill->borderWidth = 1.3;
+    pill->borderColor = kAccent;
+    pill->shadowColor = Color::rgb(0, 0, 0);
+    pill->shadowOpacity = 0.45;
+    pill->shadowRadius = 6;
+    pill->shadowOffset = {0, -2};
+    auto mark = Layer::create();
+    mark->setFrame(Rect::make(8, 7.5, 7, 7));
+    mark->cornerRadius = 3.5;
+    mark->backgroundColor = kAccent;
+    pill->addSublayer(mark);
+    pill->addSublayer(caption);
+    root->addSublayer(pill);
+    root->addSublayer(label);
+  }
+};
+
+// Draws as a display does: a whole frame after any change that is not an
+// animation, else only the damaged parts of the kept tree.
+struct Display {
+  const FontCatalog& fonts;
+  Renderer renderer{fonts};
+  AnimationDamage damage;
+  Image canvas;
+
+  void whole(const Layer& root, double t) {
+    std::fill_n(canvas.premultiplied(), size_t(canvas.width()) * size_t(canvas.height()), 0u);
+    damage.update(root, t, canvas, false, fonts);
+    RenderOptions o;
+    o.keepTree = true;
+    renderer.renderInto(canvas, root, t, o);
+  }
+  // Frames 1/30 s apart from `from` up to `to`; the time of the last one.
+  double run(const Layer& root, double from, double to) {
+    double t = from;
+    for (int i = 0; from + i / 30.0 < to; ++i) {
+      t = from + i / 30.0;
+      if (damage.update(root, t, canvas, false, fonts).isEmpty()) continue;
+      RenderOptions o;
+      o.keepTree = o.onlyAnimationsChanged = true;
+      o.regions = damage.rects();
+      renderer.renderInto(canvas, root, t, o);
+    }
+    return t;
+  }
+};
+
+// How far the two pictures lie apart: the pixels that differ, and the
+// largest difference of a channel.
+struct Unlike {
+  int pixels = 0, most = 0;
+};
+
+Unlike unlike(const Image& a, const Image& b) {
+  Unlike u;
+  if (a.width() != b.width() || a.height() != b.height()) return {-1, 255};
+  if (std::equal(a.premultiplied(), a.premultiplied() + size_t(a.width()) * size_t(a.height()), b.premultiplied()))
+    return u;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgba8 p = a.pixel(x, y), q = b.pixel(x, y);
+      const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+      if (d > 0) ++u.pixels;
+      u.most = std::max(u.most, d);
+    }
+  return u;
+}
+
+struct Change {
+  std::string name;
+  std::function<void(RingScene&, double t)> apply;
+  bool treeChanged;  // not an animation: a whole frame follows
+};
+
+// The pill's own layers and its shadow are laid on one another in a kept
+// picture before it is laid on the ring: in rounding, a level apart at most.
+constexpr int kLevels = 0;
+
+TEST(KeptDrawingTest, FramesMatchAWholeDrawingAfterEveryChange) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  const std::vector<Change> changes = {
+      {"caption retitled", [](RingScene& s, double) { s.caption->string = "glimmer · answered"; }, true},
+      {"label recoloured", [](RingScene& s, double) { s.label->foregroundColor = Color::rgb(1, 0.3, 0.3); }, true},
+      {"pill moved along the edge", [](RingScene& s, double) { s.pill->setFrame(Rect::make(90, 184, 196, 22)); },
+       true},
+      {"pill's border recoloured", [](RingScene& s, double) { s.pill->borderColor = Color::rgb(0.2, 0.6, 1); },
+       true},
+      {"the pill starts to slide, its text with it",
+       [](RingScene& s, double t) {
+         s.pill->addAnimation(BasicAnimation::fromTo("position.x", 158.0, 190.0, 0.5), "slide", t);
+       },
+       false},
+      {"the pill starts to fade",
+       [](RingScene& s, double t) { s.pill->addAnimation(BasicAnimation::fromTo("opacity", 1.0, 0.2, 0.6), "fade", t); },
+       false},
+      {"the ring snaps to a smaller outline",
+       [](RingScene& s, double t) {
+         s.ring->addAnimation(BasicAnimation::fromTo("path", Path::roundedRect(Rect::make(-8, -8, 288, 188), 14),
+                                                     s.ring->path, 0.22),
+                              "snap", t);
+       },
+       false},
+      {"the ring stops", [](RingScene& s, double) { s.ring->removeAllAnimations(); }, false},
+  };
+  for (double scale : {1.0, 2.0})
+    for (const Change& change : changes) {
+      SCOPED_TRACE(change.name + " at scale " + std::to_string(scale));
+      RingScene s;
+      Display d{fonts};
+      d.canvas = Image(int(320 * scale), int(220 * scale), scale);
+      d.whole(*s.root, 0.05);
+      double last = d.run(*s.root, 0.1, 0.6);
+      Unlike before = unlike(d.canvas, Renderer(fonts).render(*s.root, last, s.root->bounds.size, scale));
+      EXPECT_LE(before.most, kLevels) << before.pixels << " pixels differ, before";
+      change.apply(s, last);
+      if (change.treeChanged) d.whole(*s.root, last);
+      last = d.run(*s.root, last + 1.0 / 30, 1.2);
+      Unlike after = unlike(d.canvas, Renderer(fonts).render(*s.root, last, s.root->bounds.size, scale));
+      EXPECT_LE(after.most, kLevels) << after.pixels << " pixels differ, after";
+    }
+}
+
+// A line painted through its kept coverage is the line stroked, to the bit,
+// wherever it lies on the pixel grid; a dashed line is left to the caller.
+TEST(KeptDrawingTest, AKeptLineIsTheStrokedLine) {
+  struct Case {
+    std::string name;
+    Path path;
+    StrokeStyle stroke;
+    double scale;
+    Point at;  // where the user space begins on the canvas, in points
+  };
+  StrokeStyle ring;
+  ring.lineWidth = 3.5;
+  StrokeStyle round = ring;
+  round.cap = LineCap::Round;
+  round.join = LineJoin::Round;
+  Path brackets;
+  brackets.moveTo({20, 10}).lineTo({10, 10}).lineTo({10, 20});
+  brackets.moveTo({90, 60}).lineTo({100, 60}).lineTo({100, 50});
+  const std::vector<Case> cases = {
+      {"rounded ring", Path::roundedRect(Rect::make(8, 8, 100, 60), 12), ring, 1, {0, 0}},
+      {"rounded ring at scale 2", Path::roundedRect(Rect::make(8, 8, 100, 60), 12), ring, 2, {0, 0}},
+      {"between pixels", Path::roundedRect(Rect::make(8, 8, 100, 60), 12), ring, 1, {0.37, 0.5}},
+      {"round brackets", brackets, round, 2, {3.25, 1}},
+      {"hairline", Path::rect(Rect::make(4, 4, 50, 30)), StrokeStyle{}, 1, {0, 0}},
+  };
+  const Color color = kAccent.withAlpha(0.7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShadowCache cache;
+    auto drawn = [&](bool kept) {
+      Image image(int(130 * c.scale), int(90 * c.scale), c.scale);
+      std::fill_n(image.premultiplied(), size_t(image.width()) * size_t(image.height()), 0xff203040u);
+      cairo_surface_t* surface = cairo::wrap(image);
+      cairo_t* cr = cairo_create(surface);
+      cairo_scale(cr, c.scale, c.scale);
+      cairo_translate(cr, c.at.x, c.at.y);
+      if (kept) {
+        EXPECT_TRUE(cairo::drawKeptStroke(cr, c.path, c.stroke, color, &cache));
+      } else {
+        cairo::appendPath(cr, c.path);
+        cairo::applyStroke(cr, c.stroke);
+        cairo::setColor(cr, color);
+        cairo_stroke(cr);
+      }
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      cairo_surface_destroy(surface);
+      return image;
+    };
+    const Image stroked = drawn(false);
+    EXPECT_EQ(unlike(drawn(true), stroked).pixels, 0) << "made";
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(unlike(drawn(true), stroked).pixels, 0) << "kept";
+    EXPECT_EQ(cache.size(), 1u) << "the same line is made once";
+  }
+  StrokeStyle dashed = ring;
+  dashed.dashPattern = {12, 7};
+  ShadowCache cache;
+  Image image(60, 60, 1);
+  cairo_surface_t* surface = cairo::wrap(image);
+  cairo_t* cr = cairo_create(surface);
+  EXPECT_FALSE(cairo::drawKeptStroke(cr, Path::rect(Rect::make(5, 5, 40, 40)), dashed, color, &cache));
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  EXPECT_EQ(cache.size(), 0u);
+}
+
+}  // namespace
+}  // namespace gp
