@@ -217,6 +217,9 @@ void BM_ScanWhenNothingChanged(benchmark::State& state) {
   state.counters["held_reads"] = static_cast<double>(after.heldReads - before.heldReads) / scans;
   state.counters["file_reads"] = static_cast<double>(work.discovery().watchedFiles().diskReads()) / scans;
   state.counters["argument_reads"] = static_cast<double>(after.argumentReads - before.argumentReads) / scans;
+  // Listings of the whole table: none while the known sessions are followed
+  // on their own, one per periodic listing.
+  state.counters["listings"] = static_cast<double>(after.listings - before.listings) / scans;
 }
 BENCHMARK(BM_ScanWhenNothingChanged)->Unit(benchmark::kMillisecond);
 

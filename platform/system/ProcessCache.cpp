@@ -47,10 +47,14 @@ bool ProcessCache::needsReading(const Entry& old, const ListedProcess& now,
     const Entry* known = find(parent);
     if (!listed || !known || known->identity != listed->identity) return true;
   }
+  return dueInTurn(old);
+}
+
+bool ProcessCache::dueInTurn(const Entry& e) const {
   // Kernel threads never exec; zombies never will again.
-  if (old.info.kernelThread || old.info.state == 'Z') return false;
-  return static_cast<std::uint64_t>(now.pid) % static_cast<std::uint64_t>(options_.recheckCycle) ==
-         updates_ % static_cast<std::uint64_t>(options_.recheckCycle);
+  if (e.info.kernelThread || e.info.state == 'Z') return false;
+  const auto cycle = static_cast<std::uint64_t>(options_.recheckCycle);
+  return static_cast<std::uint64_t>(e.pid) % cycle == turns_ % cycle;
 }
 
 std::optional<ProcessCache::Entry> ProcessCache::read(const ListedProcess& listed, Entry* known) {
@@ -88,6 +92,7 @@ void ProcessCache::update(const Selector& readAgain) {
   const double clockNow = clock_.now();
   std::lock_guard lock(mutex_);
   ++updates_;
+  ++turns_;
   ++counts_.listings;
   listedAt_ = clockNow;
   std::vector<Entry> next;
@@ -112,8 +117,11 @@ void ProcessCache::update(const Selector& readAgain) {
 bool ProcessCache::refreshKnown(const Selector& readAgain, const std::vector<pid_t>& watched) {
   std::lock_guard lock(mutex_);
   if (updates_ == 0) return false;
+  ++turns_;
+  const double clockNow = clock_.now();
   for (Entry& e : entries_) {
-    if (!readAgain || !readAgain(e.info)) continue;
+    const bool young = clockNow - e.info.startTime < options_.youngSeconds;
+    if (!(readAgain && readAgain(e.info)) && !young && !dueInTurn(e)) continue;
     const double started = e.info.startTime;
     // Under the kept identity: a held status fails once its process is gone,
     // while a status read through the source may be of a process that took

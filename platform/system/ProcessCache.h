@@ -11,8 +11,9 @@
 //  - the processes the caller names (`readAgain`), by default every process
 //    on a terminal: that is where a shell execs another program or a program
 //    renames itself, and the caller knows where something just happened;
-//  - every other process in turn, once per `recheckCycle` updates, so that an
-//    exec nobody announced is seen as well, if later.
+//  - every other process in turn, once per `recheckCycle` turns (updates and
+//    refreshKnown() calls alike), so that an exec nobody announced is seen as
+//    well, if later, however seldom the table is listed.
 // The status of a process on a terminal is held open where the source allows
 // (ProcessTable::openStatus), so looking at it again costs one read. A process
 // whose start time and command name are unchanged is the same program and
@@ -22,8 +23,8 @@
 // source.
 //
 // refreshKnown() does without the listing: it reads again only known
-// processes the caller names, for a scan that knows what changed since the
-// last update (see there).
+// processes the caller names and those due in turn, for a scan that knows
+// what changed since the last update (see there).
 //
 // Between updates every answer describes the processes as of the last update;
 // an id the last update did not list is asked of the source. Safe from any
@@ -44,7 +45,7 @@ class WallClock;
 class ProcessCache final : public ProcessTable {
  public:
   struct Options {
-    int recheckCycle = 240;       // updates; 240 timer refreshes are ten minutes
+    int recheckCycle = 240;       // turns; 240 timer refreshes are ten minutes
     double youngSeconds = 2;      // a process this young is read at every update
     std::size_t maxHeldOpen = 128;  // status files held open at most
   };
@@ -66,13 +67,13 @@ class ProcessCache final : public ProcessTable {
   static bool onAnyTerminal(const ProcessInfo& info) { return info.hasTerminal(); }
   void update(const Selector& readAgain = onAnyTerminal);
   // Brings only some known processes up to date, without listing the table:
-  // reads again those `readAgain` picks, then makes sure each of `watched`
-  // has exactly the children the cache knows for it (none new, none gone).
-  // False when that cannot be made sure (no update yet, one of them went
-  // away or its id names another process now, children differ or the source
-  // cannot tell them without looking at every process): the caller then
-  // calls update(). A process started since the last update is seen only by
-  // a later update().
+  // reads again those `readAgain` picks and those due in turn (see above),
+  // then makes sure each of `watched` has exactly the children the cache
+  // knows for it (none new, none gone). False when that cannot be made sure
+  // (no update yet, one of them went away or its id names another process
+  // now, children differ or the source cannot tell them without looking at
+  // every process): the caller then calls update(). A process started since
+  // the last update is seen only by a later update().
   bool refreshKnown(const Selector& readAgain, const std::vector<pid_t>& watched);
   // When the last update() listed the table (the clock's time); 0 before.
   double listedAt() const;
@@ -99,6 +100,8 @@ class ProcessCache final : public ProcessTable {
   };
   // Reads one listed process anew; nullopt when it is gone.
   std::optional<Entry> read(const ListedProcess& listed, Entry* known);
+  // Whether the turn's share of the cycle includes `e`. Under the lock.
+  bool dueInTurn(const Entry& e) const;
   bool needsReading(const Entry& old, const ListedProcess& now,
                     const std::vector<ListedProcess>& listing, double clockNow, const Selector& readAgain) const;
   // The entry of `pid`, or null. Under the lock.
@@ -115,6 +118,7 @@ class ProcessCache final : public ProcessTable {
   mutable std::mutex mutex_;
   mutable std::vector<Entry> entries_;  // ascending pid; the lazy fields fill in on demand
   std::uint64_t updates_ = 0;
+  std::uint64_t turns_ = 0;  // updates and refreshKnown() calls
   double listedAt_ = 0;
   std::size_t held_ = 0;  // entries with a held-open status
   mutable Counts counts_;

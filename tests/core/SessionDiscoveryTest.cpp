@@ -544,6 +544,54 @@ TEST_F(DiscoveryTest, HookWritesForKnownSessionsReadOnlyTheirTerminals) {
   EXPECT_EQ(endListings, 1);
 }
 
+// A scan nothing asked for (the refresh timer) lists the process table only
+// when something could have changed it: a known session's end shows at once,
+// Claude Code's session file for a program not yet known lists the table,
+// and a session that announces nothing shows once the last listing is old.
+TEST_F(DiscoveryTest, ScansWithoutChangesFollowKnownSessionsWithoutListing) {
+  auto made = watchedDiscovery();
+  SessionDiscovery& watched = *made;
+  session(30, 31, "/w/app", "pts3");
+  session(40, 41, "/w/lib", "pts4");
+  ASSERT_EQ(watched.fetchRows().size(), 2u);
+  auto scan = [&] {
+    auto before = watched.processCache().counts().listings;
+    auto r = watched.fetchRows();
+    return std::pair{r, watched.processCache().counts().listings - before};
+  };
+
+  auto [quiet, quietListings] = scan();
+  EXPECT_EQ(quiet.size(), 2u);
+  EXPECT_EQ(quietListings, 0);
+
+  // A session ends without a word from its hook.
+  table.remove(41);
+  auto [ended, endListings] = scan();
+  EXPECT_TRUE(find(ended, "pts3"));
+  EXPECT_FALSE(find(ended, "pts4"));
+  EXPECT_EQ(endListings, 1);
+
+  // One starts where no hook runs: Claude Code's own session file tells.
+  session(50, 51, "/w/new", "pts5");
+  EXPECT_EQ(scan().second, 0);
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(paths.sessionsDir, "51.json"), "{}").ok());
+  events->post(files::joinPath(paths.sessionsDir, "51.json"), FileEvent::Created | FileEvent::Renamed);
+  auto [announced, announcedListings] = scan();
+  EXPECT_TRUE(find(announced, "pts5"));
+  EXPECT_EQ(announcedListings, 1);
+  // Its file written again for a known session lists nothing.
+  events->post(files::joinPath(paths.sessionsDir, "51.json"), FileEvent::Modified);
+  EXPECT_EQ(scan().second, 0);
+
+  // One that announces nothing at all shows with the next periodic listing.
+  session(60, 61, "/w/quiet", "pts6");
+  EXPECT_FALSE(find(scan().first, "pts6"));
+  clock.advance(SessionDiscovery::kMaxSecondsUnlisted);
+  auto [late, lateListings] = scan();
+  EXPECT_TRUE(find(late, "pts6"));
+  EXPECT_EQ(lateListings, 1);
+}
+
 TEST(HookFileNamesTest, PerTerminalFilesNameTheirTerminal) {
   const std::pair<const char*, const char*> cases[] = {
       {"state-pts3", "pts3"},        {"clear-boundary-pts12", "pts12"}, {"agent-step-pts3-a1b2", "pts3"},

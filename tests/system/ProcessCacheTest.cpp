@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <set>
 
 #include "SystemTestSupport.h"
@@ -143,6 +144,53 @@ TEST(ProcessCache, AnOrphanIsReadAgainForItsNewParent) {
   fake.put(11, 1, {"/usr/bin/claude"}, "/w", "", kOld);  // the kernel hands it to init
   cache.update();
   EXPECT_EQ(*cache.parentPid(11), 1);
+}
+
+// Between listings the caller follows the processes it knows: their ends,
+// their new or ended children and a program nobody announced that changed
+// under its id are all seen without listing the table again.
+TEST(ProcessCache, RefreshKnownFollowsKnownProcessesWithoutListing) {
+  FakeProcessTable fake;
+  FixedClock clock;
+  fake.put(1, 0, {"/sbin/init"}, "/", "", kOld);
+  fake.put(4321, 1, {"/usr/bin/python3"}, "/", "", kOld);
+  fake.put(50, 1, {"/usr/bin/claude"}, "/w", "pts1", kOld);
+  ProcessCache cache(fake, clock);
+  cache.update();
+  auto session = [](const ProcessInfo& info) { return info.pid == 50; };
+
+  // A detached program execs another: the turns of refreshKnown see it
+  // within the cycle, as listings would.
+  fake.put(4321, 1, {"/usr/bin/claude"}, "/", "", kOld);
+  int turns = 0;
+  while (turns < ProcessCache::Options{}.recheckCycle && argsOf(cache, 4321) != std::vector<std::string>{"/usr/bin/claude"}) {
+    ASSERT_TRUE(cache.refreshKnown(session, {50}));
+    ++turns;
+  }
+  EXPECT_THAT(argsOf(cache, 4321), ElementsAre("/usr/bin/claude"));
+  EXPECT_EQ(cache.counts().listings, 1);
+
+  // Whatever the cache cannot know without a listing sends the caller to one.
+  const auto back = [&] { fake.put(50, 1, {"/usr/bin/claude"}, "/w", "pts1", kOld); };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<void()> undo;
+  };
+  const Case cases[] = {
+      {"a child started", [&] { fake.put(51, 50, {"/bin/bash", "-c", "make"}, "/w", "pts1", kOld + 10); }, [] {}},
+      {"a child ended", [&] { fake.remove(51); }, [] {}},
+      {"the watched process ended", [&] { fake.remove(50); }, back},
+      {"its id names another program", [&] { fake.put(50, 1, {"/usr/bin/vim"}, "/w", "pts1", kOld + 20); }, back},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cache.update();
+    ASSERT_TRUE(cache.refreshKnown(session, {50}));
+    c.change();
+    EXPECT_FALSE(cache.refreshKnown(session, {50}));
+    c.undo();
+  }
 }
 
 // The real thing: a shell on a terminal that execs a program named claude

@@ -1,6 +1,7 @@
 #include "app/core/discovery/SessionDiscovery.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -91,27 +92,49 @@ ProcessCache::Selector SessionDiscovery::terminalsToReadAgain() const {
   return onTerminals(std::move(ttys));
 }
 
+bool SessionDiscovery::sessionFilesAnnounceANewSession() const {
+  // Claude Code keeps "<pid>.json" in its sessions folder while a session
+  // runs: a file of a program the last scan did not find as a session may be
+  // a session that just started, also where no status hook runs.
+  for (const std::string& path : files_.unreportedPaths()) {
+    const std::string_view name = files::baseName(path);
+    constexpr std::string_view kSuffix = ".json";
+    if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix)) return true;
+    const std::string_view digits(name.data(), name.size() - kSuffix.size());
+    pid_t pid = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return true;
+    if (!std::binary_search(sessionPids_.begin(), sessionPids_.end(), pid)) return true;
+  }
+  return false;
+}
+
 bool SessionDiscovery::readChangedSessionsOnly() {
-  // A hook run for a session the last scan found changes its files, not the
-  // process table: its terminal's processes are read again, and the session
-  // program is made sure to be the same one with the same children (its tool
-  // shells count in its status). Anything else (a terminal with no session
-  // yet: perhaps one that just started; a session gone or re-executed; a new
-  // or ended child) lists the table, and so does any scan once the last
-  // listing is as old as the refresh timer's period: hook writes that never
-  // stop cannot hide a process elsewhere for longer than that.
-  if (files_.changes() != WatchedFiles::Changes::some) return false;
+  // Between two listings the known sessions are followed on their own. A
+  // scan after hook writes for sessions the last scan found, or after no
+  // change at all, reads again those sessions (and the terminals the writes
+  // name) and makes sure each is the same program with the same children
+  // (its tool shells count in its status), without listing the table.
+  // Anything else lists it: a hook write for a terminal with no session yet
+  // (perhaps one that just started), Claude Code's session file for an
+  // unknown program, a session gone or re-executed, a new or ended child,
+  // changes that cannot be told apart, and any scan once the last listing is
+  // kMaxSecondsUnlisted old, which catches a session that announced nothing.
+  if (files_.changes() == WatchedFiles::Changes::unknown) return false;
   const double sinceListed = clock_.now() - processes_.listedAt();
   if (sinceListed < 0 || sinceListed >= kMaxSecondsUnlisted) return false;
+  if (sessionFilesAnnounceANewSession()) return false;
   std::set<std::string> ttys = changedTerminals();
-  std::vector<pid_t> sessions;
   for (const std::string& tty : ttys) {
-    auto known = sessionsByTerminal_.find(tty);
-    if (known == sessionsByTerminal_.end()) return false;
-    sessions.insert(sessions.end(), known->second.begin(), known->second.end());
+    if (!sessionsByTerminal_.count(tty)) return false;
   }
-  if (!processes_.refreshKnown(onTerminals(std::move(ttys)), sessions)) return false;
-  return std::all_of(sessions.begin(), sessions.end(), [this](pid_t pid) { return isInteractiveClaudePid(pid); });
+  auto readAgain = [this, ttys = std::move(ttys)](const ProcessInfo& info) {
+    return std::binary_search(sessionPids_.begin(), sessionPids_.end(), info.pid) ||
+           (info.hasTerminal() && ttys.count(info.terminalName) > 0);
+  };
+  if (!processes_.refreshKnown(readAgain, sessionPids_)) return false;
+  return std::all_of(sessionPids_.begin(), sessionPids_.end(),
+                     [this](pid_t pid) { return isInteractiveClaudePid(pid); });
 }
 
 bool SessionDiscovery::isInteractiveClaudePid(pid_t pid) const {
@@ -198,9 +221,12 @@ std::vector<SessionRow> SessionDiscovery::fetchRows() {
   const std::set<std::string> hidden = settings_.hiddenCwds();
   std::vector<LiveSession> live = discoverSessions(hidden);
   sessionsByTerminal_.clear();
+  sessionPids_.clear();
   for (const LiveSession& s : live) {
     if (!s.tty.empty()) sessionsByTerminal_[s.tty].push_back(s.claudePid);
+    sessionPids_.push_back(s.claudePid);
   }
+  std::sort(sessionPids_.begin(), sessionPids_.end());
 
   ScanTables t;
   std::vector<std::int32_t> shellPids;

@@ -11,12 +11,13 @@
 // to date first, so a scan re-reads only the processes that may have changed,
 // and the argument test of a process is remembered for as long as its start
 // time and command name stay the same; a scan that follows only hook writes
-// for sessions it already knows does not even list the table (see
-// readChangedSessionsOnly). The hook files and Claude Code's
-// session files are read through a WatchedFiles over a private change stream
-// (when the options give one), so a scan reads only the files that changed,
-// and the live terminals' events through a TerminalEvents, so a scan looks
-// only at the events appended since the last one.
+// for sessions it already knows, or no change at all, does not even list the
+// table (see readChangedSessionsOnly and kMaxSecondsUnlisted). The hook
+// files and Claude Code's session files are read through a WatchedFiles over
+// a private change stream (when the options give one), so a scan reads only
+// the files that changed, and the live terminals' events through a
+// TerminalEvents, so a scan looks only at the events appended since the last
+// one.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -52,8 +53,12 @@ class WallClock;
 class SessionDiscovery {
  public:
   // A scan lists the process table again at the latest this long after the
-  // last listing, however it was asked for (the refresh timer's period).
-  static constexpr double kMaxSecondsUnlisted = 2.5;
+  // last listing, however it was asked for. In between, what could change
+  // the rows announces itself: a hook write or Claude Code's session file for
+  // a session not yet known, the end or replacement of a known session's
+  // process, a tool shell of a session started or ended. This period bounds
+  // how late a session that announces nothing at all shows.
+  static constexpr double kMaxSecondsUnlisted = 30;
 
   struct Options {
     // When this run began: a "done" state file that the first scan finds
@@ -103,9 +108,12 @@ class SessionDiscovery {
   // The terminals named by the hook files that changed.
   std::set<std::string> changedTerminals() const;
   // Brings the process cache up to date for a scan after hook writes for
-  // sessions already found, without listing the table; false when the scan
-  // must list it.
+  // sessions already found, or after no change at all, without listing the
+  // table; false when the scan must list it.
   bool readChangedSessionsOnly();
+  // Whether Claude Code's sessions folder changed for a process the last
+  // scan did not find as a session (or in a way that names none).
+  bool sessionFilesAnnounceANewSession() const;
   bool stopped() const { return options_.stop && options_.stop->load(std::memory_order_relaxed); }
 
   // What the argument test said of one program.
@@ -139,6 +147,8 @@ class SessionDiscovery {
   TerminalEvents terminalEvents_;
   // The session programs the last scan found, by terminal (hidden ones not).
   std::map<std::string, std::vector<pid_t>> sessionsByTerminal_;
+  // Every session program the last scan found (hidden ones not), ascending.
+  std::vector<pid_t> sessionPids_;
 };
 
 }  // namespace gp

@@ -52,6 +52,7 @@ const WatchedFiles::FolderState* WatchedFiles::folderNamed(const std::string& pa
 
 void WatchedFiles::noteChange(const std::string& path, bool unknown) {
   const FolderState* folder = unknown ? folderNamed(path) : folderOf(path);
+  if (folder && !folder->folder.reportsChanges && folder->watched) unreportedPaths_.push_back(path);
   if (!folder || !folder->folder.reportsChanges || changes_ == Changes::unknown) return;
   if (unknown) {
     changes_ = Changes::unknown;
@@ -84,6 +85,7 @@ void WatchedFiles::onEvents(const std::vector<FileEvent>& events) {
 void WatchedFiles::beginScan() {
   ++scan_;
   changedPaths_.clear();
+  unreportedPaths_.clear();
   changes_ = Changes::unknown;
   if (!events_) {
     entries_.clear();
@@ -100,7 +102,9 @@ void WatchedFiles::beginScan() {
   // unknown.
   for (const std::string& armed : events_->rearm().watched) {
     for (FolderState& f : folders_) {
-      if (f.folder.path == armed) f.watched = true;
+      if (f.folder.path != armed) continue;
+      f.watched = true;
+      if (!f.folder.reportsChanges) unreportedPaths_.push_back(armed);
     }
     forgetFolder(armed);
   }

@@ -57,6 +57,11 @@ class WatchedFiles {
   enum class Changes { none, some, unknown };
   Changes changes() const { return changes_; }
   const std::vector<std::string>& changedPaths() const { return changedPaths_; }
+  // The files of the folders that do not count in changes() that the events
+  // since the last call named; the folder's own path where an event names
+  // the whole folder (gone, or events lost). Nothing for a folder not
+  // watched: it cannot tell.
+  const std::vector<std::string>& unreportedPaths() const { return unreportedPaths_; }
 
   std::uint64_t diskReads() const { return diskReads_; }
 
@@ -83,6 +88,7 @@ class WatchedFiles {
   std::uint64_t diskReads_ = 0;
   Changes changes_ = Changes::unknown;
   std::vector<std::string> changedPaths_;
+  std::vector<std::string> unreportedPaths_;
 };
 
 }  // namespace gp
