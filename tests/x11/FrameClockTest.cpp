@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/graphics/BasicAnimation.h"
@@ -107,6 +109,55 @@ TEST_F(FrameClockTest, EachWindowDrawsAtTheRateItsAnimationsNeed) {
   loop.advance(0.05);
   EXPECT_EQ(draws[5], drawn + 1);
   EXPECT_GT(*clock.dueAt(5), loop.now() + 1);
+}
+
+// What drawing left free goes back once after the last frame of a run, and
+// now and then while an animation goes on; never while nothing draws.
+TEST_F(FrameClockTest, QuietIsToldAfterEachRunOfFramesAndNowAndThenDuringOne) {
+  std::vector<double> quiets;
+  std::vector<bool> stopped;
+  clock.setQuietSink([&](bool s) {
+    quiets.push_back(loop.now());
+    stopped.push_back(s);
+  });
+  loop.advance(10);
+  EXPECT_TRUE(quiets.empty()) << "nothing drew yet";
+
+  // A pulse at 1 frame a second for 2.5 busy periods: its gaps are
+  // shorter than the quiet, so only the busy period tells, twice.
+  framesPerSecond = {{3, 1}};
+  const double start = loop.now();
+  animateUntil = start + 2.5 * FrameClock::kBusySeconds;
+  clock.request(3);
+  while (loop.now() < animateUntil + 0.5) loop.advance(0.1);
+  ASSERT_EQ(quiets.size(), 2u);
+  EXPECT_NEAR(quiets[0] - start, FrameClock::kBusySeconds, FrameClock::kQuietSeconds + 0.1);
+  EXPECT_NEAR(quiets[1] - quiets[0], FrameClock::kBusySeconds, FrameClock::kQuietSeconds + 0.1);
+  loop.advance(20);
+  ASSERT_EQ(quiets.size(), 3u);
+  EXPECT_NEAR(quiets[2], times.back() + FrameClock::kQuietSeconds, 0.02);
+  EXPECT_EQ(stopped, (std::vector<bool>{false, false, true}));
+  loop.advance(100);
+  EXPECT_EQ(quiets.size(), 3u) << "told again with nothing drawn";
+
+  // One change draws one frame: quiet again after it, once.
+  clock.request(4);
+  loop.advance(30);
+  ASSERT_EQ(quiets.size(), 4u);
+  EXPECT_NEAR(quiets[3], times.back() + FrameClock::kQuietSeconds, 0.02);
+  EXPECT_TRUE(stopped[3]);
+
+  // Gone with the clock: a wait still running calls nothing.
+  std::optional<FrameClock> brief(std::in_place, loop, loop.mediaClock(), [](uint32_t, double) {
+    return std::optional<double>();
+  });
+  int briefQuiets = 0;
+  brief->setQuietSink([&](bool) { ++briefQuiets; });
+  brief->request(1);
+  loop.advance(0.5);
+  brief.reset();
+  loop.advance(5);
+  EXPECT_EQ(briefQuiets, 0);
 }
 
 TEST(LayerTreeAnimates, RunningAnimationsAnywhereInTheTreeCount) {
