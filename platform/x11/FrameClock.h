@@ -22,7 +22,7 @@ class FrameClock {
   // How long after its last frame the display counts as quiet, and how
   // often the quiet sink hears all the same while frames keep coming.
   static constexpr double kQuietSeconds = 2;
-  static constexpr double kBusySeconds = 5;
+  static constexpr double kBusySeconds = 2;
   // Draws one window as it is at media time t; while it animates, the media
   // time it wants its next picture at (t or earlier: the next frame).
   using Draw = std::function<std::optional<double>(uint32_t id, double t)>;
