@@ -15,8 +15,10 @@
 //   events log (32 MB; GP_BENCH_LOG_MB): the main window closed at launch
 //   (goal at most 45 MB), and in a second run the main window on the
 //   Sessions tab, then on the Stats tab (goal: at most 30 MB more per 100 MB
-//   of log), then on the Settings tab, then closed again; at scales 1 and 2
-//   (goal at scale 2: at most 45 MB open, Settings included).
+//   of log), then on the Settings tab scrolled down through every section
+//   and back, then closed again; at scales 1 and 2 (goal at scale 2: at most
+//   45 MB open, Settings included). Each stage is split into heap, anonymous
+//   mappings, libraries and fonts, and the rest (shared-memory segments).
 // The windows are GP_BENCH_WINDOW seconds (default 10).
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -134,12 +136,14 @@ void measureProgram(benchmark::State& state, int sessions, const std::string& st
   (void)waitFor(*pid, 10);
 }
 
-// The middle of the tab `index` of four along the bottom (1 Stats, 2
-// Settings), as BottomTabBar lays them out, in a main window of `frame`.
-std::pair<int, int> tabAt(const x11test::DisplayProbe::Frame& frame, int index) {
-  const double tab = (frame.width - 2 * BottomTabBar::kSideInset - 3 * BottomTabBar::kSpacing) / 4;
-  const double x = BottomTabBar::kSideInset + index * (tab + BottomTabBar::kSpacing) + tab / 2;
-  return {frame.x + static_cast<int>(x), frame.y + static_cast<int>(frame.height - BottomTabBar::kHeight / 2)};
+// The middle of the tab `index` of four along the bottom (1 Stats, 3
+// Settings), as BottomTabBar lays them out at `scale` pixels a point, in a
+// main window of `frame` (pixels).
+std::pair<int, int> tabAt(const x11test::DisplayProbe::Frame& frame, int index, double scale) {
+  const double inset = BottomTabBar::kSideInset * scale, spacing = BottomTabBar::kSpacing * scale;
+  const double tab = (frame.width - 2 * inset - 3 * spacing) / 4;
+  const double x = inset + index * (tab + spacing) + tab / 2;
+  return {frame.x + static_cast<int>(x), frame.y + static_cast<int>(frame.height - BottomTabBar::kHeight * scale / 2)};
 }
 
 void BM_X11AppMemory(benchmark::State& state) {
@@ -155,7 +159,8 @@ void BM_X11AppMemory(benchmark::State& state) {
     state.SkipWithError("openbox or dbus-daemon is missing");
     return;
   }
-  if (const double scale = double(state.range(0)); scale != 1) {
+  const double scale = double(state.range(0));
+  if (scale != 1) {
     x11test::DisplayProbe probe(display->name);
     probe.setRootText("RESOURCE_MANAGER", "Xft.dpi:\t" + std::to_string(int(96 * scale)) + "\n");
     probe.sync();
@@ -170,6 +175,21 @@ void BM_X11AppMemory(benchmark::State& state) {
   const double settleSeconds = bench::windowSeconds(5);
   const auto settle = [&] { std::this_thread::sleep_for(std::chrono::duration<double>(settleSeconds)); };
   const auto rss = [](pid_t pid) { return bench::statusMegabytes(pid, "VmRSS"); };
+  // The resident total and where it sits, under counters named `stage`_….
+  const char* shots = std::getenv("GP_X11_SHOTS");
+  const auto record = [&](pid_t pid, const std::string& stage) {
+    if (shots) {
+      x11test::DisplayProbe probe(display->name);
+      if (auto shot = probe.capture(0, 0, 1280, 800))
+        (void)shot->writePng(std::string(shots) + "/memory-s" + std::to_string(int(scale)) + "-" + stage + ".png");
+    }
+    state.counters["rss_" + stage + "_mb"] = rss(pid);
+    const bench::ResidentSplit split = bench::residentSplit(pid, program);
+    state.counters["rss_" + stage + "_heap_mb"] = split.heap;
+    state.counters["rss_" + stage + "_anon_mb"] = split.anonymous;
+    state.counters["rss_" + stage + "_libs_mb"] = split.libraries + split.fonts + split.program;
+    state.counters["rss_" + stage + "_other_mb"] = split.other;  // the shared-memory segments among them
+  };
   for (auto _ : state) {
     // Closed at launch, as a user who never opens it has it.
     auto pid = bench::spawnQuietly(program, env);
@@ -178,11 +198,7 @@ void BM_X11AppMemory(benchmark::State& state) {
       return;
     }
     settle();
-    state.counters["rss_closed_mb"] = rss(*pid);
-    const bench::ResidentSplit split = bench::residentSplit(*pid, program);
-    state.counters["rss_closed_heap_mb"] = split.heap;
-    state.counters["rss_closed_anon_mb"] = split.anonymous;
-    state.counters["rss_closed_libs_mb"] = split.libraries;
+    record(*pid, "closed");
     ::kill(*pid, SIGTERM);
     (void)waitFor(*pid, 10);
 
@@ -200,30 +216,44 @@ void BM_X11AppMemory(benchmark::State& state) {
       return;
     }
     settle();
-    state.counters["rss_sessions_tab_mb"] = rss(*pid);
-    const bench::ResidentSplit open = bench::residentSplit(*pid, program);
-    state.counters["rss_sessions_tab_heap_mb"] = open.heap;
-    state.counters["rss_sessions_tab_anon_mb"] = open.anonymous;
-    state.counters["rss_sessions_tab_other_mb"] = open.other;  // the shared-memory segments among them
+    record(*pid, "sessions_tab");
     // The window grows once the sessions are found: find the tab where it is now.
     const auto grown = probe.frame(main);
-    const auto [tabX, tabY] = tabAt(grown ? *grown : *frame, 1);
-    probe.click(tabX, tabY);
-    probe.sync();
+    // As a hand clicks: the pointer rests on the tab before the button goes
+    // down and up.
+    const auto clickTab = [&probe](int x, int y) {
+      probe.moveTo(x, y);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      probe.press();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      probe.release();
+      probe.sync();
+    };
+    const auto [tabX, tabY] = tabAt(grown ? *grown : *frame, 1, scale);
+    clickTab(tabX, tabY);
     settle();
-    state.counters["rss_stats_tab_mb"] = rss(*pid);
+    record(*pid, "stats_tab");
     const auto onStats = probe.frame(main);
-    const auto [settingsX, settingsY] = tabAt(onStats ? *onStats : grown ? *grown : *frame, 2);
-    probe.click(settingsX, settingsY);
-    probe.sync();
-    settle();
-    state.counters["rss_settings_tab_mb"] = rss(*pid);
-    if (const char* shots = std::getenv("GP_X11_SHOTS")) {
-      if (auto shot = probe.capture(0, 0, 1280, 800)) (void)shot->writePng(std::string(shots) + "/stats-tab.png");
+    const auto [settingsX, settingsY] = tabAt(onStats ? *onStats : grown ? *grown : *frame, 3, scale);
+    clickTab(settingsX, settingsY);
+    // Down the whole page with the wheel, so every section and its previews
+    // show once, then back to the top, where the tab opens.
+    const auto onSettings = probe.frame(main);
+    const auto [pageX, pageY] = onSettings ? std::pair{onSettings->x + int(onSettings->width / 2),
+                                                       onSettings->y + int(onSettings->height / 2)}
+                                           : std::pair{settingsX, settingsY - 100};
+    for (int button : {5, 4}) {
+      for (int step = 0; step < 80; ++step) {
+        probe.click(pageX, pageY, button);
+        probe.sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
     }
+    settle();
+    record(*pid, "settings_tab");
     if (!closeMainWindow(display->name)) state.SkipWithError("the main window did not close");
     settle();
-    state.counters["rss_after_stats_closed_mb"] = rss(*pid);
+    record(*pid, "after_settings_closed");
     ::kill(*pid, SIGTERM);
     (void)waitFor(*pid, 10);
     state.SetIterationTime(1);

@@ -13,4 +13,6 @@ void keepFrameBuffersInHeap() {
 
 void giveBackFreeHeap() { malloc_trim(0); }
 
+std::size_t freeHeapBytes() { return mallinfo2().fordblks; }
+
 }  // namespace gp

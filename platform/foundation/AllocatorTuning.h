@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 // How the process's allocator is tuned. The program's entry calls these once,
 // before any thread starts (the arena limit applies to arenas made later).
 namespace gp {
@@ -21,5 +23,10 @@ void keepFrameBuffersInHeap();
 // after a long piece of work, whose memory is freed but scattered among what
 // stays, the process keeps only the pages still in use.
 void giveBackFreeHeap();
+
+// Bytes of the heap that are free but kept by the allocator: how much
+// giveBackFreeHeap would be worth (an upper bound: parts of pages in use
+// stay).
+std::size_t freeHeapBytes();
 
 }  // namespace gp

@@ -534,6 +534,11 @@ void Renderer::forgetCaches() const {
   std::erase_if(kept_->byRoot, [](const auto& e) { return e.second.root.expired(); });
 }
 
+void Renderer::forgetStaleCaches() const {
+  shadows_->dropUnusedSinceLastCall();
+  std::erase_if(kept_->byRoot, [](const auto& e) { return e.second.root.expired(); });
+}
+
 size_t Renderer::keptPictureBytes() const {
   size_t bytes = 0;
   for (const auto& [root, kept] : kept_->byRoot) bytes += kept.backdrop.bytes();

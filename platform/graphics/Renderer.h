@@ -57,6 +57,10 @@ class Renderer {
   // kept for trees no longer drawn: after a burst of drawing (a ring, a
   // toast) whose shapes will not come back soon. Later frames blur anew.
   void forgetCaches() const;
+  // Lets go of the blurred shadows no frame used since the last call (what a
+  // scroll went past, a preview no longer shown), and of what is kept for
+  // trees no longer drawn; what frames still use stays.
+  void forgetStaleCaches() const;
   // The pictures of still layers kept for trees drawn frame after frame
   // (under what animates, each damaged part starts from one).
   size_t keptPictureBytes() const;

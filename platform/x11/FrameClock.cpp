@@ -91,7 +91,30 @@ void FrameClock::frame() {
     auto [it, fresh] = pending_.emplace(id, at);
     if (!fresh) it->second = std::min(it->second, at);
   }
+  awaitQuiet();
   schedule();
+}
+
+void FrameClock::awaitQuiet() {
+  if (!quiet_ || awaitingQuiet_ || !lastFrame_) return;
+  awaitingQuiet_ = true;
+  if (!runSince_) runSince_ = *lastFrame_;
+  const double wait = std::max(0.0, *lastFrame_ + kQuietSeconds - clock_.now());
+  loop_.after(wait, weak_.bind([](FrameClock& clock) {
+    clock.awaitingQuiet_ = false;
+    const double now = clock.clock_.now();
+    // Frames came meanwhile: the quiet starts after the last of them.
+    if (now < *clock.lastFrame_ + kQuietSeconds - 1e-9) {
+      if (now >= *clock.runSince_ + kBusySeconds - 1e-9) {
+        clock.runSince_ = now;
+        clock.quiet_(false);
+      }
+      clock.awaitQuiet();
+      return;
+    }
+    clock.runSince_.reset();
+    clock.quiet_(true);
+  }));
 }
 
 bool layerTreeAnimates(const Layer& root, double t) {

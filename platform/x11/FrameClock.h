@@ -19,6 +19,10 @@ namespace gp {
 class FrameClock {
  public:
   static constexpr double kMinInterval = 1.0 / 60;
+  // How long after its last frame the display counts as quiet, and how
+  // often the quiet sink hears all the same while frames keep coming.
+  static constexpr double kQuietSeconds = 2;
+  static constexpr double kBusySeconds = 2;
   // Draws one window as it is at media time t; while it animates, the media
   // time it wants its next picture at (t or earlier: the next frame).
   using Draw = std::function<std::optional<double>(uint32_t id, double t)>;
@@ -38,12 +42,23 @@ class FrameClock {
   // The media time the window's next picture is due at, while one is.
   std::optional<double> dueAt(uint32_t id) const;
   uint64_t framesRun() const { return frames_; }
+  // Hears, with true, once whenever drawing stops (kQuietSeconds after the
+  // last frame of a run of frames), and with false every kBusySeconds while
+  // a run goes on; never while no frame ran since it last heard. What
+  // drawing freed, kept for frames that come soon after each other, may go
+  // then: after a burst (a scroll, a tab's first pictures) all of it, while
+  // an endless animation runs only a surplus beyond what its frames reuse.
+  using QuietSink = std::function<void(bool stopped)>;
+  void setQuietSink(QuietSink sink) { quiet_ = std::move(sink); }
 
  private:
   // The window's picture is due at media time `at` (kept if sooner).
   void due(uint32_t id, double at);
   void schedule();
   void frame();
+  // Waits for the quiet after the last frame (one timer at a time, however
+  // many frames come meanwhile).
+  void awaitQuiet();
 
   MainLoop& loop_;
   const MediaClock& clock_;
@@ -54,6 +69,9 @@ class FrameClock {
   uint64_t generation_ = 0;  // a scheduled run of another generation is stale
   std::optional<double> lastFrame_;
   uint64_t frames_ = 0;
+  QuietSink quiet_;
+  bool awaitingQuiet_ = false;
+  std::optional<double> runSince_;  // the media time the sink last heard of, or the run began
   WeakPtrFactory<FrameClock> weak_{this};  // last: dies before the members its callbacks use
 };
 

@@ -93,6 +93,8 @@ void X11WindowServer::setWindowMadeSink(WindowMadeSink sink) {
     for (const auto& [number, w] : impl_->wins) madeSink_(number);
 }
 
+void X11WindowServer::setQuietSink(std::function<void(bool stopped)> sink) { impl_->frames.setQuietSink(std::move(sink)); }
+
 Expected<uint32_t> X11WindowServer::createWindow(const ServerWindowState& state) {
   x11::XcbConnection& x = impl_->x;
   xcb_connection_t* c = x.c();
@@ -219,6 +221,11 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
     w->covered = w->minimised = w->parked = false;
     if (impl_->focusWhenMapped == number) impl_->focusWhenMapped = 0;
     w->viewable = false;
+    // Off the screen it needs no picture: it draws whole when it shows again.
+    w->canvas = Image();
+    w->shm.reset();
+    w->shmHoldsCanvas = false;
+    w->wholeNeeded = true;
     if (hiddenSink_) hiddenSink_(number);
   }
   if (old.role != state.role && state.role == ServerWindowRole::StatusItem) windowNeedsDisplay(number);

@@ -79,6 +79,9 @@ class X11WindowServer final : public WindowServer {
   void setHiddenSink(HiddenSink sink) { hiddenSink_ = std::move(sink); }
   // Told when the application lets go of what is kept for drawing.
   void setCachesSink(std::function<void()> sink) { cachesSink_ = std::move(sink); }
+  // Told when our windows stop drawing for a while, and now and then while
+  // they go on (FrameClock::setQuietSink).
+  void setQuietSink(std::function<void(bool stopped)> sink);
   std::vector<uint32_t> statusItemWindows() const;
   // While set, moving the pointer only records where it is: the server
   // already put it there (input from the display is being delivered).

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/graphics/BasicAnimation.h"
@@ -107,6 +109,64 @@ TEST_F(FrameClockTest, EachWindowDrawsAtTheRateItsAnimationsNeed) {
   loop.advance(0.05);
   EXPECT_EQ(draws[5], drawn + 1);
   EXPECT_GT(*clock.dueAt(5), loop.now() + 1);
+}
+
+// What drawing left free goes back once after the last frame of a run, and
+// now and then while an animation goes on; never while nothing draws.
+TEST_F(FrameClockTest, QuietIsToldAfterEachRunOfFramesAndNowAndThenDuringOne) {
+  std::vector<double> quiets;
+  std::vector<bool> stopped;
+  clock.setQuietSink([&](bool s) {
+    quiets.push_back(loop.now());
+    stopped.push_back(s);
+  });
+  loop.advance(10);
+  EXPECT_TRUE(quiets.empty()) << "nothing drew yet";
+
+  // A pulse at 3 frames a second for 5 busy periods: its gaps are shorter
+  // than the quiet, so only the busy period tells, no more often than it
+  // lasts; the end of the run tells once, as stopped.
+  framesPerSecond = {{3, 3}};
+  const double start = loop.now();
+  animateUntil = start + 5 * FrameClock::kBusySeconds;
+  clock.request(3);
+  while (loop.now() < animateUntil + 0.5) loop.advance(0.1);
+  ASSERT_GE(quiets.size(), 2u);
+  EXPECT_LE(quiets.size(), 5u);
+  EXPECT_LE(quiets.front() - start, FrameClock::kBusySeconds + FrameClock::kQuietSeconds);
+  for (size_t i = 0; i < quiets.size(); ++i) {
+    EXPECT_FALSE(stopped[i]) << "told stopped while frames came, at " << quiets[i] - start;
+    if (i > 0) {
+      EXPECT_GE(quiets[i] - quiets[i - 1], FrameClock::kBusySeconds - 1e-6);
+      EXPECT_LE(quiets[i] - quiets[i - 1], FrameClock::kBusySeconds + FrameClock::kQuietSeconds);
+    }
+  }
+  const size_t busy = quiets.size();
+  loop.advance(20);
+  ASSERT_EQ(quiets.size(), busy + 1);
+  EXPECT_NEAR(quiets.back(), times.back() + FrameClock::kQuietSeconds, 0.02);
+  EXPECT_TRUE(stopped.back());
+  loop.advance(100);
+  EXPECT_EQ(quiets.size(), busy + 1) << "told again with nothing drawn";
+
+  // One change draws one frame: quiet again after it, once.
+  clock.request(4);
+  loop.advance(30);
+  ASSERT_EQ(quiets.size(), busy + 2);
+  EXPECT_NEAR(quiets.back(), times.back() + FrameClock::kQuietSeconds, 0.02);
+  EXPECT_TRUE(stopped.back());
+
+  // Gone with the clock: a wait still running calls nothing.
+  std::optional<FrameClock> brief(std::in_place, loop, loop.mediaClock(), [](uint32_t, double) {
+    return std::optional<double>();
+  });
+  int briefQuiets = 0;
+  brief->setQuietSink([&](bool) { ++briefQuiets; });
+  brief->request(1);
+  loop.advance(0.5);
+  brief.reset();
+  loop.advance(5);
+  EXPECT_EQ(briefQuiets, 0);
 }
 
 TEST(LayerTreeAnimates, RunningAnimationsAnywhereInTheTreeCount) {

@@ -145,9 +145,14 @@ TEST_F(X11WindowTest, MovesAndResizesReachTheDisplayAndOrderingOutUnmaps) {
   w->orderOut();
   settle();
   EXPECT_FALSE(probe->viewable(id));
+  // Off the screen it keeps no picture (a canvas of memory); shown again it
+  // draws whole.
+  EXPECT_EQ(server().lastDrawn(id), nullptr);
   w->orderFront();
   settle();
   EXPECT_TRUE(probe->viewable(id));
+  ASSERT_NE(server().lastDrawn(id), nullptr);
+  EXPECT_EQ(probe->pixel(id, 480, 300), (Rgba8{255, 0, 0, 255}));
 }
 
 // Frames that only carry animations on put only what moved; the display

@@ -24,7 +24,20 @@ cairo_surface_t* ShadowCache::find(const Key& key) {
   auto it = index_.find(key);
   if (it == index_.end()) return nullptr;
   entries_.splice(entries_.begin(), entries_, it->second);
+  it->second->usedIn = round_;
   return it->second->surface;
+}
+
+void ShadowCache::dropUnusedSinceLastCall() {
+  // Most recently used first: the unused ones are at the back.
+  while (!entries_.empty() && entries_.back().usedIn < round_) {
+    Entry& last = entries_.back();
+    bytes_ -= last.bytes;
+    cairo_surface_destroy(last.surface);
+    index_.erase(last.key);
+    entries_.pop_back();
+  }
+  ++round_;
 }
 
 void ShadowCache::insert(Key key, cairo_surface_t* surface) {
@@ -36,7 +49,7 @@ void ShadowCache::insert(Key key, cairo_surface_t* surface) {
   }
   size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(surface)) *
                  static_cast<size_t>(cairo_image_surface_get_height(surface));
-  entries_.push_front({key, surface, bytes});
+  entries_.push_front({key, surface, bytes, round_});
   index_.emplace(std::move(key), entries_.begin());
   bytes_ += bytes;
   while (entries_.size() > 1 && (entries_.size() > kMaxEntries || bytes_ > kMaxBytes)) {

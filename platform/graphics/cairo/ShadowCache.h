@@ -35,6 +35,10 @@ class ShadowCache {
   size_t bytes() const { return bytes_; }
   // Lets every mask go.
   void clear();
+  // Lets go of the masks neither found nor inserted since the last call (a
+  // scroll's cards that went by, a preview no longer shown); those frames
+  // still use stay. The first call drops those unused since the cache began.
+  void dropUnusedSinceLastCall();
 
  private:
   struct KeyHash {
@@ -44,10 +48,12 @@ class ShadowCache {
     Key key;
     cairo_surface_t* surface;
     size_t bytes;
+    uint64_t usedIn;  // the round of calls to dropUnusedSinceLastCall it was last used in
   };
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
   size_t bytes_ = 0;
+  uint64_t round_ = 0;
 };
 
 }  // namespace gp
