@@ -1,7 +1,7 @@
 // What drawing costs on an X display: the main window on a fresh Xvfb with
 // openbox, holding ten sessions as the user's does, of which range(0) are at
 // work (their dots wave, their long titles slide), on the tab range(1)
-// (0 Sessions, 2 Recent), at the scale range(2). The CPU of this process (the
+// (0 Sessions, 1 Stats, 2 Recent), at the scale range(2). The CPU of this process (the
 // app) and of the X server are counted apart, with the frames a second and
 // the share of the window each frame put on screen. In the same run a plain
 // Cairo + MIT-SHM client (bench_cairo_shm_floor) redraws a region of the same
@@ -200,6 +200,10 @@ void report(benchmark::State& state, const Costs& app, const Costs& floor, doubl
   state.counters["window_share_per_frame"] = windowPixels > 0 ? app.pixelsPerFrame / windowPixels : 0;
   state.counters["floor_cpu_percent"] = floor.app;
   state.counters["floor_xserver_cpu_percent"] = floor.server;
+  // The goal reads on this one: the window's cost, its server's share
+  // included, over the floor's.
+  const double floorTotal = floor.app + floor.server;
+  state.counters["ratio_to_floor"] = floorTotal > 0 ? (app.app + app.server) / floorTotal : 0;
 }
 
 // What a window cost over the bench's window of seconds, and its last picture.
@@ -250,6 +254,8 @@ void BM_X11DrawingMainWindow(benchmark::State& state) {
 BENCHMARK(BM_X11DrawingMainWindow)
     ->ArgNames({"working", "tab", "scale"})
     ->Args({0, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 1, 2})
     ->Args({0, 2, 1})
     ->Args({1, 0, 1})
     ->Args({1, 2, 1})
