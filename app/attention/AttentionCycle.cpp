@@ -23,7 +23,7 @@ std::string describe(const SessionRow& row) {
 }  // namespace
 
 void AttentionCycle::closePopover() {
-  if (p_.shell.isPopoverShown()) p_.shell.togglePopover();
+  p_.shell.closePopoverForJump();
 }
 
 void AttentionCycle::jumpToNextAttention() {

@@ -30,6 +30,13 @@ class ShellServices : public PublishObserver {
   virtual void showMainWindow(MainTab tab) = 0;
 
   virtual bool isPopoverShown() const = 0;
+  // A jump is about to raise a window: closes the popover, when shown,
+  // leaving the keyboard to that raise (giving it back to the window that had
+  // it first would race the jump's own raise on desktops that carry raises
+  // out of order).
+  virtual void closePopoverForJump() {
+    if (isPopoverShown()) togglePopover();
+  }
   // The main window exists, is visible and is not parked.
   virtual bool isMainWindowShown() const = 0;
   // Hidden by being made transparent instead of closed.

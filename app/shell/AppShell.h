@@ -61,6 +61,7 @@ class AppShell final : public ShellServices {
   void togglePopover() override { popover_.toggle(); }
   void showMainWindow(MainTab tab) override { routing_.showMainWindow(tab); }
   bool isPopoverShown() const override { return popover_.isShown(); }
+  void closePopoverForJump() override { popover_.closeLeavingFocus(); }
   bool isMainWindowShown() const override { return routing_.isMainWindowShown(); }
   bool isMainWindowParked() const override { return routing_.isMainWindowParked(); }
   MainTab mainWindowTab() const override { return routing_.mainWindowTab(); }

@@ -155,6 +155,7 @@ void StatusPopover::open() {
     // The keyboard comes to the popover, so Escape closes it instead of
     // reaching the terminal that had the focus.
     tookFocus_ = !app_.isActive();
+    leaveFocus_ = false;
     returnTo_ = hooks_.activeWindow ? hooks_.activeWindow() : std::nullopt;
     if (returnTo_)
       log_.log("keyboard taken from window " + std::to_string(returnTo_->number) + " of process " +
@@ -285,8 +286,20 @@ void StatusPopover::installMonitors() {
       });
 }
 
+void StatusPopover::closeLeavingFocus() {
+  if (!popover_.isShown()) return;
+  leaveFocus_ = true;
+  popover_.performClose();
+}
+
 void StatusPopover::popoverWillClose() {
   const std::optional<ActiveWindow> back = std::exchange(returnTo_, std::nullopt);
+  if (std::exchange(leaveFocus_, false)) {
+    log_.log("keyboard left to the jump");
+    tookFocus_ = false;
+    app_.resignActive();
+    return;
+  }
   Window* window = popover_.window();
   // Decided before the window goes, while ours would otherwise take the key
   // status and, the application being active, the keyboard with it. A press

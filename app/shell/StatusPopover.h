@@ -97,6 +97,9 @@ class StatusPopover final : public PopoverDelegate {
   void show();
   // Asks the popover to close; closing tears down what opening set up.
   void close() { popover_.performClose(); }
+  // Asks the popover to close, giving the keyboard back to no window: what
+  // comes next (a jump) puts it where it goes.
+  void closeLeavingFocus();
   bool isShown() const { return popover_.isShown(); }
   // Called at the start of every refresh.
   void sampleMenuBands();
@@ -143,6 +146,7 @@ class StatusPopover final : public PopoverDelegate {
   bool tookFocus_ = false;
   // The desktop's active window before opening.
   std::optional<ActiveWindow> returnTo_;
+  bool leaveFocus_ = false;  // the close under way gives the keyboard back to no window
   // The press (its media time) that the last close followed, if one did.
   std::optional<double> closingPress_;
   WeakPtrFactory<StatusPopover> weak_{this};  // last: dies before the members its callbacks use

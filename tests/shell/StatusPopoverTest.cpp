@@ -381,6 +381,8 @@ TEST_F(StatusPopoverTest, TheKeyboardGoesBackToTheWindowThatHadItNotToTheMainWin
       {"a click on the panel", [&] { shell->togglePopover(); }, std::optional<ActiveWindow>(), {77}},
       {"another window took it", [&] { shell->togglePopover(); }, std::optional<ActiveWindow>(ActiveWindow{88, 901}),
        {}},
+      // The jump raises its own window next; a raise back first would race it.
+      {"a jump", [&] { shell->closePopoverForJump(); }, std::nullopt, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
