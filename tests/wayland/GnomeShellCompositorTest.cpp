@@ -35,6 +35,7 @@
 #include "tests/wayland/CompositorProcesses.h"
 #include "tests/wayland/DesktopStandIns.h"
 #include "tests/wayland/MutterRemoteKeyboard.h"
+#include "tests/wayland/NextSessionRound.h"
 #include "tests/wayland/ProgramOnDesktop.h"
 #include "tests/wayland/SessionTerminals.h"
 #include "tests/wayland/WaylandBusFixture.h"
@@ -341,34 +342,14 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
   ASSERT_TRUE(shown) << "the list's key opened no window of the program\n" << program.log();
   screenshot("gnome-shell-list");
 
-  // The next-session key, once per session: each press goes to the next
-  // session (the program's log names it), whose terminal comes forward, on
-  // its own desktop, with the ring around it; a tmux session's pane is
-  // selected.
-  std::set<std::string> visited;
-  for (std::size_t press = 0; press < terminalOf.size(); ++press) {
-    ASSERT_TRUE(keyboard->tap({kKeysymControl, kKeysymAlt, kKeysymSuper, kKeysymN}));
-    ASSERT_TRUE(gp::test::pollUntil([&] { return program.jumpTargets().size() > press; }, 10))
-        << "press " << press + 1 << " went to no session\n" << program.log();
-    const std::string target = program.jumpTargets()[press];
-    ASSERT_TRUE(terminalOf.contains(target)) << target;
-    visited.insert(target);
-    const pid_t terminal = terminalOf.at(target);
-    ASSERT_TRUE(pumpUntil([&] {
-      const ReportedDesktop seen = feed.state()->snapshot();
-      const ReportedWindow* a = seen.activeWindow();
-      return a && a->pid == terminal;
-    }, 10)) << "the terminal of " << target << " was not raised\n" << program.log();
-    const ScreenRect frame = windowOf(feed.state()->snapshot(), terminal)->frame;
-    EXPECT_TRUE(gp::test::pollUntil([&] { return ringAround(xwayland, frame); }, 10))
-        << "no ring around the terminal of " << target << "\n" << program.log();
-    screenshot("gnome-shell-next-" + target);
-    if (target == "in-tmux") {
-      EXPECT_TRUE(gp::test::pollUntil([&] { return (*terminals)->selectedPane() == (*terminals)->sessionPane(); }, 5))
-          << "the session's tmux pane was not selected\n" << program.log();
-    }
-  }
-  EXPECT_EQ(visited.size(), terminalOf.size()) << "a session was visited twice, another never";
+  // The next-session key, once per session.
+  ASSERT_NO_FATAL_FAILURE(visitEverySession(
+      program, **terminals, terminalOf,
+      {.press = [&] { return keyboard->tap({kKeysymControl, kKeysymAlt, kKeysymSuper, kKeysymN}); },
+       .pumpUntil = [&](const std::function<bool()>& done, double seconds) { return pumpUntil(done, seconds); },
+       .desktop = [&] { return feed.state()->snapshot(); },
+       .ringAround = [&](const ScreenRect& frame) { return ringAround(xwayland, frame); },
+       .also = [&](const std::string& session) { screenshot("gnome-shell-next-" + session); }}));
   // The program's own account of the run, in the XML report (GTEST_OUTPUT=xml:…).
   RecordProperty("program_log", program.log());
 }
