@@ -18,6 +18,7 @@
 #include "platform/graphics/TextLayer.h"
 #include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/cairo/ShadowCache.h"
+#include "tests/graphics/PartialDisplay.h"
 
 namespace gp {
 namespace {
@@ -80,35 +81,7 @@ struct RingScene {
   }
 };
 
-// Draws as a display does: a whole frame after any change that is not an
-// animation, else only the damaged parts of the kept tree.
-struct Display {
-  const FontCatalog& fonts;
-  Renderer renderer{fonts};
-  AnimationDamage damage;
-  Image canvas;
-
-  void whole(const Layer& root, double t) {
-    std::fill_n(canvas.premultiplied(), size_t(canvas.width()) * size_t(canvas.height()), 0u);
-    damage.update(root, t, canvas, false, fonts);
-    RenderOptions o;
-    o.keepTree = true;
-    renderer.renderInto(canvas, root, t, o);
-  }
-  // Frames 1/30 s apart from `from` up to `to`; the time of the last one.
-  double run(const Layer& root, double from, double to) {
-    double t = from;
-    for (int i = 0; from + i / 30.0 < to; ++i) {
-      t = from + i / 30.0;
-      if (damage.update(root, t, canvas, false, fonts).isEmpty()) continue;
-      RenderOptions o;
-      o.keepTree = o.onlyAnimationsChanged = true;
-      o.regions = damage.rects();
-      renderer.renderInto(canvas, root, t, o);
-    }
-    return t;
-  }
-};
+using Display = test::PartialDisplay;
 
 // How far the two pictures lie apart: the pixels that differ, and the
 // largest difference of a channel.
