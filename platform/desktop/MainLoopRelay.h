@@ -15,5 +15,8 @@ namespace gp {
 Subscription relayToMainLoop(SimulatedDesktop& desktop, MainLoop& loop,
                              std::function<bool(const SimulatedDesktop::Event&)> filter,
                              std::function<void(const SimulatedDesktop::Event&)> deliver);
+// The same for the desktop's window changes (a window opened, closed, moved,
+// restacked; the screens changed): `deliver` once per change.
+Subscription relayWindowChangesToMainLoop(SimulatedDesktop& desktop, MainLoop& loop, std::function<void()> deliver);
 
 }  // namespace gp
