@@ -199,7 +199,7 @@ Rect clipExtents(cairo_t* cr) {
 
 void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, ShadowCache* shadows) {
   if (children.empty()) return;
-  cairo_save(cr);
+  const cairo::KeepTransform kept(cr);
   AffineTransform s = n.layer->sublayerTransform();
   cairo_matrix_t m{s.a, s.b, s.c, s.d, s.tx, s.ty};
   cairo_transform(cr, &m);
@@ -212,7 +212,6 @@ void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, Sh
     if (std::isfinite(e.origin.x + e.origin.y + e.size.width + e.size.height) && !e.intersects(clip)) continue;
     drawNode(cr, c, shadows);
   }
-  cairo_restore(cr);
 }
 
 namespace {
@@ -221,8 +220,10 @@ namespace {
 void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   drawBackground(cr, l);
-  cairo_save(cr);
+  // Only a clip to the bounds needs the state kept: the rest puts back what
+  // it changes, and the caller's state is kept around the whole body.
   if (l.masksToBounds) {
+    cairo_save(cr);
     cairo_new_path(cr);
     cairo::appendPath(cr, l.boundsShape());
     cairo_clip(cr);
@@ -230,7 +231,7 @@ void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   drawContents(cr, l);
   drawOwnContent(cr, n, shadows);
   drawChildren(cr, n, n.children, shadows);
-  cairo_restore(cr);
+  if (l.masksToBounds) cairo_restore(cr);
   drawBorder(cr, l);
 }
 
@@ -346,8 +347,16 @@ Rect devicePixelsAround(cairo_t* cr, const Rect& r) {
 void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   bool group = l.opacity < 1 || mask;
-  cairo_save(cr);
+  // A small fading layer at rest paints its group from a picture.
+  if (group && !mask && KeptPicture::paintFaded(cr, n, [&](cairo_t* pc) {
+        if (castsShadow(l)) drawShadow(pc, n, shadows);
+        drawBody(pc, n, shadows);
+      }))
+    return;
+  // Without a group nothing here needs the state kept: what the shadow and
+  // body change they put back, or set anew before each use (sources, paths).
   if (group) {
+    cairo_save(cr);
     // Groups are as large as the clip, so clip to the subtree first: to the
     // whole device pixels around it, which cairo keeps as a plain region.
     // Fractional edges would send every drawing in the group, and the
@@ -377,8 +386,8 @@ void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
   if (group) {
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, std::min(1.0, l.opacity));
+    cairo_restore(cr);
   }
-  cairo_restore(cr);
 }
 
 }  // namespace
@@ -397,21 +406,15 @@ void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   Rect e = n.extents;
   if (!t.isInvertible() || e.isEmpty() || !std::isfinite(e.origin.x + e.origin.y + e.size.width + e.size.height))
     return;
-  cairo_save(cr);
+  // What the node draws keeps the rest of the state itself.
+  const cairo::KeepTransform kept(cr);
   cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
   cairo_transform(cr, &m);
   // A subtree wholly outside what is being drawn (the damaged part of a
   // frame) costs nothing.
-  if (!e.intersects(clipExtents(cr))) {
-    cairo_restore(cr);
-    return;
-  }
-  if (KeptPicture::paint(cr, n, [&](cairo_t* pc) { drawHere(pc, n, shadows); })) {
-    cairo_restore(cr);
-    return;
-  }
+  if (!e.intersects(clipExtents(cr))) return;
+  if (KeptPicture::paint(cr, n, [&](cairo_t* pc) { drawHere(pc, n, shadows); })) return;
   drawHere(cr, n, shadows);
-  cairo_restore(cr);
 }
 
 namespace {

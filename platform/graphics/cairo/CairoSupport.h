@@ -22,6 +22,22 @@ void appendPath(cairo_t* cr, const Path& path);
 void applyStroke(cairo_t* cr, const StrokeStyle& style);
 cairo_operator_t op(CompositeOp op);
 
+// Puts the context's transform back as it was when it goes. A save of the
+// whole state copies the clip (and, deep in a tree, takes a new state from
+// the heap), which for a frame's small part is most of what drawing a layer
+// costs; where only the transform changes, this is all that is needed.
+class KeepTransform {
+ public:
+  explicit KeepTransform(cairo_t* cr) : cr_(cr) { cairo_get_matrix(cr_, &matrix_); }
+  ~KeepTransform() { cairo_set_matrix(cr_, &matrix_); }
+  KeepTransform(const KeepTransform&) = delete;
+  KeepTransform& operator=(const KeepTransform&) = delete;
+
+ private:
+  cairo_t* cr_;
+  cairo_matrix_t matrix_;
+};
+
 // A surface over the image's own pixels (no copy); the image must outlive it
 // and must not be resized while it lives.
 cairo_surface_t* wrap(const Image& image);

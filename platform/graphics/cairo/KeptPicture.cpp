@@ -5,8 +5,31 @@
 
 namespace gp::render {
 
-KeptPicture::~KeptPicture() {
+namespace {
+
+bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+  return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+}
+
+// Everything a leaf without text draws by, but its opacity and place.
+bool sameLook(const Layer& a, const Layer& b) {
+  return a.bounds == b.bounds && a.backgroundColor == b.backgroundColor && a.cornerRadius == b.cornerRadius &&
+         a.cornerCurve == b.cornerCurve && a.maskedCorners == b.maskedCorners && a.masksToBounds == b.masksToBounds &&
+         a.borderWidth == b.borderWidth && a.borderColor == b.borderColor && a.shadowColor == b.shadowColor &&
+         a.shadowOpacity == b.shadowOpacity && a.shadowRadius == b.shadowRadius && a.shadowOffset == b.shadowOffset &&
+         a.shadowPath == b.shadowPath && a.contents == b.contents && a.contentsGravity == b.contentsGravity &&
+         a.contentsScale == b.contentsScale && a.geometryFlipped == b.geometryFlipped;
+}
+
+}  // namespace
+
+KeptPicture::~KeptPicture() { drop(); }
+
+void KeptPicture::drop() {
+  if (pattern_) cairo_pattern_destroy(pattern_);
   if (surface_) cairo_surface_destroy(surface_);
+  pattern_ = nullptr;
+  surface_ = nullptr;
 }
 
 bool KeptPicture::still(const Node& n) {
@@ -23,66 +46,113 @@ bool KeptPicture::worthKeeping(const Node& n) {
          !castsShadow(l) && l.backgroundColor.a <= 0 && l.borderWidth <= 0 && !l.contents;
 }
 
-bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& draw) {
-  if (!worthKeeping(n)) {
-    n.kept.reset();
-    return false;
-  }
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
+bool KeptPicture::fades(const Node& n) {
+  const Layer& l = *n.layer;
+  return n.live && l.kind() == LayerKind::Plain && l.opacity < 1 && n.children.empty() && !n.mask && !n.pruned;
+}
+
+bool KeptPicture::place(cairo_t* cr, const Node& n, long maxPixels) {
+  cairo_get_matrix(cr, &ctm_);
   // Where the subtree may draw, in whole device pixels.
   double x0 = n.extents.minX(), y0 = n.extents.minY(), x1 = n.extents.maxX(), y1 = n.extents.maxY();
   double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
   double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
   for (auto& c : corners) {
-    cairo_matrix_transform_point(&ctm, &c[0], &c[1]);
+    cairo_matrix_transform_point(&ctm_, &c[0], &c[1]);
     left = std::min(left, c[0]), top = std::min(top, c[1]);
     right = std::max(right, c[0]), bottom = std::max(bottom, c[1]);
   }
   if (!std::isfinite(left + top + right + bottom) || std::max({std::fabs(left), std::fabs(top), std::fabs(right),
                                                                std::fabs(bottom)}) > (1 << 24))
     return false;
-  const int x = int(std::floor(left)), y = int(std::floor(top));
-  const int width = int(std::ceil(right)) - x, height = int(std::ceil(bottom)) - y;
-  if (width <= 0 || height <= 0 || long(width) * height > kMaxPixels) return false;
+  x_ = int(std::floor(left)), y_ = int(std::floor(top));
+  width_ = int(std::ceil(right)) - x_, height_ = int(std::ceil(bottom)) - y_;
+  layer_ = n.layer.get();
+  return width_ > 0 && height_ > 0 && long(width_) * height_ <= maxPixels;
+}
 
+bool KeptPicture::samePlace(const KeptPicture& o) const {
+  return sameMatrix(ctm_, o.ctm_) && x_ == o.x_ && y_ == o.y_ && width_ == o.width_ && height_ == o.height_;
+}
+
+bool KeptPicture::make(const std::function<void(cairo_t*)>& draw, bool asGroup) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  // A group lies on its own surface, offset to where it lands: drawn the
+  // same way, the picture holds the group's pixels to the bit.
+  if (asGroup) cairo_surface_set_device_offset(surface, -x_, -y_);
+  cairo_t* pc = cairo_create(surface);
+  if (!asGroup) cairo_translate(pc, -x_, -y_);
+  cairo_transform(pc, &ctm_);
+  draw(pc);
+  cairo_destroy(pc);
+  cairo_surface_flush(surface);
+  if (asGroup) cairo_surface_set_device_offset(surface, 0, 0);
+  surface_ = surface;
+  pattern_ = cairo_pattern_create_for_surface(surface);
+  cairo_matrix_t at;
+  cairo_matrix_init_translate(&at, -x_, -y_);
+  cairo_pattern_set_matrix(pattern_, &at);
+  return true;
+}
+
+bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& draw) {
+  if (!worthKeeping(n)) {
+    if (!fades(n)) n.kept.reset();
+    return false;
+  }
+  KeptPicture here;
+  if (!here.place(cr, n, kMaxPixels)) return false;
   KeptPicture* kept = n.kept.get();
-  const bool same = kept && kept->layer_ == n.layer.get() && kept->ctm_.xx == ctm.xx && kept->ctm_.yx == ctm.yx &&
-                    kept->ctm_.xy == ctm.xy && kept->ctm_.yy == ctm.yy && kept->ctm_.x0 == ctm.x0 &&
-                    kept->ctm_.y0 == ctm.y0 && kept->x_ == x && kept->y_ == y && kept->width_ == width &&
-                    kept->height_ == height;
-  if (!same) {
+  if (!kept || kept->layer_ != n.layer.get() || kept->look_ || !kept->samePlace(here)) {
     // Seen here the first time: drawn as it is, and noted.
     if (!kept) {
       n.kept = std::make_shared<KeptPicture>();
       kept = n.kept.get();
-    } else if (kept->surface_) {
-      cairo_surface_destroy(kept->surface_);
-      kept->surface_ = nullptr;
     }
-    kept->ctm_ = ctm;
-    kept->layer_ = n.layer.get();
-    kept->x_ = x, kept->y_ = y, kept->width_ = width, kept->height_ = height;
+    kept->drop();
+    kept->look_.reset();
+    kept->ctm_ = here.ctm_;
+    kept->layer_ = here.layer_;
+    kept->x_ = here.x_, kept->y_ = here.y_, kept->width_ = here.width_, kept->height_ = here.height_;
     return false;
   }
-  if (!kept->surface_) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(surface);
-      return false;
-    }
-    cairo_t* pc = cairo_create(surface);
-    cairo_translate(pc, -x, -y);
-    cairo_transform(pc, &ctm);
-    draw(pc);
-    cairo_destroy(pc);
-    cairo_surface_flush(surface);
-    kept->surface_ = surface;
-  }
+  if (!kept->surface_ && !kept->make(draw, false)) return false;
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, kept->surface_, x, y);
+  cairo_set_source(cr, kept->pattern_);
   cairo_paint(cr);
+  cairo_restore(cr);
+  return true;
+}
+
+bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& drawGroup) {
+  if (!fades(n)) return false;
+  KeptPicture here;
+  if (!here.place(cr, n, kMaxFadedPixels)) return false;
+  KeptPicture* kept = n.kept.get();
+  if (!kept || kept->layer_ == nullptr || !kept->look_ || n.model.get() != kept->layer_ ||
+      !kept->samePlace(here) || !sameLook(*kept->look_, *n.layer)) {
+    // Moved, or seen the first time: drawn through a group, and noted.
+    if (!kept) {
+      n.kept = std::make_shared<KeptPicture>();
+      kept = n.kept.get();
+    }
+    kept->drop();
+    kept->ctm_ = here.ctm_;
+    kept->layer_ = n.model.get();
+    kept->look_ = n.layer;
+    kept->x_ = here.x_, kept->y_ = here.y_, kept->width_ = here.width_, kept->height_ = here.height_;
+    return false;
+  }
+  if (!kept->surface_ && !kept->make(drawGroup, true)) return false;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source(cr, kept->pattern_);
+  cairo_paint_with_alpha(cr, std::min(1.0, n.layer->opacity));
   cairo_restore(cr);
   return true;
 }

@@ -5,6 +5,13 @@
 // in the same place it is kept as a picture of itself and painted from it
 // while its node lives (the renderer builds nodes anew whenever anything but
 // an animation changed).
+//
+// A small layer that fades while it moves (a typing dot waving) draws its
+// shadow and body into a group each time, for the group to be painted at the
+// layer's opacity. Between its moves it rests in place, drawn again in the
+// parts its neighbours damage: once drawn twice in the same place with the
+// same look, its group is kept as a picture and painted at the opacity of
+// the moment, as the group would be.
 #include <cairo.h>
 
 #include <functional>
@@ -36,11 +43,33 @@ class KeptPicture {
   // False when the caller must draw it itself.
   static bool paint(cairo_t* cr, const Node& node, const std::function<void(cairo_t*)>& draw);
 
+  // Fading pictures larger than this many pixels are not kept.
+  static constexpr long kMaxFadedPixels = 1 << 12;
+  // Whether the node is a small leaf that animates and draws through a group
+  // for its opacity alone (no mask, no sublayers, no text).
+  static bool fades(const Node& node);
+  // Paints the node, whose group `drawGroup` draws in the current user space
+  // (the node's local one, before its opacity), from its picture when it has
+  // one for this placement and look, at the node's opacity. False when the
+  // caller must draw it itself.
+  static bool paintFaded(cairo_t* cr, const Node& node, const std::function<void(cairo_t*)>& drawGroup);
+
  private:
+  // Where the node lands on the device, its whole pixels; false when too far.
+  bool place(cairo_t* cr, const Node& node, long maxPixels);
+  bool samePlace(const KeptPicture& other) const;
+  // Makes the picture by `draw`, under the placement's transform; with
+  // `asGroup`, the surface carries the placement's offset, as a group does.
+  bool make(const std::function<void(cairo_t*)>& draw, bool asGroup);
+  void drop();
+
   cairo_matrix_t ctm_{};
   const Layer* layer_ = nullptr;
+  // The look the faded picture was made of (the layer as it showed).
+  std::shared_ptr<const Layer> look_;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   cairo_surface_t* surface_ = nullptr;
+  cairo_pattern_t* pattern_ = nullptr;  // the surface, placed at (x_, y_)
 };
 
 }  // namespace gp::render

@@ -1,9 +1,11 @@
 // Soft shadows: a shape's coverage, blurred, painted in the shadow colour.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/graphics/cairo/CairoSupport.h"
@@ -187,13 +189,14 @@ cairo_surface_t* makeMask(const cairo_matrix_t& ctm, const Region& r, const std:
 
 void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) {
   // An unscaled A8 mask under a solid colour is the compositor's fast path.
-  cairo_save(cr);
+  // Only the transform is put back: the colour stays the source, as every
+  // drawing sets its own, and a save would copy the clip.
+  const KeepTransform kept(cr);
   cairo_identity_matrix(cr);
   setColor(cr, color);
   const PixelBox* clear = clearOf(mask);
   if (!clear) {
     cairo_mask_surface(cr, mask, ox, oy);
-    cairo_restore(cr);
     return;
   }
   // Only the bands around the clear middle have anything to paint, each
@@ -211,7 +214,6 @@ void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) 
     cairo_mask_surface(cr, mask, ox, oy);
     cairo_restore(cr);
   }
-  cairo_restore(cr);
 }
 
 }  // namespace
@@ -264,7 +266,7 @@ struct ShapeMask {
   }
 };
 
-std::optional<ShapeMask> shapeMask(cairo_t* cr, const Path& path, std::vector<int32_t> words, const Rect& bounds,
+std::optional<ShapeMask> shapeMask(cairo_t* cr, const Path& path, std::span<const int32_t> words, const Rect& bounds,
                                    double blur, Point offset, ShadowCache* cache,
                                    const std::function<void(cairo_t*)>& paint) {
   cairo_matrix_t ctm;
@@ -281,7 +283,9 @@ std::optional<ShapeMask> shapeMask(cairo_t* cr, const Path& path, std::vector<in
   // The key: the shape on the pixel grid relative to the mask's origin, in
   // 1/16 pixels, with the blur and the caller's words.
   ShadowCache::Key key;
-  key.data = {static_cast<int32_t>(std::lround(r->sigma * 64)), r->w, r->h};
+  // One allocation for the whole key: an element is at most seven words.
+  key.data.reserve(3 + words.size() + 7 * path.elements().size());
+  key.data.insert(key.data.end(), {static_cast<int32_t>(std::lround(r->sigma * 64)), r->w, r->h});
   key.data.insert(key.data.end(), words.begin(), words.end());
   AffineTransform toMask = AffineTransform::translation(offset.x, offset.y)
                                .then(AffineTransform(ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0))
@@ -304,7 +308,7 @@ std::optional<ShapeMask> shapeMask(cairo_t* cr, const Path& path, std::vector<in
 
 // What decides a line's coverage besides its points: its width on the
 // device, caps, joins and miter limit; `kind` tells a glow from a line.
-std::vector<int32_t> strokeWords(int32_t kind, const StrokeStyle& stroke, double unit) {
+std::array<int32_t, 5> strokeWords(int32_t kind, const StrokeStyle& stroke, double unit) {
   return {kind, static_cast<int32_t>(std::lround(stroke.lineWidth * unit * 64)), static_cast<int32_t>(stroke.cap),
           static_cast<int32_t>(stroke.join), static_cast<int32_t>(std::lround(stroke.miterLimit * 64))};
 }
@@ -330,7 +334,8 @@ void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, d
     cairo_set_source_rgba(m, 0, 0, 0, 1);
     cairo_fill(m);
   };
-  auto mask = shapeMask(cr, path, {0, static_cast<int32_t>(rule)}, path.bounds().offsetBy(offset.x, offset.y),
+  const std::array<int32_t, 2> words{0, static_cast<int32_t>(rule)};
+  auto mask = shapeMask(cr, path, words, path.bounds().offsetBy(offset.x, offset.y),
                         blur, offset, cache, paint);
   if (!mask) return;
   composite(cr, mask->surface, mask->region.ox, mask->region.oy, color);

@@ -145,28 +145,30 @@ bool drawBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
 void drawFrom(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
   const Node& n = *way[i].node;
   const Layer& l = *n.layer;
-  cairo_save(cr);
+  // Only the clip to the bounds needs the whole state kept (the layers drawn
+  // keep theirs), and a part's way runs deep: a save at each step would copy
+  // the clip at each.
+  const cairo::KeepTransform kept(cr);
   enter(cr, l);
   // Nothing of the subtree shows in the part: the picture holds it as is.
-  if (!n.extents.intersects(clipExtents(cr))) {
-    cairo_restore(cr);
-    return;
+  if (!n.extents.intersects(clipExtents(cr))) return;
+  if (l.masksToBounds) {
+    cairo_save(cr);
+    clipToBounds(cr, l);
   }
-  cairo_save(cr);
-  clipToBounds(cr, l);
   const size_t next = way[i + 1].index;
   if (i + 2 < way.size()) {
-    cairo_save(cr);
-    enterSublayers(cr, l);
-    drawFrom(cr, way, i + 1, shadows);
-    cairo_restore(cr);
+    {
+      const cairo::KeepTransform below(cr);
+      enterSublayers(cr, l);
+      drawFrom(cr, way, i + 1, shadows);
+    }
     drawChildren(cr, n, std::span<const Node>(n.children).subspan(next + 1), shadows);
   } else {
     drawChildren(cr, n, std::span<const Node>(n.children).subspan(next), shadows);
   }
-  cairo_restore(cr);
+  if (l.masksToBounds) cairo_restore(cr);
   drawBorder(cr, l, shadows);
-  cairo_restore(cr);
 }
 
 // The root in the canvas's point space, as the renderer places it.
