@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "platform/graphics/AnimationDamage.h"
+#include "platform/graphics/AnimationGroup.h"
+#include "platform/graphics/AnimationKeyPaths.h"
 #include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/KeyframeAnimation.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/TextLayer.h"
@@ -155,6 +158,111 @@ TEST(KeptDrawingTest, FramesMatchAWholeDrawingAfterEveryChange) {
       last = d.run(*s.root, last + 1.0 / 30, 1.2);
       Unlike after = unlike(d.canvas, Renderer(fonts).render(*s.root, last, s.root->bounds.size, scale));
       EXPECT_LE(after.most, kLevels) << after.pixels << " pixels differ, after";
+    }
+}
+
+// Three typing dots wave in turn on a card, each fading up as it rises, and
+// rest faded in between, drawn again in the parts their neighbours damage:
+// a resting dot paints its group from a kept picture. Whatever changes about
+// a resting dot, and wherever the dots lie on the pixel grid, the frames
+// must stay what a whole drawing is, to the bit.
+struct TypingDots {
+  std::shared_ptr<Layer> root = Layer::create();
+  std::vector<std::shared_ptr<Layer>> dots;
+
+  explicit TypingDots(Point origin) {
+    root->setFrame(Rect::make(0, 0, 120, 50));
+    root->backgroundColor = Color::white(0.97);
+    auto card = Layer::create();
+    card->setFrame(Rect::make(6 + origin.x, 8 + origin.y, 100, 32));
+    card->backgroundColor = Color::white(1);
+    card->cornerRadius = 8;
+    card->borderWidth = 1;
+    card->borderColor = Color::white(0.8);
+    root->addSublayer(card);
+    auto typing = Layer::create();
+    typing->setFrame(Rect::make(12, 10, 11, 11));
+    card->addSublayer(typing);
+    for (int i = -1; i <= 1; ++i) {
+      auto dot = Layer::create();
+      dot->setFrame(Rect::make(5.5 + i * 8.14 - 3.19, 5.5 - 3.19, 6.38, 6.38));
+      dot->cornerRadius = 3.19;
+      dot->backgroundColor = kAccent;
+      dot->shadowColor = kAccent;
+      dot->shadowOffset = {0, 0};
+      dot->shadowOpacity = 1;
+      dot->shadowRadius = 2;
+      dot->opacity = 0.45;
+      AnimationGroup wave;
+      const std::vector<double> times{0, 0.16, 0.32, 1};
+      KeyframeAnimation rise{keypath::kPositionY}, fade{keypath::kOpacity};
+      for (double v : {5.5, 5.5 + 0.28 * 11, 5.5, 5.5}) rise.values.emplace_back(v);
+      for (double v : {0.45, 1.0, 0.45, 0.45}) fade.values.emplace_back(v);
+      rise.keyTimes = fade.keyTimes = times;
+      wave.add(rise).add(fade);
+      wave.duration = 1.15;
+      wave.timingFunction = TimingFunction::easeInEaseOut();
+      wave.repeatCount = kRepeatForever;
+      wave.beginTime = (i + 1) * 0.14;
+      dot->addAnimation(wave, "wave", 0);
+      typing->addSublayer(dot);
+      dots.push_back(dot);
+    }
+    // Still text beside the dots, above them in the drawing order.
+    card->addSublayer(line("thinking", Rect::make(42, 8, 50, 16), Color::white(0.2)));
+  }
+};
+
+TEST(KeptDrawingTest, FadingDotsAtRestMatchAWholeDrawing) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  // The last dot rests from about 0.65 s into each wave: the changes start
+  // while it does.
+  auto animate = [](const char* keyPath, AnimationValue from, AnimationValue to) {
+    return [=](TypingDots& s, double t) {
+      s.dots.back()->addAnimation(BasicAnimation::fromTo(keyPath, from, to, 0.3), "change", t);
+    };
+  };
+  struct Case {
+    std::string name;
+    std::function<void(TypingDots&, double t)> apply;
+  };
+  const std::vector<Case> cases = {
+      {"nothing else", [](TypingDots&, double) {}},
+      {"a resting dot recolours", animate(keypath::kBackgroundColor, kAccent, Color::rgb(0.2, 0.5, 1))},
+      {"a resting dot's glow widens", animate(keypath::kShadowRadius, 2.0, 4.0)},
+      {"a resting dot fades alone", animate(keypath::kOpacity, 0.45, 0.2)},
+      {"a resting dot steps a pixel aside", animate("position.x", 13.64, 14.64)},
+  };
+  struct Grid {
+    double scale;
+    Point origin;
+  };
+  for (const Grid g : {Grid{1, {0, 0}}, Grid{2, {0, 0}}, Grid{1, {0.3, 0.55}}})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + " at scale " + std::to_string(g.scale) + ", origin " + std::to_string(g.origin.x));
+      TypingDots s(g.origin);
+      Renderer renderer(fonts);
+      Image canvas(int(120 * g.scale), int(50 * g.scale), g.scale);
+      RenderOptions whole;
+      whole.keepTree = true;
+      renderer.renderInto(canvas, *s.root, 0, whole);
+      // Each frame redraws the dots in two parts that cut the middle one,
+      // as a display's damage would, and so rests the still ones in them.
+      RenderOptions parts = whole;
+      parts.onlyAnimationsChanged = true;
+      parts.regions = {Rect::make(0, 0, 25.5 * g.scale, 50 * g.scale),
+                       Rect::make(25.5 * g.scale, 0, 30 * g.scale, 50 * g.scale)};
+      double t = 0;
+      auto run = [&](double to) {
+        for (; t + 1.0 / 30 < to;) renderer.renderInto(canvas, *s.root, t += 1.0 / 30, parts);
+      };
+      run(0.8);
+      c.apply(s, t);
+      run(2.5);
+      // Drawn whole by the same renderer: its blurred masks, found by a
+      // shape's place to a sixteenth of a pixel, are the ones the frames used.
+      const Unlike u = unlike(canvas, renderer.render(*s.root, t, s.root->bounds.size, g.scale));
+      EXPECT_EQ(u.most, 0) << u.pixels << " pixels differ";
     }
 }
 
