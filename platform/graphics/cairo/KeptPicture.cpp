@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/cairo/CairoSupport.h"
+
 namespace gp::render {
 
 namespace {
@@ -121,11 +123,11 @@ bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cai
     return false;
   }
   if (!kept->surface_ && !kept->make(draw, false)) return false;
-  cairo_save(cr);
+  // The picture stays the source: every drawing sets its own.
+  const cairo::KeepTransform transform(cr);
   cairo_identity_matrix(cr);
   cairo_set_source(cr, kept->pattern_);
   cairo_paint(cr);
-  cairo_restore(cr);
   return true;
 }
 
@@ -149,11 +151,10 @@ bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<voi
     return false;
   }
   if (!kept->surface_ && !kept->make(drawGroup, true)) return false;
-  cairo_save(cr);
+  const cairo::KeepTransform transform(cr);
   cairo_identity_matrix(cr);
   cairo_set_source(cr, kept->pattern_);
   cairo_paint_with_alpha(cr, std::min(1.0, n.layer->opacity));
-  cairo_restore(cr);
   return true;
 }
 

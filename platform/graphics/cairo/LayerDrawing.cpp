@@ -211,11 +211,10 @@ void drawContents(cairo_t* cr, const Layer& l) {
   const Image& img = *l.contents;
   double k = l.contentsScale > 0 ? l.contentsScale : 1;
   Rect b = l.bounds.standardized();
-  cairo_save(cr);
+  const cairo::KeepTransform kept(cr);
   enterUprightBox(cr, b);
   Rect dest = placeContents(l.contentsGravity, b.width(), b.height(), img.width() / k, img.height() / k);
   cairo::drawImage(cr, img, dest, 1);
-  cairo_restore(cr);
 }
 
 void drawOwnContent(cairo_t* cr, const Node& n, ShadowCache* shadows) {
@@ -225,10 +224,9 @@ void drawOwnContent(cairo_t* cr, const Node& n, ShadowCache* shadows) {
     case LayerKind::Shape: drawShape(cr, static_cast<const ShapeLayer&>(l), *n.model, shadows); break;
     case LayerKind::Text:
       if (n.text) {
-        cairo_save(cr);
+        const cairo::KeepTransform kept(cr);
         enterUprightBox(cr, l.bounds.standardized());
         text::draw(cr, *n.text);
-        cairo_restore(cr);
       }
       break;
     case LayerKind::Plain: break;
