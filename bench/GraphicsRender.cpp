@@ -2,11 +2,20 @@
 // about 300 layers of the kinds the session list uses (cards with shadows,
 // gradient bands, outlines, status dots with looping animations, text).
 // Goal: one frame in under 30 ms.
+// BM_RenderTypingRowsParts: range(0) session rows at work, each with three
+// typing dots that wave in turn and fade as they rise, by a title, at the
+// scale range(1), drawn frame after frame as a display does: only the damaged
+// parts, over kept pictures of what lies still. It counts the CPU time a
+// frame of those parts takes (cpu_us_per_frame): drawing what moves is a
+// fixed cost a frame, and this is where it shows without an X server.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include "platform/graphics/AnimationDamage.h"
 #include "platform/graphics/AnimationGroup.h"
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/GradientLayer.h"
+#include "platform/graphics/KeyframeAnimation.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/SymbolCatalog.h"
@@ -185,6 +194,104 @@ void BM_PresentationOfTree(benchmark::State& state) {
   state.counters["layers"] = count;
 }
 BENCHMARK(BM_PresentationOfTree)->Unit(benchmark::kMicrosecond);
+
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Rows as the session list shows them at work: a card, a title and three
+// typing dots with their glow, in a window of ten rows.
+std::shared_ptr<Layer> typingRows(int working) {
+  auto root = Layer::create();
+  root->setFrame(Rect::make(0, 0, kWidth, 400));
+  root->backgroundColor = Color::rgb(0.96, 0.95, 0.93);
+  const Color accent = Color::rgb(1, 0.42, 0.2);
+  for (int row = 0; row < 10; ++row) {
+    auto card = Layer::create();
+    card->setFrame(Rect::make(12, 400 - 12 - (row + 1) * 38, kWidth - 24, 34));
+    card->backgroundColor = Color::white(1);
+    card->cornerRadius = 10;
+    card->shadowOpacity = 0.12;
+    card->shadowRadius = 6;
+    card->shadowOffset = {0, -2};
+    card->shadowPath = Path::roundedRect(Rect::ofSize(card->bounds.size), 10);
+    root->addSublayer(card);
+    auto title = TextLayer::create();
+    title->setFrame(Rect::make(36, 9, 300, 16));
+    title->string = "project-" + std::to_string(row) + " · keep every comment in place";
+    title->font = FontDescriptor::system(12, FontWeight::Semibold);
+    card->addSublayer(title);
+    if (row >= working) continue;
+    auto typing = Layer::create();
+    typing->setFrame(Rect::make(14, 11.5, 11, 11));
+    card->addSublayer(typing);
+    for (int i = -1; i <= 1; ++i) {
+      auto dot = Layer::create();
+      dot->setFrame(Rect::make(5.5 + i * 8.14 - 3.19, 5.5 - 3.19, 6.38, 6.38));
+      dot->cornerRadius = 3.19;
+      dot->backgroundColor = accent;
+      dot->shadowColor = accent;
+      dot->shadowOffset = {0, 0};
+      dot->shadowOpacity = 1;
+      dot->shadowRadius = 2;
+      dot->opacity = 0.45;
+      AnimationGroup wave;
+      KeyframeAnimation rise{"position.y"}, fade{"opacity"};
+      for (double v : {5.5, 5.5 + 0.28 * 11, 5.5, 5.5}) rise.values.emplace_back(v);
+      for (double v : {0.45, 1.0, 0.45, 0.45}) fade.values.emplace_back(v);
+      rise.keyTimes = fade.keyTimes = {0, 0.16, 0.32, 1};
+      wave.add(rise).add(fade);
+      wave.duration = 1.15;
+      wave.timingFunction = TimingFunction::easeInEaseOut();
+      wave.repeatCount = kRepeatForever;
+      wave.beginTime = (i + 1) * 0.14 + row * 0.05;
+      wave.framesPerSecond = 20;
+      dot->addAnimation(wave, "wave", 0);
+      typing->addSublayer(dot);
+    }
+  }
+  return root;
+}
+
+void BM_RenderTypingRowsParts(benchmark::State& state) {
+  const double scale = double(state.range(1));
+  auto root = typingRows(int(state.range(0)));
+  const FontCatalog fonts = FontCatalog::installed();
+  Renderer renderer(fonts);
+  AnimationDamage damage;
+  Image canvas(int(kWidth * scale), int(400 * scale), scale);
+  RenderOptions whole;
+  whole.keepTree = true;
+  double t = 0;
+  damage.update(*root, t, canvas, false, fonts);
+  renderer.renderInto(canvas, *root, t, whole);
+  RenderOptions parts = whole;
+  parts.onlyAnimationsChanged = true;
+  double cpu = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    // A frame at 20 a second, as the dots ask, whatever its damage.
+    t += 1.0 / 20;
+    const double before = cpuSeconds();
+    if (!damage.update(*root, t, canvas, false, fonts).isEmpty()) {
+      parts.regions = damage.rects();
+      renderer.renderInto(canvas, *root, t, parts);
+    }
+    cpu += cpuSeconds() - before;
+    ++frames;
+    benchmark::DoNotOptimize(canvas.premultiplied());
+  }
+  state.counters["cpu_us_per_frame"] = frames ? cpu / double(frames) * 1e6 : 0;
+}
+BENCHMARK(BM_RenderTypingRowsParts)
+    ->ArgNames({"working", "scale"})
+    ->Args({1, 1})
+    ->Args({5, 1})
+    ->Args({1, 2})
+    ->Args({5, 2})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

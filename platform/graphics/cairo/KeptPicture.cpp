@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/graphics/cairo/CairoSupport.h"
 
@@ -78,10 +79,21 @@ bool KeptPicture::samePlace(const KeptPicture& o) const {
 }
 
 bool KeptPicture::make(const std::function<void(cairo_t*)>& draw, bool asGroup) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return false;
+  cairo_surface_t* surface = surface_;
+  if (surface && cairo_image_surface_get_width(surface) == width_ && cairo_image_surface_get_height(surface) == height_) {
+    // A picture of the same size is cleared and drawn again: a layer that
+    // moves takes nothing from the heap at each place.
+    cairo_surface_flush(surface);
+    std::memset(cairo_image_surface_get_data(surface), 0,
+                size_t(cairo_image_surface_get_stride(surface)) * size_t(height_));
+    cairo_surface_mark_dirty(surface);
+  } else {
+    drop();
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      return false;
+    }
   }
   // A group lies on its own surface, offset to where it lands: drawn the
   // same way, the picture holds the group's pixels to the bit.
@@ -94,7 +106,7 @@ bool KeptPicture::make(const std::function<void(cairo_t*)>& draw, bool asGroup) 
   cairo_surface_flush(surface);
   if (asGroup) cairo_surface_set_device_offset(surface, 0, 0);
   surface_ = surface;
-  pattern_ = cairo_pattern_create_for_surface(surface);
+  if (!pattern_) pattern_ = cairo_pattern_create_for_surface(surface);
   cairo_matrix_t at;
   cairo_matrix_init_translate(&at, -x_, -y_);
   cairo_pattern_set_matrix(pattern_, &at);
@@ -138,19 +150,24 @@ bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<voi
   KeptPicture* kept = n.kept.get();
   if (!kept || kept->layer_ == nullptr || !kept->look_ || n.model.get() != kept->layer_ ||
       !kept->samePlace(here) || !sameLook(*kept->look_, *n.layer)) {
-    // Moved, or seen the first time: drawn through a group, and noted.
+    // Moved, or seen the first time: its group is drawn on the picture, which
+    // then serves the other parts of the frame, and the frames it rests in.
     if (!kept) {
       n.kept = std::make_shared<KeptPicture>();
       kept = n.kept.get();
     }
-    kept->drop();
     kept->ctm_ = here.ctm_;
     kept->layer_ = n.model.get();
     kept->look_ = n.layer;
     kept->x_ = here.x_, kept->y_ = here.y_, kept->width_ = here.width_, kept->height_ = here.height_;
+    if (!kept->make(drawGroup, true)) {
+      kept->drop();
+      kept->look_.reset();
+      return false;
+    }
+  } else if (!kept->surface_ && !kept->make(drawGroup, true)) {
     return false;
   }
-  if (!kept->surface_ && !kept->make(drawGroup, true)) return false;
   const cairo::KeepTransform transform(cr);
   cairo_identity_matrix(cr);
   cairo_set_source(cr, kept->pattern_);

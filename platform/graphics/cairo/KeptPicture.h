@@ -7,11 +7,12 @@
 // an animation changed).
 //
 // A small layer that fades while it moves (a typing dot waving) draws its
-// shadow and body into a group each time, for the group to be painted at the
-// layer's opacity. Between its moves it rests in place, drawn again in the
-// parts its neighbours damage: once drawn twice in the same place with the
-// same look, its group is kept as a picture and painted at the opacity of
-// the moment, as the group would be.
+// shadow and body as a group, for the group to be painted at the layer's
+// opacity. Its group is drawn on a picture of its own instead, kept with the
+// place and look it was drawn for and painted at the opacity of the moment,
+// as the group would be: the other parts of the frame, and the frames the
+// layer rests in (drawn again in the parts its neighbours damage), paint it
+// from there. A move draws the picture again, on the same pixels.
 #include <cairo.h>
 
 #include <functional>
@@ -49,9 +50,9 @@ class KeptPicture {
   // for its opacity alone (no mask, no sublayers, no text).
   static bool fades(const Node& node);
   // Paints the node, whose group `drawGroup` draws in the current user space
-  // (the node's local one, before its opacity), from its picture when it has
-  // one for this placement and look, at the node's opacity. False when the
-  // caller must draw it itself.
+  // (the node's local one, before its opacity), from its picture, drawn anew
+  // unless it is of this placement and look, at the node's opacity. False
+  // when the caller must draw it itself (a picture too large).
   static bool paintFaded(cairo_t* cr, const Node& node, const std::function<void(cairo_t*)>& drawGroup);
 
  private:
