@@ -11,6 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/graphics/AnimationDamage.h"
 #include "platform/graphics/AnimationGroup.h"
 #include "platform/graphics/BasicAnimation.h"
@@ -280,7 +283,12 @@ void BM_RenderTypingRowsParts(benchmark::State& state) {
       renderer.renderInto(canvas, *root, t, parts);
     }
     cpu += cpuSeconds() - before;
-    ++frames;
+    // GP_BENCH_SHOT=prefix: the canvas after 200 frames, which do not depend
+    // on how fast they were drawn, to hold against another build's.
+    if (++frames == 200)
+      if (const char* shot = std::getenv("GP_BENCH_SHOT"))
+        (void)canvas.writePng(std::string(shot) + "-typing-" + std::to_string(state.range(0)) + "-" +
+                              std::to_string(state.range(1)) + ".png");
     benchmark::DoNotOptimize(canvas.premultiplied());
   }
   state.counters["cpu_us_per_frame"] = frames ? cpu / double(frames) * 1e6 : 0;
