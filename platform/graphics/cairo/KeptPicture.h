@@ -46,8 +46,9 @@ class KeptPicture {
 
   // Fading pictures larger than this many pixels are not kept.
   static constexpr long kMaxFadedPixels = 1 << 12;
-  // Whether the node is a small leaf that animates and draws through a group
-  // for its opacity alone (no mask, no sublayers, no text).
+  // Whether the node is a leaf that animates and draws through a group for
+  // its opacity alone: its background and the shadow of its shape (no mask,
+  // sublayers, text, contents or border).
   static bool fades(const Node& node);
   // Paints the node, whose group `drawGroup` draws in the current user space
   // (the node's local one, before its opacity), from its picture, drawn anew

@@ -148,6 +148,8 @@ void drawShape(cairo_t* cr, const ShapeLayer& s, const Layer& model, ShadowCache
     cairo_set_fill_rule(cr, s.fillRule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo::setColor(cr, s.fillColor);
     cairo_fill(cr);
+    // Back to the default: the layers drawn after this one keep no state.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   }
   if (s.strokeColor.a > 0 && s.lineWidth > 0 && s.strokeEnd > s.strokeStart) {
     bool whole = s.strokeStart <= 0 && s.strokeEnd >= 1;
