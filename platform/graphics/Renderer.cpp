@@ -302,11 +302,9 @@ Rect maskedWholeInDevice(cairo_t* cr, const Node& mask) {
 }
 
 Rect deviceClipExtents(cairo_t* cr) {
-  cairo_save(cr);
+  const cairo::KeepTransform kept(cr);
   cairo_identity_matrix(cr);
-  const Rect clip = clipExtents(cr);
-  cairo_restore(cr);
-  return clip;
+  return clipExtents(cr);
 }
 
 namespace {

@@ -68,7 +68,7 @@ Way findWay(cairo_t* cr, const Node& root) {
   if (!moves(root)) return way;
   way.reserve(16);  // one allocation a part, not one per step down
   way.push_back({&root, 0});
-  cairo_save(cr);
+  const cairo::KeepTransform kept(cr);  // the walk only moves the transform
   bool blocked = false;
   for (const Node* n = &root; opensUp(*n);) {
     enter(cr, *n->layer);
@@ -90,7 +90,6 @@ Way findWay(cairo_t* cr, const Node& root) {
     n = &*first;
     way.push_back({n, index});
   }
-  cairo_restore(cr);
   if (blocked || way.size() < 2) way.clear();
   return way;
 }
