@@ -12,9 +12,11 @@
 // are not animations are not seen here, so whoever makes them draws the
 // whole picture. Main thread.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/FontCatalog.h"
+#include "platform/graphics/FramePresentations.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Layer.h"
@@ -40,9 +42,19 @@ class AnimationDamage {
   // other change of the tree. Animations in hidden subtrees or scrolled out
   // of sight do not count.
   bool animates() const { return animates_; }
+  // The presentations the last update made of the layers that animate, at
+  // its media time: a renderer drawing that picture takes them as they are
+  // (RenderOptions::presentations) instead of making them again.
+  const FramePresentations& presentations() const { return presentations_; }
   // The next picture has nothing to compare with.
   void forget();
 
+  // Where a layer drew, less what it left untouched inside: the middle of
+  // a ring drawn by a bare stroke (a focus ring and its glow).
+  struct Part {
+    Rect area;
+    Rect hole;
+  };
   // A layer that animated at the last picture.
   struct Drawn {
     std::weak_ptr<const Layer> layer;
@@ -51,6 +63,9 @@ class AnimationDamage {
     // Inside `area`, where it drew nothing: the middle of a ring drawn by a
     // bare stroke (a focus ring and its glow) is not drawn again.
     Rect hole = {};
+    // How it showed at `time` (its presentation then): the next picture
+    // compares with it rather than evaluating its animations at `time` again.
+    std::shared_ptr<const Layer> shown = nullptr;
   };
   // One of those, for the walk of the next update, until the walk meets it.
   struct Before {
@@ -68,6 +83,9 @@ class AnimationDamage {
   std::vector<const Layer*> holders_;  // by address
   std::vector<Drawn> now_;
   std::vector<std::shared_ptr<const Layer>> alive_;
+  std::vector<Part> parts_;  // where pictures differ, before they are pixels
+  std::vector<std::string> paths_;
+  FramePresentations presentations_;
   double lastTime_ = 0;
   bool any_ = false;
   bool animates_ = false;

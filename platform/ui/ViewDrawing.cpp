@@ -126,6 +126,8 @@ Rect View::drawInto(Image& target, double t, const Renderer& renderer, Animation
     // renderer keeps the tree it built and, for frames that only carry
     // animations on, builds anew only what animates.
     options.keepTree = damage != nullptr;
+    // The walk made the moving layers' presentations at t: drawn as made.
+    if (damage) options.presentations = &damage->presentations();
     if (damage && onlyChanged) {
       drawn = changed;
       if (drawn.isEmpty()) return;

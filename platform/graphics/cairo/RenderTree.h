@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/graphics/FontCatalog.h"
+#include "platform/graphics/FramePresentations.h"
 #include "platform/graphics/Layer.h"
 #include "platform/graphics/TextLayer.h"
 #include "platform/graphics/TextLayout.h"
@@ -38,6 +39,9 @@ struct Node {
   // built: a refresh visits it once more after its animations end.
   bool live = false;
   Rect extents;  // where anything of this subtree may draw, in local coordinates
+  // The model's Layer::sublayerChanges() when its children and mask were
+  // built: a refresh sees at once whether they are still the model's.
+  uint64_t layersSeen = 0;
   // A still text's picture (KeptPicture.h) and a still layer's shadow of all
   // it draws, while this node lives.
   mutable std::shared_ptr<KeptPicture> kept;
@@ -45,13 +49,15 @@ struct Node {
 };
 
 // `shown`, when given, is the model's presentation at t already made (the
-// damage walk makes it anyway): the root's is not made again.
-Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_ptr<const Layer> shown = nullptr);
+// damage walk makes it anyway): the root's is not made again; nor is any
+// layer's that `made` holds for t.
+Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_ptr<const Layer> shown = nullptr,
+           const FramePresentations* made = nullptr);
 // Brings a tree built of `model` to time t where only animations changed it
-// since: the layers that animate are evaluated anew, the rest is kept, and
-// subtrees where nothing animates or animated are not even walked.
-// Whether anything was.
-bool refresh(Node& tree, double t, const FontCatalog& fonts);
+// since: the layers that animate are evaluated anew (or taken from `made`),
+// the rest is kept, and subtrees where nothing animates or animated are not
+// even walked. Whether anything was.
+bool refresh(Node& tree, double t, const FontCatalog& fonts, const FramePresentations* made = nullptr);
 
 // Draws the node in its superlayer's space; shadows come from and go to the cache.
 void drawNode(cairo_t* cr, const Node& node, ShadowCache* shadows);
