@@ -76,6 +76,10 @@ void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts, std
   else
     n.layer = model.presentationCopy(t);
   n.text.reset();
+  n.z = n.layer->zPosition;
+  n.shows = visible(*n.layer);
+  n.unplaced = true;
+  n.stillContent.reset();
   const Layer& l = *n.layer;
   if (l.kind() == LayerKind::Text) {
     const auto& tl = static_cast<const TextLayer&>(l);
@@ -92,27 +96,53 @@ void finish(Node& n, double t) {
   // Later siblings draw above; a higher z position lifts a layer above both.
   // Nearly always they are in order already, and a stable sort takes a
   // buffer from the heap even then.
-  const auto lowerZ = [](const Node& a, const Node& b) { return a.layer->zPosition < b.layer->zPosition; };
+  const auto lowerZ = [](const Node& a, const Node& b) { return a.z < b.z; };
   if (!std::is_sorted(n.children.begin(), n.children.end(), lowerZ))
     std::stable_sort(n.children.begin(), n.children.end(), lowerZ);
   fadeGlowByColour(n, *n.model, t);
   const Layer& l = *n.layer;
-  Rect content = l.bounds.standardized().united(ownContentExtents(n));
+  const bool still = n.layer == n.model;
+  Rect content;
+  if (still && n.stillContent) {
+    content = *n.stillContent;
+  } else {
+    content = l.bounds.standardized().united(ownContentExtents(n));
+    if (still) n.stillContent = content;
+  }
   Rect below;
-  AffineTransform toLocal = l.sublayerTransform();
-  for (const Node& c : n.children) {
-    if (!visible(*c.layer)) continue;
-    below = below.united(c.layer->transformToSuperlayer().then(toLocal).applyToRect(c.extents));
+  const AffineTransform toLocal = l.sublayerTransform();
+  for (Node& c : n.children) {
+    if (!c.shows) continue;
+    if (c.unplaced || c.placedWith != toLocal) {
+      c.placed = c.layer->transformToSuperlayer().then(toLocal).applyToRect(c.extents);
+      c.placedWith = toLocal;
+      c.unplaced = false;
+    }
+    below = below.united(c.placed);
   }
   if (l.masksToBounds) below = below.intersection(l.bounds.standardized());
   Rect all = content.united(below);
   if (castsShadow(l)) {
-    Rect shape = l.shadowPath && l.shadowPath->isFinite() ? l.shadowPath->bounds() : all;
+    const auto pathBounds = [&]() -> std::optional<Rect> {
+      if (!l.shadowPath || !l.shadowPath->isFinite()) return std::nullopt;
+      return l.shadowPath->bounds();
+    };
+    // A glow that moves keeps its model's path (what animates is where it
+    // is, or how strong): those bounds serve, found once.
+    std::optional<Rect> ofPath;
+    if (still || l.shadowPath == n.model->shadowPath) {
+      if (!n.stillShadowShapeKnown) n.stillShadowShape = pathBounds(), n.stillShadowShapeKnown = true;
+      ofPath = n.stillShadowShape;
+    } else {
+      ofPath = pathBounds();
+    }
+    Rect shape = ofPath.value_or(all);
     double r = shadowReach(l);
     all = all.united(shape.offsetBy(l.shadowOffset.width, l.shadowOffset.height).insetBy(-r, -r));
   }
   if (n.mask) all = all.intersection(n.mask->layer->transformToSuperlayer().applyToRect(n.mask->extents));
   n.extents = all;
+  n.unplaced = true;
   n.live = n.model->hasAnimations() || (n.mask && n.mask->live) ||
            std::any_of(n.children.begin(), n.children.end(), [](const Node& c) { return c.live; });
 }

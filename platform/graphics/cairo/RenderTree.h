@@ -39,6 +39,25 @@ struct Node {
   // built: a refresh visits it once more after its animations end.
   bool live = false;
   Rect extents;  // where anything of this subtree may draw, in local coordinates
+  // Whether the layer shows and its z position, as of the last build or
+  // refresh, and its extents in its holder's local space (`placedWith`
+  // taking the holder's sublayer space there) unless it changed since
+  // (`unplaced`): a holder finishing itself after a frame's refresh reads
+  // them here rather than in each of its sublayers, most of which did not
+  // change.
+  double z = 0;
+  bool shows = false;
+  bool unplaced = true;
+  Rect placed;
+  AffineTransform placedWith;
+  // For a still layer (one showing its model, which stays as it is while
+  // the node lives), what its own content covers, once found: a holder
+  // finishes itself at every frame something below it moves. And the
+  // bounds of the model's shadow path, which a moving glow keeps too: a
+  // long path takes a while.
+  std::optional<Rect> stillContent;
+  std::optional<Rect> stillShadowShape;  // none: no finite shadow path
+  bool stillShadowShapeKnown = false;
   // The model's Layer::sublayerChanges() when its children and mask were
   // built: a refresh sees at once whether they are still the model's.
   uint64_t layersSeen = 0;
