@@ -189,17 +189,30 @@ struct Walk {
   // The presentations at `to` made on the way, for the renderer.
   FramePresentations& made;
   std::vector<std::string>& paths;  // room for key paths
+  // Nothing but animations changed since the last walk: the subtrees it
+  // built may be brought up to date.
+  bool onlyAnimations;
   bool animates = false;
 
   // Where the layer's subtree draws at time t, in the root's superlayer space.
-  // `shown`: the layer's presentation at t, when already made.
+  // `shown`: the layer's presentation at t, when already made. `keep`, when
+  // given, holds the subtree as built by the last walk (brought up to date
+  // when it may be) and takes it as built now.
   Area areaAt(const Layer& model, double t, const AffineTransform& toRoot, const std::optional<Rect>& clip,
-              std::shared_ptr<const Layer> shown = nullptr) {
-    render::Node n = render::build(model, t, fonts, std::move(shown));
+              std::shared_ptr<const Layer> shown = nullptr, std::shared_ptr<render::Node>* keep = nullptr) {
+    std::shared_ptr<render::Node> built;
+    if (keep && *keep && onlyAnimations && (*keep)->model.get() == &model) {
+      built = std::move(*keep);
+      render::refresh(*built, t, fonts, &made);
+    } else {
+      built = std::make_shared<render::Node>(render::build(model, t, fonts, std::move(shown)));
+    }
+    const render::Node& n = *built;
     const AffineTransform toRootHere = n.layer->transformToSuperlayer().then(toRoot);
     Rect area = toRootHere.applyToRect(n.extents);
     Rect hole;
     if (toRootHere.b == 0 && toRootHere.c == 0) hole = toRootHere.applyToRect(strokeHole(*n.layer));
+    if (keep) *keep = std::move(built);
     return {clip ? area.intersection(*clip) : area, hole};
   }
 
@@ -250,12 +263,14 @@ struct Walk {
       // What it drew goes (where it was drawn last, or as it showed then),
       // what it draws now comes.
       areas.push_back(was ? Area{was->area, was->hole} : areaAt(model, since, toRoot, clip, then));
-      Area area = areaAt(model, to, toRoot, clip, copy);
+      std::shared_ptr<render::Node> built = was ? was->built : nullptr;
+      Area area = areaAt(model, to, toRoot, clip, copy, &built);
       if (!area.area.isEmpty()) {
         areas.push_back(area);
         if (treeRunsPast(model, to)) animates = true;
       }
-      if (runsPast(model, to)) now.push_back({model.weak_from_this(), area.area, to, area.hole, copy});
+      if (runsPast(model, to))
+        now.push_back({model.weak_from_this(), area.area, to, area.hole, copy, std::move(built)});
       return;  // the subtree is in its extents
     }
     bool seen = true;
@@ -342,17 +357,33 @@ bool nearlyTouch(const Rect& a, const Rect& b) {
 
 std::vector<Rect> joinOverlapping(std::vector<Rect> rects, size_t most) {
   std::erase_if(rects, [](const Rect& r) { return r.isEmpty(); });
-  // Join what overlaps or nearly touches until nothing does.
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (size_t i = 0; i < rects.size() && !joined; ++i)
-      for (size_t j = i + 1; j < rects.size(); ++j)
-        if (nearlyTouch(rects[i], rects[j])) {
-          rects[i] = rects[i].united(rects[j]);
-          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-          joined = true;
-          break;
-        }
+  // Join what overlaps or nearly touches until nothing does: always the
+  // first such pair in order, the second joined into the first. After a
+  // join only the grown rectangle can touch anew, so the pairs before it
+  // that did not touch are not looked at again: first those it now touches
+  // before it (the earliest one takes it), then the pairs from it on.
+  const auto erase = [&](size_t k) { rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(k)); };
+  for (size_t at = 0, with = 1; at < rects.size();) {
+    if (with >= rects.size()) {
+      ++at, with = at + 1;
+      continue;
+    }
+    if (!nearlyTouch(rects[at], rects[with])) {
+      ++with;
+      continue;
+    }
+    rects[at] = rects[at].united(rects[with]);
+    erase(with);
+    for (size_t a = 0; a < at;) {
+      if (!nearlyTouch(rects[a], rects[at])) {
+        ++a;
+        continue;
+      }
+      rects[a] = rects[a].united(rects[at]);
+      erase(at);
+      at = a, a = 0;
+    }
+    with = at + 1;
   }
   // Too many: join the pair that costs the least, which may then overlap others.
   while (rects.size() > std::max<size_t>(most, 1)) {
@@ -372,7 +403,7 @@ std::vector<Rect> joinOverlapping(std::vector<Rect> rects, size_t most) {
 }
 
 Rect AnimationDamage::update(const Layer& root, double t, const Image& target, bool flipped,
-                             const FontCatalog& fonts) {
+                             const FontCatalog& fonts, bool onlyAnimationsChanged) {
   presentations_.begin(t);
   // The layers that animated keep their places alive for the walk.
   std::vector<std::shared_ptr<const Layer>>& alive = alive_;
@@ -412,7 +443,8 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   }
   std::sort(holders.begin(), holders.end());
   holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
-  Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, holders, now, areas, presentations_, paths_, false};
+  Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, holders, now, areas,
+            presentations_, paths_, onlyAnimationsChanged && any_};
   walk.visit(root, AffineTransform(), std::nullopt);
   presentations_.seal();
   // Out of the walk's sight (under a layer that is drawn whole, or cut away):

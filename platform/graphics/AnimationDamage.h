@@ -23,6 +23,10 @@
 
 namespace gp {
 
+namespace render {
+struct Node;
+}
+
 class AnimationDamage {
  public:
   // At most this many rectangles: beyond, the nearest are joined.
@@ -32,8 +36,12 @@ class AnimationDamage {
   // renderer places it) and returns the bounds of the region (in target
   // pixels, whole pixels, rows counted from the top, inside the target)
   // where it may differ from the picture noted last; rects() has the region
-  // itself. Empty when nothing animated or animates.
-  Rect update(const Layer& root, double t, const Image& target, bool flipped, const FontCatalog& fonts);
+  // itself. Empty when nothing animated or animates. When the tree changed
+  // in nothing but its animations since the last update
+  // (`onlyAnimationsChanged`), what that update found of where each moving
+  // layer's subtree draws is brought up to date rather than found anew.
+  Rect update(const Layer& root, double t, const Image& target, bool flipped, const FontCatalog& fonts,
+              bool onlyAnimationsChanged = false);
   // The region of the last update, as rectangles that do not overlap.
   const std::vector<Rect>& rects() const { return rects_; }
   // Whether, at the last update, a layer that shows (not hidden, not cut
@@ -66,6 +74,9 @@ class AnimationDamage {
     // How it showed at `time` (its presentation then): the next picture
     // compares with it rather than evaluating its animations at `time` again.
     std::shared_ptr<const Layer> shown = nullptr;
+    // Its subtree as built to find `area`, for the next picture to bring up
+    // to date.
+    std::shared_ptr<render::Node> built = nullptr;
   };
   // One of those, for the walk of the next update, until the walk meets it.
   struct Before {

@@ -16,7 +16,13 @@ void FramePresentations::seal() {
 
 const std::shared_ptr<const Layer>* FramePresentations::find(const Layer& model, double t) const {
   // Exactly the frame's time: a presentation at any other is another picture.
-  if (t != time_ || !sorted_ || entries_.empty()) return nullptr;
+  if (t != time_ || entries_.empty()) return nullptr;
+  // Still being added to: one at a time.
+  if (!sorted_) {
+    for (const Entry& e : entries_)
+      if (e.model == &model) return &e.shown;
+    return nullptr;
+  }
   auto it = std::lower_bound(entries_.begin(), entries_.end(), &model,
                              [](const Entry& e, const Layer* l) { return e.model < l; });
   return it != entries_.end() && it->model == &model ? &it->shown : nullptr;

@@ -29,7 +29,7 @@ class FramePresentations {
     sorted_ = sorted_ && (entries_.empty() || entries_.back().model < &model);
     entries_.push_back({&model, std::move(shown)});
   }
-  // Done adding: lookups may begin.
+  // Done adding: lookups are quicker.
   void seal();
   // The presentation of `model` at t, when made; none otherwise.
   const std::shared_ptr<const Layer>* find(const Layer& model, double t) const;
