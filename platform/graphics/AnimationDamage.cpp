@@ -30,19 +30,20 @@ bool maskChangesBetween(const Layer& l, double from, double to) {
 }
 
 // Whether an animation of the layer runs after t (with `onlyOf`, one that
-// animates that key path).
-bool runsPast(const Layer& l, double t, std::string_view onlyOf = {}) {
+// animates that key path; `paths` is room for the key paths).
+bool runsPast(const Layer& l, double t, std::string_view onlyOf = {}, std::vector<std::string>* paths = nullptr) {
   bool runs = false;
-  std::vector<std::string> paths;
+  std::vector<std::string> own;
+  std::vector<std::string>& names = paths ? *paths : own;
   l.forEachAnimation([&](const Animation& a) {
     if (runs || endOf(a) <= t) return;
     if (onlyOf.empty()) {
       runs = true;
       return;
     }
-    paths.clear();
-    a.collectKeyPaths(paths);
-    runs = std::find(paths.begin(), paths.end(), onlyOf) != paths.end();
+    names.clear();
+    a.collectKeyPaths(names);
+    runs = std::find(names.begin(), names.end(), onlyOf) != names.end();
   });
   return runs;
 }
@@ -93,16 +94,17 @@ enum class Motion { None, Resting, Moving };
 
 // How the layer's own animations changed what it shows between `since` and
 // `to` (`shown`: its presentation at `to`): not at all (none ran), too
-// little to draw, or enough.
-Motion motionOf(const Layer& model, const Layer& shown, double since, double to, double pixel) {
-  std::vector<const Animation*> active;
-  model.forEachAnimation([&](const Animation& a) {
-    if (a.beginTime <= to && endOf(a) > since) active.push_back(&a);
-  });
+// little to draw, or enough. `before` is its presentation at `since`: the
+// one it was drawn as, when given, else made here and handed back.
+Motion motionOf(const Layer& model, const Layer& shown, double since, double to, double pixel,
+                std::shared_ptr<const Layer>& before, std::vector<std::string>& paths) {
+  const auto active = [&](const Animation& a) { return a.beginTime <= to && endOf(a) > since; };
+  bool any = false;
+  model.forEachAnimation([&](const Animation& a) { any = any || active(a); });
   if (maskChangesBetween(model, since, to)) return Motion::Moving;
-  if (active.empty()) return Motion::None;
+  if (!any) return Motion::None;
   if (since >= to) return Motion::Moving;  // nothing to compare with
-  std::shared_ptr<const Layer> before = model.presentationCopy(since);
+  if (!before) before = model.presentationCopy(since);
   const AffineTransform t0 = before->transformToSuperlayer(), t1 = shown.transformToSuperlayer();
   const Rect b0 = before->bounds.standardized(), b1 = shown.bounds.standardized();
   for (auto [x0, y0, x1, y1] : {std::array{b0.minX(), b0.minY(), b1.minX(), b1.minY()},
@@ -112,26 +114,25 @@ Motion motionOf(const Layer& model, const Layer& shown, double since, double to,
     const Point p = t0.apply({x0, y0}), q = t1.apply({x1, y1});
     if (std::abs(p.x - q.x) > pixel || std::abs(p.y - q.y) > pixel) return Motion::Moving;
   }
-  std::vector<std::string> paths;
-  for (const Animation* a : active) {
+  bool moving = false;
+  model.forEachAnimation([&](const Animation& a) {
+    if (moving || !active(a)) return;
     paths.clear();
-    a->collectKeyPaths(paths);
+    a.collectKeyPaths(paths);
     for (const std::string& path : paths) {
       if (movesOutline(path)) continue;
       std::optional<AnimationValue> v0 = before->value(path), v1 = shown.value(path);
-      if (!v0 || !v1 || !drawAlike(*v0, *v1, pixel, isLength(path))) return Motion::Moving;
+      if (!v0 || !v1 || !drawAlike(*v0, *v1, pixel, isLength(path))) {
+        moving = true;
+        return;
+      }
     }
-  }
-  return Motion::Resting;
+  });
+  return moving ? Motion::Moving : Motion::Resting;
 }
 
 using Drawn = AnimationDamage::Drawn;
-
-// Where a layer drew, less what it left untouched inside.
-struct Area {
-  Rect area;
-  Rect hole;
-};
+using Area = AnimationDamage::Part;
 
 // The middle of what a bare stroke draws (no fill, sublayers, background,
 // border, contents or mask), in its own space: every point of its path lies
@@ -179,21 +180,39 @@ struct Walk {
   // were drawn, by address; each visited one is met, what is not went out
   // of sight.
   std::vector<AnimationDamage::Before>& before;
-  // The layers `before` names and every layer holding one of them, by address.
+  // The layers `before` names whose subtrees no longer animate, and every
+  // layer holding one of them, by address: a subtree that animates is walked
+  // anyway.
   const std::vector<const Layer*>& holdsBefore;
   std::vector<Drawn>& now;
-  std::vector<Area> areas;
+  std::vector<Area>& areas;
+  // The presentations at `to` made on the way, for the renderer.
+  FramePresentations& made;
+  std::vector<std::string>& paths;  // room for key paths
+  // Nothing but animations changed since the last walk: the subtrees it
+  // built may be brought up to date.
+  bool onlyAnimations;
   bool animates = false;
 
   // Where the layer's subtree draws at time t, in the root's superlayer space.
-  // `shown`: the layer's presentation at t, when already made.
+  // `shown`: the layer's presentation at t, when already made. `keep`, when
+  // given, holds the subtree as built by the last walk (brought up to date
+  // when it may be) and takes it as built now.
   Area areaAt(const Layer& model, double t, const AffineTransform& toRoot, const std::optional<Rect>& clip,
-              std::shared_ptr<const Layer> shown = nullptr) {
-    render::Node n = render::build(model, t, fonts, std::move(shown));
+              std::shared_ptr<const Layer> shown = nullptr, std::shared_ptr<render::Node>* keep = nullptr) {
+    std::shared_ptr<render::Node> built;
+    if (keep && *keep && onlyAnimations && (*keep)->model.get() == &model) {
+      built = std::move(*keep);
+      render::refresh(*built, t, fonts, &made);
+    } else {
+      built = std::make_shared<render::Node>(render::build(model, t, fonts, std::move(shown)));
+    }
+    const render::Node& n = *built;
     const AffineTransform toRootHere = n.layer->transformToSuperlayer().then(toRoot);
     Rect area = toRootHere.applyToRect(n.extents);
     Rect hole;
     if (toRootHere.b == 0 && toRootHere.c == 0) hole = toRootHere.applyToRect(strokeHole(*n.layer));
+    if (keep) *keep = std::move(built);
     return {clip ? area.intersection(*clip) : area, hole};
   }
 
@@ -202,79 +221,91 @@ struct Walk {
   void visit(const Layer& model, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
     // Nothing below animates now or did at the last picture: the subtree
     // draws as it did, and is not walked.
-    if (model.animatedInSubtree() == 0 && !std::binary_search(holdsBefore.begin(), holdsBefore.end(), &model))
+    if (model.animatedInSubtree() == 0 &&
+        (holdsBefore.empty() || !std::binary_search(holdsBefore.begin(), holdsBefore.end(), &model)))
       return;
-    // A layer without animations shows its model values.
-    std::shared_ptr<const Layer> p = model.hasAnimations() ? model.presentationCopy(to) : model.shared_from_this();
-    std::optional<Drawn> was;
+    // A layer without animations shows its model values; one with them, its
+    // presentation, made here once for the frame.
+    std::shared_ptr<const Layer> copy;
+    if (model.hasAnimations()) {
+      copy = model.presentationCopy(to);
+      made.add(model, copy);
+    }
+    const Layer& p = copy ? *copy : model;
+    const Drawn* was = nullptr;
     auto it = std::lower_bound(before.begin(), before.end(), &model,
                                [](const AnimationDamage::Before& b, const Layer* l) { return b.layer < l; });
     if (it != before.end() && it->layer == &model && !it->met) {
-      was = it->drawn;
+      was = &it->drawn;
       it->met = true;
     }
     // A layer that shows nothing now draws nothing, nor does its subtree,
     // until its own opacity or hiding changes; what it drew goes.
-    AffineTransform local = p->transformToSuperlayer().then(toRoot);
-    if (p->hidden || p->opacity <= 0) {
+    AffineTransform local = p.transformToSuperlayer().then(toRoot);
+    if (p.hidden || p.opacity <= 0) {
       if (was) areas.push_back({was->area, was->hole});
       // Only its hiding, or its opacity when that alone keeps it unseen, can
       // show it; scrolled out of sight (its bounds and a glow's reach cut
       // away), not even that.
-      const double reach = 2 * p->shadowRadius + p->borderWidth + 8;
-      const bool cutAway = clip && local.applyToRect(p->bounds.standardized().insetBy(-reach, -reach))
+      const double reach = 2 * p.shadowRadius + p.borderWidth + 8;
+      const bool cutAway = clip && local.applyToRect(p.bounds.standardized().insetBy(-reach, -reach))
                                        .intersection(*clip)
                                        .isEmpty();
-      if (!cutAway && (runsPast(model, to, "hidden") || (!p->hidden && runsPast(model, to, "opacity"))))
+      if (!cutAway && (runsPast(model, to, "hidden", &paths) || (!p.hidden && runsPast(model, to, "opacity", &paths))))
         animates = true;
       return;
     }
     const double since = was ? was->time : last;
-    const Motion motion = motionOf(model, *p, since, to, pixel);
+    // As it showed when drawn last: kept from then when it was drawn.
+    std::shared_ptr<const Layer> then = was ? was->shown : nullptr;
+    const Motion motion = motionOf(model, p, since, to, pixel, then, paths);
     if (motion == Motion::Moving || (motion == Motion::None && was)) {
       // What it drew goes (where it was drawn last, or as it showed then),
       // what it draws now comes.
-      areas.push_back(was ? Area{was->area, was->hole} : areaAt(model, since, toRoot, clip));
-      Area area = areaAt(model, to, toRoot, clip, p);
+      areas.push_back(was ? Area{was->area, was->hole} : areaAt(model, since, toRoot, clip, then));
+      std::shared_ptr<render::Node> built = was ? was->built : nullptr;
+      Area area = areaAt(model, to, toRoot, clip, copy, &built);
       if (!area.area.isEmpty()) {
         areas.push_back(area);
         if (treeRunsPast(model, to)) animates = true;
       }
-      if (runsPast(model, to)) now.push_back({model.weak_from_this(), area.area, to, area.hole});
+      if (runsPast(model, to))
+        now.push_back({model.weak_from_this(), area.area, to, area.hole, copy, std::move(built)});
       return;  // the subtree is in its extents
     }
     bool seen = true;
-    if (motion == Motion::Resting && runsPast(model, to)) {
+    const bool runs = runsPast(model, to);
+    if (motion == Motion::Resting && runs) {
       // Drawn as it was: it keeps the place and time it was drawn at. One
       // its ancestors cut away (scrolled out of sight) keeps nothing drawing.
       if (was) {
         now.push_back(*was);
       } else {
-        const Area area = areaAt(model, since, toRoot, clip);
-        now.push_back({model.weak_from_this(), area.area, since, area.hole});
+        const Area area = areaAt(model, since, toRoot, clip, then);
+        now.push_back({model.weak_from_this(), area.area, since, area.hole, then});
       }
       // Noted out of sight, it may have been scrolled into sight since (a
       // whole picture drew it there).
       if (now.back().area.isEmpty()) {
-        const Area area = areaAt(model, to, toRoot, clip, p);
+        const Area area = areaAt(model, to, toRoot, clip, copy);
         now.back().area = area.area;
         now.back().hole = area.hole;
       }
       seen = !now.back().area.isEmpty();
       if (seen) animates = true;
-    } else if (clip && runsPast(model, to)) {
+    } else if (clip && runs) {
       // One between its runs, or not begun, waits for its next picture only where it shows.
-      seen = !areaAt(model, to, toRoot, clip, p).area.isEmpty();
+      seen = !areaAt(model, to, toRoot, clip, copy).area.isEmpty();
     }
     std::optional<Rect> inner = clip;
-    if (p->masksToBounds) {
-      Rect b = local.applyToRect(p->bounds.standardized());
+    if (p.masksToBounds) {
+      Rect b = local.applyToRect(p.bounds.standardized());
       inner = inner ? inner->intersection(b) : b;
     }
     if (inner && inner->isEmpty()) return;
     // An animation that begins later changes the picture then.
-    if (seen && runsPast(model, to)) animates = true;
-    AffineTransform below = p->sublayerTransform().then(local);
+    if (seen && runs) animates = true;
+    AffineTransform below = p.sublayerTransform().then(local);
     for (const auto& sub : model.sublayers()) visit(*sub, below, inner);
   }
 };
@@ -326,17 +357,33 @@ bool nearlyTouch(const Rect& a, const Rect& b) {
 
 std::vector<Rect> joinOverlapping(std::vector<Rect> rects, size_t most) {
   std::erase_if(rects, [](const Rect& r) { return r.isEmpty(); });
-  // Join what overlaps or nearly touches until nothing does.
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (size_t i = 0; i < rects.size() && !joined; ++i)
-      for (size_t j = i + 1; j < rects.size(); ++j)
-        if (nearlyTouch(rects[i], rects[j])) {
-          rects[i] = rects[i].united(rects[j]);
-          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-          joined = true;
-          break;
-        }
+  // Join what overlaps or nearly touches until nothing does: always the
+  // first such pair in order, the second joined into the first. After a
+  // join only the grown rectangle can touch anew, so the pairs before it
+  // that did not touch are not looked at again: first those it now touches
+  // before it (the earliest one takes it), then the pairs from it on.
+  const auto erase = [&](size_t k) { rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(k)); };
+  for (size_t at = 0, with = 1; at < rects.size();) {
+    if (with >= rects.size()) {
+      ++at, with = at + 1;
+      continue;
+    }
+    if (!nearlyTouch(rects[at], rects[with])) {
+      ++with;
+      continue;
+    }
+    rects[at] = rects[at].united(rects[with]);
+    erase(with);
+    for (size_t a = 0; a < at;) {
+      if (!nearlyTouch(rects[a], rects[at])) {
+        ++a;
+        continue;
+      }
+      rects[a] = rects[a].united(rects[at]);
+      erase(at);
+      at = a, a = 0;
+    }
+    with = at + 1;
   }
   // Too many: join the pair that costs the least, which may then overlap others.
   while (rects.size() > std::max<size_t>(most, 1)) {
@@ -356,21 +403,24 @@ std::vector<Rect> joinOverlapping(std::vector<Rect> rects, size_t most) {
 }
 
 Rect AnimationDamage::update(const Layer& root, double t, const Image& target, bool flipped,
-                             const FontCatalog& fonts) {
+                             const FontCatalog& fonts, bool onlyAnimationsChanged) {
+  presentations_.begin(t);
   // The layers that animated keep their places alive for the walk.
   std::vector<std::shared_ptr<const Layer>>& alive = alive_;
   std::vector<Before>& before = before_;
+  std::vector<Area>& areas = parts_;
   alive.clear();
   before.clear();
-  std::vector<Area> areas;
-  for (const Drawn& d : drawn_) {
+  areas.clear();
+  for (Drawn& d : drawn_) {
     if (auto l = d.layer.lock()) {
-      before.push_back({l.get(), d});
+      before.push_back({l.get(), std::move(d)});
       alive.push_back(std::move(l));
     } else {
       areas.push_back({d.area, d.hole});  // gone from the tree: what it drew goes
     }
   }
+  drawn_.clear();
   // A walk notes each layer once; should one come twice, one note serves.
   std::sort(before.begin(), before.end(), [](const Before& a, const Before& b) { return a.layer < b.layer; });
   before.erase(std::unique(before.begin(), before.end(),
@@ -379,19 +429,24 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   std::vector<Drawn>& now = now_;
   now.clear();
   const double scale = target.scale() > 0 ? target.scale() : 1;
+  // A layer whose subtree still animates is on the walk's way; one whose
+  // animations all ended is reached through the layers holding it.
   std::vector<const Layer*>& holders = holders_;
   holders.clear();
-  for (const Before& b : before)
+  for (const Before& b : before) {
+    if (b.layer->animatedInSubtree() > 0) continue;
     for (std::shared_ptr<const Layer> l = b.layer->shared_from_this(); l;) {
       holders.push_back(l.get());
       std::shared_ptr<const Layer> up = l->superlayer();
       l = up ? up : l->maskedLayer();
     }
+  }
   std::sort(holders.begin(), holders.end());
   holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
-  Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, holders, now, std::move(areas), false};
+  Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, holders, now, areas,
+            presentations_, paths_, onlyAnimationsChanged && any_};
   walk.visit(root, AffineTransform(), std::nullopt);
-  areas = std::move(walk.areas);
+  presentations_.seal();
   // Out of the walk's sight (under a layer that is drawn whole, or cut away):
   // what they drew goes.
   for (const Before& b : before)
@@ -427,6 +482,7 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
 
 void AnimationDamage::forget() {
   drawn_.clear();
+  presentations_.begin(std::numeric_limits<double>::quiet_NaN());
   rects_.clear();
   any_ = false;
   animates_ = false;

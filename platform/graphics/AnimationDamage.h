@@ -12,14 +12,20 @@
 // are not animations are not seen here, so whoever makes them draws the
 // whole picture. Main thread.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/FontCatalog.h"
+#include "platform/graphics/FramePresentations.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Layer.h"
 
 namespace gp {
+
+namespace render {
+struct Node;
+}
 
 class AnimationDamage {
  public:
@@ -30,8 +36,12 @@ class AnimationDamage {
   // renderer places it) and returns the bounds of the region (in target
   // pixels, whole pixels, rows counted from the top, inside the target)
   // where it may differ from the picture noted last; rects() has the region
-  // itself. Empty when nothing animated or animates.
-  Rect update(const Layer& root, double t, const Image& target, bool flipped, const FontCatalog& fonts);
+  // itself. Empty when nothing animated or animates. When the tree changed
+  // in nothing but its animations since the last update
+  // (`onlyAnimationsChanged`), what that update found of where each moving
+  // layer's subtree draws is brought up to date rather than found anew.
+  Rect update(const Layer& root, double t, const Image& target, bool flipped, const FontCatalog& fonts,
+              bool onlyAnimationsChanged = false);
   // The region of the last update, as rectangles that do not overlap.
   const std::vector<Rect>& rects() const { return rects_; }
   // Whether, at the last update, a layer that shows (not hidden, not cut
@@ -40,9 +50,19 @@ class AnimationDamage {
   // other change of the tree. Animations in hidden subtrees or scrolled out
   // of sight do not count.
   bool animates() const { return animates_; }
+  // The presentations the last update made of the layers that animate, at
+  // its media time: a renderer drawing that picture takes them as they are
+  // (RenderOptions::presentations) instead of making them again.
+  const FramePresentations& presentations() const { return presentations_; }
   // The next picture has nothing to compare with.
   void forget();
 
+  // Where a layer drew, less what it left untouched inside: the middle of
+  // a ring drawn by a bare stroke (a focus ring and its glow).
+  struct Part {
+    Rect area;
+    Rect hole;
+  };
   // A layer that animated at the last picture.
   struct Drawn {
     std::weak_ptr<const Layer> layer;
@@ -51,6 +71,12 @@ class AnimationDamage {
     // Inside `area`, where it drew nothing: the middle of a ring drawn by a
     // bare stroke (a focus ring and its glow) is not drawn again.
     Rect hole = {};
+    // How it showed at `time` (its presentation then): the next picture
+    // compares with it rather than evaluating its animations at `time` again.
+    std::shared_ptr<const Layer> shown = nullptr;
+    // Its subtree as built to find `area`, for the next picture to bring up
+    // to date.
+    std::shared_ptr<render::Node> built = nullptr;
   };
   // One of those, for the walk of the next update, until the walk meets it.
   struct Before {
@@ -68,6 +94,9 @@ class AnimationDamage {
   std::vector<const Layer*> holders_;  // by address
   std::vector<Drawn> now_;
   std::vector<std::shared_ptr<const Layer>> alive_;
+  std::vector<Part> parts_;  // where pictures differ, before they are pixels
+  std::vector<std::string> paths_;
+  FramePresentations presentations_;
   double lastTime_ = 0;
   bool any_ = false;
   bool animates_ = false;

@@ -54,6 +54,7 @@ void Layer::adopt(const std::shared_ptr<Layer>& layer, size_t index) {
   keep->removeFromSuperlayer();
   index = std::min(index, sublayers_.size());
   sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+  ++sublayerChanges_;
   keep->superlayer_ = weak_from_this();
   if (keep->animatedInSubtree_) countAnimated(static_cast<std::ptrdiff_t>(keep->animatedInSubtree_));
 }
@@ -139,6 +140,7 @@ void Layer::removeFromSuperlayer() {
   // The erase may drop the last owner of this layer: read it before.
   const auto animated = static_cast<std::ptrdiff_t>(animatedInSubtree_);
   v.erase(it);
+  ++parent->sublayerChanges_;
   parent->countAnimated(-animated);
 }
 
@@ -149,6 +151,7 @@ void Layer::removeAllSublayers() {
     gone += static_cast<std::ptrdiff_t>(l->animatedInSubtree_);
   }
   sublayers_.clear();
+  ++sublayerChanges_;
   countAnimated(-gone);
 }
 
@@ -160,6 +163,7 @@ void Layer::setMask(std::shared_ptr<Layer> mask) {
     countAnimated(-static_cast<std::ptrdiff_t>(mask_->animatedInSubtree_));
   }
   mask_ = std::move(mask);
+  ++sublayerChanges_;
   if (mask_) {
     mask_->maskOwner_ = weak_from_this();
     countAnimated(static_cast<std::ptrdiff_t>(mask_->animatedInSubtree_));

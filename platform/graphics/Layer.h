@@ -10,6 +10,7 @@
 // point of the bounds sits in the superlayer's space, and `transform` turns
 // the layer about its anchor point. A layer whose geometry is flipped lays its
 // sublayers out with y growing downwards.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,6 +114,10 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   std::shared_ptr<Layer> sublayerNamed(std::string_view layerName) const;  // direct sublayers
   std::shared_ptr<Layer> findLayer(std::string_view layerName) const;     // any descendant, depth first
   bool isDescendantOf(const Layer& ancestor) const;
+  // Counts every change of this layer's sublayers or mask (added, removed,
+  // reordered, replaced): whoever kept a picture of the tree knows in one
+  // look whether its links are still those it saw.
+  uint64_t sublayerChanges() const { return sublayerChanges_; }
 
   // Animations, in the order added; a key names at most one. An animation
   // whose begin time is 0 begins at `now`.
@@ -179,6 +184,7 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   std::weak_ptr<Layer> superlayer_;
   std::weak_ptr<Layer> maskOwner_;  // the layer this one masks
   size_t animatedInSubtree_ = 0;
+  uint64_t sublayerChanges_ = 0;
   std::vector<std::shared_ptr<Layer>> sublayers_;
   std::shared_ptr<Layer> mask_;
   std::vector<AnimationEntry> animations_;

@@ -62,18 +62,24 @@ void fadeGlowByColour(Node& n, const Layer& model, double t) {
 namespace {
 
 // The layer's own part of its node: how it shows at t and its laid-out text.
-void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts,
-            std::shared_ptr<const Layer> shown = nullptr) {
-  n.model = model.shared_from_this();
+void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts, std::shared_ptr<const Layer> shown,
+            const FramePresentations* made) {
+  if (n.model.get() != &model) n.model = model.shared_from_this();
   n.live = model.hasAnimations();
   // A layer without animations shows its model values.
   if (!model.hasAnimations())
     n.layer = n.model;
   else if (shown)
     n.layer = std::move(shown);
+  else if (const std::shared_ptr<const Layer>* already = made ? made->find(model, t) : nullptr)
+    n.layer = *already;
   else
     n.layer = model.presentationCopy(t);
   n.text.reset();
+  n.z = n.layer->zPosition;
+  n.shows = visible(*n.layer);
+  n.unplaced = true;
+  n.stillContent.reset();
   const Layer& l = *n.layer;
   if (l.kind() == LayerKind::Text) {
     const auto& tl = static_cast<const TextLayer&>(l);
@@ -90,36 +96,64 @@ void finish(Node& n, double t) {
   // Later siblings draw above; a higher z position lifts a layer above both.
   // Nearly always they are in order already, and a stable sort takes a
   // buffer from the heap even then.
-  const auto lowerZ = [](const Node& a, const Node& b) { return a.layer->zPosition < b.layer->zPosition; };
+  const auto lowerZ = [](const Node& a, const Node& b) { return a.z < b.z; };
   if (!std::is_sorted(n.children.begin(), n.children.end(), lowerZ))
     std::stable_sort(n.children.begin(), n.children.end(), lowerZ);
   fadeGlowByColour(n, *n.model, t);
   const Layer& l = *n.layer;
-  Rect content = l.bounds.standardized().united(ownContentExtents(n));
+  const bool still = n.layer == n.model;
+  Rect content;
+  if (still && n.stillContent) {
+    content = *n.stillContent;
+  } else {
+    content = l.bounds.standardized().united(ownContentExtents(n));
+    if (still) n.stillContent = content;
+  }
   Rect below;
-  AffineTransform toLocal = l.sublayerTransform();
-  for (const Node& c : n.children) {
-    if (!visible(*c.layer)) continue;
-    below = below.united(c.layer->transformToSuperlayer().then(toLocal).applyToRect(c.extents));
+  const AffineTransform toLocal = l.sublayerTransform();
+  for (Node& c : n.children) {
+    if (!c.shows) continue;
+    if (c.unplaced || c.placedWith != toLocal) {
+      c.placed = c.layer->transformToSuperlayer().then(toLocal).applyToRect(c.extents);
+      c.placedWith = toLocal;
+      c.unplaced = false;
+    }
+    below = below.united(c.placed);
   }
   if (l.masksToBounds) below = below.intersection(l.bounds.standardized());
   Rect all = content.united(below);
   if (castsShadow(l)) {
-    Rect shape = l.shadowPath && l.shadowPath->isFinite() ? l.shadowPath->bounds() : all;
+    const auto pathBounds = [&]() -> std::optional<Rect> {
+      if (!l.shadowPath || !l.shadowPath->isFinite()) return std::nullopt;
+      return l.shadowPath->bounds();
+    };
+    // A glow that moves keeps its model's path (what animates is where it
+    // is, or how strong): those bounds serve, found once.
+    std::optional<Rect> ofPath;
+    if (still || l.shadowPath == n.model->shadowPath) {
+      if (!n.stillShadowShapeKnown) n.stillShadowShape = pathBounds(), n.stillShadowShapeKnown = true;
+      ofPath = n.stillShadowShape;
+    } else {
+      ofPath = pathBounds();
+    }
+    Rect shape = ofPath.value_or(all);
     double r = shadowReach(l);
     all = all.united(shape.offsetBy(l.shadowOffset.width, l.shadowOffset.height).insetBy(-r, -r));
   }
   if (n.mask) all = all.intersection(n.mask->layer->transformToSuperlayer().applyToRect(n.mask->extents));
   n.extents = all;
+  n.unplaced = true;
   n.live = n.model->hasAnimations() || (n.mask && n.mask->live) ||
            std::any_of(n.children.begin(), n.children.end(), [](const Node& c) { return c.live; });
 }
 
 }  // namespace
 
-Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_ptr<const Layer> shown) {
+Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_ptr<const Layer> shown,
+           const FramePresentations* made) {
   Node n;
-  setOwn(n, model, t, fonts, std::move(shown));
+  setOwn(n, model, t, fonts, std::move(shown), made);
+  n.layersSeen = model.sublayerChanges();
   // What shows nothing draws nothing: its subtree (a pane not shown, say)
   // is neither built nor kept.
   if (!visible(*n.layer) && !model.sublayers().empty()) {
@@ -128,59 +162,39 @@ Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_p
     return n;
   }
   n.children.reserve(model.sublayers().size());
-  for (const auto& sub : model.sublayers()) n.children.push_back(build(*sub, t, fonts));
-  if (model.mask()) n.mask = std::make_unique<Node>(build(*model.mask(), t, fonts));
+  for (const auto& sub : model.sublayers()) n.children.push_back(build(*sub, t, fonts, nullptr, made));
+  if (model.mask()) n.mask = std::make_unique<Node>(build(*model.mask(), t, fonts, nullptr, made));
   finish(n, t);
   return n;
 }
 
-namespace {
-// Whether the node still has the model's sublayers and mask (in any order:
-// the node's are in drawing order).
-bool sameLayers(const Node& n) {
-  const Layer& model = *n.model;
-  if ((n.mask ? n.mask->model.get() : nullptr) != model.mask().get()) return false;
-  const auto& subs = model.sublayers();
-  if (subs.size() != n.children.size()) return false;
-  bool inOrder = true;
-  for (size_t i = 0; i < subs.size() && inOrder; ++i) inOrder = n.children[i].model.get() == subs[i].get();
-  if (inOrder) return true;
-  std::vector<const Layer*> a, b;
-  for (const auto& sub : subs) a.push_back(sub.get());
-  for (const Node& c : n.children) b.push_back(c.model.get());
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  return a == b;
-}
-}  // namespace
-
-bool refresh(Node& n, double t, const FontCatalog& fonts) {
+bool refresh(Node& n, double t, const FontCatalog& fonts, const FramePresentations* made) {
   // Nothing below animates now or did when last built: all of it is as it was.
   if (!n.live && n.model->animatedInSubtree() == 0) return false;
   if (n.pruned) {
     if (!n.model->hasAnimations() && n.layer == n.model) return false;
     // It may show now: then its subtree is built.
-    setOwn(n, *n.model, t, fonts);
+    setOwn(n, *n.model, t, fonts, nullptr, made);
     if (visible(*n.layer)) {
       std::shared_ptr<const Layer> model = n.model;
-      n = build(*model, t, fonts);
+      n = build(*model, t, fonts, nullptr, made);
     }
     return true;
   }
   // Layers added or taken away: that part is built anew.
-  if (!sameLayers(n)) {
+  if (n.layersSeen != n.model->sublayerChanges()) {
     std::shared_ptr<const Layer> model = n.model;
-    n = build(*model, t, fonts);
+    n = build(*model, t, fonts, nullptr, made);
     return true;
   }
   bool changed = false;
   // A layer that animates, or did (its copy is out of date once they end).
   if (n.model->hasAnimations() || n.layer != n.model) {
-    setOwn(n, *n.model, t, fonts);
+    setOwn(n, *n.model, t, fonts, nullptr, made);
     changed = true;
   }
-  for (Node& c : n.children) changed = refresh(c, t, fonts) || changed;
-  if (n.mask) changed = refresh(*n.mask, t, fonts) || changed;
+  for (Node& c : n.children) changed = refresh(c, t, fonts, made) || changed;
+  if (n.mask) changed = refresh(*n.mask, t, fonts, made) || changed;
   if (changed) finish(n, t);
   return changed;
 }
@@ -475,7 +489,7 @@ void Renderer::renderInto(Image& target, const Layer& root, double mediaTime, co
     std::erase_if(kept_->byRoot, [](const auto& e) { return e.second.root.expired(); });
     KeptTrees::Entry& kept = kept_->byRoot[&root];
     if (options.onlyAnimationsChanged && kept.tree.model && kept.root.lock().get() == &root) {
-      render::refresh(kept.tree, mediaTime, fonts_);
+      render::refresh(kept.tree, mediaTime, fonts_, options.presentations);
       // The still layers are as they were: their pictures can serve the parts.
       if (!parts.empty()) {
         kept.backdrop.begin(kept.tree, target, options.background, options.flipped);
@@ -483,12 +497,12 @@ void Renderer::renderInto(Image& target, const Layer& root, double mediaTime, co
       }
     } else {
       kept.root = root.weak_from_this();
-      kept.tree = render::build(root, mediaTime, fonts_);
+      kept.tree = render::build(root, mediaTime, fonts_, nullptr, options.presentations);
       kept.backdrop.forget();
     }
     tree = &kept.tree;
   } else {
-    built = render::build(root, mediaTime, fonts_);
+    built = render::build(root, mediaTime, fonts_, nullptr, options.presentations);
   }
   cairo_surface_t* surface = cairo::wrap(target);
   cairo_t* cr = cairo_create(surface);

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Expected.h"
 #include "platform/graphics/FontCatalog.h"
+#include "platform/graphics/FramePresentations.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Layer.h"
 
@@ -31,6 +32,9 @@ struct RenderOptions {
   // picture of the still layers that lie under the first one that moves.
   bool keepTree = false;
   bool onlyAnimationsChanged = false;
+  // The presentations of the layers that animate, already made for this
+  // media time (by the damage walk of the same frame): not made again.
+  const FramePresentations* presentations = nullptr;
 };
 
 class ShadowCache;

@@ -120,12 +120,14 @@ Rect View::drawInto(Image& target, double t, const Renderer& renderer, Animation
   Rect drawn = whole;
   drawAsRoot([&] {
     // Noted after layout and display, as the picture will show the tree.
-    Rect changed = damage ? damage->update(*layer_, t, target, false, renderer.fonts()) : whole;
+    Rect changed = damage ? damage->update(*layer_, t, target, false, renderer.fonts(), onlyChanged) : whole;
     RenderOptions options;
     // A picture noted in a damage is drawn again at the next frame: the
     // renderer keeps the tree it built and, for frames that only carry
     // animations on, builds anew only what animates.
     options.keepTree = damage != nullptr;
+    // The walk made the moving layers' presentations at t: drawn as made.
+    if (damage) options.presentations = &damage->presentations();
     if (damage && onlyChanged) {
       drawn = changed;
       if (drawn.isEmpty()) return;

@@ -197,7 +197,8 @@ TEST(AnimationDamageTest, DrawingTheDamageOverTheLastPictureGivesTheWholePicture
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
     for (bool kept : {false, true}) {
-      SCOPED_TRACE(kept ? "the renderer keeps the tree and builds anew only what animates" : "built whole");
+      SCOPED_TRACE(kept ? "the renderer and the damage keep what they built and bring anew only what animates"
+                        : "built whole");
       Scene s;
       c.build(s);
       AnimationDamage damage;
@@ -208,7 +209,7 @@ TEST(AnimationDamageTest, DrawingTheDamageOverTheLastPictureGivesTheWholePicture
       renderer.renderInto(shown, *s.root, 0.1, first);
       for (double t : {0.3, 0.55}) {
         if (t > 0.5 && c.between) c.between(s);
-        Rect region = damage.update(*s.root, t, shown, false, renderer.fonts());
+        Rect region = damage.update(*s.root, t, shown, false, renderer.fonts(), kept);
         ASSERT_FALSE(region.isEmpty());
         EXPECT_EQ(region.intersection(c.within), region) << region.minX() << "," << region.minY() << " "
                                                          << region.width() << "×" << region.height();
@@ -335,6 +336,61 @@ TEST(AnimationDamageTest, JoiningKeepsRectanglesApartAndFew) {
        {Rect::make(0, 0, 22, 10), Rect::make(100, 100, 10, 10)}},
   };
   for (const Case& c : cases) EXPECT_EQ(joinOverlapping(c.in, c.most), c.out) << c.what;
+}
+
+// Frame after frame of a pulsing glow, as a window draws them: only what
+// the damage names, over the last picture, but whole after its model changed
+// (a larger glow, a sublayer taken away). The damage of the frames after that
+// change is found from the tree as it is now, not as it was first built.
+TEST(AnimationDamageTest, FramesAfterAChangeOfTheTreeFollowTheTreeAsItIsNow) {
+  struct Change {
+    std::string name;
+    std::function<void(Layer& glow, Layer& dot)> apply;
+  };
+  const Change changes[] = {
+      {"a larger glow", [](Layer& glow, Layer&) { glow.shadowPath = Path::ellipse(Rect::make(-30, -30, 80, 80)); }},
+      {"the glow's holder grows", [](Layer& glow, Layer&) { glow.setFrame(Rect::make(110, 30, 50, 50)); }},
+      {"a sublayer taken away", [](Layer&, Layer& dot) { dot.removeFromSuperlayer(); }},
+  };
+  Renderer renderer;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    Scene s;
+    auto glow = box(Rect::make(120, 40, 20, 20), Color::rgb(0.9, 0.5, 0.1));
+    glow->shadowColor = Color::rgb(0.9, 0.5, 0.1);
+    glow->shadowOpacity = 1;
+    glow->shadowRadius = 5;
+    glow->shadowPath = Path::ellipse(Rect::make(0, 0, 20, 20));
+    auto dot = box(Rect::make(-10, -10, 8, 8), Color::rgb(0.1, 0.2, 0.8));  // reaching out of the glow
+    glow->addSublayer(dot);
+    glow->addAnimation(pulse(), "pulse", 0);
+    s.root->addSublayer(glow);
+    AnimationDamage damage;
+    Image shown(400, 240, kScale);
+    RenderOptions whole;
+    whole.keepTree = true;
+    RenderOptions part;
+    part.keepTree = part.onlyAnimationsChanged = true;
+    double t = 0.1;
+    auto frame = [&](bool onlyAnimations) {
+      const Rect region = damage.update(*s.root, t, shown, false, renderer.fonts(), onlyAnimations);
+      RenderOptions options = onlyAnimations ? part : whole;
+      if (onlyAnimations) options.regions = damage.rects();
+      options.presentations = &damage.presentations();
+      if (!onlyAnimations || !region.isEmpty()) renderer.renderInto(shown, *s.root, t, options);
+      Image expected(400, 240, kScale);
+      renderer.renderInto(expected, *s.root, t);
+      EXPECT_EQ(differingPixels(shown, expected), 0) << "at " << t;
+      t += 0.15;
+    };
+    frame(false);
+    frame(true);
+    frame(true);
+    change.apply(*glow, *dot);
+    frame(false);
+    frame(true);
+    frame(true);
+  }
 }
 
 TEST(AnimationDamageTest, NothingAnimatingOrAnimationsOverLeaveNoDamage) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/graphics/FontCatalog.h"
+#include "platform/graphics/FramePresentations.h"
 #include "platform/graphics/Layer.h"
 #include "platform/graphics/TextLayer.h"
 #include "platform/graphics/TextLayout.h"
@@ -38,6 +39,28 @@ struct Node {
   // built: a refresh visits it once more after its animations end.
   bool live = false;
   Rect extents;  // where anything of this subtree may draw, in local coordinates
+  // Whether the layer shows and its z position, as of the last build or
+  // refresh, and its extents in its holder's local space (`placedWith`
+  // taking the holder's sublayer space there) unless it changed since
+  // (`unplaced`): a holder finishing itself after a frame's refresh reads
+  // them here rather than in each of its sublayers, most of which did not
+  // change.
+  double z = 0;
+  bool shows = false;
+  bool unplaced = true;
+  Rect placed;
+  AffineTransform placedWith;
+  // For a still layer (one showing its model, which stays as it is while
+  // the node lives), what its own content covers, once found: a holder
+  // finishes itself at every frame something below it moves. And the
+  // bounds of the model's shadow path, which a moving glow keeps too: a
+  // long path takes a while.
+  std::optional<Rect> stillContent;
+  std::optional<Rect> stillShadowShape;  // none: no finite shadow path
+  bool stillShadowShapeKnown = false;
+  // The model's Layer::sublayerChanges() when its children and mask were
+  // built: a refresh sees at once whether they are still the model's.
+  uint64_t layersSeen = 0;
   // A still text's picture (KeptPicture.h) and a still layer's shadow of all
   // it draws, while this node lives.
   mutable std::shared_ptr<KeptPicture> kept;
@@ -45,13 +68,15 @@ struct Node {
 };
 
 // `shown`, when given, is the model's presentation at t already made (the
-// damage walk makes it anyway): the root's is not made again.
-Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_ptr<const Layer> shown = nullptr);
+// damage walk makes it anyway): the root's is not made again; nor is any
+// layer's that `made` holds for t.
+Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_ptr<const Layer> shown = nullptr,
+           const FramePresentations* made = nullptr);
 // Brings a tree built of `model` to time t where only animations changed it
-// since: the layers that animate are evaluated anew, the rest is kept, and
-// subtrees where nothing animates or animated are not even walked.
-// Whether anything was.
-bool refresh(Node& tree, double t, const FontCatalog& fonts);
+// since: the layers that animate are evaluated anew (or taken from `made`),
+// the rest is kept, and subtrees where nothing animates or animated are not
+// even walked. Whether anything was.
+bool refresh(Node& tree, double t, const FontCatalog& fonts, const FramePresentations* made = nullptr);
 
 // Draws the node in its superlayer's space; shadows come from and go to the cache.
 void drawNode(cairo_t* cr, const Node& node, ShadowCache* shadows);
