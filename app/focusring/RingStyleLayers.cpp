@@ -1,7 +1,9 @@
 #include "app/focusring/RingStyleLayers.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "app/widgets/AnimationHelpers.h"
 #include "platform/graphics/AnimationKeyPaths.h"
@@ -94,18 +96,43 @@ void buildSweep(Layer& root, const Rect& b, double m, const DynamicColor& accent
   root.addSublayer(ring);
 }
 
+// The corners' brackets, one path each when their glows stay apart, else
+// the four in one path. Apart, each is a layer of its own: a frame that
+// blinks them redraws the four corners, not the whole band around the
+// window, and the picture is the same (glows that never meet are the same
+// drawn one by one or together).
+std::vector<Path> bracketPaths(const Rect& r, double lineWidth) {
+  const double arm = kBracketArm;
+  // The reach of a glowing line: half the line (its round caps too) and one
+  // and a half glow radii, and a point for soft edges, each side.
+  const double reach = lineWidth / 2 + 1.5 * 10 + 1;
+  if (std::min(r.width(), r.height()) - 2 * arm <= 2 * reach + 2) return {cornerBracketsPath(r, arm)};
+  const double x0 = r.minX(), x1 = r.maxX(), y0 = r.minY(), y1 = r.maxY();
+  std::vector<Path> paths(4);
+  paths[0].moveTo({x0 + arm, y0}).lineTo({x0, y0}).lineTo({x0, y0 + arm});
+  paths[1].moveTo({x1 - arm, y0}).lineTo({x1, y0}).lineTo({x1, y0 + arm});
+  paths[2].moveTo({x1 - arm, y1}).lineTo({x1, y1}).lineTo({x1, y1 - arm});
+  paths[3].moveTo({x0 + arm, y1}).lineTo({x0, y1}).lineTo({x0, y1 - arm});
+  return paths;
+}
+
 void buildCorners(Layer& root, const Rect& b, double m, const DynamicColor& accent, RingPaints& paints,
                   double now) {
-  auto ring = shapeLayer(b, cornerBracketsPath(ringRect(b, m), kBracketArm), 4.0, 0.9, accent, paints);
-  ring->lineCap = LineCap::Round;
-  ring->lineJoin = LineJoin::Round;
-  BasicAnimation snap = anim::basic(keypath::kTransformScale, 1.25, 1.0, 0.3);
-  snap.timingFunction = TimingFunction::easeOut();
-  ring->addAnimation(snap, "snap", now);
-  KeyframeAnimation blink = held(anim::keyframes(keypath::kOpacity, {0, 1, 1, 0.3, 1, 0.3, 1, 0},
-                                                 {0, 0.08, 0.3, 0.42, 0.54, 0.66, 0.8, 1}, 3.2));
-  ring->addAnimation(anim::atRate(blink, anim::kRingFadeFrames), "blink", now);
-  root.addSublayer(ring);
+  constexpr double kLine = 4.0;
+  std::vector<Path> paths = bracketPaths(ringRect(b, m), kLine);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    auto ring = shapeLayer(b, std::move(paths[i]), kLine, 0.9, accent, paints);
+    if (i > 0) ring->name = "ring" + std::to_string(i);
+    ring->lineCap = LineCap::Round;
+    ring->lineJoin = LineJoin::Round;
+    BasicAnimation snap = anim::basic(keypath::kTransformScale, 1.25, 1.0, 0.3);
+    snap.timingFunction = TimingFunction::easeOut();
+    ring->addAnimation(snap, "snap", now);
+    KeyframeAnimation blink = held(anim::keyframes(keypath::kOpacity, {0, 1, 1, 0.3, 1, 0.3, 1, 0},
+                                                   {0, 0.08, 0.3, 0.42, 0.54, 0.66, 0.8, 1}, 3.2));
+    ring->addAnimation(anim::atRate(blink, anim::kRingFadeFrames), "blink", now);
+    root.addSublayer(ring);
+  }
 }
 
 void buildConverge(Layer& root, const Rect& b, double m, const DynamicColor& accent, RingPaints& paints,

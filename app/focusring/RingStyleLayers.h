@@ -8,8 +8,10 @@
 // Every shape layer covers B, strokes its path without fill and glows in its
 // stroke colour (shadow radius 10, no offset); the colours come from the
 // accent through the paints. Layers are added to `root` in drawing order and
-// named: "ring" (the style's main outline), "wave0".."wave3" (the ripple's
-// and converge's waves), "steady" (the outline under a persistent ring).
+// named: "ring" (the style's main outline; the corners' brackets, where
+// their glows stay apart, are "ring" and "ring1".."ring3", one each),
+// "wave0".."wave3" (the ripple's and converge's waves), "steady" (the
+// outline under a persistent ring).
 #include <memory>
 
 #include "app/focusring/RingPaints.h"
