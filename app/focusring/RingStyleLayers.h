@@ -5,7 +5,8 @@
 // the rounded outline of r = B inset by m (corner radius 10); the margin
 // holds the glow, the waves and the caption.
 //
-// Every shape layer covers B, strokes its path without fill and glows in its
+// Every shape layer covers B (but the corners' brackets, where their glows
+// stay apart: each covers its corner), strokes its path without fill and glows in its
 // stroke colour (shadow radius 10, no offset); the colours come from the
 // accent through the paints. Layers are added to `root` in drawing order and
 // named: "ring" (the style's main outline; the corners' brackets, where
