@@ -1,7 +1,10 @@
 #include "app/focusring/RingStyleLayers.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "app/widgets/AnimationHelpers.h"
 #include "platform/graphics/AnimationKeyPaths.h"
@@ -94,18 +97,73 @@ void buildSweep(Layer& root, const Rect& b, double m, const DynamicColor& accent
   root.addSublayer(ring);
 }
 
-void buildCorners(Layer& root, const Rect& b, double m, const DynamicColor& accent, RingPaints& paints,
-                  double now) {
-  auto ring = shapeLayer(b, cornerBracketsPath(ringRect(b, m), kBracketArm), 4.0, 0.9, accent, paints);
-  ring->lineCap = LineCap::Round;
-  ring->lineJoin = LineJoin::Round;
-  BasicAnimation snap = anim::basic(keypath::kTransformScale, 1.25, 1.0, 0.3);
-  snap.timingFunction = TimingFunction::easeOut();
-  ring->addAnimation(snap, "snap", now);
+// One corner's bracket: its corner, and the directions its two arms go.
+struct Bracket {
+  Point corner;
+  double dx, dy;
+};
+
+// Whether the corners' glows stay apart around r, so that each bracket may
+// be a layer of its own: then a frame that blinks them redraws the four
+// corners, not the whole band around the window, and the picture is the
+// same (glows that never meet are the same drawn one by one or together).
+bool bracketsApart(const Rect& r, double lineWidth) {
+  // The reach of a glowing line: half the line (its round caps too), one and
+  // a half glow radii and a point for soft edges, each side.
+  const double reach = lineWidth / 2 + 1.5 * 10 + 1;
+  return std::min(r.width(), r.height()) - 2 * kBracketArm > 2 * reach + 2;
+}
+
+void cornerLooks(ShapeLayer& ring, double now) {
+  ring.lineCap = LineCap::Round;
+  ring.lineJoin = LineJoin::Round;
   KeyframeAnimation blink = held(anim::keyframes(keypath::kOpacity, {0, 1, 1, 0.3, 1, 0.3, 1, 0},
                                                  {0, 0.08, 0.3, 0.42, 0.54, 0.66, 0.8, 1}, 3.2));
-  ring->addAnimation(anim::atRate(blink, anim::kRingFadeFrames), "blink", now);
-  root.addSublayer(ring);
+  ring.addAnimation(anim::atRate(blink, anim::kRingFadeFrames), "blink", now);
+}
+
+BasicAnimation cornerSnap(AnimationValue from, AnimationValue to, const char* key) {
+  BasicAnimation snap = anim::basic(key, std::move(from), std::move(to), 0.3);
+  snap.timingFunction = TimingFunction::easeOut();
+  return snap;
+}
+
+void buildCorners(Layer& root, const Rect& b, double m, const DynamicColor& accent, RingPaints& paints,
+                  double now) {
+  constexpr double kLine = 4.0, kSnapFrom = 1.25;
+  const Rect r = ringRect(b, m);
+  if (!bracketsApart(r, kLine)) {
+    auto ring = shapeLayer(b, cornerBracketsPath(r, kBracketArm), kLine, 0.9, accent, paints);
+    ring->addAnimation(cornerSnap(kSnapFrom, 1.0, keypath::kTransformScale), "snap", now);
+    cornerLooks(*ring, now);
+    root.addSublayer(ring);
+    return;
+  }
+  // Each bracket on a layer of its own size, snapping in from where the
+  // whole ring scaled about its middle puts it: the layer's own scale and a
+  // move of its middle, on the same curve.
+  const double a = kBracketArm;
+  const Point middle{b.midX(), b.midY()};
+  const Bracket brackets[] = {{{r.minX(), r.minY()}, 1, 1},
+                              {{r.maxX(), r.minY()}, -1, 1},
+                              {{r.maxX(), r.maxY()}, -1, -1},
+                              {{r.minX(), r.maxY()}, 1, -1}};
+  for (size_t i = 0; i < std::size(brackets); ++i) {
+    const Bracket& k = brackets[i];
+    const Rect frame = Rect::make(std::min(k.corner.x, k.corner.x + k.dx * a),
+                                  std::min(k.corner.y, k.corner.y + k.dy * a), a, a);
+    const Point c{k.corner.x - frame.minX(), k.corner.y - frame.minY()};
+    Path path;
+    path.moveTo({c.x + k.dx * a, c.y}).lineTo(c).lineTo({c.x, c.y + k.dy * a});
+    auto ring = shapeLayer(frame, std::move(path), kLine, 0.9, accent, paints);
+    if (i > 0) ring->name = "ring" + std::to_string(i);
+    const Point at = ring->position;
+    const Point from{middle.x + kSnapFrom * (at.x - middle.x), middle.y + kSnapFrom * (at.y - middle.y)};
+    ring->addAnimation(cornerSnap(kSnapFrom, 1.0, keypath::kTransformScale), "snap", now);
+    ring->addAnimation(cornerSnap(from, at, keypath::kPosition), "snapMove", now);
+    cornerLooks(*ring, now);
+    root.addSublayer(ring);
+  }
 }
 
 void buildConverge(Layer& root, const Rect& b, double m, const DynamicColor& accent, RingPaints& paints,

@@ -5,11 +5,14 @@
 // the rounded outline of r = B inset by m (corner radius 10); the margin
 // holds the glow, the waves and the caption.
 //
-// Every shape layer covers B, strokes its path without fill and glows in its
+// Every shape layer covers B (but the corners' brackets, where their glows
+// stay apart: each covers its corner), strokes its path without fill and glows in its
 // stroke colour (shadow radius 10, no offset); the colours come from the
 // accent through the paints. Layers are added to `root` in drawing order and
-// named: "ring" (the style's main outline), "wave0".."wave3" (the ripple's
-// and converge's waves), "steady" (the outline under a persistent ring).
+// named: "ring" (the style's main outline; the corners' brackets, where
+// their glows stay apart, are "ring" and "ring1".."ring3", one each),
+// "wave0".."wave3" (the ripple's and converge's waves), "steady" (the
+// outline under a persistent ring).
 #include <memory>
 
 #include "app/focusring/RingPaints.h"

@@ -67,6 +67,65 @@ std::vector<PixelSpan> shownSpans(const uint8_t* shown, int width, int height, P
   return done;
 }
 
+namespace {
+
+// One row of noteShownChange: marks in `came` and `went` (1 where so) the
+// pixels that came to show and that stopped; whether any did. Kept free of
+// branches so the compiler vectorises it.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::optimize("O3")]]
+#endif
+bool noteRowChange(const uint32_t* __restrict pixels, uint8_t* __restrict shown, uint8_t* __restrict came,
+                   uint8_t* __restrict went, size_t count, uint32_t threshold) {
+  uint8_t diff = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const uint8_t on = (pixels[k] >> 24) >= threshold;
+    const uint8_t was = shown[k];
+    came[k] = uint8_t(on & (was ^ 1));
+    went[k] = uint8_t(was & (on ^ 1));
+    diff |= uint8_t(was ^ on);
+    shown[k] = on;
+  }
+  return diff != 0;
+}
+
+}  // namespace
+
+ShownChange noteShownChange(const uint32_t* pixels, uint8_t* shown, int width, int height, PixelSpan area,
+                            uint8_t threshold, std::vector<uint8_t>& scratch) {
+  ShownChange change;
+  const int left = std::max<int>(area.x, 0), top = std::max<int>(area.y, 0);
+  const int right = std::min(int(area.x) + int(area.width), width);
+  const int bottom = std::min(int(area.y) + int(area.height), height);
+  if (right <= left || bottom <= top) return change;
+  const int w = right - left;
+  // A strip of rows at a time, so the working room stays small however
+  // large the area; rectangles do not grow across strips, which costs a few
+  // more of them and nothing else.
+  const int stripRows = std::clamp(kShownChangeStripBytes / w, 1, bottom - top);
+  const size_t cells = size_t(w) * size_t(stripRows);
+  if (scratch.size() < 2 * cells) scratch.resize(2 * cells);
+  uint8_t* came = scratch.data();
+  uint8_t* went = came + cells;
+  const uint32_t limit = std::max<uint8_t>(threshold, 1);
+  const auto place = [](std::vector<PixelSpan>& into, const std::vector<PixelSpan>& spans, int dx, int dy) {
+    for (PixelSpan s : spans) into.push_back({int16_t(s.x + dx), int16_t(s.y + dy), s.width, s.height});
+  };
+  for (int y0 = top; y0 < bottom; y0 += stripRows) {
+    const int h = std::min(stripRows, bottom - y0);
+    bool any = false;
+    for (int y = 0; y < h; ++y) {
+      const size_t at = size_t(y0 + y) * size_t(width) + size_t(left), row = size_t(y) * size_t(w);
+      any = noteRowChange(pixels + at, shown + at, came + row, went + row, size_t(w), limit) || any;
+    }
+    if (!any) continue;
+    const PixelSpan strip{0, 0, uint16_t(w), uint16_t(h)};
+    place(change.came, shownSpans(came, w, h, strip), left, y0);
+    place(change.went, shownSpans(went, w, h, strip), left, y0);
+  }
+  return change;
+}
+
 // Kept simple and free of branches so the compiler vectorises it.
 #if defined(__GNUC__) && !defined(__clang__)
 [[gnu::optimize("O3")]]

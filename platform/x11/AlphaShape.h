@@ -32,6 +32,23 @@ std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold, Pixel
 // rectangles, so a window's frame cut again costs little more than a compare.
 std::vector<PixelSpan> shownSpans(const uint8_t* shown, int width, int height, PixelSpan area);
 
+// What a frame changed of a cut window within `area`: the rectangles of the
+// pixels that came to show and of those that stopped showing, each cut as
+// shownSpans does. A cut changed by these alone exposes only those pixels,
+// ours and the windows' below, where cutting the whole area out and adding
+// back what shows exposes all of it twice, every frame a glow pulses.
+struct ShownChange {
+  std::vector<PixelSpan> came, went;
+  bool empty() const { return came.empty() && went.empty(); }
+};
+// Notes the area's pixels in `shown` (as noteShownPixels, `width` × `height`)
+// and returns what changed there, sorted by y, then x. `scratch` is working
+// room the caller keeps from frame to frame: two bytes a pixel of a strip of
+// the area's rows of at most kShownChangeStripBytes.
+inline constexpr int kShownChangeStripBytes = 16 * 1024;
+ShownChange noteShownChange(const uint32_t* pixels, uint8_t* shown, int width, int height, PixelSpan area,
+                            uint8_t threshold, std::vector<uint8_t>& scratch);
+
 // Notes in `shown` (one byte a pixel, 1 where it shows) which of `count`
 // premultiplied pixels have an alpha of at least `threshold`; whether any
 // changed. It runs over every pixel a translucent window's frame put.

@@ -14,6 +14,13 @@
 
 namespace gp {
 
+namespace {
+// The X server exposes a region of more than 25 rectangles as the box
+// around it; the pixels a cut lets go of go in requests of fewer, which
+// stay fewer than that once the server has banded them.
+constexpr size_t kWentRectsPerCut = 16;
+}  // namespace
+
 void X11WindowServer::windowNeedsDisplay(uint32_t number) {
   Impl::Win* w = impl_->find(number);
   if (!w) return;
@@ -188,48 +195,52 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
     }
     if (fresh) w.shown.assign(count, 0);
     w.recut.clear();
-    // Only areas whose shown pixels changed are cut again.
-    std::vector<PixelSpan> changed;
-    const uint32_t* pixels = w.canvas.premultiplied();
-    for (const PixelSpan& a : areas) {
-      bool differs = fresh;
-      for (int y = a.y; y < a.y + a.height; ++y) {
-        const size_t row = size_t(y) * size_t(width) + size_t(a.x);
-        differs = noteShownPixels(pixels + row, w.shown.data() + row, a.width, uint8_t(limit)) || differs;
-      }
-      if (differs) changed.push_back(a);
-    }
     w.alphaShaped = true;
-    if (changed.empty()) return;
+    const uint32_t* pixels = w.canvas.premultiplied();
     auto rectsOf = [](const std::vector<PixelSpan>& spans) {
       std::vector<xcb_rectangle_t> rects;
       rects.reserve(spans.size());
       for (const PixelSpan& s : spans) rects.push_back({s.x, s.y, s.width, s.height});
       return rects;
     };
-    // The shown map is up to date over every area just noted.
-    const auto spansOf = [&](PixelSpan a) { return shownSpans(w.shown.data(), width, height, a); };
-    if (!partial) {
-      std::vector<xcb_rectangle_t> rects = rectsOf(spansOf(areas.front()));
-      xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
-                           static_cast<uint32_t>(rects.size()), rects.data());
+    if (partial) {
+      // Only the pixels whose showing changed are cut out or added: the
+      // server exposes just those, here and in the windows below.
+      for (const PixelSpan& a : areas) {
+        const ShownChange change =
+            noteShownChange(pixels, w.shown.data(), width, height, a, uint8_t(limit), w.shownScratch);
+        if (change.empty()) continue;
+        // The frame puts this part right after the cut: its exposures are answered.
+        w.recut.push_back(Rect::make(a.x, a.y, a.width, a.height));
+        // The server exposes the box around a region of more than a few
+        // rectangles in the windows below, to be painted again whole: what
+        // went is cut out a few rectangles at a time.
+        const std::vector<xcb_rectangle_t> went = rectsOf(change.went);
+        for (size_t k = 0; k < went.size(); k += kWentRectsPerCut) {
+          const size_t n = std::min(kWentRectsPerCut, went.size() - k);
+          xcb_shape_rectangles(c, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED,
+                               w.id, 0, 0, static_cast<uint32_t>(n), went.data() + k);
+        }
+        if (!change.came.empty()) {
+          std::vector<xcb_rectangle_t> rects = rectsOf(change.came);
+          xcb_shape_rectangles(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id,
+                               0, 0, static_cast<uint32_t>(rects.size()), rects.data());
+        }
+      }
       return;
     }
-    for (const PixelSpan& a : changed) {
-      w.recut.push_back(Rect::make(a.x, a.y, a.width, a.height));
-      // Only the redrawn part can have changed: cut it out, add back what shows.
-      std::vector<xcb_rectangle_t> rects = rectsOf(spansOf(a));
-      xcb_rectangle_t cut{a.x, a.y, a.width, a.height};
-      xcb_shape_rectangles(c, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, w.id, 0,
-                           0, 1, &cut);
-      xcb_shape_rectangles(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
-                           static_cast<uint32_t>(rects.size()), rects.data());
-    }
+    // The whole window: cut anew when any of its shown pixels changed.
+    const bool differs = noteShownPixels(pixels, w.shown.data(), count, uint8_t(limit));
+    if (!differs && !fresh) return;
+    std::vector<xcb_rectangle_t> rects = rectsOf(shownSpans(w.shown.data(), width, height, areas.front()));
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_SORTED, w.id, 0, 0,
+                         static_cast<uint32_t>(rects.size()), rects.data());
   } else if (w.alphaShaped) {
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w.id, 0, 0, XCB_NONE);
     w.alphaShaped = false;
     w.plate.clear();
     w.shown.clear();
+    w.shownScratch = {};
     w.recut.clear();
   }
 }

@@ -3,13 +3,17 @@
 // the caption's presence and texts, and the accent following the appearance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "RingViewFixture.h"
+#include "app/focusring/RingStyleLayers.h"
 #include "platform/graphics/AnimationGroup.h"
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/KeyframeAnimation.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/TextLayer.h"
 
@@ -67,8 +71,11 @@ TEST_F(RingViewTest, EveryStyleBuildsItsStrokesAndTimedAnimations) {
         {"wave3", "wave", 1.1, 2.2, 0, false, easeOut}}},
       {RingStyle::sweep, {"ring"}, 4.0, 1.0, 10, {0.22 * perimeter, 0.78 * perimeter}, LineCap::Round,
        {{"ring", "fade", 3.6, 0, 0, true, {}}, {"ring", "orbit", 1.2, 0, 3, false, {}}}},
-      {RingStyle::corners, {"ring"}, 4.0, 0.9, 10, {}, LineCap::Round,
-       {{"ring", "snap", 0.3, 0, 0, false, easeOut}, {"ring", "blink", 3.2, 0, 0, true, {}}}},
+      {RingStyle::corners, {"ring", "ring1", "ring2", "ring3"}, 4.0, 0.9, 10, {}, LineCap::Round,
+       {{"ring", "snap", 0.3, 0, 0, false, easeOut},
+        {"ring", "blink", 3.2, 0, 0, true, {}},
+        {"ring3", "snap", 0.3, 0, 0, false, easeOut},
+        {"ring3", "blink", 3.2, 0, 0, true, {}}}},
       {RingStyle::converge, {"ring", "wave0", "wave1", "wave2"}, 3.0, 0.8, 10, {}, LineCap::Butt,
        {{"ring", "rise", 3.4, 0, 0, true, {}},
         {"wave1", "wave", 0.9, 0.7, 0, false, easeIn},
@@ -139,8 +146,10 @@ TEST_F(RingViewTest, KeyFramesAndMovesFollowTheirStyle) {
   const auto* blink = keyframes(*corners, "ring", "blink");
   ASSERT_TRUE(blink);
   EXPECT_EQ(values(blink), (std::vector<double>{0, 1, 1, 0.3, 1, 0.3, 1, 0}));
-  // Four brackets, one per corner: four subpaths of a move and two lines.
-  EXPECT_EQ(shape(*corners, "ring").path.elements().size(), 12u);
+  // Four brackets, one per corner, far enough apart to be a layer each: a
+  // move and two lines.
+  for (const char* bracket : {"ring", "ring1", "ring2", "ring3"})
+    EXPECT_EQ(shape(*corners, bracket).path.elements().size(), 3u) << bracket;
 
   auto ripple = makeView({.style = RingStyle::ripple});
   const auto* wave = dynamic_cast<const AnimationGroup*>(ripple->layer()->sublayerNamed("wave2")->animation("wave"));
@@ -148,6 +157,58 @@ TEST_F(RingViewTest, KeyFramesAndMovesFollowTheirStyle) {
   std::vector<std::string> paths;
   wave->collectKeyPaths(paths);
   EXPECT_EQ(paths, (std::vector<std::string>{"path", "lineWidth", "opacity"}));
+}
+
+// The corners' brackets, a layer each where their glows stay apart, draw the
+// very picture the four in one path draw, through the snap and the blink;
+// brackets close together (a small tile's ring) stay one path.
+TEST_F(RingViewTest, CornerBracketsApartDrawThePictureOfTheirOnePath) {
+  const double now = sched.mediaClock().now();
+  const Rect b = Rect::make(0, 0, 400, 200);
+  RingPaints paints;
+  auto split = Layer::create();
+  split->setFrame(b);
+  ringlayers::addStyle(*split, b, 24, RingStyle::corners, kAccent, paints, now);
+  ASSERT_EQ(split->sublayers().size(), 4u);
+  auto joined = Layer::create();
+  joined->setFrame(b);
+  auto one = ringlayers::shapeLayer(
+      b, ringlayers::cornerBracketsPath(ringlayers::ringRect(b, 24), ringlayers::kBracketArm), 4.0, 0.9, kAccent,
+      paints);
+  one->lineCap = LineCap::Round;
+  one->lineJoin = LineJoin::Round;
+  for (const char* key : {"snap", "blink"}) one->addAnimation(*split->sublayers()[0]->animation(key), key, now);
+  joined->addSublayer(one);
+  paints.apply(Appearance::Light);
+  const Renderer renderer;
+  // The largest difference of any channel of any pixel between the two.
+  const auto unlikeBy = [](const Image& a, const Image& w) {
+    int most = 0;
+    for (size_t k = 0; k < size_t(a.width()) * size_t(a.height()); ++k) {
+      const uint32_t p = a.premultiplied()[k], q = w.premultiplied()[k];
+      for (int shift = 0; shift < 32; shift += 8)
+        most = std::max(most, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
+    }
+    return most;
+  };
+  // After the snap, at a blink's faintest and between: the same pixels.
+  // While the snap scales the brackets (its first 0.3 s), each drawn and
+  // blurred scaled from its own place may round a level or two apart.
+  for (double t : {0.1, 0.2, 0.5, 1.35, 1.55}) {
+    SCOPED_TRACE(t);
+    const Image a = renderer.render(*split, now + t, b.size, 2), w = renderer.render(*joined, now + t, b.size, 2);
+    ASSERT_EQ(a.width(), w.width());
+    size_t shown = 0;
+    for (size_t k = 0; k < size_t(w.width()) * size_t(w.height()); ++k) shown += (w.premultiplied()[k] >> 24) != 0;
+    EXPECT_GT(shown, 1000u) << "the brackets and their glow are drawn";
+    EXPECT_LE(unlikeBy(a, w), t < 0.3 ? 2 : 0);
+  }
+
+  auto tile = Layer::create();
+  ringlayers::addStyle(*tile, Rect::make(0, 0, 90, 80), 12, RingStyle::corners, kAccent, paints, now);
+  ASSERT_EQ(tile->sublayers().size(), 1u);
+  EXPECT_EQ(tile->sublayers()[0]->name, "ring");
+  EXPECT_EQ(static_cast<const ShapeLayer&>(*tile->sublayers()[0]).path.elements().size(), 12u);
 }
 
 TEST_F(RingViewTest, OneShotRingsEndInvisibleWithinTheirLifetime) {

@@ -137,5 +137,94 @@ TEST(AlphaShape, SpansFromTheShownMapMatchThePlainScanOfThePicture) {
   }
 }
 
+// What a frame changed of the cut, read against the map before it: the
+// pixels that came to show and those that stopped, each exactly once, only
+// within the area, and the map left as a fresh note of the picture.
+TEST(AlphaShape, AChangeOfTheCutIsThePixelsThatCameAndWentWithinTheArea) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> before, after;
+    PixelSpan area;
+    std::vector<PixelSpan> came, went;
+  } cases[] = {
+      {"nothing changed", {".##.", ".##."}, {".##.", ".##."}, {0, 0, 4, 2}, {}, {}},
+      {"a glow's edge grows", {"..##..", "..##.."}, {".####.", "..##.."}, {0, 0, 6, 2},
+       {{1, 0, 1, 1}, {4, 0, 1, 1}}, {}},
+      {"and shrinks back", {".####.", "..##.."}, {"..##..", "..##.."}, {0, 0, 6, 2}, {},
+       {{1, 0, 1, 1}, {4, 0, 1, 1}}},
+      {"faint pixels count as clear", {"+##+", "####"}, {"####", "+##+"}, {0, 0, 4, 2},
+       {{0, 0, 1, 1}, {3, 0, 1, 1}}, {{0, 1, 1, 1}, {3, 1, 1, 1}}},
+      {"a run that moves, grown down", {"##..", "##.."}, {"..##", "..##"}, {0, 0, 4, 2}, {{2, 0, 2, 2}},
+       {{0, 0, 2, 2}}},
+      {"outside the area nothing", {"#..#", "#..#"}, {".##.", ".##."}, {1, 0, 2, 2}, {{1, 0, 2, 2}}, {}},
+      {"an area beyond the picture is clipped", {"....", "...."}, {"...#", "...#"}, {2, 1, 9, 9},
+       {{3, 1, 1, 1}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Image before = picture(c.before), after = picture(c.after);
+    const int w = before.width(), h = before.height();
+    std::vector<uint8_t> shown(size_t(w) * size_t(h), 0), scratch;
+    (void)noteShownPixels(before.premultiplied(), shown.data(), shown.size(), 64);
+    const ShownChange change = noteShownChange(after.premultiplied(), shown.data(), w, h, c.area, 64, scratch);
+    EXPECT_EQ(change.came, c.came);
+    EXPECT_EQ(change.went, c.went);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool inArea = x >= c.area.x && x < c.area.x + c.area.width && y >= c.area.y && y < c.area.y + c.area.height;
+        const Image& now = inArea ? after : before;
+        EXPECT_EQ(shown[size_t(y) * size_t(w) + size_t(x)], now.pixel(x, y).a >= 64) << x << "," << y;
+      }
+  }
+}
+
+// Over pictures large enough to be read in several strips of rows, with
+// noise that changes from frame to frame: the change's rectangles cover the
+// pixels that came and went exactly, none twice, sorted as the server is told.
+TEST(AlphaShape, AChangeReadInStripsCoversEachChangedPixelOnce) {
+  const int w = 300, h = 500;  // more rows than one strip holds
+  ASSERT_GT(w * h, kShownChangeStripBytes);
+  uint32_t seed = 11;
+  const auto noisy = [&](int dense) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        const uint8_t a = (seed >> 16) % 8 < uint32_t(dense) ? 200 : (y / 40 + x / 60) % 2 ? 255 : 0;
+        image.setPixel(x, y, Rgba8{a, 0, 0, a});
+      }
+    return image;
+  };
+  const Image before = noisy(1), after = noisy(2);
+  std::vector<uint8_t> shown(size_t(w) * size_t(h), 0), scratch;
+  (void)noteShownPixels(before.premultiplied(), shown.data(), shown.size(), 128);
+  const PixelSpan area{7, 3, 280, 490};
+  const ShownChange change = noteShownChange(after.premultiplied(), shown.data(), w, h, area, 128, scratch);
+  EXPECT_LE(scratch.size(), size_t(2 * kShownChangeStripBytes + 2 * area.width)) << "working room stays small";
+  std::vector<int> cover(size_t(w) * size_t(h), 0);
+  const auto paint = [&](const std::vector<PixelSpan>& spans, int mark) {
+    for (size_t i = 0; i < spans.size(); ++i) {
+      const PixelSpan& s = spans[i];
+      if (i > 0) {
+        const PixelSpan& p = spans[i - 1];
+        EXPECT_TRUE(p.y < s.y || (p.y == s.y && p.x < s.x)) << "sorted by y, then x";
+      }
+      for (int y = s.y; y < s.y + s.height; ++y)
+        for (int x = s.x; x < s.x + s.width; ++x) cover[size_t(y) * size_t(w) + size_t(x)] += mark;
+    }
+  };
+  paint(change.came, 1);
+  paint(change.went, 10);
+  int wrong = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool inArea = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+      const bool was = before.pixel(x, y).a >= 128, is = after.pixel(x, y).a >= 128;
+      const int expected = !inArea || was == is ? 0 : is ? 1 : 10;
+      wrong += cover[size_t(y) * size_t(w) + size_t(x)] != expected;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 }  // namespace gp

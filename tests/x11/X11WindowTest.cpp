@@ -3,6 +3,7 @@
 #include <xcb/shape.h>
 
 #include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/ShapeLayer.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/WindowDelegate.h"
 #include "tests/x11/X11TestDesktop.h"
@@ -400,6 +401,80 @@ TEST_F(X11WindowTest, AnAnimationThatKeepsTheOutlineNeitherRecutsNorExposesTheWi
   EXPECT_EQ(recuts, 0);
   EXPECT_EQ(exposed, 0);
   EXPECT_TRUE(shapeHolds(c, id, 50, 50));  // the dot, still inside the cut
+}
+
+// A glow that pulses brings the faint pixels at its edges in and out of the
+// cut frame after frame. The cut changes by those pixels alone: a window
+// below is exposed only where they are, never under the line, which shows
+// all the while (cutting the whole redrawn band out and adding back what
+// shows exposed all of it, every frame).
+TEST_F(X11WindowTest, APulsingGlowExposesTheWindowBelowOnlyWhereTheCutChanged) {
+  startDesktop();
+  xcb_connection_t* c = probe->c();
+  // Ours goes at (100, 300) from the bottom, 200 × 100: rows 400..500 from the top.
+  const xcb_window_t below = xcb_generate_id(c);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const uint32_t values[] = {screen->white_pixel, 1, XCB_EVENT_MASK_EXPOSURE};
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, below, probe->root(), 100, 400, 200, 100, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+  xcb_map_window(c, below);
+  probe->sync();
+
+  auto w = makeWindow(Rect::make(100, 300, 200, 100), windowstyle::kBorderless);
+  w->setOpaque(false);
+  w->setBackgroundColor(DynamicColor::fixed(Color::clear()));
+  auto view = std::make_shared<ProbeView>(Color::clear());
+  w->setContentView(view);
+  // A ring's line with its glow: the line stays above the cut's threshold
+  // at the pulse's faintest, the glow's edge does not.
+  auto ring = ShapeLayer::create();
+  ring->setFrame(Rect::make(0, 0, 200, 100));
+  ring->path = Path::roundedRect(Rect::make(30, 30, 140, 40), 8);
+  ring->fillColor = Color::clear();
+  ring->strokeColor = kRed;
+  ring->lineWidth = 4;
+  ring->shadowColor = kRed;
+  ring->shadowOpacity = 1;
+  ring->shadowRadius = 8;
+  ring->shadowOffset = {0, 0};
+  view->layer()->addSublayer(ring);
+  w->orderFront();
+  settle();
+  const uint32_t id = w->windowNumber();
+  xcb_shape_select_input(c, id, 1);
+  probe->sync();
+  while (xcb_generic_event_t* e = xcb_poll_for_event(c)) free(e);
+
+  const double now = clock.media().now();
+  auto pulse = BasicAnimation::fromTo("opacity", 1.0, 0.6, 0.15);
+  pulse.autoreverses = true;
+  pulse.repeatCount = kRepeatForever;
+  ring->addAnimation(pulse, "pulse", now);
+  view->setNeedsDisplay();
+  pumpUntil([&] { return clock.media().now() > now + 0.8; }, 3);
+  settle();
+  probe->sync();
+  const uint8_t shapeNotify = xcb_get_extension_data(c, &xcb_shape_id)->first_event + XCB_SHAPE_NOTIFY;
+  // The line's left side, halfway up: window pixel (30, 50).
+  const int lineX = 30, lineY = 50;
+  int recuts = 0, exposures = 0, overTheLine = 0;
+  while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+    const uint8_t type = e->response_type & 0x7f;
+    recuts += type == shapeNotify;
+    if (type == XCB_EXPOSE) {
+      const auto* x = reinterpret_cast<const xcb_expose_event_t*>(e);
+      ++exposures;
+      overTheLine += x->window == below && lineX >= x->x && lineX < x->x + x->width && lineY >= x->y &&
+                     lineY < x->y + x->height;
+    }
+    free(e);
+  }
+  EXPECT_GT(recuts, 2) << "the glow's edge crosses the threshold as it pulses";
+  EXPECT_GT(exposures, 0) << "what the glow let go of shows the window below";
+  EXPECT_EQ(overTheLine, 0);
+  EXPECT_TRUE(shapeHolds(c, id, lineX, lineY));
+  EXPECT_FALSE(shapeHolds(c, id, 100, 50)) << "the ring's middle stays clear";
 }
 
 TEST_F(X11WindowTest, AnotherClientMovingTheWindowMovesOurWindow) {

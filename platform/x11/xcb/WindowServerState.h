@@ -42,6 +42,7 @@ struct X11WindowServer::Impl {
     bool shmFailed = false;
     bool alphaShaped = false;  // cut to its visible pixels (no compositor)
     std::vector<uint8_t> shown;  // while cut: per canvas pixel, whether the cut keeps it
+    std::vector<uint8_t> shownScratch;  // working room for what a frame changed of the cut
     std::vector<PixelSpan> plate;  // a status item's plate, while cut to it
     // The parts the last frame cut anew and then put: the exposures the new
     // cut causes there are already answered.
