@@ -78,6 +78,7 @@ class ManualScheduler final : public MainLoop, public QueueFactory {
   void after(double seconds, std::function<void()> fn) override;
   LoopHandle addTimer(double interval, bool repeats, std::function<void()> fn,
                       LoopMode modes = LoopMode::Default) override;
+  void setNextFire(const LoopHandle& timer, std::optional<double> seconds) override;
   LoopHandle addFdSource(int fd, std::function<void()> fn,
                          LoopMode modes = LoopMode::Common) override;
   // Jumps virtual time to whatever is due next until `until` holds, the run is

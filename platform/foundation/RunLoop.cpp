@@ -364,6 +364,11 @@ LoopHandle RunLoop::addTimer(double interval, bool repeats, std::function<void()
   return handle;
 }
 
+void RunLoop::setNextFire(const LoopHandle& timer, std::optional<double> seconds) {
+  // The loop's own thread looks at the timers before it next waits.
+  if (impl_->timers.setNext(timer, impl_->clock.now(), seconds) && !impl_->onOwner()) impl_->wake();
+}
+
 LoopHandle RunLoop::addFdSource(int fd, std::function<void()> fn, LoopMode modes) {
   return impl_->addSource(fd, std::move(fn), modes);
 }
