@@ -46,6 +46,27 @@ bool LoopTimers::setNext(const LoopHandle& handle, double now, std::optional<dou
   return false;
 }
 
+bool LoopTimers::setTolerance(const LoopHandle& handle, double seconds) {
+  std::lock_guard lock(mutex_);
+  for (const auto& t : timers_) {
+    if (t->state.get() != handle.registration()) continue;
+    if (!t->state->valid) return false;
+    t->tolerance = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 3600.0) : 0.0;
+    return true;
+  }
+  return false;
+}
+
+std::optional<double> LoopTimers::wakeBy(LoopMode mode) const {
+  std::lock_guard lock(mutex_);
+  std::optional<double> by;
+  for (const auto& t : timers_) {
+    if (!t->state->valid || !runsIn(t->modes, mode) || t->at == kResting) continue;
+    by = std::min(by.value_or(t->at + t->tolerance), t->at + t->tolerance);
+  }
+  return by;
+}
+
 std::optional<LoopTimers::Due> LoopTimers::next(LoopMode mode) const {
   std::lock_guard lock(mutex_);
   std::optional<Due> best;

@@ -43,6 +43,12 @@ class LoopTimers {
   // false when it is not one of these or no longer valid.
   bool setNext(const LoopHandle& handle, double now, std::optional<double> seconds);
 
+  // See MainLoop::setTolerance; false as for setNext.
+  bool setTolerance(const LoopHandle& handle, double seconds);
+  // The latest time a loop waiting in `mode` must wake by for its timers:
+  // the soonest due time, each moved on by its timer's tolerance.
+  std::optional<double> wakeBy(LoopMode mode) const;
+
   // The earliest valid timer that may fire in `mode` (one at rest is not due).
   std::optional<Due> next(LoopMode mode) const;
   // Fires the earliest timer eligible in `mode` and due by `now`; false when
@@ -67,6 +73,7 @@ class LoopTimers {
     std::uint64_t index;  // fire number; the next fire is at start + index * interval
     double at;
     std::uint64_t seq;
+    double tolerance = 0;
     std::function<void()> fn;
   };
 

@@ -34,6 +34,11 @@ class MainLoop {
   // frame clock): one registration set again and again, where a fresh
   // `after` each time would take a callback from the heap. Any thread.
   virtual void setNextFire(const LoopHandle& timer, std::optional<double> seconds) = 0;
+  // Lets `timer` fire up to `seconds` after it is due, so that it shares a
+  // wake-up of the loop with whatever comes meanwhile (the next frame)
+  // instead of waking the loop on its own. It never fires early. A timer
+  // that keeps a rhythm nobody measures (a tray icon's spinner) wants one.
+  virtual void setTolerance(const LoopHandle& timer, double seconds) = 0;
 
   // Calls fn on the main thread whenever fd is readable (level-triggered: fn
   // must read what is there, and invalidate the handle at end of file). The

@@ -133,6 +133,13 @@ TEST_F(ManualSchedulerTest, ATimerAtRestIsNotDueAndOthersHandlesAreLeftAlone) {
   sched.advance(5);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(sched.activeTimers(), 1u);
+  // Virtual time has no wake-ups to share: a tolerant timer fires when due.
+  sched.setTolerance(chained, 3.0);
+  sched.setNextFire(chained, 0.5);
+  const double setAt = sched.now();
+  sched.advance(1);
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_NEAR(at[1] - (setAt - start), 0.5, 1e-6);
 }
 
 TEST_F(ManualSchedulerTest, DelayChainsAcrossMainAndQueuesRunInOneAdvance) {

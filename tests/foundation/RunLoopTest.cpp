@@ -274,6 +274,34 @@ TEST_F(RunLoopTest, ATimerAtRestWaitsAndWakesWhenSetFromAnyThread) {
   timer.invalidate();
 }
 
+// A tolerant timer due before another waits for that one's wake-up and
+// fires in it, first; alone it still fires once its tolerance has passed.
+TEST_F(RunLoopTest, ATolerantTimerSharesTheNextWakeUpAndNeverFiresEarly) {
+  const auto start = std::chrono::steady_clock::now();
+  auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  double spinner = -1, frame = -1, alone = -1;
+  LoopHandle tolerant = loop.addTimer(0.01, false, [&] {
+    spinner = since();
+    log.push_back("spinner");
+  });
+  loop.setTolerance(tolerant, 5.0);
+  loop.addTimer(0.08, false, [&] {
+    frame = since();
+    log.push_back("frame");
+    LoopHandle last = loop.addTimer(0.01, false, [&] {
+      alone = since();
+      loop.stop();
+    });
+    loop.setTolerance(last, 0.05);
+  });
+  runLoop();
+  EXPECT_EQ(log, (std::vector<std::string>{"spinner", "frame"}));
+  EXPECT_GE(spinner, 0.07) << "the tolerant timer woke the loop on its own";
+  EXPECT_LE(spinner, frame);
+  EXPECT_GE(alone - frame, 0.01);
+  EXPECT_LT(alone - frame, 4.0) << "a tolerant timer alone waited past its tolerance";
+}
+
 TEST_F(RunLoopTest, StopFromAnotherThreadAndRunForReturn) {
   std::thread stopper;
   loop.async([&] {
