@@ -66,6 +66,7 @@ class AppController final : public PublishedSessions,
  public:
   static constexpr double kRefreshInterval = 2.5;
   static constexpr double kTickInterval = 0.1;
+  static constexpr double kTickTolerance = 0.05;
   static constexpr double kFocusCheckInterval = 0.3;
   // How long the scan after a file change waits for the rest of the writer's
   // burst (a hook run writes several files within a millisecond or so).

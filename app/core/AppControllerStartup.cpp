@@ -97,6 +97,9 @@ void AppController::keepTicking(const std::vector<SessionRow>& rows) {
     animTimer_ = services_.loop.addTimer(kTickInterval, true,
                                          weak_.bind([](AppController& c) { c.shell_->tick(); }),
                                          LoopMode::Common);
+    // A spinner's step may come a little late: it shares the wake-up of the
+    // next frame of whatever else moves, which then draws the capsule with it.
+    services_.loop.setTolerance(animTimer_, kTickTolerance);
   } else if (!working && animTimer_.isValid()) {
     animTimer_.invalidate();
   }

@@ -25,6 +25,8 @@ class LoopHandle {
   // repeated calls do nothing.
   void invalidate() const;
   bool isValid() const { return state_ && state_->valid.load(); }
+  // Names the registration to the loop that made it.
+  const State* registration() const { return state_.get(); }
 
  private:
   std::shared_ptr<State> state_;

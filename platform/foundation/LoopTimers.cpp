@@ -27,11 +27,51 @@ LoopHandle LoopTimers::add(double now, double interval, bool repeats, std::funct
   return handle;
 }
 
+bool LoopTimers::setNext(const LoopHandle& handle, double now, std::optional<double> seconds) {
+  std::lock_guard lock(mutex_);
+  for (const auto& t : timers_) {
+    if (t->state.get() != handle.registration()) continue;
+    if (!t->state->valid) return false;
+    if (!seconds || std::isnan(*seconds)) {
+      t->at = kResting;
+    } else {
+      // As if it had been made one interval before: its phase runs from this fire.
+      t->at = now + std::clamp(*seconds, 0.0, 1e9);
+      t->start = t->at - t->interval;
+      t->index = 1;
+    }
+    t->seq = ++seq_;
+    return true;
+  }
+  return false;
+}
+
+bool LoopTimers::setTolerance(const LoopHandle& handle, double seconds) {
+  std::lock_guard lock(mutex_);
+  for (const auto& t : timers_) {
+    if (t->state.get() != handle.registration()) continue;
+    if (!t->state->valid) return false;
+    t->tolerance = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 3600.0) : 0.0;
+    return true;
+  }
+  return false;
+}
+
+std::optional<double> LoopTimers::wakeBy(LoopMode mode) const {
+  std::lock_guard lock(mutex_);
+  std::optional<double> by;
+  for (const auto& t : timers_) {
+    if (!t->state->valid || !runsIn(t->modes, mode) || t->at == kResting) continue;
+    by = std::min(by.value_or(t->at + t->tolerance), t->at + t->tolerance);
+  }
+  return by;
+}
+
 std::optional<LoopTimers::Due> LoopTimers::next(LoopMode mode) const {
   std::lock_guard lock(mutex_);
   std::optional<Due> best;
   for (const auto& t : timers_) {
-    if (!t->state->valid || !runsIn(t->modes, mode)) continue;
+    if (!t->state->valid || !runsIn(t->modes, mode) || t->at == kResting) continue;
     if (!best || t->at < best->at || (t->at == best->at && t->seq < best->seq)) best = Due{t->at, t->seq};
   }
   return best;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,7 +39,17 @@ class LoopTimers {
   LoopHandle add(double now, double interval, bool repeats, std::function<void()> fn,
                  LoopMode modes, std::function<void()> onInvalidate = {});
 
-  // The earliest valid timer that may fire in `mode`.
+  // Sets when the timer of `handle` fires next (see MainLoop::setNextFire);
+  // false when it is not one of these or no longer valid.
+  bool setNext(const LoopHandle& handle, double now, std::optional<double> seconds);
+
+  // See MainLoop::setTolerance; false as for setNext.
+  bool setTolerance(const LoopHandle& handle, double seconds);
+  // The latest time a loop waiting in `mode` must wake by for its timers:
+  // the soonest due time, each moved on by its timer's tolerance.
+  std::optional<double> wakeBy(LoopMode mode) const;
+
+  // The earliest valid timer that may fire in `mode` (one at rest is not due).
   std::optional<Due> next(LoopMode mode) const;
   // Fires the earliest timer eligible in `mode` and due by `now`; false when
   // there is none. The callback runs without the lock held.
@@ -50,6 +61,9 @@ class LoopTimers {
   void clear();
 
  private:
+  // The due time of a timer at rest: never.
+  static constexpr double kResting = std::numeric_limits<double>::infinity();
+
   struct Timer {
     std::shared_ptr<LoopHandle::State> state;
     double start;
@@ -59,6 +73,7 @@ class LoopTimers {
     std::uint64_t index;  // fire number; the next fire is at start + index * interval
     double at;
     std::uint64_t seq;
+    double tolerance = 0;
     std::function<void()> fn;
   };
 

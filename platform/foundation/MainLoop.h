@@ -3,6 +3,7 @@
 // nested runs in the tracking and modal modes. RunLoop is the real one,
 // ManualScheduler the virtual-time stand-in for tests.
 #include <functional>
+#include <optional>
 
 #include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/LoopMode.h"
@@ -24,6 +25,20 @@ class MainLoop {
   // It fires only while the loop runs in one of `modes`. Any thread.
   virtual LoopHandle addTimer(double interval, bool repeats, std::function<void()> fn,
                               LoopMode modes = LoopMode::Default) = 0;
+
+  // Sets when `timer` (made by addTimer of this loop) fires next: `seconds`
+  // from now, or, with none, not until it is set again; it stays registered
+  // either way. A repeating timer goes on at its interval from that fire,
+  // unless it is set again meanwhile. A one-shot that already fired is done
+  // and stays so. For a wake-up that comes back often at varying times (a
+  // frame clock): one registration set again and again, where a fresh
+  // `after` each time would take a callback from the heap. Any thread.
+  virtual void setNextFire(const LoopHandle& timer, std::optional<double> seconds) = 0;
+  // Lets `timer` fire up to `seconds` after it is due, so that it shares a
+  // wake-up of the loop with whatever comes meanwhile (the next frame)
+  // instead of waking the loop on its own. It never fires early. A timer
+  // that keeps a rhythm nobody measures (a tray icon's spinner) wants one.
+  virtual void setTolerance(const LoopHandle& timer, double seconds) = 0;
 
   // Calls fn on the main thread whenever fd is readable (level-triggered: fn
   // must read what is there, and invalidate the handle at end of file). The

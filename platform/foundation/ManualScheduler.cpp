@@ -75,6 +75,14 @@ LoopHandle ManualScheduler::addTimer(double interval, bool repeats, std::functio
   return timers_.add(now(), interval, repeats, std::move(fn), modes);
 }
 
+void ManualScheduler::setNextFire(const LoopHandle& timer, std::optional<double> seconds) {
+  timers_.setNext(timer, now(), seconds);
+}
+
+void ManualScheduler::setTolerance(const LoopHandle& timer, double seconds) {
+  timers_.setTolerance(timer, seconds);
+}
+
 LoopHandle ManualScheduler::addFdSource(int fd, std::function<void()> fn, LoopMode modes) {
   if (fd < 0 || fcntl(fd, F_GETFD) == -1) return {};
   auto s = std::make_shared<FdSource>(FdSource{fd, modes, std::move(fn), std::make_shared<LoopHandle::State>()});

@@ -78,6 +78,10 @@ class ManualScheduler final : public MainLoop, public QueueFactory {
   void after(double seconds, std::function<void()> fn) override;
   LoopHandle addTimer(double interval, bool repeats, std::function<void()> fn,
                       LoopMode modes = LoopMode::Default) override;
+  void setNextFire(const LoopHandle& timer, std::optional<double> seconds) override;
+  // Virtual time has no wake-ups to share: timers fire when due, whatever
+  // their tolerance.
+  void setTolerance(const LoopHandle& timer, double seconds) override;
   LoopHandle addFdSource(int fd, std::function<void()> fn,
                          LoopMode modes = LoopMode::Common) override;
   // Jumps virtual time to whatever is due next until `until` holds, the run is

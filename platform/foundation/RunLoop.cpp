@@ -209,7 +209,8 @@ struct RunLoop::Impl : std::enable_shared_from_this<Impl> {
       if (!ready.empty()) return 0;
       if (!delayed.empty()) earliest(delayed.front().due);
     }
-    if (auto t = timers.next(m)) earliest(t->at);
+    // A tolerant timer waits for a wake-up that comes anyway, up to its limit.
+    if (auto t = timers.wakeBy(m)) earliest(*t);
     if (!wakeAt) return -1;
     double ms = std::ceil((*wakeAt - clock.now()) * 1000.0);
     return static_cast<int>(std::clamp(ms, 0.0, kMaxWaitMs));
@@ -362,6 +363,15 @@ LoopHandle RunLoop::addTimer(double interval, bool repeats, std::function<void()
   });
   if (!impl_->onOwner()) impl_->wake();
   return handle;
+}
+
+void RunLoop::setNextFire(const LoopHandle& timer, std::optional<double> seconds) {
+  // The loop's own thread looks at the timers before it next waits.
+  if (impl_->timers.setNext(timer, impl_->clock.now(), seconds) && !impl_->onOwner()) impl_->wake();
+}
+
+void RunLoop::setTolerance(const LoopHandle& timer, double seconds) {
+  if (impl_->timers.setTolerance(timer, seconds) && !impl_->onOwner()) impl_->wake();
 }
 
 LoopHandle RunLoop::addFdSource(int fd, std::function<void()> fn, LoopMode modes) {

@@ -36,6 +36,8 @@ class RunLoop final : public MainLoop {
   void after(double seconds, std::function<void()> fn) override;
   LoopHandle addTimer(double interval, bool repeats, std::function<void()> fn,
                       LoopMode modes = LoopMode::Default) override;
+  void setNextFire(const LoopHandle& timer, std::optional<double> seconds) override;
+  void setTolerance(const LoopHandle& timer, double seconds) override;
   LoopHandle addFdSource(int fd, std::function<void()> fn,
                          LoopMode modes = LoopMode::Common) override;
   void runNested(LoopMode mode, std::function<bool()> until) override;

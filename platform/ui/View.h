@@ -270,8 +270,10 @@ class View : public Responder, public LayoutItem, public std::enable_shared_from
 
  private:
   // Lays out and displays the tree, then runs `draw` with the layer at the
-  // canvas origin as a root.
-  void drawAsRoot(const std::function<void()>& draw);
+  // canvas origin as a root. Defined beside its callers: `draw` is called
+  // in place, never stored, so no std::function (a heap block a frame) is made.
+  template <typename Draw>
+  void drawAsRoot(const Draw& draw);
   friend class ViewHost;
   friend class LayoutEngine;
   friend class LayoutConstraint;

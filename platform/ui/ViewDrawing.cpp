@@ -109,6 +109,29 @@ void View::adaptOwnLayers() {
   visit(*layer_);
 }
 
+template <typename Draw>
+void View::drawAsRoot(const Draw& draw) {
+  // The root of a host that is up to date has nothing to lay out or display.
+  if (!(host_ && host_->rootView() == this && !hidden_ && host_->isUpToDate())) {
+    layoutSubtreeIfNeeded();
+    bool hidden = hidden_;
+    hidden_ = false;
+    displayIfNeeded();
+    hidden_ = hidden;
+  }
+  // Rendered as a root: the layer sits at the canvas origin for the moment.
+  Point position = layer_->position;
+  bool layerHidden = layer_->hidden;
+  AffineTransform transform = layer_->transform;
+  layer_->position = {layer_->anchorPoint.x * bounds_.size.width, layer_->anchorPoint.y * bounds_.size.height};
+  layer_->hidden = false;
+  layer_->transform = {};
+  draw();
+  layer_->position = position;
+  layer_->hidden = layerHidden;
+  layer_->transform = transform;
+}
+
 Image View::snapshot(double t, std::optional<double> scale) {
   Image image;
   drawAsRoot([&] { image = Renderer().render(*layer_, t, bounds_.size, scale.value_or(backingScale())); });
@@ -138,28 +161,6 @@ Rect View::drawInto(Image& target, double t, const Renderer& renderer, Animation
     renderer.renderInto(target, *layer_, t, options);
   });
   return drawn;
-}
-
-void View::drawAsRoot(const std::function<void()>& draw) {
-  // The root of a host that is up to date has nothing to lay out or display.
-  if (!(host_ && host_->rootView() == this && !hidden_ && host_->isUpToDate())) {
-    layoutSubtreeIfNeeded();
-    bool hidden = hidden_;
-    hidden_ = false;
-    displayIfNeeded();
-    hidden_ = hidden;
-  }
-  // Rendered as a root: the layer sits at the canvas origin for the moment.
-  Point position = layer_->position;
-  bool layerHidden = layer_->hidden;
-  AffineTransform transform = layer_->transform;
-  layer_->position = {layer_->anchorPoint.x * bounds_.size.width, layer_->anchorPoint.y * bounds_.size.height};
-  layer_->hidden = false;
-  layer_->transform = {};
-  draw();
-  layer_->position = position;
-  layer_->hidden = layerHidden;
-  layer_->transform = transform;
 }
 
 }  // namespace gp

@@ -11,7 +11,18 @@ namespace gp {
 FrameClock::FrameClock(MainLoop& loop, const MediaClock& clock, Draw draw)
     : loop_(loop), clock_(clock), draw_(std::move(draw)) {}
 
-FrameClock::~FrameClock() { weak_.invalidateWeakPtrs(); }
+FrameClock::~FrameClock() {
+  wakeUp_.invalidate();
+  weak_.invalidateWeakPtrs();
+}
+
+namespace {
+std::pair<uint32_t, double>* find(std::vector<std::pair<uint32_t, double>>& list, uint32_t id) {
+  for (auto& entry : list)
+    if (entry.first == id) return &entry;
+  return nullptr;
+}
+}  // namespace
 
 void FrameClock::request(uint32_t id) {
   // A change made while the window draws (its layout pass marking views)
@@ -21,33 +32,39 @@ void FrameClock::request(uint32_t id) {
 }
 
 void FrameClock::due(uint32_t id, double at) {
-  auto [it, fresh] = pending_.emplace(id, at);
-  if (!fresh && at >= it->second) return;
-  it->second = at;
-  // A sooner picture than the one waited for: the wait is set anew.
-  if (scheduled_) {
-    ++generation_;
-    scheduled_ = false;
+  if (auto* entry = find(pending_, id)) {
+    if (at >= entry->second) return;
+    entry->second = at;
+  } else {
+    pending_.emplace_back(id, at);
   }
+  // A sooner picture than the one waited for: the wait is set anew.
   schedule();
 }
 
 std::optional<double> FrameClock::dueAt(uint32_t id) const {
-  auto it = pending_.find(id);
-  if (it == pending_.end()) return std::nullopt;
-  return it->second;
+  for (const auto& [window, at] : pending_)
+    if (window == id) return at;
+  return std::nullopt;
 }
 
-void FrameClock::forget(uint32_t id) { pending_.erase(id); }
+void FrameClock::forget(uint32_t id) {
+  std::erase_if(pending_, [id](const auto& entry) { return entry.first == id; });
+}
 
 void FrameClock::schedule() {
-  if (scheduled_ || pending_.empty()) return;
-  scheduled_ = true;
-  const uint64_t generation = generation_;
-  auto run = weak_.bind([generation](FrameClock& clock) {
-    if (generation == clock.generation_) clock.frame();
-  });
-  double soonest = pending_.begin()->second;
+  if (pending_.empty()) {
+    if (wakeUp_.isValid()) loop_.setNextFire(wakeUp_, std::nullopt);
+    return;
+  }
+  if (!wakeUp_.isValid()) {
+    // Repeating, so that it stays registered between frames; every frame
+    // sets its next fire itself. In every mode, as posted work runs: a
+    // window animates while a menu tracks or a modal panel runs.
+    wakeUp_ = loop_.addTimer(kMinInterval, true, weak_.bind([](FrameClock& clock) { clock.frame(); }),
+                             LoopMode::Common);
+  }
+  double soonest = pending_.front().second;
   for (const auto& [id, at] : pending_) soonest = std::min(soonest, at);
   // Frames keep to a grid of the shortest interval from the last one, so
   // windows animating at different rates share their ticks.
@@ -56,40 +73,38 @@ void FrameClock::schedule() {
     const double steps = std::max(1.0, std::ceil((soonest - *lastFrame_) / kMinInterval - 0.5));
     at = *lastFrame_ + steps * kMinInterval;
   }
-  const double wait = at - clock_.now();
-  if (wait > 0)
-    loop_.after(wait, std::move(run));
-  else
-    loop_.async(std::move(run));
+  loop_.setNextFire(wakeUp_, std::max(0.0, at - clock_.now()));
 }
 
 void FrameClock::frame() {
-  // A run still waiting (this one came early, from drawNow) is stale now.
-  ++generation_;
-  scheduled_ = false;
-  if (pending_.empty()) return;
+  if (pending_.empty()) {
+    schedule();
+    return;
+  }
   const double t = clock_.now();
   // Windows due within half a frame draw with this one: they share ticks.
-  std::vector<uint32_t> ids;
+  drawNow_.clear();
   for (const auto& [id, at] : pending_)
-    if (at <= t + kMinInterval / 2) ids.push_back(id);
-  if (ids.empty()) {
+    if (at <= t + kMinInterval / 2) drawNow_.push_back(id);
+  if (drawNow_.empty()) {
     schedule();
     return;
   }
   lastFrame_ = t;
   ++frames_;
-  for (uint32_t id : ids) pending_.erase(id);
-  std::map<uint32_t, double> again;
-  for (uint32_t id : ids) {
+  std::erase_if(pending_, [t](const auto& entry) { return entry.second <= t + kMinInterval / 2; });
+  next_.clear();
+  for (uint32_t id : drawNow_) {
     drawing_ = id;
-    if (std::optional<double> next = draw_(id, t)) again.emplace(id, *next);
+    if (std::optional<double> next = draw_(id, t)) next_.emplace_back(id, *next);
     drawing_.reset();
   }
   // A change made meanwhile is due now; an animation's next picture when it asked.
-  for (const auto& [id, at] : again) {
-    auto [it, fresh] = pending_.emplace(id, at);
-    if (!fresh) it->second = std::min(it->second, at);
+  for (const auto& [id, at] : next_) {
+    if (auto* entry = find(pending_, id))
+      entry->second = std::min(entry->second, at);
+    else
+      pending_.emplace_back(id, at);
   }
   awaitQuiet();
   schedule();

@@ -8,9 +8,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/LoopHandle.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/WeakPtr.h"
 
@@ -54,6 +56,7 @@ class FrameClock {
  private:
   // The window's picture is due at media time `at` (kept if sooner).
   void due(uint32_t id, double at);
+  // Sets the wake-up for the soonest picture due, or lets it rest.
   void schedule();
   void frame();
   // Waits for the quiet after the last frame (one timer at a time, however
@@ -63,10 +66,16 @@ class FrameClock {
   MainLoop& loop_;
   const MediaClock& clock_;
   Draw draw_;
-  std::map<uint32_t, double> pending_;  // window → media time its picture is due
+  // Window → media time its picture is due. A handful of windows: a flat
+  // list whose storage, like that of the two below, frames reuse, so a frame
+  // takes nothing from the heap.
+  std::vector<std::pair<uint32_t, double>> pending_;
+  std::vector<uint32_t> drawNow_;                  // the windows this frame draws
+  std::vector<std::pair<uint32_t, double>> next_;  // when they want their next picture
   std::optional<uint32_t> drawing_;
-  bool scheduled_ = false;
-  uint64_t generation_ = 0;  // a scheduled run of another generation is stale
+  // One timer, set again for every frame (made at the first: the loop may
+  // not be ready while the clock is built).
+  LoopHandle wakeUp_;
   std::optional<double> lastFrame_;
   uint64_t frames_ = 0;
   QuietSink quiet_;

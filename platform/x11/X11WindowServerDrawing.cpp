@@ -110,12 +110,14 @@ std::optional<double> X11WindowServer::drawWindow(uint32_t number, double t) {
     return std::nullopt;
   }
   const std::optional<double> next = frame->animating ? std::optional<double>(frame->nextAt) : std::nullopt;
-  // The parts drawn anew, each put once; none: the whole canvas.
+  // The parts drawn anew, each put once; none: the whole canvas. Cut in
+  // place: a frame takes no list of its own from the heap.
   std::vector<Rect> parts;
   if (!whole) {
     const Rect all = Rect::make(0, 0, canvas.width(), canvas.height());
-    for (const Rect& r : frame->rects)
-      if (Rect part = r.intersection(all); !part.isEmpty()) parts.push_back(part);
+    parts = std::move(frame->rects);
+    for (Rect& r : parts) r = r.intersection(all);
+    std::erase_if(parts, [](const Rect& r) { return r.isEmpty(); });
     if (parts.empty()) return next;
   }
   impl_->shapeToAlpha(*w, parts);
@@ -256,6 +258,7 @@ bool X11WindowServer::Impl::present(Win& w, const std::vector<Rect>& parts) {
   }
   const Rect all = Rect::make(0, 0, width, height);
   std::vector<Rect> puts;
+  puts.reserve(parts.size() + 1);
   if (parts.empty()) puts.push_back(all);
   for (const Rect& r : parts)
     if (Rect p = r.intersection(all); !p.isEmpty()) puts.push_back(p);

@@ -57,6 +57,10 @@ class RecordingLoop final : public MainLoop {
                      std::string(loopModeName(modes)));
     return s_.addTimer(interval, repeats, std::move(fn), modes);
   }
+  void setNextFire(const LoopHandle& timer, std::optional<double> seconds) override {
+    s_.setNextFire(timer, seconds);
+  }
+  void setTolerance(const LoopHandle& timer, double seconds) override { s_.setTolerance(timer, seconds); }
   LoopHandle addFdSource(int fd, std::function<void()> fn, LoopMode modes) override {
     calls_.push_back("fd source");
     return s_.addFdSource(fd, std::move(fn), modes);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,86 @@ TEST_F(ManualSchedulerTest, TimersFireOnTheirScheduleWhateverTheSteps) {
       EXPECT_NEAR(at[k], c.interval * static_cast<double>(k + 1), 1e-6) << "fire " << k;
     }
   }
+}
+
+// A timer set again keeps its one registration: it fires when set, a
+// repeating one goes on at its interval from there, and one at rest waits.
+TEST_F(ManualSchedulerTest, ATimerSetAgainFiresWhenSetAndRestsWithoutATime) {
+  struct Set {
+    double at;                    // seconds after the start, when the test sets it
+    std::optional<double> delay;  // what it is set to: none rests it
+  };
+  struct Case {
+    const char* what;
+    double interval;
+    bool repeats;
+    std::vector<Set> sets;
+    std::vector<double> fires;  // within the first 3.2 seconds
+    bool validAfter;
+  };
+  const Case cases[] = {
+      {"moved sooner, then on at its interval", 1.0, true, {{0, 0.25}}, {0.25, 1.25, 2.25}, true},
+      {"moved later", 1.0, true, {{0, 2.5}}, {2.5}, true},
+      {"at rest fires no more and stays", 1.0, true, {{0, std::nullopt}}, {}, true},
+      {"rested after a fire, set again", 1.0, true, {{1.5, std::nullopt}, {2.0, 0.5}}, {1.0, 2.5}, true},
+      {"a one-shot moved fires once", 2.0, false, {{0, 0.5}}, {0.5}, false},
+      {"a one-shot that fired is done", 0.5, false, {{1.0, 0.5}}, {0.5}, false},
+      {"a delay below zero is now", 1.0, true, {{0.5, -3.0}}, {0.5, 1.5, 2.5}, true},
+      {"a delay that is not a number rests it", 1.0, true, {{0, std::nan("")}}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ManualScheduler s;
+    const double start = s.now();
+    std::vector<double> fires;
+    LoopHandle timer = s.addTimer(c.interval, c.repeats, [&] { fires.push_back(s.now() - start); });
+    for (const Set& set : c.sets)
+      s.after(set.at, [&s, timer, set] { s.setNextFire(timer, set.delay); });
+    s.advance(3.2);
+    ASSERT_EQ(fires.size(), c.fires.size());
+    for (std::size_t k = 0; k < fires.size(); ++k) EXPECT_NEAR(fires[k], c.fires[k], 1e-6) << "fire " << k;
+    EXPECT_EQ(timer.isValid(), c.validAfter);
+  }
+}
+
+TEST_F(ManualSchedulerTest, ATimerAtRestIsNotDueAndOthersHandlesAreLeftAlone) {
+  int fired = 0;
+  LoopHandle timer = sched.addTimer(1.0, true, [&] { ++fired; });
+  sched.setNextFire(timer, std::nullopt);
+  EXPECT_FALSE(sched.nextDue().has_value());
+  EXPECT_EQ(sched.activeTimers(), 1u);
+  // A handle of no timer, of another loop's, or of one invalidated: nothing happens.
+  ManualScheduler other;
+  LoopHandle foreign = other.addTimer(1.0, true, [] {});
+  sched.setNextFire(LoopHandle(), 0.0);
+  sched.setNextFire(foreign, 0.0);
+  EXPECT_FALSE(sched.nextDue().has_value());
+  // Set from inside its own callback: the fire after it comes when set.
+  sched.setNextFire(timer, 0.1);
+  LoopHandle self = timer;
+  std::vector<double> at;
+  const double start = sched.now();
+  LoopHandle chained = sched.addTimer(10.0, true, [&] {
+    at.push_back(sched.now() - start);
+    sched.setNextFire(self, std::nullopt);
+  });
+  sched.setNextFire(chained, 0.2);
+  sched.advance(1);
+  EXPECT_EQ(fired, 1);
+  ASSERT_EQ(at.size(), 1u);
+  EXPECT_NEAR(at[0], 0.2, 1e-6);
+  timer.invalidate();
+  sched.setNextFire(timer, 0.0);
+  sched.advance(5);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(sched.activeTimers(), 1u);
+  // Virtual time has no wake-ups to share: a tolerant timer fires when due.
+  sched.setTolerance(chained, 3.0);
+  sched.setNextFire(chained, 0.5);
+  const double setAt = sched.now();
+  sched.advance(1);
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_NEAR(at[1] - (setAt - start), 0.5, 1e-6);
 }
 
 TEST_F(ManualSchedulerTest, DelayChainsAcrossMainAndQueuesRunInOneAdvance) {

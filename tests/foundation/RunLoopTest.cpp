@@ -239,6 +239,69 @@ TEST_F(RunLoopTest, WorkTheLoopGivesItselfRunsBeforeItWaitsAgain) {
   EXPECT_LT(finished - start, 5.0) << "the loop waited for its watchdog";
 }
 
+// The frame clock's way: one timer, at rest between uses and set again for
+// each, here once from another thread while the loop sleeps.
+TEST_F(RunLoopTest, ATimerAtRestWaitsAndWakesWhenSetFromAnyThread) {
+  std::vector<std::string> fired;
+  LoopHandle timer;
+  int fires = 0;
+  timer = loop.addTimer(0.001, true, [&] {
+    ++fires;
+    fired.push_back(loop.isMainThread() ? "on main" : "elsewhere");
+    if (fires == 1) {
+      loop.setNextFire(timer, 0.002);  // set again from inside
+    } else if (fires == 2) {
+      loop.setNextFire(timer, std::nullopt);
+      loop.after(0.05, [&] { log.push_back("rested"); });
+    } else {
+      loop.stop();
+    }
+  });
+  std::thread setter;
+  loop.after(0.02, [&] {
+    setter = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      loop.setNextFire(timer, 0.0);
+    });
+  });
+  const auto start = std::chrono::steady_clock::now();
+  runLoop();
+  setter.join();
+  EXPECT_EQ(fired, (std::vector<std::string>{"on main", "on main", "on main"}));
+  EXPECT_EQ(log, std::vector<std::string>{"rested"});  // no fire while at rest
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0)
+      << "the loop slept past the timer set from another thread";
+  timer.invalidate();
+}
+
+// A tolerant timer due before another waits for that one's wake-up and
+// fires in it, first; alone it still fires once its tolerance has passed.
+TEST_F(RunLoopTest, ATolerantTimerSharesTheNextWakeUpAndNeverFiresEarly) {
+  const auto start = std::chrono::steady_clock::now();
+  auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  double spinner = -1, frame = -1, alone = -1;
+  LoopHandle tolerant = loop.addTimer(0.01, false, [&] {
+    spinner = since();
+    log.push_back("spinner");
+  });
+  loop.setTolerance(tolerant, 5.0);
+  loop.addTimer(0.08, false, [&] {
+    frame = since();
+    log.push_back("frame");
+    LoopHandle last = loop.addTimer(0.01, false, [&] {
+      alone = since();
+      loop.stop();
+    });
+    loop.setTolerance(last, 0.05);
+  });
+  runLoop();
+  EXPECT_EQ(log, (std::vector<std::string>{"spinner", "frame"}));
+  EXPECT_GE(spinner, 0.07) << "the tolerant timer woke the loop on its own";
+  EXPECT_LE(spinner, frame);
+  EXPECT_GE(alone - frame, 0.01);
+  EXPECT_LT(alone - frame, 4.0) << "a tolerant timer alone waited past its tolerance";
+}
+
 TEST_F(RunLoopTest, StopFromAnotherThreadAndRunForReturn) {
   std::thread stopper;
   loop.async([&] {

@@ -140,12 +140,18 @@ void XcbConnection::scheduleDrain() {
   }));
 }
 
-void XcbConnection::drain() {
+void XcbConnection::drain(bool toTheEnd) {
   if (draining_) return;  // a handler that waits for a reply lands here again
   draining_ = true;
-  while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+  // One read of the socket, then what it brought and what earlier reads
+  // (replies waited for meanwhile) queued: reading on to the end would cost
+  // a read that finds nothing at every wake-up. What is still on the socket
+  // wakes the loop again.
+  xcb_generic_event_t* e = xcb_poll_for_event(c_);
+  while (e) {
     handle(e);
     free(e);
+    e = toTheEnd ? xcb_poll_for_event(c_) : xcb_poll_for_queued_event(c_);
   }
   draining_ = false;
   xcb_flush(c_);

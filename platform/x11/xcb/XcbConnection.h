@@ -91,8 +91,10 @@ class XcbConnection {
   // Once the connection broke (the server went away).
   void setOnLost(std::function<void()> fn) { onLost_ = std::move(fn); }
   void attach(MainLoop& loop);
-  // Handles every event the connection holds or can read now.
-  void drain();
+  // Handles every event the connection holds, after one read of what the
+  // server sent (the loop wakes again while more waits), or, `toTheEnd`,
+  // after reading until nothing more has come.
+  void drain(bool toTheEnd = false);
   // A reply was waited for: events read meanwhile wait in the queue, not on
   // the descriptor, so they are handled on the next turn.
   void scheduleDrain();
