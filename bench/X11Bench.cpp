@@ -18,7 +18,8 @@
 //   of log), then on the Settings tab scrolled down through every section
 //   and back, then closed again; at scales 1 and 2 (goal at scale 2: at most
 //   45 MB open, Settings included). Each stage is split into heap, anonymous
-//   mappings, libraries and fonts, and the rest (shared-memory segments).
+//   mappings, libraries and fonts, and the rest (shared-memory segments), and
+//   as the kernel counts it (RssAnon, RssFile, RssShmem).
 // The windows are GP_BENCH_WINDOW seconds (default 10).
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -189,6 +190,9 @@ void BM_X11AppMemory(benchmark::State& state) {
     state.counters["rss_" + stage + "_anon_mb"] = split.anonymous;
     state.counters["rss_" + stage + "_libs_mb"] = split.libraries + split.fonts + split.program;
     state.counters["rss_" + stage + "_other_mb"] = split.other;  // the shared-memory segments among them
+    // The kernel's own split: private memory, mapped files, shared memory (the windows' segments).
+    for (const char* kind : {"RssAnon", "RssFile", "RssShmem"})
+      state.counters["rss_" + stage + "_" + kind + "_mb"] = bench::statusMegabytes(pid, kind);
   };
   for (auto _ : state) {
     // Closed at launch, as a user who never opens it has it.

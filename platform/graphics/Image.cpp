@@ -23,10 +23,33 @@ Image::Image(int pixelWidth, int pixelHeight, double scale)
   px_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), 0u);
 }
 
+Image Image::over(std::shared_ptr<uint32_t> pixels, int pixelWidth, int pixelHeight, double scale) {
+  Image img;
+  img.w_ = std::max(0, pixelWidth);
+  img.h_ = std::max(0, pixelHeight);
+  img.scale_ = scale > 0 ? scale : 1;
+  if (!pixels) img.w_ = img.h_ = 0;
+  img.outside_ = std::move(pixels);
+  return img;
+}
+
+Image::Image(const Image& other)
+    : w_(other.w_), h_(other.h_), scale_(other.scale_), capInsets_(other.capInsets_), resizing_(other.resizing_) {
+  if (other.outside_)
+    px_.assign(other.outside_.get(), other.outside_.get() + other.pixelCount());
+  else
+    px_ = other.px_;
+}
+
+Image& Image::operator=(const Image& other) {
+  if (this != &other) *this = Image(other);
+  return *this;
+}
+
 std::optional<Image> Image::fromRgba(int pixelWidth, int pixelHeight, std::span<const uint8_t> rgba,
                                      double scale) {
   Image img(pixelWidth, pixelHeight, scale);
-  if (rgba.size() < img.px_.size() * 4) return std::nullopt;
+  if (rgba.size() < img.pixelCount() * 4) return std::nullopt;
   for (size_t i = 0; i < img.px_.size(); ++i)
     img.px_[i] = pack({rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]});
   return img;
@@ -34,18 +57,19 @@ std::optional<Image> Image::fromRgba(int pixelWidth, int pixelHeight, std::span<
 
 Rgba8 Image::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return {};
-  return unpack(px_[static_cast<size_t>(y) * w_ + x]);
+  return unpack(premultiplied()[static_cast<size_t>(y) * w_ + x]);
 }
 
 void Image::setPixel(int x, int y, Rgba8 value) {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-  px_[static_cast<size_t>(y) * w_ + x] = pack(value);
+  premultiplied()[static_cast<size_t>(y) * w_ + x] = pack(value);
 }
 
 std::vector<uint8_t> Image::rgba() const {
-  std::vector<uint8_t> out(px_.size() * 4);
-  for (size_t i = 0; i < px_.size(); ++i) {
-    Rgba8 c = unpack(px_[i]);
+  const uint32_t* px = premultiplied();
+  std::vector<uint8_t> out(pixelCount() * 4);
+  for (size_t i = 0; i < pixelCount(); ++i) {
+    Rgba8 c = unpack(px[i]);
     out[4 * i] = c.r, out[4 * i + 1] = c.g, out[4 * i + 2] = c.b, out[4 * i + 3] = c.a;
   }
   return out;

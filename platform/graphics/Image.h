@@ -4,6 +4,7 @@
 // are stored premultiplied, the form the renderer draws with.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,16 @@ class Image {
   Image() = default;
   // Transparent; negative sizes count as 0.
   Image(int pixelWidth, int pixelHeight, double scale = 1);
+  // Over pixels that live elsewhere (memory shared with a display server,
+  // so a window is drawn where the server reads it): at least width × height
+  // of them, kept alive by `pixels` for as long as the image or a move of
+  // it lasts; their contents stay as they are. A copy owns its pixels.
+  static Image over(std::shared_ptr<uint32_t> pixels, int pixelWidth, int pixelHeight, double scale = 1);
+  Image(const Image& other);
+  Image& operator=(const Image& other);
+  Image(Image&&) noexcept = default;
+  Image& operator=(Image&&) noexcept = default;
+  ~Image() = default;
   // From straight RGBA bytes, 4 per pixel, row by row; none when too short.
   static std::optional<Image> fromRgba(int pixelWidth, int pixelHeight, std::span<const uint8_t> rgba,
                                        double scale = 1);
@@ -86,15 +97,19 @@ class Image {
   Image tinted(Color color) const;
 
   // Premultiplied 32-bit ARGB in native byte order, rows without padding.
-  const uint32_t* premultiplied() const { return px_.data(); }
-  uint32_t* premultiplied() { return px_.data(); }
+  const uint32_t* premultiplied() const { return outside_ ? outside_.get() : px_.data(); }
+  uint32_t* premultiplied() { return outside_ ? outside_.get() : px_.data(); }
+  // Whether the pixels live elsewhere (made with `over`).
+  bool isOver() const { return outside_ != nullptr; }
 
  private:
   int w_ = 0, h_ = 0;
   double scale_ = 1;
   EdgeInsets capInsets_;
   ImageResizingMode resizing_ = ImageResizingMode::Stretch;
-  std::vector<uint32_t> px_;
+  std::vector<uint32_t> px_;                // empty while the pixels live outside
+  std::shared_ptr<uint32_t> outside_;
+  size_t pixelCount() const { return static_cast<size_t>(w_) * static_cast<size_t>(h_); }
 };
 
 }  // namespace gp

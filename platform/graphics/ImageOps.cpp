@@ -11,7 +11,8 @@ Image Image::cropped(int x, int y, int w, int h) const {
   int x1 = std::clamp(x + std::max(0, w), 0, w_), y1 = std::clamp(y + std::max(0, h), 0, h_);
   Image out(x1 - x0, y1 - y0, scale_);
   for (int row = y0; row < y1; ++row)
-    std::copy_n(&px_[static_cast<size_t>(row) * w_ + x0], x1 - x0, &out.px_[static_cast<size_t>(row - y0) * out.w_]);
+    std::copy_n(premultiplied() + static_cast<size_t>(row) * w_ + x0, x1 - x0,
+                out.premultiplied() + static_cast<size_t>(row - y0) * out.w_);
   return out;
 }
 

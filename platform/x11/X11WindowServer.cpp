@@ -33,6 +33,7 @@ X11WindowServer::X11WindowServer(x11::XcbConnection& connection, MainLoop& loop,
 
 X11WindowServer::~X11WindowServer() {
   for (auto& [number, w] : impl_->wins) {
+    w.canvas = Image();
     w.shm.reset();
     xcb_free_gc(impl_->x.c(), w.gc);
     xcb_destroy_window(impl_->x.c(), w.id);
@@ -224,7 +225,6 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
     // Off the screen it needs no picture: it draws whole when it shows again.
     w->canvas = Image();
     w->shm.reset();
-    w->shmHoldsCanvas = false;
     w->wholeNeeded = true;
     if (hiddenSink_) hiddenSink_(number);
   }

@@ -82,16 +82,13 @@ std::optional<double> X11WindowServer::drawWindow(uint32_t number, double t) {
     if (inTray_) return std::nullopt;
   }
   if (!w->mapRequested || w->unseen() || !content_) return std::nullopt;
-  // The server still reads the last frame: this one comes at the next.
+  // The server still reads the last frame (the canvas itself, where it is
+  // shared): this one comes at the next.
   if (w->shm && w->shm->busy) return t;
   Image& canvas = w->canvas;
   // A status item on its own plate (no compositor) is laid on it again with every frame.
   bool whole = w->wholeNeeded || (w->state.role == ServerWindowRole::StatusItem && !impl_->compositing());
-  if (static_cast<uint32_t>(canvas.width()) != w->px.width ||
-      static_cast<uint32_t>(canvas.height()) != w->px.height || canvas.scale() != scale_) {
-    canvas = Image(static_cast<int>(w->px.width), static_cast<int>(w->px.height), scale_);
-    whole = true;
-  }
+  if (impl_->prepareCanvas(*w, scale_)) whole = true;
   auto drawWhole = [&] {
     std::fill_n(canvas.premultiplied(), size_t{w->px.width} * w->px.height, 0u);
     return content_(number, t, canvas, true);
@@ -247,15 +244,38 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
   }
 }
 
+bool X11WindowServer::Impl::prepareCanvas(Win& w, double scale) {
+  const auto width = static_cast<int>(w.px.width), height = static_cast<int>(w.px.height);
+  // The segment is read as the server's pixels: shared only where its byte
+  // order is ours.
+  const bool share = !w.shmFailed && x.hasShm() && xcb_get_setup(x.c())->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  if (w.canvas.width() == width && w.canvas.height() == height && w.canvas.scale() == scale &&
+      (w.shm != nullptr) == share)
+    return false;
+  w.canvas = Image();  // the old segment goes before a new one comes
+  const size_t bytes = size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4;
+  if (share && bytes > 0) {
+    // A segment a little too large is kept (a window dragged smaller makes
+    // none); its old pixels are cleared by the whole picture that follows.
+    if (!w.shm || w.shm->size() < bytes || w.shm->size() > bytes + bytes / 2) {
+      w.shm.reset();
+      w.shm = x11::ShmImage::create(x, bytes);
+    }
+    if (w.shm) {
+      auto* pixels = static_cast<uint32_t*>(static_cast<void*>(w.shm->data()));
+      w.canvas = Image::over(std::shared_ptr<uint32_t>(w.shm, pixels), width, height, scale);
+      return true;
+    }
+    w.shmFailed = true;
+  }
+  w.shm.reset();
+  w.canvas = Image(width, height, scale);
+  return true;
+}
+
 bool X11WindowServer::Impl::present(Win& w, const std::vector<Rect>& parts) {
   const Image& image = w.canvas;
   const auto width = static_cast<uint32_t>(image.width()), height = static_cast<uint32_t>(image.height());
-  size_t bytes = size_t{width} * height * 4;
-  if (!w.shmFailed && (!w.shm || w.shm->size() < bytes)) {
-    w.shm = x11::ShmImage::create(x, bytes);
-    w.shmFailed = !w.shm;
-    w.shmHoldsCanvas = false;
-  }
   const Rect all = Rect::make(0, 0, width, height);
   std::vector<Rect> puts;
   puts.reserve(parts.size() + 1);
@@ -263,7 +283,7 @@ bool X11WindowServer::Impl::present(Win& w, const std::vector<Rect>& parts) {
   for (const Rect& r : parts)
     if (Rect p = r.intersection(all); !p.isEmpty()) puts.push_back(p);
   if (puts.empty() || all.isEmpty()) return true;
-  if (!w.shm || xcb_get_setup(x.c())->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+  if (!w.shm) {
     for (const Rect& put : puts) {
       putStrips(w, image, put);
       pixelsPut += size_t(put.width()) * size_t(put.height());
@@ -272,20 +292,7 @@ bool X11WindowServer::Impl::present(Win& w, const std::vector<Rect>& parts) {
     return true;
   }
   if (w.shm->busy) return false;
-  // The segment keeps the last picture: a part of it needs only that part copied.
-  auto* to = static_cast<uint32_t*>(static_cast<void*>(w.shm->data()));
-  if (!w.shmHoldsCanvas) {
-    std::memcpy(w.shm->data(), image.premultiplied(), bytes);
-    w.shmHoldsCanvas = true;
-  } else {
-    for (const Rect& put : puts) {
-      const auto x0 = static_cast<uint32_t>(put.minX()), y0 = static_cast<uint32_t>(put.minY());
-      const auto w0 = static_cast<uint32_t>(put.width()), h0 = static_cast<uint32_t>(put.height());
-      for (uint32_t row = y0; row < y0 + h0; ++row)
-        std::memcpy(to + size_t{row} * width + x0, image.premultiplied() + size_t{row} * width + x0,
-                    size_t{w0} * 4);
-    }
-  }
+  // The canvas is the segment: the server reads the parts where they were drawn.
   for (size_t i = 0; i < puts.size(); ++i) {
     const Rect& put = puts[i];
     const auto x0 = static_cast<uint32_t>(put.minX()), y0 = static_cast<uint32_t>(put.minY());

@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Layer.h"
 #include "platform/graphics/Painter.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/TextLayout.h"
 
 namespace gp {
@@ -167,6 +169,45 @@ TEST(ImageOpsTest, CropScaleAndTint) {
   EXPECT_FALSE(Image::fromRgba(2, 2, three));
   ASSERT_TRUE(Image::fromRgba(3, 1, three));
   EXPECT_EQ(Image::fromRgba(3, 1, three)->rgba(), three);
+}
+
+// An image over pixels kept elsewhere (a window's memory shared with the
+// display server) reads and draws them where they are, within its size, and
+// every copy of it owns pixels of its own.
+TEST(ImageOpsTest, AnImageOverOutsidePixelsDrawsThereAndItsCopiesOwnTheirs) {
+  constexpr uint32_t kPast = 0x12345678;  // just past the image's pixels
+  std::shared_ptr<uint32_t> store(new uint32_t[4 * 3 + 1]{}, std::default_delete<uint32_t[]>());
+  store.get()[12] = kPast;
+  Image over = Image::over(store, 4, 3, 2);
+  EXPECT_TRUE(over.isOver());
+  EXPECT_EQ(over.premultiplied(), store.get());
+  EXPECT_EQ(over.size(), (Size{2, 1.5}));
+  over.setPixel(1, 1, {255, 0, 0, 255});
+  EXPECT_EQ(store.get()[1 * 4 + 1], 0xffff0000u);
+
+  auto blue = Layer::create();
+  blue->setFrame(Rect::make(0, 0, 2, 1.5));
+  blue->backgroundColor = Color::rgb(0, 0, 1);
+  Renderer().renderInto(over, *blue, 0);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(store.get()[i], 0xff0000ffu) << i;
+  EXPECT_EQ(store.get()[12], kPast);
+  EXPECT_EQ(over.cropped(3, 2, 5, 5).pixel(0, 0), (Rgba8{0, 0, 255, 255}));
+
+  // Copies, by construction or assignment, leave the outside pixels alone.
+  Image copy = over;
+  Image assigned(1, 1);
+  assigned = over;
+  for (Image* owned : {&copy, &assigned}) {
+    EXPECT_FALSE(owned->isOver());
+    EXPECT_EQ(owned->rgba(), over.rgba());
+    owned->setPixel(0, 0, {0, 255, 0, 255});
+  }
+  EXPECT_EQ(store.get()[0], 0xff0000ffu);
+  // A move carries the pixels (and what keeps them) along.
+  Image moved = std::move(over);
+  EXPECT_EQ(moved.premultiplied(), store.get());
+  EXPECT_GT(store.use_count(), 1);
+  EXPECT_TRUE(Image::over(nullptr, 4, 3).isEmpty());
 }
 
 TEST(PainterTest, DrawsInPointsAtTheImageScale) {

@@ -206,6 +206,60 @@ TEST_F(X11WindowTest, AnimationFramesPutOnlyWhatChangedAndLeaveNoTrail) {
   EXPECT_EQ(onScreen->pixel(120, 60), (Rgba8{255, 255, 255, 255}));
 }
 
+// A window draws straight into the memory the server reads it from: after
+// each change of size it shows what a whole drawing gives, whether that
+// memory was made anew (grown, or much smaller) or kept from a slightly
+// larger size, and frames that follow put only what moved, in the right rows.
+TEST_F(X11WindowTest, AfterEachResizeTheWindowShowsAWholeDrawing) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 240, 120), windowstyle::kBorderless);
+  auto view = std::make_shared<ProbeView>(Color::white(1));
+  w->setContentView(view);
+  // Marks far apart, so rows read with the wrong length would move them.
+  for (const Rect& r : {Rect::make(5, 5, 30, 20), Rect::make(90, 40, 20, 15)}) {
+    auto mark = Layer::create();
+    mark->setFrame(r);
+    mark->backgroundColor = kRed;
+    view->layer()->addSublayer(mark);
+  }
+  auto pulsing = Layer::create();
+  pulsing->setFrame(Rect::make(50, 10, 20, 20));
+  pulsing->backgroundColor = kRed;
+  pulsing->addAnimation(colourPulse(), "pulse", clock.media().now());
+  view->layer()->addSublayer(pulsing);
+  w->orderFront();
+  settle();
+  const uint32_t id = w->windowNumber();
+  const struct {
+    const char* what;
+    int width, height;
+  } sizes[] = {{"grown", 300, 160}, {"a little smaller", 280, 150}, {"much smaller", 120, 60}, {"grown again", 240, 120}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.what);
+    w->setFrame(Rect::make(100, 300, size.width, size.height));
+    const uint64_t frames = server().framesDrawn();
+    // A few frames of the pulse after the whole picture.
+    ASSERT_TRUE(pumpUntil([&] { return server().framesDrawn() > frames + 3; }, 3));
+    settle();
+    const Image* shown = server().lastDrawn(id);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->width(), size.width);
+    ASSERT_EQ(shown->height(), size.height);
+    const auto frame = probe->frame(id);
+    ASSERT_TRUE(frame);
+    const auto onScreen = probe->capture(frame->x, frame->y, size.width, size.height);
+    ASSERT_TRUE(onScreen);
+    // The pulse goes on while it is read: the shown picture is the one put.
+    int wrong = 0;
+    for (int y = 0; y < size.height; ++y)
+      for (int x = 0; x < size.width; ++x) wrong += onScreen->pixel(x, y) != shown->pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(onScreen->pixel(10, size.height - 10), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(onScreen->pixel(100, size.height - 50), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(onScreen->pixel(40, size.height - 45), (Rgba8{255, 255, 255, 255}));
+  }
+}
+
 // A window where nothing that shows moves asks for no frames: endless
 // animations in a hidden subtree, under a transparent layer or scrolled out
 // of a clipping layer's sight keep nothing drawing, and the frames come

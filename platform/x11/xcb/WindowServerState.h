@@ -37,8 +37,11 @@ struct X11WindowServer::Impl {
     // Frames we asked for whose reports may still come, oldest first.
     std::vector<PixelRect> asked;
     xcb_window_t parent = 0;
-    Image canvas;           // the picture on the window now, drawn again each frame
-    std::unique_ptr<x11::ShmImage> shm;
+    // The picture on the window now, drawn again each frame: over the
+    // memory shared with the server (`shm`) where it has that, so a frame
+    // is drawn where the server reads it.
+    Image canvas;
+    std::shared_ptr<x11::ShmImage> shm;
     bool shmFailed = false;
     bool alphaShaped = false;  // cut to its visible pixels (no compositor)
     std::vector<uint8_t> shown;  // while cut: per canvas pixel, whether the cut keeps it
@@ -50,7 +53,6 @@ struct X11WindowServer::Impl {
     std::optional<Rect> exposed;  // the exposure series read so far
     std::optional<Rect> owed;     // exposed while the server read a frame: put when it is done
     bool wholeNeeded = true;   // changed since the last picture (not only animated)
-    bool shmHoldsCanvas = false;  // the shared segment holds the canvas as last put
     std::optional<CursorKind> cursor;  // as last sent; none: the parent's
     // Why nobody sees it now: other windows cover all of it, the manager
     // marked it hidden, or the manager unmapped it while we keep it mapped.
@@ -79,6 +81,11 @@ struct X11WindowServer::Impl {
   // The root's child that holds another client's window (its manager's
   // frame, or itself); XCB_NONE when the window is gone.
   xcb_window_t topLevelOf(xcb_window_t window);
+  // Makes the window's canvas again when its size or scale changed, over a
+  // segment shared with the server where it has that (a segment kept from a
+  // size a little larger), else in our own memory; true when it did (it
+  // then holds no picture). Only while the server reads no segment of it.
+  bool prepareCanvas(Win& w, double scale);
   // Puts the window's canvas on it: through shared memory where the server
   // has it, else in strips through the socket. False while the server still
   // reads the last frame.
