@@ -23,6 +23,7 @@
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/SymbolCatalog.h"
 #include "platform/graphics/TextLayer.h"
+#include "tests/graphics/WavingDots.h"
 
 namespace {
 
@@ -230,30 +231,7 @@ std::shared_ptr<Layer> typingRows(int working) {
     auto typing = Layer::create();
     typing->setFrame(Rect::make(14, 11.5, 11, 11));
     card->addSublayer(typing);
-    for (int i = -1; i <= 1; ++i) {
-      auto dot = Layer::create();
-      dot->setFrame(Rect::make(5.5 + i * 8.14 - 3.19, 5.5 - 3.19, 6.38, 6.38));
-      dot->cornerRadius = 3.19;
-      dot->backgroundColor = accent;
-      dot->shadowColor = accent;
-      dot->shadowOffset = {0, 0};
-      dot->shadowOpacity = 1;
-      dot->shadowRadius = 2;
-      dot->opacity = 0.45;
-      AnimationGroup wave;
-      KeyframeAnimation rise{"position.y"}, fade{"opacity"};
-      for (double v : {5.5, 5.5 + 0.28 * 11, 5.5, 5.5}) rise.values.emplace_back(v);
-      for (double v : {0.45, 1.0, 0.45, 0.45}) fade.values.emplace_back(v);
-      rise.keyTimes = fade.keyTimes = {0, 0.16, 0.32, 1};
-      wave.add(rise).add(fade);
-      wave.duration = 1.15;
-      wave.timingFunction = TimingFunction::easeInEaseOut();
-      wave.repeatCount = kRepeatForever;
-      wave.beginTime = (i + 1) * 0.14 + row * 0.05;
-      wave.framesPerSecond = 20;
-      dot->addAnimation(wave, "wave", 0);
-      typing->addSublayer(dot);
-    }
+    (void)testing::addWavingDots(*typing, accent, row * 0.05, 20);
   }
   return root;
 }

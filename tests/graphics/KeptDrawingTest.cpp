@@ -22,6 +22,7 @@
 #include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/cairo/ShadowCache.h"
 #include "tests/graphics/PartialDisplay.h"
+#include "tests/graphics/WavingDots.h"
 
 namespace gp {
 namespace {
@@ -183,31 +184,7 @@ struct TypingDots {
     auto typing = Layer::create();
     typing->setFrame(Rect::make(12, 10, 11, 11));
     card->addSublayer(typing);
-    for (int i = -1; i <= 1; ++i) {
-      auto dot = Layer::create();
-      dot->setFrame(Rect::make(5.5 + i * 8.14 - 3.19, 5.5 - 3.19, 6.38, 6.38));
-      dot->cornerRadius = 3.19;
-      dot->backgroundColor = kAccent;
-      dot->shadowColor = kAccent;
-      dot->shadowOffset = {0, 0};
-      dot->shadowOpacity = 1;
-      dot->shadowRadius = 2;
-      dot->opacity = 0.45;
-      AnimationGroup wave;
-      const std::vector<double> times{0, 0.16, 0.32, 1};
-      KeyframeAnimation rise{keypath::kPositionY}, fade{keypath::kOpacity};
-      for (double v : {5.5, 5.5 + 0.28 * 11, 5.5, 5.5}) rise.values.emplace_back(v);
-      for (double v : {0.45, 1.0, 0.45, 0.45}) fade.values.emplace_back(v);
-      rise.keyTimes = fade.keyTimes = times;
-      wave.add(rise).add(fade);
-      wave.duration = 1.15;
-      wave.timingFunction = TimingFunction::easeInEaseOut();
-      wave.repeatCount = kRepeatForever;
-      wave.beginTime = (i + 1) * 0.14;
-      dot->addAnimation(wave, "wave", 0);
-      typing->addSublayer(dot);
-      dots.push_back(dot);
-    }
+    dots = testing::addWavingDots(*typing, kAccent);
     // Still text beside the dots, above them in the drawing order.
     card->addSublayer(line("thinking", Rect::make(42, 8, 50, 16), Color::white(0.2)));
   }
