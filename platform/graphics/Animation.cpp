@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/graphics/Layer.h"
 
@@ -45,6 +46,68 @@ std::optional<double> Animation::progressAt(double parentTime, double inheritedD
   }
   if (autoreverses && within > d) within = 2 * d - within;
   return std::clamp(within / d, 0.0, 1.0);
+}
+
+namespace {
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+// One coordinate of a timing function's curve from 0 through a and b to 1.
+double curveAt(double a, double b, double s) {
+  const double u = 1 - s;
+  return 3 * a * u * u * s + 3 * b * u * s * s + s * s * s;
+}
+
+// The progress through a pass over which the timing function's output stays
+// within [lo, hi]; none where the output may fall back on its way (a control
+// point above 1 or below 0 overshoots and returns).
+std::optional<Animation::Stretch> progressWithin(const std::optional<TimingFunction>& f, double lo, double hi) {
+  if (!f || f->isLinear()) return Animation::Stretch{std::clamp(lo, 0.0, 1.0), std::clamp(hi, 0.0, 1.0)};
+  const Point c1 = f->controlPoint1(), c2 = f->controlPoint2();
+  if (c1.y < 0 || c1.y > 1 || c2.y < 0 || c2.y > 1) return std::nullopt;
+  // Both coordinates of the curve rise with its parameter: halving the
+  // parameter finds where the output crosses a level, and the time there.
+  auto cross = [&](double level, bool last) {
+    double below = 0, above = 1;
+    for (int i = 0; i < 52; ++i) {
+      const double mid = (below + above) / 2;
+      const double y = curveAt(c1.y, c2.y, mid);
+      ((last ? y <= level : y < level) ? below : above) = mid;
+    }
+    return curveAt(c1.x, c2.x, last ? below : above);
+  };
+  return Animation::Stretch{lo <= 0 ? 0.0 : cross(lo, false), hi >= 1 ? 1.0 : cross(hi, true)};
+}
+
+}  // namespace
+
+Animation::Stretch Animation::steadyAround(double parentTime, double inheritedDuration) const {
+  const Stretch moving{parentTime, parentTime};
+  const double d = resolvedDuration(inheritedDuration);
+  const double active = activeDuration(inheritedDuration);
+  const double local = parentTime - beginTime;
+  if (std::isnan(local)) return moving;
+  // Before it begins and after it ends the effect stays whatever it is
+  // (none, or the value it holds): it changes at its beginning and end.
+  if (local < 0) return {-kForever, beginTime};
+  if (local >= active) return {beginTime + active, kForever};
+  const double cycle = autoreverses ? 2 * d : d;
+  const double within = std::fmod(local, cycle);
+  const double passStart = parentTime - within;
+  const bool back = autoreverses && within > d;
+  const double p = std::clamp((back ? 2 * d - within : within) / d, 0.0, 1.0);
+  const std::optional<Stretch> held = steadyEased(timingFunction ? timingFunction->evaluate(p) : p, d);
+  if (!held) return moving;
+  const std::optional<Stretch> progress = progressWithin(timingFunction, held->from, held->until);
+  if (!progress) return moving;
+  Stretch s = back ? Stretch{passStart + 2 * d - progress->until * d, passStart + 2 * d - progress->from * d}
+                   : Stretch{passStart + progress->from * d, passStart + progress->until * d};
+  // A new pass, the turn of a reversing one and the end start anew: the
+  // stretch keeps within this half of the cycle and the active time.
+  const double halfStart = back ? passStart + d : passStart;
+  s.from = std::max({s.from, halfStart, beginTime});
+  s.until = std::min({s.until, halfStart + d, beginTime + active});
+  return {std::min(s.from, parentTime), std::max(s.until, parentTime)};
 }
 
 void PropertyAnimation::apply(Layer& target, double parentTime, double inheritedDuration,

@@ -64,7 +64,30 @@ class Animation {
   virtual void apply(Layer& target, double parentTime, double inheritedDuration, bool onLayer) const = 0;
   virtual void collectKeyPaths(std::vector<std::string>& out) const = 0;
 
+  // A closed stretch of time (or of progress) over which an effect holds.
+  struct Stretch {
+    double from;
+    double until;
+  };
+  // The stretch of parent time around `parentTime` over which this
+  // animation's effect stays what it is at `parentTime`: before it begins,
+  // after it ended, a dot resting between two waves. It holds from `from`
+  // up to `until`, where it may have changed (a beginning, a jump) or
+  // starts to move. Just `parentTime` while its value moves. Frames that
+  // would show the same picture are skipped by it, so it may be shorter
+  // than the truth, never longer.
+  Stretch steadyAround(double parentTime, double inheritedDuration) const;
+
  protected:
+  // The stretch of eased progress (0…1, after the timing function) around
+  // `eased` over which the effect holds, for an animation of duration `d`
+  // in its active time; none while it moves there.
+  virtual std::optional<Stretch> steadyEased(double eased, double d) const {
+    (void)eased;
+    (void)d;
+    return std::nullopt;
+  }
+
   Animation() = default;
   Animation(const Animation&) = default;
   Animation& operator=(const Animation&) = default;
@@ -84,6 +107,17 @@ class PropertyAnimation : public Animation {
   virtual std::optional<AnimationValue> valueAt(double p, const AnimationValue& base) const = 0;
 
  protected:
+  std::optional<Stretch> steadyEased(double eased, double d) const override {
+    (void)d;
+    return steadyProgress(eased);
+  }
+  // The stretch of eased progress around p over which valueAt gives one
+  // value whatever the base; none where it moves.
+  virtual std::optional<Stretch> steadyProgress(double p) const {
+    (void)p;
+    return std::nullopt;
+  }
+
   PropertyAnimation() = default;
   explicit PropertyAnimation(std::string path) : keyPath(std::move(path)) {}
 };

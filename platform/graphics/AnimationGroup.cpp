@@ -1,5 +1,8 @@
 #include "platform/graphics/AnimationGroup.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace gp {
 
 void AnimationGroup::apply(Layer& target, double parentTime, double inheritedDuration, bool onLayer) const {
@@ -14,6 +17,23 @@ void AnimationGroup::apply(Layer& target, double parentTime, double inheritedDur
 void AnimationGroup::collectKeyPaths(std::vector<std::string>& out) const {
   for (const auto& member : animations)
     if (member) member->collectKeyPaths(out);
+}
+
+}  // namespace gp
+
+namespace gp {
+
+std::optional<Animation::Stretch> AnimationGroup::steadyEased(double eased, double d) const {
+  const double local = eased * d;
+  Stretch held{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  for (const auto& member : animations) {
+    if (!member) continue;
+    const Stretch m = member->steadyAround(local, d);
+    held.from = std::max(held.from, m.from);
+    held.until = std::min(held.until, m.until);
+    if (held.from >= held.until) return std::nullopt;
+  }
+  return Stretch{held.from / d, held.until / d};
 }
 
 }  // namespace gp

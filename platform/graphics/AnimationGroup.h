@@ -18,6 +18,10 @@ class AnimationGroup : public Animation {
   std::unique_ptr<Animation> clone() const override { return std::make_unique<AnimationGroup>(*this); }
   void apply(Layer& target, double parentTime, double inheritedDuration, bool onLayer) const override;
   void collectKeyPaths(std::vector<std::string>& out) const override;
+
+ protected:
+  // Where every member holds at once.
+  std::optional<Stretch> steadyEased(double eased, double d) const override;
 };
 
 }  // namespace gp

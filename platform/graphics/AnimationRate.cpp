@@ -1,23 +1,67 @@
 #include "platform/graphics/AnimationRate.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace gp {
 
 namespace {
 
+// The rhythm a resting animation that wants every frame keeps: the display's
+// fastest.
+constexpr double kEveryFrameRate = 60;
+
+// Whether the animation's key paths show the same on the layer at t and u;
+// numbers within rounding (a value at rest is worked out anew each time).
+bool showsAlike(const Layer& l, const Animation& a, double t, double u) {
+  std::vector<std::string> paths;
+  a.collectKeyPaths(paths);
+  return std::all_of(paths.begin(), paths.end(), [&](const std::string& path) {
+    const std::optional<AnimationValue> x = l.presentationValue(path, t), y = l.presentationValue(path, u);
+    const double* dx = x ? std::get_if<double>(&*x) : nullptr;
+    const double* dy = y ? std::get_if<double>(&*y) : nullptr;
+    if (dx && dy) return std::abs(*dx - *dy) <= 1e-9 * std::max(1.0, std::abs(*dx));
+    return x == y;
+  });
+}
+
+// The first tick of the rhythm t + k / rate that can show the animation
+// changed from t, for one that holds still until `still`: after it, or at it
+// when a jump falls there (a member of a group that starts anew). A motion
+// that resumes from its rest shows nothing new at its very start.
+double firstChangedTick(const Layer& l, const Animation& a, double t, double rate, double still) {
+  const double steps = (still - t) * rate;
+  double k = std::max(1.0, std::ceil(steps - 1e-6));
+  if (std::abs(k - steps) < 1e-6 && showsAlike(l, a, t, t + k / rate)) ++k;
+  return t + k / rate;
+}
+
 void soonest(const Layer& l, double t, std::optional<double>& next) {
-  // Subtrees without animations are passed by: a window is thousands of layers.
-  if (l.animatedInSubtree() == 0 || l.hidden || l.opacity <= 0) return;
+  // Subtrees without animations are passed by: a window is thousands of
+  // layers. A transparent layer counts when its own animations may show it.
+  if (l.animatedInSubtree() == 0 || l.hidden || (l.opacity <= 0 && !l.hasAnimations())) return;
   l.forEachAnimation([&](const Animation& a) {
     if (next && *next <= t) return;  // nothing comes sooner than every frame
     const double end = a.beginTime + a.activeDuration(Animation::kDefaultDuration);
     if (end <= t) return;
     double at = t;
-    if (a.beginTime > t)
+    if (a.beginTime > t) {
       at = a.beginTime;
-    else if (a.framesPerSecond > 0)
-      at = std::min(t + 1 / a.framesPerSecond, end);
+    } else {
+      const double rate = a.framesPerSecond > 0 ? a.framesPerSecond : kEveryFrameRate;
+      if (a.framesPerSecond > 0) at = t + 1 / rate;
+      // A value at rest (a dot between two waves) wants no picture before
+      // its rest ends: then the first of its rhythm's. Asked only where it
+      // could still be the soonest.
+      if (!next || at < *next) {
+        const double still = a.steadyAround(t, Animation::kDefaultDuration).until;
+        if (!std::isfinite(still)) return;  // it shows what it shows now to its end
+        if (still > t) at = firstChangedTick(l, a, t, rate, still);
+      }
+      at = std::min(at, end);
+    }
     next = next ? std::min(*next, at) : at;
   });
   if (next && *next <= t) return;

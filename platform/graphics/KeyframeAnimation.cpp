@@ -1,6 +1,7 @@
 #include "platform/graphics/KeyframeAnimation.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace gp {
 
@@ -65,6 +66,79 @@ std::optional<AnimationValue> KeyframeAnimation::valueAt(double p, const Animati
 
   if (i < timingFunctions.size()) s = timingFunctions[i].evaluate(s);
   return interpolateValues(values[i], values[i + 1], s);
+}
+
+std::optional<Animation::Stretch> KeyframeAnimation::steadyProgress(double p) const {
+  constexpr double kForever = std::numeric_limits<double>::infinity();
+  const size_t n = values.size();
+  if (n <= 1) return Stretch{-kForever, kForever};
+  std::vector<double> even;
+  if (!keyTimesServe(*this)) even = effectiveKeyTimes();
+  const std::vector<double>& kt = even.empty() ? keyTimes : even;
+
+  if (calculationMode == CalculationMode::Discrete) {
+    // Each value holds from its key time to the next one that differs.
+    const size_t m = std::min(kt.size(), n);
+    size_t idx = 0;
+    for (size_t i = 0; i < m; ++i)
+      if (kt[i] <= p) idx = i;
+    Stretch held{-kForever, kForever};
+    for (size_t k = idx + 1; k < m; ++k)
+      if (values[k] != values[idx]) {
+        held.until = kt[k];
+        break;
+      }
+    for (size_t k = idx; k > 0; --k)
+      if (values[k - 1] != values[idx]) {
+        held.from = kt[k];
+        break;
+      }
+    return held;
+  }
+
+  // Segment j (key time j to j + 1) holds still when its ends are equal; on
+  // the spline, when the neighbours that shape it are equal too.
+  const bool cubic = calculationMode == CalculationMode::Cubic;
+  auto still = [&](size_t j) {
+    const size_t first = cubic && j > 0 ? j - 1 : j;
+    const size_t last = cubic && j + 2 < n ? j + 2 : j + 1;
+    for (size_t k = first; k < last; ++k)
+      if (values[k] != values[k + 1]) return false;
+    return true;
+  };
+  // Before the first key time the first value holds, after the last the last.
+  Stretch held{p, p};
+  if (p >= kt.back()) {
+    held.until = kForever;
+  } else {
+    size_t j = 0;
+    if (p < kt.front())
+      held.until = kt.front();
+    else
+      while (j + 2 < n && p >= kt[j + 1]) ++j;
+    for (; j + 1 < n && still(j); ++j) held.until = kt[j + 1];
+    if (j + 1 >= n) held.until = kForever;
+  }
+  if (p <= kt.front()) {
+    held.from = -kForever;
+  } else {
+    size_t j = n - 2;
+    if (p > kt.back()) {
+      held.from = kt.back();
+    } else {
+      j = 0;
+      while (j + 2 < n && p > kt[j + 1]) ++j;
+    }
+    for (;; --j) {
+      if (!still(j)) break;
+      held.from = kt[j];
+      if (j == 0) {
+        held.from = -kForever;
+        break;
+      }
+    }
+  }
+  return held;
 }
 
 }  // namespace gp

@@ -29,6 +29,9 @@ class KeyframeAnimation : public PropertyAnimation {
 
   // The key times in use: the given ones when valid, else even spacing.
   std::vector<double> effectiveKeyTimes() const;
+
+ protected:
+  std::optional<Stretch> steadyProgress(double p) const override;
 };
 
 }  // namespace gp

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/graphics/BasicAnimation.h"
+#include "tests/graphics/WavingDots.h"
 
 namespace gp {
 namespace {
@@ -47,9 +51,17 @@ TEST(NextAnimationFrame, TheSoonestOfTheAnimationsThatShow) {
       {"nor one under a transparent layer",
        [](Layer&, Layer& c) {
          c.opacity = 0;
-         c.addAnimation(pulse(0), "fast", 99);
+         auto under = Layer::create();
+         under->addAnimation(pulse(0), "fast", 99);
+         c.addSublayer(under);
        },
        std::nullopt},
+      {"but a transparent layer's own animation may show it",
+       [](Layer&, Layer& c) {
+         c.opacity = 0;
+         c.addAnimation(pulse(0), "fast", 99);
+       },
+       t},
       {"one that begins later, at its beginning",
        [](Layer&, Layer& c) { c.addAnimation(pulse(4, t + 3), "later", 99); }, t + 3},
       {"a finished one", [&](Layer&, Layer& c) { c.addAnimation(once, "done", 98); }, std::nullopt},
@@ -66,6 +78,47 @@ TEST(NextAnimationFrame, TheSoonestOfTheAnimationsThatShow) {
     if (next) {
       EXPECT_NEAR(*next, *c.next, 1e-9) << c.what;
     }
+  }
+}
+
+// Three dots waving in turn, followed picture by picture as the frame clock
+// follows them: each picture asked for comes on the dots' rhythm and shows a
+// change, and no tick of the rhythm skipped in between would have shown one
+// (so the first picture after a rest is as early as the rhythm allows).
+TEST(NextAnimationFrame, ARestingWaveAsksForNoPictureUntilItsRestEnds) {
+  for (double framesPerSecond : {20.0, 0.0}) {
+    const double rate = framesPerSecond > 0 ? framesPerSecond : 60;
+    auto root = Layer::create();
+    const std::vector<std::shared_ptr<Layer>> dots = testing::addWavingDots(*root, Color::white(1), 0, framesPerSecond);
+    auto look = [&](double at) {
+      std::vector<double> v;
+      for (const auto& d : dots)
+        for (const char* path : {"opacity", "position.y"}) v.push_back(std::get<double>(*d->presentationValue(path, at)));
+      return v;
+    };
+    auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+      for (size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i] - b[i]) > 1e-9) return false;
+      return true;
+    };
+    double t = 1;  // every dot has begun
+    int pictures = 0;
+    while (t < 6) {
+      std::optional<double> next = nextAnimationFrame(*root, t);
+      ASSERT_TRUE(next.has_value()) << t;
+      if (*next == t) next = t + 1 / rate;  // every frame: the display's next
+      const double steps = (*next - t) * rate;
+      ASSERT_NEAR(steps, std::round(steps), 1e-6) << "off the rhythm at " << t;
+      ASSERT_GE(std::round(steps), 1) << t;
+      for (int k = 1; k < int(std::round(steps)); ++k)
+        ASSERT_TRUE(same(look(t + k / rate), look(t))) << "a change skipped after " << t << " at tick " << k;
+      EXPECT_FALSE(same(look(*next), look(t))) << "a picture of nothing new at " << *next;
+      t = *next;
+      ++pictures;
+    }
+    // The dots rest for well over a third of each wave: so many pictures fewer.
+    EXPECT_LT(pictures, int(5 * rate * 0.75)) << framesPerSecond;
+    EXPECT_GT(pictures, int(5 * rate * 0.4)) << framesPerSecond;
   }
 }
 

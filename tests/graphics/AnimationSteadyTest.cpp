@@ -1,0 +1,146 @@
+// Where an animation's effect holds still: before it begins, after it ends,
+// and where its values rest (a key frame repeated, a member of a group done
+// before the group). What it reports must never be longer than the truth,
+// and where a value rests it must see the rest.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/graphics/AnimationGroup.h"
+#include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/KeyframeAnimation.h"
+#include "platform/graphics/Layer.h"
+
+namespace gp {
+namespace {
+
+KeyframeAnimation keyframes(const char* path, std::vector<double> values, std::vector<double> times, double d) {
+  KeyframeAnimation a{path};
+  for (double v : values) a.values.emplace_back(v);
+  a.keyTimes = std::move(times);
+  a.duration = d;
+  return a;
+}
+
+// A dot's wave: it rises and brightens in the first third of each pass and
+// rests for the rest, eased in and out.
+AnimationGroup wave() {
+  AnimationGroup g;
+  const std::vector<double> times{0, 0.16, 0.32, 1};
+  g.add(keyframes("position.y", {5, 8, 5, 5}, times, 0)).add(keyframes("opacity", {0.45, 1, 0.45, 0.45}, times, 0));
+  g.duration = 1.15;
+  g.timingFunction = TimingFunction::easeInEaseOut();
+  g.repeatCount = kRepeatForever;
+  g.beginTime = 0.5;
+  return g;
+}
+
+// What the layer shows of the paths the cases animate.
+std::vector<double> shown(const Layer& l, double t) {
+  std::vector<double> out;
+  for (const char* path : {"opacity", "position.y", "cornerRadius"})
+    out.push_back(std::get<double>(*l.presentationValue(path, t)));
+  return out;
+}
+
+TEST(AnimationSteady, NeverLongerThanTheValuesHoldAndSeesTheirRests) {
+  struct Case {
+    const char* what;
+    std::function<void(Layer&)> add;
+    bool rests;  // whether its value holds still somewhere in its active time
+  };
+  auto on = [](const Animation& a) { return [&a](Layer& l) { l.addAnimation(a, "a", 0); }; };
+  AnimationGroup waving = wave();
+  KeyframeAnimation linear = keyframes("opacity", {0.2, 0.2, 1, 1, 0.5}, {0, 0.3, 0.5, 0.7, 1}, 2);
+  linear.beginTime = 1;
+  linear.repeatCount = 2;
+  KeyframeAnimation cubic = keyframes("opacity", {0.2, 0.2, 0.2, 1, 0.2, 0.2}, {0, 0.2, 0.4, 0.6, 0.8, 1}, 2);
+  cubic.calculationMode = CalculationMode::Cubic;
+  cubic.beginTime = 1;
+  cubic.repeatCount = kRepeatForever;
+  KeyframeAnimation discrete = keyframes("cornerRadius", {1, 1, 4, 2, 2}, {0, 0.2, 0.4, 0.6, 0.8}, 2);
+  discrete.calculationMode = CalculationMode::Discrete;
+  discrete.beginTime = 1;
+  discrete.repeatCount = kRepeatForever;
+  KeyframeAnimation reversing = keyframes("opacity", {0.3, 0.9, 0.9}, {0, 0.5, 1}, 1);
+  reversing.autoreverses = true;
+  reversing.repeatCount = kRepeatForever;
+  reversing.timingFunction = TimingFunction::easeIn();
+  reversing.beginTime = 1;
+  // A sonar: the ring grows and fades over the first half of each pass.
+  AnimationGroup sonar;
+  sonar.add(BasicAnimation::fromTo("opacity", 0.55, 0.0, 0.9)).add(BasicAnimation::fromTo("position.y", 0.0, 9.0, 0.9));
+  sonar.duration = 1.8;
+  sonar.repeatCount = kRepeatForever;
+  sonar.beginTime = 1;
+  // Overshooting pacing comes back through values it passed: no rest is
+  // trusted under it.
+  KeyframeAnimation overshoot = linear;
+  overshoot.timingFunction = TimingFunction::cubic(0.3, -0.6, 0.7, 1.6);
+  BasicAnimation slide = BasicAnimation::fromTo("position.y", 0.0, 10.0, 3);
+  slide.beginTime = 1;
+  const Case cases[] = {
+      {"a wave between its crests", on(waving), true},
+      {"linear key frames holding a value", on(linear), true},
+      {"a spline still only where its neighbours agree", on(cubic), true},
+      {"discrete values", on(discrete), true},
+      {"reversing key frames, eased", on(reversing), true},
+      {"a group whose members end before it", on(sonar), true},
+      {"an overshooting pacing", on(overshoot), false},
+      {"a slide", on(slide), false},
+  };
+  for (const Case& c : cases) {
+    auto layer = Layer::create();
+    layer->opacity = 0.7;
+    layer->cornerRadius = 3;
+    c.add(*layer);
+    const Animation& a = *layer->animation("a");
+    double resting = 0;
+    for (double t = 0; t < 7; t += 0.0431) {
+      const Animation::Stretch s = a.steadyAround(t, Animation::kDefaultDuration);
+      ASSERT_LE(s.from, t) << c.what << " at " << t;
+      ASSERT_GE(s.until, t) << c.what << " at " << t;
+      const double from = std::max(s.from, t - 3), until = std::min(s.until, t + 3);
+      const std::vector<double> now = shown(*layer, t);
+      // Between its ends, where it may jump (to within rounding of the time).
+      for (int i = 0; i <= 12; ++i) {
+        const double u = std::clamp(from + (until - from) * i / 12, from + 1e-7, until - 1e-7);
+        if (u < from || u > until) continue;
+        const std::vector<double> then = shown(*layer, u);
+        for (size_t k = 0; k < now.size(); ++k)
+          ASSERT_NEAR(then[k], now[k], 1e-6) << c.what << ": said to hold at " << t << " until " << s.until
+                                             << " from " << s.from << ", moved by " << u;
+      }
+      // Every case is active from 1 s to at least 4 s.
+      if (t > 1.05 && t < 3.9 && s.until - t > 1e-3) ++resting;
+    }
+    EXPECT_EQ(resting > 0, c.rests) << c.what;
+  }
+}
+
+// The rest of the wave is seen whole: it ends where the next pass starts to
+// rise, and starts where the last one settled.
+TEST(AnimationSteady, AWaveRestsFromWhereItSettlesToItsNextPass) {
+  auto layer = Layer::create();
+  layer->addAnimation(wave(), "wave", 0);
+  const Animation& a = *layer->animation("wave");
+  const double passStart = 0.5 + 3 * 1.15;
+  const Animation::Stretch rest = a.steadyAround(passStart + 1.0, Animation::kDefaultDuration);
+  EXPECT_NEAR(rest.until, passStart + 1.15, 1e-9);
+  // Just before it the dot still settles; just after the next one rises.
+  const double settled = std::get<double>(*layer->presentationValue("opacity", rest.from));
+  EXPECT_NEAR(settled, 0.45, 1e-6);
+  EXPECT_GT(std::get<double>(*layer->presentationValue("opacity", rest.from - 0.002)), 0.45 + 1e-5);
+  EXPECT_GT(std::get<double>(*layer->presentationValue("opacity", rest.until + 0.002)), 0.45 + 1e-7);
+  EXPECT_GT(rest.until - rest.from, 0.6);
+  // On the rise itself nothing holds.
+  const Animation::Stretch rising = a.steadyAround(passStart + 0.1, Animation::kDefaultDuration);
+  EXPECT_EQ(rising.from, passStart + 0.1);
+  EXPECT_EQ(rising.until, passStart + 0.1);
+}
+
+}  // namespace
+}  // namespace gp
