@@ -86,6 +86,8 @@ struct Desktop : bench::BenchDesktop {
 struct Costs {
   double app = 0, server = 0, framesPerSecond = 0, pixelsPerFrame = 0, allocationsPerFrame = 0;
   double rectanglesPerFrame = 0;  // put requests
+  // Ticks of the frame clock that drew and put nothing, over the frames that did.
+  double idleTicksPerFrame = 0;
 };
 
 // Runs the loop for `seconds` and counts what it cost.
@@ -94,6 +96,7 @@ Costs measureLoop(Desktop& d, double seconds) {
   const pid_t xpid = d.display->process->pid();
   double cpu = processCpu(), xcpu = bench::cpuSeconds(xpid);
   uint64_t frames = server.framesDrawn(), pixels = server.pixelsPut(), rectangles = server.rectanglesPut();
+  const uint64_t ticks = server.framesRun();
   const uint64_t allocations = heapAllocations.load();
   auto start = std::chrono::steady_clock::now();
   d.loop.runFor(seconds);
@@ -107,6 +110,7 @@ Costs measureLoop(Desktop& d, double seconds) {
   c.pixelsPerFrame = frames ? double(server.pixelsPut() - pixels) / double(frames) : 0;
   c.allocationsPerFrame = frames ? double(allocated) / double(frames) : 0;
   c.rectanglesPerFrame = frames ? double(server.rectanglesPut() - rectangles) / double(frames) : 0;
+  c.idleTicksPerFrame = frames ? double(server.framesRun() - ticks - frames) / double(frames) : 0;
   return c;
 }
 
@@ -201,6 +205,7 @@ void report(benchmark::State& state, const Costs& app, const Costs& floor, doubl
   state.counters["heap_allocations_per_frame"] = app.allocationsPerFrame;
   state.counters["window_share_per_frame"] = windowPixels > 0 ? app.pixelsPerFrame / windowPixels : 0;
   state.counters["rectangles_put_per_frame"] = app.rectanglesPerFrame;
+  state.counters["idle_ticks_per_frame"] = app.idleTicksPerFrame;
   state.counters["floor_cpu_percent"] = floor.app;
   state.counters["floor_xserver_cpu_percent"] = floor.server;
   // The goal reads on this one: the window's cost, its server's share
