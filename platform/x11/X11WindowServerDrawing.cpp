@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <xcb/shape.h>
+#include <xcb/xcbext.h>
 
 #include "platform/x11/AlphaShape.h"
 #include "platform/x11/StatusItemPlate.h"
@@ -125,6 +126,8 @@ std::optional<double> X11WindowServer::drawWindow(uint32_t number, double t) {
 }
 
 void X11WindowServer::noteShmCompleted(uint32_t segment) {
+  // Read by now, as the server answers in order: taken without a read.
+  impl_->readCompositorAnswer();
   for (auto& [number, w] : impl_->wins) {
     if (!w.shm || w.shm->segment() != segment) continue;
     w.shm->busy = false;
@@ -135,14 +138,42 @@ void X11WindowServer::noteShmCompleted(uint32_t segment) {
   }
 }
 
+void X11WindowServer::Impl::readCompositorAnswer() {
+  if (!compositorAsked) return;
+  void* answer = nullptr;
+  xcb_generic_error_t* error = nullptr;
+  if (!xcb_poll_for_reply(x.c(), *compositorAsked, &answer, &error)) return;
+  compositorAsked.reset();
+  x11::Reply<xcb_get_selection_owner_reply_t> owner(static_cast<xcb_get_selection_owner_reply_t*>(answer));
+  free(error);
+  if (owner) compositor = owner->owner != XCB_NONE;
+}
+
 bool X11WindowServer::Impl::compositing() {
-  double now = clock.now();
-  if (now - compositorCheckedAt < 1.0) return compositor;
+  xcb_connection_t* c = x.c();
+  const double now = clock.now();
+  const double age = now - compositorCheckedAt;
+  if (age < 1.0) return compositor;
+  // Pictures put without shared memory bring no word back to read the
+  // answer with: it is read here, a second on.
+  readCompositorAnswer();
+  if (compositorAsked) return compositor;
   compositorCheckedAt = now;
   if (compositorSelection == XCB_NONE)
     compositorSelection = x.intern("_NET_WM_CM_S" + std::to_string(x.screenNumber()));
-  x11::Reply<xcb_get_selection_owner_reply_t> owner(
-      xcb_get_selection_owner_reply(x.c(), xcb_get_selection_owner(x.c(), compositorSelection), nullptr));
+  const xcb_get_selection_owner_cookie_t ask = xcb_get_selection_owner(c, compositorSelection);
+  if (age < 2.0) {
+    // While frames keep coming it is asked again without waiting: the
+    // question goes with the frame's picture and its answer comes back
+    // before the server's word that it read the picture, where it is read
+    // (noteShmCompleted) for the frames after. A wait would cost a wake-up
+    // and a round trip every second of animation.
+    compositorAsked = ask.sequence;
+    return compositor;
+  }
+  // The first picture, or the first after a pause, needs the answer now:
+  // cut to its pixels or not.
+  x11::Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(c, ask, nullptr));
   x.scheduleDrain();
   compositor = owner && owner->owner != XCB_NONE;
   return compositor;

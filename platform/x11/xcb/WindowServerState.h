@@ -102,6 +102,8 @@ struct X11WindowServer::Impl {
   void shapeToAlpha(Win& w, const std::vector<Rect>& parts);
   // Whether a compositing manager runs (asked at most once a second).
   bool compositing();
+  // Takes the answer to the last question about it, once it came.
+  void readCompositorAnswer();
 
   x11::XcbConnection& x;
   MainLoop& loop;
@@ -120,6 +122,7 @@ struct X11WindowServer::Impl {
   xcb_atom_t compositorSelection = XCB_NONE;
   bool compositor = false;
   double compositorCheckedAt = -1e9;
+  std::optional<unsigned> compositorAsked;  // the question whose answer has not been read yet
   bool coverCheckPending = false;
   WeakPtrFactory<Impl> weak{this};  // last: dies before the members its callbacks use
 };
