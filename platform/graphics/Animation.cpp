@@ -52,10 +52,15 @@ namespace {
 
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
-// One coordinate of a timing function's curve from 0 through a and b to 1.
+// One coordinate of a timing function's curve from 0 through a and b to 1,
+// and its slope.
 double curveAt(double a, double b, double s) {
   const double u = 1 - s;
   return 3 * a * u * u * s + 3 * b * u * s * s + s * s * s;
+}
+double curveSlope(double a, double b, double s) {
+  const double u = 1 - s;
+  return 3 * a * u * u + 6 * (b - a) * u * s + 3 * (1 - b) * s * s;
 }
 
 // The progress through a pass over which the timing function's output stays
@@ -65,18 +70,23 @@ std::optional<Animation::Stretch> progressWithin(const std::optional<TimingFunct
   if (!f || f->isLinear()) return Animation::Stretch{std::clamp(lo, 0.0, 1.0), std::clamp(hi, 0.0, 1.0)};
   const Point c1 = f->controlPoint1(), c2 = f->controlPoint2();
   if (c1.y < 0 || c1.y > 1 || c2.y < 0 || c2.y > 1) return std::nullopt;
-  // Both coordinates of the curve rise with its parameter: halving the
-  // parameter finds where the output crosses a level, and the time there.
-  auto cross = [&](double level, bool last) {
-    double below = 0, above = 1;
-    for (int i = 0; i < 52; ++i) {
-      const double mid = (below + above) / 2;
-      const double y = curveAt(c1.y, c2.y, mid);
-      ((last ? y <= level : y < level) ? below : above) = mid;
+  // Both coordinates of the curve rise with its parameter: the parameter
+  // where the output crosses a level (Newton's steps, kept inside a bracket
+  // that halves where they stray), and the time there. Asked at every frame
+  // of a resting animation: a few steps, not fifty halvings.
+  auto cross = [&](double level) {
+    double below = 0, above = 1, s = level;
+    for (int i = 0; i < 40 && above - below > 1e-12; ++i) {
+      const double err = curveAt(c1.y, c2.y, s) - level;
+      if (std::abs(err) < 1e-13) break;
+      (err < 0 ? below : above) = s;
+      const double slope = curveSlope(c1.y, c2.y, s);
+      const double step = slope > 1e-9 ? s - err / slope : -1;
+      s = step > below && step < above ? step : (below + above) / 2;
     }
-    return curveAt(c1.x, c2.x, last ? below : above);
+    return curveAt(c1.x, c2.x, s);
   };
-  return Animation::Stretch{lo <= 0 ? 0.0 : cross(lo, false), hi >= 1 ? 1.0 : cross(hi, true)};
+  return Animation::Stretch{lo <= 0 ? 0.0 : cross(lo), hi >= 1 ? 1.0 : cross(hi)};
 }
 
 }  // namespace

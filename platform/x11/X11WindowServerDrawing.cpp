@@ -308,8 +308,9 @@ bool X11WindowServer::Impl::present(Win& w, const std::vector<Rect>& parts) {
   const Image& image = w.canvas;
   const auto width = static_cast<uint32_t>(image.width()), height = static_cast<uint32_t>(image.height());
   const Rect all = Rect::make(0, 0, width, height);
-  std::vector<Rect> puts;
-  puts.reserve(parts.size() + 1);
+  // Kept between frames: a frame takes no list of its own from the heap.
+  std::vector<Rect>& puts = putsScratch;
+  puts.clear();
   if (parts.empty()) puts.push_back(all);
   for (const Rect& r : parts)
     if (Rect p = r.intersection(all); !p.isEmpty()) puts.push_back(p);

@@ -116,6 +116,7 @@ struct X11WindowServer::Impl {
   uint64_t drawn = 0;
   uint64_t pixelsPut = 0;
   uint64_t rectanglesPut = 0;
+  std::vector<Rect> putsScratch;  // the rectangles present() puts, reused
   uint64_t cursorRequests = 0;
   xcb_window_t previousActive = 0;  // in front before we activated
   uint32_t focusWhenMapped = 0;    // asked for before the manager mapped it
