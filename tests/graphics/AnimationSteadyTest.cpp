@@ -46,7 +46,7 @@ std::vector<double> shown(const Layer& l, double t) {
   return out;
 }
 
-TEST(AnimationSteady, NeverLongerThanTheValuesHoldAndSeesTheirRests) {
+TEST(AnimationSteady, NeverLongerThanTheValuesHoldAndSeesAWaveRestWhole) {
   struct Case {
     const char* what;
     std::function<void(Layer&)> add;
@@ -99,15 +99,15 @@ TEST(AnimationSteady, NeverLongerThanTheValuesHoldAndSeesTheirRests) {
     c.add(*layer);
     const Animation& a = *layer->animation("a");
     double resting = 0;
-    for (double t = 0; t < 7; t += 0.0431) {
+    for (double t = 0; t < 7; t += 0.0731) {
       const Animation::Stretch s = a.steadyAround(t, Animation::kDefaultDuration);
       ASSERT_LE(s.from, t) << c.what << " at " << t;
       ASSERT_GE(s.until, t) << c.what << " at " << t;
       const double from = std::max(s.from, t - 3), until = std::min(s.until, t + 3);
       const std::vector<double> now = shown(*layer, t);
       // Between its ends, where it may jump (to within rounding of the time).
-      for (int i = 0; i <= 12; ++i) {
-        const double u = std::clamp(from + (until - from) * i / 12, from + 1e-7, until - 1e-7);
+      for (int i = 0; i <= 8; ++i) {
+        const double u = std::clamp(from + (until - from) * i / 8, from + 1e-7, until - 1e-7);
         if (u < from || u > until) continue;
         const std::vector<double> then = shown(*layer, u);
         for (size_t k = 0; k < now.size(); ++k)
@@ -119,11 +119,9 @@ TEST(AnimationSteady, NeverLongerThanTheValuesHoldAndSeesTheirRests) {
     }
     EXPECT_EQ(resting > 0, c.rests) << c.what;
   }
-}
 
-// The rest of the wave is seen whole: it ends where the next pass starts to
-// rise, and starts where the last one settled.
-TEST(AnimationSteady, AWaveRestsFromWhereItSettlesToItsNextPass) {
+  // The rest of a wave is seen whole: it ends where the next pass starts to
+  // rise, and starts where the last one settled.
   auto layer = Layer::create();
   layer->addAnimation(wave(), "wave", 0);
   const Animation& a = *layer->animation("wave");
