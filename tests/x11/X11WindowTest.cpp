@@ -336,8 +336,9 @@ TEST_F(X11WindowTest, HidingOrShowingAViewIsDrawn) {
 
 // No compositing manager runs here, so the server would show a translucent
 // window's clear pixels as black: the window is cut to what it shows, and
-// frames that redraw a part of it recut that part only.
-TEST_F(X11WindowTest, WithoutACompositorATranslucentWindowIsCutToWhatItShows) {
+// frames that redraw a part of it recut that part only. Once one runs, it
+// shows whole.
+TEST_F(X11WindowTest, WithoutACompositorATranslucentWindowIsCutToWhatItShowsWholeWithOne) {
   startDesktop();
   CardWindow shown = cardWindow();
   Window* w = shown.window.get();
@@ -369,6 +370,28 @@ TEST_F(X11WindowTest, WithoutACompositorATranslucentWindowIsCutToWhatItShows) {
   EXPECT_FALSE(shapeHolds(probe->c(), id, 155, 10));  // no longer where it was
   EXPECT_FALSE(shapeHolds(probe->c(), id, 80, 10));   // nor on its way
   EXPECT_TRUE(shapeHolds(probe->c(), id, 100, 50));
+
+  // A compositing manager that starts while the window animates (a few
+  // pictures a second): the frames ask about it as they go, and within
+  // about a second of them the window shows whole again.
+  BasicAnimation pulse = colourPulse();
+  pulse.framesPerSecond = 6;
+  slider->addAnimation(pulse, "pulse", clock.media().now());
+  view->setNeedsDisplay();
+  settle();
+  xcb_connection_t* c = probe->c();
+  const xcb_window_t manager = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, manager, probe->root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr);
+  ASSERT_NE(atom, nullptr);
+  xcb_set_selection_owner(c, manager, atom->atom, XCB_CURRENT_TIME);
+  free(atom);
+  xcb_flush(c);
+  const bool whole = pumpUntil([&] { return shapeHolds(c, id, 5, 50); }, 4);
+  EXPECT_TRUE(whole) << "still cut with a compositor running";
+  xcb_destroy_window(c, manager);
+  xcb_flush(c);
 }
 
 // A titled window (the colour chooser, an alert) is opaque but for the
