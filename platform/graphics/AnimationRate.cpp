@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/AnimationGroup.h"
+#include "platform/graphics/AnimationKeyPaths.h"
+
 namespace gp {
 
 namespace {
@@ -38,10 +41,30 @@ double firstChangedTick(const Layer& l, const Animation& a, double t, double rat
   return t + k / rate;
 }
 
+// Whether the animation changes the opacity of its layer (a sonar ring that
+// shows only while it fades).
+bool animatesOpacity(const Animation& a) {
+  if (const auto* property = dynamic_cast<const PropertyAnimation*>(&a)) return property->keyPath == keypath::kOpacity;
+  if (const auto* group = dynamic_cast<const AnimationGroup*>(&a))
+    return std::any_of(group->animations.begin(), group->animations.end(),
+                       [](const auto& member) { return member && animatesOpacity(*member); });
+  return false;
+}
+
+// A layer and its subtree show when not hidden and not transparent, or
+// transparent with an animation of its own that may show it.
+bool mayShow(const Layer& l) {
+  if (l.hidden) return false;
+  if (l.opacity > 0) return true;
+  bool shows = false;
+  l.forEachAnimation([&](const Animation& a) { shows = shows || animatesOpacity(a); });
+  return shows;
+}
+
 void soonest(const Layer& l, double t, std::optional<double>& next) {
   // Subtrees without animations are passed by: a window is thousands of
-  // layers. A transparent layer counts when its own animations may show it.
-  if (l.animatedInSubtree() == 0 || l.hidden || (l.opacity <= 0 && !l.hasAnimations())) return;
+  // layers. So are the hidden and transparent ones (a faded page of many).
+  if (l.animatedInSubtree() == 0 || !mayShow(l)) return;
   l.forEachAnimation([&](const Animation& a) {
     if (next && *next <= t) return;  // nothing comes sooner than every frame
     const double end = a.beginTime + a.activeDuration(Animation::kDefaultDuration);
