@@ -16,7 +16,7 @@ void OneShotRing::present(const Found& found, const RingLook& look, std::int64_t
   const std::uint32_t anchor = found.window ? found.window : locator.editorWindowNumber(found.app, found.axRect);
   // A window the list knows by its number is read again only when the list changes.
   const bool byListChanges = !found.isPane && found.window != 0 && state_.windows().followsWindowList();
-  const Follow follow{found.app,    found.target,      look,         gen,          found.isPane,
+  const Follow follow{found.app,         found.target,  look,         gen,          found.isPane,
                       found.strictToken, found.armedAt, found.window, byListChanges};
   services_.loop.async([weak = self_, target, anchor, follow] {
     auto ring = weak.lock();
