@@ -21,6 +21,8 @@ void OneShotRing::dismiss() {
   anchorClickLocal_.cancel();
   observers_.clear();
   timeout_.invalidate();
+  listFollow_.reset();
+  activations_.cancel();
   // The parked flag outlives the ring: the watch keeps running while it is set.
   shown_ = Shown{};
   display_.hide();

@@ -5,7 +5,8 @@
 // the whole window of a terminal application or the desktop app) can be
 // located, then has the display show a ring around it, kept directly above
 // that window. While it shows, a follow loop on the ring queue moves it with
-// its target every 0.2 s, and a caption that stays up for ever follows its
+// its target every 0.2 s (a window the window list knows by its number is
+// looked at only as the list tells changes, at most as often), and a caption that stays up for ever follows its
 // session's row at every refresh. It goes at its timeout, on its close
 // button, when its shell exits, or when it is dismissed. At most one exists:
 // every arming first dismisses the current one.
@@ -37,6 +38,7 @@
 #include "platform/system/AXElement.h"
 #include "platform/system/ScreenGeometry.h"
 #include "platform/system/Subscription.h"
+#include "platform/system/WindowListFollower.h"
 
 namespace gp {
 
@@ -225,6 +227,8 @@ class OneShotRing {
     bool strictToken = true;
     double armedAt = kRingDistantPast;
     std::uint32_t window = 0;
+    // Ticks come from the window list's changes, not from a timer.
+    bool byListChanges = false;
   };
 
   // Arming (RingArming.cpp), main thread.
@@ -260,6 +264,10 @@ class OneShotRing {
 
   // The follow loop (RingFollow.cpp): ticks on the ring queue, changes on main.
   void track(const Follow& follow);
+  // Main thread: a tick each time the window list or the front application
+  // changes, at most every kFollowPeriod (every kFollowPeriod where the list
+  // tells no changes), and one now.
+  void followListChanges(const Follow& follow);
   void followTick(const Follow& follow);
   void move(std::int64_t gen, const ScreenRect& target);
   void applyCaptionFocus(bool paneFocused, pid_t app);
@@ -280,6 +288,8 @@ class OneShotRing {
   Subscription anchorClickGlobal_, anchorClickLocal_;
   std::vector<Subscription> observers_;
   LoopHandle timeout_;
+  std::optional<WindowListFollower> listFollow_;  // a window ring followed by the list's changes
+  Subscription activations_;                      // and by the front application's
   WeakPtrFactory<OneShotRing> weak_{this};  // main-thread callbacks (see RingQueue.h); last: dies first
 };
 

@@ -1,5 +1,6 @@
 // The follow loop of a shown ring: every 0.2 s a tick on the ring queue
-// looks for the target again; the main thread moves the panel with it,
+// looks for the target again (a window followed through the window list:
+// as the list changes, at most as often); the main thread moves the panel with it,
 // dismisses the ring when its shell has exited, keeps the anchor window up
 // to date and hides a caption that stays up while its pane is not focused.
 #include <cerrno>
@@ -34,6 +35,26 @@ bool within(double a, double b) { return std::abs(a - b) < 0.5; }
 
 void OneShotRing::track(const Follow& follow) {
   queueOnRing(kFollowPeriod, [follow](OneShotRing& ring) { ring.followTick(follow); });
+}
+
+void OneShotRing::followListChanges(const Follow& follow) {
+  // The follower is ours and dies with the ring or its dismissal, its
+  // reads with it; each read is a tick on the ring queue.
+  listFollow_.emplace(services_.loop, services_.windows, kFollowPeriod,
+                      [this, follow] { queueOnRing(0, [follow](OneShotRing& r) { r.followTick(follow); }); });
+  listFollow_->start();
+  // A caption that stays up parks by the front application, which the list
+  // need not tell.
+  activations_ = services_.workspace.observe(WorkspaceNotification::Kind::DidActivateApplication,
+                                             weak_.bind([](OneShotRing& ring, const WorkspaceNotification&) {
+                                               if (ring.listFollow_) ring.listFollow_->readSoon();
+                                             }));
+  // What moved between the wait's look and the subscription.
+  listFollow_->readSoon();
+  // A caption parks only once its grace is over, though nothing changed.
+  services_.loop.after(kParkGrace + kFollowPeriod, weak_.bind([gen = follow.gen](OneShotRing& ring) {
+    if (ring.generation_ == gen && ring.listFollow_) ring.listFollow_->readSoon();
+  }));
 }
 
 void OneShotRing::followTick(const Follow& f) {
@@ -95,7 +116,7 @@ void OneShotRing::followTick(const Follow& f) {
     ring->applyCaptionFocus(focused, app);
     ring->reassertAnchor();
   });
-  track(f);
+  if (!f.byListChanges) track(f);
 }
 
 void OneShotRing::move(std::int64_t gen, const ScreenRect& target) {

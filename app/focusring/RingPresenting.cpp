@@ -14,15 +14,20 @@ void OneShotRing::present(const Found& found, const RingLook& look, std::int64_t
   PaneLocator& locator = state_.locator();
   const ScreenRect target = locator.cocoaRect(found.axRect);
   const std::uint32_t anchor = found.window ? found.window : locator.editorWindowNumber(found.app, found.axRect);
-  const Follow follow{found.app,    found.target,      look,          gen,
-                      found.isPane, found.strictToken, found.armedAt, found.window};
+  // A window the list knows by its number is read again only when the list changes.
+  const bool byListChanges = !found.isPane && found.window != 0 && state_.windows().followsWindowList();
+  const Follow follow{found.app,         found.target,  look,         gen,          found.isPane,
+                      found.strictToken, found.armedAt, found.window, byListChanges};
   services_.loop.async([weak = self_, target, anchor, follow] {
     auto ring = weak.lock();
     if (!ring || ring->generation_ != follow.gen) return;
     ring->shown_.anchorWindowNumber = anchor;
     ring->shown_.anchorResolvedAt = ring->services_.wall.now();
     ring->show(target, follow.look);
-    ring->queueOnRing(0, [follow](OneShotRing& r) { r.track(follow); });
+    if (follow.byListChanges)
+      ring->followListChanges(follow);
+    else
+      ring->queueOnRing(0, [follow](OneShotRing& r) { r.track(follow); });
   });
 }
 

@@ -58,9 +58,10 @@ std::optional<RingWindow> WindowListRingWindows::find(const RingWindowTarget& ta
 }
 
 std::optional<ScreenRect> WindowListRingWindows::follow(const RingWindow& ringed) const {
-  auto found = numbered(windows_.windows(WindowList::Option::All), ringed.number);
+  if (ringed.number == 0) return std::nullopt;
+  auto found = windows_.window(ringed.number);
   if (!found) return std::nullopt;
-  return found->axRect;
+  return found->bounds;
 }
 
 }  // namespace gp

@@ -43,6 +43,9 @@ class RingWindows {
   virtual std::optional<RingWindow> find(const RingWindowTarget& target) const = 0;
   // Where the ringed window (as find() returned it) is now; none: no move.
   virtual std::optional<ScreenRect> follow(const RingWindow& ringed) const = 0;
+  // Whether follow() reads the window list alone for a window known by its
+  // number: then the ring looks again only when the list tells a change.
+  virtual bool followsWindowList() const { return false; }
 };
 
 // Through the accessibility tree: the window with the target's id, else the
@@ -61,7 +64,7 @@ class AccessibilityRingWindows final : public RingWindows {
 // From the window list: the window showing the target's terminal (as the
 // lookup finds it; none when it finds none), else the window with the
 // target's id, else the application's front ordinary window, preferring one
-// on screen; followed by its number.
+// on screen; followed by its number, that window alone read.
 class WindowListRingWindows final : public RingWindows {
  public:
   // The number of the window showing a terminal, 0 when none does. Called on
@@ -73,6 +76,7 @@ class WindowListRingWindows final : public RingWindows {
       : windows_(windows), terminalWindow_(std::move(terminalWindow)) {}
   std::optional<RingWindow> find(const RingWindowTarget& target) const override;
   std::optional<ScreenRect> follow(const RingWindow& ringed) const override;
+  bool followsWindowList() const override { return true; }
 
  private:
   const WindowList& windows_;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,15 @@ class WindowList {
   // Front to back: higher layers first, then the order on screen. Empty when
   // the window server cannot be asked.
   virtual std::vector<WindowInfo> windows(Option option) const = 0;
+
+  // The window with this number as windows(Option::All) gives it; none when
+  // the list has no such window. For whoever follows one window: a desktop
+  // that can ask about one window alone does, for far less than the list.
+  virtual std::optional<WindowInfo> window(std::uint32_t number) const {
+    for (WindowInfo& w : windows(Option::All))
+      if (w.number == number) return std::move(w);
+    return std::nullopt;
+  }
 
   // Calls `fn` on the main loop after the list (or the screens it lies on)
   // may have changed: a window opened, closed, moved, restacked, minimised or

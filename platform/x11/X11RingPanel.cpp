@@ -49,9 +49,7 @@ void X11RingPanel::hide() {
 bool X11RingPanel::isShown() const { return panel_ && panel_->isVisible(); }
 
 bool X11RingPanel::track() {
-  std::optional<WindowInfo> found;
-  for (WindowInfo& w : windows_.windows(WindowList::Option::All))
-    if (w.number == target_) found = std::move(w);
+  const std::optional<WindowInfo> found = windows_.window(target_);
   if (!found) return false;
   // The list's top-left coordinates into the screens' bottom-left ones.
   auto primary = Screen::primary(app_.server());

@@ -4,7 +4,7 @@
 // ignoring the mouse, which the window server turns into an override-redirect
 // 32-bit ARGB window with an empty input region), hosting whatever view it is
 // given. It stays around the window's frame as the window list reports it,
-// checked every `interval`, directly above that window in the stacking
+// that window alone checked every `interval`, directly above that window in the stacking
 // order (so windows in front of it cover the ring too), and turns invisible
 // while the window is not on screen. It lets go when the window is gone.
 // Main thread only.

@@ -12,6 +12,25 @@ namespace {
 
 using test::FocusRingFixture;
 
+// The desktop's window list, counting every read of it.
+class CountingWindowList final : public WindowList {
+ public:
+  explicit CountingWindowList(std::shared_ptr<WindowList> list) : list_(std::move(list)) {}
+  std::vector<WindowInfo> windows(Option option) const override {
+    ++reads;
+    return list_->windows(option);
+  }
+  std::optional<WindowInfo> window(std::uint32_t number) const override {
+    ++reads;
+    return list_->window(number);
+  }
+  Subscription watchChanges(std::function<void()> fn) const override { return list_->watchChanges(std::move(fn)); }
+  mutable int reads = 0;
+
+ private:
+  std::shared_ptr<WindowList> list_;
+};
+
 class RingWindowsTest : public FocusRingFixture {
  protected:
   void SetUp() override { loadScene("window-apps.json"); }
@@ -132,6 +151,73 @@ TEST_F(RingWindowsTest, ARingAroundATerminalsWindowStaysAboveItAndFollowsIt) {
   sched.advance(2);
   EXPECT_FALSE(ring->isShown());
   EXPECT_EQ(looked.size(), 4u) << "four tries";
+}
+
+TEST_F(RingWindowsTest, AWindowRingReadsTheListOnlyAsItChangesAndFollowsItsWindowAnywhere) {
+  // Two desktops, the first shown; the ring's services read through a counter.
+  sim::Display screen;
+  screen.frame = {0, 0, 1440, 900};
+  screen.spaces = {{.id = 1}, {.id = 2}};
+  screen.currentSpace = 1;
+  ASSERT_TRUE(desktop->setDisplays({screen}).ok());
+  for (std::uint32_t w : {40u, 50u, 51u}) ASSERT_TRUE(desktop->moveWindowToSpace(w, 1).ok());
+  auto counting = std::make_shared<CountingWindowList>(services.windowList);
+  services.windowList = counting;
+  makeRing(std::make_shared<WindowListRingWindows>(*counting, [](const std::string&) { return std::uint32_t{51}; }));
+  TerminalFocusRing::WindowRing r{.appPid = 700, .bundleId = "terminal", .status = SessionStatus::needs,
+                                  .pad = TerminalFocusRing::kTermWinPad};
+  r.terminal = "pts5";
+  r.caption = {"app", "fix the build"};
+  settings.setCaptionDuration(AppSettings::CaptionDuration::forever);
+  ASSERT_TRUE(desktop->setFrontmost(700).ok());
+  ring->highlightWindow(r);
+  sched.advance(0.5);
+  ASSERT_TRUE(ring->isShown());
+  ASSERT_TRUE(display->visible());
+  EXPECT_EQ(display->current()->ringRect, (ScreenRect{196, 246, 808, 508}));
+
+  sched.advance(1);  // past the caption's grace, which is looked at once more
+  counting->reads = 0;
+  sched.advance(5);
+  EXPECT_EQ(counting->reads, 0) << "nothing changed: nothing read, where a poll read 25 times";
+
+  struct Case {
+    const char* what;
+    std::function<Expected<void>()> change;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"moved", [&] { return desktop->setWindowBounds(51, {260, 150, 800, 500}); },
+       [&] {
+         ASSERT_FALSE(display->moves().empty());
+         EXPECT_EQ(display->moves().back(), (ScreenRect{256, 246, 808, 508}));
+       }},
+      {"resized", [&] { return desktop->setWindowBounds(51, {260, 150, 600, 400}); },
+       [&] {
+         ASSERT_FALSE(display->redrawn().empty());
+         EXPECT_EQ(display->redrawn().back().ringRect, (ScreenRect{256, 346, 608, 408}));
+       }},
+      {"sent to the other desktop", [&] { return desktop->moveWindowToSpace(51, 2); },
+       [&] { EXPECT_FALSE(display->visible()) << "hidden while its window is not shown"; }},
+      {"that desktop shown", [&] { return desktop->setCurrentSpace(1, 2); },
+       [&] { EXPECT_TRUE(display->visible()); }},
+      {"another application in front", [&] { return desktop->setFrontmost(610); },
+       [&] { EXPECT_FALSE(display->visible()) << "a caption for ever parks"; }},
+      {"closed", [&] {
+         if (auto front = desktop->setFrontmost(700); !front) return front;
+         return desktop->closeWindow(51);
+       },
+       [&] { EXPECT_FALSE(display->visible()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    counting->reads = 0;
+    ASSERT_TRUE(c.change().ok());
+    sched.advance(0.25);
+    c.check();
+    EXPECT_GT(counting->reads, 0);
+    EXPECT_LE(counting->reads, 4) << "a look or two at the window and the list, no more";
+  }
 }
 
 }  // namespace

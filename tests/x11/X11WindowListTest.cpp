@@ -153,30 +153,53 @@ TEST_F(X11WindowListTest, DesktopsAsSpaces) {
 TEST_F(X11WindowListTest, TellsWhenWindowsGoFullScreenHideOrMove) {
   startXterms();
   ASSERT_FALSE(HasFatalFailure());
-  const uint32_t front = xterms[2].window;
+  const uint32_t front = xterms[2].window, middle = xterms[1].window;
   const uint32_t fullScreen = probe->atom("_NET_WM_STATE_FULLSCREEN");
+  WindowList& windows = *services->windowList();
   int told = 0;
-  Subscription watch = services->windowList()->watchChanges([&] { ++told; });
+  Subscription watch = windows.watchChanges([&] { ++told; });
   ASSERT_TRUE(watch.isActive());
-  const auto listed = [&](uint32_t w) { return only(services->windowList()->windows(WindowList::Option::OnScreenOnly), {w}); };
+  const auto listed = [&](uint32_t w) { return only(windows.windows(WindowList::Option::OnScreenOnly), {w}); };
+  // One window read alone, as whoever follows it reads it.
+  const auto alone = [&](uint32_t w) { return windows.window(w); };
+  const DisplayProbe::Frame before = managedFrame(middle);
+  const DisplayProbe::Frame client = *probe->frame(middle);
   struct Case {
     const char* what;
+    uint32_t window;
     std::function<void()> change;
     std::function<bool()> seen;  // the list shows it
   };
   const Case cases[] = {
-      {"full screen", [&] { rootMessage(front, "_NET_WM_STATE", {1, fullScreen, 0, 2}); },
+      {"full screen", front, [&] { rootMessage(front, "_NET_WM_STATE", {1, fullScreen, 0, 2}); },
        [&] { return listed(front).size() == 1 && listed(front)[0].fullScreen; }},
-      {"full screen no more", [&] { rootMessage(front, "_NET_WM_STATE", {0, fullScreen, 0, 2}); },
+      {"full screen no more", front, [&] { rootMessage(front, "_NET_WM_STATE", {0, fullScreen, 0, 2}); },
        [&] { return listed(front).size() == 1 && !listed(front)[0].fullScreen; }},
-      {"minimised", [&] { rootMessage(front, "WM_CHANGE_STATE", {3}); }, [&] { return listed(front).empty(); }},
-      {"raised", [&] { ASSERT_TRUE(services->workspace()->raiseWindow(xterms[0].window)); },
+      {"minimised", front, [&] { rootMessage(front, "WM_CHANGE_STATE", {3}); }, [&] { return listed(front).empty(); }},
+      {"raised", xterms[0].window, [&] { ASSERT_TRUE(services->workspace()->raiseWindow(xterms[0].window)); },
        [&] {
-         auto now = services->windowList()->windows(WindowList::Option::OnScreenOnly);
+         auto now = windows.windows(WindowList::Option::OnScreenOnly);
          return !now.empty() && now.front().number == xterms[0].window;
        }},
-      {"another desktop shown", [&] { ASSERT_TRUE(services->spaces()->setCurrentSpace("Main", 2)); },
-       [&] { return listed(xterms[0].window).empty(); }},
+      {"moved", middle, [&] { probe->configure(middle, client.x + 60, client.y + 40, client.width, client.height); },
+       [&] {
+         // Where the manager puts it by its gravity: somewhere else, as large.
+         auto now = alone(middle);
+         return now && now->bounds.x > before.x && now->bounds.y > before.y && now->bounds.width == before.width &&
+                now->bounds.height == before.height;
+       }},
+      {"resized", middle, [&] { probe->configure(middle, client.x + 60, client.y + 40, client.width - 50, client.height - 30); },
+       [&] {
+         auto now = alone(middle);
+         // The manager keeps to the terminal's character cells: smaller, near enough.
+         return now && now->bounds.x > before.x && now->bounds.width < before.width &&
+                now->bounds.height < before.height;
+       }},
+      {"sent to another desktop", middle, [&] { rootMessage(middle, "_NET_WM_DESKTOP", {1, 2}); },
+       [&] { return alone(middle) && !alone(middle)->onScreen; }},
+      {"another desktop shown", middle, [&] { ASSERT_TRUE(services->spaces()->setCurrentSpace("Main", 2)); },
+       [&] { return listed(xterms[0].window).empty() && alone(middle) && alone(middle)->onScreen; }},
+      {"closed", middle, [&] { probe->sendDeleteRequest(middle); }, [&] { return !alone(middle); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,7 +207,14 @@ TEST_F(X11WindowListTest, TellsWhenWindowsGoFullScreenHideOrMove) {
     c.change();
     ASSERT_TRUE(pumpUntil([&] { return told > 0; }));
     ASSERT_TRUE(pumpUntil(c.seen));
+    // Alone, the window is what the whole list says of it.
+    const auto all = only(windows.windows(WindowList::Option::All), {c.window});
+    const std::optional<WindowInfo> expected = all.empty() ? std::nullopt : std::optional<WindowInfo>(all.front());
+    EXPECT_EQ(alone(c.window), expected);
   }
+  // Neither a manager's frame nor a window that never was is a listed window.
+  EXPECT_EQ(alone(*probe->parent(xterms[0].window)), std::nullopt);
+  EXPECT_EQ(alone(0x7ffffff), std::nullopt);
 
   // Ended, it is told no more (a second watch hears the change).
   watch.cancel();

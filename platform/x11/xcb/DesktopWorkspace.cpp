@@ -68,9 +68,21 @@ std::vector<RunningApplication> DesktopWorkspace::runningApplications() const {
 }
 
 std::optional<RunningApplication> DesktopWorkspace::application(pid_t pid) const {
-  for (RunningApplication& app : runningApplications())
-    if (app.pid == pid) return std::move(app);
-  return std::nullopt;
+  return applicationOf(pid, display_->pidOf(display_->activeWindow()));
+}
+
+std::optional<RunningApplication> DesktopWorkspace::applicationOf(pid_t pid, std::optional<pid_t> active) const {
+  // As runningApplications() has it, but only this process is looked up: the
+  // front application is asked for at every refresh and a caption's look.
+  std::vector<X11WindowRecord> mine;
+  for (X11WindowRecord& r : display_->readWindows())
+    if (r.pid == pid) mine.push_back(std::move(r));
+  auto apps = applicationsFrom(mine, active, [](pid_t) { return 0.0; });
+  if (apps.empty()) return std::nullopt;
+  RunningApplication app = std::move(apps.front());
+  if (hooks_.identify) app.bundleIdentifier = hooks_.identify(app.pid);
+  app.executablePath = display_->processes().executablePath(app.pid).valueOr({});
+  return app;
 }
 
 std::optional<ActiveWindow> DesktopWorkspace::activeWindow() const {
@@ -86,7 +98,7 @@ std::optional<ActiveWindow> DesktopWorkspace::activeWindow() const {
 std::optional<RunningApplication> DesktopWorkspace::frontmostApplication() const {
   auto pid = display_->pidOf(display_->activeWindow());
   if (!pid) return std::nullopt;
-  return application(*pid);
+  return applicationOf(*pid, pid);
 }
 
 void DesktopWorkspace::bringForward(const X11WindowRecord& window) {

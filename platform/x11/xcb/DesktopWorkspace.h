@@ -61,6 +61,8 @@ class DesktopWorkspace final : public Workspace {
   struct Watch;
   void rootChanged(const xcb_generic_event_t& e);
   void notify(WorkspaceNotification::Kind kind, const std::optional<RunningApplication>& app);
+  // The application of this process, `active` the front application's pid.
+  std::optional<RunningApplication> applicationOf(pid_t pid, std::optional<pid_t> active) const;
   // Switches to the window's desktop when it is not shown, then activates it.
   void bringForward(const X11WindowRecord& window);
   Expected<void> launch(std::vector<std::string> argv);

@@ -20,6 +20,14 @@ class DisplayWindowList final : public WindowList {
     auto records = display_->readWindows(&shown);
     return windowInfosFrom(records, shown, option, display_->geometry());
   }
+  std::optional<WindowInfo> window(std::uint32_t number) const override {
+    std::optional<uint32_t> shown;
+    auto record = display_->readWindow(number, &shown);
+    if (!record) return std::nullopt;
+    auto infos = windowInfosFrom({*record}, shown, Option::All, display_->geometry());
+    if (infos.empty()) return std::nullopt;
+    return std::move(infos.front());
+  }
   Subscription watchChanges(std::function<void()> fn) const override;
 
  private:

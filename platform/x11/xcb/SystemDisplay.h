@@ -6,8 +6,10 @@
 // sent without a check are dropped after each call. Private to this floor.
 #include <sys/types.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -38,6 +40,9 @@ class SystemDisplay {
   // top-level windows. `currentDesktop`, when given, receives the desktop
   // shown, read in the same round.
   std::vector<X11WindowRecord> readWindows(std::optional<uint32_t>* currentDesktop = nullptr);
+  // One window as readWindows would list it, in a single round trip; none
+  // when the list would not hold it (gone, withdrawn, not a top-level one).
+  std::optional<X11WindowRecord> readWindow(xcb_window_t window, std::optional<uint32_t>* currentDesktop = nullptr);
   std::optional<uint32_t> currentDesktop();
   uint32_t desktopCount();
   // The manager's active window; XCB_NONE when there is none.
@@ -53,6 +58,13 @@ class SystemDisplay {
   void discardQueued();
 
  private:
+  struct PendingWindow;  // the requests about one window, sent, their replies not yet read
+  PendingWindow askAbout(xcb_window_t window, bool overrideRedirect);
+  // The record from the replies; none when the window went meanwhile or is
+  // an override-redirect helper parked off the screen. `names` keeps the
+  // owners' names read so far.
+  std::optional<X11WindowRecord> recordOf(PendingWindow& pending, std::map<pid_t, std::string>& names);
+
   SystemDisplay(std::unique_ptr<XcbConnection> x, double scale, const ProcessTable& processes)
       : x_(std::move(x)), scale_(scale), processes_(processes) {}
 
