@@ -221,9 +221,9 @@ struct Walk {
   void visit(const Layer& model, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
     // Nothing below animates now or did at the last picture: the subtree
     // draws as it did, and is not walked.
-    if (model.animatedInSubtree() == 0 &&
-        (holdsBefore.empty() || !std::binary_search(holdsBefore.begin(), holdsBefore.end(), &model)))
-      return;
+    const bool holds =
+        !holdsBefore.empty() && std::binary_search(holdsBefore.begin(), holdsBefore.end(), &model);
+    if (model.animatedInSubtree() == 0 && !holds) return;
     // A layer without animations shows its model values; one with them, its
     // presentation, made here once for the frame.
     std::shared_ptr<const Layer> copy;
@@ -306,7 +306,13 @@ struct Walk {
     // An animation that begins later changes the picture then.
     if (seen && runs) animates = true;
     AffineTransform below = p.sublayerTransform().then(local);
-    for (const auto& sub : model.sublayers()) visit(*sub, below, inner);
+    // Only the sublayers that animate lead anywhere, unless one that
+    // animated at the last picture (and no longer does) lies below.
+    if (holds) {
+      for (const auto& sub : model.sublayers()) visit(*sub, below, inner);
+    } else {
+      for (const Layer* sub : model.animatedSublayers()) visit(*sub, below, inner);
+    }
   }
 };
 

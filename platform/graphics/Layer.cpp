@@ -56,18 +56,38 @@ void Layer::adopt(const std::shared_ptr<Layer>& layer, size_t index) {
   sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   ++sublayerChanges_;
   keep->superlayer_ = weak_from_this();
-  if (keep->animatedInSubtree_) countAnimated(static_cast<std::ptrdiff_t>(keep->animatedInSubtree_));
+  if (keep->animatedInSubtree_) {
+    noteAnimatedSublayer(keep.get(), true);
+    countAnimated(static_cast<std::ptrdiff_t>(keep->animatedInSubtree_));
+  }
 }
 
 void Layer::countAnimated(std::ptrdiff_t delta) {
   if (delta == 0) return;
   for (Layer* l = this; l;) {
+    const bool was = l->animatedInSubtree_ > 0;
     l->animatedInSubtree_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(l->animatedInSubtree_) + delta);
     std::shared_ptr<Layer> up = l->superlayer_.lock();
+    if (up && was != (l->animatedInSubtree_ > 0)) up->noteAnimatedSublayer(l, !was);
     if (!up) up = l->maskOwner_.lock();
     // The holder outlives this walk: it holds the layer below it.
     l = up.get();
   }
+}
+
+void Layer::noteAnimatedSublayer(Layer* sub, bool animated) {
+  std::vector<Layer*>& listed = animatedSublayers_;
+  std::erase(listed, sub);
+  if (!animated) return;
+  // After each listed one that comes before it among the sublayers: the
+  // list keeps their order, so a walk through it meets them as a walk
+  // through all of them would.
+  size_t at = 0;
+  for (const auto& l : sublayers_) {
+    if (l.get() == sub) break;
+    if (at < listed.size() && listed[at] == l.get()) ++at;
+  }
+  listed.insert(listed.begin() + static_cast<std::ptrdiff_t>(at), sub);
 }
 
 void Layer::noteAnimationsChanged(bool had) {
@@ -139,6 +159,7 @@ void Layer::removeFromSuperlayer() {
   if (it == v.end()) return;
   // The erase may drop the last owner of this layer: read it before.
   const auto animated = static_cast<std::ptrdiff_t>(animatedInSubtree_);
+  if (animated) parent->noteAnimatedSublayer(this, false);
   v.erase(it);
   ++parent->sublayerChanges_;
   parent->countAnimated(-animated);
@@ -151,6 +172,7 @@ void Layer::removeAllSublayers() {
     gone += static_cast<std::ptrdiff_t>(l->animatedInSubtree_);
   }
   sublayers_.clear();
+  animatedSublayers_.clear();
   ++sublayerChanges_;
   countAnimated(-gone);
 }
