@@ -19,6 +19,9 @@ std::shared_ptr<Layer> Layer::copyProperties() const {
 AffineTransform Layer::transformToSuperlayer() const {
   Point anchor{bounds.origin.x + anchorPoint.x * bounds.size.width,
                bounds.origin.y + anchorPoint.y * bounds.size.height};
+  // Most layers are not turned: the same numbers as the products below,
+  // without them (every frame places each moving layer and its holders).
+  if (transform.isIdentity()) return AffineTransform::translation(-anchor.x + position.x, -anchor.y + position.y);
   return AffineTransform::translation(-anchor.x, -anchor.y)
       .then(transform)
       .then(AffineTransform::translation(position.x, position.y));
