@@ -55,16 +55,18 @@ bool treeRunsPast(const Layer& l, double t) {
 }
 
 // Key paths whose change moves the layer's outline: the corners compare them.
-bool movesOutline(const std::string& path) {
-  for (const char* prefix : {"position", "bounds", "transform", "anchorPoint"})
-    if (path.rfind(prefix, 0) == 0) return true;
+bool movesOutline(std::string_view path) {
+  using namespace std::string_view_literals;
+  for (std::string_view prefix : {"position"sv, "bounds"sv, "transform"sv, "anchorPoint"sv})
+    if (path.starts_with(prefix)) return true;
   return false;
 }
 
 // Numbers that are lengths in points (a glow's radius, a line's width): they
 // draw alike within `pixel`, as points do, not within a colour step.
-bool isLength(const std::string& path) {
-  for (const char* name : {"shadowRadius", "cornerRadius", "borderWidth", "lineWidth", "fontSize"})
+bool isLength(std::string_view path) {
+  using namespace std::string_view_literals;
+  for (std::string_view name : {"shadowRadius"sv, "cornerRadius"sv, "borderWidth"sv, "lineWidth"sv, "fontSize"sv})
     if (path == name) return true;
   return false;
 }
