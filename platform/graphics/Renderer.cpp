@@ -255,6 +255,12 @@ bool refresh(Node& n, double t, const FontCatalog& fonts, const FramePresentatio
     n = build(*model, t, fonts, nullptr, made);
     return true;
   }
+  // What its holder reads of it, as it was: a layer that rests (a dot
+  // between its waves) leaves its holders as they are.
+  const Rect extents = n.extents;
+  const AffineTransform placement = n.layer->transformToSuperlayer();
+  const double z = n.z;
+  const bool shows = n.shows, live = n.live;
   bool changed = false;
   // A layer that animates, or did (its copy is out of date once they end).
   if (n.model->hasAnimations() || n.layer != n.model) {
@@ -269,8 +275,10 @@ bool refresh(Node& n, double t, const FontCatalog& fonts, const FramePresentatio
     for (Node& c : n.children) changed = refresh(c, t, fonts, made) || changed;
   }
   if (n.mask) changed = refresh(*n.mask, t, fonts, made) || changed;
-  if (changed) finish(n, t);
-  return changed;
+  if (!changed) return false;
+  finish(n, t);
+  return n.extents != extents || n.z != z || n.shows != shows || n.live != live ||
+         n.layer->transformToSuperlayer() != placement;
 }
 
 void clipToLocalRect(cairo_t* cr, const Rect& r) {

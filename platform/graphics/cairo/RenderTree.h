@@ -89,7 +89,8 @@ Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_p
 // Brings a tree built of `model` to time t where only animations changed it
 // since: the layers that animate are evaluated anew (or taken from `made`),
 // the rest is kept, and subtrees where nothing animates or animated are not
-// even walked. Whether anything was.
+// even walked. Whether what its holder reads of it changed: where it draws
+// (extents and placement), its z position, whether it shows or is live.
 bool refresh(Node& tree, double t, const FontCatalog& fonts, const FramePresentations* made = nullptr);
 
 // Draws the node in its superlayer's space; shadows come from and go to the cache.
