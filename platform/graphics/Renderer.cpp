@@ -257,13 +257,15 @@ bool refresh(Node& n, double t, const FontCatalog& fonts, const FramePresentatio
   }
   // What its holder reads of it, as it was: a layer that rests (a dot
   // between its waves) leaves its holders as they are.
+  // Its placement changes only with its own layer.
   const Rect extents = n.extents;
-  const AffineTransform placement = n.layer->transformToSuperlayer();
+  const bool own = n.model->hasAnimations() || n.layer != n.model;
+  const AffineTransform placement = own ? n.layer->transformToSuperlayer() : AffineTransform{};
   const double z = n.z;
   const bool shows = n.shows, live = n.live;
   bool changed = false;
   // A layer that animates, or did (its copy is out of date once they end).
-  if (n.model->hasAnimations() || n.layer != n.model) {
+  if (own) {
     setOwn(n, *n.model, t, fonts, nullptr, made);
     changed = true;
   }
@@ -278,7 +280,7 @@ bool refresh(Node& n, double t, const FontCatalog& fonts, const FramePresentatio
   if (!changed) return false;
   finish(n, t);
   return n.extents != extents || n.z != z || n.shows != shows || n.live != live ||
-         n.layer->transformToSuperlayer() != placement;
+         (own && n.layer->transformToSuperlayer() != placement);
 }
 
 void clipToLocalRect(cairo_t* cr, const Rect& r) {
