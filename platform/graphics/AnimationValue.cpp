@@ -171,6 +171,15 @@ std::optional<AnimationValue> blendValues(std::span<const AnimationValue* const>
 AnimationValue interpolateValues(const AnimationValue& from, const AnimationValue& to, double t) {
   if (t == 0) return from;
   if (t == 1) return to;
+  // Numbers, the most common by far, without the general blend's
+  // dispatching: the same sums in the same order.
+  if (const double* a = std::get_if<double>(&from))
+    if (const double* b = std::get_if<double>(&to)) {
+      double sum = 0;
+      sum += (1 - t) * *a;
+      sum += t * *b;
+      return sum;
+    }
   const AnimationValue* v[2] = {&from, &to};
   double w[2] = {1 - t, t};
   if (auto r = blendValues(v, w)) return std::move(*r);
