@@ -8,6 +8,11 @@
 // parts, over kept pictures of what lies still. It counts the CPU time a
 // frame of those parts takes (cpu_us_per_frame): drawing what moves is a
 // fixed cost a frame, and this is where it shows without an X server.
+// BM_FrameWalkOfLargeTree: what a frame that only carries animations on
+// costs before any drawing (finding the damage and the next frame's time) in
+// a tree of about 3,300 layers with range(0) groups of waving dots deep
+// inside: it should follow what moves, not the size of the tree
+// (cpu_us_per_frame).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -16,6 +21,7 @@
 
 #include "platform/graphics/AnimationDamage.h"
 #include "platform/graphics/AnimationGroup.h"
+#include "platform/graphics/AnimationRate.h"
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/GradientLayer.h"
 #include "platform/graphics/KeyframeAnimation.h"
@@ -278,6 +284,58 @@ BENCHMARK(BM_RenderTypingRowsParts)
     ->Args({1, 2})
     ->Args({5, 2})
     ->Unit(benchmark::kMicrosecond);
+
+// Eight panes of forty groups of ten still layers; the first `moving`
+// groups of the first pane hold three waving dots each.
+std::shared_ptr<Layer> largeTree(int moving) {
+  auto root = Layer::create();
+  root->setFrame(Rect::make(0, 0, kWidth, kHeight));
+  for (int p = 0; p < 8; ++p) {
+    auto pane = Layer::create();
+    pane->setFrame(Rect::make(0, 0, kWidth, kHeight));
+    pane->hidden = p > 0;  // panes of other tabs
+    root->addSublayer(pane);
+    for (int g = 0; g < 40; ++g) {
+      auto group = Layer::create();
+      group->setFrame(Rect::make(10, kHeight - 14 * (g + 1), kWidth - 20, 13));
+      pane->addSublayer(group);
+      for (int k = 0; k < 10; ++k) {
+        auto leaf = Layer::create();
+        leaf->setFrame(Rect::make(30 + 40 * k, 1, 36, 11));
+        leaf->backgroundColor = Color::white(0.9);
+        group->addSublayer(leaf);
+      }
+      if (p == 0 && g < moving) {
+        auto typing = Layer::create();
+        typing->setFrame(Rect::make(2, 1, 11, 11));
+        group->insertSublayer(typing, 5);
+        (void)testing::addWavingDots(*typing, Color::rgb(1, 0.42, 0.2), g * 0.05);
+      }
+    }
+  }
+  return root;
+}
+
+void BM_FrameWalkOfLargeTree(benchmark::State& state) {
+  auto root = largeTree(int(state.range(0)));
+  const FontCatalog fonts = FontCatalog::installed();
+  AnimationDamage damage;
+  Image canvas(int(kWidth), int(kHeight), 1);
+  double t = 0;
+  damage.update(*root, t, canvas, false, fonts);
+  double cpu = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    t += 1.0 / 60;
+    const double before = cpuSeconds();
+    benchmark::DoNotOptimize(damage.update(*root, t, canvas, false, fonts, true));
+    benchmark::DoNotOptimize(nextAnimationFrame(*root, t));
+    cpu += cpuSeconds() - before;
+    ++frames;
+  }
+  state.counters["cpu_us_per_frame"] = frames ? cpu / double(frames) * 1e6 : 0;
+}
+BENCHMARK(BM_FrameWalkOfLargeTree)->ArgName("moving")->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

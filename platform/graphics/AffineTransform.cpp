@@ -32,6 +32,14 @@ std::optional<AffineTransform> AffineTransform::inverted() const {
 }
 
 Rect AffineTransform::applyToRect(const Rect& r) const {
+  if (b == 0 && c == 0) {
+    // Neither turned nor sheared: two corners give the box.
+    const double x0 = a * r.minX() + tx, x1 = a * r.maxX() + tx;
+    const double y0 = d * r.minY() + ty, y1 = d * r.maxY() + ty;
+    const double left = std::min(x0, x1), right = std::max(x0, x1);
+    const double bottom = std::min(y0, y1), top = std::max(y0, y1);
+    return Rect::make(left, bottom, right - left, top - bottom);
+  }
   Point p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
                 apply({r.maxX(), r.maxY()}), apply({r.minX(), r.maxY()})};
   double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;

@@ -55,16 +55,18 @@ bool treeRunsPast(const Layer& l, double t) {
 }
 
 // Key paths whose change moves the layer's outline: the corners compare them.
-bool movesOutline(const std::string& path) {
-  for (const char* prefix : {"position", "bounds", "transform", "anchorPoint"})
-    if (path.rfind(prefix, 0) == 0) return true;
+bool movesOutline(std::string_view path) {
+  using namespace std::string_view_literals;
+  for (std::string_view prefix : {"position"sv, "bounds"sv, "transform"sv, "anchorPoint"sv})
+    if (path.starts_with(prefix)) return true;
   return false;
 }
 
 // Numbers that are lengths in points (a glow's radius, a line's width): they
 // draw alike within `pixel`, as points do, not within a colour step.
-bool isLength(const std::string& path) {
-  for (const char* name : {"shadowRadius", "cornerRadius", "borderWidth", "lineWidth", "fontSize"})
+bool isLength(std::string_view path) {
+  using namespace std::string_view_literals;
+  for (std::string_view name : {"shadowRadius"sv, "cornerRadius"sv, "borderWidth"sv, "lineWidth"sv, "fontSize"sv})
     if (path == name) return true;
   return false;
 }
@@ -221,9 +223,9 @@ struct Walk {
   void visit(const Layer& model, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
     // Nothing below animates now or did at the last picture: the subtree
     // draws as it did, and is not walked.
-    if (model.animatedInSubtree() == 0 &&
-        (holdsBefore.empty() || !std::binary_search(holdsBefore.begin(), holdsBefore.end(), &model)))
-      return;
+    const bool holds =
+        !holdsBefore.empty() && std::binary_search(holdsBefore.begin(), holdsBefore.end(), &model);
+    if (model.animatedInSubtree() == 0 && !holds) return;
     // A layer without animations shows its model values; one with them, its
     // presentation, made here once for the frame.
     std::shared_ptr<const Layer> copy;
@@ -306,7 +308,13 @@ struct Walk {
     // An animation that begins later changes the picture then.
     if (seen && runs) animates = true;
     AffineTransform below = p.sublayerTransform().then(local);
-    for (const auto& sub : model.sublayers()) visit(*sub, below, inner);
+    // Only the sublayers that animate lead anywhere, unless one that
+    // animated at the last picture (and no longer does) lies below.
+    if (holds) {
+      for (const auto& sub : model.sublayers()) visit(*sub, below, inner);
+    } else {
+      for (const Layer* sub : model.animatedSublayers()) visit(*sub, below, inner);
+    }
   }
 };
 

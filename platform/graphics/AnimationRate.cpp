@@ -89,7 +89,7 @@ void soonest(const Layer& l, double t, std::optional<double>& next) {
   });
   if (next && *next <= t) return;
   if (l.mask()) soonest(*l.mask(), t, next);
-  for (const auto& sub : l.sublayers()) {
+  for (const Layer* sub : l.animatedSublayers()) {
     if (next && *next <= t) return;
     soonest(*sub, t, next);
   }

@@ -1,6 +1,9 @@
 #include "platform/graphics/AnimationValue.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
 
 namespace gp {
 namespace {
@@ -62,8 +65,16 @@ Color blendColors(std::span<const Color* const> v, std::span<const double> w) {
 
 template <>
 std::optional<Color> blendAs<Color>(std::span<const AnimationValue* const> v, std::span<const double> w) {
-  std::vector<const Color*> cs;
-  for (const AnimationValue* x : v) cs.push_back(&std::get<Color>(*x));
+  // A frame blends two to four colours per animated colour: no heap for them.
+  std::array<const Color*, 4> few;
+  std::vector<const Color*> many;
+  std::span<const Color*> cs = few;
+  if (v.size() > few.size()) {
+    many.resize(v.size());
+    cs = many;
+  }
+  cs = cs.first(v.size());
+  for (size_t i = 0; i < v.size(); ++i) cs[i] = &std::get<Color>(*v[i]);
   return blendColors(cs, w);
 }
 
@@ -160,6 +171,15 @@ std::optional<AnimationValue> blendValues(std::span<const AnimationValue* const>
 AnimationValue interpolateValues(const AnimationValue& from, const AnimationValue& to, double t) {
   if (t == 0) return from;
   if (t == 1) return to;
+  // Numbers, the most common by far, without the general blend's
+  // dispatching: the same sums in the same order.
+  if (const double* a = std::get_if<double>(&from))
+    if (const double* b = std::get_if<double>(&to)) {
+      double sum = 0;
+      sum += (1 - t) * *a;
+      sum += t * *b;
+      return sum;
+    }
   const AnimationValue* v[2] = {&from, &to};
   double w[2] = {1 - t, t};
   if (auto r = blendValues(v, w)) return std::move(*r);

@@ -7,7 +7,11 @@ std::shared_ptr<GradientLayer> GradientLayer::create() {
 }
 
 std::shared_ptr<Layer> GradientLayer::copyProperties() const {
-  return std::shared_ptr<Layer>(new GradientLayer(*this, CopyTag{}));
+  // One allocation, as Layer's copies.
+  struct Copy : GradientLayer {
+    explicit Copy(const GradientLayer& of) : GradientLayer(of, CopyTag{}) {}
+  };
+  return std::make_shared<Copy>(*this);
 }
 
 std::vector<double> GradientLayer::effectiveLocations() const {

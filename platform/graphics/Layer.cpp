@@ -11,7 +11,12 @@ std::shared_ptr<Layer> Layer::create() { return std::shared_ptr<Layer>(new Layer
 Layer::Layer(const Layer& other, CopyTag) : LayerProperties(other), std::enable_shared_from_this<Layer>() {}
 
 std::shared_ptr<Layer> Layer::copyProperties() const {
-  return std::shared_ptr<Layer>(new Layer(*this, CopyTag{}));
+  // The copy and its count in one allocation: a moving layer is copied at
+  // every frame.
+  struct Copy : Layer {
+    explicit Copy(const Layer& of) : Layer(of, CopyTag{}) {}
+  };
+  return std::make_shared<Copy>(*this);
 }
 
 // Geometry ------------------------------------------------------------------
@@ -19,6 +24,9 @@ std::shared_ptr<Layer> Layer::copyProperties() const {
 AffineTransform Layer::transformToSuperlayer() const {
   Point anchor{bounds.origin.x + anchorPoint.x * bounds.size.width,
                bounds.origin.y + anchorPoint.y * bounds.size.height};
+  // Most layers are not turned: the same numbers as the products below,
+  // without them (every frame places each moving layer and its holders).
+  if (transform.isIdentity()) return AffineTransform::translation(-anchor.x + position.x, -anchor.y + position.y);
   return AffineTransform::translation(-anchor.x, -anchor.y)
       .then(transform)
       .then(AffineTransform::translation(position.x, position.y));
@@ -56,18 +64,38 @@ void Layer::adopt(const std::shared_ptr<Layer>& layer, size_t index) {
   sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   ++sublayerChanges_;
   keep->superlayer_ = weak_from_this();
-  if (keep->animatedInSubtree_) countAnimated(static_cast<std::ptrdiff_t>(keep->animatedInSubtree_));
+  if (keep->animatedInSubtree_) {
+    noteAnimatedSublayer(keep.get(), true);
+    countAnimated(static_cast<std::ptrdiff_t>(keep->animatedInSubtree_));
+  }
 }
 
 void Layer::countAnimated(std::ptrdiff_t delta) {
   if (delta == 0) return;
   for (Layer* l = this; l;) {
+    const bool was = l->animatedInSubtree_ > 0;
     l->animatedInSubtree_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(l->animatedInSubtree_) + delta);
     std::shared_ptr<Layer> up = l->superlayer_.lock();
+    if (up && was != (l->animatedInSubtree_ > 0)) up->noteAnimatedSublayer(l, !was);
     if (!up) up = l->maskOwner_.lock();
     // The holder outlives this walk: it holds the layer below it.
     l = up.get();
   }
+}
+
+void Layer::noteAnimatedSublayer(Layer* sub, bool animated) {
+  std::vector<Layer*>& listed = animatedSublayers_;
+  std::erase(listed, sub);
+  if (!animated) return;
+  // After each listed one that comes before it among the sublayers: the
+  // list keeps their order, so a walk through it meets them as a walk
+  // through all of them would.
+  size_t at = 0;
+  for (const auto& l : sublayers_) {
+    if (l.get() == sub) break;
+    if (at < listed.size() && listed[at] == l.get()) ++at;
+  }
+  listed.insert(listed.begin() + static_cast<std::ptrdiff_t>(at), sub);
 }
 
 void Layer::noteAnimationsChanged(bool had) {
@@ -139,6 +167,7 @@ void Layer::removeFromSuperlayer() {
   if (it == v.end()) return;
   // The erase may drop the last owner of this layer: read it before.
   const auto animated = static_cast<std::ptrdiff_t>(animatedInSubtree_);
+  if (animated) parent->noteAnimatedSublayer(this, false);
   v.erase(it);
   ++parent->sublayerChanges_;
   parent->countAnimated(-animated);
@@ -151,6 +180,7 @@ void Layer::removeAllSublayers() {
     gone += static_cast<std::ptrdiff_t>(l->animatedInSubtree_);
   }
   sublayers_.clear();
+  animatedSublayers_.clear();
   ++sublayerChanges_;
   countAnimated(-gone);
 }

@@ -138,6 +138,11 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   // the way down) have animations: a drawing of a tree that only animates
   // passes by the subtrees where this is 0 without walking them.
   size_t animatedInSubtree() const { return animatedInSubtree_; }
+  // The sublayers whose animatedInSubtree() is not 0, in sublayer order:
+  // a frame that only carries animations on goes straight down to what
+  // moves instead of looking at every sublayer of each layer on the way.
+  // The mask is not among them (it is one look away).
+  const std::vector<Layer*>& animatedSublayers() const { return animatedSublayers_; }
   // Drops animations that are removed on completion and have ended by `now`;
   // returns how many went.
   size_t removeFinishedAnimations(double now);
@@ -180,12 +185,15 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   // Adds `delta` to the count of this layer and of every layer holding it.
   void countAnimated(std::ptrdiff_t delta);
   void noteAnimationsChanged(bool had);
+  // Enters `sub`, a sublayer, in animatedSublayers_ at its place, or takes it out.
+  void noteAnimatedSublayer(Layer* sub, bool animated);
 
   std::weak_ptr<Layer> superlayer_;
   std::weak_ptr<Layer> maskOwner_;  // the layer this one masks
   size_t animatedInSubtree_ = 0;
   uint64_t sublayerChanges_ = 0;
   std::vector<std::shared_ptr<Layer>> sublayers_;
+  std::vector<Layer*> animatedSublayers_;  // owned through sublayers_
   std::shared_ptr<Layer> mask_;
   std::vector<AnimationEntry> animations_;
 };

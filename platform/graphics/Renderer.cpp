@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <unordered_map>
@@ -90,15 +91,59 @@ void setOwn(Node& n, const Layer& model, double t, const FontCatalog& fonts, std
   }
 }
 
+// A refresh passes this child by: nothing in its subtree animates, or did
+// when it was built or refreshed last.
+bool settled(const Node& c) { return !c.live && c.model->animatedInSubtree() == 0; }
+
+// Unions of rectangles kept as edges: the smallest and largest of the same
+// numbers whatever the order, so a holder that unites its settled children
+// once and its moving ones at every frame finds what a whole build finds.
+void add(Node::Edges& e, const Rect& r) {
+  if (r.isEmpty()) return;
+  const double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+  if (!e.any) {
+    e = {x0, y0, x1, y1, true};
+    return;
+  }
+  e.x0 = std::min(e.x0, x0), e.y0 = std::min(e.y0, y0), e.x1 = std::max(e.x1, x1), e.y1 = std::max(e.y1, y1);
+}
+
+Rect rectOf(const Node::Edges& e) { return e.any ? Rect::make(e.x0, e.y0, e.x1 - e.x0, e.y1 - e.y0) : Rect{}; }
+
+// The child's extents in its holder's local space.
+const Rect& place(Node& c, const AffineTransform& toLocal) {
+  if (c.unplaced || c.placedWith != toLocal) {
+    c.placed = c.layer->transformToSuperlayer().then(toLocal).applyToRect(c.extents);
+    c.placedWith = toLocal;
+    c.unplaced = false;
+  }
+  return c.placed;
+}
+
+// Whether the children are still in drawing order. With the settled ones
+// known, only those that moved can have left it, so only their neighbours
+// are looked at.
+bool inOrder(const Node& n) {
+  const auto lowerZ = [](const Node& a, const Node& b) { return a.z < b.z; };
+  if (!n.settledKnown) return std::is_sorted(n.children.begin(), n.children.end(), lowerZ);
+  const size_t count = n.children.size();
+  for (uint32_t i : n.unsettled) {
+    if (i > 0 && lowerZ(n.children[i], n.children[i - 1])) return false;
+    if (i + 1 < count && lowerZ(n.children[i + 1], n.children[i])) return false;
+  }
+  return true;
+}
+
 // What follows from the node's own part and its children's: their drawing
 // order, a glow's fade and where the subtree draws.
 void finish(Node& n, double t) {
   // Later siblings draw above; a higher z position lifts a layer above both.
   // Nearly always they are in order already, and a stable sort takes a
   // buffer from the heap even then.
-  const auto lowerZ = [](const Node& a, const Node& b) { return a.z < b.z; };
-  if (!std::is_sorted(n.children.begin(), n.children.end(), lowerZ))
-    std::stable_sort(n.children.begin(), n.children.end(), lowerZ);
+  if (!inOrder(n)) {
+    std::stable_sort(n.children.begin(), n.children.end(), [](const Node& a, const Node& b) { return a.z < b.z; });
+    n.settledKnown = false;
+  }
   fadeGlowByColour(n, *n.model, t);
   const Layer& l = *n.layer;
   const bool still = n.layer == n.model;
@@ -109,17 +154,28 @@ void finish(Node& n, double t) {
     content = l.bounds.standardized().united(ownContentExtents(n));
     if (still) n.stillContent = content;
   }
-  Rect below;
   const AffineTransform toLocal = l.sublayerTransform();
-  for (Node& c : n.children) {
-    if (!c.shows) continue;
-    if (c.unplaced || c.placedWith != toLocal) {
-      c.placed = c.layer->transformToSuperlayer().then(toLocal).applyToRect(c.extents);
-      c.placedWith = toLocal;
-      c.unplaced = false;
+  if (!n.settledKnown || n.settledWith != toLocal) {
+    n.settled = {};
+    n.unsettled.clear();
+    for (uint32_t i = 0; i < n.children.size(); ++i) {
+      Node& c = n.children[i];
+      if (!settled(c))
+        n.unsettled.push_back(i);
+      else if (c.shows)
+        add(n.settled, place(c, toLocal));
     }
-    below = below.united(c.placed);
+    n.settledWith = toLocal;
+    n.settledKnown = true;
   }
+  Node::Edges edges = n.settled;
+  bool liveBelow = false;
+  for (uint32_t i : n.unsettled) {
+    Node& c = n.children[i];
+    liveBelow = liveBelow || c.live;
+    if (c.shows) add(edges, place(c, toLocal));
+  }
+  Rect below = rectOf(edges);
   if (l.masksToBounds) below = below.intersection(l.bounds.standardized());
   Rect all = content.united(below);
   if (castsShadow(l)) {
@@ -143,8 +199,20 @@ void finish(Node& n, double t) {
   if (n.mask) all = all.intersection(n.mask->layer->transformToSuperlayer().applyToRect(n.mask->extents));
   n.extents = all;
   n.unplaced = true;
-  n.live = n.model->hasAnimations() || (n.mask && n.mask->live) ||
-           std::any_of(n.children.begin(), n.children.end(), [](const Node& c) { return c.live; });
+  // The settled children are not live.
+  n.live = n.model->hasAnimations() || (n.mask && n.mask->live) || liveBelow;
+}
+
+// Whether every sublayer of the node's model that animates now is the model
+// of a child the node does not count as settled: then the settled ones can
+// be passed by without a look.
+bool onlyUnsettledAnimate(const Node& n) {
+  for (const Layer* sub : n.model->animatedSublayers()) {
+    const bool known = std::any_of(n.unsettled.begin(), n.unsettled.end(),
+                                   [&](uint32_t i) { return n.children[i].model.get() == sub; });
+    if (!known) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -187,16 +255,32 @@ bool refresh(Node& n, double t, const FontCatalog& fonts, const FramePresentatio
     n = build(*model, t, fonts, nullptr, made);
     return true;
   }
+  // What its holder reads of it, as it was: a layer that rests (a dot
+  // between its waves) leaves its holders as they are.
+  // Its placement changes only with its own layer.
+  const Rect extents = n.extents;
+  const bool own = n.model->hasAnimations() || n.layer != n.model;
+  const AffineTransform placement = own ? n.layer->transformToSuperlayer() : AffineTransform{};
+  const double z = n.z;
+  const bool shows = n.shows, live = n.live;
   bool changed = false;
   // A layer that animates, or did (its copy is out of date once they end).
-  if (n.model->hasAnimations() || n.layer != n.model) {
+  if (own) {
     setOwn(n, *n.model, t, fonts, nullptr, made);
     changed = true;
   }
-  for (Node& c : n.children) changed = refresh(c, t, fonts, made) || changed;
+  if (n.settledKnown && onlyUnsettledAnimate(n)) {
+    for (uint32_t i : n.unsettled) changed = refresh(n.children[i], t, fonts, made) || changed;
+  } else {
+    // A settled child took an animation: all are looked at, and sorted anew.
+    n.settledKnown = false;
+    for (Node& c : n.children) changed = refresh(c, t, fonts, made) || changed;
+  }
   if (n.mask) changed = refresh(*n.mask, t, fonts, made) || changed;
-  if (changed) finish(n, t);
-  return changed;
+  if (!changed) return false;
+  finish(n, t);
+  return n.extents != extents || n.z != z || n.shows != shows || n.live != live ||
+         (own && n.layer->transformToSuperlayer() != placement);
 }
 
 void clipToLocalRect(cairo_t* cr, const Rect& r) {

@@ -29,7 +29,11 @@ std::shared_ptr<const TextLayout> TextLayer::layout(const AttributedString& text
 std::shared_ptr<TextLayer> TextLayer::create() { return std::shared_ptr<TextLayer>(new TextLayer()); }
 
 std::shared_ptr<Layer> TextLayer::copyProperties() const {
-  return std::shared_ptr<Layer>(new TextLayer(*this, CopyTag{}));
+  // One allocation, as Layer's copies.
+  struct Copy : TextLayer {
+    explicit Copy(const TextLayer& of) : TextLayer(of, CopyTag{}) {}
+  };
+  return std::make_shared<Copy>(*this);
 }
 
 AttributedString TextLayer::resolvedText() const {

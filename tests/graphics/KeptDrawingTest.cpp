@@ -14,6 +14,7 @@
 #include "platform/graphics/AnimationDamage.h"
 #include "platform/graphics/AnimationGroup.h"
 #include "platform/graphics/AnimationKeyPaths.h"
+#include "platform/graphics/AnimationRate.h"
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/KeyframeAnimation.h"
 #include "platform/graphics/Renderer.h"
@@ -308,6 +309,87 @@ TEST(KeptDrawingTest, AKeptLineIsTheStrokedLine) {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   EXPECT_EQ(cache.size(), 0u);
+}
+
+
+// Two panes of still tiles; in the left one a box holds a square that
+// slides. The frames find what moves by going down only through the layers
+// whose subtrees animate: after an animation comes or goes deep in a
+// subtree, or the moving subtree is moved, hidden or shown, they must still
+// find it (and only it), so the picture stays what a whole drawing is and
+// the next frame is asked for exactly while something moves.
+struct Panes {
+  std::shared_ptr<Layer> root = Layer::create(), left = Layer::create(), right = Layer::create();
+  std::shared_ptr<Layer> box = Layer::create(), square = Layer::create(), far = Layer::create();
+
+  static std::shared_ptr<Layer> tile(const Rect& frame, Color c) {
+    auto l = Layer::create();
+    l->setFrame(frame);
+    l->backgroundColor = c;
+    return l;
+  }
+  Panes() {
+    root->setFrame(Rect::make(0, 0, 120, 60));
+    root->backgroundColor = Color::white(0.95);
+    for (auto [pane, x] : {std::pair{left, 4.0}, std::pair{right, 62.0}}) {
+      pane->setFrame(Rect::make(x, 4, 54, 52));
+      pane->backgroundColor = Color::white(1);
+      for (int i = 0; i < 3; ++i) pane->addSublayer(tile(Rect::make(4 + 16 * i, 40, 12, 8), Color::white(0.7)));
+      root->addSublayer(pane);
+    }
+    box->setFrame(Rect::make(4, 4, 46, 30));
+    left->insertSublayer(box, 1);
+    square->setFrame(Rect::make(2, 8, 10, 10));
+    square->backgroundColor = kAccent;
+    auto slide = BasicAnimation::fromTo("position.x", 7.0, 39.0, 0.5);
+    slide.autoreverses = true;
+    slide.repeatCount = kRepeatForever;
+    square->addAnimation(slide, "slide", 0.01);
+    box->addSublayer(square);
+    far->setFrame(Rect::make(30, 20, 8, 8));
+    far->backgroundColor = Color::rgb(0.2, 0.5, 1);
+    right->sublayers()[2]->addSublayer(far);
+  }
+};
+
+TEST(KeptDrawingTest, MovingLayersDeepInTheTreeAreFoundAfterEveryChange) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  struct Step {
+    std::string name;
+    std::function<void(Panes&, double t)> apply;
+    bool treeChanged;
+    bool animatesAfter;
+  };
+  const std::vector<Step> steps = {
+      {"a second one starts deep in the other pane",
+       [](Panes& p, double t) {
+         p.far->addAnimation(BasicAnimation::fromTo("position.y", 4.0, -30.0, 0.6), "drop", t);
+       },
+       false, true},
+      {"the square stops", [](Panes& p, double) { p.square->removeAllAnimations(); }, false, false},
+      {"the box moved to the other pane", [](Panes& p, double) { p.right->addSublayer(p.box); }, true, true},
+      {"the box moved under a still tile, in front of the others",
+       [](Panes& p, double) { p.right->sublayers()[0]->insertSublayer(p.box, 0); }, true, true},
+      {"the left pane hidden", [](Panes& p, double) { p.left->hidden = true; }, true, false},
+      {"the box hidden and shown again",
+       [](Panes& p, double) { p.box->hidden = true, p.box->hidden = false; }, true, true},
+      {"the square taken out of the tree", [](Panes& p, double) { p.square->removeFromSuperlayer(); }, true, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Panes p;
+    Display d{fonts};
+    d.canvas = Image(120, 60, 1);
+    d.whole(*p.root, 0.05);
+    double last = d.run(*p.root, 0.1, 0.3);
+    step.apply(p, last);
+    if (step.treeChanged) d.whole(*p.root, last);
+    last = d.run(*p.root, last + 1.0 / 30, 0.9);
+    const Unlike after = unlike(d.canvas, Renderer(fonts).render(*p.root, last, p.root->bounds.size, 1));
+    EXPECT_EQ(after.pixels, 0) << "differing by up to " << after.most;
+    EXPECT_EQ(nextAnimationFrame(*p.root, last).has_value(), step.animatesAfter);
+    EXPECT_EQ(d.damage.animates(), step.animatesAfter);
+  }
 }
 
 }  // namespace

@@ -194,5 +194,77 @@ TEST(LayerTreeTest, EachLayerCountsTheAnimatedLayersOfItsSubtree) {
   }
 }
 
+
+// Each layer lists its sublayers whose subtrees animate, in their order:
+// the frame path goes down through the lists only, so a list that misses a
+// layer leaves its animation undrawn, and one that keeps a layer too long
+// walks where nothing moves. Checked over the whole tree after each change,
+// the changes made deep in subtrees and by moving subtrees around.
+void expectListsMatch(const Layer& l, const std::string& what) {
+  std::vector<const Layer*> want;
+  for (const auto& s : l.sublayers())
+    if (s->animatedInSubtree() > 0) want.push_back(s.get());
+  const std::vector<const Layer*> have(l.animatedSublayers().begin(), l.animatedSublayers().end());
+  EXPECT_EQ(have, want) << what << ", at " << l.name;
+  for (const auto& s : l.sublayers()) expectListsMatch(*s, what);
+  if (l.mask()) expectListsMatch(*l.mask(), what);
+}
+
+TEST(LayerTreeTest, EachLayerListsItsSublayersThatAnimateInOrder) {
+  auto root = named("root"), left = named("left"), right = named("right"), box = named("box"), deep = named("deep");
+  auto a = named("a"), b = named("b"), c = named("c"), holder = named("holder");
+  root->addSublayer(left);
+  root->addSublayer(right);
+  left->addSublayer(a);
+  left->addSublayer(box);
+  left->addSublayer(b);
+  box->addSublayer(deep);
+  right->addSublayer(c);
+  auto fade = BasicAnimation::fromTo("opacity", 0.0, 1.0, 1);
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+    std::vector<std::string> rootLists, leftLists, rightLists;
+  };
+  const std::vector<Step> steps = {
+      {"an animation deep in a subtree", [&] { deep->addAnimation(fade, "fade", 1); }, {"left"}, {"box"}, {}},
+      {"one before it among its parent's sublayers", [&] { a->addAnimation(fade, "fade", 1); }, {"left"},
+       {"a", "box"}, {}},
+      {"one after it", [&] { b->addAnimation(fade, "fade", 1); }, {"left"}, {"a", "box", "b"}, {}},
+      {"the deep one's removed", [&] { deep->removeAnimation("fade"); }, {"left"}, {"a", "b"}, {}},
+      {"the deep one's again", [&] { deep->addAnimation(fade, "fade", 1); }, {"left"}, {"a", "box", "b"}, {}},
+      {"its subtree moved to another parent", [&] { right->addSublayer(box); }, {"left", "right"}, {"a", "b"},
+       {"box"}},
+      {"moved in front of a sibling that animates",
+       [&] { c->addAnimation(fade, "fade", 1), right->insertSublayer(box, 0); }, {"left", "right"}, {"a", "b"},
+       {"box", "c"}},
+      {"moved behind it", [&] { right->insertSublayerAbove(box, c.get()); }, {"left", "right"}, {"a", "b"},
+       {"c", "box"}},
+      {"a still layer replaced by its subtree", [&] { left->replaceSublayer(a.get(), box); },
+       {"left", "right"}, {"box", "b"}, {"c"}},
+      {"a mask that animates", [&] { holder->addAnimation(fade, "fade", 1), right->setMask(holder); },
+       {"left", "right"}, {"box", "b"}, {"c"}},
+      {"the animations on one side end", [&] { c->removeAllAnimations(), holder->removeAllAnimations(); },
+       {"left"}, {"box", "b"}, {}},
+      {"the deep subtree hidden (still animating)", [&] { box->hidden = true; }, {"left"}, {"box", "b"}, {}},
+      {"a whole side taken out", [&] { left->removeFromSuperlayer(); }, {}, {"box", "b"}, {}},
+      {"and put back first", [&] { root->insertSublayer(left, 0); }, {"left"}, {"box", "b"}, {}},
+      {"its sublayers all removed", [&] { left->removeAllSublayers(); }, {}, {}, {}},
+  };
+  auto namesOf = [](const Layer& l) {
+    std::vector<std::string> out;
+    for (const Layer* s : l.animatedSublayers()) out.push_back(s->name);
+    return out;
+  };
+  for (const Step& s : steps) {
+    s.apply();
+    EXPECT_EQ(namesOf(*root), s.rootLists) << s.what;
+    EXPECT_EQ(namesOf(*left), s.leftLists) << s.what;
+    EXPECT_EQ(namesOf(*right), s.rightLists) << s.what;
+    expectListsMatch(*root, s.what);
+    expectListsMatch(*left, s.what);  // when out of the tree
+  }
+}
+
 }  // namespace
 }  // namespace gp

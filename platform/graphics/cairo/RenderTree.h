@@ -3,6 +3,7 @@
 // built once per frame so every layer is evaluated at the frame's time once.
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -58,6 +59,19 @@ struct Node {
   std::optional<Rect> stillContent;
   std::optional<Rect> stillShadowShape;  // none: no finite shadow path
   bool stillShadowShapeKnown = false;
+  // Where the settled children draw (those a refresh passes by: nothing in
+  // their subtrees animates or did), as edges, with the sublayer transform
+  // they were placed with, and the indices of the other children: a holder
+  // finishing itself after a frame's refresh looks at the few that move,
+  // not at all of them. Valid while `settledKnown`.
+  struct Edges {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+  };
+  Edges settled;
+  AffineTransform settledWith;
+  std::vector<uint32_t> unsettled;
+  bool settledKnown = false;
   // The model's Layer::sublayerChanges() when its children and mask were
   // built: a refresh sees at once whether they are still the model's.
   uint64_t layersSeen = 0;
@@ -75,7 +89,8 @@ Node build(const Layer& model, double t, const FontCatalog& fonts, std::shared_p
 // Brings a tree built of `model` to time t where only animations changed it
 // since: the layers that animate are evaluated anew (or taken from `made`),
 // the rest is kept, and subtrees where nothing animates or animated are not
-// even walked. Whether anything was.
+// even walked. Whether what its holder reads of it changed: where it draws
+// (extents and placement), its z position, whether it shows or is live.
 bool refresh(Node& tree, double t, const FontCatalog& fonts, const FramePresentations* made = nullptr);
 
 // Draws the node in its superlayer's space; shadows come from and go to the cache.
