@@ -325,7 +325,7 @@ double deviceUnit(cairo_t* cr) {
 }  // namespace
 
 void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, double blur, Point offset,
-                    ShadowCache* cache) {
+                    ShadowCache* cache, const Rect* pathBounds) {
   if (path.isEmpty() || !path.isFinite() || color.a <= 0) return;
   auto paint = [&](cairo_t* m) {
     cairo_translate(m, offset.x, offset.y);
@@ -335,7 +335,7 @@ void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, d
     cairo_fill(m);
   };
   const std::array<int32_t, 2> words{0, static_cast<int32_t>(rule)};
-  auto mask = shapeMask(cr, path, words, path.bounds().offsetBy(offset.x, offset.y),
+  auto mask = shapeMask(cr, path, words, (pathBounds ? *pathBounds : path.bounds()).offsetBy(offset.x, offset.y),
                         blur, offset, cache, paint);
   if (!mask) return;
   composite(cr, mask->surface, mask->region.ox, mask->region.oy, color);
