@@ -20,8 +20,11 @@
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/TextLayer.h"
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/KeptPicture.h"
+#include "platform/graphics/cairo/RenderTree.h"
 #include "platform/graphics/cairo/ShadowCache.h"
 #include "tests/graphics/PartialDisplay.h"
+#include "tests/graphics/PixelProbe.h"
 #include "tests/graphics/WavingDots.h"
 
 namespace gp {
@@ -308,6 +311,110 @@ TEST(KeptDrawingTest, AKeptLineIsTheStrokedLine) {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   EXPECT_EQ(cache.size(), 0u);
+}
+
+// A fading dot's group is drawn on a picture at its place rounded to a step
+// between pixels, kept by its look and that place: any dot of that look
+// whose place rounds the same, whatever whole pixels lie between, paints
+// from it, and what it paints is what drawing the group there gives.
+struct FadingDot {
+  std::shared_ptr<Layer> layer = Layer::create();
+  render::Node node;
+
+  FadingDot(const FontCatalog& fonts, Color color, double glow = 2) {
+    layer->setFrame(Rect::make(0, 0, 6.38, 6.38));
+    layer->cornerRadius = 3.19;
+    layer->backgroundColor = color;
+    layer->shadowColor = color;
+    layer->shadowOffset = {0, 0};
+    layer->shadowOpacity = 1;
+    layer->shadowRadius = glow;
+    layer->opacity = 0.45;
+    layer->addAnimation(BasicAnimation::fromTo(keypath::kOpacity, 0.45, 0.9, 10), "fade", 0);
+    node = render::build(*layer, 0.5, fonts);
+  }
+
+  // Paints the dot with its local origin at `at` (points) on a canvas of its
+  // own, counting the groups drawn; with `glow`, its shadow is in the group.
+  Image paint(Point at, double scale, ShadowCache* pictures, int* drawn, bool glow = true) const {
+    Image image(int(30 * scale), int(24 * scale), scale);
+    cairo_surface_t* surface = cairo::wrap(image);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, at.x, at.y);
+    const bool painted = render::KeptPicture::paintFaded(
+        cr, node,
+        [&](cairo_t* pc) {
+          ++*drawn;
+          if (glow) render::drawShadow(pc, node, pictures);
+          render::drawBackground(pc, *node.layer);
+        },
+        pictures);
+    EXPECT_TRUE(painted);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    return image;
+  }
+};
+
+TEST(KeptDrawingTest, FadingPicturesAreFoundByLookAndPlaceBetweenPixels) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  const Color other = Color::rgb(0.2, 0.5, 1);
+  struct Case {
+    std::string name;
+    double scale;
+    Point first, second;  // where each dot is painted
+    Color secondColor;
+    int drawn;  // groups drawn for both
+  };
+  const std::vector<Case> cases = {
+      {"whole pixels apart", 1, {3.3, 4.55}, {10.3, 7.55}, kAccent, 1},
+      {"within one step between pixels", 1, {3.3, 4.55}, {3.31, 4.56}, kAccent, 1},
+      {"a step apart", 1, {3.3, 4.55}, {3.3, 4.62}, kAccent, 2},
+      {"whole pixels apart at scale 2", 2, {3.3, 4.55}, {8.3, 4.05}, kAccent, 1},
+      {"of another colour", 1, {3.3, 4.55}, {10.3, 7.55}, other, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FadingDot first(fonts, kAccent), second(fonts, c.secondColor);
+    ShadowCache pictures;
+    int drawn = 0;
+    first.paint(c.first, c.scale, &pictures, &drawn);
+    const Image shared = second.paint(c.second, c.scale, &pictures, &drawn);
+    EXPECT_EQ(drawn, c.drawn);
+    // The same dot drawn by a renderer that never saw the first one.
+    FadingDot alone(fonts, c.secondColor);
+    ShadowCache fresh;
+    int drawnAlone = 0;
+    const Image own = alone.paint(c.second, c.scale, &fresh, &drawnAlone);
+    EXPECT_EQ(drawnAlone, 1);
+    EXPECT_EQ(unlike(shared, own).pixels, 0);
+    EXPECT_GT(testing::countAll(own, [](Rgba8 p) { return p.a > 0; }), 20) << "the dot shows";
+  }
+}
+
+// A dot whose glow widens draws its group at each frame on a picture of its
+// own: the cache, which no later frame would find it in, does not fill.
+TEST(KeptDrawingTest, AFadingDotWhoseLookAnimatesKeepsItsOwnPicture) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  FadingDot dot(fonts, kAccent);
+  dot.layer->addAnimation(BasicAnimation::fromTo(keypath::kShadowRadius, 2.0, 6.0, 1), "widen", 0);
+  ShadowCache pictures;
+  int drawn = 0;
+  for (int frame = 0; frame < 6; ++frame) {
+    const double t = 0.1 + frame * 0.1;
+    render::refresh(dot.node, t, fonts);
+    const Image kept = dot.paint({4.3, 5.7}, 1, &pictures, &drawn, false);
+    FadingDot alone(fonts, kAccent);
+    alone.layer->addAnimation(BasicAnimation::fromTo(keypath::kShadowRadius, 2.0, 6.0, 1), "widen", 0);
+    alone.node = render::build(*alone.layer, t, fonts);
+    int drawnAlone = 0;
+    ShadowCache fresh;
+    EXPECT_EQ(unlike(kept, alone.paint({4.3, 5.7}, 1, &fresh, &drawnAlone, false)).pixels, 0) << "frame " << frame;
+  }
+  EXPECT_EQ(drawn, 6);
+  EXPECT_EQ(pictures.size(), 1u) << "only the first frame's picture, before its look was seen to change";
 }
 
 }  // namespace
