@@ -236,7 +236,8 @@ void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   drawBackground(cr, l);
   // Only a clip to the bounds needs the state kept: the rest puts back what
   // it changes, and the caller's state is kept around the whole body.
-  if (l.masksToBounds) {
+  const bool cut = boundsCut(cr, l);
+  if (cut) {
     cairo_save(cr);
     cairo_new_path(cr);
     cairo::appendPath(cr, l.boundsShape());
@@ -245,7 +246,7 @@ void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   drawContents(cr, l);
   drawOwnContent(cr, n, shadows);
   drawChildren(cr, n, n.children, shadows);
-  if (l.masksToBounds) cairo_restore(cr);
+  if (cut) cairo_restore(cr);
   drawBorder(cr, l);
 }
 

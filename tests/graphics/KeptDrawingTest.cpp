@@ -313,6 +313,42 @@ TEST(KeptDrawingTest, AKeptLineIsTheStrokedLine) {
   EXPECT_EQ(cache.size(), 0u);
 }
 
+// Dots waving inside a list that clips to its rounded outline, beside one
+// sliding across its corner: the parts that lie wholly inside the outline
+// are drawn without its clip, those by the corner through it, and the
+// frames stay what a whole drawing is, to the bit.
+TEST(KeptDrawingTest, MovingLayersInARoundedClipMatchAWholeDrawing) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    auto root = Layer::create();
+    root->setFrame(Rect::make(0, 0, 120, 60));
+    root->backgroundColor = Color::white(0.97);
+    auto list = Layer::create();
+    list->setFrame(Rect::make(4.3, 6.6, 110, 46));
+    list->backgroundColor = Color::white(1);
+    list->cornerRadius = 5;
+    list->masksToBounds = true;
+    root->addSublayer(list);
+    auto typing = Layer::create();
+    typing->setFrame(Rect::make(20, 16, 11, 11));
+    list->addSublayer(typing);
+    testing::addWavingDots(*typing, kAccent);
+    auto chip = Layer::create();
+    chip->setFrame(Rect::make(-6, 30, 14, 10));
+    chip->backgroundColor = Color::rgb(0.2, 0.5, 1);
+    chip->cornerRadius = 3;
+    chip->addAnimation(BasicAnimation::fromTo("position.x", -2.0, 118.0, 1.5), "slide", 0);
+    list->addSublayer(chip);
+    Display d{fonts};
+    d.canvas = Image(int(120 * scale), int(60 * scale), scale);
+    d.whole(*root, 0);
+    const double last = d.run(*root, 1.0 / 30, 1.6);
+    const Unlike u = unlike(d.canvas, d.renderer.render(*root, last, root->bounds.size, scale));
+    EXPECT_EQ(u.most, 0) << u.pixels << " pixels differ";
+  }
+}
+
 // A fading dot's group is drawn on a picture at its place rounded to a step
 // between pixels, kept by its look and that place: any dot of that look
 // whose place rounds the same, whatever whole pixels lie between, paints

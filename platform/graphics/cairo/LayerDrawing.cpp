@@ -129,15 +129,19 @@ void drawGradient(cairo_t* cr, const GradientLayer& g) {
   cairo_pattern_destroy(p);
 }
 
-// Whether the shape animates but its line stays as the model has it (a ring
-// that fades or pulses): then the line's coverage is worth keeping. A shape
-// that does not animate at all is drawn only when its part of the window is.
+// Whether the shape animates but its line stays as the model has it, in the
+// same place (a ring that fades or pulses): then the line's coverage is
+// worth keeping. A line that grows or moves with its layer (a sonar ring)
+// lands elsewhere on the pixels at every frame: a kept coverage would be
+// made at each and found by none. A shape that does not animate at all is
+// drawn only when its part of the window is.
 bool stillLine(const ShapeLayer& shown, const Layer& model) {
   if (&shown == &model || model.kind() != LayerKind::Shape) return false;
   const auto& m = static_cast<const ShapeLayer&>(model);
   return m.path == shown.path && m.lineWidth == shown.lineWidth && m.strokeStart == shown.strokeStart &&
          m.strokeEnd == shown.strokeEnd && m.lineDashPattern == shown.lineDashPattern &&
-         m.lineDashPhase == shown.lineDashPhase;
+         m.lineDashPhase == shown.lineDashPhase && m.transform == shown.transform && m.position == shown.position &&
+         m.bounds == shown.bounds && m.anchorPoint == shown.anchorPoint;
 }
 
 void drawShape(cairo_t* cr, const ShapeLayer& s, const Layer& model, ShadowCache* shadows) {
@@ -190,6 +194,16 @@ Rect coveredByShape(const Layer& l) {
   Rect inner = l.bounds.standardized();
   if (l.cornerRadius > 0 && l.maskedCorners != 0) inner = inner.insetBy(1.6 * l.cornerRadius, 1.6 * l.cornerRadius);
   return inner.isEmpty() ? Rect() : inner;
+}
+
+bool boundsCut(cairo_t* cr, const Layer& l) {
+  if (!l.masksToBounds) return false;
+  const Rect covered = coveredByShape(l);
+  if (covered.isEmpty()) return true;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  const Rect clip = Rect::make(x1, y1, x2 - x1, y2 - y1);
+  return covered.intersection(clip) != clip;
 }
 
 void drawBackground(cairo_t* cr, const Layer& l) {

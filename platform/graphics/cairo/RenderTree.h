@@ -104,6 +104,11 @@ Rect coveredByShape(const Layer& layer);
 // The same for the layer's contents: the middle of a picture stretched by its
 // cap insets (a rounded mask), when its pixels there are all opaque.
 Rect coveredByContents(const Layer& layer);
+// Whether the layer clips its sublayers and contents to its bounds and that
+// clip would cut the current one: a frame's small part lying wholly inside
+// a rounded card or list needs no clip of its shape, which would send every
+// drawing in it through a mask.
+bool boundsCut(cairo_t* cr, const Layer& layer);
 // The background: where the clip lies wholly inside the covered rectangle
 // (most parts of a frame), one paint instead of filling the rounded shape.
 void drawBackground(cairo_t* cr, const Layer& layer);

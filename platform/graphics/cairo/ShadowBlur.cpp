@@ -193,6 +193,20 @@ void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) 
   // drawing sets its own, and a save would copy the clip.
   const KeepTransform kept(cr);
   cairo_identity_matrix(cr);
+  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+  // The clip in the mask's pixels: a frame's small part sees a corner of a
+  // card's shadow, or none of it.
+  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  const PixelBox clip{int(std::floor(cx0)) - ox, int(std::floor(cy0)) - oy, int(std::ceil(cx1)) - ox,
+                      int(std::ceil(cy1)) - oy};
+  const auto meets = [&](const PixelBox& b) {
+    return !b.isEmpty() && b.x0 < clip.x1 && clip.x0 < b.x1 && b.y0 < clip.y1 && clip.y0 < b.y1;
+  };
+  const auto holds = [&](const PixelBox& b) {
+    return b.x0 <= clip.x0 && clip.x1 <= b.x1 && b.y0 <= clip.y0 && clip.y1 <= b.y1;
+  };
+  if (!meets({0, 0, w, h})) return;
   setColor(cr, color);
   const PixelBox* clear = clearOf(mask);
   if (!clear) {
@@ -200,14 +214,19 @@ void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) 
     return;
   }
   // Only the bands around the clear middle have anything to paint, each
-  // under a clip of one box, which the compositor takes as it is.
-  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+  // under a clip of one box, which the compositor takes as it is; a band
+  // the clip lies in wholly needs no clip of its own, and one it misses
+  // nothing.
   const PixelBox bands[] = {{0, 0, w, clear->y0},
                             {0, clear->y1, w, h},
                             {0, clear->y0, clear->x0, clear->y1},
                             {clear->x1, clear->y0, w, clear->y1}};
   for (const PixelBox& band : bands) {
-    if (band.isEmpty()) continue;
+    if (!meets(band)) continue;
+    if (holds(band)) {
+      cairo_mask_surface(cr, mask, ox, oy);
+      return;
+    }
     cairo_save(cr);
     cairo_rectangle(cr, ox + band.x0, oy + band.y0, band.x1 - band.x0, band.y1 - band.y0);
     cairo_clip(cr);
