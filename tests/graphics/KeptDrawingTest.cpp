@@ -313,10 +313,11 @@ TEST(KeptDrawingTest, AKeptLineIsTheStrokedLine) {
   EXPECT_EQ(cache.size(), 0u);
 }
 
-// Dots waving inside a list that clips to its rounded outline, beside one
-// sliding across its corner: the parts that lie wholly inside the outline
-// are drawn without its clip, those by the corner through it, and the
-// frames stay what a whole drawing is, to the bit.
+// Dots waving inside a list that clips to its rounded outline, beside a
+// chip sliding across its corner and a sonar ring growing: the parts that
+// lie wholly inside the outline are drawn without its clip, those by the
+// corner through it, the ring's line from its coverage of the frame, and
+// the frames stay what a whole drawing is, to the bit.
 TEST(KeptDrawingTest, MovingLayersInARoundedClipMatchAWholeDrawing) {
   const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
   for (double scale : {1.0, 2.0}) {
@@ -340,12 +341,34 @@ TEST(KeptDrawingTest, MovingLayersInARoundedClipMatchAWholeDrawing) {
     chip->cornerRadius = 3;
     chip->addAnimation(BasicAnimation::fromTo("position.x", -2.0, 118.0, 1.5), "slide", 0);
     list->addSublayer(chip);
+    // A sonar ring that grows and fades, its line kept for a frame's parts.
+    auto sonar = ShapeLayer::create();
+    sonar->setFrame(Rect::make(70, 18, 10, 10));
+    sonar->path = Path::ellipse(Rect::make(0, 0, 10, 10));
+    sonar->fillColor = Color::clear();
+    sonar->strokeColor = kAccent;
+    sonar->lineWidth = 1.2;
+    AnimationGroup grow;
+    grow.add(BasicAnimation::fromTo(keypath::kTransformScale, 1.0, 2.6, 0.9))
+        .add(BasicAnimation::fromTo(keypath::kOpacity, 0.55, 0.0, 0.9));
+    grow.duration = 1.0;
+    grow.repeatCount = kRepeatForever;
+    sonar->addAnimation(grow, "sonar", 0);
+    list->addSublayer(sonar);
     Display d{fonts};
     d.canvas = Image(int(120 * scale), int(60 * scale), scale);
     d.whole(*root, 0);
-    const double last = d.run(*root, 1.0 / 30, 1.6);
-    const Unlike u = unlike(d.canvas, d.renderer.render(*root, last, root->bounds.size, scale));
+    double last = d.run(*root, 1.0 / 30, 1.3);
+    Unlike u = unlike(d.canvas, d.renderer.render(*root, last, root->bounds.size, scale));
     EXPECT_EQ(u.most, 0) << u.pixels << " pixels differ";
+    // Frames whose two parts cut the ring: its line is painted in both from
+    // its coverage of the frame.
+    RenderOptions halves;
+    halves.keepTree = halves.onlyAnimationsChanged = true;
+    halves.regions = {Rect::make(0, 0, 75 * scale, 60 * scale), Rect::make(75 * scale, 0, 45 * scale, 60 * scale)};
+    for (int frame = 0; frame < 6; ++frame) d.renderer.renderInto(d.canvas, *root, last += 1.0 / 30, halves);
+    u = unlike(d.canvas, d.renderer.render(*root, last, root->bounds.size, scale));
+    EXPECT_EQ(u.most, 0) << u.pixels << " pixels differ, the ring cut in two";
   }
 }
 

@@ -129,22 +129,65 @@ void drawGradient(cairo_t* cr, const GradientLayer& g) {
   cairo_pattern_destroy(p);
 }
 
-// Whether the shape animates but its line stays as the model has it, in the
-// same place (a ring that fades or pulses): then the line's coverage is
-// worth keeping. A line that grows or moves with its layer (a sonar ring)
-// lands elsewhere on the pixels at every frame: a kept coverage would be
-// made at each and found by none. A shape that does not animate at all is
-// drawn only when its part of the window is.
+// Whether the shape animates but its line stays as the model has it (a ring
+// that fades, pulses or grows): then the line's coverage is worth keeping.
+// A shape that does not animate at all is drawn only when its part of the
+// window is.
 bool stillLine(const ShapeLayer& shown, const Layer& model) {
   if (&shown == &model || model.kind() != LayerKind::Shape) return false;
   const auto& m = static_cast<const ShapeLayer&>(model);
   return m.path == shown.path && m.lineWidth == shown.lineWidth && m.strokeStart == shown.strokeStart &&
          m.strokeEnd == shown.strokeEnd && m.lineDashPattern == shown.lineDashPattern &&
-         m.lineDashPhase == shown.lineDashPhase && m.transform == shown.transform && m.position == shown.position &&
-         m.bounds == shown.bounds && m.anchorPoint == shown.anchorPoint;
+         m.lineDashPhase == shown.lineDashPhase;
 }
 
-void drawShape(cairo_t* cr, const ShapeLayer& s, const Layer& model, ShadowCache* shadows) {
+// Whether the line also lies where the model has it: else it grows or moves
+// with its layer (a sonar ring) and lands elsewhere on the pixels at every
+// frame.
+bool stillPlace(const Layer& shown, const Layer& model) {
+  return model.transform == shown.transform && model.position == shown.position && model.bounds == shown.bounds &&
+         model.anchorPoint == shown.anchorPoint;
+}
+
+bool dashed(const StrokeStyle& stroke) {
+  return std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d != 0; });
+}
+
+// A line that grows or moves with its layer (a sonar ring), drawn in a
+// frame's parts: stroked in each while it takes one part a frame; once it
+// takes several, through its coverage, made at the first part of the frame
+// and painted by the others (a kept coverage is the stroked line to the
+// bit). Kept in the cache, the coverage would be found by no later frame.
+bool drawMovingLine(cairo_t* cr, const ShapeLayer& s, const StrokeStyle& line, const Node& n) {
+  if (!n.movingLine) n.movingLine = std::make_shared<MovingLine>();
+  MovingLine& moving = *n.movingLine;
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  if (ctm.xx == moving.ctm.xx && ctm.yx == moving.ctm.yx && ctm.xy == moving.ctm.xy && ctm.yy == moving.ctm.yy &&
+      ctm.x0 == moving.ctm.x0 && ctm.y0 == moving.ctm.y0) {
+    ++moving.parts;
+  } else {
+    moving.partsBefore = moving.parts;
+    moving.parts = 1;
+    moving.ctm = ctm;
+  }
+  if (moving.parts < 2 && moving.partsBefore < 2) return false;
+  if (!moving.coverage) moving.coverage = std::make_shared<cairo::KeptCoverage>();
+  const double join = line.join == LineJoin::Miter ? std::max(1.0, line.miterLimit) : 1.0;
+  const double reach = line.lineWidth / 2 * join + 1;
+  cairo::drawBlurredCoverage(
+      cr, s.path.bounds().insetBy(-reach, -reach), 0, s.strokeColor,
+      [&](cairo_t* m) {
+        cairo::appendPath(m, s.path);
+        cairo::applyStroke(m, line);
+        cairo_set_source_rgba(m, 0, 0, 0, 1);
+        cairo_stroke(m);
+      },
+      moving.coverage.get());
+  return true;
+}
+
+void drawShape(cairo_t* cr, const ShapeLayer& s, const Node& n, ShadowCache* shadows) {
   if (s.path.isEmpty()) return;
   if (s.fillColor.a > 0) {
     cairo_new_path(cr);
@@ -157,13 +200,18 @@ void drawShape(cairo_t* cr, const ShapeLayer& s, const Layer& model, ShadowCache
   }
   if (s.strokeColor.a > 0 && s.lineWidth > 0 && s.strokeEnd > s.strokeStart) {
     bool whole = s.strokeStart <= 0 && s.strokeEnd >= 1;
-    if (whole && shadows && stillLine(s, model) &&
-        cairo::drawKeptStroke(cr, s.path, s.strokeStyle(), s.strokeColor, shadows))
-      return;
+    const StrokeStyle line = s.strokeStyle();
+    if (whole && shadows && stillLine(s, *n.model)) {
+      if (stillPlace(s, *n.model)) {
+        if (cairo::drawKeptStroke(cr, s.path, line, s.strokeColor, shadows)) return;
+      } else if (!dashed(line) && s.path.isFinite() && drawMovingLine(cr, s, line, n)) {
+        return;
+      }
+    }
     cairo_save(cr);
     cairo_new_path(cr);
     cairo::appendPath(cr, whole ? s.path : s.path.trimmed(s.strokeStart, s.strokeEnd));
-    cairo::applyStroke(cr, s.strokeStyle());
+    cairo::applyStroke(cr, line);
     cairo::setColor(cr, s.strokeColor);
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -237,7 +285,7 @@ void drawOwnContent(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   switch (l.kind()) {
     case LayerKind::Gradient: drawGradient(cr, static_cast<const GradientLayer&>(l)); break;
-    case LayerKind::Shape: drawShape(cr, static_cast<const ShapeLayer&>(l), *n.model, shadows); break;
+    case LayerKind::Shape: drawShape(cr, static_cast<const ShapeLayer&>(l), n, shadows); break;
     case LayerKind::Text:
       if (n.text) {
         const cairo::KeepTransform kept(cr);

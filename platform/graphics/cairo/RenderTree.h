@@ -25,6 +25,16 @@ namespace gp::render {
 
 class KeptPicture;
 
+// A line that grows or moves with its layer lands elsewhere on the pixels
+// at every frame: the parts of the frame that drew it at this place and at
+// the last, and, once it takes several, its coverage at this place for each
+// part to paint.
+struct MovingLine {
+  cairo_matrix_t ctm{};
+  int parts = 0, partsBefore = 0;
+  std::shared_ptr<cairo::KeptCoverage> coverage;
+};
+
 struct Node {
   std::shared_ptr<const Layer> model;
   // The layer as it shows: a presentation copy when it animates, else the
@@ -65,6 +75,8 @@ struct Node {
   // it draws, while this node lives.
   mutable std::shared_ptr<KeptPicture> kept;
   mutable std::shared_ptr<cairo::KeptCoverage> keptShadow;
+  // A line that grows or moves with its layer (LayerDrawing.cpp).
+  mutable std::shared_ptr<MovingLine> movingLine;
 };
 
 // `shown`, when given, is the model's presentation at t already made (the
