@@ -372,6 +372,43 @@ TEST(KeptDrawingTest, MovingLayersInARoundedClipMatchAWholeDrawing) {
   }
 }
 
+// A glow whose radius animates (a pulsing dot) is blurred by three boxes
+// whose widths step with the radius: the frames whose radius makes the same
+// boxes find one mask, and paint what blurring anew would.
+TEST(KeptDrawingTest, AGlowFindsTheMaskOfTheSameBoxes) {
+  struct Case {
+    std::string name;
+    double first, second;  // glow radii, in points
+    double scale;
+    size_t masks;
+  };
+  const std::vector<Case> cases = {
+      {"radii a hair apart", 6.1, 6.12, 1, 1},
+      {"radii a step apart", 6.1, 9.0, 1, 2},
+      {"a wide glow, blurred smaller, a hair apart", 12.1, 12.14, 2, 1},
+  };
+  const Path disc = Path::ellipse(Rect::make(10, 10, 12, 12));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto glow = [&](double radius, ShadowCache* cache) {
+      Image image(int(40 * c.scale), int(40 * c.scale), c.scale);
+      cairo_surface_t* surface = cairo::wrap(image);
+      cairo_t* cr = cairo_create(surface);
+      cairo_scale(cr, c.scale, c.scale);
+      cairo::drawPathShadow(cr, disc, FillRule::NonZero, kAccent, radius, {0, 0}, cache);
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      cairo_surface_destroy(surface);
+      return image;
+    };
+    ShadowCache cache;
+    glow(c.first, &cache);
+    const Image kept = glow(c.second, &cache);
+    EXPECT_EQ(cache.size(), c.masks);
+    EXPECT_EQ(unlike(kept, glow(c.second, nullptr)).pixels, 0);
+  }
+}
+
 // A fading dot's group is drawn on a picture at its place rounded to a step
 // between pixels, kept by its look and that place: any dot of that look
 // whose place rounds the same, whatever whole pixels lie between, paints

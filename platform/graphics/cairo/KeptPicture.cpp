@@ -36,8 +36,8 @@ void putColor(std::vector<int32_t>& out, const Color& c) {
   for (double v : {c.r, c.g, c.b, c.a}) putDouble(out, v);
 }
 
-// Marks a faded picture's key: a blurred mask's begins with its blur, never
-// below zero.
+// Marks a faded picture's key: a blurred mask's begins with the scale it is
+// blurred at, one or more.
 constexpr int32_t kFadedPictureWord = -1;
 
 // Everything sameLook compares, with the transform between pixels and the

@@ -15,6 +15,9 @@
 namespace gp::cairo {
 
 namespace {
+// Blurs narrower than this leave a mask as it is.
+constexpr double kLeastSigma = 0.3;
+
 // Box widths (odd) of three passes whose combined variance matches sigma².
 void boxRadii(double sigma, int radii[3]) {
   double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
@@ -67,7 +70,7 @@ void boxColumns(const uint8_t* src, uint8_t* dst, int w, int h, int stride, int 
 }  // namespace
 
 void blurSurface(cairo_surface_t* surface, double sigma) {
-  if (sigma < 0.3 || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_A8) return;
+  if (sigma < kLeastSigma || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_A8) return;
   cairo_surface_flush(surface);
   uint8_t* data = cairo_image_surface_get_data(surface);
   int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
@@ -300,11 +303,15 @@ std::optional<ShapeMask> shapeMask(cairo_t* cr, const Path& path, std::span<cons
     return ShapeMask{makeMask(ctm, *r, paint), *r, true};
   }
   // The key: the shape on the pixel grid relative to the mask's origin, in
-  // 1/16 pixels, with the blur and the caller's words.
+  // 1/16 pixels, with the blur and the caller's words. The blur is named by
+  // what makes it, its scale and its three boxes: a glow whose radius
+  // animates finds the masks of the frames that blurred it the same way.
   ShadowCache::Key key;
   // One allocation for the whole key: an element is at most seven words.
-  key.data.reserve(3 + words.size() + 7 * path.elements().size());
-  key.data.insert(key.data.end(), {static_cast<int32_t>(std::lround(r->sigma * 64)), r->w, r->h});
+  key.data.reserve(6 + words.size() + 7 * path.elements().size());
+  int radii[3] = {0, 0, 0};
+  if (r->sigma / r->factor >= kLeastSigma) boxRadii(r->sigma / r->factor, radii);
+  key.data.insert(key.data.end(), {r->factor, radii[0], radii[1], radii[2], r->w, r->h});
   key.data.insert(key.data.end(), words.begin(), words.end());
   AffineTransform toMask = AffineTransform::translation(offset.x, offset.y)
                                .then(AffineTransform(ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0))
