@@ -412,7 +412,8 @@ TEST(KeptDrawingTest, AGlowFindsTheMaskOfTheSameBoxes) {
 // A fading dot's group is drawn on a picture at its place rounded to a step
 // between pixels, kept by its look and that place: any dot of that look
 // whose place rounds the same, whatever whole pixels lie between, paints
-// from it, and what it paints is what drawing the group there gives.
+// from it, and what it paints is what drawing the group there gives. A dot
+// whose look animates keeps a picture of its own.
 struct FadingDot {
   std::shared_ptr<Layer> layer = Layer::create();
   render::Node node;
@@ -454,7 +455,7 @@ struct FadingDot {
   }
 };
 
-TEST(KeptDrawingTest, FadingPicturesAreFoundByLookAndPlaceBetweenPixels) {
+TEST(KeptDrawingTest, FadingPicturesAreKeptByLookAndPlaceBetweenPixels) {
   const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
   const Color other = Color::rgb(0.2, 0.5, 1);
   struct Case {
@@ -488,12 +489,9 @@ TEST(KeptDrawingTest, FadingPicturesAreFoundByLookAndPlaceBetweenPixels) {
     EXPECT_EQ(unlike(shared, own).pixels, 0);
     EXPECT_GT(testing::countAll(own, [](Rgba8 p) { return p.a > 0; }), 20) << "the dot shows";
   }
-}
 
-// A dot whose glow widens draws its group at each frame on a picture of its
-// own: the cache, which no later frame would find it in, does not fill.
-TEST(KeptDrawingTest, AFadingDotWhoseLookAnimatesKeepsItsOwnPicture) {
-  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  // A dot whose glow widens draws its group at each frame on a picture of
+  // its own: the cache, which no later frame would find it in, does not fill.
   FadingDot dot(fonts, kAccent);
   dot.layer->addAnimation(BasicAnimation::fromTo(keypath::kShadowRadius, 2.0, 6.0, 1), "widen", 0);
   ShadowCache pictures;
