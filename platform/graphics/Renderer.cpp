@@ -236,8 +236,7 @@ void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   drawBackground(cr, l);
   // Only a clip to the bounds needs the state kept: the rest puts back what
   // it changes, and the caller's state is kept around the whole body.
-  const bool cut = boundsCut(cr, l);
-  if (cut) {
+  if (l.masksToBounds) {
     cairo_save(cr);
     cairo_new_path(cr);
     cairo::appendPath(cr, l.boundsShape());
@@ -246,7 +245,7 @@ void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   drawContents(cr, l);
   drawOwnContent(cr, n, shadows);
   drawChildren(cr, n, n.children, shadows);
-  if (cut) cairo_restore(cr);
+  if (l.masksToBounds) cairo_restore(cr);
   drawBorder(cr, l);
 }
 

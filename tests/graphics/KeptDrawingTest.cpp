@@ -314,10 +314,11 @@ TEST(KeptDrawingTest, AKeptLineIsTheStrokedLine) {
 }
 
 // Dots waving inside a list that clips to its rounded outline, beside a
-// chip sliding across its corner and a sonar ring growing: the parts that
-// lie wholly inside the outline are drawn without its clip, those by the
-// corner through it, the ring's line from its coverage of the frame, and
-// the frames stay what a whole drawing is, to the bit.
+// chip sliding across its corner and a sonar ring growing, under a still
+// divider: every part is drawn through the outline's clip, as the whole
+// drawing is (a soft edge under a clip rounds apart from one without), the
+// ring's line from its coverage of the frame, and the frames stay what a
+// whole drawing is, to the bit.
 TEST(KeptDrawingTest, MovingLayersInARoundedClipMatchAWholeDrawing) {
   const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
   for (double scale : {1.0, 2.0}) {
@@ -355,6 +356,14 @@ TEST(KeptDrawingTest, MovingLayersInARoundedClipMatchAWholeDrawing) {
     grow.repeatCount = kRepeatForever;
     sonar->addAnimation(grow, "sonar", 0);
     list->addSublayer(sonar);
+    // A still divider across them, drawn again in every part.
+    auto divider = ShapeLayer::create();
+    divider->setFrame(Rect::make(0, 0, 110, 46));
+    divider->path = Path().moveTo({6, 23.5}).lineTo({104, 23.5});
+    divider->fillColor = Color::clear();
+    divider->strokeColor = Color::white(0.3, 0.6);
+    divider->lineWidth = 1;
+    list->addSublayer(divider);
     Display d{fonts};
     d.canvas = Image(int(120 * scale), int(60 * scale), scale);
     d.whole(*root, 0);

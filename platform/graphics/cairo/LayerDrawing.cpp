@@ -153,26 +153,12 @@ bool dashed(const StrokeStyle& stroke) {
   return std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d != 0; });
 }
 
-// A line that grows or moves with its layer (a sonar ring), drawn in a
-// frame's parts: stroked in each while it takes one part a frame; once it
-// takes several, through its coverage, made at the first part of the frame
-// and painted by the others (a kept coverage is the stroked line to the
-// bit). Kept in the cache, the coverage would be found by no later frame.
-bool drawMovingLine(cairo_t* cr, const ShapeLayer& s, const StrokeStyle& line, const Node& n) {
-  if (!n.movingLine) n.movingLine = std::make_shared<MovingLine>();
-  MovingLine& moving = *n.movingLine;
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
-  if (ctm.xx == moving.ctm.xx && ctm.yx == moving.ctm.yx && ctm.xy == moving.ctm.xy && ctm.yy == moving.ctm.yy &&
-      ctm.x0 == moving.ctm.x0 && ctm.y0 == moving.ctm.y0) {
-    ++moving.parts;
-  } else {
-    moving.partsBefore = moving.parts;
-    moving.parts = 1;
-    moving.ctm = ctm;
-  }
-  if (moving.parts < 2 && moving.partsBefore < 2) return false;
-  if (!moving.coverage) moving.coverage = std::make_shared<cairo::KeptCoverage>();
+// A line that grows or moves with its layer (a sonar ring) is painted
+// through its coverage, made at the first part of the frame that draws it
+// and painted by the others, as a whole drawing paints it too. Kept in the
+// cache, the coverage would be found by no later frame.
+void drawMovingLine(cairo_t* cr, const ShapeLayer& s, const StrokeStyle& line, const Node& n) {
+  if (!n.keptLine) n.keptLine = std::make_shared<cairo::KeptCoverage>();
   const double join = line.join == LineJoin::Miter ? std::max(1.0, line.miterLimit) : 1.0;
   const double reach = line.lineWidth / 2 * join + 1;
   cairo::drawBlurredCoverage(
@@ -183,8 +169,7 @@ bool drawMovingLine(cairo_t* cr, const ShapeLayer& s, const StrokeStyle& line, c
         cairo_set_source_rgba(m, 0, 0, 0, 1);
         cairo_stroke(m);
       },
-      moving.coverage.get());
-  return true;
+      n.keptLine.get());
 }
 
 void drawShape(cairo_t* cr, const ShapeLayer& s, const Node& n, ShadowCache* shadows) {
@@ -204,7 +189,8 @@ void drawShape(cairo_t* cr, const ShapeLayer& s, const Node& n, ShadowCache* sha
     if (whole && shadows && stillLine(s, *n.model)) {
       if (stillPlace(s, *n.model)) {
         if (cairo::drawKeptStroke(cr, s.path, line, s.strokeColor, shadows)) return;
-      } else if (!dashed(line) && s.path.isFinite() && drawMovingLine(cr, s, line, n)) {
+      } else if (!dashed(line) && s.path.isFinite()) {
+        drawMovingLine(cr, s, line, n);
         return;
       }
     }
@@ -242,16 +228,6 @@ Rect coveredByShape(const Layer& l) {
   Rect inner = l.bounds.standardized();
   if (l.cornerRadius > 0 && l.maskedCorners != 0) inner = inner.insetBy(1.6 * l.cornerRadius, 1.6 * l.cornerRadius);
   return inner.isEmpty() ? Rect() : inner;
-}
-
-bool boundsCut(cairo_t* cr, const Layer& l) {
-  if (!l.masksToBounds) return false;
-  const Rect covered = coveredByShape(l);
-  if (covered.isEmpty()) return true;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-  const Rect clip = Rect::make(x1, y1, x2 - x1, y2 - y1);
-  return covered.intersection(clip) != clip;
 }
 
 void drawBackground(cairo_t* cr, const Layer& l) {

@@ -25,16 +25,6 @@ namespace gp::render {
 
 class KeptPicture;
 
-// A line that grows or moves with its layer lands elsewhere on the pixels
-// at every frame: the parts of the frame that drew it at this place and at
-// the last, and, once it takes several, its coverage at this place for each
-// part to paint.
-struct MovingLine {
-  cairo_matrix_t ctm{};
-  int parts = 0, partsBefore = 0;
-  std::shared_ptr<cairo::KeptCoverage> coverage;
-};
-
 struct Node {
   std::shared_ptr<const Layer> model;
   // The layer as it shows: a presentation copy when it animates, else the
@@ -75,8 +65,9 @@ struct Node {
   // it draws, while this node lives.
   mutable std::shared_ptr<KeptPicture> kept;
   mutable std::shared_ptr<cairo::KeptCoverage> keptShadow;
-  // A line that grows or moves with its layer (LayerDrawing.cpp).
-  mutable std::shared_ptr<MovingLine> movingLine;
+  // A line that grows or moves with its layer: its coverage for this
+  // frame's place, for each part of the frame to paint (LayerDrawing.cpp).
+  mutable std::shared_ptr<cairo::KeptCoverage> keptLine;
 };
 
 // `shown`, when given, is the model's presentation at t already made (the
@@ -116,11 +107,6 @@ Rect coveredByShape(const Layer& layer);
 // The same for the layer's contents: the middle of a picture stretched by its
 // cap insets (a rounded mask), when its pixels there are all opaque.
 Rect coveredByContents(const Layer& layer);
-// Whether the layer clips its sublayers and contents to its bounds and that
-// clip would cut the current one: a frame's small part lying wholly inside
-// a rounded card or list needs no clip of its shape, which would send every
-// drawing in it through a mask.
-bool boundsCut(cairo_t* cr, const Layer& layer);
 // The background: where the clip lies wholly inside the covered rectangle
 // (most parts of a frame), one paint instead of filling the rounded shape.
 void drawBackground(cairo_t* cr, const Layer& layer);

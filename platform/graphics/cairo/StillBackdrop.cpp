@@ -54,15 +54,11 @@ void enterSublayers(cairo_t* cr, const Layer& l) {
   cairo_transform(cr, &m);
 }
 
-void clipToShape(cairo_t* cr, const Layer& l) {
+void clipToBounds(cairo_t* cr, const Layer& l) {
+  if (!l.masksToBounds) return;
   cairo_new_path(cr);
   cairo::appendPath(cr, l.boundsShape());
   cairo_clip(cr);
-}
-
-// To the layer's bounds shape, when that cuts the clip (boundsCut).
-void clipToBounds(cairo_t* cr, const Layer& l) {
-  if (boundsCut(cr, l)) clipToShape(cr, l);
 }
 
 // The way down to the first layer that moves and shows in the clip (the
@@ -155,10 +151,9 @@ void drawFrom(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
   enter(cr, l);
   // Nothing of the subtree shows in the part: the picture holds it as is.
   if (!n.extents.intersects(clipExtents(cr))) return;
-  const bool cut = boundsCut(cr, l);
-  if (cut) {
+  if (l.masksToBounds) {
     cairo_save(cr);
-    clipToShape(cr, l);
+    clipToBounds(cr, l);
   }
   const size_t next = way[i + 1].index;
   if (i + 2 < way.size()) {
@@ -171,7 +166,7 @@ void drawFrom(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
   } else {
     drawChildren(cr, n, std::span<const Node>(n.children).subspan(next), shadows);
   }
-  if (cut) cairo_restore(cr);
+  if (l.masksToBounds) cairo_restore(cr);
   drawBorder(cr, l, shadows);
 }
 
