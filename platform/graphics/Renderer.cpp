@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <span>
 #include <unordered_map>
@@ -235,12 +234,18 @@ namespace {
 void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   drawBackground(cr, l);
-  drawClippedToBounds(cr, l, [&] {
-    drawContents(cr, l);
-    drawOwnContent(cr, n, shadows);
-    drawChildren(cr, n, n.children, shadows);
-    return true;
-  });
+  // Only a clip to the bounds needs the state kept: the rest puts back what
+  // it changes, and the caller's state is kept around the whole body.
+  if (l.masksToBounds) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo::appendPath(cr, l.boundsShape());
+    cairo_clip(cr);
+  }
+  drawContents(cr, l);
+  drawOwnContent(cr, n, shadows);
+  drawChildren(cr, n, n.children, shadows);
+  if (l.masksToBounds) cairo_restore(cr);
   drawBorder(cr, l);
 }
 
@@ -354,52 +359,6 @@ Rect devicePixelsAround(cairo_t* cr, const Rect& r) {
   if (!std::isfinite(left + top + right + bottom) || right <= left || bottom <= top) return {};
   return Rect::make(left, top, right - left, bottom - top);
 }
-
-// The whole device pixels the layer's bounds shape covers, drawn in the
-// current user space (the layer's), unturned; none when in doubt.
-Rect boundsWholeInDevice(cairo_t* cr, const Layer& l) {
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
-  if (ctm.xy != 0 || ctm.yx != 0) return {};
-  const Rect covered = coveredByShape(l);
-  if (covered.isEmpty()) return {};
-  double x0 = covered.minX(), y0 = covered.minY(), x1 = covered.maxX(), y1 = covered.maxY();
-  cairo_user_to_device(cr, &x0, &y0);
-  cairo_user_to_device(cr, &x1, &y1);
-  const double left = std::ceil(std::min(x0, x1)), right = std::floor(std::max(x0, x1));
-  const double top = std::ceil(std::min(y0, y1)), bottom = std::floor(std::max(y0, y1));
-  if (!std::isfinite(left + right + top + bottom) || right <= left || bottom <= top) return {};
-  return Rect::make(left, top, right - left, bottom - top);
-}
-
-}  // namespace
-
-bool drawClippedToBounds(cairo_t* cr, const Layer& l, const std::function<bool()>& draw) {
-  if (!l.masksToBounds) return draw();
-  const Rect whole = boundsWholeInDevice(cr, l);
-  const Rect clip = deviceClipExtents(cr);
-  // A part wholly inside (most of a frame's small parts in a rounded list)
-  // needs no clip at all.
-  if (!whole.isEmpty() && whole.intersection(clip) == clip) return draw();
-  const auto throughShape = [&](bool besideWhole) {
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo::appendPath(cr, l.boundsShape());
-    cairo_clip(cr);
-    if (besideWhole) clipToDevice(cr, whole, true);
-    const bool drawn = draw();
-    cairo_restore(cr);
-    return drawn;
-  };
-  if (whole.isEmpty() || !whole.intersects(clip)) return throughShape(false);
-  cairo_save(cr);
-  clipToDevice(cr, whole, false);
-  const bool inside = draw();
-  cairo_restore(cr);
-  return throughShape(true) && inside;
-}
-
-namespace {
 
 // The node's shadow and body over what is drawn, through its mask when given.
 void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {

@@ -315,11 +315,10 @@ TEST(KeptDrawingTest, AKeptLineIsTheStrokedLine) {
 
 // Dots waving inside a list that clips to its rounded outline, beside a
 // chip sliding across its corner and a sonar ring growing, under a still
-// divider: the pixels the outline covers whole are drawn without its clip,
-// in a frame's parts as in a whole drawing (a soft edge under the clip
-// rounds a level apart from one without), the rest through it, the ring's
-// line from its coverage of the frame, and the frames stay what a whole
-// drawing is, to the bit.
+// divider: every part is drawn through the outline's clip, as the whole
+// drawing is (a soft edge under a clip rounds apart from one without), the
+// ring's line from its coverage of the frame, and the frames stay what a
+// whole drawing is, to the bit.
 TEST(KeptDrawingTest, MovingLayersInARoundedClipMatchAWholeDrawing) {
   const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
   for (double scale : {1.0, 2.0}) {

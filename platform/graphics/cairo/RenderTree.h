@@ -3,7 +3,6 @@
 // built once per frame so every layer is evaluated at the frame's time once.
 #include <cairo.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -95,13 +94,6 @@ void drawShadow(cairo_t* cr, const Node& node, ShadowCache* shadows);
 // corners lie outside. Any doubt gives none.
 Rect maskedWholeInDevice(cairo_t* cr, const Node& mask);
 Rect deviceClipExtents(cairo_t* cr);
-// Runs `draw` (what the layer draws inside its bounds, in its local space)
-// clipped to the layer's bounds shape when it clips to it: where the clip
-// meets the whole device pixels the shape covers, under a plain rectangle
-// of them, elsewhere through the shape. A frame's part and a whole drawing
-// draw each pixel the same way, so they match to the bit, and a small part
-// inside a rounded list draws through no mask. False when `draw` was.
-bool drawClippedToBounds(cairo_t* cr, const Layer& layer, const std::function<bool()>& draw);
 bool visible(const Layer& layer);  // not hidden, not wholly transparent
 bool castsShadow(const Layer& layer);
 void clipToLocalRect(cairo_t* cr, const Rect& r);

@@ -54,6 +54,13 @@ void enterSublayers(cairo_t* cr, const Layer& l) {
   cairo_transform(cr, &m);
 }
 
+void clipToBounds(cairo_t* cr, const Layer& l) {
+  if (!l.masksToBounds) return;
+  cairo_new_path(cr);
+  cairo::appendPath(cr, l.boundsShape());
+  cairo_clip(cr);
+}
+
 // The way down to the first layer that moves and shows in the clip (the
 // part): none when the part cannot start from a picture.
 Way findWay(cairo_t* cr, const Node& root) {
@@ -95,19 +102,20 @@ bool drawBodyBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows)
   const Node& n = *way[i].node;
   const Layer& l = *n.layer;
   drawBackground(cr, l);
+  cairo_save(cr);
+  clipToBounds(cr, l);
+  drawContents(cr, l);
+  drawOwnContent(cr, n, shadows);
+  cairo_save(cr);
+  enterSublayers(cr, l);
+  const size_t next = way[i + 1].index;
+  for (size_t k = 0; k < next; ++k)
+    if (!moves(n.children[k])) drawNode(cr, n.children[k], shadows);
+  const bool drawn = i + 2 >= way.size() || drawBefore(cr, way, i + 1, shadows);
+  cairo_restore(cr);
+  cairo_restore(cr);
   // The border lies above the sublayers: it is drawn after what moves.
-  return drawClippedToBounds(cr, l, [&] {
-    drawContents(cr, l);
-    drawOwnContent(cr, n, shadows);
-    cairo_save(cr);
-    enterSublayers(cr, l);
-    const size_t next = way[i + 1].index;
-    for (size_t k = 0; k < next; ++k)
-      if (!moves(n.children[k])) drawNode(cr, n.children[k], shadows);
-    const bool drawn = i + 2 >= way.size() || drawBefore(cr, way, i + 1, shadows);
-    cairo_restore(cr);
-    return drawn;
-  });
+  return drawn;
 }
 
 // What way[i] draws before way[i + 1], in its superlayer's space. A picture
@@ -143,20 +151,22 @@ void drawFrom(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
   enter(cr, l);
   // Nothing of the subtree shows in the part: the picture holds it as is.
   if (!n.extents.intersects(clipExtents(cr))) return;
+  if (l.masksToBounds) {
+    cairo_save(cr);
+    clipToBounds(cr, l);
+  }
   const size_t next = way[i + 1].index;
-  drawClippedToBounds(cr, l, [&] {
-    if (i + 2 < way.size()) {
-      {
-        const cairo::KeepTransform below(cr);
-        enterSublayers(cr, l);
-        drawFrom(cr, way, i + 1, shadows);
-      }
-      drawChildren(cr, n, std::span<const Node>(n.children).subspan(next + 1), shadows);
-    } else {
-      drawChildren(cr, n, std::span<const Node>(n.children).subspan(next), shadows);
+  if (i + 2 < way.size()) {
+    {
+      const cairo::KeepTransform below(cr);
+      enterSublayers(cr, l);
+      drawFrom(cr, way, i + 1, shadows);
     }
-    return true;
-  });
+    drawChildren(cr, n, std::span<const Node>(n.children).subspan(next + 1), shadows);
+  } else {
+    drawChildren(cr, n, std::span<const Node>(n.children).subspan(next), shadows);
+  }
+  if (l.masksToBounds) cairo_restore(cr);
   drawBorder(cr, l, shadows);
 }
 
