@@ -342,7 +342,12 @@ void drawShadow(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   Color c = l.shadowColor.withAlpha(l.shadowColor.a * std::min(1.0, l.shadowOpacity));
   Point offset{l.shadowOffset.width, l.shadowOffset.height};
   if (l.shadowPath) {
-    cairo::drawPathShadow(cr, *l.shadowPath, FillRule::NonZero, c, l.shadowRadius, offset, shadows);
+    // The model's path, as a still card or a moving glow keeps it: its
+    // bounds were found when the node was finished.
+    const bool known = n.stillShadowShapeKnown && n.stillShadowShape &&
+                       (n.layer == n.model || l.shadowPath == n.model->shadowPath);
+    cairo::drawPathShadow(cr, *l.shadowPath, FillRule::NonZero, c, l.shadowRadius, offset, shadows,
+                          known ? &*n.stillShadowShape : nullptr);
     return;
   }
   if (const ShapeLayer* s = bareStroke(n)) {
@@ -447,7 +452,7 @@ void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
   if (group && !mask && KeptPicture::paintFaded(cr, n, [&](cairo_t* pc) {
         if (castsShadow(l)) drawShadow(pc, n, shadows);
         drawBody(pc, n, shadows);
-      }))
+      }, shadows))
     return;
   // Without a group nothing here needs the state kept: what the shadow and
   // body change they put back, or set anew before each use (sources, paths).

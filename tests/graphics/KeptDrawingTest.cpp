@@ -21,8 +21,11 @@
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/TextLayer.h"
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/KeptPicture.h"
+#include "platform/graphics/cairo/RenderTree.h"
 #include "platform/graphics/cairo/ShadowCache.h"
 #include "tests/graphics/PartialDisplay.h"
+#include "tests/graphics/PixelProbe.h"
 #include "tests/graphics/WavingDots.h"
 
 namespace gp {
@@ -390,6 +393,213 @@ TEST(KeptDrawingTest, MovingLayersDeepInTheTreeAreFoundAfterEveryChange) {
     EXPECT_EQ(nextAnimationFrame(*p.root, last).has_value(), step.animatesAfter);
     EXPECT_EQ(d.damage.animates(), step.animatesAfter);
   }
+}
+
+// Dots waving inside a list that clips to its rounded outline, beside a
+// chip sliding across its corner and a sonar ring growing, under a still
+// divider: every part is drawn through the outline's clip, as the whole
+// drawing is (a soft edge under a clip rounds apart from one without), the
+// ring's line from its coverage of the frame, and the frames stay what a
+// whole drawing is, to the bit.
+TEST(KeptDrawingTest, MovingLayersInARoundedClipMatchAWholeDrawing) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    auto root = Layer::create();
+    root->setFrame(Rect::make(0, 0, 120, 60));
+    root->backgroundColor = Color::white(0.97);
+    auto list = Layer::create();
+    list->setFrame(Rect::make(4.3, 6.6, 110, 46));
+    list->backgroundColor = Color::white(1);
+    list->cornerRadius = 5;
+    list->masksToBounds = true;
+    root->addSublayer(list);
+    auto typing = Layer::create();
+    typing->setFrame(Rect::make(20, 16, 11, 11));
+    list->addSublayer(typing);
+    testing::addWavingDots(*typing, kAccent);
+    auto chip = Layer::create();
+    chip->setFrame(Rect::make(-6, 30, 14, 10));
+    chip->backgroundColor = Color::rgb(0.2, 0.5, 1);
+    chip->cornerRadius = 3;
+    chip->addAnimation(BasicAnimation::fromTo("position.x", -2.0, 118.0, 1.5), "slide", 0);
+    list->addSublayer(chip);
+    // A sonar ring that grows and fades, its line kept for a frame's parts.
+    auto sonar = ShapeLayer::create();
+    sonar->setFrame(Rect::make(70, 18, 10, 10));
+    sonar->path = Path::ellipse(Rect::make(0, 0, 10, 10));
+    sonar->fillColor = Color::clear();
+    sonar->strokeColor = kAccent;
+    sonar->lineWidth = 1.2;
+    AnimationGroup grow;
+    grow.add(BasicAnimation::fromTo(keypath::kTransformScale, 1.0, 2.6, 0.9))
+        .add(BasicAnimation::fromTo(keypath::kOpacity, 0.55, 0.0, 0.9));
+    grow.duration = 1.0;
+    grow.repeatCount = kRepeatForever;
+    sonar->addAnimation(grow, "sonar", 0);
+    list->addSublayer(sonar);
+    // A still divider across them, drawn again in every part.
+    auto divider = ShapeLayer::create();
+    divider->setFrame(Rect::make(0, 0, 110, 46));
+    divider->path = Path().moveTo({6, 23.5}).lineTo({104, 23.5});
+    divider->fillColor = Color::clear();
+    divider->strokeColor = Color::white(0.3, 0.6);
+    divider->lineWidth = 1;
+    list->addSublayer(divider);
+    Display d{fonts};
+    d.canvas = Image(int(120 * scale), int(60 * scale), scale);
+    d.whole(*root, 0);
+    double last = d.run(*root, 1.0 / 30, 1.3);
+    Unlike u = unlike(d.canvas, d.renderer.render(*root, last, root->bounds.size, scale));
+    EXPECT_EQ(u.most, 0) << u.pixels << " pixels differ";
+    // Frames whose two parts cut the ring: its line is painted in both from
+    // its coverage of the frame.
+    RenderOptions halves;
+    halves.keepTree = halves.onlyAnimationsChanged = true;
+    halves.regions = {Rect::make(0, 0, 75 * scale, 60 * scale), Rect::make(75 * scale, 0, 45 * scale, 60 * scale)};
+    for (int frame = 0; frame < 6; ++frame) d.renderer.renderInto(d.canvas, *root, last += 1.0 / 30, halves);
+    u = unlike(d.canvas, d.renderer.render(*root, last, root->bounds.size, scale));
+    EXPECT_EQ(u.most, 0) << u.pixels << " pixels differ, the ring cut in two";
+  }
+}
+
+// A glow whose radius animates (a pulsing dot) is blurred by three boxes
+// whose widths step with the radius: the frames whose radius makes the same
+// boxes find one mask, and paint what blurring anew would.
+TEST(KeptDrawingTest, AGlowFindsTheMaskOfTheSameBoxes) {
+  struct Case {
+    std::string name;
+    double first, second;  // glow radii, in points
+    double scale;
+    size_t masks;
+  };
+  const std::vector<Case> cases = {
+      {"radii a hair apart", 6.1, 6.12, 1, 1},
+      {"radii a step apart", 6.1, 9.0, 1, 2},
+      {"a wide glow, blurred smaller, a hair apart", 12.1, 12.14, 2, 1},
+  };
+  const Path disc = Path::ellipse(Rect::make(10, 10, 12, 12));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto glow = [&](double radius, ShadowCache* cache) {
+      Image image(int(40 * c.scale), int(40 * c.scale), c.scale);
+      cairo_surface_t* surface = cairo::wrap(image);
+      cairo_t* cr = cairo_create(surface);
+      cairo_scale(cr, c.scale, c.scale);
+      cairo::drawPathShadow(cr, disc, FillRule::NonZero, kAccent, radius, {0, 0}, cache);
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      cairo_surface_destroy(surface);
+      return image;
+    };
+    ShadowCache cache;
+    glow(c.first, &cache);
+    const Image kept = glow(c.second, &cache);
+    EXPECT_EQ(cache.size(), c.masks);
+    EXPECT_EQ(unlike(kept, glow(c.second, nullptr)).pixels, 0);
+  }
+}
+
+// A fading dot's group is drawn on a picture at its place rounded to a step
+// between pixels, kept by its look and that place: any dot of that look
+// whose place rounds the same, whatever whole pixels lie between, paints
+// from it, and what it paints is what drawing the group there gives. A dot
+// whose look animates keeps a picture of its own.
+struct FadingDot {
+  std::shared_ptr<Layer> layer = Layer::create();
+  render::Node node;
+
+  FadingDot(const FontCatalog& fonts, Color color, double glow = 2) {
+    layer->setFrame(Rect::make(0, 0, 6.38, 6.38));
+    layer->cornerRadius = 3.19;
+    layer->backgroundColor = color;
+    layer->shadowColor = color;
+    layer->shadowOffset = {0, 0};
+    layer->shadowOpacity = 1;
+    layer->shadowRadius = glow;
+    layer->opacity = 0.45;
+    layer->addAnimation(BasicAnimation::fromTo(keypath::kOpacity, 0.45, 0.9, 10), "fade", 0);
+    node = render::build(*layer, 0.5, fonts);
+  }
+
+  // Paints the dot with its local origin at `at` (points) on a canvas of its
+  // own, counting the groups drawn; with `glow`, its shadow is in the group.
+  Image paint(Point at, double scale, ShadowCache* pictures, int* drawn, bool glow = true) const {
+    Image image(int(30 * scale), int(24 * scale), scale);
+    cairo_surface_t* surface = cairo::wrap(image);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, at.x, at.y);
+    const bool painted = render::KeptPicture::paintFaded(
+        cr, node,
+        [&](cairo_t* pc) {
+          ++*drawn;
+          if (glow) render::drawShadow(pc, node, pictures);
+          render::drawBackground(pc, *node.layer);
+        },
+        pictures);
+    EXPECT_TRUE(painted);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    return image;
+  }
+};
+
+TEST(KeptDrawingTest, FadingPicturesAreKeptByLookAndPlaceBetweenPixels) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  const Color other = Color::rgb(0.2, 0.5, 1);
+  struct Case {
+    std::string name;
+    double scale;
+    Point first, second;  // where each dot is painted
+    Color secondColor;
+    int drawn;  // groups drawn for both
+  };
+  const std::vector<Case> cases = {
+      {"whole pixels apart", 1, {3.3, 4.55}, {10.3, 7.55}, kAccent, 1},
+      {"within one step between pixels", 1, {3.3, 4.55}, {3.31, 4.56}, kAccent, 1},
+      {"a step apart", 1, {3.3, 4.55}, {3.3, 4.62}, kAccent, 2},
+      {"whole pixels apart at scale 2", 2, {3.3, 4.55}, {8.3, 4.05}, kAccent, 1},
+      {"of another colour", 1, {3.3, 4.55}, {10.3, 7.55}, other, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FadingDot first(fonts, kAccent), second(fonts, c.secondColor);
+    ShadowCache pictures;
+    int drawn = 0;
+    first.paint(c.first, c.scale, &pictures, &drawn);
+    const Image shared = second.paint(c.second, c.scale, &pictures, &drawn);
+    EXPECT_EQ(drawn, c.drawn);
+    // The same dot drawn by a renderer that never saw the first one.
+    FadingDot alone(fonts, c.secondColor);
+    ShadowCache fresh;
+    int drawnAlone = 0;
+    const Image own = alone.paint(c.second, c.scale, &fresh, &drawnAlone);
+    EXPECT_EQ(drawnAlone, 1);
+    EXPECT_EQ(unlike(shared, own).pixels, 0);
+    EXPECT_GT(testing::countAll(own, [](Rgba8 p) { return p.a > 0; }), 20) << "the dot shows";
+  }
+
+  // A dot whose glow widens draws its group at each frame on a picture of
+  // its own: the cache, which no later frame would find it in, does not fill.
+  FadingDot dot(fonts, kAccent);
+  dot.layer->addAnimation(BasicAnimation::fromTo(keypath::kShadowRadius, 2.0, 6.0, 1), "widen", 0);
+  ShadowCache pictures;
+  int drawn = 0;
+  for (int frame = 0; frame < 6; ++frame) {
+    const double t = 0.1 + frame * 0.1;
+    render::refresh(dot.node, t, fonts);
+    const Image kept = dot.paint({4.3, 5.7}, 1, &pictures, &drawn, false);
+    FadingDot alone(fonts, kAccent);
+    alone.layer->addAnimation(BasicAnimation::fromTo(keypath::kShadowRadius, 2.0, 6.0, 1), "widen", 0);
+    alone.node = render::build(*alone.layer, t, fonts);
+    int drawnAlone = 0;
+    ShadowCache fresh;
+    EXPECT_EQ(unlike(kept, alone.paint({4.3, 5.7}, 1, &fresh, &drawnAlone, false)).pixels, 0) << "frame " << frame;
+  }
+  EXPECT_EQ(drawn, 6);
+  EXPECT_EQ(pictures.size(), 1u) << "only the first frame's picture, before its look was seen to change";
 }
 
 }  // namespace

@@ -85,9 +85,10 @@ void drawBlurredCoverage(cairo_t* cr, const Rect& userBounds, double blur, Color
 
 // A shadow of `path` (filled with `rule`) in user space: drawn blurred in
 // `color` at `offset`, clipped to the current clip. With a cache, masks of
-// shapes seen before are used again.
+// shapes seen before are used again. `pathBounds`, when known, are the
+// path's bounds (Path::bounds), which a long path takes a while to find.
 void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, double blur, Point offset,
-                    ShadowCache* cache = nullptr);
+                    ShadowCache* cache = nullptr, const Rect* pathBounds = nullptr);
 
 // The shadow of `path` stroked in `stroke`, the same way. The solid line's
 // mask is what is blurred and kept; a dashed line shows it only near its

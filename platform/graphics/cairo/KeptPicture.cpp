@@ -24,6 +24,68 @@ bool sameLook(const Layer& a, const Layer& b) {
          a.contentsScale == b.contentsScale && a.geometryFlipped == b.geometryFlipped;
 }
 
+// Words of a double, to the bit.
+void putDouble(std::vector<int32_t>& out, double v) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  out.push_back(int32_t(uint32_t(bits)));
+  out.push_back(int32_t(uint32_t(bits >> 32)));
+}
+
+void putColor(std::vector<int32_t>& out, const Color& c) {
+  for (double v : {c.r, c.g, c.b, c.a}) putDouble(out, v);
+}
+
+// Marks a faded picture's key: a blurred mask's begins with the scale it is
+// blurred at, one or more.
+constexpr int32_t kFadedPictureWord = -1;
+
+// Everything sameLook compares, with the transform between pixels and the
+// picture's box: what decides a faded picture's pixels.
+ShadowCache::Key fadedKey(const Layer& l, const cairo_matrix_t& ctm, int x, int y, int width, int height) {
+  ShadowCache::Key key;
+  const size_t pathWords = l.shadowPath ? 7 * l.shadowPath->elements().size() * 2 : 0;
+  key.data.reserve(80 + pathWords);
+  key.data.insert(key.data.end(), {kFadedPictureWord, x, y, width, height});
+  for (double v : {ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0}) putDouble(key.data, v);
+  for (double v : {l.bounds.minX(), l.bounds.minY(), l.bounds.width(), l.bounds.height(), l.cornerRadius,
+                   l.borderWidth, l.shadowOpacity, l.shadowRadius, l.shadowOffset.width, l.shadowOffset.height,
+                   l.contentsScale})
+    putDouble(key.data, v);
+  putColor(key.data, l.backgroundColor);
+  putColor(key.data, l.borderColor);
+  putColor(key.data, l.shadowColor);
+  key.data.insert(key.data.end(),
+                  {int32_t(l.cornerCurve), int32_t(l.maskedCorners), int32_t(l.masksToBounds),
+                   int32_t(l.contentsGravity), int32_t(l.geometryFlipped), int32_t(l.contents != nullptr)});
+  // A contents image is never faded from a picture (fades()); its presence
+  // is in the key all the same, so a key is whole in itself.
+  if (l.shadowPath) {
+    key.data.push_back(int32_t(l.shadowPath->elements().size()));
+    for (const PathElement& e : l.shadowPath->elements()) {
+      key.data.push_back(int32_t(e.kind));
+      for (int i = 0; i < e.pointCount(); ++i) putDouble(key.data, e.points[i].x), putDouble(key.data, e.points[i].y);
+    }
+  } else {
+    key.data.push_back(-1);
+  }
+  return key;
+}
+
+// The device's whole pixels the transform's origin lies in, and the
+// transform left between them, rounded to kFadedSteps of a pixel.
+void splitAtPixels(cairo_matrix_t& ctm, int& ox, int& oy) {
+  auto split = [](double& at, int& whole) {
+    const double floor = std::floor(at);
+    double part = std::round((at - floor) * KeptPicture::kFadedSteps) / KeptPicture::kFadedSteps;
+    whole = int(floor);
+    if (part >= 1) part = 0, ++whole;
+    at = part;
+  };
+  split(ctm.x0, ox);
+  split(ctm.y0, oy);
+}
+
 }  // namespace
 
 KeptPicture::~KeptPicture() { drop(); }
@@ -33,6 +95,13 @@ void KeptPicture::drop() {
   if (surface_) cairo_surface_destroy(surface_);
   pattern_ = nullptr;
   surface_ = nullptr;
+  shared_ = false;
+}
+
+void KeptPicture::keep(cairo_surface_t* surface, bool shared) {
+  drop();
+  surface_ = surface;
+  shared_ = shared;
 }
 
 bool KeptPicture::still(const Node& n) {
@@ -57,8 +126,7 @@ bool KeptPicture::fades(const Node& n) {
          !l.contents && l.borderWidth <= 0;
 }
 
-bool KeptPicture::place(cairo_t* cr, const Node& n, long maxPixels) {
-  cairo_get_matrix(cr, &ctm_);
+bool KeptPicture::place(const Node& n, long maxPixels) {
   // Where the subtree may draw, in whole device pixels.
   double x0 = n.extents.minX(), y0 = n.extents.minY(), x1 = n.extents.maxX(), y1 = n.extents.maxY();
   double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
@@ -83,9 +151,10 @@ bool KeptPicture::samePlace(const KeptPicture& o) const {
 
 bool KeptPicture::make(const std::function<void(cairo_t*)>& draw, bool asGroup) {
   cairo_surface_t* surface = surface_;
-  if (surface && cairo_image_surface_get_width(surface) == width_ && cairo_image_surface_get_height(surface) == height_) {
-    // A picture of the same size is cleared and drawn again: a layer that
-    // moves takes nothing from the heap at each place.
+  if (surface && !shared_ && cairo_image_surface_get_width(surface) == width_ &&
+      cairo_image_surface_get_height(surface) == height_) {
+    // A picture of the same size is cleared and drawn again: a layer whose
+    // look animates takes nothing from the heap at each frame.
     cairo_surface_flush(surface);
     std::memset(cairo_image_surface_get_data(surface), 0,
                 size_t(cairo_image_surface_get_stride(surface)) * size_t(height_));
@@ -108,12 +177,24 @@ bool KeptPicture::make(const std::function<void(cairo_t*)>& draw, bool asGroup) 
   cairo_destroy(pc);
   cairo_surface_flush(surface);
   if (asGroup) cairo_surface_set_device_offset(surface, 0, 0);
-  surface_ = surface;
-  if (!pattern_) pattern_ = cairo_pattern_create_for_surface(surface);
-  cairo_matrix_t at;
-  cairo_matrix_init_translate(&at, -x_, -y_);
-  cairo_pattern_set_matrix(pattern_, &at);
+  if (surface != surface_) keep(surface, false);
   return true;
+}
+
+void KeptPicture::paintAt(cairo_t* cr, int ox, int oy, double alpha) {
+  // The picture stays the source: every drawing sets its own.
+  const cairo::KeepTransform transform(cr);
+  cairo_identity_matrix(cr);
+  // One pattern for as long as the picture is kept: none from the heap at each paint.
+  if (!pattern_) pattern_ = cairo_pattern_create_for_surface(surface_);
+  cairo_matrix_t at;
+  cairo_matrix_init_translate(&at, -(ox + x_), -(oy + y_));
+  cairo_pattern_set_matrix(pattern_, &at);
+  cairo_set_source(cr, pattern_);
+  if (alpha >= 1)
+    cairo_paint(cr);
+  else
+    cairo_paint_with_alpha(cr, alpha);
 }
 
 bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& draw) {
@@ -122,7 +203,8 @@ bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cai
     return false;
   }
   KeptPicture here;
-  if (!here.place(cr, n, kMaxPixels)) return false;
+  cairo_get_matrix(cr, &here.ctm_);
+  if (!here.place(n, kMaxPixels)) return false;
   KeptPicture* kept = n.kept.get();
   if (!kept || kept->layer_ != n.layer.get() || kept->look_ || !kept->samePlace(here)) {
     // Seen here the first time: drawn as it is, and noted.
@@ -138,43 +220,56 @@ bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cai
     return false;
   }
   if (!kept->surface_ && !kept->make(draw, false)) return false;
-  // The picture stays the source: every drawing sets its own.
-  const cairo::KeepTransform transform(cr);
-  cairo_identity_matrix(cr);
-  cairo_set_source(cr, kept->pattern_);
-  cairo_paint(cr);
+  kept->paintAt(cr, 0, 0, 1);
   return true;
 }
 
-bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& drawGroup) {
+bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& drawGroup,
+                             ShadowCache* pictures) {
   if (!fades(n)) return false;
   KeptPicture here;
-  if (!here.place(cr, n, kMaxFadedPixels)) return false;
+  cairo_get_matrix(cr, &here.ctm_);
+  int ox = 0, oy = 0;
+  splitAtPixels(here.ctm_, ox, oy);
+  if (!here.place(n, kMaxFadedPixels)) return false;
   KeptPicture* kept = n.kept.get();
-  if (!kept || kept->layer_ == nullptr || !kept->look_ || n.model.get() != kept->layer_ ||
-      !kept->samePlace(here) || !sameLook(*kept->look_, *n.layer)) {
-    // Moved, or seen the first time: its group is drawn on the picture, which
-    // then serves the other parts of the frame, and the frames it rests in.
+  const bool mine = kept && kept->look_ && kept->layer_ == n.model.get();
+  const bool sameLookHere = mine && (kept->look_ == n.layer || sameLook(*kept->look_, *n.layer));
+  if (!(sameLookHere && kept->surface_ && kept->samePlace(here))) {
     if (!kept) {
       n.kept = std::make_shared<KeptPicture>();
       kept = n.kept.get();
     }
+    // A look that changed since the last frame, or a turn or scale, is
+    // likely to change again: its picture is the node's alone.
+    const bool sharedLook = pictures && (!mine || (sameLookHere && kept->ctm_.xx == here.ctm_.xx &&
+                                                   kept->ctm_.yx == here.ctm_.yx && kept->ctm_.xy == here.ctm_.xy &&
+                                                   kept->ctm_.yy == here.ctm_.yy));
     kept->ctm_ = here.ctm_;
     kept->layer_ = n.model.get();
     kept->look_ = n.layer;
     kept->x_ = here.x_, kept->y_ = here.y_, kept->width_ = here.width_, kept->height_ = here.height_;
+    ShadowCache::Key key;
+    if (sharedLook) {
+      key = fadedKey(*n.layer, here.ctm_, here.x_, here.y_, here.width_, here.height_);
+      if (cairo_surface_t* found = pictures->find(key)) {
+        kept->keep(cairo_surface_reference(found), true);
+        kept->paintAt(cr, ox, oy, std::min(1.0, n.layer->opacity));
+        return true;
+      }
+      kept->drop();  // the cache's picture, if it held one, stays as it is
+    }
     if (!kept->make(drawGroup, true)) {
       kept->drop();
       kept->look_.reset();
       return false;
     }
-  } else if (!kept->surface_ && !kept->make(drawGroup, true)) {
-    return false;
+    if (sharedLook) {
+      pictures->insert(std::move(key), cairo_surface_reference(kept->surface_));
+      kept->shared_ = true;
+    }
   }
-  const cairo::KeepTransform transform(cr);
-  cairo_identity_matrix(cr);
-  cairo_set_source(cr, kept->pattern_);
-  cairo_paint_with_alpha(cr, std::min(1.0, n.layer->opacity));
+  kept->paintAt(cr, ox, oy, std::min(1.0, n.layer->opacity));
   return true;
 }
 

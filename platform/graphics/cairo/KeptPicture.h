@@ -8,17 +8,24 @@
 //
 // A small layer that fades while it moves (a typing dot waving) draws its
 // shadow and body as a group, for the group to be painted at the layer's
-// opacity. Its group is drawn on a picture of its own instead, kept with the
-// place and look it was drawn for and painted at the opacity of the moment,
-// as the group would be: the other parts of the frame, and the frames the
-// layer rests in (drawn again in the parts its neighbours damage), paint it
-// from there. A move draws the picture again, on the same pixels.
+// opacity. Its group is drawn on a picture instead, painted at the opacity
+// of the moment as the group would be. The picture is drawn at the layer's
+// place on the device rounded to a sixteenth of a pixel, and is painted at
+// whole pixels from there: a dot that waves goes through the same few places
+// between pixels again and again, so the pictures of its look at those
+// places are kept in the renderer's cache of small pictures (beside the
+// blurred shadows, by their look and place between pixels) and every dot of
+// that look paints from them. The other parts of the frame, and the frames
+// the layer rests in, paint from the node's own reference to its picture. A
+// layer whose look animates too (a glow that widens) draws on a picture of
+// its own, which no other frame would find again.
 #include <cairo.h>
 
 #include <functional>
 #include <memory>
 
 #include "platform/graphics/cairo/RenderTree.h"
+#include "platform/graphics/cairo/ShadowCache.h"
 
 namespace gp::render {
 
@@ -50,28 +57,41 @@ class KeptPicture {
   // its opacity alone: its background and the shadow of its shape (no mask,
   // sublayers, text, contents or border).
   static bool fades(const Node& node);
+  // Steps of a pixel a fading picture's place is rounded to: a step is well
+  // under what the eye sees of a moving dot, and few enough places recur.
+  static constexpr int kFadedSteps = 16;
   // Paints the node, whose group `drawGroup` draws in the current user space
-  // (the node's local one, before its opacity), from its picture, drawn anew
-  // unless it is of this placement and look, at the node's opacity. False
-  // when the caller must draw it itself (a picture too large).
-  static bool paintFaded(cairo_t* cr, const Node& node, const std::function<void(cairo_t*)>& drawGroup);
+  // (the node's local one, before its opacity), from its picture, at the
+  // node's opacity: the node's own when it is of this look and place between
+  // pixels, else one from `pictures` (when given) or drawn anew. False when
+  // the caller must draw it itself (a picture too large).
+  static bool paintFaded(cairo_t* cr, const Node& node, const std::function<void(cairo_t*)>& drawGroup,
+                         ShadowCache* pictures);
 
  private:
-  // Where the node lands on the device, its whole pixels; false when too far.
-  bool place(cairo_t* cr, const Node& node, long maxPixels);
+  // Where the node lands under `ctm_`, its whole pixels; false when too far.
+  bool place(const Node& node, long maxPixels);
   bool samePlace(const KeptPicture& other) const;
   // Makes the picture by `draw`, under the placement's transform; with
   // `asGroup`, the surface carries the placement's offset, as a group does.
+  // A picture shared with the cache is never drawn over: a new one is made.
   bool make(const std::function<void(cairo_t*)>& draw, bool asGroup);
+  // Takes `surface` (a new reference) as the picture.
+  void keep(cairo_surface_t* surface, bool shared);
+  // Paints the picture with its pixel (x_, y_) at device pixel (ox, oy) + (x_, y_).
+  void paintAt(cairo_t* cr, int ox, int oy, double alpha);
   void drop();
 
+  // The transform the picture was drawn under; a faded one's moves by less
+  // than a pixel, its whole pixels being where the picture is painted.
   cairo_matrix_t ctm_{};
   const Layer* layer_ = nullptr;
   // The look the faded picture was made of (the layer as it showed).
   std::shared_ptr<const Layer> look_;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   cairo_surface_t* surface_ = nullptr;
-  cairo_pattern_t* pattern_ = nullptr;  // the surface, placed at (x_, y_)
+  cairo_pattern_t* pattern_ = nullptr;  // the surface, placed where it was last painted
+  bool shared_ = false;  // the surface is the cache's too
 };
 
 }  // namespace gp::render

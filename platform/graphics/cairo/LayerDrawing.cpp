@@ -130,8 +130,9 @@ void drawGradient(cairo_t* cr, const GradientLayer& g) {
 }
 
 // Whether the shape animates but its line stays as the model has it (a ring
-// that fades or pulses): then the line's coverage is worth keeping. A shape
-// that does not animate at all is drawn only when its part of the window is.
+// that fades, pulses or grows): then the line's coverage is worth keeping.
+// A shape that does not animate at all is drawn only when its part of the
+// window is.
 bool stillLine(const ShapeLayer& shown, const Layer& model) {
   if (&shown == &model || model.kind() != LayerKind::Shape) return false;
   const auto& m = static_cast<const ShapeLayer&>(model);
@@ -140,7 +141,38 @@ bool stillLine(const ShapeLayer& shown, const Layer& model) {
          m.lineDashPhase == shown.lineDashPhase;
 }
 
-void drawShape(cairo_t* cr, const ShapeLayer& s, const Layer& model, ShadowCache* shadows) {
+// Whether the line also lies where the model has it: else it grows or moves
+// with its layer (a sonar ring) and lands elsewhere on the pixels at every
+// frame.
+bool stillPlace(const Layer& shown, const Layer& model) {
+  return model.transform == shown.transform && model.position == shown.position && model.bounds == shown.bounds &&
+         model.anchorPoint == shown.anchorPoint;
+}
+
+bool dashed(const StrokeStyle& stroke) {
+  return std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d != 0; });
+}
+
+// A line that grows or moves with its layer (a sonar ring) is painted
+// through its coverage, made at the first part of the frame that draws it
+// and painted by the others, as a whole drawing paints it too. Kept in the
+// cache, the coverage would be found by no later frame.
+void drawMovingLine(cairo_t* cr, const ShapeLayer& s, const StrokeStyle& line, const Node& n) {
+  if (!n.keptLine) n.keptLine = std::make_shared<cairo::KeptCoverage>();
+  const double join = line.join == LineJoin::Miter ? std::max(1.0, line.miterLimit) : 1.0;
+  const double reach = line.lineWidth / 2 * join + 1;
+  cairo::drawBlurredCoverage(
+      cr, s.path.bounds().insetBy(-reach, -reach), 0, s.strokeColor,
+      [&](cairo_t* m) {
+        cairo::appendPath(m, s.path);
+        cairo::applyStroke(m, line);
+        cairo_set_source_rgba(m, 0, 0, 0, 1);
+        cairo_stroke(m);
+      },
+      n.keptLine.get());
+}
+
+void drawShape(cairo_t* cr, const ShapeLayer& s, const Node& n, ShadowCache* shadows) {
   if (s.path.isEmpty()) return;
   if (s.fillColor.a > 0) {
     cairo_new_path(cr);
@@ -153,13 +185,19 @@ void drawShape(cairo_t* cr, const ShapeLayer& s, const Layer& model, ShadowCache
   }
   if (s.strokeColor.a > 0 && s.lineWidth > 0 && s.strokeEnd > s.strokeStart) {
     bool whole = s.strokeStart <= 0 && s.strokeEnd >= 1;
-    if (whole && shadows && stillLine(s, model) &&
-        cairo::drawKeptStroke(cr, s.path, s.strokeStyle(), s.strokeColor, shadows))
-      return;
+    const StrokeStyle line = s.strokeStyle();
+    if (whole && shadows && stillLine(s, *n.model)) {
+      if (stillPlace(s, *n.model)) {
+        if (cairo::drawKeptStroke(cr, s.path, line, s.strokeColor, shadows)) return;
+      } else if (!dashed(line) && s.path.isFinite()) {
+        drawMovingLine(cr, s, line, n);
+        return;
+      }
+    }
     cairo_save(cr);
     cairo_new_path(cr);
     cairo::appendPath(cr, whole ? s.path : s.path.trimmed(s.strokeStart, s.strokeEnd));
-    cairo::applyStroke(cr, s.strokeStyle());
+    cairo::applyStroke(cr, line);
     cairo::setColor(cr, s.strokeColor);
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -223,7 +261,7 @@ void drawOwnContent(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   switch (l.kind()) {
     case LayerKind::Gradient: drawGradient(cr, static_cast<const GradientLayer&>(l)); break;
-    case LayerKind::Shape: drawShape(cr, static_cast<const ShapeLayer&>(l), *n.model, shadows); break;
+    case LayerKind::Shape: drawShape(cr, static_cast<const ShapeLayer&>(l), n, shadows); break;
     case LayerKind::Text:
       if (n.text) {
         const cairo::KeepTransform kept(cr);

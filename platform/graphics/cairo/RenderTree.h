@@ -79,6 +79,9 @@ struct Node {
   // it draws, while this node lives.
   mutable std::shared_ptr<KeptPicture> kept;
   mutable std::shared_ptr<cairo::KeptCoverage> keptShadow;
+  // A line that grows or moves with its layer: its coverage for this
+  // frame's place, for each part of the frame to paint (LayerDrawing.cpp).
+  mutable std::shared_ptr<cairo::KeptCoverage> keptLine;
 };
 
 // `shown`, when given, is the model's presentation at t already made (the

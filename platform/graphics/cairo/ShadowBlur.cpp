@@ -15,6 +15,9 @@
 namespace gp::cairo {
 
 namespace {
+// Blurs narrower than this leave a mask as it is.
+constexpr double kLeastSigma = 0.3;
+
 // Box widths (odd) of three passes whose combined variance matches sigma².
 void boxRadii(double sigma, int radii[3]) {
   double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
@@ -67,7 +70,7 @@ void boxColumns(const uint8_t* src, uint8_t* dst, int w, int h, int stride, int 
 }  // namespace
 
 void blurSurface(cairo_surface_t* surface, double sigma) {
-  if (sigma < 0.3 || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_A8) return;
+  if (sigma < kLeastSigma || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_A8) return;
   cairo_surface_flush(surface);
   uint8_t* data = cairo_image_surface_get_data(surface);
   int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
@@ -193,6 +196,20 @@ void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) 
   // drawing sets its own, and a save would copy the clip.
   const KeepTransform kept(cr);
   cairo_identity_matrix(cr);
+  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+  // The clip in the mask's pixels: a frame's small part sees a corner of a
+  // card's shadow, or none of it.
+  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  const PixelBox clip{int(std::floor(cx0)) - ox, int(std::floor(cy0)) - oy, int(std::ceil(cx1)) - ox,
+                      int(std::ceil(cy1)) - oy};
+  const auto meets = [&](const PixelBox& b) {
+    return !b.isEmpty() && b.x0 < clip.x1 && clip.x0 < b.x1 && b.y0 < clip.y1 && clip.y0 < b.y1;
+  };
+  const auto holds = [&](const PixelBox& b) {
+    return b.x0 <= clip.x0 && clip.x1 <= b.x1 && b.y0 <= clip.y0 && clip.y1 <= b.y1;
+  };
+  if (!meets({0, 0, w, h})) return;
   setColor(cr, color);
   const PixelBox* clear = clearOf(mask);
   if (!clear) {
@@ -200,14 +217,19 @@ void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) 
     return;
   }
   // Only the bands around the clear middle have anything to paint, each
-  // under a clip of one box, which the compositor takes as it is.
-  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+  // under a clip of one box, which the compositor takes as it is; a band
+  // the clip lies in wholly needs no clip of its own, and one it misses
+  // nothing.
   const PixelBox bands[] = {{0, 0, w, clear->y0},
                             {0, clear->y1, w, h},
                             {0, clear->y0, clear->x0, clear->y1},
                             {clear->x1, clear->y0, w, clear->y1}};
   for (const PixelBox& band : bands) {
-    if (band.isEmpty()) continue;
+    if (!meets(band)) continue;
+    if (holds(band)) {
+      cairo_mask_surface(cr, mask, ox, oy);
+      return;
+    }
     cairo_save(cr);
     cairo_rectangle(cr, ox + band.x0, oy + band.y0, band.x1 - band.x0, band.y1 - band.y0);
     cairo_clip(cr);
@@ -281,11 +303,15 @@ std::optional<ShapeMask> shapeMask(cairo_t* cr, const Path& path, std::span<cons
     return ShapeMask{makeMask(ctm, *r, paint), *r, true};
   }
   // The key: the shape on the pixel grid relative to the mask's origin, in
-  // 1/16 pixels, with the blur and the caller's words.
+  // 1/16 pixels, with the blur and the caller's words. The blur is named by
+  // what makes it, its scale and its three boxes: a glow whose radius
+  // animates finds the masks of the frames that blurred it the same way.
   ShadowCache::Key key;
   // One allocation for the whole key: an element is at most seven words.
-  key.data.reserve(3 + words.size() + 7 * path.elements().size());
-  key.data.insert(key.data.end(), {static_cast<int32_t>(std::lround(r->sigma * 64)), r->w, r->h});
+  key.data.reserve(6 + words.size() + 7 * path.elements().size());
+  int radii[3] = {0, 0, 0};
+  if (r->sigma / r->factor >= kLeastSigma) boxRadii(r->sigma / r->factor, radii);
+  key.data.insert(key.data.end(), {r->factor, radii[0], radii[1], radii[2], r->w, r->h});
   key.data.insert(key.data.end(), words.begin(), words.end());
   AffineTransform toMask = AffineTransform::translation(offset.x, offset.y)
                                .then(AffineTransform(ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0))
@@ -325,7 +351,7 @@ double deviceUnit(cairo_t* cr) {
 }  // namespace
 
 void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, double blur, Point offset,
-                    ShadowCache* cache) {
+                    ShadowCache* cache, const Rect* pathBounds) {
   if (path.isEmpty() || !path.isFinite() || color.a <= 0) return;
   auto paint = [&](cairo_t* m) {
     cairo_translate(m, offset.x, offset.y);
@@ -335,7 +361,7 @@ void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, d
     cairo_fill(m);
   };
   const std::array<int32_t, 2> words{0, static_cast<int32_t>(rule)};
-  auto mask = shapeMask(cr, path, words, path.bounds().offsetBy(offset.x, offset.y),
+  auto mask = shapeMask(cr, path, words, (pathBounds ? *pathBounds : path.bounds()).offsetBy(offset.x, offset.y),
                         blur, offset, cache, paint);
   if (!mask) return;
   composite(cr, mask->surface, mask->region.ox, mask->region.oy, color);

@@ -2,6 +2,8 @@
 // Private to the graphics floor: blurred shadow masks kept between frames.
 // A shadow depends only on its shape as placed on the device pixel grid and
 // on its blur, so an unchanged card casts the same mask frame after frame.
+// Small pictures of fading layers are kept here too (KeptPicture.h), their
+// keys set apart by their first word.
 #include <cairo.h>
 
 #include <cstddef>
@@ -14,7 +16,7 @@ namespace gp {
 
 class ShadowCache {
  public:
-  static constexpr size_t kMaxEntries = 256;
+  static constexpr size_t kMaxEntries = 512;
   static constexpr size_t kMaxBytes = 64u << 20;
 
   struct Key {
