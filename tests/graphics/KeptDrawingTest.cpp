@@ -314,7 +314,6 @@ TEST(KeptDrawingTest, AKeptLineIsTheStrokedLine) {
   EXPECT_EQ(cache.size(), 0u);
 }
 
-
 // Two panes of still tiles; in the left one a box holds a square that
 // slides. The frames find what moves by going down only through the layers
 // whose subtrees animate: after an animation comes or goes deep in a
