@@ -7,11 +7,7 @@ std::shared_ptr<GradientLayer> GradientLayer::create() {
 }
 
 std::shared_ptr<Layer> GradientLayer::copyProperties() const {
-  // One allocation, as Layer's copies.
-  struct Copy : GradientLayer {
-    explicit Copy(const GradientLayer& of) : GradientLayer(of, CopyTag{}) {}
-  };
-  return std::make_shared<Copy>(*this);
+  return copyInOneAllocation(*this);
 }
 
 std::vector<double> GradientLayer::effectiveLocations() const {

@@ -11,12 +11,7 @@ std::shared_ptr<Layer> Layer::create() { return std::shared_ptr<Layer>(new Layer
 Layer::Layer(const Layer& other, CopyTag) : LayerProperties(other), std::enable_shared_from_this<Layer>() {}
 
 std::shared_ptr<Layer> Layer::copyProperties() const {
-  // The copy and its count in one allocation: a moving layer is copied at
-  // every frame.
-  struct Copy : Layer {
-    explicit Copy(const Layer& of) : Layer(of, CopyTag{}) {}
-  };
-  return std::make_shared<Copy>(*this);
+  return copyInOneAllocation(*this);
 }
 
 // Geometry ------------------------------------------------------------------

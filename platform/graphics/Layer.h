@@ -174,6 +174,15 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   struct CopyTag {};
   Layer(const Layer& other, CopyTag);
   virtual std::shared_ptr<Layer> copyProperties() const;
+  // A copy of `of` by its copy constructor, with its count in the same
+  // allocation: a moving layer is copied at every frame.
+  template <class Kind>
+  static std::shared_ptr<Layer> copyInOneAllocation(const Kind& of) {
+    struct Copy : Kind {
+      explicit Copy(const Kind& from) : Kind(from, CopyTag{}) {}
+    };
+    return std::make_shared<Copy>(of);
+  }
 
  private:
   struct AnimationEntry {

@@ -5,11 +5,7 @@ namespace gp {
 std::shared_ptr<ShapeLayer> ShapeLayer::create() { return std::shared_ptr<ShapeLayer>(new ShapeLayer()); }
 
 std::shared_ptr<Layer> ShapeLayer::copyProperties() const {
-  // One allocation, as Layer's copies.
-  struct Copy : ShapeLayer {
-    explicit Copy(const ShapeLayer& of) : ShapeLayer(of, CopyTag{}) {}
-  };
-  return std::make_shared<Copy>(*this);
+  return copyInOneAllocation(*this);
 }
 
 StrokeStyle ShapeLayer::strokeStyle() const {

@@ -29,11 +29,7 @@ std::shared_ptr<const TextLayout> TextLayer::layout(const AttributedString& text
 std::shared_ptr<TextLayer> TextLayer::create() { return std::shared_ptr<TextLayer>(new TextLayer()); }
 
 std::shared_ptr<Layer> TextLayer::copyProperties() const {
-  // One allocation, as Layer's copies.
-  struct Copy : TextLayer {
-    explicit Copy(const TextLayer& of) : TextLayer(of, CopyTag{}) {}
-  };
-  return std::make_shared<Copy>(*this);
+  return copyInOneAllocation(*this);
 }
 
 AttributedString TextLayer::resolvedText() const {
