@@ -96,7 +96,8 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
   }
   // The Shell's own word on our extension (org.gnome.Shell.Extensions'
   // GetExtensionInfo): its state (1 enabled, 3 error, 4 out of date …) and
-  // error text; state -1 when the Shell could not be asked.
+  // error text; state -1, and the bus's error, when the Shell could not be
+  // asked.
   std::pair<int, std::string> extensionState() {
     BusPeer tester(loop, address());
     sd_bus_message* reply = nullptr;
@@ -120,9 +121,18 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
         }
         sd_bus_message_exit_container(reply);
       }
+    } else {
+      state.second = std::string(error.name ? error.name : "?") + ": " + (error.message ? error.message : "");
     }
     sd_bus_message_unref(reply);
     sd_bus_error_free(&error);
+    return state;
+  }
+  // The Shell may take its own name on the bus, and put its objects on it,
+  // after it loaded the extension: it is asked until it answers.
+  std::pair<int, std::string> answeredExtensionState() {
+    std::pair<int, std::string> state;
+    gp::test::pollUntil([&] { return (state = extensionState()).first != -1; }, 30);
     return state;
   }
   // The Shell's picture of the screen to `name`.png in the folder
@@ -159,7 +169,7 @@ TEST_F(GnomeShellCompositorTest, TheExtensionListsNativeAndX11WindowsAndRaisesFo
   ASSERT_TRUE(desktop) << desktop.error().message;
   ASSERT_TRUE(pumpUntil([&] { return (*desktop)->extensionOwner().has_value(); }, 60))
       << "the extension never came on the bus";
-  const auto [state, why] = extensionState();
+  const auto [state, why] = answeredExtensionState();
   EXPECT_EQ(state, 1) << "the Shell does not call our extension enabled: " << why;
   auto& feed = (*desktop)->feed();
 
@@ -260,10 +270,8 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
   ASSERT_TRUE(desktop) << desktop.error().message;
   ASSERT_TRUE(pumpUntil([&] { return (*desktop)->extensionOwner().has_value(); }, 60))
       << "the extension never came on the bus";
-  // The Shell may take its own name on the bus after it loaded the extension.
-  std::pair<int, std::string> state;
-  EXPECT_TRUE(gp::test::pollUntil([&] { return (state = extensionState()).first != -1; }, 20));
-  EXPECT_EQ(state.first, 1) << "the Shell does not call our extension enabled: " << state.second;
+  const auto [state, stateWhy] = answeredExtensionState();
+  EXPECT_EQ(state, 1) << "the Shell does not call our extension enabled: " << stateWhy;
   auto& feed = (*desktop)->feed();
   XwaylandServer xwayland;
   ASSERT_TRUE(gp::test::pollUntil([&] { return !(xwayland = xwaylandOf(shell_)).display.empty(); }, 20))
