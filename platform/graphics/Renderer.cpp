@@ -21,6 +21,11 @@ namespace render {
 
 bool visible(const Layer& l) { return !l.hidden && l.opacity > 0; }
 
+bool drawsNoChildren(const Node& n) {
+  return std::none_of(n.children.begin(), n.children.end(),
+                      [](const Node& c) { return c.live || visible(*c.layer); });
+}
+
 bool castsShadow(const Layer& l) {
   return l.shadowOpacity > 0 && l.shadowColor.a > 0 && !l.masksToBounds;
 }
@@ -357,7 +362,7 @@ void drawShadow(cairo_t* cr, const Node& n, ShadowCache* shadows) {
                             c.withAlpha(c.a * s->strokeColor.a), l.shadowRadius, offset, shadows);
     return;
   }
-  bool plain = l.kind() == LayerKind::Plain && n.children.empty() && !l.contents && l.borderWidth <= 0;
+  bool plain = l.kind() == LayerKind::Plain && drawsNoChildren(n) && !l.contents && l.borderWidth <= 0;
   if (plain) {
     if (l.backgroundColor.a > 0)
       cairo::drawPathShadow(cr, l.boundsShape(), FillRule::NonZero, c.withAlpha(c.a * l.backgroundColor.a),

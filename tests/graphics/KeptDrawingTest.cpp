@@ -16,6 +16,7 @@
 #include "platform/graphics/AnimationKeyPaths.h"
 #include "platform/graphics/AnimationRate.h"
 #include "platform/graphics/BasicAnimation.h"
+#include "platform/graphics/GradientLayer.h"
 #include "platform/graphics/KeyframeAnimation.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/ShapeLayer.h"
@@ -508,7 +509,10 @@ struct FadingDot {
   std::shared_ptr<Layer> layer = Layer::create();
   render::Node node;
 
-  FadingDot(const FontCatalog& fonts, Color color, double glow = 2) {
+  // A gloss over the dot, as a status dot carries; hidden while the dot is flat.
+  enum class Gloss { none, hidden, shown };
+
+  FadingDot(const FontCatalog& fonts, Color color, double glow = 2, Gloss gloss = Gloss::none) {
     layer->setFrame(Rect::make(0, 0, 6.38, 6.38));
     layer->cornerRadius = 3.19;
     layer->backgroundColor = color;
@@ -518,6 +522,13 @@ struct FadingDot {
     layer->shadowRadius = glow;
     layer->opacity = 0.45;
     layer->addAnimation(BasicAnimation::fromTo(keypath::kOpacity, 0.45, 0.9, 10), "fade", 0);
+    if (gloss != Gloss::none) {
+      auto shine = GradientLayer::create();
+      shine->setFrame(layer->bounds);
+      shine->colors = {Color::white(1, 0.55), Color::clear()};
+      shine->hidden = gloss == Gloss::hidden;
+      layer->addSublayer(shine);
+    }
     node = render::build(*layer, 0.5, fonts);
   }
 
@@ -554,6 +565,7 @@ TEST(KeptDrawingTest, FadingPicturesAreKeptByLookAndPlaceBetweenPixels) {
     Point first, second;  // where each dot is painted
     Color secondColor;
     int drawn;  // groups drawn for both
+    FadingDot::Gloss secondGloss = FadingDot::Gloss::none;
   };
   const std::vector<Case> cases = {
       {"whole pixels apart", 1, {3.3, 4.55}, {10.3, 7.55}, kAccent, 1},
@@ -561,17 +573,18 @@ TEST(KeptDrawingTest, FadingPicturesAreKeptByLookAndPlaceBetweenPixels) {
       {"a step apart", 1, {3.3, 4.55}, {3.3, 4.62}, kAccent, 2},
       {"whole pixels apart at scale 2", 2, {3.3, 4.55}, {8.3, 4.05}, kAccent, 1},
       {"of another colour", 1, {3.3, 4.55}, {10.3, 7.55}, other, 2},
+      {"with a hidden gloss", 1, {3.3, 4.55}, {10.3, 7.55}, kAccent, 1, FadingDot::Gloss::hidden},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FadingDot first(fonts, kAccent), second(fonts, c.secondColor);
+    FadingDot first(fonts, kAccent), second(fonts, c.secondColor, 2, c.secondGloss);
     ShadowCache pictures;
     int drawn = 0;
     first.paint(c.first, c.scale, &pictures, &drawn);
     const Image shared = second.paint(c.second, c.scale, &pictures, &drawn);
     EXPECT_EQ(drawn, c.drawn);
     // The same dot drawn by a renderer that never saw the first one.
-    FadingDot alone(fonts, c.secondColor);
+    FadingDot alone(fonts, c.secondColor, 2, c.secondGloss);
     ShadowCache fresh;
     int drawnAlone = 0;
     const Image own = alone.paint(c.second, c.scale, &fresh, &drawnAlone);
@@ -579,6 +592,9 @@ TEST(KeptDrawingTest, FadingPicturesAreKeptByLookAndPlaceBetweenPixels) {
     EXPECT_EQ(unlike(shared, own).pixels, 0);
     EXPECT_GT(testing::countAll(own, [](Rgba8 p) { return p.a > 0; }), 20) << "the dot shows";
   }
+
+  // A gloss that shows is drawn over the dot: no picture of the dot alone serves.
+  EXPECT_FALSE(render::KeptPicture::fades(FadingDot(fonts, kAccent, 2, FadingDot::Gloss::shown).node));
 
   // A dot whose glow widens draws its group at each frame on a picture of
   // its own: the cache, which no later frame would find it in, does not fill.

@@ -122,7 +122,7 @@ bool KeptPicture::fades(const Node& n) {
   // A shadow of a contents image or a border is blurred from what the clip
   // lets through: on a picture of its own it could differ at the edges.
   const Layer& l = *n.layer;
-  return n.live && l.kind() == LayerKind::Plain && l.opacity < 1 && n.children.empty() && !n.mask && !n.pruned &&
+  return n.live && l.kind() == LayerKind::Plain && l.opacity < 1 && drawsNoChildren(n) && !n.mask && !n.pruned &&
          !l.contents && l.borderWidth <= 0;
 }
 

@@ -55,7 +55,7 @@ class KeptPicture {
   static constexpr long kMaxFadedPixels = 1 << 12;
   // Whether the node is a leaf that animates and draws through a group for
   // its opacity alone: its background and the shadow of its shape (no mask,
-  // sublayers, text, contents or border).
+  // sublayers that show, text, contents or border).
   static bool fades(const Node& node);
   // Steps of a pixel a fading picture's place is rounded to: a step is well
   // under what the eye sees of a moving dot, and few enough places recur.

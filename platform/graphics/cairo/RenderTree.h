@@ -110,6 +110,9 @@ void drawShadow(cairo_t* cr, const Node& node, ShadowCache* shadows);
 Rect maskedWholeInDevice(cairo_t* cr, const Node& mask);
 Rect deviceClipExtents(cairo_t* cr);
 bool visible(const Layer& layer);  // not hidden, not wholly transparent
+// None of the node's children shows, nor may show as they animate (a dot's
+// gloss layers, hidden while it is flat): it draws as a leaf does.
+bool drawsNoChildren(const Node& node);
 bool castsShadow(const Layer& layer);
 void clipToLocalRect(cairo_t* cr, const Rect& r);
 Rect clipExtents(cairo_t* cr);  // in user space
