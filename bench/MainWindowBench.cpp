@@ -4,17 +4,31 @@
 //   whole view tree built, the list reloaded, laid out, every layer rendered),
 //   what the first request to show it pays, and again after each rebuild;
 // - a switch from the Sessions tab to another tab and its next frame (Recent
-//   rebuilds its rows from the history; Stats brings its page up to date).
+//   rebuilds its rows from the history; Stats brings its page up to date);
+// - a moving frame of the Sessions tab with range(0) rows at work, at scale
+//   range(1): the damage walk and the drawing of the parts that changed, as
+//   the desktop's frame clock asks for them, without a display; with
+//   range(2), each frame with caches as cold as a desktop leaves them.
+//   Steadier than the desktop's own figures (no server, no scheduling), it
+//   tells whether a change to the frame's own work helps.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "app/shell/MainWindowController.h"
 #include "app/statswindow/StatsPane.h"
 #include "app/usage/EventsLog.h"
 #include "bench/ShellBenchSupport.h"
+#include "bench/ShownMainWindow.h"
 #include "bench/UsageLogGenerator.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/ManualScheduler.h"
+#include "platform/graphics/AnimationDamage.h"
+#include "platform/graphics/AnimationRate.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/ui/MemoryWindowServer.h"
 #include "platform/ui/Presenter.h"
 
@@ -103,6 +117,59 @@ void BM_MainWindowTabSwitch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MainWindowTabSwitch)->ArgName("tab")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The frame's time on the clock the vDSO reads: asking the kernel for the
+// thread's own CPU time would enter it, and cool the caches, twice a frame.
+double seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+void BM_MainWindowMovingFrames(benchmark::State& state) {
+  MainDesk d;
+  const double scale = double(state.range(1));
+  ScreenInfo screen = d.server.screens().front();
+  screen.scaleFactor = scale;
+  d.server.setScreens({screen});
+  auto m = d.make();
+  bench::showWorkingRows(d.shell, *m, int(state.range(0)));
+  m->showTab(MainTab::sessions);
+  m->showWindow();
+  d.loop.advance(2);
+  Window& w = *m->window();
+  const Rect frame = w.frame();
+  Image canvas(int(frame.width() * scale), int(frame.height() * scale), scale);
+  Renderer renderer;
+  AnimationDamage damage;
+  double t = d.loop.mediaClock().now();
+  w.updateIfNeeded();
+  w.rootView()->drawInto(canvas, t, renderer, &damage, false);
+  // The frame clock ticks at 60 Hz: a frame falls on the tick at or after
+  // the time the animations ask for.
+  auto next = [&] {
+    const double at = nextAnimationFrame(*w.rootView()->layer(), t).value_or(t + 1);
+    return std::max(t + 1.0 / 60, std::ceil(at * 60 - 1e-9) / 60);
+  };
+  // On a desktop the program sleeps between frames, while other programs
+  // pass through the caches: with range(2), 64 MB are written between
+  // frames, and a frame finds nothing of its own there, as at 20 frames a
+  // second on a busy machine. Only the frames' time counts.
+  std::vector<char> others(state.range(2) ? size_t(64) << 20 : 0);
+  int64_t frames = 0;
+  double pixels = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < others.size(); i += 64) others[i] = char(frames);
+    const double before = seconds();
+    t = next();
+    w.rootView()->drawInto(canvas, t, renderer, &damage, true);
+    state.SetIterationTime(seconds() - before);
+    for (const Rect& r : damage.rects()) pixels += r.width() * r.height();
+    ++frames;
+  }
+  state.counters["pixels_per_frame"] = frames ? pixels / double(frames) : 0;
+}
+BENCHMARK(BM_MainWindowMovingFrames)
+    ->ArgNames({"working", "scale", "cold"})
+    ->ArgsProduct({{1, 5}, {1, 2}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gp

@@ -32,20 +32,26 @@ struct TempFolder {
   std::string path;
 };
 
+// The shell's first `working` rows at work, the rest idle, every title as
+// long as a user's task, published to the shell and the window.
+inline void showWorkingRows(BenchShell& shell, MainWindowController& main, int working) {
+  for (size_t i = 0; i < shell.rows.size(); ++i) {
+    SessionRow& r = shell.rows[i];
+    r.status = statusOrIdle(static_cast<int>(i) < working ? "working" : "idle");
+    r.title = "Refactor the parser of the configuration files and keep every comment in place, " + r.title;
+  }
+  shell.model.update(shell.rows);
+  shell.shell->published(shell.rows);
+  main.reload(shell.rows, shell.usage);
+}
+
 struct ShownMainWindow {
   ShownMainWindow(BenchShell& shell, Application& app, RunLoop& loop, const WallClock& wall, int working, MainTab tab,
                   MainWindowPanes panes = {})
       : history(dir.path, dir.path + "/none.json", wall),
         main(MainWindowController::Parts{shell.ctx, app, shell.model, history, std::move(panes), Calendar("UTC0"),
                                          "/home/me"}) {
-    for (size_t i = 0; i < shell.rows.size(); ++i) {
-      SessionRow& r = shell.rows[i];
-      r.status = statusOrIdle(static_cast<int>(i) < working ? "working" : "idle");
-      r.title = "Refactor the parser of the configuration files and keep every comment in place, " + r.title;
-    }
-    shell.model.update(shell.rows);
-    shell.shell->published(shell.rows);
-    main.reload(shell.rows, shell.usage);
+    showWorkingRows(shell, main, working);
     main.showTab(tab);
     main.showWindow();
     loop.runFor(2);
