@@ -64,11 +64,23 @@ class Path {
   Path& addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise);
   Path& addPath(const Path& other, const AffineTransform& t = {});
 
-  static Path rect(const Rect& r) { return Path().addRect(r); }
-  static Path ellipse(const Rect& r) { return Path().addEllipse(r); }
+  // Each builds its path in the one it returns: the shapes of a frame's
+  // layers are made at every frame, and a copy would take from the heap again.
+  static Path rect(const Rect& r) {
+    Path p;
+    p.addRect(r);
+    return p;
+  }
+  static Path ellipse(const Rect& r) {
+    Path p;
+    p.addEllipse(r);
+    return p;
+  }
   static Path roundedRect(const Rect& r, double radius, CornerMask corners = kAllCorners,
                           CornerCurve curve = CornerCurve::Circular) {
-    return Path().addRoundedRect(r, radius, corners, curve);
+    Path p;
+    p.addRoundedRect(r, radius, corners, curve);
+    return p;
   }
 
   bool isEmpty() const { return elements_.empty(); }

@@ -328,7 +328,7 @@ void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   if (l.masksToBounds) {
     cairo_save(cr);
     cairo_new_path(cr);
-    cairo::appendPath(cr, l.boundsShape());
+    appendBoundsShape(cr, l);
     cairo_clip(cr);
   }
   drawContents(cr, l);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cairo.h>
 
+#include <functional>
 #include <limits>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/GradientLayer.h"
@@ -12,6 +15,8 @@
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/TextLayer.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/RenderTree.h"
 #include "tests/graphics/PixelProbe.h"
 
 namespace gp {
@@ -557,6 +562,51 @@ TEST_F(RendererTest, BrokenGeometryDrawsNothingAndSparesItsSiblings) {
   Image img = draw();
   EXPECT_TRUE(isRed(probe(img, {75, 75})));
   EXPECT_EQ(countAll(img, [](Rgba8 c) { return isBlue(c); }), 0);
+}
+
+// The outline clips and backgrounds are drawn with, square ones made
+// straight on the context: the same path as the layer's boundsShape().
+TEST(BoundsOutlineTest, IsTheLayersShapeWhetherSquareOrRounded) {
+  struct Case {
+    const char* name;
+    Rect bounds;
+    double radius;
+    CornerMask corners;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<Case> cases = {
+      {"square", Rect::make(1.5, 2.25, 30, 20), 0, kAllCorners},
+      {"of negative size", Rect::make(40, 30, -30, -20), 0, kAllCorners},
+      {"rounded", Rect::make(0, 0, 30, 20), 6, kAllCorners},
+      {"a radius on no corner", Rect::make(0, 0, 30, 20), 6, 0},
+      {"broken", Rect::make(nan, 0, 30, 20), 0, kAllCorners},
+  };
+  auto pathOf = [](const std::function<void(cairo_t*)>& append) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = cairo_create(surface);
+    append(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    std::vector<double> words;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+      words.push_back(path->data[i].header.type);
+      for (int k = 1; k < path->data[i].header.length; ++k)
+        words.insert(words.end(), {path->data[i + k].point.x, path->data[i + k].point.y});
+    }
+    cairo_path_destroy(path);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return words;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto l = Layer::create();
+    l->bounds = c.bounds;
+    l->cornerRadius = c.radius;
+    l->maskedCorners = c.corners;
+    const auto made = pathOf([&](cairo_t* cr) { render::appendBoundsShape(cr, *l); });
+    EXPECT_EQ(made, pathOf([&](cairo_t* cr) { cairo::appendPath(cr, l->boundsShape()); }));
+    EXPECT_EQ(made.empty(), std::string(c.name) == "broken");
+  }
 }
 
 TEST_F(RendererTest, RendersToAPngFile) {

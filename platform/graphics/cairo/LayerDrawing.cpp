@@ -230,6 +230,21 @@ Rect coveredByShape(const Layer& l) {
   return inner.isEmpty() ? Rect() : inner;
 }
 
+void appendBoundsShape(cairo_t* cr, const Layer& l) {
+  if (l.cornerRadius > 0 && l.maskedCorners != 0) {
+    cairo::appendPath(cr, l.boundsShape());
+    return;
+  }
+  // The same points, in the same order, as Path::rect gives.
+  const Rect r = l.bounds.standardized();
+  if (!std::isfinite(r.minX() + r.minY() + r.maxX() + r.maxY())) return;
+  cairo_move_to(cr, r.minX(), r.minY());
+  cairo_line_to(cr, r.maxX(), r.minY());
+  cairo_line_to(cr, r.maxX(), r.maxY());
+  cairo_line_to(cr, r.minX(), r.maxY());
+  cairo_close_path(cr);
+}
+
 void drawBackground(cairo_t* cr, const Layer& l) {
   if (l.backgroundColor.a <= 0 || l.bounds.isEmpty()) return;
   cairo::setColor(cr, l.backgroundColor);
@@ -242,7 +257,7 @@ void drawBackground(cairo_t* cr, const Layer& l) {
     return;
   }
   cairo_new_path(cr);
-  cairo::appendPath(cr, l.boundsShape());
+  appendBoundsShape(cr, l);
   cairo_fill(cr);
 }
 

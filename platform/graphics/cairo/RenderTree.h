@@ -118,6 +118,9 @@ void clipToLocalRect(cairo_t* cr, const Rect& r);
 Rect clipExtents(cairo_t* cr);  // in user space
 
 // Per-kind drawing in the layer's local space (LayerDrawing.cpp).
+// Appends the outline of the layer's bounds (its boundsShape()) to the
+// current path; a square one without building a Path.
+void appendBoundsShape(cairo_t* cr, const Layer& layer);
 // The rectangle of the bounds that the layer's shape covers whole, rounded
 // corners and all (a continuous corner reaches about 1.53 radii along each
 // edge); empty when none.

@@ -57,7 +57,7 @@ void enterSublayers(cairo_t* cr, const Layer& l) {
 void clipToBounds(cairo_t* cr, const Layer& l) {
   if (!l.masksToBounds) return;
   cairo_new_path(cr);
-  cairo::appendPath(cr, l.boundsShape());
+  appendBoundsShape(cr, l);
   cairo_clip(cr);
 }
 
