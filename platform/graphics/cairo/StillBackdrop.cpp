@@ -62,11 +62,11 @@ void clipToBounds(cairo_t* cr, const Layer& l) {
 }
 
 // The way down to the first layer that moves and shows in the clip (the
-// part): none when the part cannot start from a picture.
-Way findWay(cairo_t* cr, const Node& root) {
-  Way way;
-  if (!moves(root)) return way;
-  way.reserve(16);  // one allocation a part, not one per step down
+// part), into `way` (kept by the caller: no allocation a part); none when
+// the part cannot start from a picture.
+void findWay(cairo_t* cr, const Node& root, Way& way) {
+  way.clear();
+  if (!moves(root)) return;
   way.push_back({&root, 0});
   const cairo::KeepTransform kept(cr);  // the walk only moves the transform
   bool blocked = false;
@@ -91,7 +91,6 @@ Way findWay(cairo_t* cr, const Node& root) {
     way.push_back({n, index});
   }
   if (blocked || way.size() < 2) way.clear();
-  return way;
 }
 
 bool drawBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows);
@@ -186,12 +185,13 @@ constexpr uint64_t kUnusedFrames = 120;
 
 void StillBackdrop::begin(const Node& root, const Image& target, Color background, bool flipped) {
   ++frame_;
-  std::vector<const Layer*> moving;
-  noteMoving(root, moving);
-  if (moving != moving_ || target.width() != width_ || target.height() != height_ || target.scale() != scale_ ||
-      background != background_ || flipped != flipped_)
+  // The list of the last frame's is kept for the next frame to fill.
+  movingNow_.clear();
+  noteMoving(root, movingNow_);
+  if (movingNow_ != moving_ || target.width() != width_ || target.height() != height_ ||
+      target.scale() != scale_ || background != background_ || flipped != flipped_)
     pictures_.clear();
-  moving_ = std::move(moving);
+  std::swap(moving_, movingNow_);
   width_ = target.width();
   height_ = target.height();
   scale_ = target.scale();
@@ -202,10 +202,14 @@ void StillBackdrop::begin(const Node& root, const Image& target, Color backgroun
 
 const StillBackdrop::Picture* StillBackdrop::pictureFor(const Way& way, int x0, int y0, int x1, int y1,
                                                   ShadowCache* shadows) {
-  std::vector<std::pair<const Layer*, size_t>> key;
-  key.reserve(way.size());
-  for (const Step& s : way) key.emplace_back(s.node ? s.node->model.get() : nullptr, s.index);
-  auto it = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.key == key; });
+  // A picture's key is its way, by model layers: held against the way as
+  // it is, a part that finds its picture takes nothing from the heap.
+  auto sameStep = [](const std::pair<const Layer*, size_t>& k, const Step& s) {
+    return k.first == (s.node ? s.node->model.get() : nullptr) && k.second == s.index;
+  };
+  auto it = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) {
+    return std::equal(p.key.begin(), p.key.end(), way.begin(), way.end(), sameStep);
+  });
   if (it != pictures_.end() && it->x <= x0 && it->y <= y0 && it->x + it->pixels.width() >= x1 &&
       it->y + it->pixels.height() >= y1) {
     it->usedAt = frame_;
@@ -223,7 +227,8 @@ const StillBackdrop::Picture* StillBackdrop::pictureFor(const Way& way, int x0, 
   std::sort(pictures_.begin(), pictures_.end(), [](const Picture& a, const Picture& b) { return a.usedAt > b.usedAt; });
   while (!pictures_.empty() && bytes() + adding > most) pictures_.pop_back();
   Picture& p = pictures_.emplace_back();
-  p.key = std::move(key);
+  p.key.reserve(way.size());
+  for (const Step& s : way) p.key.emplace_back(s.node ? s.node->model.get() : nullptr, s.index);
   p.x = x0;
   p.y = y0;
   p.pixels = Image(x1 - x0, y1 - y0, scale_);
@@ -264,7 +269,8 @@ bool StillBackdrop::drawPart(cairo_t* cr, Image& target, const Node& root, const
   cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
   cairo_clip(cr);
   placeRoot(cr, scale_, height_ / scale_, flipped_);
-  const Way way = findWay(cr, root);
+  Way& way = way_;
+  findWay(cr, root, way);
   if (way.empty()) {
     cairo_restore(cr);
     return false;
@@ -293,6 +299,8 @@ bool StillBackdrop::drawPart(cairo_t* cr, Image& target, const Node& root, const
 void StillBackdrop::forget() {
   pictures_.clear();
   moving_.clear();
+  movingNow_ = {};
+  way_ = {};
 }
 
 size_t StillBackdrop::bytes() const {

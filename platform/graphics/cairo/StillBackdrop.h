@@ -58,7 +58,9 @@ class StillBackdrop {
   const Picture* pictureFor(const std::vector<Step>& way, int x0, int y0, int x1, int y1, ShadowCache* shadows);
 
   std::vector<Picture> pictures_;
-  std::vector<const Layer*> moving_;  // the layers that moved at the last frame
+  std::vector<const Layer*> moving_;     // the layers that moved at the last frame
+  std::vector<const Layer*> movingNow_;  // those of this frame, as they are found
+  std::vector<Step> way_;                // the way of the part being drawn
   int width_ = 0, height_ = 0;
   double scale_ = 1;
   Color background_ = Color::clear();
