@@ -327,9 +327,7 @@ void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   // it changes, and the caller's state is kept around the whole body.
   if (l.masksToBounds) {
     cairo_save(cr);
-    cairo_new_path(cr);
-    appendBoundsShape(cr, l);
-    cairo_clip(cr);
+    clipToBounds(cr, l);
   }
   drawContents(cr, l);
   drawOwnContent(cr, n, shadows);

@@ -245,6 +245,13 @@ void appendBoundsShape(cairo_t* cr, const Layer& l) {
   cairo_close_path(cr);
 }
 
+void clipToBounds(cairo_t* cr, const Layer& l) {
+  if (!l.masksToBounds) return;
+  cairo_new_path(cr);
+  appendBoundsShape(cr, l);
+  cairo_clip(cr);
+}
+
 void drawBackground(cairo_t* cr, const Layer& l) {
   if (l.backgroundColor.a <= 0 || l.bounds.isEmpty()) return;
   cairo::setColor(cr, l.backgroundColor);

@@ -121,6 +121,8 @@ Rect clipExtents(cairo_t* cr);  // in user space
 // Appends the outline of the layer's bounds (its boundsShape()) to the
 // current path; a square one without building a Path.
 void appendBoundsShape(cairo_t* cr, const Layer& layer);
+// Clips to that outline when the layer masks to its bounds.
+void clipToBounds(cairo_t* cr, const Layer& layer);
 // The rectangle of the bounds that the layer's shape covers whole, rounded
 // corners and all (a continuous corner reaches about 1.53 radii along each
 // edge); empty when none.

@@ -54,13 +54,6 @@ void enterSublayers(cairo_t* cr, const Layer& l) {
   cairo_transform(cr, &m);
 }
 
-void clipToBounds(cairo_t* cr, const Layer& l) {
-  if (!l.masksToBounds) return;
-  cairo_new_path(cr);
-  appendBoundsShape(cr, l);
-  cairo_clip(cr);
-}
-
 // The way down to the first layer that moves and shows in the clip (the
 // part), into `way` (kept by the caller: no allocation a part); none when
 // the part cannot start from a picture.
