@@ -122,6 +122,12 @@ BENCHMARK(BM_MainWindowTabSwitch)->ArgName("tab")->Arg(1)->Arg(2)->Arg(3)->Unit(
 // thread's own CPU time would enter it, and cool the caches, twice a frame.
 double seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
+// One moving frame, in a function of its own: a profiler counts what the
+// frames cost apart from the set-up (valgrind --toggle-collect='*movingFrame*').
+[[gnu::noinline]] void movingFrame(View& root, Image& canvas, double t, const Renderer& renderer, AnimationDamage& damage) {
+  root.drawInto(canvas, t, renderer, &damage, true);
+}
+
 void BM_MainWindowMovingFrames(benchmark::State& state) {
   MainDesk d;
   const double scale = double(state.range(1));
@@ -158,7 +164,7 @@ void BM_MainWindowMovingFrames(benchmark::State& state) {
     for (size_t i = 0; i < others.size(); i += 64) others[i] = char(frames);
     const double before = seconds();
     t = next();
-    w.rootView()->drawInto(canvas, t, renderer, &damage, true);
+    movingFrame(*w.rootView(), canvas, t, renderer, damage);
     state.SetIterationTime(seconds() - before);
     for (const Rect& r : damage.rects()) pixels += r.width() * r.height();
     ++frames;

@@ -503,8 +503,8 @@ TEST(KeptDrawingTest, AGlowFindsTheMaskOfTheSameBoxes) {
 // A fading dot's group is drawn on a picture at its place rounded to a step
 // between pixels, kept by its look and that place: any dot of that look
 // whose place rounds the same, whatever whole pixels lie between, paints
-// from it, and what it paints is what drawing the group there gives. A dot
-// whose look animates keeps a picture of its own.
+// from it, and what it paints is what drawing the group there gives, a look
+// that changes at each frame included.
 struct FadingDot {
   std::shared_ptr<Layer> layer = Layer::create();
   render::Node node;
@@ -596,25 +596,33 @@ TEST(KeptDrawingTest, FadingPicturesAreKeptByLookAndPlaceBetweenPixels) {
   // A gloss that shows is drawn over the dot: no picture of the dot alone serves.
   EXPECT_FALSE(render::KeptPicture::fades(FadingDot(fonts, kAccent, 2, FadingDot::Gloss::shown).node));
 
-  // A dot whose glow widens draws its group at each frame on a picture of
-  // its own: the cache, which no later frame would find it in, does not fill.
-  FadingDot dot(fonts, kAccent);
-  dot.layer->addAnimation(BasicAnimation::fromTo(keypath::kShadowRadius, 2.0, 6.0, 1), "widen", 0);
+  // Dots whose glow widens in step (every group's pulsing dot) draw each
+  // frame's group once: the second paints from the picture of the first.
+  // The looks no frame comes back to go at the cache's next rounds.
+  const auto widen = BasicAnimation::fromTo(keypath::kShadowRadius, 2.0, 6.0, 1);
+  FadingDot dot(fonts, kAccent), twin(fonts, kAccent);
+  dot.layer->addAnimation(widen, "widen", 0);
+  twin.layer->addAnimation(widen, "widen", 0);
   ShadowCache pictures;
   int drawn = 0;
   for (int frame = 0; frame < 6; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
     const double t = 0.1 + frame * 0.1;
-    render::refresh(dot.node, t, fonts);
-    const Image kept = dot.paint({4.3, 5.7}, 1, &pictures, &drawn, false);
     FadingDot alone(fonts, kAccent);
-    alone.layer->addAnimation(BasicAnimation::fromTo(keypath::kShadowRadius, 2.0, 6.0, 1), "widen", 0);
+    alone.layer->addAnimation(widen, "widen", 0);
     alone.node = render::build(*alone.layer, t, fonts);
     int drawnAlone = 0;
     ShadowCache fresh;
-    EXPECT_EQ(unlike(kept, alone.paint({4.3, 5.7}, 1, &fresh, &drawnAlone, false)).pixels, 0) << "frame " << frame;
+    const Image own = alone.paint({4.3, 5.7}, 1, &fresh, &drawnAlone, false);
+    for (FadingDot* d : {&dot, &twin}) {
+      render::refresh(d->node, t, fonts);
+      EXPECT_EQ(unlike(d->paint({4.3, 5.7}, 1, &pictures, &drawn, false), own).pixels, 0);
+    }
   }
-  EXPECT_EQ(drawn, 6);
-  EXPECT_EQ(pictures.size(), 1u) << "only the first frame's picture, before its look was seen to change";
+  EXPECT_EQ(drawn, 6) << "one group a frame for both dots";
+  pictures.dropUnusedSinceLastCall();
+  pictures.dropUnusedSinceLastCall();
+  EXPECT_EQ(pictures.size(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/DirectPaint.h"
 
 namespace gp::render {
 
@@ -185,6 +186,7 @@ void KeptPicture::paintAt(cairo_t* cr, int ox, int oy, double alpha) {
   // The picture stays the source: every drawing sets its own.
   const cairo::KeepTransform transform(cr);
   cairo_identity_matrix(cr);
+  if (cairo::paintPictureAt(cr, surface_, ox + x_, oy + y_, alpha)) return;
   // One pattern for as long as the picture is kept: none from the heap at each paint.
   if (!pattern_) pattern_ = cairo_pattern_create_for_surface(surface_);
   cairo_matrix_t at;
@@ -240,11 +242,11 @@ bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<voi
       n.kept = std::make_shared<KeptPicture>();
       kept = n.kept.get();
     }
-    // A look that changed since the last frame, or a turn or scale, is
-    // likely to change again: its picture is the node's alone.
-    const bool sharedLook = pictures && (!mine || (sameLookHere && kept->ctm_.xx == here.ctm_.xx &&
-                                                   kept->ctm_.yx == here.ctm_.yx && kept->ctm_.xy == here.ctm_.xy &&
-                                                   kept->ctm_.yy == here.ctm_.yy));
+    // Every look goes by the cache, one that changes at each frame too:
+    // dots pulsing in step (every group's) paint from the picture the first
+    // of them drew, and what no frame comes back to goes at the cache's next
+    // round.
+    const bool sharedLook = pictures != nullptr;
     kept->ctm_ = here.ctm_;
     kept->layer_ = n.model.get();
     kept->look_ = n.layer;

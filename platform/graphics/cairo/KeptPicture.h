@@ -17,8 +17,9 @@
 // blurred shadows, by their look and place between pixels) and every dot of
 // that look paints from them. The other parts of the frame, and the frames
 // the layer rests in, paint from the node's own reference to its picture. A
-// layer whose look animates too (a glow that widens) draws on a picture of
-// its own, which no other frame would find again.
+// layer whose look animates too (a glow that widens) keeps each frame's
+// picture there all the same: dots that pulse in step paint from the one
+// the first of them drew.
 #include <cairo.h>
 
 #include <functional>

@@ -230,6 +230,20 @@ Rect coveredByShape(const Layer& l) {
   return inner.isEmpty() ? Rect() : inner;
 }
 
+bool shapeCovers(const Layer& l, const Rect& box) {
+  const Rect b = l.bounds.standardized();
+  auto within = [&](const Rect& r) {
+    return !r.isEmpty() && box.minX() >= r.minX() && box.minY() >= r.minY() && box.maxX() <= r.maxX() &&
+           box.maxY() <= r.maxY();
+  };
+  if (box.isEmpty() || !within(b)) return false;
+  if (l.cornerRadius <= 0 || l.maskedCorners == 0) return true;
+  // Rounded: a box clear of the corners lies in the band across or the band
+  // down between them (one that reaches beyond both has a corner in one).
+  const double corner = 1.6 * l.cornerRadius;
+  return within(b.insetBy(corner, 0)) || within(b.insetBy(0, corner));
+}
+
 void appendBoundsShape(cairo_t* cr, const Layer& l) {
   if (l.cornerRadius > 0 && l.maskedCorners != 0) {
     cairo::appendPath(cr, l.boundsShape());
@@ -255,11 +269,7 @@ void clipToBounds(cairo_t* cr, const Layer& l) {
 void drawBackground(cairo_t* cr, const Layer& l) {
   if (l.backgroundColor.a <= 0 || l.bounds.isEmpty()) return;
   cairo::setColor(cr, l.backgroundColor);
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-  const Rect clip = Rect::make(x1, y1, x2 - x1, y2 - y1);
-  const Rect covered = coveredByShape(l);
-  if (!covered.isEmpty() && covered.intersection(clip) == clip) {
+  if (shapeCovers(l, clipExtents(cr))) {
     cairo_paint(cr);
     return;
   }

@@ -127,11 +127,13 @@ void clipToBounds(cairo_t* cr, const Layer& layer);
 // corners and all (a continuous corner reaches about 1.53 radii along each
 // edge); empty when none.
 Rect coveredByShape(const Layer& layer);
+// Whether the layer's shape covers all of `box` (in its own space).
+bool shapeCovers(const Layer& layer, const Rect& box);
 // The same for the layer's contents: the middle of a picture stretched by its
 // cap insets (a rounded mask), when its pixels there are all opaque.
 Rect coveredByContents(const Layer& layer);
-// The background: where the clip lies wholly inside the covered rectangle
-// (most parts of a frame), one paint instead of filling the rounded shape.
+// The background: where the shape covers all of the clip (most parts of a
+// frame), one paint instead of filling the rounded shape.
 void drawBackground(cairo_t* cr, const Layer& layer);
 void drawContents(cairo_t* cr, const Layer& layer);
 // Gradient, shape or text; a still line's coverage comes from and goes to the cache.

@@ -1,0 +1,214 @@
+// A kept picture painted straight into the canvas must leave the pixels
+// cairo's own paint leaves, to the bit, or decline and paint nothing.
+#include "platform/graphics/cairo/DirectPaint.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace gp {
+namespace {
+
+// Premultiplied pixels as pictures hold them: clear, opaque and between,
+// never a channel above the alpha.
+void fillPremultiplied(cairo_surface_t* s, std::mt19937& rng) {
+  cairo_surface_flush(s);
+  auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+  const int stride = cairo_image_surface_get_stride(s) / 4;
+  for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+      const uint32_t kind = rng() % 4;
+      const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : rng() % 256;
+      auto channel = [&] { return a ? uint32_t(rng() % (a + 1)) : 0u; };
+      px[y * stride + x] = a << 24 | channel() << 16 | channel() << 8 | channel();
+    }
+  cairo_surface_mark_dirty(s);
+}
+
+std::vector<uint32_t> surfacePixels(cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+  const int stride = cairo_image_surface_get_stride(s) / 4, w = cairo_image_surface_get_width(s);
+  std::vector<uint32_t> out;
+  for (int y = 0; y < cairo_image_surface_get_height(s); ++y) out.insert(out.end(), px + y * stride, px + y * stride + w);
+  return out;
+}
+
+cairo_surface_t* surfaceCopy(cairo_surface_t* s) {
+  cairo_surface_t* c = cairo_image_surface_create(cairo_image_surface_get_format(s), cairo_image_surface_get_width(s),
+                                                  cairo_image_surface_get_height(s));
+  cairo_t* cr = cairo_create(c);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, s, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return c;
+}
+
+// cairo's paint of the picture at device pixel (x, y), as a kept picture's was.
+void paintByCairo(cairo_t* cr, cairo_surface_t* picture, int x, int y, double alpha) {
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(picture);
+  cairo_matrix_t at;
+  cairo_matrix_init_translate(&at, -x, -y);
+  cairo_pattern_set_matrix(p, &at);
+  cairo_set_source(cr, p);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_pattern_destroy(p);
+}
+
+struct PaintClip {
+  std::string name;
+  // Sets the clip (and whatever else) on a context over the canvas.
+  std::function<void(cairo_t*)> prepare;
+  // Painted here rather than declined; none: as the picture lies (whole
+  // inside what the clip holds, or not).
+  std::optional<bool> direct;
+};
+
+TEST(DirectPaintTest, PaintsWhatCairoPaintsOrDeclinesAndPaintsNothing) {
+  const std::vector<PaintClip> scenes = {
+      {"a part of the frame", [](cairo_t* cr) { cairo_rectangle(cr, 7, 5, 30, 21), cairo_clip(cr); }, true},
+      {"two parts",
+       [](cairo_t* cr) {
+         cairo_rectangle(cr, 2, 3, 12, 40);
+         cairo_rectangle(cr, 30, 10, 20, 9);
+         cairo_clip(cr);
+       },
+       true},
+      {"a part inside a rounded card",
+       [](cairo_t* cr) {
+         cairo_rectangle(cr, 7, 5, 30, 21), cairo_clip(cr);
+         cairo_arc(cr, 20, 16, 90, 0, 6.3), cairo_clip(cr);
+       },
+       true},
+      {"a part between pixels", [](cairo_t* cr) { cairo_rectangle(cr, 7.5, 5, 30, 21), cairo_clip(cr); }, std::nullopt},
+      {"no clip", [](cairo_t*) {}, true},
+      {"a turned transform",
+       [](cairo_t* cr) {
+         cairo_rectangle(cr, 7, 5, 30, 21), cairo_clip(cr);
+         cairo_rotate(cr, 0.3);
+       },
+       false},
+      {"another operator",
+       [](cairo_t* cr) {
+         cairo_rectangle(cr, 7, 5, 30, 21), cairo_clip(cr);
+         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+       },
+       false},
+  };
+  std::mt19937 rng(61);
+  for (const PaintClip& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    for (int round = 0; round < 60; ++round) {
+      cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1 + rng() % 30, 1 + rng() % 30);
+      cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 56, 48);
+      fillPremultiplied(picture, rng);
+      fillPremultiplied(canvas, rng);
+      cairo_surface_t* expected = surfaceCopy(canvas);
+      const int x = int(rng() % 60) - 12, y = int(rng() % 50) - 12;
+      // Faded, opaque, and where cairo counts a paint as clear or opaque.
+      const double alphas[] = {0.45, 1, 0.003, 0.9990, double(rng() % 100001) / 100000};
+      const double alpha = alphas[round % 5];
+      SCOPED_TRACE("alpha " + std::to_string(alpha));
+
+      cairo_t* cr = cairo_create(canvas);
+      scene.prepare(cr);
+      const std::vector<uint32_t> before = surfacePixels(canvas);
+      const bool painted = cairo::paintPictureAt(cr, picture, x, y, alpha);
+      cairo_destroy(cr);
+      if (scene.direct) {
+        EXPECT_EQ(painted, *scene.direct);
+      }
+      if (painted) {
+        cairo_t* reference = cairo_create(expected);
+        scene.prepare(reference);
+        cairo_identity_matrix(reference);
+        paintByCairo(reference, picture, x, y, alpha);
+        cairo_destroy(reference);
+        EXPECT_EQ(surfacePixels(canvas), surfacePixels(expected));
+      } else {
+        EXPECT_EQ(surfacePixels(canvas), before) << "declined, yet painted";
+      }
+      cairo_surface_destroy(expected);
+      cairo_surface_destroy(canvas);
+      cairo_surface_destroy(picture);
+    }
+  }
+}
+
+// A picture that an outline's clip holds whole is painted; one the outline
+// cuts through is left to cairo.
+TEST(DirectPaintTest, AnOutlineThatCutsThePictureIsLeftToCairo) {
+  std::mt19937 rng(11);
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 12, 10);
+  fillPremultiplied(picture, rng);
+  struct Place {
+    const char* name;
+    int x, y;
+    bool direct;
+  };
+  for (const Place& p : {Place{"well inside", 22, 19, true}, Place{"across the edge", 34, 19, false},
+                         Place{"outside the clip", 60, 60, true}}) {
+    SCOPED_TRACE(p.name);
+    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 48);
+    fillPremultiplied(canvas, rng);
+    cairo_surface_t* expected = surfaceCopy(canvas);
+    const std::vector<uint32_t> before = surfacePixels(canvas);
+    auto clip = [](cairo_t* cr) {
+      cairo_rectangle(cr, 4, 4, 56, 40), cairo_clip(cr);
+      cairo_arc(cr, 28, 24, 14.5, 0, 6.3), cairo_clip(cr);
+    };
+    cairo_t* cr = cairo_create(canvas);
+    clip(cr);
+    EXPECT_EQ(cairo::paintPictureAt(cr, picture, p.x, p.y, 0.7), p.direct);
+    cairo_destroy(cr);
+    cairo_t* reference = cairo_create(expected);
+    clip(reference);
+    paintByCairo(reference, picture, p.x, p.y, 0.7);
+    cairo_destroy(reference);
+    EXPECT_EQ(surfacePixels(canvas), p.direct ? surfacePixels(expected) : before);
+    cairo_surface_destroy(expected);
+    cairo_surface_destroy(canvas);
+  }
+  cairo_surface_destroy(picture);
+}
+
+// Inside a group the target is the group's own surface, offset to where the
+// group lands: the picture lands where cairo would put it all the same.
+TEST(DirectPaintTest, PaintsIntoAGroupWhereTheGroupLands) {
+  std::mt19937 rng(7);
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 17, 13);
+  fillPremultiplied(picture, rng);
+  std::vector<uint32_t> results[2];
+  for (int direct = 0; direct < 2; ++direct) {
+    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 48);
+    std::mt19937 same(3);
+    fillPremultiplied(canvas, same);
+    cairo_t* cr = cairo_create(canvas);
+    cairo_rectangle(cr, 10, 8, 40, 30);
+    cairo_clip(cr);
+    cairo_push_group(cr);
+    if (direct)
+      ASSERT_TRUE(cairo::paintPictureAt(cr, picture, 21, 14, 0.6));
+    else
+      paintByCairo(cr, picture, 21, 14, 0.6);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.8);
+    cairo_destroy(cr);
+    results[direct] = surfacePixels(canvas);
+    cairo_surface_destroy(canvas);
+  }
+  EXPECT_EQ(results[1], results[0]);
+  cairo_surface_destroy(picture);
+}
+
+}  // namespace
+}  // namespace gp
