@@ -64,6 +64,38 @@ void paintByCairo(cairo_t* cr, cairo_surface_t* picture, int x, int y, double al
   cairo_pattern_destroy(p);
 }
 
+// The picture painted on the canvas by paintPictureAt under `prepare`, and
+// on a copy by cairo: whether it was painted here, and the pixels before,
+// after, and after cairo's paint.
+struct BothWays {
+  bool direct = false;
+  std::vector<uint32_t> before, painted, byCairo;
+};
+BothWays paintBothWays(cairo_surface_t* canvas, cairo_surface_t* picture, int x, int y, double alpha,
+                       const std::function<void(cairo_t*)>& prepare) {
+  BothWays out;
+  cairo_surface_t* expected = surfaceCopy(canvas);
+  out.before = surfacePixels(canvas);
+  cairo_t* cr = cairo_create(canvas);
+  prepare(cr);
+  out.direct = cairo::paintPictureAt(cr, picture, x, y, alpha);
+  cairo_destroy(cr);
+  out.painted = surfacePixels(canvas);
+  cairo_t* reference = cairo_create(expected);
+  prepare(reference);
+  cairo_identity_matrix(reference);
+  paintByCairo(reference, picture, x, y, alpha);
+  cairo_destroy(reference);
+  out.byCairo = surfacePixels(expected);
+  cairo_surface_destroy(expected);
+  return out;
+}
+
+// Painted here: cairo's pixels, to the bit; declined: the canvas as it was.
+void expectCairosPixelsOrNone(const BothWays& both) {
+  EXPECT_EQ(both.painted, both.direct ? both.byCairo : both.before) << (both.direct ? "" : "declined, yet painted");
+}
+
 struct PaintClip {
   std::string name;
   // Sets the clip (and whatever else) on a context over the canvas.
@@ -112,32 +144,16 @@ TEST(DirectPaintTest, PaintsWhatCairoPaintsOrDeclinesAndPaintsNothing) {
       cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 56, 48);
       fillPremultiplied(picture, rng);
       fillPremultiplied(canvas, rng);
-      cairo_surface_t* expected = surfaceCopy(canvas);
       const int x = int(rng() % 60) - 12, y = int(rng() % 50) - 12;
       // Faded, opaque, and where cairo counts a paint as clear or opaque.
       const double alphas[] = {0.45, 1, 0.003, 0.9990, double(rng() % 100001) / 100000};
       const double alpha = alphas[round % 5];
       SCOPED_TRACE("alpha " + std::to_string(alpha));
-
-      cairo_t* cr = cairo_create(canvas);
-      scene.prepare(cr);
-      const std::vector<uint32_t> before = surfacePixels(canvas);
-      const bool painted = cairo::paintPictureAt(cr, picture, x, y, alpha);
-      cairo_destroy(cr);
+      const BothWays both = paintBothWays(canvas, picture, x, y, alpha, scene.prepare);
       if (scene.direct) {
-        EXPECT_EQ(painted, *scene.direct);
+        EXPECT_EQ(both.direct, *scene.direct);
       }
-      if (painted) {
-        cairo_t* reference = cairo_create(expected);
-        scene.prepare(reference);
-        cairo_identity_matrix(reference);
-        paintByCairo(reference, picture, x, y, alpha);
-        cairo_destroy(reference);
-        EXPECT_EQ(surfacePixels(canvas), surfacePixels(expected));
-      } else {
-        EXPECT_EQ(surfacePixels(canvas), before) << "declined, yet painted";
-      }
-      cairo_surface_destroy(expected);
+      expectCairosPixelsOrNone(both);
       cairo_surface_destroy(canvas);
       cairo_surface_destroy(picture);
     }
@@ -160,22 +176,12 @@ TEST(DirectPaintTest, AnOutlineThatCutsThePictureIsLeftToCairo) {
     SCOPED_TRACE(p.name);
     cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 48);
     fillPremultiplied(canvas, rng);
-    cairo_surface_t* expected = surfaceCopy(canvas);
-    const std::vector<uint32_t> before = surfacePixels(canvas);
-    auto clip = [](cairo_t* cr) {
+    const BothWays both = paintBothWays(canvas, picture, p.x, p.y, 0.7, [](cairo_t* cr) {
       cairo_rectangle(cr, 4, 4, 56, 40), cairo_clip(cr);
       cairo_arc(cr, 28, 24, 14.5, 0, 6.3), cairo_clip(cr);
-    };
-    cairo_t* cr = cairo_create(canvas);
-    clip(cr);
-    EXPECT_EQ(cairo::paintPictureAt(cr, picture, p.x, p.y, 0.7), p.direct);
-    cairo_destroy(cr);
-    cairo_t* reference = cairo_create(expected);
-    clip(reference);
-    paintByCairo(reference, picture, p.x, p.y, 0.7);
-    cairo_destroy(reference);
-    EXPECT_EQ(surfacePixels(canvas), p.direct ? surfacePixels(expected) : before);
-    cairo_surface_destroy(expected);
+    });
+    EXPECT_EQ(both.direct, p.direct);
+    expectCairosPixelsOrNone(both);
     cairo_surface_destroy(canvas);
   }
   cairo_surface_destroy(picture);
