@@ -415,32 +415,23 @@ Rect deviceClipExtents(cairo_t* cr) {
 
 namespace {
 
-// A device rectangle (whole pixels) as the clip.
-void clipToDevice(cairo_t* cr, const Rect& r) {
+// Device rectangles (whole pixels) as the clip, or all of the clip but them.
+void clipToDevice(cairo_t* cr, const Rect& r, bool outside) {
   cairo_matrix_t keep;
   cairo_get_matrix(cr, &keep);
+  const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
   cairo_identity_matrix(cr);
   cairo_new_path(cr);
+  if (outside) {
+    const Rect all = clipExtents(cr);
+    const double left = std::floor(all.minX()) - 1, top = std::floor(all.minY()) - 1;
+    cairo_rectangle(cr, left, top, std::ceil(all.maxX()) + 1 - left, std::ceil(all.maxY()) + 1 - top);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  }
   cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
   cairo_clip(cr);
+  cairo_set_fill_rule(cr, rule);
   cairo_set_matrix(cr, &keep);
-}
-
-// The bands of device pixels around `inner` that reach the clip's edges:
-// all of the clip but `inner`, as rectangles, so that every clip the
-// renderer sets stays convex (DirectPaint.h counts on it).
-std::vector<Rect> bandsAround(cairo_t* cr, const Rect& inner) {
-  const Rect all = deviceClipExtents(cr);
-  const double left = std::min(std::floor(all.minX()) - 1, inner.minX());
-  const double top = std::min(std::floor(all.minY()) - 1, inner.minY());
-  const double right = std::max(std::ceil(all.maxX()) + 1, inner.maxX());
-  const double bottom = std::max(std::ceil(all.maxY()) + 1, inner.maxY());
-  std::vector<Rect> bands = {Rect::make(left, top, right - left, inner.minY() - top),
-                             Rect::make(left, inner.maxY(), right - left, bottom - inner.maxY()),
-                             Rect::make(left, inner.minY(), inner.minX() - left, inner.height()),
-                             Rect::make(inner.maxX(), inner.minY(), right - inner.maxX(), inner.height())};
-  std::erase_if(bands, [&](const Rect& b) { return b.isEmpty() || !b.intersects(all); });
-  return bands;
 }
 
 // The whole device pixels a local rectangle covers; none when it is not finite.
@@ -478,7 +469,7 @@ void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
     if (device.isEmpty())
       clipToLocalRect(cr, n.extents);
     else
-      clipToDevice(cr, device);
+      clipToDevice(cr, device, false);
     cairo_push_group(cr);
   }
   if (castsShadow(l)) drawShadow(cr, n, shadows);
@@ -549,15 +540,13 @@ void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows) {
     paint(cr, n, n.mask.get(), shadows);
   } else {
     cairo_save(cr);
-    clipToDevice(cr, whole);
+    clipToDevice(cr, whole, false);
     paint(cr, n, nullptr, shadows);
     cairo_restore(cr);
-    for (const Rect& band : bandsAround(cr, whole)) {
-      cairo_save(cr);
-      clipToDevice(cr, band);
-      paint(cr, n, n.mask.get(), shadows);
-      cairo_restore(cr);
-    }
+    cairo_save(cr);
+    clipToDevice(cr, whole, true);
+    paint(cr, n, n.mask.get(), shadows);
+    cairo_restore(cr);
   }
 }
 

@@ -216,5 +216,42 @@ TEST(DirectPaintTest, PaintsIntoAGroupWhereTheGroupLands) {
   cairo_surface_destroy(picture);
 }
 
+// Around a masked layer's groups the renderer clips to all of a part but the
+// mask's whole middle, with a rounded card's outline too: not convex, so a
+// paint may fill the middle of the group as well. The group reaches the
+// canvas through the same clip, and the canvas is what cairo leaves.
+TEST(DirectPaintTest, WhatAGroupGetsInAClipsHoleNeverShows) {
+  std::mt19937 rng(5);
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 24);
+  fillPremultiplied(picture, rng);
+  std::vector<uint32_t> results[2];
+  for (int direct = 0; direct < 2; ++direct) {
+    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 48);
+    std::mt19937 same(9);
+    fillPremultiplied(canvas, same);
+    cairo_t* cr = cairo_create(canvas);
+    cairo_arc(cr, 32, 24, 40, 0, 6.3);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, -1, -1, 66, 50);
+    cairo_rectangle(cr, 24, 18, 12, 10);  // the mask's whole middle
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_push_group(cr);
+    if (direct)
+      EXPECT_TRUE(cairo::paintPictureAt(cr, picture, 17, 12, 0.8)) << "its corners lie in the clip";
+    else
+      paintByCairo(cr, picture, 17, 12, 0.8);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    results[direct] = surfacePixels(canvas);
+    cairo_surface_destroy(canvas);
+  }
+  EXPECT_EQ(results[1], results[0]);
+  cairo_surface_destroy(picture);
+}
+
 }  // namespace
 }  // namespace gp

@@ -16,10 +16,12 @@ namespace gp::cairo {
 // transform. False, with nothing painted, where that is not a plain blend of
 // pixels: a target that is not an ARGB32 image at one pixel a unit, an
 // operator other than over, a clip that cuts through the picture's pixels
-// (between pixels, or by an outline that crosses them). The clip must be
-// convex where it is more than whole-pixel rectangles (rectangles and layer
-// outlines, as every clip the renderer sets is): a picture whose corners it
-// holds it holds whole.
+// (between pixels, or by an outline that crosses them). Where the clip is
+// more than whole-pixel rectangles, a picture whose corners it holds must be
+// one it holds whole: rectangles and layer outlines are convex. The
+// renderer's one other clip, all of a part but a mask's whole middle, is
+// only ever set around a masked layer's groups, which reach the canvas
+// through that same clip, so what a paint puts in the middle never shows.
 bool paintPictureAt(cairo_t* cr, cairo_surface_t* picture, int x, int y, double alpha);
 
 }  // namespace gp::cairo
