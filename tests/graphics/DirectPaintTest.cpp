@@ -187,32 +187,38 @@ TEST(DirectPaintTest, AnOutlineThatCutsThePictureIsLeftToCairo) {
   cairo_surface_destroy(picture);
 }
 
+// A picture painted into a group under `clip`, the group then painted at
+// `groupAlpha`: the canvas's pixels with the picture painted here
+// (`direct`), or by cairo. The direct paint must be taken.
+std::vector<uint32_t> paintedThroughAGroup(bool direct, cairo_surface_t* picture, int x, int y, double alpha,
+                                           double groupAlpha, const std::function<void(cairo_t*)>& clip) {
+  cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 48);
+  std::mt19937 same(3);
+  fillPremultiplied(canvas, same);
+  cairo_t* cr = cairo_create(canvas);
+  clip(cr);
+  cairo_push_group(cr);
+  if (direct)
+    EXPECT_TRUE(cairo::paintPictureAt(cr, picture, x, y, alpha));
+  else
+    paintByCairo(cr, picture, x, y, alpha);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, groupAlpha);
+  cairo_destroy(cr);
+  std::vector<uint32_t> pixels = surfacePixels(canvas);
+  cairo_surface_destroy(canvas);
+  return pixels;
+}
+
 // Inside a group the target is the group's own surface, offset to where the
 // group lands: the picture lands where cairo would put it all the same.
 TEST(DirectPaintTest, PaintsIntoAGroupWhereTheGroupLands) {
   std::mt19937 rng(7);
   cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 17, 13);
   fillPremultiplied(picture, rng);
-  std::vector<uint32_t> results[2];
-  for (int direct = 0; direct < 2; ++direct) {
-    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 48);
-    std::mt19937 same(3);
-    fillPremultiplied(canvas, same);
-    cairo_t* cr = cairo_create(canvas);
-    cairo_rectangle(cr, 10, 8, 40, 30);
-    cairo_clip(cr);
-    cairo_push_group(cr);
-    if (direct)
-      ASSERT_TRUE(cairo::paintPictureAt(cr, picture, 21, 14, 0.6));
-    else
-      paintByCairo(cr, picture, 21, 14, 0.6);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, 0.8);
-    cairo_destroy(cr);
-    results[direct] = surfacePixels(canvas);
-    cairo_surface_destroy(canvas);
-  }
-  EXPECT_EQ(results[1], results[0]);
+  auto part = [](cairo_t* cr) { cairo_rectangle(cr, 10, 8, 40, 30), cairo_clip(cr); };
+  EXPECT_EQ(paintedThroughAGroup(true, picture, 21, 14, 0.6, 0.8, part),
+            paintedThroughAGroup(false, picture, 21, 14, 0.6, 0.8, part));
   cairo_surface_destroy(picture);
 }
 
@@ -224,12 +230,7 @@ TEST(DirectPaintTest, WhatAGroupGetsInAClipsHoleNeverShows) {
   std::mt19937 rng(5);
   cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 24);
   fillPremultiplied(picture, rng);
-  std::vector<uint32_t> results[2];
-  for (int direct = 0; direct < 2; ++direct) {
-    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 48);
-    std::mt19937 same(9);
-    fillPremultiplied(canvas, same);
-    cairo_t* cr = cairo_create(canvas);
+  auto allButTheMiddle = [](cairo_t* cr) {
     cairo_arc(cr, 32, 24, 40, 0, 6.3);
     cairo_clip(cr);
     cairo_new_path(cr);
@@ -238,18 +239,9 @@ TEST(DirectPaintTest, WhatAGroupGetsInAClipsHoleNeverShows) {
     cairo_rectangle(cr, 24, 18, 12, 10);  // the mask's whole middle
     cairo_clip(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_push_group(cr);
-    if (direct)
-      EXPECT_TRUE(cairo::paintPictureAt(cr, picture, 17, 12, 0.8)) << "its corners lie in the clip";
-    else
-      paintByCairo(cr, picture, 17, 12, 0.8);
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    results[direct] = surfacePixels(canvas);
-    cairo_surface_destroy(canvas);
-  }
-  EXPECT_EQ(results[1], results[0]);
+  };
+  EXPECT_EQ(paintedThroughAGroup(true, picture, 17, 12, 0.8, 1, allButTheMiddle),
+            paintedThroughAGroup(false, picture, 17, 12, 0.8, 1, allButTheMiddle));
   cairo_surface_destroy(picture);
 }
 
