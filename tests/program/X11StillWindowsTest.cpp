@@ -29,8 +29,10 @@
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/SimulatedAccessibility.h"
 #include "platform/desktop/SimulatedDesktop.h"
+#include "platform/foundation/SystemClock.h"
 #include "platform/x11/X11WindowServer.h"
 #include "tests/core/CoreFakes.h"
+#include "tests/core/CoreTestSupport.h"
 #include "tests/support/NoShellActions.h"
 #include "tests/program/X11WidgetDesktop.h"
 #include "tests/widgets/WidgetFixture.h"
@@ -57,8 +59,8 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
     if (HasFatalFailure()) return;
     services = std::make_unique<DesktopServices>(makeSimulatedServices(simulated, loop));
     accessibility = std::make_unique<SimulatedAccessibility>(simulated, loop);
-    model = std::make_unique<ListModel>(*settings, clock.wall());
-    history = std::make_unique<ProjectHistory>(data.path(), data.file("claude.json"), clock.wall());
+    model = std::make_unique<ListModel>(*settings, wallClock());
+    history = std::make_unique<ProjectHistory>(data.path(), data.file("claude.json"), wallClock());
     const SessionListLinks lists = makeSessionListLinks(*ctx, *services);
     PaneFactory settingsPane =
         makeSettingsPaneFactory({*ctx, *app, *services, defaults, deepLink, [] { return nullptr; }, {}, "/home/ada"});
@@ -67,7 +69,7 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
     std::ofstream(logPath, std::ios::binary) << std::string(std::istreambuf_iterator<char>(fixture), {});
     MainWindowWiring mainWiring{*ctx,     *app, *history, Calendar("UTC0"), "/home/ada", [this] { return &eventsLog; },
                                 logPath, settingsPane, lists};
-    const ShellEnvironment env{*app, *ctx, clock.wall(), *accessibility, actions, Calendar("UTC0"),
+    const ShellEnvironment env{*app, *ctx, wallClock(), *accessibility, actions, Calendar("UTC0"),
                                makeMainWindowFactory(std::move(mainWiring)), {}, lists};
     wired = makeShell(ShellLinks{published, requests, dataPath, *model}, env);
     wired->install();
@@ -91,7 +93,7 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
       published.usage_.emplace();
       published.usage_->sessionPct = 35;
       published.usage_->weekPct = 62;
-      published.usage_->weekResetsAt = clock.wall().now() + 2.5 * 86'400;
+      published.usage_->weekResetsAt = wallClock().now() + 2.5 * 86'400;
     }
     model->update(rows);
     wired->published(rows);
@@ -117,6 +119,11 @@ class X11StillWindowsTest : public x11test::X11WidgetDesktop {
   }
   AppShell& appShell() { return dynamic_cast<AppShell&>(*wired); }
   MainWindowController& controller() { return dynamic_cast<MainWindowController&>(*appShell().routing().mainWindow()); }
+
+  // Held still: the Stats tab rightly redraws when a day turns over, and a
+  // run may cross midnight.
+  const WallClock& wallClock() const override { return heldWall; }
+  test::TestClock heldWall{SystemClock().wallNow()};
 
   std::shared_ptr<SimulatedDesktop> simulated = std::make_shared<SimulatedDesktop>();
   std::unique_ptr<DesktopServices> services;

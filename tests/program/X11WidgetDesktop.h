@@ -28,8 +28,11 @@ class X11WidgetDesktop : public X11Test {
     settings = std::make_unique<AppSettings>(defaults, center, data.file("data"),
                                              [] { return std::vector<std::string>{"en-US"}; });
     scoped = std::make_unique<AppSettings::ScopedShared>(*settings);
-    ctx = std::make_unique<WidgetContext>(*settings, clock.wall(), *app);
+    ctx = std::make_unique<WidgetContext>(*settings, wallClock(), *app);
   }
+  // The time of day the widgets read; a test that must not see a day turn
+  // over mid-way hands them one held still.
+  virtual const WallClock& wallClock() const { return clock.wall(); }
   // Subclasses let their windows and views go first.
   void TearDown() override {
     ctx.reset();
