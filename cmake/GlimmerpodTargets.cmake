@@ -69,7 +69,32 @@ function(gp_test_suite name dir)
     GP_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gp_warnings(${name})
   gp_harness(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gp_test_shards(${name})
+endfunction()
+
+# gp_test_shards(name): the suite's tests run by CTest in one process, or in
+# GP_SHARDS_<name> processes at once (GoogleTest's own sharding), never one
+# process per test: a process of the sanitized suites spends 0.1-0.5 s
+# starting (fonts, the sanitizer), more than most tests take. GTEST_BRIEF
+# keeps a failing shard's output to the failures; run one test with
+# `build/bin/<suite> --gtest_filter=Suite.Test`.
+function(gp_test_shards name)
+  set(shards 1)
+  if(DEFINED GP_SHARDS_${name})
+    set(shards ${GP_SHARDS_${name}})
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    set(test ${name})
+    if(shards GREATER 1)
+      math(EXPR n "${i} + 1")
+      set(test ${name}.${n}of${shards})
+    endif()
+    add_test(NAME ${test} COMMAND ${name})
+    # Sharded suites are the long ones: they start first.
+    set_tests_properties(${test} PROPERTIES TIMEOUT 1800 COST ${shards}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};GTEST_BRIEF=1")
+  endforeach()
 endfunction()
 
 # gp_embed_text(target file namespace name): the text of `file` (relative to

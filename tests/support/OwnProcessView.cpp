@@ -1,5 +1,6 @@
 #include "tests/support/OwnProcessView.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <sched.h>
 #include <signal.h>
@@ -8,6 +9,8 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace gp::test {
 
@@ -37,6 +40,24 @@ std::string problem = "not entered";
 }
 
 }  // namespace
+
+void endEverythingElseInTheView() {
+  if (!inside) return;
+  // Pid 1 is the reaper and the tests' own process is 2 (the reaper's first
+  // child); everything else was started by a test that has ended.
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return;
+  while (const dirent* entry = ::readdir(proc)) {
+    char* end = nullptr;
+    const long pid = ::strtol(entry->d_name, &end, 10);
+    if (*end != '\0' || pid <= 0 || pid == 1 || pid == ::getpid()) continue;
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+  }
+  ::closedir(proc);
+  // The test's own children, which the reaper does not see, are reaped here.
+  while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+}
 
 void enterOwnProcessView() {
   if (::unshare(CLONE_NEWPID) != 0) {

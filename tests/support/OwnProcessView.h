@@ -4,8 +4,8 @@
 // sees only the processes the test made (its sessions, terminals, servers),
 // never a `claude` running elsewhere on the machine. Entered before any test
 // runs (OwnProcessViewMain.cpp): the namespace's first process only reaps
-// orphans, the tests run in its child, and everything left in the view ends
-// with them. Needs root; elsewhere the tests run as before and those that
+// orphans, the tests run in its child, and what a test left running in the
+// view ends with it. Needs root; elsewhere the tests run as before and those that
 // count sessions skip.
 #include <string>
 
@@ -15,6 +15,12 @@ namespace gp::test {
 // the tests (inside the view when it could be made); the other processes
 // exit with the tests' status.
 void enterOwnProcessView();
+
+// Ends every process in the view but the reaper and the tests' own, as a
+// view of its own per test would: a suite's tests share one view, and what a
+// test started must not outlive it into the next (OwnProcessViewMain.cpp
+// calls it after each test). Does nothing outside a view.
+void endEverythingElseInTheView();
 
 // True when the tests run inside their own view.
 bool inOwnProcessView();
