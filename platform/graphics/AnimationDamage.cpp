@@ -136,6 +136,38 @@ Motion motionOf(const Layer& model, const Layer& shown, double since, double to,
 using Drawn = AnimationDamage::Drawn;
 using Area = AnimationDamage::Part;
 
+// How far a mitred join reaches past half the line, as a factor of it: the
+// miter of the sharpest join the limit lets stand (1 for a join it bevels).
+// The joins where a curve's flattened pieces meet, and a rounded
+// rectangle's lines and arcs, are smooth: 1.
+double miterFactor(const std::vector<Polyline>& lines, double miterLimit) {
+  double factor = 1;
+  std::vector<Point> pts;
+  for (const Polyline& line : lines) {
+    // Each corner once: a point repeated, or a closed line's start repeated
+    // at its end, makes no join of its own.
+    pts.clear();
+    for (const Point& p : line.points)
+      if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) pts.push_back(p);
+    if (line.closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y)
+      pts.pop_back();
+    const size_t n = pts.size();
+    if (n < 3) continue;
+    for (size_t i = line.closed ? 0 : 1; i < (line.closed ? n : n - 1); ++i) {
+      const Point& a = pts[(i + n - 1) % n];
+      const Point& b = pts[i];
+      const Point& c = pts[(i + 1) % n];
+      const double ix = b.x - a.x, iy = b.y - a.y, ox = c.x - b.x, oy = c.y - b.y;
+      const double lengths = std::hypot(ix, iy) * std::hypot(ox, oy);
+      // The miter's length over half the line is 1 / cos(turn / 2).
+      const double cosTurn = std::clamp((ix * ox + iy * oy) / lengths, -1.0, 1.0);
+      const double half = std::sqrt((1 + cosTurn) / 2);
+      if (half > 0 && 1 / half <= miterLimit) factor = std::max(factor, 1 / half);
+    }
+  }
+  return factor;
+}
+
 // The middle of what a bare stroke draws (no fill, sublayers, background,
 // border, contents or mask), in its own space: every point of its path lies
 // within `edge` of the path's bounds (a rounded rectangle's corners bend in
@@ -152,7 +184,8 @@ Rect strokeHole(const Layer& l) {
   auto note = [&](Point p) {
     edge = std::max(edge, std::min({p.x - b.minX(), b.maxX() - p.x, p.y - b.minY(), b.maxY() - p.y}));
   };
-  for (const Polyline& line : s.path.flattened(0.25)) {
+  const std::vector<Polyline> lines = s.path.flattened(0.25);
+  for (const Polyline& line : lines) {
     const auto& pts = line.points;
     for (size_t i = 0; i < pts.size(); ++i) {
       note(pts[i]);
@@ -165,7 +198,7 @@ Rect strokeHole(const Layer& l) {
   }
   double reach = 0;
   if (s.strokeColor.a > 0 && s.lineWidth > 0)
-    reach = s.lineWidth / 2 * (s.lineJoin == LineJoin::Miter ? std::max(1.0, s.miterLimit) : 1.0);
+    reach = s.lineWidth / 2 * (s.lineJoin == LineJoin::Miter ? miterFactor(lines, s.miterLimit) : 1.0);
   if (render::castsShadow(s))
     reach = std::max(reach, s.lineWidth / 2) + 1.5 * std::max(0.0, s.shadowRadius) + 1 +
             std::max(std::abs(s.shadowOffset.width), std::abs(s.shadowOffset.height));

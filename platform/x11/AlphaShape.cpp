@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gp {
 
 std::vector<PixelSpan> visibleSpans(const Image& image, uint8_t threshold) {
@@ -69,16 +73,42 @@ std::vector<PixelSpan> shownSpans(const uint8_t* shown, int width, int height, P
 
 namespace {
 
-// One row of noteShownChange: marks in `came` and `went` (1 where so) the
-// pixels that came to show and that stopped; whether any did. Kept free of
-// branches so the compiler vectorises it.
-#if defined(__GNUC__) && !defined(__clang__)
-[[gnu::optimize("O3")]]
+#if defined(__SSE2__)
+// Sixteen pixels at a time: 1 in each byte whose pixel's alpha is at least
+// `limit` (every byte of it the threshold), else 0.
+inline __m128i shownOf16(const uint32_t* pixels, __m128i limit) {
+  const auto alpha = [&](int i) {
+    return _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels) + i), 24);
+  };
+  const __m128i a = _mm_packus_epi16(_mm_packs_epi32(alpha(0), alpha(1)), _mm_packs_epi32(alpha(2), alpha(3)));
+  return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(a, limit), a), _mm_set1_epi8(1));
+}
+inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 #endif
-bool noteRowChange(const uint32_t* __restrict pixels, uint8_t* __restrict shown, uint8_t* __restrict came,
-                   uint8_t* __restrict went, size_t count, uint32_t threshold) {
+
+// One row of noteShownChange: marks in `came` and `went` (1 where so) the
+// pixels that came to show and that stopped; whether any did. It runs over
+// every pixel a translucent window's frame put, sixteen at a time where the
+// processor can.
+bool noteRowChange(const uint32_t* pixels, uint8_t* shown, uint8_t* came, uint8_t* went, size_t count,
+                   uint32_t threshold) {
+  size_t k = 0;
   uint8_t diff = 0;
-  for (size_t k = 0; k < count; ++k) {
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi8(char(threshold));
+  __m128i changes = _mm_setzero_si128();
+  for (; k + 16 <= count; k += 16) {
+    const __m128i on = shownOf16(pixels + k, limit), was = load16(shown + k);
+    const __m128i change = _mm_xor_si128(on, was);
+    store16(came + k, _mm_and_si128(change, on));
+    store16(went + k, _mm_and_si128(change, was));
+    store16(shown + k, on);
+    changes = _mm_or_si128(changes, change);
+  }
+  diff = _mm_movemask_epi8(_mm_cmpeq_epi8(changes, _mm_setzero_si128())) != 0xFFFF;
+#endif
+  for (; k < count; ++k) {
     const uint8_t on = (pixels[k] >> 24) >= threshold;
     const uint8_t was = shown[k];
     came[k] = uint8_t(on & (was ^ 1));
@@ -126,15 +156,21 @@ ShownChange noteShownChange(const uint32_t* pixels, uint8_t* shown, int width, i
   return change;
 }
 
-// Kept simple and free of branches so the compiler vectorises it.
-#if defined(__GNUC__) && !defined(__clang__)
-[[gnu::optimize("O3")]]
-#endif
-bool noteShownPixels(const uint32_t* __restrict pixels, uint8_t* __restrict shown, size_t count, uint8_t threshold) {
-  const uint32_t limit = threshold;
+bool noteShownPixels(const uint32_t* pixels, uint8_t* shown, size_t count, uint8_t threshold) {
+  size_t k = 0;
   uint8_t diff = 0;
-  for (size_t k = 0; k < count; ++k) {
-    const uint8_t on = (pixels[k] >> 24) >= limit;
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi8(char(threshold));
+  __m128i changes = _mm_setzero_si128();
+  for (; k + 16 <= count; k += 16) {
+    const __m128i on = shownOf16(pixels + k, limit);
+    changes = _mm_or_si128(changes, _mm_xor_si128(on, load16(shown + k)));
+    store16(shown + k, on);
+  }
+  diff = _mm_movemask_epi8(_mm_cmpeq_epi8(changes, _mm_setzero_si128())) != 0xFFFF;
+#endif
+  for (; k < count; ++k) {
+    const uint8_t on = (pixels[k] >> 24) >= threshold;
     diff |= uint8_t(shown[k] ^ on);
     shown[k] = on;
   }

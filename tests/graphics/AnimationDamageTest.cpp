@@ -265,46 +265,52 @@ TEST(AnimationDamageTest, DistantAnimationsAreSeparateRectanglesThatDoNotOverlap
 
 // A breathing ring (a bare stroke and its glow, as a focus ring draws one)
 // damages its four sides, not the middle it leaves untouched: the sides
-// touch at the corners and stay apart. Drawing them gives the whole picture.
+// touch at the corners and stay apart. The middle spared is as wide as the
+// line's and the glow's reach allow: a mitred join reaches further only where
+// the path turns a corner (a square one by √2), never along a rounded
+// rectangle's smooth bends. Drawing the sides gives the whole picture.
 TEST(AnimationDamageTest, ARingDamagesItsSidesNotItsMiddle) {
-  Renderer renderer;
-  for (bool withGlow : {false, true}) {
-    SCOPED_TRACE(withGlow ? "with a glow" : "a bare line");
-    Scene s;
-    s.root->addSublayer(box(Rect::make(85, 55, 30, 10), Color::rgb(0.1, 0.5, 0.2)));  // inside the ring
-    auto ring = ShapeLayer::create();
-    ring->setFrame(Rect::make(20, 15, 160, 90));
-    ring->path = Path::roundedRect(Rect::make(0, 0, 160, 90), 12);
-    ring->fillColor = Color::clear();
-    ring->strokeColor = Color::rgb(1, 0.6, 0.1);
-    ring->lineWidth = 3.5;
-    if (withGlow) {
-      ring->shadowColor = ring->strokeColor;
-      ring->shadowOpacity = 0.9;
-      ring->shadowRadius = 6;
+  for (bool rounded : {true, false})
+    for (bool withGlow : {false, true}) {
+      SCOPED_TRACE(std::string(rounded ? "rounded" : "square corners") + (withGlow ? ", with a glow" : ", a bare line"));
+      Renderer renderer;
+      Scene s;
+      s.root->addSublayer(box(Rect::make(85, 55, 30, 10), Color::rgb(0.1, 0.5, 0.2)));  // inside the ring
+      auto ring = ShapeLayer::create();
+      ring->setFrame(Rect::make(20, 15, 160, 90));
+      ring->path = rounded ? Path::roundedRect(Rect::make(0, 0, 160, 90), 12) : Path::rect(Rect::make(0, 0, 160, 90));
+      ring->fillColor = Color::clear();
+      ring->strokeColor = Color::rgb(1, 0.6, 0.1);
+      ring->lineWidth = 3.5;  // mitred joins, limit 10
+      if (withGlow) {
+        ring->shadowColor = ring->strokeColor;
+        ring->shadowOpacity = 0.9;
+        ring->shadowRadius = 6;
+      }
+      ring->addAnimation(pulse(), "pulse", 0);
+      s.root->addSublayer(ring);
+      AnimationDamage damage;
+      Image shown(400, 240, kScale);
+      damage.update(*s.root, 0.1, shown, false, renderer.fonts());
+      renderer.renderInto(shown, *s.root, 0.1);
+      damage.update(*s.root, 0.3, shown, false, renderer.fonts());
+      const std::vector<Rect>& rects = damage.rects();
+      ASSERT_EQ(rects.size(), 4u);
+      // 20 points in from the ring's line on every side, in pixels from the
+      // top: a reach of the miter limit's 10 half-lines would take 16 more.
+      const Rect middle = Rect::make(80, 70, 240, 100);
+      for (size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_FALSE(rects[i].intersects(middle))
+            << rects[i].minX() << "," << rects[i].minY() << " " << rects[i].width() << "×" << rects[i].height();
+        for (size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j]));
+      }
+      RenderOptions options;
+      options.regions = rects;
+      renderer.renderInto(shown, *s.root, 0.3, options);
+      Image whole(400, 240, kScale);
+      renderer.renderInto(whole, *s.root, 0.3);
+      EXPECT_EQ(differingPixels(shown, whole, 0), 0);
     }
-    ring->addAnimation(pulse(), "pulse", 0);
-    s.root->addSublayer(ring);
-    AnimationDamage damage;
-    Image shown(400, 240, kScale);
-    damage.update(*s.root, 0.1, shown, false, renderer.fonts());
-    renderer.renderInto(shown, *s.root, 0.1);
-    damage.update(*s.root, 0.3, shown, false, renderer.fonts());
-    const std::vector<Rect>& rects = damage.rects();
-    ASSERT_EQ(rects.size(), 4u);
-    const Rect middle = Rect::make(170, 110, 60, 20);  // the box inside, in pixels from the top
-    for (size_t i = 0; i < rects.size(); ++i) {
-      EXPECT_FALSE(rects[i].intersects(middle))
-          << rects[i].minX() << "," << rects[i].minY() << " " << rects[i].width() << "×" << rects[i].height();
-      for (size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j]));
-    }
-    RenderOptions options;
-    options.regions = rects;
-    renderer.renderInto(shown, *s.root, 0.3, options);
-    Image whole(400, 240, kScale);
-    renderer.renderInto(whole, *s.root, 0.3);
-    EXPECT_EQ(differingPixels(shown, whole, 0), 0);
-  }
 }
 
 TEST(AnimationDamageTest, JoiningKeepsRectanglesApartAndFew) {
