@@ -1,5 +1,6 @@
-// A kept picture painted straight into the canvas must leave the pixels
-// cairo's own paint leaves, to the bit, or decline and paint nothing.
+// A kept picture, or a colour through a glow's coverage mask, painted
+// straight into the canvas must leave the pixels cairo's own paint leaves,
+// to the bit, or decline and paint nothing.
 #include "platform/graphics/cairo/DirectPaint.h"
 
 #include <gtest/gtest.h>
@@ -64,31 +65,39 @@ void paintByCairo(cairo_t* cr, cairo_surface_t* picture, int x, int y, double al
   cairo_pattern_destroy(p);
 }
 
-// The picture painted on the canvas by paintPictureAt under `prepare`, and
-// on a copy by cairo: whether it was painted here, and the pixels before,
-// after, and after cairo's paint.
+// A paint made on the canvas by `direct` (which says whether it painted)
+// under `prepare`, and on a copy by `byCairo`: whether it was painted here,
+// and the pixels before, after, and after cairo's paint.
 struct BothWays {
   bool direct = false;
   std::vector<uint32_t> before, painted, byCairo;
 };
-BothWays paintBothWays(cairo_surface_t* canvas, cairo_surface_t* picture, int x, int y, double alpha,
-                       const std::function<void(cairo_t*)>& prepare) {
+BothWays paintBothWays(cairo_surface_t* canvas, const std::function<void(cairo_t*)>& prepare,
+                       const std::function<bool(cairo_t*)>& direct, const std::function<void(cairo_t*)>& byCairo) {
   BothWays out;
   cairo_surface_t* expected = surfaceCopy(canvas);
   out.before = surfacePixels(canvas);
   cairo_t* cr = cairo_create(canvas);
   prepare(cr);
-  out.direct = cairo::paintPictureAt(cr, picture, x, y, alpha);
+  out.direct = direct(cr);
   cairo_destroy(cr);
   out.painted = surfacePixels(canvas);
   cairo_t* reference = cairo_create(expected);
   prepare(reference);
   cairo_identity_matrix(reference);
-  paintByCairo(reference, picture, x, y, alpha);
+  byCairo(reference);
   cairo_destroy(reference);
   out.byCairo = surfacePixels(expected);
   cairo_surface_destroy(expected);
   return out;
+}
+
+// The picture painted both ways at device pixel (x, y).
+BothWays paintBothWays(cairo_surface_t* canvas, cairo_surface_t* picture, int x, int y, double alpha,
+                       const std::function<void(cairo_t*)>& prepare) {
+  return paintBothWays(
+      canvas, prepare, [&](cairo_t* cr) { return cairo::paintPictureAt(cr, picture, x, y, alpha); },
+      [&](cairo_t* cr) { paintByCairo(cr, picture, x, y, alpha); });
 }
 
 // Painted here: cairo's pixels, to the bit; declined: the canvas as it was.
@@ -105,8 +114,10 @@ struct PaintClip {
   std::optional<bool> direct;
 };
 
-TEST(DirectPaintTest, PaintsWhatCairoPaintsOrDeclinesAndPaintsNothing) {
-  const std::vector<PaintClip> scenes = {
+// The clips and states a paint meets: parts of frames, rounded cards, and
+// what must be left to cairo.
+std::vector<PaintClip> paintClips() {
+  return {
       {"a part of the frame", [](cairo_t* cr) { cairo_rectangle(cr, 7, 5, 30, 21), cairo_clip(cr); }, true},
       {"two parts",
        [](cairo_t* cr) {
@@ -136,8 +147,11 @@ TEST(DirectPaintTest, PaintsWhatCairoPaintsOrDeclinesAndPaintsNothing) {
        },
        false},
   };
+}
+
+TEST(DirectPaintTest, PaintsWhatCairoPaintsOrDeclinesAndPaintsNothing) {
   std::mt19937 rng(61);
-  for (const PaintClip& scene : scenes) {
+  for (const PaintClip& scene : paintClips()) {
     SCOPED_TRACE(scene.name);
     for (int round = 0; round < 60; ++round) {
       cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1 + rng() % 30, 1 + rng() % 30);
@@ -158,6 +172,67 @@ TEST(DirectPaintTest, PaintsWhatCairoPaintsOrDeclinesAndPaintsNothing) {
       cairo_surface_destroy(picture);
     }
   }
+}
+
+// Coverage as a blurred glow's mask holds it: clear, full and between.
+void fillCoverage(cairo_surface_t* s, std::mt19937& rng) {
+  cairo_surface_flush(s);
+  uint8_t* px = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+      const uint32_t kind = rng() % 4;
+      px[y * stride + x] = uint8_t(kind == 0 ? 0 : kind == 1 ? 255 : rng() % 256);
+    }
+  cairo_surface_mark_dirty(s);
+}
+
+TEST(DirectPaintTest, AColourThroughAMaskIsWhatCairoPaintsOrDeclined) {
+  std::mt19937 rng(17);
+  auto unit = [&] { return double(rng() % 100001) / 100000; };
+  for (const PaintClip& scene : paintClips()) {
+    SCOPED_TRACE(scene.name);
+    for (int round = 0; round < 60; ++round) {
+      // Wide enough for every width of the blend's loops and their ends.
+      cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, 1 + rng() % 40, 1 + rng() % 30);
+      cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 56, 48);
+      fillCoverage(mask, rng);
+      fillPremultiplied(canvas, rng);
+      const int x = int(rng() % 60) - 12, y = int(rng() % 50) - 12;
+      // Clear, opaque, cairo's least visible alpha and any; any colour.
+      const double alphas[] = {0, 1, 0.5 / 255, 0.9, unit()};
+      const double r = unit(), g = unit(), b = round % 7 == 0 ? 1 : unit(), a = alphas[round % 5];
+      SCOPED_TRACE("colour " + std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + " " +
+                   std::to_string(a));
+      const BothWays both = paintBothWays(
+          canvas, scene.prepare,
+          [&](cairo_t* cr) {
+            cairo_set_source_rgba(cr, r, g, b, a);
+            return cairo::paintColorThroughMask(cr, mask, x, y);
+          },
+          [&](cairo_t* cr) {
+            cairo_set_source_rgba(cr, r, g, b, a);
+            cairo_mask_surface(cr, mask, x, y);
+          });
+      if (scene.direct) {
+        EXPECT_EQ(both.direct, *scene.direct);
+      }
+      expectCairosPixelsOrNone(both);
+      cairo_surface_destroy(canvas);
+      cairo_surface_destroy(mask);
+    }
+  }
+  // A source that is not a colour is left to cairo.
+  cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, 8, 8);
+  cairo_t* cr = cairo_create(canvas);
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 8, 0);
+  cairo_set_source(cr, gradient);
+  EXPECT_FALSE(cairo::paintColorThroughMask(cr, mask, 0, 0));
+  cairo_pattern_destroy(gradient);
+  cairo_destroy(cr);
+  cairo_surface_destroy(mask);
+  cairo_surface_destroy(canvas);
 }
 
 // A picture that an outline's clip holds whole is painted; one the outline

@@ -1,11 +1,13 @@
 #pragma once
-// Private to the graphics floor: a small picture painted at whole pixels
-// straight into the canvas. A kept picture (a waving dot, a line of text by
-// something that moves) is painted into each damaged part of every frame,
-// and cairo's paint sets up a whole composite for it (about 40,000
-// instructions for a dot a dozen pixels wide, most of a moving frame);
-// painted here it is a loop over the pixels the clip lets through, with
-// the same arithmetic as cairo's, so the pixels are the same to the bit.
+// Private to the graphics floor: a small picture, or a colour through a
+// coverage mask, painted at whole pixels straight into the canvas. A kept
+// picture (a waving dot, a line of text by something that moves) is painted
+// into each damaged part of every frame, and cairo's paint sets up a whole
+// composite for it (about 40,000 instructions for a dot a dozen pixels wide,
+// most of a moving frame); a glow's coverage is painted at every frame its
+// ring fades, where cairo takes four pixels at a time. Painted here it is a
+// loop over the pixels the clip lets through, with the same arithmetic as
+// cairo's (BlendRows.h), so the pixels are the same to the bit.
 #include <cairo.h>
 
 namespace gp::cairo {
@@ -23,5 +25,12 @@ namespace gp::cairo {
 // only ever set around a masked layer's groups, which reach the canvas
 // through that same clip, so what a paint puts in the middle never shows.
 bool paintPictureAt(cairo_t* cr, cairo_surface_t* picture, int x, int y, double alpha);
+
+// The context's source, a solid colour, through the A8 image surface `mask`
+// with its pixel (0, 0) at device pixel (x, y), as cairo_mask_surface would
+// under an identity transform: a blurred glow or shadow's coverage. False,
+// with nothing painted, where the source is not a colour, the mask not an
+// A8 image, or the target or clip as above.
+bool paintColorThroughMask(cairo_t* cr, cairo_surface_t* mask, int x, int y);
 
 }  // namespace gp::cairo

@@ -10,6 +10,7 @@
 
 #include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/cairo/CoverageMask.h"
+#include "platform/graphics/cairo/DirectPaint.h"
 #include "platform/graphics/cairo/ShadowCache.h"
 
 namespace gp::cairo {
@@ -190,6 +191,12 @@ cairo_surface_t* makeMask(const cairo_matrix_t& ctm, const Region& r, const std:
   return full;
 }
 
+// The colour through the mask: straight into the canvas where it can be
+// (DirectPaint.h), else by cairo.
+void maskSurface(cairo_t* cr, cairo_surface_t* mask, int ox, int oy) {
+  if (!paintColorThroughMask(cr, mask, ox, oy)) cairo_mask_surface(cr, mask, ox, oy);
+}
+
 void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) {
   // An unscaled A8 mask under a solid colour is the compositor's fast path.
   // Only the transform is put back: the colour stays the source, as every
@@ -213,7 +220,7 @@ void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) 
   setColor(cr, color);
   const PixelBox* clear = clearOf(mask);
   if (!clear) {
-    cairo_mask_surface(cr, mask, ox, oy);
+    maskSurface(cr, mask, ox, oy);
     return;
   }
   // Only the bands around the clear middle have anything to paint, each
@@ -227,13 +234,13 @@ void composite(cairo_t* cr, cairo_surface_t* mask, int ox, int oy, Color color) 
   for (const PixelBox& band : bands) {
     if (!meets(band)) continue;
     if (holds(band)) {
-      cairo_mask_surface(cr, mask, ox, oy);
+      maskSurface(cr, mask, ox, oy);
       return;
     }
     cairo_save(cr);
     cairo_rectangle(cr, ox + band.x0, oy + band.y0, band.x1 - band.x0, band.y1 - band.y0);
     cairo_clip(cr);
-    cairo_mask_surface(cr, mask, ox, oy);
+    maskSurface(cr, mask, ox, oy);
     cairo_restore(cr);
   }
 }
