@@ -309,12 +309,7 @@ void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, Sh
   // A sublayer wholly outside the part being drawn is passed by without
   // touching the context (most of a window, for a frame's small part).
   const Rect clip = clipExtents(cr);
-  for (const Node& c : children) {
-    if (!visible(*c.layer)) continue;
-    const Rect e = c.layer->transformToSuperlayer().applyToRect(c.extents);
-    if (std::isfinite(e.origin.x + e.origin.y + e.size.width + e.size.height) && !e.intersects(clip)) continue;
-    drawNode(cr, c, shadows);
-  }
+  for (const Node& c : children) drawNode(cr, c, clip, shadows);
 }
 
 namespace {
@@ -501,7 +496,10 @@ namespace {
 void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows);
 }  // namespace
 
-void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
+namespace {
+
+// drawNode, told whether the node is known to meet the clip already.
+void drawNodeMeeting(cairo_t* cr, const Node& n, ShadowCache* shadows, bool meetsClip) {
   const Layer& l = *n.layer;
   if (!visible(l)) return;
   AffineTransform t = l.transformToSuperlayer();
@@ -516,9 +514,26 @@ void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   cairo_transform(cr, &m);
   // A subtree wholly outside what is being drawn (the damaged part of a
   // frame) costs nothing.
-  if (!e.intersects(clipExtents(cr))) return;
+  if (!meetsClip && !e.intersects(clipExtents(cr))) return;
   if (KeptPicture::paint(cr, n, [&](cairo_t* pc) { drawHere(pc, n, shadows); })) return;
   drawHere(cr, n, shadows);
+}
+
+}  // namespace
+
+void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) { drawNodeMeeting(cr, n, shadows, false); }
+
+void drawNode(cairo_t* cr, const Node& n, const Rect& clip, ShadowCache* shadows) {
+  if (!visible(*n.layer)) return;
+  const AffineTransform t = n.layer->transformToSuperlayer();
+  const Rect e = t.applyToRect(n.extents);
+  const bool finite = std::isfinite(e.origin.x + e.origin.y + e.size.width + e.size.height);
+  if (finite && !e.intersects(clip)) return;
+  // A transform that keeps the axes maps the extents exactly: the clip in
+  // the node's own space would say the same, and asking cairo for it costs
+  // more than the rest of a small node's drawing where the clip is a card's
+  // rounded outline.
+  drawNodeMeeting(cr, n, shadows, finite && t.b == 0 && t.c == 0);
 }
 
 namespace {

@@ -98,6 +98,10 @@ bool refresh(Node& tree, double t, const FontCatalog& fonts, const FramePresenta
 
 // Draws the node in its superlayer's space; shadows come from and go to the cache.
 void drawNode(cairo_t* cr, const Node& node, ShadowCache* shadows);
+// The same for a node whose superlayer's space has clip extents `clip`
+// (clipExtents there): one wholly outside is passed by without touching the
+// context, one inside is not measured against the clip again.
+void drawNode(cairo_t* cr, const Node& node, const Rect& clip, ShadowCache* shadows);
 // Draws `children` of the node (some of its own, in drawing order) in its
 // sublayer space; those wholly outside the clip are passed by.
 void drawChildren(cairo_t* cr, const Node& node, std::span<const Node> children, ShadowCache* shadows);

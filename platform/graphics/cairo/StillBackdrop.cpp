@@ -54,6 +54,11 @@ void enterSublayers(cairo_t* cr, const Layer& l) {
   cairo_transform(cr, &m);
 }
 
+// The box in device pixels around a rectangle of the user space `m` maps.
+Rect deviceBox(const cairo_matrix_t& m, const Rect& r) {
+  return AffineTransform(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0).applyToRect(r);
+}
+
 // The way down to the first layer that moves and shows in the clip (the
 // part), into `way` (kept by the caller: no allocation a part); none when
 // the part cannot start from a picture.
@@ -62,18 +67,26 @@ void findWay(cairo_t* cr, const Node& root, Way& way) {
   if (!moves(root)) return;
   way.push_back({&root, 0});
   const cairo::KeepTransform kept(cr);  // the walk only moves the transform
+  // So the clip is measured once, in device pixels, and what the walk meets
+  // is taken there: asking cairo for the clip at every step cost more than
+  // the rest of the walk. Boxes around boxes hold all a layer shows, so a
+  // layer that shows is never passed by.
+  const Rect clip = deviceClipExtents(cr);
+  cairo_matrix_t m;
   bool blocked = false;
   for (const Node* n = &root; opensUp(*n);) {
     enter(cr, *n->layer);
-    if (!n->extents.intersects(clipExtents(cr))) break;
+    cairo_get_matrix(cr, &m);
+    if (!deviceBox(m, n->extents).intersects(clip)) break;
     if (n->mask && !masksNothing(cr, *n->mask)) {
       blocked = true;
       break;
     }
     enterSublayers(cr, *n->layer);
-    const Rect clip = clipExtents(cr);
+    cairo_get_matrix(cr, &m);
     auto first = std::find_if(n->children.begin(), n->children.end(), [&](const Node& c) {
-      return moves(c) && visible(*c.layer) && c.layer->transformToSuperlayer().applyToRect(c.extents).intersects(clip);
+      return moves(c) && visible(*c.layer) &&
+             deviceBox(m, c.layer->transformToSuperlayer().applyToRect(c.extents)).intersects(clip);
     });
     const size_t index = size_t(first - n->children.begin());
     if (first == n->children.end()) {
@@ -101,8 +114,9 @@ bool drawBodyBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows)
   cairo_save(cr);
   enterSublayers(cr, l);
   const size_t next = way[i + 1].index;
+  const Rect clip = clipExtents(cr);
   for (size_t k = 0; k < next; ++k)
-    if (!moves(n.children[k])) drawNode(cr, n.children[k], shadows);
+    if (!moves(n.children[k])) drawNode(cr, n.children[k], clip, shadows);
   const bool drawn = i + 2 >= way.size() || drawBefore(cr, way, i + 1, shadows);
   cairo_restore(cr);
   cairo_restore(cr);
