@@ -59,6 +59,13 @@ int differingPixels(const Image& a, const Image& b, int tolerance = 1) {
 
 const Rect kWhole = Rect::make(0, 0, 400, 240);
 
+// The scene drawn whole at 0.1 into `shown`, and what changed by 0.3.
+Rect damageAfterAFrame(Scene& s, const Renderer& renderer, AnimationDamage& damage, Image& shown) {
+  damage.update(*s.root, 0.1, shown, false, renderer.fonts());
+  renderer.renderInto(shown, *s.root, 0.1);
+  return damage.update(*s.root, 0.3, shown, false, renderer.fonts());
+}
+
 std::vector<Case> cases() {
   return {
       {"PulseInsideScrolledClip",
@@ -242,9 +249,7 @@ TEST(AnimationDamageTest, DistantAnimationsAreSeparateRectanglesThatDoNotOverlap
   }
   AnimationDamage damage;
   Image shown(400, 240, kScale);
-  damage.update(*s.root, 0.1, shown, false, renderer.fonts());
-  renderer.renderInto(shown, *s.root, 0.1);
-  Rect bounds = damage.update(*s.root, 0.3, shown, false, renderer.fonts());
+  const Rect bounds = damageAfterAFrame(s, renderer, damage, shown);
   const std::vector<Rect>& rects = damage.rects();
   ASSERT_EQ(rects.size(), 3u);
   double area = 0;
@@ -291,9 +296,7 @@ TEST(AnimationDamageTest, ARingDamagesItsSidesNotItsMiddle) {
       s.root->addSublayer(ring);
       AnimationDamage damage;
       Image shown(400, 240, kScale);
-      damage.update(*s.root, 0.1, shown, false, renderer.fonts());
-      renderer.renderInto(shown, *s.root, 0.1);
-      damage.update(*s.root, 0.3, shown, false, renderer.fonts());
+      damageAfterAFrame(s, renderer, damage, shown);
       const std::vector<Rect>& rects = damage.rects();
       ASSERT_EQ(rects.size(), 4u);
       // 20 points in from the ring's line on every side, in pixels from the

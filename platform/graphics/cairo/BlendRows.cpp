@@ -146,6 +146,12 @@ int colorRow4(uint32_t* to, const uint8_t* mask, int count, uint32_t color) {
   }
   return i;
 }
+#else
+// Elsewhere every pixel goes one by one.
+int pictureRow4(uint32_t*, const uint32_t*, int, uint32_t) { return 0; }
+int pictureRow8(uint32_t*, const uint32_t*, int, uint32_t) { return 0; }
+int colorRow4(uint32_t*, const uint8_t*, int, uint32_t) { return 0; }
+int colorRow8(uint32_t*, const uint8_t*, int, uint32_t) { return 0; }
 #endif
 
 }  // namespace
@@ -160,28 +166,35 @@ Lanes widestLanes() {
 #endif
 }
 
+namespace {
+
+// A row the widest loops the lanes allow take first, `eight(i)` and
+// `four(i)` from pixel i on (each says where it stopped), and `one(i)` the
+// pixels left.
+template <class Eight, class Four, class One>
+void blendRow(int count, Lanes lanes, Eight&& eight, Four&& four, One&& one) {
+  int i = 0;
+  if (lanes == Lanes::avx2) i = eight(i);
+  if (lanes != Lanes::one) i = four(i);
+  for (; i < count; ++i) one(i);
+}
+
+}  // namespace
+
 void blendPictureRow(uint32_t* to, const uint32_t* from, int count, uint32_t alpha, Lanes lanes) {
   if (alpha == 0) return;
-  int i = 0;
-#if GP_BLEND_X86
-  if (lanes == Lanes::avx2) i = pictureRow8(to, from, count, alpha);
-  if (lanes != Lanes::one) i += pictureRow4(to + i, from + i, count - i, alpha);
-#else
-  (void)lanes;
-#endif
-  for (; i < count; ++i) blendPixel(to[i], from[i], alpha);
+  blendRow(
+      count, lanes, [&](int i) { return i + pictureRow8(to + i, from + i, count - i, alpha); },
+      [&](int i) { return i + pictureRow4(to + i, from + i, count - i, alpha); },
+      [&](int i) { blendPixel(to[i], from[i], alpha); });
 }
 
 void blendColorRow(uint32_t* to, const uint8_t* mask, int count, uint32_t color, Lanes lanes) {
   if (color == 0) return;
-  int i = 0;
-#if GP_BLEND_X86
-  if (lanes == Lanes::avx2) i = colorRow8(to, mask, count, color);
-  if (lanes != Lanes::one) i += colorRow4(to + i, mask + i, count - i, color);
-#else
-  (void)lanes;
-#endif
-  for (; i < count; ++i) blendPixel(to[i], color, mask[i]);
+  blendRow(
+      count, lanes, [&](int i) { return i + colorRow8(to + i, mask + i, count - i, color); },
+      [&](int i) { return i + colorRow4(to + i, mask + i, count - i, color); },
+      [&](int i) { blendPixel(to[i], color, mask[i]); });
 }
 
 }  // namespace gp::cairo
