@@ -224,9 +224,14 @@ Rect coveredByContents(const Layer& l) {
   return l.bounds.standardized().insetBy(across + 1, down + 1);
 }
 
+// How far along each edge a rounded corner reaches, in radii (a continuous
+// corner about 1.53).
+constexpr double kCornerReach = 1.6;
+
 Rect coveredByShape(const Layer& l) {
   Rect inner = l.bounds.standardized();
-  if (l.cornerRadius > 0 && l.maskedCorners != 0) inner = inner.insetBy(1.6 * l.cornerRadius, 1.6 * l.cornerRadius);
+  const double corner = kCornerReach * l.cornerRadius;
+  if (l.cornerRadius > 0 && l.maskedCorners != 0) inner = inner.insetBy(corner, corner);
   return inner.isEmpty() ? Rect() : inner;
 }
 
@@ -240,7 +245,7 @@ bool shapeCovers(const Layer& l, const Rect& box) {
   if (l.cornerRadius <= 0 || l.maskedCorners == 0) return true;
   // Rounded: a box clear of the corners lies in the band across or the band
   // down between them (one that reaches beyond both has a corner in one).
-  const double corner = 1.6 * l.cornerRadius;
+  const double corner = kCornerReach * l.cornerRadius;
   return within(b.insetBy(corner, 0)) || within(b.insetBy(0, corner));
 }
 
