@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace gp::cairo {
@@ -77,6 +78,49 @@ TEST(CoverageMaskTest, ScalingUpAroundTheClearMiddleChangesNoPixel) {
     EXPECT_EQ(hole, (PixelBox{18 * factor, 18 * factor, 72 * factor, 32 * factor}));
   }
   EXPECT_TRUE(clearAfterUpscale(PixelBox{3, 3, 4, 4}, 2).isEmpty()) << "too thin to keep a margin";
+}
+
+TEST(CoverageMaskTest, ScalingUpIsBilinearToThePixel) {
+  // Each target pixel, by definition: the source point under its centre,
+  // in 1/256ths, mixed across from its two neighbours in each of the two
+  // rows, then down, rounded once.
+  auto byDefinition = [](const Mask& s, int f, int w, int h) {
+    Mask out(w, h);
+    auto at = [f](int x, int n, int& whole, int& part) {
+      const int pos = std::max(0, (2 * x + 1) * 256 / (2 * f) - 128);
+      whole = std::min(pos >> 8, n - 1);
+      part = whole + 1 < n ? pos & 255 : 0;
+    };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int x0, fx, y0, fy;
+        at(x, s.w, x0, fx);
+        at(y, s.h, y0, fy);
+        const int x1 = fx ? x0 + 1 : x0, y1 = fy ? y0 + 1 : y0;
+        const int top = s.at(x0, y0) * (256 - fx) + s.at(x1, y0) * fx;
+        const int bottom = s.at(x0, y1) * (256 - fx) + s.at(x1, y1) * fx;
+        out.at(x, y) = std::uint8_t((top * (256 - fy) + bottom * fy + (1 << 15)) >> 16);
+      }
+    return out;
+  };
+  std::uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u, seed >> 24; };
+  for (int factor : {1, 2, 3, 4})
+    for (int sw : {1, 2, 5, 9, 19}) {
+      const int sh = 1 + int(next() % 7);
+      SCOPED_TRACE(std::to_string(factor) + "× " + std::to_string(sw) + " × " + std::to_string(sh));
+      Mask small(sw, sh);
+      for (auto& b : small.bytes) b = std::uint8_t(next() % 3 == 0 ? 0 : next() % 2 ? 255 : next());
+      // As the shadows use it, and a pixel short of whole multiples.
+      for (int trim : {0, 1}) {
+        const int w = std::max(1, sw * factor - trim), h = std::max(1, sh * factor - trim);
+        Mask big(w, h);
+        upscaleMask(small.bytes.data(), sw, sh, small.stride, factor, big.bytes.data(), w, h, big.stride);
+        const Mask expected = byDefinition(small, factor, w, h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) ASSERT_EQ(big.at(x, y), expected.at(x, y)) << x << "," << y;
+      }
+    }
 }
 
 }  // namespace

@@ -156,16 +156,6 @@ int colorRow8(uint32_t*, const uint8_t*, int, uint32_t) { return 0; }
 
 }  // namespace
 
-Lanes widestLanes() {
-#if GP_BLEND_X86
-  // Asked once: the processor does not change under a running program.
-  static const Lanes widest = __builtin_cpu_supports("avx2") ? Lanes::avx2 : Lanes::sse2;
-  return widest;
-#else
-  return Lanes::one;
-#endif
-}
-
 namespace {
 
 // A row the widest loops the lanes allow take first, `eight(i)` and

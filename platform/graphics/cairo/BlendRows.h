@@ -6,16 +6,9 @@
 // hold; `Lanes` names them, so each width can be checked against the plain one.
 #include <cstdint>
 
+#include "platform/graphics/cairo/VectorLanes.h"
+
 namespace gp::cairo {
-
-enum class Lanes {
-  one,   // pixel by pixel
-  sse2,  // four pixels at a time
-  avx2,  // eight
-};
-
-// The widest this processor runs.
-Lanes widestLanes();
 
 // `count` pixels of `from` over `to`, each times `alpha` (of 255) first.
 void blendPictureRow(uint32_t* to, const uint32_t* from, int count, uint32_t alpha, Lanes lanes = widestLanes());

@@ -57,8 +57,8 @@ struct Stop {
 std::vector<Stop> normalizedStops(const std::vector<Color>& colors, const std::vector<double>& locations);
 void addStops(cairo_pattern_t* pattern, const std::vector<Stop>& stops, double alphaFactor = 1);
 
-// Blurs an A8 or ARGB32 surface in place with three box passes that
-// approximate a Gaussian of the given deviation in pixels.
+// Blurs an A8 surface in place with three box passes that approximate a
+// Gaussian of the given deviation in pixels; other formats stay as they are.
 void blurSurface(cairo_surface_t* surface, double sigma);
 
 // A blurred coverage kept by its owner for one placement on the device: a

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/graphics/cairo/BoxBlur.h"
 #include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/cairo/CoverageMask.h"
 #include "platform/graphics/cairo/DirectPaint.h"
@@ -18,73 +19,15 @@ namespace gp::cairo {
 namespace {
 // Blurs narrower than this leave a mask as it is.
 constexpr double kLeastSigma = 0.3;
-
-// Box widths (odd) of three passes whose combined variance matches sigma².
-void boxRadii(double sigma, int radii[3]) {
-  double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
-  int lower = static_cast<int>(std::floor(ideal));
-  if (lower % 2 == 0) --lower;
-  int upper = lower + 2;
-  double m = std::round((12 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9) / (-4.0 * lower - 4));
-  for (int pass = 0; pass < 3; ++pass) radii[pass] = ((pass < m ? lower : upper) - 1) / 2;
-}
-
-// Averages over 2r+1 pixels along each row, src → dst. Pixels past the
-// ends count as transparent.
-void boxRows(const uint8_t* src, uint8_t* dst, int w, int h, int stride, int r) {
-  const uint32_t inv = (1u << 24) / static_cast<uint32_t>(2 * r + 1);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* in = src + static_cast<size_t>(y) * stride;
-    uint8_t* out = dst + static_cast<size_t>(y) * stride;
-    uint32_t sum = 0;
-    for (int i = 0; i < std::min(r, w); ++i) sum += in[i];
-    for (int x = 0; x < w; ++x) {
-      if (x + r < w) sum += in[x + r];
-      out[x] = static_cast<uint8_t>((sum * inv + (1u << 23)) >> 24);
-      if (x - r >= 0) sum -= in[x - r];
-    }
-  }
-}
-
-// The same down the columns, a whole row of sums at a time so memory is
-// read in order.
-void boxColumns(const uint8_t* src, uint8_t* dst, int w, int h, int stride, int r, std::vector<uint32_t>& sums) {
-  const uint32_t inv = (1u << 24) / static_cast<uint32_t>(2 * r + 1);
-  sums.assign(static_cast<size_t>(w), 0);
-  for (int i = 0; i < std::min(r, h); ++i) {
-    const uint8_t* in = src + static_cast<size_t>(i) * stride;
-    for (int x = 0; x < w; ++x) sums[x] += in[x];
-  }
-  for (int y = 0; y < h; ++y) {
-    if (y + r < h) {
-      const uint8_t* add = src + static_cast<size_t>(y + r) * stride;
-      for (int x = 0; x < w; ++x) sums[x] += add[x];
-    }
-    uint8_t* out = dst + static_cast<size_t>(y) * stride;
-    for (int x = 0; x < w; ++x) out[x] = static_cast<uint8_t>((sums[x] * inv + (1u << 23)) >> 24);
-    if (y - r >= 0) {
-      const uint8_t* drop = src + static_cast<size_t>(y - r) * stride;
-      for (int x = 0; x < w; ++x) sums[x] -= drop[x];
-    }
-  }
-}
 }  // namespace
 
 void blurSurface(cairo_surface_t* surface, double sigma) {
   if (sigma < kLeastSigma || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_A8) return;
   cairo_surface_flush(surface);
-  uint8_t* data = cairo_image_surface_get_data(surface);
-  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-  int stride = cairo_image_surface_get_stride(surface);
   int radii[3];
   boxRadii(sigma, radii);
-  std::vector<uint8_t> tmp(static_cast<size_t>(stride) * h);
-  std::vector<uint32_t> sums;
-  for (int r : radii) {
-    if (r <= 0) continue;
-    boxRows(data, tmp.data(), w, h, stride, r);
-    boxColumns(tmp.data(), data, w, h, stride, r, sums);
-  }
+  boxBlur(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+          cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface), radii);
   cairo_surface_mark_dirty(surface);
 }
 
