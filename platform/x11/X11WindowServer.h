@@ -108,6 +108,11 @@ class X11WindowServer final : public WindowServer {
   // A child of the root was mapped, unmapped, moved or restacked: which of
   // our windows others cover wholly is checked again (once per turn).
   void noteStackingChanged();
+  // One of our own windows that covers nothing moved or changed size in its
+  // place in the stack (a toast sliding in): what covers it is weighed again
+  // from the last look at the root's children, with nothing asked of the
+  // server. False when the change is not that, for noteStackingChanged.
+  bool noteOwnMove(uint32_t window, uint32_t aboveSibling, const PixelRect& frame);
   // Its _NET_WM_STATE changed (read anew: hidden or not).
   void noteWindowStates(uint32_t number);
   // Whether nobody can see the window now (covered, hidden or parked by the
@@ -138,6 +143,9 @@ class X11WindowServer final : public WindowServer {
   // window's shape was sent to the server.
   std::optional<CursorKind> windowCursor(uint32_t number) const;
   uint64_t cursorRequests() const;
+  // How many times the root's children were asked for, to see what covers
+  // our windows.
+  uint64_t coverChecks() const;
   // Draws every pending window now, outside the frame rhythm.
   void drawPendingNow();
 
@@ -180,6 +188,8 @@ class X11WindowServer final : public WindowServer {
   // Stops or starts the window's frames as it went out of sight or came back.
   void seenChanged(uint32_t number, bool wasUnseen);
   void checkCovered();
+  // Which of our windows the root's children, as last seen, cover wholly.
+  void weighCovers();
   // The icon's cardinals, made again only when the source gives another picture.
   const std::vector<uint32_t>& iconData();
   // Gives one of our windows the keyboard focus (none: only notes who had it).

@@ -8,6 +8,10 @@
 #include <xcb/shape.h>
 #include <xcb/xcb_ewmh.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "platform/x11/CoveredArea.h"
 #include "platform/x11/xcb/WindowServerState.h"
 
@@ -40,8 +44,10 @@ void X11WindowServer::noteStackingChanged() {
 
 void X11WindowServer::checkCovered() {
   xcb_connection_t* c = impl_->x.c();
+  ++impl_->coverChecks;
   x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, impl_->x.root()), nullptr));
   if (!tree) {
+    impl_->rootChildren.clear();
     impl_->x.scheduleDrain();
     return;
   }
@@ -59,40 +65,63 @@ void X11WindowServer::checkCovered() {
   for (int i = 0; i < count; ++i)
     asked.push_back({xcb_get_window_attributes(c, children[i]), xcb_get_geometry(c, children[i]),
                      xcb_shape_query_extents(c, children[i])});
-  std::vector<std::optional<PixelRect>> cover(static_cast<size_t>(count));
-  std::vector<PixelRect> frame(static_cast<size_t>(count));
+  std::vector<Impl::RootChild>& seen = impl_->rootChildren;
+  seen.assign(static_cast<size_t>(count), {});
   for (int i = 0; i < count; ++i) {
     x11::Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, asked[i].attributes, nullptr));
     x11::Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, asked[i].geometry, nullptr));
     x11::Reply<xcb_shape_query_extents_reply_t> s(xcb_shape_query_extents_reply(c, asked[i].shape, nullptr));
+    seen[i].id = children[i];
     if (!g) continue;
     const uint32_t border = g->border_width;
-    frame[i] = {g->x, g->y, g->width + 2 * border, g->height + 2 * border};
-    if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT && g->depth != 32 &&
-        !(s && s->bounding_shaped))
-      cover[i] = frame[i];
+    seen[i].frame = {g->x, g->y, g->width + 2 * border, g->height + 2 * border};
+    seen[i].covers = a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT &&
+                     g->depth != 32 && !(s && s->bounding_shaped);
   }
   impl_->x.scheduleDrain();
+  weighCovers();
+}
+
+bool X11WindowServer::noteOwnMove(uint32_t window, uint32_t aboveSibling, const PixelRect& frame) {
+  // A look still to come takes the move in anyway.
+  if (impl_->coverCheckPending) return false;
+  std::vector<Impl::RootChild>& seen = impl_->rootChildren;
+  const auto it = std::find_if(seen.begin(), seen.end(), [&](const Impl::RootChild& k) { return k.id == window; });
+  if (it == seen.end() || it->covers) return false;
+  if (!std::any_of(impl_->wins.begin(), impl_->wins.end(), [&](const auto& w) { return w.second.id == window; }))
+    return false;
+  // The sibling it lies right on top of, as a restack would change.
+  if (aboveSibling != (it == seen.begin() ? XCB_NONE : std::prev(it)->id)) return false;
+  it->frame = frame;
+  weighCovers();
+  return true;
+}
+
+void X11WindowServer::weighCovers() {
+  const std::vector<Impl::RootChild>& seen = impl_->rootChildren;
+  const int count = static_cast<int>(seen.size());
   // Our windows in their place among them (a managed one by its frame).
   for (auto& [number, w] : impl_->wins) {
     if (!w.mapRequested) continue;
     int at = -1;
     for (int i = 0; i < count && at < 0; ++i)
-      if (children[i] == w.id || children[i] == w.parent) at = i;
+      if (seen[i].id == w.id || seen[i].id == w.parent) at = i;
     if (at < 0 && w.parent != impl_->x.root()) {
       const xcb_window_t top = impl_->topLevelOf(w.id);
       for (int i = 0; i < count && at < 0; ++i)
-        if (children[i] == top) at = i;
+        if (seen[i].id == top) at = i;
     }
     if (at < 0) continue;
     std::vector<PixelRect> above;
     for (int i = at + 1; i < count; ++i)
-      if (cover[i]) above.push_back(*cover[i]);
+      if (seen[i].covers) above.push_back(seen[i].frame);
     const bool was = w.unseen();
-    w.covered = coveredWhole(frame[at], above);
+    w.covered = coveredWhole(seen[at].frame, above);
     seenChanged(number, was);
   }
 }
+
+uint64_t X11WindowServer::coverChecks() const { return impl_->coverChecks; }
 
 bool X11WindowServer::isUnseen(uint32_t number) const {
   const Impl::Win* w = impl_->find(number);

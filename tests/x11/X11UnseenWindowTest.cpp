@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/graphics/BasicAnimation.h"
 #include "tests/x11/X11TestDesktop.h"
@@ -21,9 +22,15 @@ class X11UnseenWindowTest : public X11Test {
     xcb_get_geometry_reply_t* root = xcb_get_geometry_reply(c, xcb_get_geometry(c, probe->root()), nullptr);
     const uint16_t width = root ? root->width : 4000, height = root ? root->height : 4000;
     free(root);
+    return cover({0, 0, width, height});
+  }
+  // Another client's opaque window over `area` (root pixels).
+  xcb_window_t cover(const PixelRect& area) {
+    xcb_connection_t* c = probe->c();
     xcb_window_t id = xcb_generate_id(c);
     const uint32_t values[] = {0x202020, 1};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, id, probe->root(), 0, 0, width, height, 0,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, id, probe->root(), int16_t(area.x), int16_t(area.y),
+                      uint16_t(area.width), uint16_t(area.height), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(c, id);
@@ -102,6 +109,58 @@ TEST_F(X11UnseenWindowTest, AWindowOutOfSightRequestsNoFramesAndShowsItsStateWhe
     w->orderOut();
     settle();
   }
+}
+
+TEST_F(X11UnseenWindowTest, OurWindowMovingUnderACoverIsWeighedWithoutAskingTheServer) {
+  startDesktop({}, /*windowManager=*/true);
+  // A window of our own that covers nothing and is stacked by us alone, as
+  // a toast sliding in is: borderless and passing clicks through.
+  auto w = makeWindow(Rect::make(40, 40, 160, 90), 0);
+  w->setIgnoresMouseEvents(true);
+  auto view = std::make_shared<ProbeView>(Color::white(1));
+  w->setContentView(view);
+  auto pulse = BasicAnimation::fromTo("opacity", 0.2, 1.0, 0.3);
+  pulse.autoreverses = true;
+  pulse.repeatCount = kRepeatForever;
+  view->layer()->addAnimation(pulse, "pulse", clock.media().now());
+  const Rect away = w->frame(), under = away.offsetBy(420, 0);
+  w->setFrame(under);
+  w->orderFront();
+  settle();
+  const uint32_t id = w->windowNumber();
+  ASSERT_TRUE(server().isOverrideRedirect(id));
+  const std::optional<PixelRect> there = server().pixelFrame(id);
+  ASSERT_TRUE(there);
+  w->setFrame(away);
+  settle();
+  // Another client's window over where ours is going, and a little more.
+  const xcb_window_t other = cover({there->x - 10, there->y - 10, there->width + 20, there->height + 20});
+  ASSERT_TRUE(pumpUntil([&] { return server().coverChecks() > 0; }, 3));
+  settle();
+  ASSERT_FALSE(server().isUnseen(id)) << "not under it yet";
+  const uint64_t checks = server().coverChecks();
+
+  // Slid under it in steps, then out again.
+  for (double dx : {140.0, 280.0, 420.0}) {
+    w->setFrame(away.offsetBy(dx, 0));
+    settle();
+  }
+  EXPECT_TRUE(pumpUntil([&] { return server().isUnseen(id); }, 3)) << "wholly covered";
+  const uint64_t frames = server().framesRun();
+  const double until = clock.media().now() + 0.5;
+  pumpUntil([&] { return clock.media().now() > until; }, 3);
+  EXPECT_EQ(server().framesRun(), frames) << "no frames while nobody can see it";
+  w->setFrame(away.offsetBy(380, 0));
+  EXPECT_TRUE(pumpUntil([&] { return !server().isUnseen(id); }, 3)) << "a strip of it shows";
+  EXPECT_TRUE(pumpUntil([&] { return server().framesRun() > frames + 3; }, 3)) << "and it animates again";
+  EXPECT_EQ(server().coverChecks(), checks) << "our own moves asked the server nothing";
+
+  // Another client's change is asked about.
+  xcb_destroy_window(probe->c(), other);
+  probe->sync();
+  EXPECT_TRUE(pumpUntil([&] { return server().coverChecks() > checks; }, 3));
+  w->orderOut();
+  settle();
 }
 
 }  // namespace

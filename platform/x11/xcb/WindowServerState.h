@@ -125,6 +125,14 @@ struct X11WindowServer::Impl {
   double compositorCheckedAt = -1e9;
   std::optional<unsigned> compositorAsked;  // the question whose answer has not been read yet
   bool coverCheckPending = false;
+  // The root's children, bottom to top, as the last cover check found them.
+  struct RootChild {
+    xcb_window_t id = XCB_NONE;
+    PixelRect frame;
+    bool covers = false;  // shown, opaque and not cut to a shape
+  };
+  std::vector<RootChild> rootChildren;
+  uint64_t coverChecks = 0;
   WeakPtrFactory<Impl> weak{this};  // last: dies before the members its callbacks use
 };
 
