@@ -20,8 +20,7 @@
 namespace gp {
 
 void Application::giveBackDrawingMemory() {
-  server().forgetDrawingCaches();
-  giveBackFreeHeap();
+  if (server().forgetDrawingCaches()) giveBackFreeHeap();
 }
 
 Application::Application(ApplicationServices services)

@@ -81,8 +81,10 @@ class WindowServer {
   // pixels draws the window again. The in-memory servers have nothing to draw.
   virtual void windowNeedsDisplay(uint32_t /*number*/) {}
   // A burst of drawing is over (a ring or a toast went): a desktop that
-  // keeps pictures to draw frames quickly lets them go.
-  virtual void forgetDrawingCaches() {}
+  // keeps pictures to draw frames quickly lets them go. False when windows
+  // still draw: their pictures go, and the heap they leave free with them,
+  // once drawing stops.
+  virtual bool forgetDrawingCaches() { return true; }
   // The pointer over the window should look like `kind`. Called only when
   // the kind under the pointer changes; servers without a pointer of their
   // own ignore it.

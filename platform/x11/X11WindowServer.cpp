@@ -94,7 +94,24 @@ void X11WindowServer::setWindowMadeSink(WindowMadeSink sink) {
     for (const auto& [number, w] : impl_->wins) madeSink_(number);
 }
 
-void X11WindowServer::setQuietSink(std::function<void(bool stopped)> sink) { impl_->frames.setQuietSink(std::move(sink)); }
+void X11WindowServer::setQuietSink(std::function<void(bool stopped)> sink) {
+  impl_->frames.setQuietSink([this, sink = std::move(sink)](bool stopped) {
+    if (stopped && std::exchange(forgetWhenQuiet_, false) && cachesSink_) cachesSink_();
+    if (sink) sink(stopped);
+  });
+}
+
+bool X11WindowServer::forgetDrawingCaches() {
+  // A toast that went while a ring still pulses: the ring's glows and
+  // pictures would be made again at its next frames, and the heap given
+  // back would be taken again page by page.
+  if (impl_->frames.hasPending()) {
+    forgetWhenQuiet_ = true;
+    return false;
+  }
+  if (cachesSink_) cachesSink_();
+  return true;
+}
 
 Expected<uint32_t> X11WindowServer::createWindow(const ServerWindowState& state) {
   x11::XcbConnection& x = impl_->x;

@@ -159,9 +159,9 @@ class X11WindowServer final : public WindowServer {
   void updateWindow(uint32_t number, const ServerWindowState& state) override;
   void destroyWindow(uint32_t number) override;
   void windowNeedsDisplay(uint32_t number) override;
-  void forgetDrawingCaches() override {
-    if (cachesSink_) cachesSink_();
-  }
+  // Frames still to draw keep the pictures they use until drawing stops
+  // (setQuietSink's sink hears of it after they went).
+  bool forgetDrawingCaches() override;
   void setWindowCursor(uint32_t number, CursorKind kind) override;
   void orderWindow(uint32_t number, ServerOrder place, uint32_t relativeTo) override;
   std::optional<pid_t> frontmostPid() const override;
@@ -206,6 +206,7 @@ class X11WindowServer final : public WindowServer {
   FocusSink focusSink_;
   HiddenSink hiddenSink_;
   std::function<void()> cachesSink_;
+  bool forgetWhenQuiet_ = false;
   WindowMadeSink madeSink_;
   std::function<uint32_t()> focusTarget_;
   std::function<bool()> applicationActive_;
