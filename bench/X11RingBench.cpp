@@ -16,8 +16,8 @@
 // BM_X11AppRingAndToast: the ring's animation with a toast showing beside it
 // (2.5 s of each of four rings), at the scale range(0), against the floor
 // (bench_cairo_shm_floor) redrawing both windows whole at the ring's frame
-// rate in the same run: the program and the server within twice the floor
-// and its server. A generous floor: the program redraws only the ring's band
+// rate for 2.5 s after each ring: the program and the server within twice
+// the floor and its server. A generous floor: the program redraws only the ring's band
 // and the toast's tile, which BM_X11DrawingRing measures exactly in-process.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -277,6 +277,11 @@ void BM_X11AppRingAndToast(benchmark::State& state) {
   const int rings = 4;
   double app = 0, xserver = 0, seconds = 0;
   Frame toastFrame;
+  // The floor: both windows redrawn whole at the ring's rate, side by side,
+  // for as long after each ring as the ring was measured: whatever else the
+  // machine runs weighs on the program and its floor alike.
+  const double fps = anim::kRingFadeFrames;
+  bench::FloorCosts floor;
   for (auto _ : state) {
     for (int i = 0; i < rings; ++i) {
       xcb_window_t toast = 0;
@@ -300,17 +305,17 @@ void BM_X11AppRingAndToast(benchmark::State& state) {
         return;
       }
       std::this_thread::sleep_for(std::chrono::seconds(1));
+      const bench::FloorCosts slice = bench::measureFloors(
+          scene.display->name, server,
+          {{int(scene.ringFrame.width), int(scene.ringFrame.height), int(scene.ringFrame.width),
+            int(scene.ringFrame.height)},
+           {int(toastFrame.width), int(toastFrame.height), int(toastFrame.width), int(toastFrame.height)}},
+          fps, window);
+      floor.client += slice.client / rings;
+      floor.server += slice.server / rings;
     }
     state.SetIterationTime(seconds);
   }
-  // The floor: both windows redrawn whole at the ring's rate, side by side.
-  const double fps = anim::kRingFadeFrames;
-  const bench::FloorCosts floor = bench::measureFloors(
-      scene.display->name, server,
-      {{int(scene.ringFrame.width), int(scene.ringFrame.height), int(scene.ringFrame.width),
-        int(scene.ringFrame.height)},
-       {int(toastFrame.width), int(toastFrame.height), int(toastFrame.width), int(toastFrame.height)}},
-      fps, bench::windowSeconds(10));
   const double appShare = seconds > 0 ? app / seconds * 100 : 0, xShare = seconds > 0 ? xserver / seconds * 100 : 0;
   state.counters["app_cpu_percent"] = appShare;
   state.counters["xserver_cpu_percent"] = xShare;
