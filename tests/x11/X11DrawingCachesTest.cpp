@@ -2,7 +2,6 @@
 // drawing is over; asked while another window still animates (a toast went,
 // the ring beside it pulses on), they stay for its frames and go when drawing
 // stops.
-#include "platform/graphics/BasicAnimation.h"
 #include "tests/x11/X11TestDesktop.h"
 
 namespace gp::x11test {
@@ -19,14 +18,7 @@ TEST_F(X11DrawingCachesTest, PicturesInUseGoOnlyWhenDrawingStops) {
   auto w = makeWindow(Rect::make(60, 60, 200, 100), windowstyle::kTitled);
   auto view = std::make_shared<ProbeView>(Color::white(1));
   w->setContentView(view);
-  auto dot = Layer::create();
-  dot->setFrame(Rect::make(10, 10, 20, 20));
-  dot->backgroundColor = Color::rgb(1, 0, 0);
-  auto pulse = BasicAnimation::fromTo("opacity", 0.2, 1.0, 0.3);
-  pulse.autoreverses = true;
-  pulse.repeatCount = kRepeatForever;
-  dot->addAnimation(pulse, "pulse", clock.media().now());
-  view->layer()->addSublayer(dot);
+  const std::shared_ptr<Layer> dot = addPulsingDot(*view);
   w->orderFront();
   settle();
   const uint64_t frames = server().framesRun();

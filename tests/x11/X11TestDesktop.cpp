@@ -1,5 +1,7 @@
 #include "tests/x11/X11TestDesktop.h"
 
+#include "platform/graphics/BasicAnimation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +69,18 @@ void X11Test::settle() {
 
 std::unique_ptr<Window> X11Test::makeWindow(const Rect& content, WindowStyleMask style) {
   return std::make_unique<Window>(*app, content, style);
+}
+
+std::shared_ptr<Layer> X11Test::addPulsingDot(View& view) {
+  auto dot = Layer::create();
+  dot->setFrame(Rect::make(10, 10, 20, 20));
+  dot->backgroundColor = Color::rgb(1, 0, 0);
+  auto pulse = BasicAnimation::fromTo("opacity", 0.2, 1.0, 0.3);
+  pulse.autoreverses = true;
+  pulse.repeatCount = kRepeatForever;
+  dot->addAnimation(pulse, "pulse", clock.media().now());
+  view.layer()->addSublayer(dot);
+  return dot;
 }
 
 std::pair<int, int> X11Test::rootPixel(const Window& w, Point local) {

@@ -34,6 +34,9 @@ class X11Test : public ::testing::Test {
 
   X11WindowServer& server() { return desktop->server(); }
   std::unique_ptr<Window> makeWindow(const Rect& content, WindowStyleMask style);
+  // A red dot at (10, 10) in `view` whose opacity pulses forever: the
+  // window animates while it shows.
+  std::shared_ptr<Layer> addPulsingDot(View& view);
   // The screen point of a window's point given in its own coordinates, in root pixels.
   std::pair<int, int> rootPixel(const Window& w, Point local);
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <optional>
 
-#include "platform/graphics/BasicAnimation.h"
 #include "tests/x11/X11TestDesktop.h"
 
 namespace gp::x11test {
@@ -73,14 +72,7 @@ TEST_F(X11UnseenWindowTest, AWindowOutOfSightRequestsNoFramesAndShowsItsStateWhe
     auto w = makeWindow(Rect::make(100, 300, 240, 120), kUnseenTitledStyle);
     auto view = std::make_shared<ProbeView>(Color::white(1));
     w->setContentView(view);
-    auto dot = Layer::create();
-    dot->setFrame(Rect::make(10, 10, 20, 20));
-    dot->backgroundColor = Color::rgb(1, 0, 0);
-    auto pulse = BasicAnimation::fromTo("opacity", 0.2, 1.0, 0.3);
-    pulse.autoreverses = true;
-    pulse.repeatCount = kRepeatForever;
-    dot->addAnimation(pulse, "pulse", clock.media().now());
-    view->layer()->addSublayer(dot);
+    addPulsingDot(*view);
     w->orderFront();
     settle();
     const uint32_t id = w->windowNumber();
@@ -119,10 +111,7 @@ TEST_F(X11UnseenWindowTest, OurWindowMovingUnderACoverIsWeighedWithoutAskingTheS
   w->setIgnoresMouseEvents(true);
   auto view = std::make_shared<ProbeView>(Color::white(1));
   w->setContentView(view);
-  auto pulse = BasicAnimation::fromTo("opacity", 0.2, 1.0, 0.3);
-  pulse.autoreverses = true;
-  pulse.repeatCount = kRepeatForever;
-  view->layer()->addAnimation(pulse, "pulse", clock.media().now());
+  addPulsingDot(*view);
   const Rect away = w->frame(), under = away.offsetBy(420, 0);
   w->setFrame(under);
   w->orderFront();
