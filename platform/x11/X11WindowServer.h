@@ -188,8 +188,10 @@ class X11WindowServer final : public WindowServer {
   // Stops or starts the window's frames as it went out of sight or came back.
   void seenChanged(uint32_t number, bool wasUnseen);
   void checkCovered();
-  // Which of our windows the root's children, as last seen, cover wholly.
+  // Which of our windows the root's children, as last seen, cover wholly;
+  // weighCover for one of them.
   void weighCovers();
+  void weighCover(uint32_t number);
   // The icon's cardinals, made again only when the source gives another picture.
   const std::vector<uint32_t>& iconData();
   // Gives one of our windows the keyboard focus (none: only notes who had it).

@@ -88,37 +88,43 @@ bool X11WindowServer::noteOwnMove(uint32_t window, uint32_t aboveSibling, const 
   std::vector<Impl::RootChild>& seen = impl_->rootChildren;
   const auto it = std::find_if(seen.begin(), seen.end(), [&](const Impl::RootChild& k) { return k.id == window; });
   if (it == seen.end() || it->covers) return false;
-  if (!std::any_of(impl_->wins.begin(), impl_->wins.end(), [&](const auto& w) { return w.second.id == window; }))
-    return false;
+  const auto ours =
+      std::find_if(impl_->wins.begin(), impl_->wins.end(), [&](const auto& w) { return w.second.id == window; });
+  if (ours == impl_->wins.end()) return false;
   // The sibling it lies right on top of, as a restack would change.
   if (aboveSibling != (it == seen.begin() ? XCB_NONE : std::prev(it)->id)) return false;
   it->frame = frame;
-  weighCovers();
+  // Covering nothing, it changes only what covers itself.
+  weighCover(ours->first);
   return true;
 }
 
 void X11WindowServer::weighCovers() {
+  for (const auto& entry : impl_->wins) weighCover(entry.first);
+}
+
+void X11WindowServer::weighCover(uint32_t number) {
+  Impl::Win* found = impl_->find(number);
+  if (!found || !found->mapRequested) return;
+  Impl::Win& w = *found;
   const std::vector<Impl::RootChild>& seen = impl_->rootChildren;
   const int count = static_cast<int>(seen.size());
-  // Our windows in their place among them (a managed one by its frame).
-  for (auto& [number, w] : impl_->wins) {
-    if (!w.mapRequested) continue;
-    int at = -1;
+  // The window in its place among them (a managed one by its frame).
+  int at = -1;
+  for (int i = 0; i < count && at < 0; ++i)
+    if (seen[i].id == w.id || seen[i].id == w.parent) at = i;
+  if (at < 0 && w.parent != impl_->x.root()) {
+    const xcb_window_t top = impl_->topLevelOf(w.id);
     for (int i = 0; i < count && at < 0; ++i)
-      if (seen[i].id == w.id || seen[i].id == w.parent) at = i;
-    if (at < 0 && w.parent != impl_->x.root()) {
-      const xcb_window_t top = impl_->topLevelOf(w.id);
-      for (int i = 0; i < count && at < 0; ++i)
-        if (seen[i].id == top) at = i;
-    }
-    if (at < 0) continue;
-    std::vector<PixelRect> above;
-    for (int i = at + 1; i < count; ++i)
-      if (seen[i].covers) above.push_back(seen[i].frame);
-    const bool was = w.unseen();
-    w.covered = coveredWhole(seen[at].frame, above);
-    seenChanged(number, was);
+      if (seen[i].id == top) at = i;
   }
+  if (at < 0) return;
+  std::vector<PixelRect> above;
+  for (int i = at + 1; i < count; ++i)
+    if (seen[i].covers) above.push_back(seen[i].frame);
+  const bool was = w.unseen();
+  w.covered = coveredWhole(seen[at].frame, above);
+  seenChanged(number, was);
 }
 
 uint64_t X11WindowServer::coverChecks() const { return impl_->coverChecks; }

@@ -1,6 +1,5 @@
 #include "tests/support/OwnProcessView.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <sched.h>
 #include <signal.h>
@@ -10,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include "platform/system/ProcTable.h"
 
 namespace gp::test {
 
@@ -45,15 +44,8 @@ void endEverythingElseInTheView() {
   if (!inside) return;
   // Pid 1 is the reaper and the tests' own process is 2 (the reaper's first
   // child); everything else was started by a test that has ended.
-  DIR* proc = ::opendir("/proc");
-  if (!proc) return;
-  while (const dirent* entry = ::readdir(proc)) {
-    char* end = nullptr;
-    const long pid = ::strtol(entry->d_name, &end, 10);
-    if (*end != '\0' || pid <= 0 || pid == 1 || pid == ::getpid()) continue;
-    ::kill(static_cast<pid_t>(pid), SIGKILL);
-  }
-  ::closedir(proc);
+  for (const pid_t pid : ProcTable().allPids())
+    if (pid > 1 && pid != ::getpid()) ::kill(pid, SIGKILL);
   // The test's own children, which the reaper does not see, are reaped here.
   while (::waitpid(-1, nullptr, WNOHANG) > 0) {
   }

@@ -156,24 +156,9 @@ int colorRow8(uint32_t*, const uint8_t*, int, uint32_t) { return 0; }
 
 }  // namespace
 
-namespace {
-
-// A row the widest loops the lanes allow take first, `eight(i)` and
-// `four(i)` from pixel i on (each says where it stopped), and `one(i)` the
-// pixels left.
-template <class Eight, class Four, class One>
-void blendRow(int count, Lanes lanes, Eight&& eight, Four&& four, One&& one) {
-  int i = 0;
-  if (lanes == Lanes::avx2) i = eight(i);
-  if (lanes != Lanes::one) i = four(i);
-  for (; i < count; ++i) one(i);
-}
-
-}  // namespace
-
 void blendPictureRow(uint32_t* to, const uint32_t* from, int count, uint32_t alpha, Lanes lanes) {
   if (alpha == 0) return;
-  blendRow(
+  inLanes(
       count, lanes, [&](int i) { return i + pictureRow8(to + i, from + i, count - i, alpha); },
       [&](int i) { return i + pictureRow4(to + i, from + i, count - i, alpha); },
       [&](int i) { blendPixel(to[i], from[i], alpha); });
@@ -181,7 +166,7 @@ void blendPictureRow(uint32_t* to, const uint32_t* from, int count, uint32_t alp
 
 void blendColorRow(uint32_t* to, const uint8_t* mask, int count, uint32_t color, Lanes lanes) {
   if (color == 0) return;
-  blendRow(
+  inLanes(
       count, lanes, [&](int i) { return i + colorRow8(to + i, mask + i, count - i, color); },
       [&](int i) { return i + colorRow4(to + i, mask + i, count - i, color); },
       [&](int i) { blendPixel(to[i], color, mask[i]); });

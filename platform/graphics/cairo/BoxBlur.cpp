@@ -106,14 +106,14 @@ int columnStep8(uint32_t*, const uint8_t*, const uint8_t*, uint8_t*, int, uint32
 
 void columnStep(uint32_t* sums, const uint8_t* add, const uint8_t* drop, uint8_t* out, int w, uint32_t inv,
                 Lanes lanes) {
-  int x = 0;
-  if (lanes == Lanes::avx2) x = columnStep8(sums, add, drop, out, w, inv);
-  if (lanes != Lanes::one) x += columnStep4(sums + x, add + x, drop + x, out + x, w - x, inv);
-  for (; x < w; ++x) {
-    const uint32_t s = sums[x] + add[x];
-    out[x] = mean(s, inv);
-    sums[x] = s - drop[x];
-  }
+  inLanes(
+      w, lanes, [&](int x) { return x + columnStep8(sums + x, add + x, drop + x, out + x, w - x, inv); },
+      [&](int x) { return x + columnStep4(sums + x, add + x, drop + x, out + x, w - x, inv); },
+      [&](int x) {
+        const uint32_t s = sums[x] + add[x];
+        out[x] = mean(s, inv);
+        sums[x] = s - drop[x];
+      });
 }
 
 // The mean over 2r + 1 pixels down each column, `src` → `dst`. Rows past

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/graphics/AffineTransform.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Painter.h"
@@ -18,6 +19,8 @@ class ShadowCache;
 namespace gp::cairo {
 
 void setColor(cairo_t* cr, Color c, double alphaFactor = 1);
+// A cairo matrix as our transform: its xx, yx, xy, yy, x0, y0 are a, b, c, d, tx, ty.
+inline AffineTransform affineOf(const cairo_matrix_t& m) { return AffineTransform(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0); }
 void appendPath(cairo_t* cr, const Path& path);
 void applyStroke(cairo_t* cr, const StrokeStyle& style);
 cairo_operator_t op(CompositeOp op);

@@ -84,7 +84,7 @@ std::optional<Region> regionFor(cairo_t* cr, const cairo_matrix_t& ctm, const Re
   double unit = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
   r.sigma = std::max(0.0, blur) / 2 * unit;
   double pad = std::ceil(3 * r.sigma) + 1;
-  Rect dev = AffineTransform(ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0).applyToRect(userBounds);
+  Rect dev = affineOf(ctm).applyToRect(userBounds);
   double x0 = dev.minX() - pad, y0 = dev.minY() - pad, x1 = dev.maxX() + pad, y1 = dev.maxY() + pad;
   if (toClip) {
     double cx1, cy1, cx2, cy2;
@@ -264,7 +264,7 @@ std::optional<ShapeMask> shapeMask(cairo_t* cr, const Path& path, std::span<cons
   key.data.insert(key.data.end(), {r->factor, radii[0], radii[1], radii[2], r->w, r->h});
   key.data.insert(key.data.end(), words.begin(), words.end());
   AffineTransform toMask = AffineTransform::translation(offset.x, offset.y)
-                               .then(AffineTransform(ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0))
+                               .then(affineOf(ctm))
                                .then(AffineTransform::translation(-r->ox, -r->oy));
   for (const PathElement& e : path.elements()) {
     key.data.push_back(static_cast<int32_t>(e.kind));

@@ -54,11 +54,6 @@ void enterSublayers(cairo_t* cr, const Layer& l) {
   cairo_transform(cr, &m);
 }
 
-// The box in device pixels around a rectangle of the user space `m` maps.
-Rect deviceBox(const cairo_matrix_t& m, const Rect& r) {
-  return AffineTransform(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0).applyToRect(r);
-}
-
 // The way down to the first layer that moves and shows in the clip (the
 // part), into `way` (kept by the caller: no allocation a part); none when
 // the part cannot start from a picture.
@@ -77,16 +72,17 @@ void findWay(cairo_t* cr, const Node& root, Way& way) {
   for (const Node* n = &root; opensUp(*n);) {
     enter(cr, *n->layer);
     cairo_get_matrix(cr, &m);
-    if (!deviceBox(m, n->extents).intersects(clip)) break;
+    if (!cairo::affineOf(m).applyToRect(n->extents).intersects(clip)) break;
     if (n->mask && !masksNothing(cr, *n->mask)) {
       blocked = true;
       break;
     }
     enterSublayers(cr, *n->layer);
     cairo_get_matrix(cr, &m);
+    const AffineTransform toDevice = cairo::affineOf(m);
     auto first = std::find_if(n->children.begin(), n->children.end(), [&](const Node& c) {
       return moves(c) && visible(*c.layer) &&
-             deviceBox(m, c.layer->transformToSuperlayer().applyToRect(c.extents)).intersects(clip);
+             toDevice.applyToRect(c.layer->transformToSuperlayer().applyToRect(c.extents)).intersects(clip);
     });
     const size_t index = size_t(first - n->children.begin());
     if (first == n->children.end()) {
