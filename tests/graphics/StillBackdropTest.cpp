@@ -167,6 +167,77 @@ TEST(StillBackdropTest, FramesMatchAWholeDrawingAfterEveryChange) {
     }
 }
 
+// Two rows of a list: the top one's dot slides along it, the lower one's
+// ring grows up into the top row. A part around the ring passes the top row
+// by when its dot is elsewhere: the picture holds that row's still layers
+// and none of its dot, at whatever frame it was made.
+struct RowsScene {
+  std::shared_ptr<Layer> root = Layer::create();
+  std::shared_ptr<Layer> top = Layer::create();
+  std::shared_ptr<Layer> lower = Layer::create();
+
+  RowsScene() {
+    root->setFrame(Rect::make(0, 0, 300, 200));
+    root->backgroundColor = Color::rgb(0.9, 0.92, 0.95);
+    auto list = Layer::create();
+    list->setFrame(Rect::make(10, 10, 280, 180));
+    root->addSublayer(list);
+    for (auto [row, y] : {std::pair{top, 0.0}, std::pair{lower, 64.0}}) {
+      row->setFrame(Rect::make(0, y, 280, 60));
+      row->backgroundColor = Color::rgb(0.99, 0.99, 1.0);
+      row->cornerRadius = 8;
+      row->borderWidth = 1;
+      row->borderColor = Color::rgb(0.6, 0.7, 0.85);
+      list->addSublayer(row);
+    }
+    auto band = GradientLayer::create();
+    band->setFrame(Rect::make(8, 8, 264, 44));
+    band->colors = {Color::rgb(0.3, 0.6, 0.95).withAlpha(0.3), Color::rgb(0.95, 0.5, 0.3).withAlpha(0.3)};
+    band->locations = {0, 1};
+    top->addSublayer(band);
+    auto dot = Layer::create();
+    dot->setFrame(Rect::make(10, 22, 16, 16));
+    dot->backgroundColor = Color::rgb(0.95, 0.45, 0.1);
+    dot->cornerRadius = 8;
+    auto slide = BasicAnimation::fromTo("position.x", 18.0, 262.0, 1.3);
+    slide.repeatCount = kRepeatForever;
+    dot->addAnimation(slide, "slide", 0.01);
+    top->addSublayer(dot);
+    auto label = Layer::create();
+    label->setFrame(Rect::make(150, 40, 100, 12));
+    label->backgroundColor = Color::rgb(0.2, 0.2, 0.3).withAlpha(0.5);
+    top->addSublayer(label);
+    auto ring = Layer::create();
+    ring->setFrame(Rect::make(210, -4, 20, 20));
+    ring->cornerRadius = 10;
+    ring->borderWidth = 2;
+    ring->borderColor = Color::rgb(0.9, 0.2, 0.2);
+    auto grow = BasicAnimation::fromTo("transform.scale", 1.0, 3.2, 0.9);
+    grow.repeatCount = kRepeatForever;
+    ring->addAnimation(grow, "grow", 0.01);
+    lower->addSublayer(ring);
+  }
+};
+
+TEST(StillBackdropTest, ARowMovingElsewhereLendsItsStillLayersToThePicture) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    RowsScene s;
+    Display d{fonts};
+    d.canvas = Image(int(300 * scale), int(200 * scale), scale);
+    d.whole(*s.root, 0.05);
+    int unlikeFrames = 0;
+    for (int i = 0; i < 75; ++i) {
+      const double t = 0.1 + i / 30.0;
+      d.animated(*s.root, t);
+      if (pixelsUnlike(d.canvas, wholeDrawing(fonts, *s.root, t, scale)) != 0) ++unlikeFrames;
+    }
+    EXPECT_EQ(unlikeFrames, 0);
+    EXPECT_GT(d.renderer.keptPictureBytes(), 0u);
+  }
+}
+
 // A new canvas (the window resized, or moved to a display of another scale)
 // is drawn whole first; the frames after it start from pictures of the new
 // canvas, never from the old one's.

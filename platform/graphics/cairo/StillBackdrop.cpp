@@ -35,6 +35,25 @@ bool opensUp(const Node& n) {
   return !n.mask || !moves(*n.mask);
 }
 
+// Whether a picture may hold the node's still layers and leave out those
+// that move: it opens up and draws through no mask.
+bool splits(const Node& n) { return opensUp(n) && !n.mask; }
+
+// Whether anything of the subtree that moves shows in the clip (device
+// pixels), `toDevice` mapping its superlayer's sublayer space there. A
+// subtree that moves only elsewhere (a row whose dots wave away from the part)
+// is still where the part lies: the way passes it by, and the picture holds
+// its still layers. One that cannot be split is taken whole.
+bool showsMoving(const Node& n, const AffineTransform& toDevice, const Rect& clip) {
+  if (!moves(n) || !visible(*n.layer)) return false;
+  const AffineTransform own = n.layer->transformToSuperlayer().then(toDevice);
+  if (!own.applyToRect(n.extents).intersects(clip)) return false;
+  if (!splits(n)) return true;
+  const AffineTransform below = n.layer->sublayerTransform().then(own);
+  return std::any_of(n.children.begin(), n.children.end(),
+                     [&](const Node& c) { return showsMoving(c, below, clip); });
+}
+
 // Whether the mask lets all of the clip through, as drawNode finds it.
 bool masksNothing(cairo_t* cr, const Node& mask) {
   const Rect whole = maskedWholeInDevice(cr, mask);
@@ -80,10 +99,8 @@ void findWay(cairo_t* cr, const Node& root, Way& way) {
     enterSublayers(cr, *n->layer);
     cairo_get_matrix(cr, &m);
     const AffineTransform toDevice = cairo::affineOf(m);
-    auto first = std::find_if(n->children.begin(), n->children.end(), [&](const Node& c) {
-      return moves(c) && visible(*c.layer) &&
-             toDevice.applyToRect(c.layer->transformToSuperlayer().applyToRect(c.extents)).intersects(clip);
-    });
+    auto first = std::find_if(n->children.begin(), n->children.end(),
+                              [&](const Node& c) { return showsMoving(c, toDevice, clip); });
     const size_t index = size_t(first - n->children.begin());
     if (first == n->children.end()) {
       way.push_back({nullptr, index});
@@ -96,6 +113,37 @@ void findWay(cairo_t* cr, const Node& root, Way& way) {
 }
 
 bool drawBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows);
+
+// A node before the way's next step, as a picture holds it: whole when it is
+// still; else its still layers, when it splits, as drawNode would draw them
+// (nothing of it needs a group); else nothing, as it shows in none of the
+// parts the picture serves.
+void drawStill(cairo_t* cr, const Node& n, const Rect& clip, ShadowCache* shadows) {
+  if (!moves(n)) {
+    drawNode(cr, n, clip, shadows);
+    return;
+  }
+  const Layer& l = *n.layer;
+  if (!splits(n) || !l.transformToSuperlayer().applyToRect(n.extents).intersects(clip)) return;
+  const cairo::KeepTransform kept(cr);
+  enter(cr, l);
+  if (castsShadow(l)) drawShadow(cr, n, shadows);
+  drawBackground(cr, l);
+  if (l.masksToBounds) {
+    cairo_save(cr);
+    clipToBounds(cr, l);
+  }
+  drawContents(cr, l);
+  drawOwnContent(cr, n, shadows);
+  {
+    const cairo::KeepTransform below(cr);
+    enterSublayers(cr, l);
+    const Rect inner = clipExtents(cr);
+    for (const Node& c : n.children) drawStill(cr, c, inner, shadows);
+  }
+  if (l.masksToBounds) cairo_restore(cr);
+  drawBorder(cr, l);
+}
 
 // The body of way[i] up to way[i + 1], as drawNode draws it, without the
 // layers that move (they show nothing where the picture serves).
@@ -111,8 +159,7 @@ bool drawBodyBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows)
   enterSublayers(cr, l);
   const size_t next = way[i + 1].index;
   const Rect clip = clipExtents(cr);
-  for (size_t k = 0; k < next; ++k)
-    if (!moves(n.children[k])) drawNode(cr, n.children[k], clip, shadows);
+  for (size_t k = 0; k < next; ++k) drawStill(cr, n.children[k], clip, shadows);
   const bool drawn = i + 2 >= way.size() || drawBefore(cr, way, i + 1, shadows);
   cairo_restore(cr);
   cairo_restore(cr);

@@ -11,7 +11,10 @@
 // stop there and go on later. A picture holds the still layers drawn before
 // that layer, over the pixels of the parts that took that way (each step's
 // layer and place among its siblings); layers that move elsewhere are left
-// out of it, as they show nothing in those parts. The owner forgets all
+// out of it, as they show nothing in those parts. A subtree that moves only
+// elsewhere (a row whose dots wave away from the part) is passed by: the
+// picture holds its still layers, when it draws them without a group, and
+// the way goes on to the next sibling that moves there. The owner forgets all
 // pictures whenever the tree is built anew, which is whenever anything but
 // an animation changed, and whenever the canvas changes (size, scale, flip,
 // background). They cost what they cover, 4 bytes a pixel, at most twice the
