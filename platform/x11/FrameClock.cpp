@@ -118,8 +118,12 @@ void FrameClock::awaitQuiet() {
   loop_.after(wait, weak_.bind([](FrameClock& clock) {
     clock.awaitingQuiet_ = false;
     const double now = clock.clock_.now();
-    // Frames came meanwhile: the quiet starts after the last of them.
-    if (now < *clock.lastFrame_ + kQuietSeconds - 1e-9) {
+    // Frames came meanwhile: the quiet starts after the last of them. A
+    // frame due and not yet drawn means the loop was held up past the quiet
+    // by other work (a slow call): drawing goes on, and what it keeps stays.
+    const bool due = std::any_of(clock.pending_.begin(), clock.pending_.end(),
+                                 [now](const auto& entry) { return entry.second <= now; });
+    if (due || now < *clock.lastFrame_ + kQuietSeconds - 1e-9) {
       if (now >= *clock.runSince_ + kBusySeconds - 1e-9) {
         clock.runSince_ = now;
         clock.quiet_(false);

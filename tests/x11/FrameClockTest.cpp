@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/ManualScheduler.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SystemClock.h"
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/Layer.h"
 #include "platform/tray/TrayIcon.h"
@@ -167,6 +172,24 @@ TEST_F(FrameClockTest, QuietIsToldAfterEachRunOfFramesAndNowAndThenDuringOne) {
   brief.reset();
   loop.advance(5);
   EXPECT_EQ(briefQuiets, 0);
+}
+
+// The main thread held up past the quiet between two turns (a slow call in
+// an event's handler) while a frame is due: drawing has not stopped, so what
+// it keeps must not go. The next turn runs the posted quiet check before the
+// frame's timer.
+TEST(FrameClockHeldUp, AFrameStillDueIsNoQuiet) {
+  SystemClock system;
+  RunLoop loop(system.media());
+  FrameClock frames(loop, system.media(), [](uint32_t, double t) -> std::optional<double> { return t + 0.05; });
+  std::vector<bool> told;
+  frames.setQuietSink([&](bool stopped) { told.push_back(stopped); });
+  frames.request(1);
+  loop.runFor(0.3);
+  std::this_thread::sleep_for(std::chrono::duration<double>(FrameClock::kQuietSeconds + 0.3));
+  loop.runFor(0.5);
+  EXPECT_EQ(std::count(told.begin(), told.end(), true), 0) << "told stopped while a frame was due";
+  EXPECT_GT(frames.framesRun(), 5u);
 }
 
 TEST(LayerTreeAnimates, RunningAnimationsAnywhereInTheTreeCount) {
