@@ -19,10 +19,11 @@ struct BenchDesktop {
     bool connect = true;         // false: the display alone, nothing of ours on it
     bool windowManager = false;  // openbox on the display
     double scale = 1;            // Xft.dpi = 96 × scale
+    int screenWidth = 1280, screenHeight = 800;  // root pixels
   };
 
   explicit BenchDesktop(Options options) {
-    display = x11test::VirtualDisplay::start();
+    display = x11test::VirtualDisplay::start(options.screenWidth, options.screenHeight);
     if (!options.connect || !display) return;
     if (options.windowManager) wm = x11test::WindowManager::start(display->name);
     if (options.scale != 1) {

@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/AppBenchSupport.h"
@@ -17,9 +19,11 @@
 
 namespace gp::bench {
 
-// A window of width × height pixels of which a centred region is redrawn.
+// A window of width × height pixels of which a centred region is redrawn,
+// at x, y (root pixels) when given, else where the window manager puts it.
 struct FloorWindow {
   int width = 0, height = 0, regionWidth = 0, regionHeight = 0;
+  std::optional<std::pair<int, int>> place;
 };
 
 // Shares of one core, in per cent: the floor clients' together, the server's.
@@ -42,9 +46,14 @@ inline FloorCosts measureFloors(const std::string& display, pid_t xserver, const
     if (w.width <= 0 || w.height <= 0 || w.regionWidth <= 0 || w.regionHeight <= 0) continue;
     std::string report = "/tmp/gp-floor-" + std::to_string(::getpid()) + "-" + std::to_string(i) + ".txt";
     std::remove(report.c_str());
-    auto pid = spawn({floorProgram, std::to_string(w.width), std::to_string(w.height), std::to_string(w.regionWidth),
-                      std::to_string(w.regionHeight), std::to_string(fps), std::to_string(seconds), report},
-                     &env, quiet);
+    std::vector<std::string> argv = {floorProgram,           std::to_string(w.width), std::to_string(w.height),
+                                      std::to_string(w.regionWidth), std::to_string(w.regionHeight),
+                                      std::to_string(fps),    std::to_string(seconds), report};
+    if (w.place) {
+      argv.push_back(std::to_string(w.place->first));
+      argv.push_back(std::to_string(w.place->second));
+    }
+    auto pid = spawn(argv, &env, quiet);
     if (!pid) continue;
     pids.push_back(*pid);
     reports.push_back(std::move(report));

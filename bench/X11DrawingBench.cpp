@@ -5,7 +5,9 @@
 // app) and of the X server are counted apart, with the frames a second and
 // the share of the window each frame put on screen. In the same run a plain
 // Cairo + MIT-SHM client (bench_cairo_shm_floor) redraws a region of the same
-// size in a window of the same size at the same rate: the floor.
+// size in a window of the same size at the same rate, beside ours: the floor.
+// The two take turns, a quarter of the window each, so whatever else the
+// machine runs weighs on both alike.
 // Goals: a still window (no row at work) at most 0.2 % of a core and no
 // frames; one row at work at most 2 %, five at most 4 % (app and server), and
 // within twice the floor.
@@ -37,6 +39,7 @@
 #include "app/widgets/AnimationHelpers.h"
 #include "bench/AppBenchSupport.h"
 #include "bench/BenchDesktop.h"
+#include "bench/FloorClient.h"
 #include "bench/RingPanelLayer.h"
 #include "bench/ShellBenchSupport.h"
 #include "bench/ShownMainWindow.h"
@@ -78,9 +81,13 @@ double processCpu() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// Our application on a fresh display with a window manager, at `scale`.
+constexpr int kScreenWidth = 3000, kScreenHeight = 800;
+
+// Our application on a fresh display with a window manager, at `scale`; the
+// screen is wide enough for the floor's window beside ours at scale 2.
 struct Desktop : bench::BenchDesktop {
-  explicit Desktop(double scale) : BenchDesktop({.windowManager = true, .scale = scale}) {}
+  explicit Desktop(double scale)
+      : BenchDesktop({.windowManager = true, .scale = scale, .screenWidth = kScreenWidth, .screenHeight = kScreenHeight}) {}
 };
 
 struct Costs {
@@ -111,54 +118,6 @@ Costs measureLoop(Desktop& d, double seconds) {
   c.allocationsPerFrame = frames ? double(allocated) / double(frames) : 0;
   c.rectanglesPerFrame = frames ? double(server.rectanglesPut() - rectangles) / double(frames) : 0;
   c.idleTicksPerFrame = frames ? double(server.framesRun() - ticks - frames) / double(frames) : 0;
-  return c;
-}
-
-// The floor client drawing `pixelsPerFrame` pixels (a band as wide as the
-// window) of a window `size` pixels large, `fps` times a second. Its share is
-// that of its drawing alone, as it reports it: starting a process, connecting
-// and loading a font are no part of what a frame costs, and over a short
-// window they would count for more than the drawing. The server's share is
-// taken over the same time, from the client's "ready" to its end.
-Costs measureFloor(Desktop& d, Size size, double pixelsPerFrame, double fps, double seconds) {
-  Costs c;
-  if (fps <= 0 || pixelsPerFrame <= 0) return c;
-  const std::string self = bench::programPath();
-  const std::string floorProgram = self.substr(0, self.rfind('/')) + "/bench_cairo_shm_floor";
-  const std::string report = "/tmp/gp-floor-" + std::to_string(getpid()) + ".txt";
-  std::remove(report.c_str());
-  const int w = int(size.width), h = int(size.height);
-  const int rh = std::clamp(int(std::ceil(pixelsPerFrame / w)), 1, h);
-  const pid_t xpid = d.display->process->pid();
-  std::vector<std::string> env = {"DISPLAY=" + d.display->name};
-  SpawnOptions quiet;
-  quiet.input = quiet.output = StdStream::Null;
-  auto pid = spawn({floorProgram, std::to_string(w), std::to_string(h), std::to_string(w), std::to_string(rh),
-                    std::to_string(fps), std::to_string(seconds), report},
-                   &env, quiet);
-  if (!pid) return c;
-  auto readReport = [&] {
-    std::string text;
-    if (FILE* f = std::fopen(report.c_str(), "r")) {
-      char line[128] = {};
-      if (std::fgets(line, sizeof line, f)) text = line;
-      std::fclose(f);
-    }
-    return text;
-  };
-  const auto setUpBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (readReport().rfind("ready", 0) != 0 && std::chrono::steady_clock::now() < setUpBy)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const double xcpu = bench::cpuSeconds(xpid);
-  const auto start = std::chrono::steady_clock::now();
-  (void)waitFor(*pid, seconds + 30);
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  c.server = (bench::cpuSeconds(xpid) - xcpu) / elapsed * 100;
-  double cpu = 0, wall = 0;
-  if (std::sscanf(readReport().c_str(), "%lf %lf", &cpu, &wall) == 2 && wall > 0) c.app = cpu / wall * 100;
-  std::remove(report.c_str());
-  c.framesPerSecond = fps;
-  c.pixelsPerFrame = double(w) * rh;
   return c;
 }
 
@@ -214,29 +173,72 @@ void report(benchmark::State& state, const Costs& app, const Costs& floor, doubl
   state.counters["ratio_to_floor"] = floorTotal > 0 ? (app.app + app.server) / floorTotal : 0;
 }
 
-// What a window cost over the bench's window of seconds, and its last picture.
+// Where the floor's window goes: beside ours (root pixels), right of it or
+// else left of it; none when the screen has no room (it then lies over ours).
+std::optional<std::pair<int, int>> besideWindow(Desktop& d, const Window& w, Size px) {
+  const X11Geometry& g = d.desktop->server().geometry();
+  const Rect f = w.frame();
+  const ScreenPoint topLeft = g.screenToPixels({f.minX(), f.maxY()});
+  const int left = int(std::floor(topLeft.x)), top = std::max(0, int(std::floor(topLeft.y)));
+  const int right = int(std::ceil(topLeft.x + f.width() * g.scale));
+  constexpr int kGap = 32;  // clear of the manager's frame and shadow
+  if (right + kGap + int(px.width) <= kScreenWidth) return std::pair{right + kGap, top};
+  if (left - kGap - int(px.width) >= 0) return std::pair{left - kGap - int(px.width), top};
+  return std::nullopt;
+}
+
+// The floor drawing as much as the app did in `app` (a band as wide as the
+// window, as many pixels a frame, at its rate) for `seconds`, beside it.
+// Its share is that of its drawing alone, as it reports it: starting a
+// process, connecting and loading a font are no part of what a frame costs.
+Costs measureFloor(Desktop& d, const Window& w, Size px, const Costs& app, double seconds) {
+  Costs c;
+  if (app.framesPerSecond <= 0 || app.pixelsPerFrame <= 0 || px.width <= 0) return c;
+  const int width = int(px.width), height = int(px.height);
+  const int band = std::clamp(int(std::ceil(app.pixelsPerFrame / width)), 1, height);
+  const bench::FloorCosts f =
+      bench::measureFloors(d.display->name, d.display->process->pid(),
+                           {{width, height, width, band, besideWindow(d, w, px)}}, app.framesPerSecond, seconds);
+  c.app = f.client;
+  c.server = f.server;
+  c.framesPerSecond = app.framesPerSecond;
+  c.pixelsPerFrame = double(width) * band;
+  return c;
+}
+
+// What a window and the floor cost over the bench's window of seconds, in
+// turns, and the window's last picture.
 struct Measured {
-  Costs app;
+  Costs app, floor;
   const Image* last = nullptr;
   Size px;
 };
 
+constexpr int kTurns = 4;
+
 Measured measureWindow(benchmark::State& state, Desktop& d, const Window& w) {
-  const double window = bench::windowSeconds(10);
+  const double window = bench::windowSeconds(10), turn = window / kTurns;
   Measured m;
+  auto add = [](Costs& sum, const Costs& c) {
+    sum.app += c.app / kTurns, sum.server += c.server / kTurns, sum.framesPerSecond += c.framesPerSecond / kTurns;
+    sum.pixelsPerFrame += c.pixelsPerFrame / kTurns, sum.allocationsPerFrame += c.allocationsPerFrame / kTurns;
+    sum.rectanglesPerFrame += c.rectanglesPerFrame / kTurns, sum.idleTicksPerFrame += c.idleTicksPerFrame / kTurns;
+  };
   for (auto _ : state) {
-    m.app = measureLoop(d, window);
+    for (int i = 0; i < kTurns; ++i) {
+      const Costs slice = measureLoop(d, turn);
+      add(m.app, slice);
+      m.last = d.desktop->server().lastDrawn(w.windowNumber());
+      if (m.last) m.px = Size{double(m.last->width()), double(m.last->height())};
+      add(m.floor, measureFloor(d, w, m.px, slice, turn));
+    }
     state.SetIterationTime(window);
   }
-  m.last = d.desktop->server().lastDrawn(w.windowNumber());
-  if (m.last) m.px = Size{double(m.last->width()), double(m.last->height())};
   return m;
 }
 
-// The floor drawing as much as the window did, and both reported.
-void reportWithFloor(benchmark::State& state, Desktop& d, const Measured& m) {
-  Costs floor = measureFloor(d, m.px, m.app.pixelsPerFrame, m.app.framesPerSecond, bench::windowSeconds(10));
-  report(state, m.app, floor, m.px.width * m.px.height);
+void reportWithFloor(benchmark::State& state, const Measured& m) {
+  report(state, m.app, m.floor, m.px.width * m.px.height);
 }
 
 void BM_X11DrawingMainWindow(benchmark::State& state) {
@@ -253,7 +255,7 @@ void BM_X11DrawingMainWindow(benchmark::State& state) {
     MainWindowController& main = shown.main;
     const Measured m = measureWindow(state, d, *main.window());
     state.counters["pixels_unlike_whole_drawing"] = unlikeWholeDrawing(d, *main.window());
-    reportWithFloor(state, d, m);
+    reportWithFloor(state, m);
     if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && m.last)
       (void)m.last->writePng(std::string(shot) + "-" + std::to_string(working) + "-" +
                            std::to_string(state.range(1)) + "-" + std::to_string(int(scale)) + ".png");
@@ -302,7 +304,7 @@ void BM_X11DrawingSettings(benchmark::State& state) {
     pane->scrollToSection(int(state.range(0)));  // as the section's pill does
     d.loop.runFor(2);                             // the jump, then the scroll knob's fade
     const Measured m = measureWindow(state, d, *main.window());
-    reportWithFloor(state, d, m);
+    reportWithFloor(state, m);
     if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && m.last)
       (void)m.last->writePng(std::string(shot) + "-settings-" + std::to_string(state.range(0)) + ".png");
   }
@@ -335,7 +337,7 @@ void BM_X11DrawingRing(benchmark::State& state) {
   ring->addAnimation(breathe, "pulse", d.clock.media().now());
   w.orderFront();
   d.loop.runFor(1);
-  reportWithFloor(state, d, measureWindow(state, d, w));
+  reportWithFloor(state, measureWindow(state, d, w));
 }
 BENCHMARK(BM_X11DrawingRing)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kSecond);

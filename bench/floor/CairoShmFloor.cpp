@@ -1,8 +1,10 @@
 // The floor the window benchmarks compare against: a plain X client that
 // redraws one region of a window with Cairo and puts it through MIT-SHM at a
 // given rate, as cheaply as drawing that much can be done. Usage:
-//   bench_cairo_shm_floor <width> <height> <region-width> <region-height> <fps> <seconds> [report]
-// The display comes from DISPLAY. Only the drawing is the floor: connecting,
+//   bench_cairo_shm_floor <width> <height> <region-width> <region-height> <fps> <seconds> [report [x y]]
+// The display comes from DISPLAY. With a place (root pixels), the window asks
+// the manager for it, so it covers no window the caller measures beside it;
+// without one the manager places it as it likes. Only the drawing is the floor: connecting,
 // making the window and the segment and a first frame (which loads the font)
 // come before. With a report path, the client writes "ready" there when it
 // starts drawing, and at the end "<cpu seconds> <wall seconds>" of its drawing
@@ -21,8 +23,11 @@
 #include <thread>
 
 int main(int argc, char** argv) {
-  if (argc != 7 && argc != 8) return std::fprintf(stderr, "usage: %s w h rw rh fps seconds [report]\n", argv[0]), 2;
-  const char* report = argc == 8 ? argv[7] : nullptr;
+  if (argc != 7 && argc != 8 && argc != 10)
+    return std::fprintf(stderr, "usage: %s w h rw rh fps seconds [report [x y]]\n", argv[0]), 2;
+  const char* report = argc >= 8 ? argv[7] : nullptr;
+  const bool placed = argc == 10;
+  const int x = placed ? std::atoi(argv[8]) : 0, y = placed ? std::atoi(argv[9]) : 0;
   const int w = std::atoi(argv[1]), h = std::atoi(argv[2]), rw = std::atoi(argv[3]), rh = std::atoi(argv[4]);
   const double fps = std::atof(argv[5]), seconds = std::atof(argv[6]);
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -30,8 +35,18 @@ int main(int argc, char** argv) {
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   xcb_window_t win = xcb_generate_id(c);
   const uint32_t values[] = {screen->white_pixel};
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, win, screen->root, 0, 0, uint16_t(w), uint16_t(h), 0,
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, win, screen->root, int16_t(x), int16_t(y), uint16_t(w), uint16_t(h), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+  if (placed) {
+    // WM_NORMAL_HINTS with a place the user asked for: the manager keeps it
+    // there, in its frame, as it keeps the windows measured beside it.
+    uint32_t hints[18] = {};
+    hints[0] = 1u;  // USPosition
+    hints[1] = uint32_t(x);
+    hints[2] = uint32_t(y);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                        hints);
+  }
   xcb_map_window(c, win);
   xcb_gcontext_t gc = xcb_generate_id(c);
   xcb_create_gc(c, gc, win, 0, nullptr);
