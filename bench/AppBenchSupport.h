@@ -120,7 +120,9 @@ inline CpuSample cpuSample(pid_t pid) {
 }
 
 // CPU seconds a process has run so far: of the two readings above, the
-// larger is the nearer.
+// larger is the nearer. For the time run between two moments take two
+// samples and cpuSecondsBetween: the larger reading may be the ticks at one
+// end and the exact time at the other, up to a tick apart.
 inline double cpuSeconds(pid_t pid) {
   const CpuSample s = cpuSample(pid);
   return s.ticks < 0 ? -1 : std::max(s.ticks, s.exact);

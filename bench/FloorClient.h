@@ -72,11 +72,11 @@ inline FloorCosts measureFloors(const std::string& display, pid_t xserver, const
   for (const std::string& report : reports)
     while (readReport(report).rfind("ready", 0) != 0 && std::chrono::steady_clock::now() < setUpBy)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const double xcpu = cpuSeconds(xserver);
+  const CpuSample x = cpuSample(xserver);
   const auto start = std::chrono::steady_clock::now();
   for (pid_t pid : pids) (void)waitFor(pid, seconds + 30);
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (elapsed > 0) costs.server = (cpuSeconds(xserver) - xcpu) / elapsed * 100;
+  if (elapsed > 0) costs.server = cpuSecondsBetween(x, cpuSample(xserver)) / elapsed * 100;
   for (const std::string& report : reports) {
     double cpu = 0, wall = 0;
     if (std::sscanf(readReport(report).c_str(), "%lf %lf", &cpu, &wall) == 2 && wall > 0) costs.client += cpu / wall * 100;

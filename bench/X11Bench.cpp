@@ -123,12 +123,12 @@ void measureProgram(benchmark::State& state, int sessions, const std::string& st
   const double window = bench::windowSeconds(10);
   double app = 0, server = 0;
   for (auto _ : state) {
-    double appBefore = bench::cpuSeconds(*pid), serverBefore = bench::cpuSeconds(display->process->pid());
+    const bench::CpuSample appBefore = bench::cpuSample(*pid), serverBefore = bench::cpuSample(display->process->pid());
     auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(window));
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    app = (bench::cpuSeconds(*pid) - appBefore) / elapsed;
-    server = (bench::cpuSeconds(display->process->pid()) - serverBefore) / elapsed;
+    app = bench::cpuSecondsBetween(appBefore, bench::cpuSample(*pid)) / elapsed;
+    server = bench::cpuSecondsBetween(serverBefore, bench::cpuSample(display->process->pid())) / elapsed;
     state.SetIterationTime(elapsed);
   }
   state.counters["app_cpu_percent_of_core"] = app * 100;

@@ -101,7 +101,8 @@ struct Costs {
 Costs measureLoop(Desktop& d, double seconds) {
   X11WindowServer& server = d.desktop->server();
   const pid_t xpid = d.display->process->pid();
-  double cpu = processCpu(), xcpu = bench::cpuSeconds(xpid);
+  const double cpu = processCpu();
+  const bench::CpuSample x = bench::cpuSample(xpid);
   uint64_t frames = server.framesDrawn(), pixels = server.pixelsPut(), rectangles = server.rectanglesPut();
   const uint64_t ticks = server.framesRun();
   const uint64_t allocations = heapAllocations.load();
@@ -111,7 +112,7 @@ Costs measureLoop(Desktop& d, double seconds) {
   double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   Costs c;
   c.app = (processCpu() - cpu) / elapsed * 100;
-  c.server = (bench::cpuSeconds(xpid) - xcpu) / elapsed * 100;
+  c.server = bench::cpuSecondsBetween(x, bench::cpuSample(xpid)) / elapsed * 100;
   frames = server.framesDrawn() - frames;
   c.framesPerSecond = double(frames) / elapsed;
   c.pixelsPerFrame = frames ? double(server.pixelsPut() - pixels) / double(frames) : 0;

@@ -66,11 +66,12 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
 
 // CPU shares of the program and the server over `seconds` from now.
 std::pair<double, double> shares(pid_t app, pid_t server, double seconds) {
-  const double a = bench::cpuSeconds(app), s = bench::cpuSeconds(server);
+  const bench::CpuSample a = bench::cpuSample(app), s = bench::cpuSample(server);
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {(bench::cpuSeconds(app) - a) / elapsed * 100, (bench::cpuSeconds(server) - s) / elapsed * 100};
+  return {bench::cpuSecondsBetween(a, bench::cpuSample(app)) / elapsed * 100,
+          bench::cpuSecondsBetween(s, bench::cpuSample(server)) / elapsed * 100};
 }
 
 // The program on its display with two waiting sessions, one in an xterm of

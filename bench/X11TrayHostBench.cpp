@@ -150,7 +150,8 @@ void BM_X11TrayHost(benchmark::State& state) {
   const pid_t xpid = d.display->process->pid();
   for (auto _ : state) {
     const int iconsBefore = countLines(signals, "member=NewIcon");
-    const double server = bench::cpuSeconds(xpid), hostCpu = groupCpu(panel);
+    const bench::CpuSample server = bench::cpuSample(xpid);
+    const double hostCpu = groupCpu(panel);
     const bench::CpuSample app = bench::cpuSample(::getpid());
     const auto start = std::chrono::steady_clock::now();
     d.loop.runFor(window);
@@ -159,7 +160,7 @@ void BM_X11TrayHost(benchmark::State& state) {
     state.counters["app_cpu_percent"] = bench::cpuSecondsBetween(app, appAfter) / elapsed * 100;
     state.counters["app_wakeups_per_second"] = bench::wakeupsBetween(app, appAfter) / elapsed;
     state.counters["panel_cpu_percent"] = (groupCpu(panel) - hostCpu) / elapsed * 100;
-    state.counters["xserver_cpu_percent"] = (bench::cpuSeconds(xpid) - server) / elapsed * 100;
+    state.counters["xserver_cpu_percent"] = bench::cpuSecondsBetween(server, bench::cpuSample(xpid)) / elapsed * 100;
     state.counters["new_icons_per_second"] = (countLines(signals, "member=NewIcon") - iconsBefore) / elapsed;
     state.SetIterationTime(window);
   }
