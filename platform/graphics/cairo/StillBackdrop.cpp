@@ -39,19 +39,24 @@ bool opensUp(const Node& n) {
 // that move: it opens up and draws through no mask.
 bool splits(const Node& n) { return opensUp(n) && !n.mask; }
 
-// Whether anything of the subtree that moves shows in the clip (device
-// pixels), `toDevice` mapping its superlayer's sublayer space there. A
-// subtree that moves only elsewhere (a row whose dots wave away from the part)
-// is still where the part lies: the way passes it by, and the picture holds
-// its still layers. One that cannot be split is taken whole.
-bool showsMoving(const Node& n, const AffineTransform& toDevice, const Rect& clip) {
-  if (!moves(n) || !visible(*n.layer)) return false;
-  const AffineTransform own = n.layer->transformToSuperlayer().then(toDevice);
-  if (!own.applyToRect(n.extents).intersects(clip)) return false;
-  if (!splits(n)) return true;
-  const AffineTransform below = n.layer->sublayerTransform().then(own);
-  return std::any_of(n.children.begin(), n.children.end(),
-                     [&](const Node& c) { return showsMoving(c, below, clip); });
+// The way on from `n` to the first of its sublayers that moves and shows in
+// the clip (device pixels), `toDevice` mapping n's sublayer space there,
+// appended to `way`; false, `way` as it was, when none does. A subtree that
+// moves only elsewhere (a row whose dots wave away from the part) is still
+// where the part lies: the way passes it by, and the picture holds its still
+// layers. The way goes on down through subtrees that split; one that does
+// not is taken whole.
+bool wayToMoving(const Node& n, const AffineTransform& toDevice, const Rect& clip, Way& way) {
+  for (size_t i = 0; i < n.children.size(); ++i) {
+    const Node& c = n.children[i];
+    if (!moves(c) || !visible(*c.layer)) continue;
+    const AffineTransform own = c.layer->transformToSuperlayer().then(toDevice);
+    if (!own.applyToRect(c.extents).intersects(clip)) continue;
+    way.push_back({&c, i});
+    if (!splits(c) || wayToMoving(c, c.layer->sublayerTransform().then(own), clip, way)) return true;
+    way.pop_back();
+  }
+  return false;
 }
 
 // Whether the mask lets all of the clip through, as drawNode finds it.
@@ -98,16 +103,18 @@ void findWay(cairo_t* cr, const Node& root, Way& way) {
     }
     enterSublayers(cr, *n->layer);
     cairo_get_matrix(cr, &m);
-    const AffineTransform toDevice = cairo::affineOf(m);
-    auto first = std::find_if(n->children.begin(), n->children.end(),
-                              [&](const Node& c) { return showsMoving(c, toDevice, clip); });
-    const size_t index = size_t(first - n->children.begin());
-    if (first == n->children.end()) {
-      way.push_back({nullptr, index});
+    const size_t from = way.size();
+    if (!wayToMoving(*n, cairo::affineOf(m), clip, way)) {
+      way.push_back({nullptr, n->children.size()});
       break;
     }
-    n = &*first;
-    way.push_back({n, index});
+    // The steps through subtrees that split open up, have no mask and meet
+    // the clip: only the transform goes down them.
+    for (size_t k = from; k + 1 < way.size(); ++k) {
+      enter(cr, *way[k].node->layer);
+      enterSublayers(cr, *way[k].node->layer);
+    }
+    n = way.back().node;
   }
   if (blocked || way.size() < 2) way.clear();
 }
