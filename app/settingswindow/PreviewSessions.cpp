@@ -10,7 +10,7 @@ SessionRow sample(const std::string& name, const char* tty, SessionStatus status
   SessionRow r;
   r.title = name;
   r.folder = name;
-  r.cwd = "/Users/you/Projects/" + name;
+  r.cwd = "/home/you/Projects/" + name;
   r.shellPid = -1;
   r.tty = tty;
   r.status = status;

@@ -61,7 +61,7 @@ class LivePreview : public SettingsFixture {
 TEST_F(LivePreview, TheSampleSessionsAndTheirOrder) {
   const std::vector<SessionRow> rows = previewsessions::all(settings);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].cwd, "/Users/you/Projects/Glimmerpod");
+  EXPECT_EQ(rows[0].cwd, "/home/you/Projects/Glimmerpod");
   EXPECT_EQ(rows[1].tty, "preview-needs");
   EXPECT_EQ(rows[2].model, "Haiku 4.5");
   EXPECT_EQ(rows[0].step, "Bash · git push");
