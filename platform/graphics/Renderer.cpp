@@ -316,19 +316,7 @@ namespace {
 
 // Everything of the layer but its shadow, in local space.
 void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
-  const Layer& l = *n.layer;
-  drawBackground(cr, l);
-  // Only a clip to the bounds needs the state kept: the rest puts back what
-  // it changes, and the caller's state is kept around the whole body.
-  if (l.masksToBounds) {
-    cairo_save(cr);
-    clipToBounds(cr, l);
-  }
-  drawContents(cr, l);
-  drawOwnContent(cr, n, shadows);
-  drawChildren(cr, n, n.children, shadows);
-  if (l.masksToBounds) cairo_restore(cr);
-  drawBorder(cr, l);
+  drawBodyWith(cr, n, shadows, [&] { drawChildren(cr, n, n.children, shadows); });
 }
 
 }  // namespace

@@ -146,4 +146,23 @@ void drawBorder(cairo_t* cr, const Layer& layer, ShadowCache* shadows = nullptr)
 // Local extents of what drawOwnContent and the contents image may cover.
 Rect ownContentExtents(const Node& node);
 
+// Everything of the layer but its shadow, in local space, with `sublayers()`
+// drawing its sublayers over its own drawing, inside its clip and under its
+// border. Only the clip to the bounds needs the state kept: the rest puts
+// back what it changes, and the caller's state is kept around the whole body.
+template <typename Sublayers>
+void drawBodyWith(cairo_t* cr, const Node& n, ShadowCache* shadows, Sublayers&& sublayers) {
+  const Layer& l = *n.layer;
+  drawBackground(cr, l);
+  if (l.masksToBounds) {
+    cairo_save(cr);
+    clipToBounds(cr, l);
+  }
+  drawContents(cr, l);
+  drawOwnContent(cr, n, shadows);
+  sublayers();
+  if (l.masksToBounds) cairo_restore(cr);
+  drawBorder(cr, l);
+}
+
 }  // namespace gp::render

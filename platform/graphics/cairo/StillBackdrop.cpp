@@ -135,21 +135,12 @@ void drawStill(cairo_t* cr, const Node& n, const Rect& clip, ShadowCache* shadow
   const cairo::KeepTransform kept(cr);
   enter(cr, l);
   if (castsShadow(l)) drawShadow(cr, n, shadows);
-  drawBackground(cr, l);
-  if (l.masksToBounds) {
-    cairo_save(cr);
-    clipToBounds(cr, l);
-  }
-  drawContents(cr, l);
-  drawOwnContent(cr, n, shadows);
-  {
+  drawBodyWith(cr, n, shadows, [&] {
     const cairo::KeepTransform below(cr);
     enterSublayers(cr, l);
     const Rect inner = clipExtents(cr);
     for (const Node& c : n.children) drawStill(cr, c, inner, shadows);
-  }
-  if (l.masksToBounds) cairo_restore(cr);
-  drawBorder(cr, l);
+  });
 }
 
 // The body of way[i] up to way[i + 1], as drawNode draws it, without the
