@@ -305,9 +305,10 @@ void BM_X11DrawingSettings(benchmark::State& state) {
     pane->scrollToSection(int(state.range(0)));  // as the section's pill does
     d.loop.runFor(2);                             // the jump, then the scroll knob's fade
     const Measured m = measureWindow(state, d, *main.window());
-    reportWithFloor(state, m);
     if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && m.last)
       (void)m.last->writePng(std::string(shot) + "-settings-" + std::to_string(state.range(0)) + ".png");
+    state.counters["pixels_unlike_whole_drawing"] = unlikeWholeDrawing(d, *main.window());
+    reportWithFloor(state, m);
   }
 }
 BENCHMARK(BM_X11DrawingSettings)
