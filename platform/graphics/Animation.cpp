@@ -18,13 +18,42 @@ double Animation::activeDuration(double inheritedDuration) const {
   return resolvedDuration(inheritedDuration) * passes * (autoreverses ? 2 : 1);
 }
 
+double Animation::shownTime(double parentTime) const {
+  if (!showsTicks() || !std::isfinite(parentTime)) return parentTime;
+  return std::round(parentTime * framesPerSecond) / framesPerSecond;
+}
+
+double Animation::withinCycleAtTick(double tick, double local, double cycle) const {
+  // Worked out from whole numbers of ticks and the begin's fraction of one,
+  // so every pass gives the same bits: local × rate is the tick's number
+  // less the begin's whole ticks, less the begin's fraction.
+  const double rate = framesPerSecond;
+  const double ticksPerCycle = std::round(cycle * rate);
+  if (ticksPerCycle < 1 || std::abs(cycle * rate - ticksPerCycle) > 1e-9 * ticksPerCycle) return std::fmod(local, cycle);
+  const double begin = beginTime * rate, beginTicks = std::floor(begin), beginFraction = begin - beginTicks;
+  double whole = std::round(tick * rate) - beginTicks, part = 0;
+  if (beginFraction > 0) whole -= 1, part = 1 - beginFraction;
+  if (whole < 0) return std::fmod(local, cycle);
+  return (std::fmod(whole, ticksPerCycle) + part) / rate;
+}
+
 std::optional<double> Animation::progressAt(double parentTime, double inheritedDuration,
                                             bool onLayer) const {
   double d = resolvedDuration(inheritedDuration);
   double active = activeDuration(inheritedDuration);
   double cycle = autoreverses ? 2 * d : d;
+  const bool onTicks = onLayer && showsTicks() && std::isfinite(parentTime);
+  const double tick = onTicks ? shownTime(parentTime) : parentTime;
   double local = parentTime - beginTime;
   if (std::isnan(local)) return std::nullopt;
+  // On ticks, a run shows the nearest tick's value while it runs: its first
+  // value before its first tick, its last after its last. It begins and
+  // ends at its own times all the same, so its end is never missed.
+  bool lastTick = false;
+  if (onTicks && local >= 0 && local < active) {
+    local = std::max(0.0, tick - beginTime);
+    lastTick = local >= active;
+  }
   if (local < 0) {
     if (fillMode != FillMode::Backwards && fillMode != FillMode::Both) return std::nullopt;
     local = 0;
@@ -34,15 +63,16 @@ std::optional<double> Animation::progressAt(double parentTime, double inheritedD
     // A group member that ends with its group still shows its last value at
     // the group's final instant.
     bool endsWithGroup = !onLayer && local - active <= 1e-9;
-    if (onLayer && removedOnCompletion) return std::nullopt;
-    if (!endsWithGroup && fillMode != FillMode::Forwards && fillMode != FillMode::Both)
-      return std::nullopt;
+    if (!lastTick) {
+      if (onLayer && removedOnCompletion) return std::nullopt;
+      if (!endsWithGroup && fillMode != FillMode::Forwards && fillMode != FillMode::Both) return std::nullopt;
+    }
     // The final state: where the last (possibly partial) pass stopped.
     double passes = active / cycle;
     double frac = passes - std::floor(passes);
     within = frac < 1e-12 ? cycle : frac * cycle;
   } else {
-    within = std::fmod(local, cycle);
+    within = onTicks && local > 0 ? withinCycleAtTick(tick, local, cycle) : std::fmod(local, cycle);
   }
   if (autoreverses && within > d) within = 2 * d - within;
   return std::clamp(within / d, 0.0, 1.0);

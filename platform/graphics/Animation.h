@@ -8,6 +8,7 @@
 //   before and after that it shows nothing unless its fill mode holds the
 //   first or last value. An animation on a layer that is removed on completion
 //   stops affecting it when it ends, whatever its fill mode.
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -43,6 +44,13 @@ class Animation {
   // The pictures a second its motion needs to look smooth (a slow pulse of
   // a small dot needs far fewer than a long slide); 0: every frame the
   // display gives. On a group it counts for all its members.
+  //
+  // On a layer, one with a rate shows at any media time its value at the
+  // nearest tick of the rate (the whole multiples of 1 / framesPerSecond):
+  // animations of one rate move together, a picture drawn a little early or
+  // late shows the tick it was meant for, and a loop whose cycle is a whole
+  // number of ticks shows the very same values, to the bit, in every pass
+  // (what a frame draws of them can be kept and painted again).
   double framesPerSecond = 0;
   // Called with true when the animation ran to its end, false when it was
   // removed first. Only animations added through Transactions get the call.
@@ -51,6 +59,12 @@ class Animation {
   static constexpr double kDefaultDuration = 0.25;
 
   virtual std::unique_ptr<Animation> clone() const = 0;
+
+  // Whether the animation, on a layer, shows its values at the ticks of
+  // its rate; and the media time whose value it shows at `parentTime`: the
+  // nearest tick, or the time itself.
+  bool showsTicks() const { return framesPerSecond > 0 && std::isfinite(framesPerSecond); }
+  double shownTime(double parentTime) const;
 
   double resolvedDuration(double inheritedDuration) const;
   // Length of the whole run including repeats and reversals; may be infinite.
@@ -79,6 +93,10 @@ class Animation {
   Stretch steadyAround(double parentTime, double inheritedDuration) const;
 
  protected:
+  // Where in its cycle (of length `cycle`) a tick `local` seconds after the
+  // beginning lies.
+  double withinCycleAtTick(double tick, double local, double cycle) const;
+
   // The stretch of eased progress (0…1, after the timing function) around
   // `eased` over which the effect holds, for an animation of duration `d`
   // in its active time; none while it moves there.

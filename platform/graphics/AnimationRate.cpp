@@ -71,17 +71,20 @@ void soonest(const Layer& l, double t, std::optional<double>& next) {
     if (end <= t) return;
     double at = t;
     if (a.beginTime > t) {
-      at = a.beginTime;
+      // One on ticks shows its beginning from the first tick after it.
+      at = a.showsTicks() ? std::ceil(a.beginTime * a.framesPerSecond - 1e-9) / a.framesPerSecond : a.beginTime;
     } else {
-      const double rate = a.framesPerSecond > 0 ? a.framesPerSecond : kEveryFrameRate;
-      if (a.framesPerSecond > 0) at = t + 1 / rate;
+      const double rate = a.showsTicks() ? a.framesPerSecond : kEveryFrameRate;
+      // One on ticks shows the tick nearest t: its next picture is the next tick's.
+      const double shown = a.shownTime(t);
+      if (a.showsTicks()) at = shown + 1 / rate;
       // A value at rest (a dot between two waves) wants no picture before
       // its rest ends: then the first of its rhythm's. Asked only where it
       // could still be the soonest.
       if (!next || at < *next) {
-        const double still = a.steadyAround(t, Animation::kDefaultDuration).until;
+        const double still = a.steadyAround(shown, Animation::kDefaultDuration).until;
         if (!std::isfinite(still)) return;  // it shows what it shows now to its end
-        if (still > t) at = firstChangedTick(l, a, t, rate, still);
+        if (still > shown) at = firstChangedTick(l, a, shown, rate, still);
       }
       at = std::min(at, end);
     }

@@ -122,5 +122,38 @@ TEST(NextAnimationFrame, ARestingWaveAsksForNoPictureUntilItsRestEnds) {
   }
 }
 
+// Pictures drawn when asked for, each a few milliseconds early or late (the
+// display's ticks and a busy loop): a pulse on ticks shows every tick once,
+// in order, neither skipping nor repeating one; with a faster one beside it,
+// begun between ticks, no more pictures are asked for than the faster rate
+// gives.
+TEST(NextAnimationFrame, PicturesOffTheirTicksShowEachTickOnce) {
+  const double offsets[] = {0.006, -0.008, 0.0, 0.012, -0.003, 0.008, -0.007};
+  for (bool withFaster : {false, true}) {
+    auto root = Layer::create();
+    auto child = Layer::create();
+    root->addSublayer(child);
+    root->addAnimation(pulse(20, 0.3), "p", 0);
+    if (withFaster) child->addAnimation(pulse(30, 0.517), "fast", 0);
+    const Animation& p = *root->animation("p");
+    double t = 1 + offsets[0];
+    double shown = std::round(t * 20);
+    int pictures = 0;
+    for (int i = 1; t < 4; ++i, ++pictures) {
+      const std::optional<double> next = nextAnimationFrame(*root, t);
+      ASSERT_TRUE(next.has_value());
+      ASSERT_GT(*next, t);
+      t = *next + offsets[i % std::size(offsets)];
+      const double tick = std::round(p.shownTime(t) * 20);
+      ASSERT_LE(tick, shown + 1) << "a tick skipped at " << t;
+      if (!withFaster) {
+        ASSERT_EQ(tick, shown + 1) << "a tick shown again at " << t;
+      }
+      shown = tick;
+    }
+    EXPECT_LE(pictures, (withFaster ? 30 : 20) * 3 + 1) << withFaster;
+  }
+}
+
 }  // namespace
 }  // namespace gp

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/Layer.h"
+#include "tests/graphics/WavingDots.h"
 
 namespace gp {
 namespace {
@@ -50,6 +51,15 @@ TEST(AnimationTimingTest, BeginTimesRepeatsReversalsAndFillModes) {
       {"ease in", [](BasicAnimation& a) { a.timingFunction = TimingFunction::easeIn(); }, 11, 0.3154},
       {"ease out", [](BasicAnimation& a) { a.timingFunction = TimingFunction::easeOut(); }, 11, 0.6846},
       {"default duration", [](BasicAnimation& a) { a.duration = 0; }, 10.125, 0.5},
+      // At 4 a second the ticks lie a quarter second apart.
+      {"on ticks, the nearest tick's value", [](BasicAnimation& a) { a.framesPerSecond = 4; }, 11.1, 0.5},
+      {"on ticks, past the middle the next one's", [](BasicAnimation& a) { a.framesPerSecond = 4; }, 11.2, 0.625},
+      {"on ticks, begun after the nearest tick: its start",
+       [](BasicAnimation& a) { a.framesPerSecond = 4, a.beginTime = 10.1; }, 10.11, 0},
+      {"on ticks, the nearest tick past its end: its end",
+       [](BasicAnimation& a) { a.framesPerSecond = 4, a.duration = 1.9; }, 11.89, 1},
+      {"on ticks, removed at its own end", [](BasicAnimation& a) { a.framesPerSecond = 4, a.duration = 1.9; }, 11.91,
+       0.5},
   };
   for (const Case& c : cases) {
     auto layer = Layer::create();
@@ -60,6 +70,31 @@ TEST(AnimationTimingTest, BeginTimesRepeatsReversalsAndFillModes) {
     layer->addAnimation(a, "fade", 3);
     EXPECT_NEAR(opacityAt(*layer, c.t), c.expected, 1e-3) << c.name;
     EXPECT_EQ(layer->opacity, 0.5) << "the model value never changes: " << c.name;
+  }
+}
+
+// Dots waving at 20 pictures a second, their waves begun between ticks: a
+// frame drawn a little off a tick, in any pass of the loop, shows the very
+// values of that tick in the first pass, to the bit (pictures made of them
+// are found again), and those are the wave's values at the tick.
+TEST(AnimationTimingTest, ALoopOnTicksShowsTheSameValuesInEveryPass) {
+  auto onTicks = Layer::create(), smooth = Layer::create();
+  const auto dots = testing::addWavingDots(*onTicks, Color::white(1), 0.013, 20);
+  const auto smoothDots = testing::addWavingDots(*smooth, Color::white(1), 0.013, 0);
+  const double wave = 1.15;  // 23 ticks
+  for (size_t d = 0; d < dots.size(); ++d) {
+    for (int tick = 20; tick < 20 + 23; ++tick) {
+      const double at = tick / 20.0;
+      for (const char* path : {"position.y", "opacity"}) {
+        const double first = std::get<double>(*dots[d]->presentationValue(path, at + 0.004));
+        EXPECT_NEAR(first, std::get<double>(*smoothDots[d]->presentationValue(path, at)), 1e-9) << path << " " << tick;
+        for (int pass : {1, 7, 400, 90000}) {
+          const double later = at + pass * wave + (pass % 2 ? -0.011 : 0.017);
+          EXPECT_EQ(std::get<double>(*dots[d]->presentationValue(path, later)), first)
+              << path << " at tick " << tick << ", pass " << pass;
+        }
+      }
+    }
   }
 }
 
