@@ -399,12 +399,13 @@ TEST(KeptDrawingTest, MovingLayersDeepInTheTreeAreFoundAfterEveryChange) {
 // chip sliding across its corner and a sonar ring growing, under a still
 // divider: every part is drawn through the outline's clip, as the whole
 // drawing is (a soft edge under a clip rounds apart from one without), the
-// ring's line from its coverage of the frame, and the frames stay what a
-// whole drawing is, to the bit.
+// ring's line from its coverage of the frame (or, when it loops on the ticks
+// of a rate, from the coverage of the same tick in an earlier pass), and the
+// frames stay what a whole drawing is, to the bit.
 TEST(KeptDrawingTest, MovingLayersInARoundedClipMatchAWholeDrawing) {
   const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
-  for (double scale : {1.0, 2.0}) {
-    SCOPED_TRACE("scale " + std::to_string(scale));
+  for (auto [scale, sonarRate] : {std::pair{1.0, 0.0}, {2.0, 0.0}, {1.0, 20.0}, {2.0, 20.0}}) {
+    SCOPED_TRACE("scale " + std::to_string(scale) + ", sonar at " + std::to_string(sonarRate));
     auto root = Layer::create();
     root->setFrame(Rect::make(0, 0, 120, 60));
     root->backgroundColor = Color::white(0.97);
@@ -436,6 +437,7 @@ TEST(KeptDrawingTest, MovingLayersInARoundedClipMatchAWholeDrawing) {
         .add(BasicAnimation::fromTo(keypath::kOpacity, 0.55, 0.0, 0.9));
     grow.duration = 1.0;
     grow.repeatCount = kRepeatForever;
+    grow.framesPerSecond = sonarRate;
     sonar->addAnimation(grow, "sonar", 0);
     list->addSublayer(sonar);
     // A still divider across them, drawn again in every part.

@@ -153,10 +153,24 @@ bool dashed(const StrokeStyle& stroke) {
   return std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d != 0; });
 }
 
+// Whether every animation of the layer loops on the ticks of its rate: then
+// it comes back to the same values, to the bit, pass after pass.
+bool loopsOnTicks(const Layer& model) {
+  bool all = model.hasAnimations();
+  model.forEachAnimation(
+      [&](const Animation& a) { all = all && a.showsTicks() && a.repeatCount == kRepeatForever; });
+  return all;
+}
+
+// The largest coverage of a line moving in a loop that the cache keeps for
+// each of the loop's ticks.
+constexpr int64_t kLoopingLinePixels = int64_t(1) << 16;
+
 // A line that grows or moves with its layer (a sonar ring) is painted
 // through its coverage, made at the first part of the frame that draws it
 // and painted by the others, as a whole drawing paints it too. Kept in the
-// cache, the coverage would be found by no later frame.
+// cache, the coverage would be found by no later frame (unless the layer
+// loops on ticks: drawShape keeps that one's in the cache).
 void drawMovingLine(cairo_t* cr, const ShapeLayer& s, const StrokeStyle& line, const Node& n) {
   if (!n.keptLine) n.keptLine = std::make_shared<cairo::KeptCoverage>();
   const double join = line.join == LineJoin::Miter ? std::max(1.0, line.miterLimit) : 1.0;
@@ -190,6 +204,11 @@ void drawShape(cairo_t* cr, const ShapeLayer& s, const Node& n, ShadowCache* sha
       if (stillPlace(s, *n.model)) {
         if (cairo::drawKeptStroke(cr, s.path, line, s.strokeColor, shadows)) return;
       } else if (!dashed(line) && s.path.isFinite()) {
+        // A small one that loops on ticks (a sonar ring) lands on the same
+        // few places between pixels, sizes and all, pass after pass.
+        if (loopsOnTicks(*n.model) &&
+            cairo::drawKeptStroke(cr, s.path, line, s.strokeColor, shadows, kLoopingLinePixels))
+          return;
         drawMovingLine(cr, s, line, n);
         return;
       }
