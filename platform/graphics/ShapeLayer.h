@@ -20,6 +20,8 @@ struct ShapeProperties {
   double lineDashPhase = 0;
   double strokeStart = 0;
   double strokeEnd = 1;
+
+  bool operator==(const ShapeProperties&) const = default;
 };
 
 class ShapeLayer : public Layer, public ShapeProperties {

@@ -627,5 +627,64 @@ TEST(KeptDrawingTest, FadingPicturesAreKeptByLookAndPlaceBetweenPixels) {
   EXPECT_EQ(pictures.size(), 0u);
 }
 
+// A paused dot's bars breathe: a shape layer that fades draws its path as a
+// group for its opacity alone, so it is painted from a picture kept by its
+// look (path and fill included) and place between pixels, as a fading dot is.
+TEST(KeptDrawingTest, AFadingShapeIsKeptByItsPathAndFill) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  auto bars = [&](double gap, Color fill) {
+    auto shape = ShapeLayer::create();
+    shape->setFrame(Rect::make(0, 0, 10, 10));
+    shape->path = Path().addRoundedRect(Rect::make(2, 2.7, 2.5, 4.6), 1).addRoundedRect(Rect::make(5.5 + gap, 2.7, 2.5, 4.6), 1);
+    shape->fillColor = fill;
+    shape->opacity = 0.7;
+    shape->addAnimation(BasicAnimation::fromTo(keypath::kOpacity, 1.0, 0.66, 10), "breathe", 0);
+    return shape;
+  };
+  auto paint = [&](const Layer& layer, Point at, ShadowCache* pictures, int* drawn) {
+    const render::Node node = render::build(layer, 1, fonts);
+    EXPECT_TRUE(render::KeptPicture::fades(node));
+    Image image(30, 24, 1);
+    cairo_surface_t* surface = cairo::wrap(image);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, at.x, at.y);
+    EXPECT_TRUE(render::KeptPicture::paintFaded(
+        cr, node,
+        [&](cairo_t* pc) {
+          ++*drawn;
+          render::drawOwnContent(pc, node, pictures);
+        },
+        pictures));
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    return image;
+  };
+  struct Case {
+    const char* name;
+    double gap;
+    Color fill;
+    int drawn;  // groups drawn for both
+  } cases[] = {
+      {"the same bars whole pixels apart", 0, Color::white(1), 1},
+      {"bars further apart", 0.5, Color::white(1), 2},
+      {"bars of another fill", 0, Color::rgb(1, 0.6, 0.1), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShadowCache pictures;
+    int drawn = 0;
+    paint(*bars(0, Color::white(1)), {3.3, 4.55}, &pictures, &drawn);
+    const auto second = bars(c.gap, c.fill);
+    const Image shared = paint(*second, {10.3, 7.55}, &pictures, &drawn);
+    EXPECT_EQ(drawn, c.drawn);
+    ShadowCache fresh;
+    int drawnAlone = 0;
+    const Image own = paint(*second, {10.3, 7.55}, &fresh, &drawnAlone);
+    EXPECT_EQ(unlike(shared, own).pixels, 0);
+    EXPECT_GT(testing::countAll(own, [](Rgba8 p) { return p.a > 0; }), 20) << "the bars show";
+  }
+}
+
 }  // namespace
 }  // namespace gp

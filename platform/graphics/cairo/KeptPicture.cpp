@@ -6,6 +6,7 @@
 
 #include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/cairo/DirectPaint.h"
+#include "platform/graphics/ShapeLayer.h"
 
 namespace gp::render {
 
@@ -15,8 +16,14 @@ bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
   return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
 }
 
-// Everything a leaf without text draws by, but its opacity and place.
+// Everything a leaf without text draws by, but its opacity and place: a
+// shape's path, fill and line too.
 bool sameLook(const Layer& a, const Layer& b) {
+  if (a.kind() != b.kind()) return false;
+  if (a.kind() == LayerKind::Shape &&
+      !(static_cast<const ShapeProperties&>(static_cast<const ShapeLayer&>(a)) ==
+        static_cast<const ShapeProperties&>(static_cast<const ShapeLayer&>(b))))
+    return false;
   return a.bounds == b.bounds && a.backgroundColor == b.backgroundColor && a.cornerRadius == b.cornerRadius &&
          a.cornerCurve == b.cornerCurve && a.maskedCorners == b.maskedCorners && a.masksToBounds == b.masksToBounds &&
          a.borderWidth == b.borderWidth && a.borderColor == b.borderColor && a.shadowColor == b.shadowColor &&
@@ -41,13 +48,37 @@ void putColor(std::vector<int32_t>& out, const Color& c) {
 // blurred at, one or more.
 constexpr int32_t kFadedPictureWord = -1;
 
+void putPath(std::vector<int32_t>& out, const Path& path) {
+  out.push_back(int32_t(path.elements().size()));
+  for (const PathElement& e : path.elements()) {
+    out.push_back(int32_t(e.kind));
+    for (int i = 0; i < e.pointCount(); ++i) putDouble(out, e.points[i].x), putDouble(out, e.points[i].y);
+  }
+}
+
+// What a shape layer draws by besides a plain layer's look.
+void putShape(std::vector<int32_t>& out, const ShapeLayer& s) {
+  putPath(out, s.path);
+  putColor(out, s.fillColor);
+  putColor(out, s.strokeColor);
+  for (double v : {s.lineWidth, s.miterLimit, s.lineDashPhase, s.strokeStart, s.strokeEnd}) putDouble(out, v);
+  out.insert(out.end(), {int32_t(s.fillRule), int32_t(s.lineCap), int32_t(s.lineJoin),
+                         int32_t(s.lineDashPattern.size())});
+  for (double v : s.lineDashPattern) putDouble(out, v);
+}
+
 // Everything sameLook compares, with the transform between pixels and the
 // picture's box: what decides a faded picture's pixels.
 ShadowCache::Key fadedKey(const Layer& l, const cairo_matrix_t& ctm, int x, int y, int width, int height) {
   ShadowCache::Key key;
-  const size_t pathWords = l.shadowPath ? 7 * l.shadowPath->elements().size() * 2 : 0;
+  const auto wordsOf = [](const Path& p) { return 7 * p.elements().size() * 2; };
+  size_t pathWords = l.shadowPath ? wordsOf(*l.shadowPath) : 0;
+  if (l.kind() == LayerKind::Shape) {
+    const auto& shape = static_cast<const ShapeLayer&>(l);
+    pathWords += wordsOf(shape.path) + 40 + 2 * shape.lineDashPattern.size();
+  }
   key.data.reserve(80 + pathWords);
-  key.data.insert(key.data.end(), {kFadedPictureWord, x, y, width, height});
+  key.data.insert(key.data.end(), {kFadedPictureWord, int32_t(l.kind()), x, y, width, height});
   for (double v : {ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0}) putDouble(key.data, v);
   for (double v : {l.bounds.minX(), l.bounds.minY(), l.bounds.width(), l.bounds.height(), l.cornerRadius,
                    l.borderWidth, l.shadowOpacity, l.shadowRadius, l.shadowOffset.width, l.shadowOffset.height,
@@ -61,15 +92,11 @@ ShadowCache::Key fadedKey(const Layer& l, const cairo_matrix_t& ctm, int x, int 
                    int32_t(l.contentsGravity), int32_t(l.geometryFlipped), int32_t(l.contents != nullptr)});
   // A contents image is never faded from a picture (fades()); its presence
   // is in the key all the same, so a key is whole in itself.
-  if (l.shadowPath) {
-    key.data.push_back(int32_t(l.shadowPath->elements().size()));
-    for (const PathElement& e : l.shadowPath->elements()) {
-      key.data.push_back(int32_t(e.kind));
-      for (int i = 0; i < e.pointCount(); ++i) putDouble(key.data, e.points[i].x), putDouble(key.data, e.points[i].y);
-    }
-  } else {
+  if (l.shadowPath)
+    putPath(key.data, *l.shadowPath);
+  else
     key.data.push_back(-1);
-  }
+  if (l.kind() == LayerKind::Shape) putShape(key.data, static_cast<const ShapeLayer&>(l));
   return key;
 }
 
@@ -123,7 +150,7 @@ bool KeptPicture::fades(const Node& n) {
   // A shadow of a contents image or a border is blurred from what the clip
   // lets through: on a picture of its own it could differ at the edges.
   const Layer& l = *n.layer;
-  return n.live && l.kind() == LayerKind::Plain && l.opacity < 1 && drawsNoChildren(n) && !n.mask && !n.pruned &&
+  return n.live && (l.kind() == LayerKind::Plain || l.kind() == LayerKind::Shape) && l.opacity < 1 && drawsNoChildren(n) && !n.mask && !n.pruned &&
          !l.contents && l.borderWidth <= 0;
 }
 

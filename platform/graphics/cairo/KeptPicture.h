@@ -55,8 +55,9 @@ class KeptPicture {
   // Fading pictures larger than this many pixels are not kept.
   static constexpr long kMaxFadedPixels = 1 << 12;
   // Whether the node is a leaf that animates and draws through a group for
-  // its opacity alone: its background and the shadow of its shape (no mask,
-  // sublayers that show, text, contents or border).
+  // its opacity alone: its background, a shape layer's path (a paused dot's
+  // bars) and the shadow of its shape (no mask, sublayers that show, text,
+  // contents or border).
   static bool fades(const Node& node);
   // Steps of a pixel a fading picture's place is rounded to: a step is well
   // under what the eye sees of a moving dot, and few enough places recur.
