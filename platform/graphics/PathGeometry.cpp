@@ -144,9 +144,43 @@ std::vector<Polyline> Path::flattened(double tolerance) const {
   return out;
 }
 
+namespace {
+
+// Where a curve's coordinate (its control values c0…c3 on one axis; c3
+// unused for a quadratic) turns back inside the segment: the parameters in
+// (0, 1) where its derivative is 0, handed to `at`.
+template <typename F>
+void turnsOf(Kind kind, double c0, double c1, double c2, double c3, F&& at) {
+  const auto inside = [&](double t) {
+    if (t > 0 && t < 1) at(t);
+  };
+  if (kind == Kind::QuadTo) {
+    const double d = c0 - 2 * c1 + c2;
+    if (d != 0) inside((c0 - c1) / d);
+    return;
+  }
+  // The derivative over 3: a t² + b t + c.
+  const double a = c3 - 3 * c2 + 3 * c1 - c0, b = 2 * (c2 - 2 * c1 + c0), c = c1 - c0;
+  if (std::abs(a) < 1e-12 * (std::abs(b) + std::abs(c) + 1e-300)) {
+    if (b != 0) inside(-c / b);
+    return;
+  }
+  const double disc = b * b - 4 * a * c;
+  if (disc < 0) return;
+  const double root = std::sqrt(disc);
+  // The form that loses no digits to cancellation.
+  const double q = -0.5 * (b + std::copysign(root, b));
+  if (q != 0) inside(c / q);
+  inside(q / a);
+}
+
+}  // namespace
+
 Rect Path::bounds() const {
-  // The points flattened(0.01) gives, met one by one: drawing asks for the
-  // bounds of shapes and shadows at every frame, so nothing is kept.
+  // Worked out, not sampled: drawing asks for the bounds of shapes and
+  // shadows at every frame. A curve reaches past its end points only where
+  // a control point lies past them, and there only at the turns of its
+  // coordinate.
   bool any = false;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   auto note = [&](Point p) {
@@ -160,8 +194,18 @@ Rect Path::bounds() const {
   forEachSegment(elements_, [&](const Segment& s) {
     if (s.startsSubpath || !any) note(s.p[0]);
     if (s.closing) return;
-    const int n = s.steps(0.01);
-    for (int i = 1; i <= n; ++i) note(s.at(static_cast<double>(i) / n));
+    const Point end = s.end();
+    note(end);
+    if (s.kind == Kind::LineTo) return;
+    const int last = s.kind == Kind::CubicTo ? 3 : 2;
+    const auto within = [&](double c, double a, double b) { return c >= std::min(a, b) && c <= std::max(a, b); };
+    bool xInside = true, yInside = true;
+    for (int i = 1; i < last; ++i) {
+      xInside = xInside && within(s.p[i].x, s.p[0].x, end.x);
+      yInside = yInside && within(s.p[i].y, s.p[0].y, end.y);
+    }
+    if (!xInside) turnsOf(s.kind, s.p[0].x, s.p[1].x, s.p[2].x, s.p[3].x, [&](double t) { note(s.at(t)); });
+    if (!yInside) turnsOf(s.kind, s.p[0].y, s.p[1].y, s.p[2].y, s.p[3].y, [&](double t) { note(s.at(t)); });
   });
   return any ? Rect::make(x0, y0, x1 - x0, y1 - y0) : Rect{};
 }

@@ -97,6 +97,39 @@ TEST(PathTest, TrimmedKeepsTheRequestedShareOfTheLength) {
   EXPECT_NEAR(quarter.length(), 2 * std::numbers::pi * 10 / 4, 0.05);
 }
 
+// Bounds are worked out from the curves' turns: they hold every point of the
+// curve and reach its extremes, whatever the control points do (an S with
+// two turns, controls past both ends, a cubic that is really a quadratic).
+TEST(PathTest, BoundsHoldEveryPointOfTheCurvesAndNoMore) {
+  const struct {
+    const char* name;
+    Path path;
+  } cases[] = {
+      {"an ellipse", Path::ellipse(Rect::make(-3.5, 2.25, 17, 9))},
+      {"a rounded rectangle", Path::roundedRect(Rect::make(0.5, 0.5, 40, 20), 7, kAllCorners, CornerCurve::Continuous)},
+      {"an S with two turns", Path().moveTo({0, 0}).cubicTo({30, -20}, {-10, 40}, {20, 20})},
+      {"controls past both ends", Path().moveTo({0, 0}).cubicTo({-8, 12}, {18, 12}, {10, 0})},
+      {"a quadratic as a cubic", Path().moveTo({0, 0}).cubicTo({10.0 / 3, 20.0 / 3}, {20.0 / 3, 20.0 / 3}, {10, 0})},
+      {"a quadratic", Path().moveTo({1, 1}).quadTo({-6, 9}, {4, 3})},
+      {"two subpaths", Path().moveTo({0, 0}).lineTo({2, 3}).close().moveTo({-5, 8}).quadTo({0, 20}, {5, 8})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rect b = c.path.bounds();
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const Polyline& line : c.path.flattened(1e-5))
+      for (Point p : line.points) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    EXPECT_NEAR(b.minX(), x0, 1e-4);
+    EXPECT_NEAR(b.minY(), y0, 1e-4);
+    EXPECT_NEAR(b.maxX(), x1, 1e-4);
+    EXPECT_NEAR(b.maxY(), y1, 1e-4);
+    EXPECT_LE(b.minX(), x0 + 1e-9);
+    EXPECT_LE(b.minY(), y0 + 1e-9);
+    EXPECT_GE(b.maxX(), x1 - 1e-9);
+    EXPECT_GE(b.maxY(), y1 - 1e-9);
+  }
+}
+
 TEST(PathTest, TransformsAndQuadraticCurves) {
   Path p = Path().moveTo({0, 0}).quadTo({5, 10}, {10, 0});
   Rect b = p.bounds();
