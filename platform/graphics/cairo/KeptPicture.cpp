@@ -16,14 +16,13 @@ bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
   return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
 }
 
+const ShapeProperties& shapeOf(const Layer& l) { return static_cast<const ShapeLayer&>(l); }
+
 // Everything a leaf without text draws by, but its opacity and place: a
 // shape's path, fill and line too.
 bool sameLook(const Layer& a, const Layer& b) {
   if (a.kind() != b.kind()) return false;
-  if (a.kind() == LayerKind::Shape &&
-      !(static_cast<const ShapeProperties&>(static_cast<const ShapeLayer&>(a)) ==
-        static_cast<const ShapeProperties&>(static_cast<const ShapeLayer&>(b))))
-    return false;
+  if (a.kind() == LayerKind::Shape && !(shapeOf(a) == shapeOf(b))) return false;
   return a.bounds == b.bounds && a.backgroundColor == b.backgroundColor && a.cornerRadius == b.cornerRadius &&
          a.cornerCurve == b.cornerCurve && a.maskedCorners == b.maskedCorners && a.masksToBounds == b.masksToBounds &&
          a.borderWidth == b.borderWidth && a.borderColor == b.borderColor && a.shadowColor == b.shadowColor &&
@@ -57,7 +56,7 @@ void putPath(std::vector<int32_t>& out, const Path& path) {
 }
 
 // What a shape layer draws by besides a plain layer's look.
-void putShape(std::vector<int32_t>& out, const ShapeLayer& s) {
+void putShape(std::vector<int32_t>& out, const ShapeProperties& s) {
   putPath(out, s.path);
   putColor(out, s.fillColor);
   putColor(out, s.strokeColor);
@@ -73,10 +72,7 @@ ShadowCache::Key fadedKey(const Layer& l, const cairo_matrix_t& ctm, int x, int 
   ShadowCache::Key key;
   const auto wordsOf = [](const Path& p) { return 7 * p.elements().size() * 2; };
   size_t pathWords = l.shadowPath ? wordsOf(*l.shadowPath) : 0;
-  if (l.kind() == LayerKind::Shape) {
-    const auto& shape = static_cast<const ShapeLayer&>(l);
-    pathWords += wordsOf(shape.path) + 40 + 2 * shape.lineDashPattern.size();
-  }
+  if (l.kind() == LayerKind::Shape) pathWords += wordsOf(shapeOf(l).path) + 40 + 2 * shapeOf(l).lineDashPattern.size();
   key.data.reserve(80 + pathWords);
   key.data.insert(key.data.end(), {kFadedPictureWord, int32_t(l.kind()), x, y, width, height});
   for (double v : {ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0}) putDouble(key.data, v);
@@ -96,7 +92,7 @@ ShadowCache::Key fadedKey(const Layer& l, const cairo_matrix_t& ctm, int x, int 
     putPath(key.data, *l.shadowPath);
   else
     key.data.push_back(-1);
-  if (l.kind() == LayerKind::Shape) putShape(key.data, static_cast<const ShapeLayer&>(l));
+  if (l.kind() == LayerKind::Shape) putShape(key.data, shapeOf(l));
   return key;
 }
 
@@ -150,8 +146,9 @@ bool KeptPicture::fades(const Node& n) {
   // A shadow of a contents image or a border is blurred from what the clip
   // lets through: on a picture of its own it could differ at the edges.
   const Layer& l = *n.layer;
-  return n.live && (l.kind() == LayerKind::Plain || l.kind() == LayerKind::Shape) && l.opacity < 1 && drawsNoChildren(n) && !n.mask && !n.pruned &&
-         !l.contents && l.borderWidth <= 0;
+  const bool leafKind = l.kind() == LayerKind::Plain || l.kind() == LayerKind::Shape;
+  return n.live && leafKind && l.opacity < 1 && drawsNoChildren(n) && !n.mask && !n.pruned && !l.contents &&
+         l.borderWidth <= 0;
 }
 
 bool KeptPicture::place(const Node& n, long maxPixels) {
