@@ -97,8 +97,6 @@ Path& Path::addRect(const Rect& rect) {
 namespace {
 // Control distance of a quarter circle drawn with one cubic.
 constexpr double kKappa = 0.5522847498307936;
-// A continuous corner reaches this many radii along each edge.
-constexpr double kContinuousReach = 1.528;
 }  // namespace
 
 Path& Path::addEllipse(const Rect& rect) {
@@ -122,10 +120,10 @@ Path& Path::addRoundedRect(const Rect& rect, double radius, CornerMask corners, 
   // corner point the curve's control points sit.
   double reach = rad, ctrl = rad * (1 - kKappa);
   if (curve == CornerCurve::Continuous && rad > 0) {
-    reach = std::min(rad * kContinuousReach, half);
+    reach = std::min(rad * kContinuousCornerReach, half);
     // Blend towards the circle as the reach is clamped, so a capsule keeps
     // round ends.
-    double q = (reach - rad) / (rad * (kContinuousReach - 1));
+    double q = (reach - rad) / (rad * (kContinuousCornerReach - 1));
     ctrl = rad * ((1 - kKappa) + ((0.354) - (1 - kKappa)) * q);
   }
   double x0 = r.minX(), x1 = r.maxX(), y0 = r.minY(), y1 = r.maxY();

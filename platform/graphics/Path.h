@@ -16,6 +16,8 @@ enum class FillRule { NonZero, EvenOdd };
 // Circular corners are quarter circles; continuous corners start further
 // along the edges and bend more gently (an approximation of a superellipse).
 enum class CornerCurve { Circular, Continuous };
+// A continuous corner reaches this many radii along each edge.
+inline constexpr double kContinuousCornerReach = 1.528;
 
 // Which corners of a rectangle are rounded, named by the edges they join.
 using CornerMask = unsigned;

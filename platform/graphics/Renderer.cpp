@@ -10,6 +10,7 @@
 
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/HolderCut.h"
 #include "platform/graphics/cairo/KeptPicture.h"
 #include "platform/graphics/cairo/RenderTree.h"
 #include "platform/graphics/cairo/ShadowCache.h"
@@ -104,8 +105,9 @@ bool settled(const Node& c) { return !c.live && c.model->animatedInSubtree() == 
 // numbers whatever the order, so a holder that unites its settled children
 // once and its moving ones at every frame finds what a whole build finds.
 void add(Node::Edges& e, const Rect& r) {
-  if (r.isEmpty()) return;
   const double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+  // Broken geometry draws nothing (drawNode passes it by).
+  if (r.isEmpty() || !std::isfinite(x0 + y0 + x1 + y1)) return;
   if (!e.any) {
     e = {x0, y0, x1, y1, true};
     return;
@@ -156,7 +158,7 @@ void finish(Node& n, double t) {
   if (still && n.stillContent) {
     content = *n.stillContent;
   } else {
-    content = l.bounds.standardized().united(ownContentExtents(n));
+    content = drawsInBounds(l) ? l.bounds.standardized().united(ownContentExtents(n)) : Rect{};
     if (still) n.stillContent = content;
   }
   const AffineTransform toLocal = l.sublayerTransform();
@@ -197,9 +199,12 @@ void finish(Node& n, double t) {
     } else {
       ofPath = pathBounds();
     }
-    Rect shape = ofPath.value_or(all);
-    double r = shadowReach(l);
-    all = all.united(shape.offsetBy(l.shadowOffset.width, l.shadowOffset.height).insetBy(-r, -r));
+    // Nothing drawn casts nothing.
+    if (ofPath || !all.isEmpty()) {
+      Rect shape = ofPath.value_or(all);
+      double r = shadowReach(l);
+      all = all.united(shape.offsetBy(l.shadowOffset.width, l.shadowOffset.height).insetBy(-r, -r));
+    }
   }
   if (n.mask) all = all.intersection(n.mask->layer->transformToSuperlayer().applyToRect(n.mask->extents));
   n.extents = all;
@@ -298,18 +303,6 @@ Rect clipExtents(cairo_t* cr) {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
   return Rect::make(x1, y1, x2 - x1, y2 - y1);
-}
-
-void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, ShadowCache* shadows) {
-  if (children.empty()) return;
-  const cairo::KeepTransform kept(cr);
-  AffineTransform s = n.layer->sublayerTransform();
-  cairo_matrix_t m{s.a, s.b, s.c, s.d, s.tx, s.ty};
-  cairo_transform(cr, &m);
-  // A sublayer wholly outside the part being drawn is passed by without
-  // touching the context (most of a window, for a frame's small part).
-  const Rect clip = clipExtents(cr);
-  for (const Node& c : children) drawNode(cr, c, clip, shadows);
 }
 
 namespace {
@@ -511,17 +504,45 @@ void drawNodeMeeting(cairo_t* cr, const Node& n, ShadowCache* shadows, bool meet
 
 void drawNode(cairo_t* cr, const Node& n, ShadowCache* shadows) { drawNodeMeeting(cr, n, shadows, false); }
 
-void drawNode(cairo_t* cr, const Node& n, const Rect& clip, ShadowCache* shadows) {
-  if (!visible(*n.layer)) return;
+namespace {
+
+// Whether the node, in a space whose clip extents are `clip`, may show there
+// (none: it is passed by), and whether it is known to meet the clip. A
+// transform that keeps the axes maps the extents exactly: the clip in the
+// node's own space would say the same, and asking cairo for it costs more
+// than the rest of a small node's drawing where the clip is a card's rounded
+// outline.
+std::optional<bool> meetingClip(const Node& n, const Rect& clip) {
+  if (!visible(*n.layer)) return std::nullopt;
   const AffineTransform t = n.layer->transformToSuperlayer();
   const Rect e = t.applyToRect(n.extents);
   const bool finite = std::isfinite(e.origin.x + e.origin.y + e.size.width + e.size.height);
-  if (finite && !e.intersects(clip)) return;
-  // A transform that keeps the axes maps the extents exactly: the clip in
-  // the node's own space would say the same, and asking cairo for it costs
-  // more than the rest of a small node's drawing where the clip is a card's
-  // rounded outline.
-  drawNodeMeeting(cr, n, shadows, finite && t.b == 0 && t.c == 0);
+  if (finite && !e.intersects(clip)) return std::nullopt;
+  return finite && t.b == 0 && t.c == 0;
+}
+
+}  // namespace
+
+void drawNode(cairo_t* cr, const Node& n, const Rect& clip, ShadowCache* shadows) {
+  if (const auto meets = meetingClip(n, clip)) drawNodeMeeting(cr, n, shadows, *meets);
+}
+
+void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, ShadowCache* shadows) {
+  if (children.empty()) return;
+  const cairo::KeepTransform kept(cr);
+  HolderCut cut(cr, n);
+  AffineTransform s = n.layer->sublayerTransform();
+  cairo_matrix_t m{s.a, s.b, s.c, s.d, s.tx, s.ty};
+  cairo_transform(cr, &m);
+  // A sublayer wholly outside the part being drawn is passed by without
+  // touching the context (most of a window, for a frame's small part).
+  const Rect clip = clipExtents(cr);
+  for (const Node& c : children) {
+    const auto meets = meetingClip(c, clip);
+    if (!meets) continue;
+    cut.before(c);
+    drawNodeMeeting(cr, c, shadows, *meets);
+  }
 }
 
 namespace {

@@ -104,14 +104,14 @@ Image wholeDrawing(const FontCatalog& fonts, const Layer& root, double t, double
   return Renderer(fonts).render(root, t, root.bounds.size, scale);
 }
 
-struct Change {
+struct BackdropChange {
   std::string name;
   std::function<void(BackdropScene&, double t)> apply;
   bool treeChanged;  // not an animation: a whole frame follows, as a marked view asks
 };
 
-const std::vector<Change>& changes() {
-  static const std::vector<Change> table = {
+const std::vector<BackdropChange>& changes() {
+  static const std::vector<BackdropChange> table = {
       {"card colour", [](BackdropScene& s, double) { s.card->backgroundColor = Color::rgb(0.8, 1.0, 0.8); }, true},
       {"band frame", [](BackdropScene& s, double) { s.band->setFrame(Rect::make(30, 30, 150, 50)); }, true},
       {"card hidden", [](BackdropScene& s, double) { s.card->hidden = true; }, true},
@@ -149,7 +149,7 @@ const std::vector<Change>& changes() {
 TEST(StillBackdropTest, FramesMatchAWholeDrawingAfterEveryChange) {
   const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
   for (double scale : {1.0, 2.0})
-    for (const Change& change : changes()) {
+    for (const BackdropChange& change : changes()) {
       SCOPED_TRACE(change.name + " at scale " + std::to_string(scale));
       BackdropScene s;
       Display d{fonts};

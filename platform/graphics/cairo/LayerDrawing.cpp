@@ -244,7 +244,9 @@ Rect coveredByContents(const Layer& l) {
 }
 
 // How far along each edge a rounded corner reaches, in radii (a continuous
-// corner about 1.53).
+// corner about 1.53); a quarter circle of this many radii, touching both
+// edges, bends in less than any corner (checked for circular and continuous
+// corners, clamped or not).
 constexpr double kCornerReach = 1.6;
 
 Rect coveredByShape(const Layer& l) {
@@ -254,18 +256,64 @@ Rect coveredByShape(const Layer& l) {
   return inner.isEmpty() ? Rect() : inner;
 }
 
-bool shapeCovers(const Layer& l, const Rect& box) {
+namespace {
+
+// Whether `box` lies inside the bounds and, at each rounded corner, clear of
+// what the corner leaves out, or sitting right in the corner where
+// `inCorner(corner)` lets it. What a rounded corner leaves out lies between
+// the corner and a quarter circle of kCornerReach radii touching both edges
+// (a circular or a continuous corner, clamped or not, bends in less).
+// Moving a point towards the corner only takes it further in there, so the
+// box is clear of it when its vertex nearest the corner is.
+template <typename InCorner>
+bool withinShape(const Layer& l, const Rect& box, InCorner&& inCorner) {
   const Rect b = l.bounds.standardized();
-  auto within = [&](const Rect& r) {
-    return !r.isEmpty() && box.minX() >= r.minX() && box.minY() >= r.minY() && box.maxX() <= r.maxX() &&
-           box.maxY() <= r.maxY();
-  };
-  if (box.isEmpty() || !within(b)) return false;
+  if (box.isEmpty() || b.isEmpty() || box.minX() < b.minX() || box.minY() < b.minY() || box.maxX() > b.maxX() ||
+      box.maxY() > b.maxY())
+    return false;
   if (l.cornerRadius <= 0 || l.maskedCorners == 0) return true;
-  // Rounded: a box clear of the corners lies in the band across or the band
-  // down between them (one that reaches beyond both has a corner in one).
-  const double corner = kCornerReach * l.cornerRadius;
-  return within(b.insetBy(corner, 0)) || within(b.insetBy(0, corner));
+  const double k = kCornerReach * l.cornerRadius;
+  // `dx`, `dy`: the vertex's distances from the corner's two edges.
+  const auto clear = [&](CornerMask c, double dx, double dy) {
+    if ((l.maskedCorners & c) == 0 || dx >= k || dy >= k || std::hypot(k - dx, k - dy) <= k) return true;
+    return dx == 0 && dy == 0 && inCorner(c);
+  };
+  const double left = box.minX() - b.minX(), right = b.maxX() - box.maxX();
+  const double low = box.minY() - b.minY(), high = b.maxY() - box.maxY();
+  return clear(kCornerMinXMinY, left, low) && clear(kCornerMaxXMinY, right, low) &&
+         clear(kCornerMinXMaxY, left, high) && clear(kCornerMaxXMaxY, right, high);
+}
+
+// The radius a rounded outline of the layer's bounds draws its corners
+// with, and how far along each edge they reach (as Path::addRoundedRect
+// finds them).
+struct Corner {
+  double radius, reach;
+};
+
+Corner cornerOf(const Layer& l) {
+  const Rect b = l.bounds.standardized();
+  const double half = std::min(b.width(), b.height()) / 2;
+  const double radius = std::clamp(l.cornerRadius, 0.0, half);
+  return {radius, l.cornerCurve == CornerCurve::Continuous ? std::min(radius * kContinuousCornerReach, half) : radius};
+}
+
+}  // namespace
+
+bool shapeCovers(const Layer& l, const Rect& box) {
+  return withinShape(l, box, [](CornerMask) { return false; });
+}
+
+bool shapeHolds(const Layer& l, const Layer& inner, const Rect& at, CornerMask innerCorners) {
+  const Corner mine = cornerOf(l), theirs = cornerOf(inner);
+  // The same corner; or a circular one inside a circular corner of a larger
+  // radius, or a continuous one (unclamped) of a radius as large or larger,
+  // which leaves the edge sooner and bends in further.
+  const bool same = l.cornerCurve == inner.cornerCurve && mine.radius == theirs.radius && mine.reach == theirs.reach;
+  const bool more = l.cornerCurve == CornerCurve::Circular && theirs.radius >= mine.radius &&
+                    (inner.cornerCurve == CornerCurve::Circular ||
+                     theirs.reach == theirs.radius * kContinuousCornerReach);
+  return withinShape(l, at, [&](CornerMask c) { return (same || more) && (innerCorners & c) != 0; });
 }
 
 void appendBoundsShape(cairo_t* cr, const Layer& l) {
@@ -288,6 +336,24 @@ void clipToBounds(cairo_t* cr, const Layer& l) {
   cairo_new_path(cr);
   appendBoundsShape(cr, l);
   cairo_clip(cr);
+}
+
+bool drawsInBounds(const Layer& l) {
+  return l.kind() != LayerKind::Plain || l.contents || l.backgroundColor.a > 0 ||
+         (l.borderWidth > 0 && l.borderColor.a > 0);
+}
+
+void drawOwnClipped(cairo_t* cr, const Node& n, ShadowCache* shadows) {
+  const Layer& l = *n.layer;
+  // A plain layer's own drawing is its contents alone.
+  const bool clipped = l.masksToBounds && (l.contents || l.kind() != LayerKind::Plain);
+  if (clipped) {
+    cairo_save(cr);
+    clipToBounds(cr, l);
+  }
+  drawContents(cr, l);
+  drawOwnContent(cr, n, shadows);
+  if (clipped) cairo_restore(cr);
 }
 
 void drawBackground(cairo_t* cr, const Layer& l) {

@@ -127,12 +127,20 @@ Rect clipExtents(cairo_t* cr);  // in user space
 void appendBoundsShape(cairo_t* cr, const Layer& layer);
 // Clips to that outline when the layer masks to its bounds.
 void clipToBounds(cairo_t* cr, const Layer& layer);
+// Whether the layer draws anything of its own in its bounds: a plain one
+// with no background, border or contents holds its sublayers and no more.
+bool drawsInBounds(const Layer& layer);
 // The rectangle of the bounds that the layer's shape covers whole, rounded
 // corners and all (a continuous corner reaches about 1.53 radii along each
 // edge); empty when none.
 Rect coveredByShape(const Layer& layer);
 // Whether the layer's shape covers all of `box` (in its own space).
 bool shapeCovers(const Layer& layer, const Rect& box);
+// Whether the shape of `inner`, its bounds moved to `at` in the layer's own
+// space (shifted or flipped, its rounded corners then `innerCorners`), lies
+// inside the layer's shape: clear of each rounded corner, or rounding it
+// alike or more.
+bool shapeHolds(const Layer& layer, const Layer& inner, const Rect& at, CornerMask innerCorners);
 // The same for the layer's contents: the middle of a picture stretched by its
 // cap insets (a rounded mask), when its pixels there are all opaque.
 Rect coveredByContents(const Layer& layer);
@@ -142,26 +150,23 @@ void drawBackground(cairo_t* cr, const Layer& layer);
 void drawContents(cairo_t* cr, const Layer& layer);
 // Gradient, shape or text; a still line's coverage comes from and goes to the cache.
 void drawOwnContent(cairo_t* cr, const Node& node, ShadowCache* shadows = nullptr);
+// The contents and own content, inside the clip to the bounds when the layer
+// masks to them.
+void drawOwnClipped(cairo_t* cr, const Node& node, ShadowCache* shadows);
 void drawBorder(cairo_t* cr, const Layer& layer, ShadowCache* shadows = nullptr);
 // Local extents of what drawOwnContent and the contents image may cover.
 Rect ownContentExtents(const Node& node);
 
 // Everything of the layer but its shadow, in local space, with `sublayers()`
-// drawing its sublayers over its own drawing, inside its clip and under its
-// border. Only the clip to the bounds needs the state kept: the rest puts
-// back what it changes, and the caller's state is kept around the whole body.
+// drawing its sublayers over its own drawing, each inside the clip as it
+// needs (HolderCut), and under its border. The rest puts back what it
+// changes, and the caller's state is kept around the whole body.
 template <typename Sublayers>
 void drawBodyWith(cairo_t* cr, const Node& n, ShadowCache* shadows, Sublayers&& sublayers) {
   const Layer& l = *n.layer;
   drawBackground(cr, l);
-  if (l.masksToBounds) {
-    cairo_save(cr);
-    clipToBounds(cr, l);
-  }
-  drawContents(cr, l);
-  drawOwnContent(cr, n, shadows);
+  drawOwnClipped(cr, n, shadows);
   sublayers();
-  if (l.masksToBounds) cairo_restore(cr);
   drawBorder(cr, l);
 }
 

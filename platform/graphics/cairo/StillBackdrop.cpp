@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/HolderCut.h"
 
 namespace gp::render {
 
@@ -137,9 +138,13 @@ void drawStill(cairo_t* cr, const Node& n, const Rect& clip, ShadowCache* shadow
   if (castsShadow(l)) drawShadow(cr, n, shadows);
   drawBodyWith(cr, n, shadows, [&] {
     const cairo::KeepTransform below(cr);
+    HolderCut cut(cr, n);
     enterSublayers(cr, l);
     const Rect inner = clipExtents(cr);
-    for (const Node& c : n.children) drawStill(cr, c, inner, shadows);
+    for (const Node& c : n.children) {
+      cut.before(c);
+      drawStill(cr, c, inner, shadows);
+    }
   });
 }
 
@@ -149,20 +154,20 @@ bool drawBodyBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows)
   const Node& n = *way[i].node;
   const Layer& l = *n.layer;
   drawBackground(cr, l);
-  cairo_save(cr);
-  clipToBounds(cr, l);
-  drawContents(cr, l);
-  drawOwnContent(cr, n, shadows);
-  cairo_save(cr);
+  drawOwnClipped(cr, n, shadows);
+  const cairo::KeepTransform kept(cr);
+  HolderCut cut(cr, n);
   enterSublayers(cr, l);
   const size_t next = way[i + 1].index;
   const Rect clip = clipExtents(cr);
-  for (size_t k = 0; k < next; ++k) drawStill(cr, n.children[k], clip, shadows);
-  const bool drawn = i + 2 >= way.size() || drawBefore(cr, way, i + 1, shadows);
-  cairo_restore(cr);
-  cairo_restore(cr);
+  for (size_t k = 0; k < next; ++k) {
+    cut.before(n.children[k]);
+    drawStill(cr, n.children[k], clip, shadows);
+  }
+  if (i + 2 >= way.size()) return true;
+  cut.before(*way[i + 1].node);
   // The border lies above the sublayers: it is drawn after what moves.
-  return drawn;
+  return drawBefore(cr, way, i + 1, shadows);
 }
 
 // What way[i] draws before way[i + 1], in its superlayer's space. A picture
@@ -191,29 +196,26 @@ bool drawBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
 void drawFrom(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
   const Node& n = *way[i].node;
   const Layer& l = *n.layer;
-  // Only the clip to the bounds needs the whole state kept (the layers drawn
+  // Only a clip to the bounds needs the whole state kept (the layers drawn
   // keep theirs), and a part's way runs deep: a save at each step would copy
   // the clip at each.
   const cairo::KeepTransform kept(cr);
   enter(cr, l);
   // Nothing of the subtree shows in the part: the picture holds it as is.
   if (!n.extents.intersects(clipExtents(cr))) return;
-  if (l.masksToBounds) {
-    cairo_save(cr);
-    clipToBounds(cr, l);
-  }
   const size_t next = way[i + 1].index;
   if (i + 2 < way.size()) {
     {
       const cairo::KeepTransform below(cr);
+      HolderCut cut(cr, n);
       enterSublayers(cr, l);
+      cut.before(*way[i + 1].node);
       drawFrom(cr, way, i + 1, shadows);
     }
     drawChildren(cr, n, std::span<const Node>(n.children).subspan(next + 1), shadows);
   } else {
     drawChildren(cr, n, std::span<const Node>(n.children).subspan(next), shadows);
   }
-  if (l.masksToBounds) cairo_restore(cr);
   drawBorder(cr, l, shadows);
 }
 
