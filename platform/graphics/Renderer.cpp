@@ -536,7 +536,7 @@ void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, Sh
   cairo_transform(cr, &m);
   // A sublayer wholly outside the part being drawn is passed by without
   // touching the context (most of a window, for a frame's small part).
-  const Rect clip = clipExtents(cr);
+  const Rect clip = cut.within(clipExtents(cr));
   for (const Node& c : children) {
     const auto meets = meetingClip(c, clip);
     if (!meets) continue;

@@ -94,6 +94,16 @@ bool HolderCut::cutsAlike(const Node& child) const {
   return shapeHolds(*holder_, l, t.applyToRect(l.bounds.standardized()).standardized(), corners);
 }
 
+Rect HolderCut::within(const Rect& clip) const {
+  if (!deferred_) return clip;
+  cairo_matrix_t now;
+  cairo_get_matrix(cr_, &now);
+  const auto back = cairo::affineOf(now).inverted();
+  if (!back) return clip;
+  const Rect bounds = cairo::affineOf(local_).then(*back).applyToRect(holder_->bounds.standardized());
+  return clip.intersection(bounds);
+}
+
 void HolderCut::before(const Node& child) {
   passing_ = false;
   if (!deferred_) return;

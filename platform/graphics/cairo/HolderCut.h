@@ -31,6 +31,10 @@ class HolderCut {
   HolderCut& operator=(const HolderCut&) = delete;
 
   void before(const Node& child);
+  // The clip extents `clip`, of the space the children are placed in, cut
+  // to the holder's bounds where its clip is not on yet: what lies outside
+  // them is passed by, as it would be under the clip.
+  Rect within(const Rect& clip) const;
 
  private:
   void set(bool on);

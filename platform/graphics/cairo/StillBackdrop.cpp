@@ -140,7 +140,7 @@ void drawStill(cairo_t* cr, const Node& n, const Rect& clip, ShadowCache* shadow
     const cairo::KeepTransform below(cr);
     HolderCut cut(cr, n);
     enterSublayers(cr, l);
-    const Rect inner = clipExtents(cr);
+    const Rect inner = cut.within(clipExtents(cr));
     for (const Node& c : n.children) {
       cut.before(c);
       drawStill(cr, c, inner, shadows);
@@ -159,7 +159,7 @@ bool drawBodyBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows)
   HolderCut cut(cr, n);
   enterSublayers(cr, l);
   const size_t next = way[i + 1].index;
-  const Rect clip = clipExtents(cr);
+  const Rect clip = cut.within(clipExtents(cr));
   for (size_t k = 0; k < next; ++k) {
     cut.before(n.children[k]);
     drawStill(cr, n.children[k], clip, shadows);
