@@ -275,7 +275,8 @@ bool withinShape(const Layer& l, const Rect& box, InCorner&& inCorner) {
   const double k = kCornerReach * l.cornerRadius;
   // `dx`, `dy`: the vertex's distances from the corner's two edges.
   const auto clear = [&](CornerMask c, double dx, double dy) {
-    if ((l.maskedCorners & c) == 0 || dx >= k || dy >= k || std::hypot(k - dx, k - dy) <= k) return true;
+    if ((l.maskedCorners & c) == 0 || dx >= k || dy >= k || (k - dx) * (k - dx) + (k - dy) * (k - dy) <= k * k)
+      return true;
     return dx == 0 && dy == 0 && inCorner(c);
   };
   const double left = box.minX() - b.minX(), right = b.maxX() - box.maxX();
