@@ -64,19 +64,17 @@ AffineTransform HolderCut::toHolder(const Node& child) const {
   return child.layer->transformToSuperlayer().then(cairo::affineOf(now)).then(fromDevice_);
 }
 
-bool HolderCut::clear(const Node& child) const {
-  // One that draws nothing is clear of anything.
-  return child.extents.isEmpty() || shapeCovers(*holder_, toHolder(child).applyToRect(child.extents));
+bool HolderCut::clear(const Node& child, const AffineTransform& t) const {
+  return shapeCovers(*holder_, t.applyToRect(child.extents));
 }
 
-bool HolderCut::cutsAlike(const Node& child) const {
+bool HolderCut::cutsAlike(const Node& child, const AffineTransform& t) const {
   // A layer that masks to its bounds draws nothing outside its own shape
   // (its background is that shape, its border inside it, and it casts no
   // shadow), so where that shape lies inside the holder's, the holder's
   // cut takes nothing more: a card the size of the window it rounds alike.
   const Layer& l = *child.layer;
   if (!l.masksToBounds) return false;
-  const AffineTransform t = toHolder(child);
   // Shifted, or flipped (a window's content standing the other way up):
   // a scale and its inverse may miss 1 by a bit.
   constexpr double kEps = 1e-12;
@@ -107,7 +105,10 @@ Rect HolderCut::within(const Rect& clip) const {
 void HolderCut::before(const Node& child) {
   passing_ = false;
   if (!deferred_) return;
-  if (clear(child) || cutsAlike(child)) {
+  // One that draws nothing is clear of anything.
+  const bool drawsNothing = child.extents.isEmpty();
+  const AffineTransform t = drawsNothing ? AffineTransform{} : toHolder(child);
+  if (drawsNothing || clear(child, t) || cutsAlike(child, t)) {
     set(false);
   } else if (passesCutOn(child)) {
     // Its children decide, under a cut of their own: one made out here

@@ -39,8 +39,9 @@ class HolderCut {
  private:
   void set(bool on);
   AffineTransform toHolder(const Node& child) const;  // the child's local space to the holder's
-  bool clear(const Node& child) const;
-  bool cutsAlike(const Node& child) const;
+  // `t`: the child's toHolder.
+  bool clear(const Node& child, const AffineTransform& t) const;
+  bool cutsAlike(const Node& child, const AffineTransform& t) const;
 
   cairo_t* cr_;
   HolderCut* outer_;           // the cut made before this one on the context
