@@ -31,34 +31,68 @@ struct FloorCosts {
   double client = 0, server = 0;
 };
 
-inline FloorCosts measureFloors(const std::string& display, pid_t xserver, const std::vector<FloorWindow>& windows,
-                                double fps, double seconds) {
-  FloorCosts costs;
-  const std::string self = programPath();
-  const std::string floorProgram = self.substr(0, self.rfind('/')) + "/bench_cairo_shm_floor";
-  std::vector<std::string> env = {"DISPLAY=" + display};
-  SpawnOptions quiet;
-  quiet.input = quiet.output = StdStream::Null;
-  std::vector<pid_t> pids;
-  std::vector<std::string> reports;
-  for (size_t i = 0; i < windows.size(); ++i) {
-    const FloorWindow& w = windows[i];
-    if (w.width <= 0 || w.height <= 0 || w.regionWidth <= 0 || w.regionHeight <= 0) continue;
-    std::string report = "/tmp/gp-floor-" + std::to_string(::getpid()) + "-" + std::to_string(i) + ".txt";
-    std::remove(report.c_str());
-    std::vector<std::string> argv = {floorProgram,           std::to_string(w.width), std::to_string(w.height),
-                                      std::to_string(w.regionWidth), std::to_string(w.regionHeight),
-                                      std::to_string(fps),    std::to_string(seconds), report};
-    if (w.place) {
-      argv.push_back(std::to_string(w.place->first));
-      argv.push_back(std::to_string(w.place->second));
+// Floor clients started and drawing (or given up on): what measuring them
+// needs once they are done.
+class FloorRun {
+ public:
+  // Starts one client a window on `display`, each drawing for `seconds` at
+  // `fps` once set up.
+  FloorRun(const std::string& display, const std::vector<FloorWindow>& windows, double fps, double seconds) {
+    const std::string self = programPath();
+    const std::string floorProgram = self.substr(0, self.rfind('/')) + "/bench_cairo_shm_floor";
+    std::vector<std::string> env = {"DISPLAY=" + display};
+    SpawnOptions quiet;
+    quiet.input = quiet.output = StdStream::Null;
+    for (size_t i = 0; i < windows.size(); ++i) {
+      const FloorWindow& w = windows[i];
+      if (w.width <= 0 || w.height <= 0 || w.regionWidth <= 0 || w.regionHeight <= 0) continue;
+      std::string report = "/tmp/gp-floor-" + std::to_string(::getpid()) + "-" + std::to_string(i) + ".txt";
+      std::remove(report.c_str());
+      std::vector<std::string> argv = {floorProgram,           std::to_string(w.width), std::to_string(w.height),
+                                        std::to_string(w.regionWidth), std::to_string(w.regionHeight),
+                                        std::to_string(fps),    std::to_string(seconds), report};
+      if (w.place) {
+        argv.push_back(std::to_string(w.place->first));
+        argv.push_back(std::to_string(w.place->second));
+      }
+      auto pid = spawn(argv, &env, quiet);
+      if (!pid) continue;
+      pids_.push_back(*pid);
+      reports_.push_back(std::move(report));
     }
-    auto pid = spawn(argv, &env, quiet);
-    if (!pid) continue;
-    pids.push_back(*pid);
-    reports.push_back(std::move(report));
+    seconds_ = seconds;
   }
-  const auto readReport = [](const std::string& path) {
+  FloorRun(const FloorRun&) = delete;
+  FloorRun& operator=(const FloorRun&) = delete;
+  ~FloorRun() {
+    for (pid_t pid : pids_) (void)waitFor(pid, seconds_ + 30);
+    for (const std::string& report : reports_) std::remove(report.c_str());
+  }
+
+  // Whether every client has set up and draws.
+  bool drawing() const {
+    for (const std::string& report : reports_)
+      if (readReport(report).rfind("ready", 0) != 0) return false;
+    return true;
+  }
+
+  // Waits for every client to end; their drawing's share of one core,
+  // together, as they report it.
+  double finish() {
+    for (pid_t pid : pids_) (void)waitFor(pid, seconds_ + 30);
+    pids_.clear();
+    double share = 0;
+    for (const std::string& report : reports_) {
+      double cpu = 0, wall = 0;
+      if (std::sscanf(readReport(report).c_str(), "%lf %lf", &cpu, &wall) == 2 && wall > 0) share += cpu / wall * 100;
+      std::remove(report.c_str());
+    }
+    reports_.clear();
+    return share;
+  }
+
+ private:
+  static std::string readReport(const std::string& path) {
     std::string text;
     if (FILE* f = std::fopen(path.c_str(), "r")) {
       char line[128] = {};
@@ -66,22 +100,26 @@ inline FloorCosts measureFloors(const std::string& display, pid_t xserver, const
       std::fclose(f);
     }
     return text;
-  };
-  // The server's share from the moment every client draws.
+  }
+  std::vector<pid_t> pids_;
+  std::vector<std::string> reports_;
+  double seconds_ = 0;
+};
+
+// The floor on its own: the clients' share and the server's from the moment
+// every client draws until they end.
+inline FloorCosts measureFloors(const std::string& display, pid_t xserver, const std::vector<FloorWindow>& windows,
+                                double fps, double seconds) {
+  FloorRun run(display, windows, fps, seconds);
   const auto setUpBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (const std::string& report : reports)
-    while (readReport(report).rfind("ready", 0) != 0 && std::chrono::steady_clock::now() < setUpBy)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (!run.drawing() && std::chrono::steady_clock::now() < setUpBy)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const CpuSample x = cpuSample(xserver);
   const auto start = std::chrono::steady_clock::now();
-  for (pid_t pid : pids) (void)waitFor(pid, seconds + 30);
+  FloorCosts costs;
+  costs.client = run.finish();
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (elapsed > 0) costs.server = cpuSecondsBetween(x, cpuSample(xserver)) / elapsed * 100;
-  for (const std::string& report : reports) {
-    double cpu = 0, wall = 0;
-    if (std::sscanf(readReport(report).c_str(), "%lf %lf", &cpu, &wall) == 2 && wall > 0) costs.client += cpu / wall * 100;
-    std::remove(report.c_str());
-  }
   return costs;
 }
 

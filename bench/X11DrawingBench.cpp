@@ -3,12 +3,13 @@
 // work (their dots wave, their long titles slide), on the tab range(1)
 // (0 Sessions, 1 Stats, 2 Recent), at the scale range(2). The CPU of this process (the
 // app) and of the X server are counted apart, with the frames a second and
-// the share of the window each frame put on screen. In the same run a plain
-// Cairo + MIT-SHM client (bench_cairo_shm_floor) redraws a region of the same
-// size in a window of the same size at the same rate, beside ours: the floor,
-// after the app's window (GP_BENCH_TURNS=n splits both into n turns; the app
-// then reads about a fifth higher, its loop standing still while the floor
-// draws and each turn starting cold).
+// the share of the window each frame put on screen. At the same time a plain
+// Cairo + MIT-SHM client (bench_cairo_shm_floor), on a display of its own
+// with its own openbox, redraws a region of the same size in a window of the
+// same size at the same rate: the floor, measured beside the app so that the
+// rest of the machine weighs on both alike, in GP_BENCH_TURNS turns (default
+// 5), each floor drawing what the app drew the turn before: a new floor
+// client each turn, so no one process's luck with its core decides.
 // Goals: a still window (no row at work) at most 0.2 % of a core and no
 // frames; one row at work at most 2 %, five at most 4 % (app and server), and
 // within twice the floor.
@@ -82,13 +83,24 @@ double processCpu() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-constexpr int kScreenWidth = 3000, kScreenHeight = 800;
+constexpr int kScreenWidth = 3000, kScreenHeight = 800;  // room for every window at scale 2
 
-// Our application on a fresh display with a window manager, at `scale`; the
-// screen is wide enough for the floor's window beside ours at scale 2.
+// Our application on a fresh display with a window manager, at `scale`.
 struct Desktop : bench::BenchDesktop {
   explicit Desktop(double scale)
       : BenchDesktop({.windowManager = true, .scale = scale, .screenWidth = kScreenWidth, .screenHeight = kScreenHeight}) {}
+
+  // The floor's display, as ours (a screen of the same size, openbox),
+  // started when first asked for.
+  bool floorDisplay() {
+    if (!floor) {
+      floor = x11test::VirtualDisplay::start(kScreenWidth, kScreenHeight);
+      if (floor) floorManager = x11test::WindowManager::start(floor->name);
+    }
+    return floor != nullptr;
+  }
+  std::unique_ptr<x11test::VirtualDisplay> floor;
+  std::unique_ptr<x11test::WindowManager> floorManager;
 };
 
 struct Costs {
@@ -175,37 +187,45 @@ void report(benchmark::State& state, const Costs& app, const Costs& floor, doubl
   state.counters["ratio_to_floor"] = floorTotal > 0 ? (app.app + app.server) / floorTotal : 0;
 }
 
-// Where the floor's window goes: beside ours (root pixels), right of it or
-// else left of it; none when the screen has no room (it then lies over ours).
-std::optional<std::pair<int, int>> besideWindow(Desktop& d, const Window& w, Size px) {
+// Where the app's window lies on its screen (root pixels): the floor's
+// window takes the same place on its own.
+std::pair<int, int> placeOf(Desktop& d, const Window& w) {
   const X11Geometry& g = d.desktop->server().geometry();
   const Rect f = w.frame();
   const ScreenPoint topLeft = g.screenToPixels({f.minX(), f.maxY()});
-  const int left = int(std::floor(topLeft.x)), top = std::max(0, int(std::floor(topLeft.y)));
-  const int right = int(std::ceil(topLeft.x + f.width() * g.scale));
-  constexpr int kGap = 32;  // clear of the manager's frame and shadow
-  if (right + kGap + int(px.width) <= kScreenWidth) return std::pair{right + kGap, top};
-  if (left - kGap - int(px.width) >= 0) return std::pair{left - kGap - int(px.width), top};
-  return std::nullopt;
+  return {std::max(0, int(std::floor(topLeft.x))), std::max(0, int(std::floor(topLeft.y)))};
 }
 
-// The floor drawing as much as the app did in `app` (a band as wide as the
-// window, as many pixels a frame, at its rate) for `seconds`, beside it.
-// Its share is that of its drawing alone, as it reports it: starting a
-// process, connecting and loading a font are no part of what a frame costs.
-Costs measureFloor(Desktop& d, const Window& w, Size px, const Costs& app, double seconds) {
-  Costs c;
-  if (app.framesPerSecond <= 0 || app.pixelsPerFrame <= 0 || px.width <= 0) return c;
-  const int width = int(px.width), height = int(px.height);
-  const int band = std::clamp(int(std::ceil(app.pixelsPerFrame / width)), 1, height);
-  const bench::FloorCosts f =
-      bench::measureFloors(d.display->name, d.display->process->pid(),
-                           {{width, height, width, band, besideWindow(d, w, px)}}, app.framesPerSecond, seconds);
-  c.app = f.client;
-  c.server = f.server;
-  c.framesPerSecond = app.framesPerSecond;
-  c.pixelsPerFrame = double(width) * band;
-  return c;
+// One turn: the app's loop for `seconds` and, at the same moment on a display
+// of its own, the floor drawing as much as the app did in `like` (a band as
+// wide as the window, as many pixels a frame, at its rate), so that whatever
+// else the machine runs weighs on both alike. The floor's share is that of
+// its drawing alone, as it reports it (starting a process, connecting and
+// loading a font are no part of what a frame costs), and its server's over
+// the same time; the app's loop runs while the floor sets up.
+std::pair<Costs, Costs> measureTurn(Desktop& d, const Window& w, Size px, const Costs& like, double seconds) {
+  Costs floor;
+  std::optional<bench::FloorRun> run;
+  if (like.framesPerSecond > 0 && like.pixelsPerFrame > 0 && px.width > 0 && d.floorDisplay()) {
+    const int width = int(px.width), height = int(px.height);
+    const int band = std::clamp(int(std::ceil(like.pixelsPerFrame / width)), 1, height);
+    run.emplace(d.floor->name, std::vector<bench::FloorWindow>{{width, height, width, band, placeOf(d, w)}},
+                like.framesPerSecond, seconds);
+    const auto setUpBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!run->drawing() && std::chrono::steady_clock::now() < setUpBy) d.loop.runFor(0.005);
+    floor.framesPerSecond = like.framesPerSecond;
+    floor.pixelsPerFrame = double(width) * band;
+  }
+  const pid_t floorServer = d.floor ? d.floor->process->pid() : 0;
+  const bench::CpuSample x = run ? bench::cpuSample(floorServer) : bench::CpuSample{};
+  const auto start = std::chrono::steady_clock::now();
+  const Costs app = measureLoop(d, seconds);
+  if (run) {
+    floor.app = run->finish();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    floor.server = elapsed > 0 ? bench::cpuSecondsBetween(x, bench::cpuSample(floorServer)) / elapsed * 100 : 0;
+  }
+  return {app, floor};
 }
 
 // What a window and the floor cost over the bench's window of seconds, in
@@ -216,12 +236,13 @@ struct Measured {
   Size px;
 };
 
-// How many turns the window is split into: GP_BENCH_TURNS, else 1 (the
-// app's whole window first, then the floor's).
+// How many turns the window is split into: GP_BENCH_TURNS, else 5. The floor
+// of each turn draws as much as the app did in the turn before (the first
+// after a short turn of the app's alone).
 int turnCount() {
   const char* v = std::getenv("GP_BENCH_TURNS");
   const int n = v ? std::atoi(v) : 0;
-  return n > 0 ? n : 1;
+  return n > 0 ? n : 5;
 }
 
 Measured measureWindow(benchmark::State& state, Desktop& d, const Window& w) {
@@ -233,13 +254,22 @@ Measured measureWindow(benchmark::State& state, Desktop& d, const Window& w) {
     sum.pixelsPerFrame += c.pixelsPerFrame / turns, sum.allocationsPerFrame += c.allocationsPerFrame / turns;
     sum.rectanglesPerFrame += c.rectanglesPerFrame / turns, sum.idleTicksPerFrame += c.idleTicksPerFrame / turns;
   };
+  auto lastPicture = [&] {
+    m.last = d.desktop->server().lastDrawn(w.windowNumber());
+    if (m.last) m.px = Size{double(m.last->width()), double(m.last->height())};
+  };
+  // The floor's display and its manager settle while the app's loop runs
+  // alone (that turn, two seconds at most, tells the floor what to draw).
+  (void)d.floorDisplay();
+  Costs like = measureLoop(d, std::min(2.0, turn));
+  lastPicture();
   for (auto _ : state) {
     for (int i = 0; i < turns; ++i) {
-      const Costs slice = measureLoop(d, turn);
-      add(m.app, slice);
-      m.last = d.desktop->server().lastDrawn(w.windowNumber());
-      if (m.last) m.px = Size{double(m.last->width()), double(m.last->height())};
-      add(m.floor, measureFloor(d, w, m.px, slice, turn));
+      const auto [app, floor] = measureTurn(d, w, m.px, like, turn);
+      add(m.app, app);
+      add(m.floor, floor);
+      lastPicture();
+      like = app;
     }
     state.SetIterationTime(window);
   }
