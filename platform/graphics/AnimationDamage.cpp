@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/graphics/ShapeLayer.h"
+#include "platform/graphics/StrokeHoles.h"
 #include "platform/graphics/cairo/RenderTree.h"
 
 namespace gp {
@@ -136,77 +137,6 @@ Motion motionOf(const Layer& model, const Layer& shown, double since, double to,
 using Drawn = AnimationDamage::Drawn;
 using Area = AnimationDamage::Part;
 
-// How far a mitred join reaches past half the line, as a factor of it: the
-// miter of the sharpest join the limit lets stand (1 for a join it bevels).
-// The joins where a curve's flattened pieces meet, and a rounded
-// rectangle's lines and arcs, are smooth: 1.
-double miterFactor(const std::vector<Polyline>& lines, double miterLimit) {
-  double factor = 1;
-  std::vector<Point> pts;
-  for (const Polyline& line : lines) {
-    // Each corner once: a point repeated, or a closed line's start repeated
-    // at its end, makes no join of its own.
-    pts.clear();
-    for (const Point& p : line.points)
-      if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) pts.push_back(p);
-    if (line.closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y)
-      pts.pop_back();
-    const size_t n = pts.size();
-    if (n < 3) continue;
-    for (size_t i = line.closed ? 0 : 1; i < (line.closed ? n : n - 1); ++i) {
-      const Point& a = pts[(i + n - 1) % n];
-      const Point& b = pts[i];
-      const Point& c = pts[(i + 1) % n];
-      const double ix = b.x - a.x, iy = b.y - a.y, ox = c.x - b.x, oy = c.y - b.y;
-      const double lengths = std::hypot(ix, iy) * std::hypot(ox, oy);
-      // The miter's length over half the line is 1 / cos(turn / 2).
-      const double cosTurn = std::clamp((ix * ox + iy * oy) / lengths, -1.0, 1.0);
-      const double half = std::sqrt((1 + cosTurn) / 2);
-      if (half > 0 && 1 / half <= miterLimit) factor = std::max(factor, 1 / half);
-    }
-  }
-  return factor;
-}
-
-// The middle of what a bare stroke draws (no fill, sublayers, background,
-// border, contents or mask), in its own space: every point of its path lies
-// within `edge` of the path's bounds (a rounded rectangle's corners bend in
-// by less than a third of their radius), so its line and glow stay within
-// `edge` plus their reach of the bounds. None for other layers or shapes.
-Rect strokeHole(const Layer& l) {
-  if (l.kind() != LayerKind::Shape || !l.sublayers().empty() || l.mask() || l.contents ||
-      l.backgroundColor.a > 0 || l.borderWidth > 0)
-    return {};
-  const auto& s = static_cast<const ShapeLayer&>(l);
-  if (s.fillColor.a > 0 || s.path.isEmpty() || !s.path.isFinite()) return {};
-  const Rect b = s.path.bounds();
-  double edge = 0;
-  auto note = [&](Point p) {
-    edge = std::max(edge, std::min({p.x - b.minX(), b.maxX() - p.x, p.y - b.minY(), b.maxY() - p.y}));
-  };
-  const std::vector<Polyline> lines = s.path.flattened(0.25);
-  for (const Polyline& line : lines) {
-    const auto& pts = line.points;
-    for (size_t i = 0; i < pts.size(); ++i) {
-      note(pts[i]);
-      // Along a long straight piece (a chord across a corner) too.
-      const Point q = pts[(i + 1) % pts.size()];
-      const double steps = std::ceil(std::hypot(q.x - pts[i].x, q.y - pts[i].y) / 2);
-      for (double k = 1; k < steps && (i + 1 < pts.size() || line.closed); ++k)
-        note({pts[i].x + (q.x - pts[i].x) * k / steps, pts[i].y + (q.y - pts[i].y) * k / steps});
-    }
-  }
-  double reach = 0;
-  if (s.strokeColor.a > 0 && s.lineWidth > 0)
-    reach = s.lineWidth / 2 * (s.lineJoin == LineJoin::Miter ? miterFactor(lines, s.miterLimit) : 1.0);
-  if (render::castsShadow(s))
-    reach = std::max(reach, s.lineWidth / 2) + 1.5 * std::max(0.0, s.shadowRadius) + 1 +
-            std::max(std::abs(s.shadowOffset.width), std::abs(s.shadowOffset.height));
-  const double in = edge + reach + 1;  // and a point for soft edges
-  const Rect hole = b.insetBy(in, in);
-  return hole.width() > 0 && hole.height() > 0 ? hole : Rect{};
-}
-
 struct Walk {
   double last, to;
   double pixel;  // half a target pixel, in points
@@ -224,6 +154,7 @@ struct Walk {
   // The presentations at `to` made on the way, for the renderer.
   FramePresentations& made;
   std::vector<std::string>& paths;  // room for key paths
+  StrokeHoles& holes;
   // Nothing but animations changed since the last walk: the subtrees it
   // built may be brought up to date.
   bool onlyAnimations;
@@ -246,7 +177,7 @@ struct Walk {
     const AffineTransform toRootHere = n.layer->transformToSuperlayer().then(toRoot);
     Rect area = toRootHere.applyToRect(n.extents);
     Rect hole;
-    if (toRootHere.b == 0 && toRootHere.c == 0) hole = toRootHere.applyToRect(strokeHole(*n.layer));
+    if (toRootHere.b == 0 && toRootHere.c == 0) hole = toRootHere.applyToRect(holes.of(*n.layer));
     if (keep) *keep = std::move(built);
     return {clip ? area.intersection(*clip) : area, hole};
   }
@@ -485,7 +416,7 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   std::sort(holders.begin(), holders.end());
   holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
   Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, holders, now, areas,
-            presentations_, paths_, onlyAnimationsChanged && any_};
+            presentations_, paths_, holes_, onlyAnimationsChanged && any_};
   walk.visit(root, AffineTransform(), std::nullopt);
   presentations_.seal();
   // Out of the walk's sight (under a layer that is drawn whole, or cut away):

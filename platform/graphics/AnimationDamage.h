@@ -20,6 +20,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Layer.h"
+#include "platform/graphics/StrokeHoles.h"
 
 namespace gp {
 
@@ -96,6 +97,7 @@ class AnimationDamage {
   std::vector<std::shared_ptr<const Layer>> alive_;
   std::vector<Part> parts_;  // where pictures differ, before they are pixels
   std::vector<std::string> paths_;
+  StrokeHoles holes_;
   FramePresentations presentations_;
   double lastTime_ = 0;
   bool any_ = false;
