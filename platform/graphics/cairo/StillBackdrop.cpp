@@ -67,17 +67,19 @@ bool masksNothing(cairo_t* cr, const Node& mask) {
   return !whole.isEmpty() && whole.intersection(clip) == clip;
 }
 
-void enter(cairo_t* cr, const Layer& l) {
-  AffineTransform t = l.transformToSuperlayer();
-  cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
+// `t` put before cairo's transform. A layer's transforms are mostly none or
+// a move, and cairo takes a move without inverting a matrix.
+void apply(cairo_t* cr, const AffineTransform& t) {
+  if (t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1) {
+    if (t.tx != 0 || t.ty != 0) cairo_translate(cr, t.tx, t.ty);
+    return;
+  }
+  const cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
   cairo_transform(cr, &m);
 }
 
-void enterSublayers(cairo_t* cr, const Layer& l) {
-  AffineTransform s = l.sublayerTransform();
-  cairo_matrix_t m{s.a, s.b, s.c, s.d, s.tx, s.ty};
-  cairo_transform(cr, &m);
-}
+void enter(cairo_t* cr, const Layer& l) { apply(cr, l.transformToSuperlayer()); }
+void enterSublayers(cairo_t* cr, const Layer& l) { apply(cr, l.sublayerTransform()); }
 
 // The way down to the first layer that moves and shows in the clip (the
 // part), into `way` (kept by the caller: no allocation a part); none when
@@ -86,34 +88,40 @@ void findWay(cairo_t* cr, const Node& root, Way& way) {
   way.clear();
   if (!moves(root)) return;
   way.push_back({&root, 0});
-  const cairo::KeepTransform kept(cr);  // the walk only moves the transform
+  // The walk only measures: it carries the transform to device pixels
+  // itself, and gives it to cairo only where a mask is measured.
+  const cairo::KeepTransform kept(cr);
   // So the clip is measured once, in device pixels, and what the walk meets
   // is taken there: asking cairo for the clip at every step cost more than
   // the rest of the walk. Boxes around boxes hold all a layer shows, so a
   // layer that shows is never passed by.
   const Rect clip = deviceClipExtents(cr);
   cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  AffineTransform toDevice = cairo::affineOf(m);
   bool blocked = false;
   for (const Node* n = &root; opensUp(*n);) {
-    enter(cr, *n->layer);
-    cairo_get_matrix(cr, &m);
-    if (!cairo::affineOf(m).applyToRect(n->extents).intersects(clip)) break;
-    if (n->mask && !masksNothing(cr, *n->mask)) {
-      blocked = true;
-      break;
+    toDevice = n->layer->transformToSuperlayer().then(toDevice);
+    if (!toDevice.applyToRect(n->extents).intersects(clip)) break;
+    if (n->mask) {
+      const cairo_matrix_t here{toDevice.a, toDevice.b, toDevice.c, toDevice.d, toDevice.tx, toDevice.ty};
+      cairo_set_matrix(cr, &here);
+      if (!masksNothing(cr, *n->mask)) {
+        blocked = true;
+        break;
+      }
     }
-    enterSublayers(cr, *n->layer);
-    cairo_get_matrix(cr, &m);
+    toDevice = n->layer->sublayerTransform().then(toDevice);
     const size_t from = way.size();
-    if (!wayToMoving(*n, cairo::affineOf(m), clip, way)) {
+    if (!wayToMoving(*n, toDevice, clip, way)) {
       way.push_back({nullptr, n->children.size()});
       break;
     }
     // The steps through subtrees that split open up, have no mask and meet
     // the clip: only the transform goes down them.
     for (size_t k = from; k + 1 < way.size(); ++k) {
-      enter(cr, *way[k].node->layer);
-      enterSublayers(cr, *way[k].node->layer);
+      const Layer& l = *way[k].node->layer;
+      toDevice = l.sublayerTransform().then(l.transformToSuperlayer().then(toDevice));
     }
     n = way.back().node;
   }
