@@ -491,8 +491,7 @@ void drawNodeMeeting(cairo_t* cr, const Node& n, ShadowCache* shadows, bool meet
     return;
   // What the node draws keeps the rest of the state itself.
   const cairo::KeepTransform kept(cr);
-  cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
-  cairo_transform(cr, &m);
+  cairo::transformBy(cr, t);
   // A subtree wholly outside what is being drawn (the damaged part of a
   // frame) costs nothing.
   if (!meetsClip && !e.intersects(clipExtents(cr))) return;
@@ -531,9 +530,7 @@ void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, Sh
   if (children.empty()) return;
   const cairo::KeepTransform kept(cr);
   HolderCut cut(cr, n);
-  AffineTransform s = n.layer->sublayerTransform();
-  cairo_matrix_t m{s.a, s.b, s.c, s.d, s.tx, s.ty};
-  cairo_transform(cr, &m);
+  cairo::transformBy(cr, n.layer->sublayerTransform());
   // A sublayer wholly outside the part being drawn is passed by without
   // touching the context (most of a window, for a frame's small part).
   const Rect clip = cut.within(clipExtents(cr));

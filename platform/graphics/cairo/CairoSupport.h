@@ -21,6 +21,18 @@ namespace gp::cairo {
 void setColor(cairo_t* cr, Color c, double alphaFactor = 1);
 // A cairo matrix as our transform: its xx, yx, xy, yy, x0, y0 are a, b, c, d, tx, ty.
 inline AffineTransform affineOf(const cairo_matrix_t& m) { return AffineTransform(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0); }
+inline cairo_matrix_t matrixOf(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+// `t` put before the context's transform, as cairo_transform does. A layer's
+// transforms are mostly none or a move, and cairo takes a move without
+// inverting a matrix.
+inline void transformBy(cairo_t* cr, const AffineTransform& t) {
+  if (t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1) {
+    if (t.tx != 0 || t.ty != 0) cairo_translate(cr, t.tx, t.ty);
+    return;
+  }
+  const cairo_matrix_t m = matrixOf(t);
+  cairo_transform(cr, &m);
+}
 void appendPath(cairo_t* cr, const Path& path);
 void applyStroke(cairo_t* cr, const StrokeStyle& style);
 cairo_operator_t op(CompositeOp op);

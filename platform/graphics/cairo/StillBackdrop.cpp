@@ -67,19 +67,8 @@ bool masksNothing(cairo_t* cr, const Node& mask) {
   return !whole.isEmpty() && whole.intersection(clip) == clip;
 }
 
-// `t` put before cairo's transform. A layer's transforms are mostly none or
-// a move, and cairo takes a move without inverting a matrix.
-void apply(cairo_t* cr, const AffineTransform& t) {
-  if (t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1) {
-    if (t.tx != 0 || t.ty != 0) cairo_translate(cr, t.tx, t.ty);
-    return;
-  }
-  const cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
-  cairo_transform(cr, &m);
-}
-
-void enter(cairo_t* cr, const Layer& l) { apply(cr, l.transformToSuperlayer()); }
-void enterSublayers(cairo_t* cr, const Layer& l) { apply(cr, l.sublayerTransform()); }
+void enter(cairo_t* cr, const Layer& l) { cairo::transformBy(cr, l.transformToSuperlayer()); }
+void enterSublayers(cairo_t* cr, const Layer& l) { cairo::transformBy(cr, l.sublayerTransform()); }
 
 // The way down to the first layer that moves and shows in the clip (the
 // part), into `way` (kept by the caller: no allocation a part); none when
@@ -104,7 +93,7 @@ void findWay(cairo_t* cr, const Node& root, Way& way) {
     toDevice = n->layer->transformToSuperlayer().then(toDevice);
     if (!toDevice.applyToRect(n->extents).intersects(clip)) break;
     if (n->mask) {
-      const cairo_matrix_t here{toDevice.a, toDevice.b, toDevice.c, toDevice.d, toDevice.tx, toDevice.ty};
+      const cairo_matrix_t here = cairo::matrixOf(toDevice);
       cairo_set_matrix(cr, &here);
       if (!masksNothing(cr, *n->mask)) {
         blocked = true;
