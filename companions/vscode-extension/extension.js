@@ -83,11 +83,8 @@ class FocusBridge {
 
   // Everything start() kicks off, for callers that want to wait for it.
   start() {
-    try {
-      this.fs.mkdirSync(this.dir, { recursive: true });
-    } catch (_) {
-      // Without the folder nothing can be reported; the app shows no ring then.
-    }
+    // Without the folder nothing can be reported; the app shows no ring then.
+    this.ensureDir();
     this.pruneDeadManifests();
     // A request already on disk belongs to a jump made before this window started.
     const pending = parseFocusRequest(this.read(FOCUS_REQUEST) || '');
@@ -241,21 +238,34 @@ class FocusBridge {
     }
   }
 
-  // A small regular file's text, or null.
+  // A small regular file's text, or null. Opened without following a link and
+  // without waiting: a FIFO or device put in its place (even between two
+  // looks) must not hold the editor's extension host; it is then seen for what
+  // it is and left unread. At most MAX_REQUEST_BYTES are taken in.
   read(name) {
-    const file = nodePath.join(this.dir, name);
+    const c = nodeFs.constants;
+    let fd;
     try {
-      const st = this.fs.statSync(file);
+      fd = this.fs.openSync(nodePath.join(this.dir, name), c.O_RDONLY | c.O_NONBLOCK | c.O_NOFOLLOW | c.O_NOCTTY);
+      const st = this.fs.fstatSync(fd);
       if (!st.isFile() || st.size > MAX_REQUEST_BYTES) return null;
-      return this.fs.readFileSync(file, 'utf8');
+      const buffer = Buffer.alloc(MAX_REQUEST_BYTES + 1);
+      let length = 0;
+      let n;
+      while (length < buffer.length && (n = this.fs.readSync(fd, buffer, length, buffer.length - length, null)) > 0) {
+        length += n;
+      }
+      return length > MAX_REQUEST_BYTES ? null : buffer.toString('utf8', 0, length);
     } catch (_) {
       return null;
+    } finally {
+      if (fd !== undefined) this.fs.closeSync(fd);
     }
   }
 
   mtime(file) {
     try {
-      return this.fs.statSync(file).mtimeMs / 1000;
+      return this.fs.lstatSync(file).mtimeMs / 1000;
     } catch (_) {
       return 0;
     }
@@ -269,19 +279,54 @@ class FocusBridge {
     }
   }
 
-  // Whole and atomic, so the app never reads half a file.
-  write(file, text) {
-    const tmp = `${file}.tmp-${this.hostPid}`;
+  // The data folder, made private: terminal names carry task titles. A folder
+  // of ours left open (an older version made it 0755) is closed to others; one
+  // that is a link or another user's is not used (false), as the app does not.
+  ensureDir() {
+    const c = nodeFs.constants;
     try {
-      this.fs.mkdirSync(nodePath.dirname(file), { recursive: true });
-      this.fs.writeFileSync(tmp, text);
+      this.fs.mkdirSync(this.dir, { recursive: true, mode: 0o700 });
+    } catch (_) {
+      // there already, or cannot be made: the look below decides
+    }
+    let fd;
+    try {
+      fd = this.fs.openSync(this.dir, c.O_RDONLY | c.O_DIRECTORY | c.O_NOFOLLOW);
+      const st = this.fs.fstatSync(fd);
+      if (!st.isDirectory() || (typeof process.getuid === 'function' && st.uid !== process.getuid())) return false;
+      if ((st.mode & 0o077) !== 0) this.fs.fchmodSync(fd, 0o700);
+      return true;
+    } catch (_) {
+      return false;
+    } finally {
+      if (fd !== undefined) this.fs.closeSync(fd);
+    }
+  }
+
+  // Whole and atomic, so the app never reads half a file; readable by the user
+  // alone. The temporary file has a name no one can guess and is made new
+  // (never opened through a link or over a file someone put there); the rename
+  // then replaces whatever is at `file`, a link included, without following it.
+  write(file, text) {
+    if (!this.ensureDir()) return false;
+    const c = nodeFs.constants;
+    const tmp = `${file}.tmp-${this.hostPid}-${require('crypto').randomBytes(8).toString('hex')}`;
+    let fd;
+    let made = false;
+    try {
+      fd = this.fs.openSync(tmp, c.O_WRONLY | c.O_CREAT | c.O_EXCL | c.O_NOFOLLOW, 0o600);
+      made = true;
+      this.fs.writeFileSync(fd, text);
+      this.fs.closeSync(fd);
+      fd = undefined;
       this.fs.renameSync(tmp, file);
       return true;
     } catch (_) {
+      if (fd !== undefined) this.fs.closeSync(fd);
       try {
-        this.fs.unlinkSync(tmp);
+        if (made) this.fs.unlinkSync(tmp);
       } catch (__) {
-        // nothing was written
+        // already gone
       }
       return false;
     }

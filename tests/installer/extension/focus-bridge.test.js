@@ -292,3 +292,118 @@ test('activate wires the editor\'s module and the home data folder', async () =>
     process.env.HOME = savedHome;
   }
 });
+
+// Terminal names carry task titles: the folder is the user's alone, and so is
+// every file written into it, whoever made the folder first.
+test('the data folder and every file written there are the user\'s alone', async () => {
+  const mode = (p) => fs.lstatSync(p).mode & 0o777;
+  const cases = [
+    { name: 'made by the extension', plant: () => {} },
+    {
+      name: 'left open by an older version, with its files',
+      plant: (dir) => {
+        fs.mkdirSync(dir, { recursive: true, mode: 0o755 });
+        fs.chmodSync(dir, 0o755);
+        fs.writeFileSync(path.join(dir, 'active-terminal'), '1:1:1', { mode: 0o644 });
+        fs.writeFileSync(path.join(dir, `terminals-${HOST}.json`), '[]', { mode: 0o644 });
+      },
+    },
+  ];
+  for (const c of cases) {
+    const home = tempDir();
+    const dir = path.join(home, '.claude', 'glimmerpod');
+    c.plant(dir);
+    const editor = fakeEditor({ terminals: [terminal(601, '✳ Rotate prod DB password'), terminal(602, 'zsh')] });
+    await bridgeFor(editor, dir).start();
+    await editor.fire('active', editor.api.window.terminals[1]);
+    assert.equal(mode(dir), 0o700, c.name);
+    for (const name of ['active-terminal', `terminals-${HOST}.json`]) {
+      assert.equal(mode(path.join(dir, name)), 0o600, `${c.name}: ${name}`);
+    }
+    assert.equal(ext.tokenPid(activeText(dir)), 602, c.name);
+    assert.deepEqual(fs.readdirSync(dir).filter((n) => n.includes('.tmp-')), [], `${c.name}: no temporary file left`);
+  }
+});
+
+// Links planted where the extension writes: at a file's own name, at the
+// temporary names an older version used, and the data folder itself. Nothing
+// behind a link is touched.
+test('nothing is written through a planted link', async () => {
+  const dir = tempDir();
+  const victims = tempDir();
+  const victim = (name) => {
+    const file = path.join(victims, name);
+    fs.writeFileSync(file, 'precious');
+    return file;
+  };
+  const plant = (name, target) => fs.symlinkSync(target, path.join(dir, name));
+  plant('active-terminal', victim('a'));
+  plant(`terminals-${HOST}.json`, victim('b'));
+  plant(`active-terminal.tmp-${HOST}`, victim('c'));
+  plant(`terminals-${HOST}.json.tmp-${HOST}`, victim('d'));
+  const editor = fakeEditor({ terminals: [terminal(701, 'claude')] });
+  await bridgeFor(editor, dir).start();
+  for (const name of ['a', 'b', 'c', 'd']) {
+    assert.equal(fs.readFileSync(path.join(victims, name), 'utf8'), 'precious', `${name} is left as it was`);
+  }
+  assert.ok(fs.lstatSync(path.join(dir, 'active-terminal')).isFile(), 'the link is replaced by our own file');
+  assert.equal(ext.tokenPid(activeText(dir)), 701);
+  assert.deepEqual(readJson(path.join(dir, `terminals-${HOST}.json`)), [{ pid: 701, name: 'claude' }]);
+
+  // A data folder that is a link: not used at all, as the app does not use it.
+  const home = tempDir();
+  const elsewhere = tempDir();
+  fs.mkdirSync(path.join(home, '.claude'));
+  fs.symlinkSync(elsewhere, path.join(home, '.claude', 'glimmerpod'));
+  const linked = bridgeFor(fakeEditor({ terminals: [terminal(702, 'claude')] }), path.join(home, '.claude', 'glimmerpod'));
+  await linked.start();
+  linked.dispose();
+  assert.deepEqual(fs.readdirSync(elsewhere), []);
+});
+
+// A FIFO where a request belongs, there from the start or put there between
+// the extension's look at the file and its read, would block the editor's
+// whole extension host on the read. Run in a process of its own, so that a
+// block shows as a timeout rather than a hung test run.
+test('a FIFO in a request\'s place never blocks the extension host', () => {
+  const dir = tempDir();
+  const script = `
+    const fs = require('fs');
+    const path = require('path');
+    const { execFileSync } = require('child_process');
+    const ext = require(${JSON.stringify(EXTENSION)});
+    const dir = ${JSON.stringify(dir)};
+    const fifo = (name) => execFileSync('mkfifo', [path.join(dir, name)]);
+    // A FIFO takes the file's place once the file has been looked at.
+    const swapping = Object.assign({}, fs, {
+      statSync(p, ...rest) {
+        const st = fs.statSync(p, ...rest);
+        if (p === path.join(dir, 'focus-request') && st.isFile()) {
+          fs.unlinkSync(p);
+          fifo('focus-request');
+        }
+        return st;
+      },
+    });
+    const editor = { window: { terminals: [], state: { focused: false } }, workspace: {} };
+    const out = {};
+    fs.writeFileSync(path.join(dir, 'focus-request'), '4242:1');
+    const swapped = new ext.FocusBridge({ vscode: editor, dataDir: dir, hostPid: 7001, fs: swapping });
+    out.swapped = swapped.read('focus-request');
+    fs.rmSync(path.join(dir, 'focus-request'), { force: true });
+    fifo('focus-request');
+    fifo('open-terminal-request');
+    const plain = new ext.FocusBridge({ vscode: editor, dataDir: dir, hostPid: 7001, setInterval: () => 1,
+                                        clearInterval: () => {}, watch: () => null });
+    plain.start().then(() => plain.tick()).then(() => {
+      out.fifo = plain.read('focus-request');
+      console.log(JSON.stringify(out));
+    });
+  `;
+  const run = require('child_process').spawnSync(process.execPath, ['-e', script], { timeout: 10000, encoding: 'utf8' });
+  assert.equal(run.signal, null, 'the extension host was held on a FIFO');
+  assert.equal(run.status, 0, run.stderr);
+  const out = JSON.parse(run.stdout);
+  assert.ok(out.swapped === '4242:1' || out.swapped === null, JSON.stringify(out.swapped));
+  assert.equal(out.fifo, null);
+});
