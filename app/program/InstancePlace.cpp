@@ -42,4 +42,8 @@ std::string InstancePlace::lockName() const {
 
 std::string InstancePlace::socketAddress() const { return abstractSocketAddress(lockName()); }
 
+std::string InstancePlace::lockFile() const { return files::joinPath(folder, "instance.lock"); }
+
+std::string InstancePlace::socketFile() const { return files::joinPath(folder, "instance.socket"); }
+
 }  // namespace gp

@@ -3,9 +3,12 @@
 // app's own runtime files. The lock is a socket name in the abstract
 // namespace (InstanceLock), made from the folder's path: nothing on disk, so
 // deleting or emptying the folder (or the data folder) cannot undo it while
-// the copy runs. The session's runtime folder ($XDG_RUNTIME_DIR/glimmerpod)
-// when there is one, else a folder in the user's cache folder; each copy of
-// one user started from the same environment finds the same place.
+// the copy runs. Any user may bind such a name, so the folder, private to
+// the user, holds a second lock (a locked file and a socket beside it) that
+// no one else can take or block. The session's runtime folder
+// ($XDG_RUNTIME_DIR/glimmerpod) when there is one, else a folder in the
+// user's cache folder; each copy of one user started from the same
+// environment finds the same place.
 #include <string>
 
 namespace gp {
@@ -26,6 +29,10 @@ struct InstancePlace {
   std::string lockName() const;
   // Where a later start talks to the running copy (the lock's socket).
   std::string socketAddress() const;
+  // The folder's lock file, and the socket beside it where a later start
+  // talks to the copy holding that lock.
+  std::string lockFile() const;
+  std::string socketFile() const;
 };
 
 }  // namespace gp

@@ -1,12 +1,17 @@
 #pragma once
 // One copy of the app per user. The first start takes the lock named after
-// its place (InstancePlace, a socket name with nothing on disk) and listens
-// on it; a
-// later start finds the lock taken, asks the running copy to open again
-// (which shows its main window on Sessions) or to run a hot key's action
-// (`glimmerpod --hotkey <word>`, which a desktop's own keybindings start) and
-// ends. When the place cannot be used the app runs anyway, unguarded, and
-// says why in the log.
+// its place (InstancePlace, a socket name with nothing on disk) and the lock
+// file in the place's private folder, and listens on both; a later start
+// finds a lock taken, asks the running copy to open again (which shows its
+// main window on Sessions) or to run a hot key's action (`glimmerpod --hotkey
+// <word>`, which a desktop's own keybindings start) and ends.
+//
+// The name alone decides while a copy of this user listens there: a removed
+// or emptied folder cannot undo it. A name taken by anything else (another
+// user's program, listening or not) is never handed over to or waited on:
+// the folder's lock decides then, and the log says what holds the name. Both
+// locks are taken, so copies that found the name differently still agree.
+// When neither can be used the app runs anyway, unguarded, and says why.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +20,8 @@
 
 #include "app/core/HotKeyAction.h"
 #include "app/program/InstancePlace.h"
+#include "platform/foundation/Expected.h"
+#include "platform/system/FileLock.h"
 #include "platform/system/InstanceLock.h"
 
 namespace gp {
@@ -41,7 +48,7 @@ class SingleInstance {
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  bool anotherCopyRuns() const { return lock_ && !lock_->acquired(); }
+  bool anotherCopyRuns() const { return anotherCopy_; }
   // In a later start: asks the running copy to open again. The exit status
   // for this copy: 0 once the running copy answered, 1 when it did not.
   int handOver();
@@ -56,10 +63,18 @@ class SingleInstance {
  private:
   void noteReopen(double now);
 
+  int handOverTo(const std::string& message);
+  void sayWhatHoldsTheName(const Expected<InstanceLock>& name, const Expected<FileLock>& file);
+
   SystemLog& log_;
-  std::string socketPath_;
-  std::optional<InstanceLock> lock_;
-  std::unique_ptr<InstanceListener> listener_;  // before lock_ goes: it listens on the lock's socket
+  InstancePlace place_;
+  bool anotherCopy_ = false;
+  std::string handOverAddress_;  // where the running copy is, in a later start
+  std::optional<InstanceLock> nameLock_;
+  std::optional<FileLock> fileLock_;
+  // Before the locks go: one listens on the name lock's socket.
+  std::unique_ptr<InstanceListener> nameListener_;
+  std::unique_ptr<InstanceListener> folderListener_;
   std::optional<double> lastReopenLine_;
   std::uint64_t unloggedReopens_ = 0;
 };

@@ -6,6 +6,13 @@
 // or removing a folder cannot undo it while the copy runs. The socket is
 // also where a later start talks to the running copy (InstanceListener
 // listens on it); it is not inherited by children.
+//
+// The namespace is shared by every user of the machine, so a name may be
+// taken by a program that is no copy of ours: another user's (who may bind
+// any name, listening there or not), or one of this user's that does not
+// listen. Only a process of this user listening there counts as another
+// copy; anything else is told apart at once, never waited on, and described
+// for the log (the caller then finds its copy another way: FileLock).
 #include <string>
 
 #include "platform/foundation/Expected.h"
@@ -14,10 +21,15 @@ namespace gp {
 
 class InstanceLock {
  public:
-  // Tries to bind `name` (without the leading zero byte; at most
-  // kMaxName bytes) and listen there. Held by another process of the same
-  // user: a lock not acquired. Held by another user (who may bind any name):
-  // an error, so the caller runs unguarded rather than hand over to them.
+  enum class State {
+    Acquired,      // this process holds the name and listens there
+    AnotherCopy,   // a process of this user listens there
+    TakenByOther,  // something else holds the name: takenBy() says what
+  };
+
+  // Tries to bind `name` (without the leading zero byte; at most kMaxName
+  // bytes) and listen there. An error only when no socket can be made or the
+  // name is unusable.
   static Expected<InstanceLock> tryAcquire(const std::string& name);
   static constexpr std::size_t kMaxName = 100;
   // Connections waiting to be taken in: a flood of silent peers must not
@@ -30,16 +42,23 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
   ~InstanceLock();
 
-  // True when this process holds the lock, false when another copy does.
+  State state() const { return state_; }
+  // True when this process holds the lock.
   bool acquired() const { return fd_ >= 0; }
   const std::string& name() const { return name_; }
+  // What holds the name when it is TakenByOther ("a socket of uid 1001 that
+  // does not listen"), else empty.
+  const std::string& takenBy() const { return takenBy_; }
   // The listening socket while acquired (the lock keeps it), else -1.
   int socket() const { return fd_; }
 
  private:
-  InstanceLock(std::string name, int fd) : name_(std::move(name)), fd_(fd) {}
+  InstanceLock(std::string name, int fd, State state, std::string takenBy = {})
+      : name_(std::move(name)), fd_(fd), state_(state), takenBy_(std::move(takenBy)) {}
   std::string name_;
-  int fd_ = -1;  // bound and listening for the lock's life; -1 when another copy holds it
+  int fd_ = -1;  // bound and listening for the lock's life; -1 when not acquired
+  State state_ = State::TakenByOther;
+  std::string takenBy_;
 };
 
 // The address of an abstract socket name as the channel's functions take it

@@ -1,22 +1,32 @@
 // One copy per user, whatever happens to the data folder or the instance
 // folder: the lock is a socket name made from the session's runtime folder
-// (else the cache folder), with nothing on disk, a
+// (else the cache folder), with nothing on disk; a name another program took
+// (another user's, listening or not) leaves the folder's private lock to
+// decide, at once and with a log line naming what holds the name; a
 // flood of requests to open again writes few log lines, and the built
 // program, started headless, stays the only copy when its data folder is
-// deleted or replaced and writes nothing into a data folder it refuses.
+// deleted or replaced or another user holds its name, and writes nothing
+// into a data folder it refuses.
 #include "app/program/SingleInstance.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/MapEnvironment.h"
@@ -25,6 +35,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
 #include "platform/system/InstanceChannel.h"
+#include "tests/support/OtherUserSocket.h"
 #include "tests/support/PollUntil.h"
 #include "tests/support/QuietSpawn.h"
 #include "tests/support/TempDir.h"
@@ -112,6 +123,99 @@ TEST(SingleInstanceTest, AFloodOfRequestsToOpenAgainWritesFewLines) {
   EXPECT_NE(lines[1].find("24 more"), std::string::npos) << lines[1];
 }
 
+// Another copy of this user's at the name, or another program there (a
+// socket of this process that does not listen stands for any; another user's,
+// listening or not, where the test may become another user): the first
+// start runs at once as the one copy, says what holds the name, and is found
+// by later starts through the folder; a later start that found the name free
+// (its taker gone) still finds the copy holding the folder, and lets the
+// name go.
+TEST(SingleInstanceTest, ANameTakenByAnotherProgramLeavesTheFolderToDecide) {
+  struct Case {
+    const char* what;
+    bool otherUser;
+    bool listening;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a socket of this user that does not listen", false, false, "a socket of this user that does not listen"},
+      {"another user's program listening", true, true,
+       "a program of another user (uid " + std::to_string(test::OtherUserSocket::kSpareUid) + ", pid"},
+      {"another user's socket that does not listen", true, false,
+       "a socket of another user (uid " + std::to_string(test::OtherUserSocket::kSpareUid) + ") that does not listen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.otherUser && !test::OtherUserSocket::unavailable().empty()) continue;
+    test::TempDir dir;
+    ASSERT_TRUE(files::makeDirs(dir.file("runtime"), 0700).ok());
+    const InstancePlace place{dir.file("runtime/glimmerpod"), dir.file("runtime")};
+    std::optional<test::OtherUserSocket> other;
+    int own = -1;
+    if (c.otherUser) {
+      other.emplace(place.lockName(), c.listening);
+      ASSERT_TRUE(other->ok());
+    } else {
+      own = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const std::string name = place.lockName();
+      std::memcpy(address.sun_path + 1, name.data(), name.size());
+      ASSERT_EQ(::bind(own, reinterpret_cast<sockaddr*>(&address),
+                       static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+                0);
+    }
+
+    RecordingSystemLog log;
+    SystemClock clock;
+    RunLoop loop{clock.media()};
+    SteppedClock stepped;
+    auto running = std::make_unique<SingleInstance>(place, log);
+    ASSERT_FALSE(running->anotherCopyRuns());
+    const auto lines = log.linesIn("GP app:");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is taken by " + c.said), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(place.socketFile()), std::string::npos) << lines[0];
+    int reopened = 0;
+    std::vector<HotKeyAction> hotKeys;
+    running->listen(loop, stepped, [&] { ++reopened; }, [&](HotKeyAction a) { hotKeys.push_back(a); });
+
+    // Handed over from a thread while the running copy's loop turns.
+    auto later = [&](const std::function<int(SingleInstance&)>& handOver) {
+      RecordingSystemLog laterLog;
+      std::atomic<bool> done{false};
+      int status = -1;
+      bool another = false;
+      std::thread start([&] {
+        SingleInstance instance(place, laterLog);
+        another = instance.anotherCopyRuns();
+        if (another) status = handOver(instance);
+        done = true;
+      });
+      while (!done) loop.runFor(0.01);
+      start.join();
+      EXPECT_TRUE(another) << "a second copy ran";
+      return status;
+    };
+    EXPECT_EQ(later([](SingleInstance& i) { return i.handOver(); }), 0);
+    EXPECT_EQ(later([](SingleInstance& i) { return i.handOverHotKey(HotKeyAction::open); }), 0);
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(hotKeys, std::vector<HotKeyAction>{HotKeyAction::open});
+
+    // The name is free again: a later start takes it, finds the folder's
+    // lock held, lets the name go and hands over.
+    other.reset();
+    if (own >= 0) ::close(own);
+    EXPECT_EQ(later([](SingleInstance& i) { return i.handOver(); }), 0);
+    EXPECT_EQ(reopened, 2);
+    EXPECT_TRUE(InstanceLock::tryAcquire(place.lockName())->acquired()) << "the later start let the name go";
+
+    // The copy ends: its folder lock goes with it, and the next start is the copy.
+    running.reset();
+    EXPECT_FALSE(SingleInstance(place, log).anotherCopyRuns());
+  }
+}
+
 // Whether a socket is bound to the abstract name `name` (the kernel's table
 // of unix sockets writes it "@name").
 bool nameIsBound(const std::string& name) {
@@ -141,14 +245,29 @@ class HeadlessProgramTest : public ::testing::Test {
     }
   }
 
-  pid_t startProgram(bool withRuntimeFolder = true) {
-    const std::string program = std::string(GP_BINARY_DIR) + "/bin/glimmerpod";
+  static std::string program() { return std::string(GP_BINARY_DIR) + "/bin/glimmerpod"; }
+  std::vector<std::string> environment(bool withRuntimeFolder) const {
     std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin",
                                     "XDG_CONFIG_HOME=" + home.file(".config")};
     if (withRuntimeFolder) env.push_back("XDG_RUNTIME_DIR=" + runtime());
-    const pid_t child = test::spawnQuietly(program, env);
+    return env;
+  }
+  pid_t startProgram(bool withRuntimeFolder = true) {
+    const pid_t child = test::spawnQuietly(program(), environment(withRuntimeFolder));
     if (child > 0) started.push_back(child);
     return child;
+  }
+  // Started with its log (standard error) going to `logFile`.
+  pid_t startProgramLogging(const std::string& logFile) {
+    const auto env = environment(true);
+    SpawnOptions options;
+    options.input = StdStream::Null;
+    options.output = StdStream::Null;
+    auto child = spawn({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", program(), logFile}, &env, options);
+    EXPECT_TRUE(child.ok()) << child.error().message;
+    if (!child) return -1;
+    started.push_back(*child);
+    return *child;
   }
   std::string runtime() const { return home.file("runtime"); }
   InstancePlace place(bool withRuntimeFolder) const {
@@ -211,6 +330,45 @@ TEST_F(HeadlessProgramTest, ALaterStartHandsOverWhateverHappenedToTheDataFolder)
       EXPECT_FALSE(nameIsBound(name)) << "the lock goes with its copy";
       (void)files::removeTree(dataDir() + ".old");
     }
+  }
+}
+
+// Another user's program holds the name, listening there or only bound: the
+// app starts at once and says what it found; a later start and a hot key's
+// press reach it, and no second copy runs.
+TEST_F(HeadlessProgramTest, AnotherUserAtTheNameNeitherKeepsTheAppOutNorLetsASecondCopyRun) {
+  if (const std::string why = test::OtherUserSocket::unavailable(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(files::makeDirs(runtime(), 0700).ok());
+  const InstancePlace instancePlace = place(true);
+  for (bool listening : {true, false}) {
+    SCOPED_TRACE(listening ? "listening" : "bound, not listening");
+    test::OtherUserSocket squatter(instancePlace.lockName(), listening);
+    ASSERT_TRUE(squatter.ok());
+    const std::string logFile = home.file(listening ? "first-listening.log" : "first-bound.log");
+    const pid_t first = startProgramLogging(logFile);
+    ASSERT_GT(first, 0);
+    const auto reachable = [&] { return sendToInstance(instancePlace.socketFile(), "hotkey none", 0.2).ok(); };
+    ASSERT_TRUE(pollUntil([&] { return reachable() || probe(first) != 0; })) << "the first copy did not come up";
+    ASSERT_EQ(probe(first), 0) << files::readFile(logFile, 1 << 16).valueOr("");
+    const std::string said = files::readFile(logFile, 1 << 16).valueOr("");
+    EXPECT_NE(said.find("is taken by a " + std::string(listening ? "program" : "socket") + " of another user (uid " +
+                        std::to_string(test::OtherUserSocket::kSpareUid)),
+              std::string::npos)
+        << said;
+
+    const auto env = environment(true);
+    for (const std::vector<std::string>& argv :
+         {std::vector<std::string>{program()}, std::vector<std::string>{program(), "--hotkey", "show-list"}}) {
+      SCOPED_TRACE(argv.back());
+      auto later = gp::run(argv, &env, 10);
+      ASSERT_TRUE(later.ok()) << later.error().message;
+      EXPECT_FALSE(later->timedOut) << "the later start ran as a second copy";
+      EXPECT_EQ(later->exitCode, 0) << later->err;
+    }
+    EXPECT_EQ(probe(first), 0) << "the first copy still runs";
+    ASSERT_EQ(::kill(first, SIGTERM), 0);
+    ASSERT_TRUE(waitFor(first, 10));
+    started.clear();
   }
 }
 

@@ -1,4 +1,5 @@
-// One copy per user: the lock, a socket name with nothing on disk, and the
+// One copy per user: the lock, a socket name with nothing on disk, told apart
+// from anything else that took the name; the folder's lock file; and the
 // one-line messages a later start sends to the running copy over a socket.
 #include "platform/system/InstanceLock.h"
 
@@ -10,6 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -17,7 +21,10 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
+#include "platform/system/AbstractSocketHolder.h"
+#include "platform/system/FileLock.h"
 #include "platform/system/InstanceChannel.h"
+#include "tests/support/OtherUserSocket.h"
 #include "tests/support/TempDir.h"
 
 namespace gp {
@@ -49,6 +56,95 @@ TEST(InstanceLockTest, OnlyOneHolderUntilItLetsGo) {
 
   EXPECT_FALSE(InstanceLock::tryAcquire(""));
   EXPECT_FALSE(InstanceLock::tryAcquire(std::string(InstanceLock::kMaxName + 1, 'n')));
+}
+
+// A socket of this process bound to `name`, listening or not.
+int bindName(const std::string& name, bool listening) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path + 1, name.data(), name.size());
+  const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
+  if (listening) EXPECT_EQ(::listen(fd, 4), 0);
+  return fd;
+}
+
+// Whatever holds the name is named at once, and only a listener of this
+// user is taken for another copy: a later start neither hands over to
+// another user's program nor waits on a socket that never answers.
+TEST(InstanceLockTest, ANameTakenByAnythingButACopyOfOursIsToldApart) {
+  struct Case {
+    const char* what;
+    bool otherUser;
+    bool listening;
+    InstanceLock::State state;
+    std::vector<std::string> said;  // each in takenBy()
+  };
+  const std::string spare = std::to_string(test::OtherUserSocket::kSpareUid);
+  const Case cases[] = {
+      {"another user's program listening", true, true, InstanceLock::State::TakenByOther,
+       {"another user (uid " + spare, "listening there"}},
+      {"another user's socket, bound but not listening", true, false, InstanceLock::State::TakenByOther,
+       {"another user (uid " + spare + ")", "does not listen"}},
+      {"a socket of this user, bound but not listening", false, false, InstanceLock::State::TakenByOther,
+       {"this user", "does not listen"}},
+      {"a listener of this user: another copy", false, true, InstanceLock::State::AnotherCopy, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.otherUser && !test::OtherUserSocket::unavailable().empty()) continue;
+    test::TempDir dir;
+    const std::string name = uniqueName(dir, "taken");
+    std::optional<test::OtherUserSocket> other;
+    int own = -1;
+    if (c.otherUser) {
+      other.emplace(name, c.listening);
+      ASSERT_TRUE(other->ok());
+    } else {
+      own = bindName(name, c.listening);
+    }
+    auto holder = abstractSocketHolder(name);
+    ASSERT_TRUE(holder.has_value()) << "the kernel's table names the socket";
+    EXPECT_EQ(holder->listening, c.listening);
+    if (holder->uid) EXPECT_EQ(*holder->uid, c.otherUser ? test::OtherUserSocket::kSpareUid : ::geteuid());
+
+    auto lock = InstanceLock::tryAcquire(name);
+    ASSERT_TRUE(lock) << lock.error().message;
+    EXPECT_FALSE(lock->acquired());
+    EXPECT_EQ(lock->state(), c.state);
+    for (const auto& words : c.said) EXPECT_NE(lock->takenBy().find(words), std::string::npos) << lock->takenBy();
+    if (own >= 0) ::close(own);
+  }
+  EXPECT_FALSE(abstractSocketHolder("gp-test:nobody-holds-this"));
+}
+
+// The folder's lock: one holder until it lets go, and only a plain file of
+// ours is locked.
+TEST(FileLockTest, OneHolderAndOnlyAFileOfOurs) {
+  test::TempDir dir;
+  const std::string path = dir.file("instance.lock");
+  auto first = FileLock::tryAcquire(path);
+  ASSERT_TRUE(first) << first.error().message;
+  EXPECT_TRUE(first->acquired());
+  EXPECT_EQ(files::stat(path)->mode, 0600u);
+  auto second = FileLock::tryAcquire(path);
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->acquired()) << "held, also from another open of the same process";
+  { FileLock gone = std::move(*first); }
+  auto third = FileLock::tryAcquire(path);
+  ASSERT_TRUE(third && third->acquired());
+
+  ASSERT_TRUE(files::writeAtomic(dir.file("target"), "mine").ok());
+  ASSERT_EQ(::symlink(dir.file("target").c_str(), dir.file("link.lock").c_str()), 0);
+  EXPECT_FALSE(FileLock::tryAcquire(dir.file("link.lock"))) << "a link is not followed";
+  ASSERT_EQ(::mkfifo(dir.file("fifo.lock").c_str(), 0600), 0);
+  EXPECT_FALSE(FileLock::tryAcquire(dir.file("fifo.lock"))) << "not a plain file";
+  if (::geteuid() == 0) {
+    ASSERT_TRUE(files::writeAtomic(dir.file("theirs.lock"), "").ok());
+    ASSERT_EQ(::chown(dir.file("theirs.lock").c_str(), test::OtherUserSocket::kSpareUid, 0), 0);
+    EXPECT_FALSE(FileLock::tryAcquire(dir.file("theirs.lock"))) << "another user's file";
+  }
 }
 
 class InstanceChannelTest : public ::testing::Test {
