@@ -129,7 +129,8 @@ StepResult InstallerCore::installExtensions() {
   // The Shell is asked once, and only when there is an extension to put in place.
   const std::optional<std::string> gnomeShell = payload_.shellExtension ? gnomeShell_() : std::nullopt;
   const ShellExtensionOutcome shell =
-      ShellExtension(paths_.dataHome(), lang_, !paths_.isSandboxed).install(payload_.shellExtension, gnomeShell);
+      ShellExtension(paths_.dataHome(), paths_.installedProgram(), lang_, !paths_.isSandboxed)
+          .install(payload_.shellExtension, gnomeShell);
   if (!shell.detail.empty()) {
     result.detail += result.detail.empty() ? shell.detail : "; " + shell.detail;
     result.skipped = false;
@@ -178,7 +179,8 @@ UninstallResult InstallerCore::uninstall() {
     case UnwireOutcome::Kind::NothingFound: break;
   }
 
-  if (ShellExtension(paths_.dataHome(), lang_, !paths_.isSandboxed).remove(result.failures)) {
+  const ShellExtension shellExtension(paths_.dataHome(), paths_.installedProgram(), lang_, !paths_.isSandboxed);
+  if (shellExtension.remove(result.failures)) {
     result.labels.push_back(lang_.L("GNOME Shell 扩展", "GNOME Shell extension"));
   }
   // The desktop's own settings: never touched from a test's sandbox.

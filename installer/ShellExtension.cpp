@@ -1,10 +1,12 @@
 #include "installer/ShellExtension.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 
 #include "installer/SafeReplace.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/SystemLog.h"
 
@@ -167,9 +169,26 @@ ShellExtensionOutcome ShellExtension::install(const std::optional<std::string>& 
     return {false, made.error().message};
   }
   if (auto placed = replaceWithCopy(source, target); !placed) return {false, placed.error().message};
+  if (auto named = nameTheProgram(target); !named) return {false, named.error().message};
   std::string note = formNote(choice, *shellVersion);
   if (!note.empty()) note = "; " + note;
   return enableAndReport(note);
+}
+
+// The metadata as the payload has it, with the program the extension serves.
+Expected<void> ShellExtension::nameTheProgram(const std::string& folder) const {
+  const std::string path = files::joinPath(folder, "metadata.json");
+  auto text = files::readFile(path, 1 << 20, files::Links::refuse);
+  if (!text) return makeError("cannot read " + path + ": " + text.error().message, text.error().code);
+  auto metadata = json::parseInOrder(*text);
+  if (!metadata || !metadata->is_object()) {
+    return makeError("the GNOME Shell extension's metadata is not a JSON object", EINVAL);
+  }
+  (*metadata)["programs"] = nlohmann::ordered_json::array({program_});
+  files::WriteOptions options;
+  options.replaceLink = true;
+  return files::writeAtomic(path, json::writeInOrder(*metadata, {.escapeSlash = false, .trailingNewline = true}),
+                            options);
 }
 
 bool ShellExtension::remove(std::vector<std::string>& failures) const {

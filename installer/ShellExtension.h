@@ -8,12 +8,15 @@
 // exists; the step then says what the Shell reports of it (enabled, out of
 // date, failed, or read only at the next login under Wayland). Where no GNOME
 // Shell is installed nothing is put in place. Uninstall disables and removes it.
+// The copy's metadata.json names the installed program ("programs"): the
+// extension serves that program's processes alone.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "installer/ILang.h"
+#include "platform/foundation/Expected.h"
 
 namespace gp::installer {
 
@@ -64,10 +67,11 @@ struct ShellExtensionOutcome {
 
 class ShellExtension {
  public:
-  // `dataHome`: $XDG_DATA_HOME (else ~/.local/share). `enable`: run
-  // gnome-extensions (off in tests, which must not touch the desktop).
-  ShellExtension(std::string dataHome, const ILang& lang, bool enable)
-      : dataHome_(std::move(dataHome)), lang_(lang), enable_(enable) {}
+  // `dataHome`: $XDG_DATA_HOME (else ~/.local/share). `program`: the
+  // installed program, absolute, which the extension is to serve. `enable`:
+  // run gnome-extensions (off in tests, which must not touch the desktop).
+  ShellExtension(std::string dataHome, std::string program, const ILang& lang, bool enable)
+      : dataHome_(std::move(dataHome)), program_(std::move(program)), lang_(lang), enable_(enable) {}
 
   // Installs from `payload` (the folder of both forms) the form
   // chooseShellExtensionForm picks for `shellVersion` (installedGnomeShell's
@@ -86,7 +90,10 @@ class ShellExtension {
   ShellExtensionOutcome enableAndReport(const std::string& note) const;
   std::string formNote(const ShellExtensionFormChoice& choice, const std::string& shellVersion) const;
 
+  Expected<void> nameTheProgram(const std::string& folder) const;
+
   std::string dataHome_;
+  std::string program_;
   ILang lang_;
   bool enable_;
 };

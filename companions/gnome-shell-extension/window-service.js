@@ -14,11 +14,22 @@
 // The document: {"current": n, "desktops": n, "windows": [{"id", "pid", "x",
 // "y", "width", "height", "title", "app", "desktop" (from 1, 0 on all),
 // "x11", "active", "minimized", "normal", "stacking"}]}.
-// Only callers running as the Shell's own user are served; ActivateOwn
-// reaches only the caller's own windows.
+//
+// Only Glimmerpod is served: every other program of the user is on the same
+// bus (a sandboxed one with bus access too) and must neither read the
+// windows' titles nor raise a window past the Shell's guard against focus
+// stealing. A caller is served when it runs as the Shell's user and its
+// process (the bus daemon's word, not the caller's) runs Glimmerpod's
+// program: the file behind /proc/<pid>/exe is the one the installer placed,
+// which it names in metadata.json as "programs" (compared as files, so links
+// and a bind-mounted home do not matter), else the installer's usual place.
+// Changed goes to those callers alone (addressed to each, never broadcast),
+// once one has asked for the windows; ActivateOwn reaches only the caller's
+// own windows.
 
 const BUS_NAME = "org.glimmerpod.ShellWindows";
 const OBJECT_PATH = "/org/glimmerpod/ShellWindows";
+const INTERFACE_NAME = "org.glimmerpod.ShellWindows";
 const INTERFACE = `<node>
   <interface name="org.glimmerpod.ShellWindows">
     <method name="GetWindows"><arg type="s" direction="out"/></method>
@@ -87,13 +98,36 @@ function findWindow(id) {
   return allWindows().find(w => String(w.get_id()) === id) || null;
 }
 
+// The programs whose processes are served: absolute paths from the metadata,
+// else where the installer puts the program.
+function servedPrograms(metadata) {
+  const listed = metadata && Array.isArray(metadata.programs) ? metadata.programs : [];
+  const paths = listed.filter(p => typeof p === "string" && p.startsWith("/"));
+  return paths.length ? paths : [GLib.build_filenamev([GLib.get_user_data_dir(), "glimmerpod", "glimmerpod"])];
+}
+
+// A file as its device and inode, links followed (/proc/<pid>/exe leads to
+// the program a process runs); null when it cannot be read.
+function fileIdentity(path) {
+  try {
+    const info = Gio.File.new_for_path(path).query_info("unix::device,unix::inode", Gio.FileQueryInfoFlags.NONE, null);
+    return `${info.get_attribute_uint32("unix::device")}:${info.get_attribute_uint64("unix::inode")}`;
+  } catch (e) {
+    return null;
+  }
+}
+
 class WindowService {
-  constructor() {
+  constructor(metadata) {
     this._dbus = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this);
     this._signals = [];
     this._windowSignals = new Map();
     this._pending = 0;
     this._ownerId = 0;
+    this._programs = servedPrograms(metadata);
+    // The app's connections (unique names, never reused on a bus) that passed
+    // the check: their process id, and the watch that forgets them when they go.
+    this._callers = new Map();
   }
 
   enable() {
@@ -118,6 +152,8 @@ class WindowService {
     this._windowSignals.clear();
     if (this._ownerId) Gio.bus_unown_name(this._ownerId);
     this._ownerId = 0;
+    for (const { watch } of this._callers.values()) Gio.bus_unwatch_name(watch);
+    this._callers.clear();
     this._dbus.unexport();
   }
 
@@ -138,14 +174,39 @@ class WindowService {
     this._windowSignals.set(w, ids);
   }
 
-  // Many changes in one turn (a move, a restack) make one signal.
+  // Many changes in one turn (a move, a restack) make one signal, sent to
+  // each of the app's connections alone.
   _changed() {
-    if (this._pending) return;
+    if (this._pending || this._callers.size === 0) return;
     this._pending = GLib.idle_add(GLib.PRIORITY_DEFAULT_IDLE, () => {
       this._pending = 0;
-      this._dbus.emit_signal("Changed", new GLib.Variant("(s)", [desktopDocument()]));
+      const document = new GLib.Variant("(s)", [desktopDocument()]);
+      for (const name of this._callers.keys()) {
+        try {
+          Gio.DBus.session.emit_signal(name, OBJECT_PATH, INTERFACE_NAME, "Changed", document);
+        } catch (e) {
+          // gone meanwhile: its watch forgets it
+        }
+      }
       return GLib.SOURCE_REMOVE;
     });
+  }
+
+  // Whether process `pid` runs one of the served programs.
+  _runsTheApp(pid) {
+    const running = pid > 0 ? fileIdentity(`/proc/${pid}/exe`) : null;
+    return running !== null && this._programs.some(p => fileIdentity(p) === running);
+  }
+
+  _remember(sender, pid) {
+    const watch = Gio.bus_watch_name_on_connection(Gio.DBus.session, sender, Gio.BusNameWatcherFlags.NONE, null,
+      () => {
+        const caller = this._callers.get(sender);
+        if (!caller) return;
+        Gio.bus_unwatch_name(caller.watch);
+        this._callers.delete(sender);
+      });
+    this._callers.set(sender, { pid, watch });
   }
 
   // What the bus daemon knows of a caller (its user, its process); -1 when
@@ -164,20 +225,29 @@ class WindowService {
       });
   }
 
-  // Calls come from any program on the bus: only the Shell's own user is
-  // served; `withPid` hands serve() the caller's process id.
-  _checkCaller(invocation, serve, withPid = false) {
+  // Calls come from any program on the bus: only the app is served (see the
+  // top of this file). serve() gets the caller's process id.
+  _checkCaller(invocation, serve) {
     const sender = invocation.get_sender();
+    const known = this._callers.get(sender);
+    if (known) {
+      invocation.return_value(serve(known.pid));
+      return;
+    }
+    const refuse = why => invocation.return_dbus_error("org.freedesktop.DBus.Error.AccessDenied", why);
     this._askBus("GetConnectionUnixUser", sender, uid => {
       if (uid !== new Gio.Credentials().get_unix_user()) {
-        invocation.return_dbus_error("org.freedesktop.DBus.Error.AccessDenied", "not a caller of this user");
+        refuse("not a caller of this user");
         return;
       }
-      if (!withPid) {
-        invocation.return_value(serve());
-        return;
-      }
-      this._askBus("GetConnectionUnixProcessID", sender, pid => invocation.return_value(serve(pid)));
+      this._askBus("GetConnectionUnixProcessID", sender, pid => {
+        if (!this._runsTheApp(pid)) {
+          refuse("only Glimmerpod is served");
+          return;
+        }
+        if (!this._callers.has(sender)) this._remember(sender, pid);
+        invocation.return_value(serve(pid));
+      });
     });
   }
 
@@ -198,7 +268,7 @@ class WindowService {
       const w = allWindows().find(w => xidOf(w) === xid && pid > 0 && w.get_pid() === pid) || null;
       if (w) Main.activateWindow(w);
       return new GLib.Variant("(b)", [w !== null]);
-    }, true);
+    });
   }
 
   ShowWorkspaceAsync([n], invocation) {

@@ -31,7 +31,8 @@ void readRecord(const nlmsghdr* header, const std::string& name, Found& found) {
   std::optional<uid_t> uid;
   bool named = false;
   int left = static_cast<int>(header->nlmsg_len - NLMSG_LENGTH(sizeof *message));
-  for (const auto* attr = reinterpret_cast<const rtattr*>(message + 1); RTA_OK(attr, left); attr = RTA_NEXT(attr, left)) {
+  for (const auto* attr = reinterpret_cast<const rtattr*>(message + 1); RTA_OK(attr, left);
+       attr = RTA_NEXT(attr, left)) {
     const auto* data = static_cast<const char*>(RTA_DATA(attr));
     const std::size_t size = RTA_PAYLOAD(attr);
     if (attr->rta_type == UNIX_DIAG_NAME) {

@@ -23,7 +23,8 @@ Error lockFailure(const std::string& what, const std::string& name, int err) {
 // user accepts the connection), or a description of what is there instead.
 // Never waits: the socket is non-blocking, and a name that is bound but not
 // listening refuses at once.
-InstanceLock::State whoHolds(const std::string& name, const sockaddr_un& address, socklen_t size, std::string& takenBy) {
+InstanceLock::State whoHolds(const std::string& name, const sockaddr_un& address, socklen_t size,
+                             std::string& takenBy) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     takenBy = "a socket that cannot be asked who it is";
@@ -47,7 +48,8 @@ InstanceLock::State whoHolds(const std::string& name, const sockaddr_un& address
   const std::string owner = !holder || !holder->uid ? "an unknown user"
                             : *holder->uid == ::geteuid() ? "this user"
                                                           : "another user (uid " + std::to_string(*holder->uid) + ")";
-  takenBy = "a socket of " + owner + (holder && holder->listening ? " that does not take connections" : " that does not listen");
+  takenBy = "a socket of " + owner +
+            (holder && holder->listening ? " that does not take connections" : " that does not listen");
   return InstanceLock::State::TakenByOther;
 }
 

@@ -58,6 +58,8 @@ TEST_F(ShellExtensionInstallTest, InstalledUnderItsOwnUuidReplacedAndRemovedAlon
   auto metadata = gp::json::parse(readText(ours + "/metadata.json"));
   ASSERT_TRUE(metadata);
   EXPECT_EQ((*metadata)["uuid"], kShellExtensionUuid) << "GNOME Shell loads an extension only from its uuid's folder";
+  EXPECT_EQ((*metadata)["programs"], nlohmann::json::array({paths_.installedProgram()}))
+      << "the extension serves the installed program alone";
   bool said = false;
   for (const auto& r : results) said |= r.detail.find("gnome-extensions enable " + std::string(kShellExtensionUuid)) !=
                                          std::string::npos;
@@ -156,7 +158,7 @@ TEST(ShellExtensionStateTest, TheStateLineOfGnomeExtensionsInfoIsRead) {
 // Installed straight from the step, for a Shell whose version was read.
 TEST_F(ShellExtensionInstallTest, TheFormForTheShellsVersionIsInstalledAndAStrangeVersionOnlyShowsInTheNote) {
   const std::string ours = extensions() + "/" + kShellExtensionUuid;
-  const ShellExtension step(paths_.home + "/.local/share", kEnglish, false);
+  const ShellExtension step(paths_.home + "/.local/share", "/opt/glimmerpod/glimmerpod", kEnglish, false);
   const std::optional<std::string> payload = extensionForms_;
   struct Case {
     std::string version;
@@ -178,6 +180,7 @@ TEST_F(ShellExtensionInstallTest, TheFormForTheShellsVersionIsInstalledAndAStran
     auto metadata = gp::json::parse(readText(ours + "/metadata.json"));
     ASSERT_TRUE(metadata);
     EXPECT_EQ((*metadata)["shell-version"][0], c.firstListed);
+    EXPECT_EQ((*metadata)["programs"], nlohmann::json::array({"/opt/glimmerpod/glimmerpod"}));
     if (c.note.empty()) {
       EXPECT_EQ(outcome.detail.find(';', outcome.detail.find("log in again")), std::string::npos) << outcome.detail;
     } else {
@@ -194,7 +197,7 @@ TEST_F(ShellExtensionInstallTest, TheFormForTheShellsVersionIsInstalledAndAStran
 
 // A payload without the chosen form fails the step with a clear line and installs nothing.
 TEST_F(ShellExtensionInstallTest, AMissingFormFailsTheStep) {
-  const ShellExtension step(paths_.home + "/.local/share", kEnglish, false);
+  const ShellExtension step(paths_.home + "/.local/share", "/opt/glimmerpod/glimmerpod", kEnglish, false);
   writeText(prefix_ + "/partial/legacy/metadata.json", "{}");
   const ShellExtensionOutcome outcome = step.install(prefix_ + "/partial", std::string("GNOME Shell 48.7"));
   EXPECT_FALSE(outcome.ok);

@@ -66,7 +66,9 @@ int bindName(const std::string& name, bool listening) {
   std::memcpy(address.sun_path + 1, name.data(), name.size());
   const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
-  if (listening) EXPECT_EQ(::listen(fd, 4), 0);
+  if (listening) {
+    EXPECT_EQ(::listen(fd, 4), 0);
+  }
   return fd;
 }
 
@@ -107,7 +109,9 @@ TEST(InstanceLockTest, ANameTakenByAnythingButACopyOfOursIsToldApart) {
     auto holder = abstractSocketHolder(name);
     ASSERT_TRUE(holder.has_value()) << "the kernel's table names the socket";
     EXPECT_EQ(holder->listening, c.listening);
-    if (holder->uid) EXPECT_EQ(*holder->uid, c.otherUser ? test::OtherUserSocket::kSpareUid : ::geteuid());
+    if (holder->uid) {
+      EXPECT_EQ(*holder->uid, c.otherUser ? test::OtherUserSocket::kSpareUid : ::geteuid());
+    }
 
     auto lock = InstanceLock::tryAcquire(name);
     ASSERT_TRUE(lock) << lock.error().message;

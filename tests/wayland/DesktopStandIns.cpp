@@ -174,7 +174,9 @@ StandInShellExtension::StandInShellExtension(MainLoop& loop, const std::string& 
 }
 
 int StandInShellExtension::onGetWindows(sd_bus_message* m, void* self, sd_bus_error*) {
-  return sd_bus_reply_method_return(m, "s", static_cast<StandInShellExtension*>(self)->document.c_str());
+  auto* extension = static_cast<StandInShellExtension*>(self);
+  ++extension->listed;
+  return sd_bus_reply_method_return(m, "s", extension->document.c_str());
 }
 
 int StandInShellExtension::onActivate(sd_bus_message* m, void* self, sd_bus_error*) {

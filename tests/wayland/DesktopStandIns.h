@@ -81,6 +81,7 @@ class StandInShellExtension final : public BusPeer {
  public:
   StandInShellExtension(MainLoop& loop, const std::string& address, std::string document);
   std::string document;
+  int listed = 0;  // GetWindows calls
   std::vector<std::string> activated;
   std::vector<int> shown;
   void changed(const std::string& json);

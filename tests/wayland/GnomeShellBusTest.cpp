@@ -1,9 +1,13 @@
 // The GNOME backend's D-Bus half against a stand-in of our Shell extension on
 // a private bus: the desktop read when the extension appears (also after the
 // app started), changes heard only from the extension, activation asked of
-// it, and the log saying what is missing without it, in GNOME Shell's own
-// words where the Shell answers.
+// it, the name believed only from GNOME Shell's own process, and the log
+// saying what is missing without it, in GNOME Shell's own words where the
+// Shell answers.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
 
 #include "platform/wayland/gnome/GnomeShellBackend.h"
 #include "tests/wayland/DesktopStandIns.h"
@@ -20,7 +24,11 @@ constexpr const char* kTwoWindows = R"({"current": 1, "desktops": 1, "windows": 
 
 class GnomeShellBusTest : public WaylandBusFixture {
  protected:
-  GnomeShellDesktopOptions options() { return {&log, &clock.media(), nullptr, nullptr}; }
+  // The stand-ins run in this process, which plays GNOME Shell's.
+  GnomeShellDesktopOptions options() {
+    return {&log, &clock.media(), nullptr, nullptr, [this]() -> Expected<pid_t> { return shellProcess.load(); }};
+  }
+  std::atomic<pid_t> shellProcess{::getpid()};
   std::size_t seen(const DesktopBackendServices& s) { return s.windowList->windows(WindowList::Option::All).size(); }
 };
 
@@ -67,6 +75,48 @@ TEST_F(GnomeShellBusTest, WithoutTheExtensionTheLogSaysWhatToEnableAndItIsPicked
   // It goes again (disabled, the Shell restarts): its windows are no longer known.
   extension.reset();
   ASSERT_TRUE(pumpUntil([&] { return seen(*services) == 0; }));
+}
+
+// While the screen is locked the Shell lets go of the name, and any program
+// may take it and keep it. An owner that is not GNOME Shell's process is
+// never asked for the windows, its signals are not heard and no window is
+// raised through it; the log names the process. Once the extension holds the
+// name again, its windows come in.
+TEST_F(GnomeShellBusTest, ANameHeldOutsideTheShellsProcessIsNeitherAskedNorHeard) {
+  // GNOME Shell is another process here, so this one's connections are strangers.
+  const pid_t shell = ::getppid();
+  shellProcess = shell;
+  auto squatter = std::make_unique<StandInShellExtension>(loop, address(), kTwoWindows);
+  ASSERT_TRUE(squatter->ok());
+  auto desktop = GnomeShellDesktop::start(loop, *appBus, options());
+  ASSERT_TRUE(desktop) << desktop.error().message;
+  auto& feed = (*desktop)->feed();
+  ASSERT_TRUE(pumpUntil([&] { return !log.linesIn("GP desktop: not believing").empty(); }));
+  const std::string line = log.linesIn("GP desktop: not believing")[0];
+  EXPECT_NE(line.find("held by process " + std::to_string(::getpid()) + ", not by GNOME Shell (process " +
+                      std::to_string(shell) + ")"),
+            std::string::npos)
+      << line;
+  EXPECT_FALSE((*desktop)->extensionOwner());
+  squatter->changed(kTwoWindows);
+  settle();
+  EXPECT_EQ(squatter->listed, 0) << "the squatter was asked for the windows";
+  EXPECT_EQ(feed.windowList()->windows(WindowList::Option::All).size(), 0u) << "its signal was heard";
+  EXPECT_FALSE(feed.workspace()->activate(100, 0));
+  (*desktop)->activateOwnWindow(7);
+  (*desktop)->showDesktop(1);
+  settle();
+  EXPECT_TRUE(squatter->activated.empty());
+  EXPECT_TRUE(squatter->shown.empty());
+
+  // The squatter goes and the extension, in GNOME Shell's process, takes the name.
+  squatter.reset();
+  shellProcess = ::getpid();
+  StandInShellExtension extension(loop, address(), kTwoWindows);
+  ASSERT_TRUE(pumpUntil([&] { return feed.windowList()->windows(WindowList::Option::All).size() == 2; }));
+  EXPECT_EQ(extension.listed, 1);
+  ASSERT_TRUE(feed.workspace()->activate(100, 0));
+  ASSERT_TRUE(pumpUntil([&] { return !extension.activated.empty(); }));
 }
 
 // Without the extension's service the log says what the Shell says of the

@@ -28,10 +28,13 @@
 #include <map>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Process.h"
 #include "installer/ShellExtension.h"
+#include "platform/wayland/CompositorProcess.h"
 #include "platform/wayland/gnome/GnomeShellDesktop.h"
 #include "tests/support/PollUntil.h"
+#include "tests/support/TempDir.h"
 #include "tests/wayland/CompositorProcesses.h"
 #include "tests/wayland/DesktopStandIns.h"
 #include "tests/wayland/MutterRemoteKeyboard.h"
@@ -70,6 +73,14 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
     ASSERT_TRUE(files::makeDirs(dir.file("data/gnome-shell/extensions")));
     ASSERT_TRUE(files::copyTree(std::string(GP_BINARY_DIR) + "/gnome-shell-extension/" + installer::folderOf(form->form),
                                 extension));
+    // The programs it serves, as the installer names the one it placed: this
+    // test, which reads the windows itself, and the built program.
+    auto metadata = gp::json::parseInOrder(files::readFile(extension + "/metadata.json", 1 << 16).valueOr(""));
+    ASSERT_TRUE(metadata);
+    (*metadata)["programs"] = nlohmann::ordered_json::array(
+        {gp::test::realPath("/proc/self/exe"), std::string(GP_BINARY_DIR) + "/bin/glimmerpod"});
+    ASSERT_TRUE(
+        files::writeAtomic(extension + "/metadata.json", gp::json::writeInOrder(*metadata, {.escapeSlash = false})));
     ASSERT_GT(children_.launch({"dbus-daemon", "--system", "--nofork", "--nopidfile", "--address=unix:path=" + systemBus},
                                base_),
               0);
@@ -152,6 +163,22 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
       ADD_FAILURE() << "no screenshot: " << (error.message ? error.message : "the Shell refused");
     sd_bus_error_free(&error);
   }
+  // The desktop as this test reads it, GNOME Shell's process being the one
+  // behind the test's Wayland socket.
+  Expected<std::shared_ptr<GnomeShellDesktop>> startDesktop() {
+    GnomeShellDesktopOptions options{&log, &clock.media(), nullptr, nullptr};
+    options.shellProcess = [runtime = dir.file("runtime")] { return compositorProcess(kSocket, runtime); };
+    return GnomeShellDesktop::start(loop, *appBus, std::move(options));
+  }
+  // A call to the extension from a shell of the same user (gdbus).
+  ProcessResult fromAShell(const char* method, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"gdbus", "call", "--session", "--dest", kShellWindowsService, "--object-path",
+                                     kShellWindowsPath, "--method", std::string(kShellWindowsInterface) + "." + method};
+    argv.insert(argv.end(), args.begin(), args.end());
+    auto result = gp::run(argv, &base_, 10);
+    EXPECT_TRUE(result) << result.error().message;
+    return result ? *result : ProcessResult{};
+  }
   static const ReportedWindow* windowOf(const ReportedDesktop& desk, pid_t pid) {
     for (const auto& w : desk.windows)
       if (w.pid == pid) return &w;
@@ -165,7 +192,7 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
 };
 
 TEST_F(GnomeShellCompositorTest, TheExtensionListsNativeAndX11WindowsAndRaisesFoot) {
-  auto desktop = GnomeShellDesktop::start(loop, *appBus, {&log, &clock.media(), nullptr, nullptr});
+  auto desktop = startDesktop();
   ASSERT_TRUE(desktop) << desktop.error().message;
   ASSERT_TRUE(pumpUntil([&] { return (*desktop)->extensionOwner().has_value(); }, 60))
       << "the extension never came on the bus";
@@ -211,6 +238,19 @@ TEST_F(GnomeShellCompositorTest, TheExtensionListsNativeAndX11WindowsAndRaisesFo
     ASSERT_TRUE(feed.workspace()->activate(native, 0));
   }
   ASSERT_TRUE(pumpUntil(fronted, 10)) << "foot was not brought forward";
+
+  // Any other program of the user (a shell's gdbus here) gets no window list
+  // and raises nothing.
+  if (!programPath("gdbus").empty()) {
+    const ProcessResult listing = fromAShell("GetWindows", {});
+    EXPECT_NE(listing.exitCode, 0) << listing.out;
+    EXPECT_NE(listing.err.find("AccessDenied"), std::string::npos) << listing.err;
+    EXPECT_EQ(listing.out.find("foot"), std::string::npos) << listing.out;
+    const ProcessResult raised = fromAShell("Activate", {windowOf(feed.state()->snapshot(), x11)->id});
+    EXPECT_NE(raised.err.find("AccessDenied"), std::string::npos) << raised.out << raised.err;
+    loop.runFor(1.0);
+    EXPECT_TRUE(fronted()) << "a shell's call raised the xterm";
+  }
 
   // A window of our own on Xwayland, as the popover is: the Shell takes
   // Xwayland's own request for the keyboard as focus stealing, and gives it
@@ -266,7 +306,7 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
   if (helperPath("gnome-terminal-server").empty()) GTEST_SKIP() << "GNOME Terminal is not installed";
   for (const char* program : {"gnome-terminal", "tmux", "dbus-send"})
     if (programPath(program).empty()) GTEST_SKIP() << program << " is not installed";
-  auto desktop = GnomeShellDesktop::start(loop, *appBus, {&log, &clock.media(), nullptr, nullptr});
+  auto desktop = startDesktop();
   ASSERT_TRUE(desktop) << desktop.error().message;
   ASSERT_TRUE(pumpUntil([&] { return (*desktop)->extensionOwner().has_value(); }, 60))
       << "the extension never came on the bus";

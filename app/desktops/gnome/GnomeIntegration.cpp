@@ -1,11 +1,12 @@
 // GNOME: the app's Shell extension reports the windows and workspaces and
 // carries out jumps; custom keybindings in GNOME's settings run this program
 // for the hot keys. It answers only when the Shell owns its name on the
-// session bus.
+// session bus, and the extension is believed only from the Shell's process.
 #include "app/desktops/IntegrationContext.h"
 #include "app/desktops/Integrations.h"
 #include "app/desktops/display/ApplicationIdentity.h"
 #include "app/desktops/wayland/CompositorIntegration.h"
+#include "platform/wayland/CompositorProcess.h"
 #include "platform/wayland/gnome/GnomeShellBackend.h"
 
 namespace gp {
@@ -22,6 +23,11 @@ Expected<wayland::DesktopBackendServices> startGnomeShellBackend(IntegrationCont
   options.desktop.identify = links.identify;
   options.program = ownProgramPath();
   const Environment& env = context.environment;
+  // GNOME Shell is the Wayland compositor: its process is the one behind the display's socket.
+  options.desktop.shellProcess = [display = env.get("WAYLAND_DISPLAY").value_or(""),
+                                  runtime = env.get("XDG_RUNTIME_DIR").value_or("")] {
+    return wayland::compositorProcess(display, runtime);
+  };
   std::string address = context.bus.address();
   if (address.empty() && !env.get("XDG_RUNTIME_DIR").value_or("").empty())
     address = "unix:path=" + *env.get("XDG_RUNTIME_DIR") + "/bus";

@@ -52,19 +52,45 @@ Expected<void> GnomeShellDesktop::listen() {
 }
 
 void GnomeShellDesktop::ownerIs(const std::string& owner) {
+  // Whoever held the name before is no longer believed: its windows are no
+  // longer known.
+  if (owner_) take(R"({"windows": []})");
+  owner_.reset();
+  claimant_ = owner;
   if (owner.empty()) {
-    // Its windows are no longer known.
-    if (owner_) take(R"({"windows": []})");
-    owner_.reset();
     if (!saidMissing_) {
       saidMissing_ = true;
       askShellWhyMissing();
     }
     return;
   }
+  // Which process the connection is, as the bus daemon knows it.
+  dbus::Message call = bus_.newCall(kDBus, kDBusPath, kDBus, "GetConnectionUnixProcessID", owner);
+  auto asked = bus_.call<std::uint32_t>(call, weak_.bind([owner](GnomeShellDesktop& self, Expected<std::uint32_t> pid) {
+    self.ownerRunsAs(owner, pid);
+  }));
+  if (!asked) notTheShell("cannot ask the bus who holds it (" + asked.error().message + ")");
+}
+
+void GnomeShellDesktop::ownerRunsAs(const std::string& owner, Expected<std::uint32_t> pid) {
+  // The name changed hands meanwhile: the newer owner is being checked.
+  if (owner != claimant_) return;
+  if (!pid) return notTheShell("the bus cannot say which process holds it (" + pid.error().message + ")");
+  if (!options_.shellProcess) return notTheShell("GNOME Shell's process is not known");
+  const Expected<pid_t> shell = options_.shellProcess();
+  if (!shell) return notTheShell("GNOME Shell's process is not known (" + shell.error().message + ")");
+  if (static_cast<pid_t>(*pid) != *shell) {
+    return notTheShell("it is held by process " + std::to_string(*pid) + ", not by GNOME Shell (process " +
+                       std::to_string(*shell) + ")");
+  }
   owner_ = owner;
   saidMissing_ = false;
   readAll();
+}
+
+void GnomeShellDesktop::notTheShell(const std::string& why) {
+  note(std::string("not believing ") + kShellWindowsService + " (" + claimant_ + "): " + why +
+       "; native windows stay unseen until GNOME Shell's extension holds the name");
 }
 
 // The Shell's own word on the extension (enabled, disabled, out of date,

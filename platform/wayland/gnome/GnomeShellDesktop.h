@@ -7,13 +7,25 @@
 // workspaces shown with ShowWorkspace(n). Without the extension the lists
 // stay empty and the log says why, as GNOME Shell itself reports the
 // extension's state (ShellExtensionState.h), and what to do; it is picked up
-// when it is enabled later. Main thread only, apart from the commands (PostedCommands).
+// when it is enabled later.
+//
+// Any program on the bus may take the name while the extension does not hold
+// it (the Shell disables extensions while the screen is locked) and keep it
+// after. The name's owner is believed only when the bus daemon says its
+// connection is GNOME Shell's own process (`shellProcess`, the Wayland
+// compositor's, which no other program can be); any other owner is neither
+// asked nor heard, and the log says who holds the name. Main thread only,
+// apart from the commands (PostedCommands).
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/dbus/SessionBus.h"
+#include "platform/foundation/Expected.h"
 #include "platform/foundation/WeakPtr.h"
 #include "platform/wayland/reported/DesktopCommands.h"
 #include "platform/wayland/reported/ReportedDesktopFeed.h"
@@ -40,6 +52,9 @@ struct GnomeShellDesktopOptions {
   const MediaClock* clock = nullptr;
   std::shared_ptr<Workspace> opener;           // may be empty
   std::function<std::string(pid_t)> identify;  // may be empty
+  // GNOME Shell's process, asked each time the name changes hands; empty,
+  // or an error, and no owner is believed.
+  std::function<Expected<pid_t>()> shellProcess;
 };
 
 class GnomeShellDesktop final : public DesktopCommands, public std::enable_shared_from_this<GnomeShellDesktop> {
@@ -64,6 +79,8 @@ class GnomeShellDesktop final : public DesktopCommands, public std::enable_share
   GnomeShellDesktop(dbus::SessionBus& bus, GnomeShellDesktopOptions options);
   Expected<void> listen();
   void ownerIs(const std::string& owner);
+  void ownerRunsAs(const std::string& owner, Expected<std::uint32_t> pid);
+  void notTheShell(const std::string& why);
   void askShellWhyMissing();
   void readAll();
   void take(const std::string& json);
@@ -76,7 +93,8 @@ class GnomeShellDesktop final : public DesktopCommands, public std::enable_share
   std::unique_ptr<ReportedDesktopFeed> feed_;
   dbus::Slot changedMatch_;
   dbus::Slot ownerMatch_;
-  std::optional<std::string> owner_;
+  std::optional<std::string> owner_;  // believed: GNOME Shell's own connection
+  std::string claimant_;              // the name's owner being checked, or refused
   bool saidMissing_ = false;
   WeakPtrFactory<GnomeShellDesktop> weak_{this};
 };

@@ -14,13 +14,34 @@ const vm = require('vm');
 const BUILT = process.argv[2];
 const UUID = 'glimmerpod-windows@glimmerpod.app';
 const OWN_UID = 1000;
+const DATA_HOME = '/home/u/.local/share';
+// Where the installer puts the program, which the extension serves when its
+// metadata names none.
+const INSTALLED = `${DATA_HOME}/glimmerpod/glimmerpod`;
 
 const read = (form, file) => fs.readFileSync(path.join(BUILT, form, file), 'utf8');
 
 // Just enough of GNOME Shell: windows, the display, workspaces, the bus.
 function standInShell() {
   const shell = {
-    exported: [], owned: [], signals: [], activated: [], shownWorkspace: [], idle: [], callerUid: OWN_UID, callerPid: 102,
+    exported: [], owned: [], signals: [], activated: [], shownWorkspace: [], idle: [], sent: [], watches: new Map(),
+    // The bus's connections: who runs them, as the bus daemon says.
+    connections: {
+      ':1.7': { uid: OWN_UID, pid: 102 },  // the app, whose popover is the xterm below
+      ':1.8': { uid: OWN_UID, pid: 101 },  // another program of the user
+      ':1.9': { uid: OWN_UID + 1, pid: 102 },  // another user
+      ':1.10': { uid: OWN_UID, pid: 104 },  // a second process of the app
+      ':1.11': { uid: OWN_UID, pid: 105 },  // a copy of the app's program elsewhere
+      ':1.12': { uid: OWN_UID, pid: 106 },  // a program named after the app, run through a link
+    },
+    // What /proc/<pid>/exe leads to.
+    exes: {
+      101: '/usr/bin/python3', 102: INSTALLED, 104: INSTALLED, 105: '/tmp/glimmerpod', 106: '/home/u/bin/glimmerpod',
+    },
+    // Files by path: their device and inode (a link has its target's).
+    files: {
+      [INSTALLED]: '8:100', '/usr/bin/python3': '8:7', '/tmp/glimmerpod': '8:555', '/home/u/bin/glimmerpod': '8:100',
+    },
   };
   const connectable = (extra = {}) => {
     const handlers = new Map();
@@ -51,6 +72,8 @@ function standInShell() {
   const GLib = {
     Variant,
     VariantType: class {},
+    get_user_data_dir: () => DATA_HOME,
+    build_filenamev: (parts) => parts.join('/'),
     PRIORITY_DEFAULT_IDLE: 200,
     SOURCE_REMOVE: false,
     idle_add(priority, fn) {
@@ -59,9 +82,29 @@ function standInShell() {
     },
     source_remove() {},
   };
+  const identity = (path) => {
+    const exe = /^\/proc\/(\d+)\/exe$/.exec(path);
+    const file = exe ? shell.exes[exe[1]] : path;
+    if (!(file in shell.files)) throw new Error(`${path}: no such file`);
+    return shell.files[file].split(':').map(Number);
+  };
   const Gio = {
     BusNameOwnerFlags: { REPLACE: 2 },
+    BusNameWatcherFlags: { NONE: 0 },
     DBusCallFlags: { NONE: 0 },
+    FileQueryInfoFlags: { NONE: 0 },
+    File: {
+      new_for_path: (path) => ({
+        query_info(attributes, flags) {
+          assert.equal(flags, 0, 'links are followed: /proc/<pid>/exe is one');
+          const [device, inode] = identity(path);
+          return {
+            get_attribute_uint32: (name) => (assert.equal(name, 'unix::device'), device),
+            get_attribute_uint64: (name) => (assert.equal(name, 'unix::inode'), inode),
+          };
+        },
+      }),
+    },
     Credentials: class {
       get_unix_user() {
         return OWN_UID;
@@ -71,9 +114,17 @@ function standInShell() {
       session: {
         // Only the bus daemon is asked: the caller's user and process.
         call(name, objectPath, iface, method, params, replyType, flags, timeout, cancellable, done) {
-          const answers = { GetConnectionUnixUser: shell.callerUid, GetConnectionUnixProcessID: shell.callerPid };
+          const connection = shell.connections[params.values[0]];
+          const answers = { GetConnectionUnixUser: connection.uid, GetConnectionUnixProcessID: connection.pid };
           assert.ok(method in answers, method);
           done({ call_finish: () => new Variant('(u)', [answers[method]]) }, null);
+        },
+        // A signal addressed to one connection.
+        emit_signal(destination, objectPath, iface, name, variant) {
+          assert.equal(objectPath, '/org/glimmerpod/ShellWindows');
+          assert.equal(iface, 'org.glimmerpod.ShellWindows');
+          shell.sent.push({ to: destination, name, document: variant.values[0] });
+          return true;
         },
       },
     },
@@ -105,6 +156,18 @@ function standInShell() {
     bus_unown_name(id) {
       shell.owned[id - 1] = null;
     },
+    bus_watch_name_on_connection(bus, name, flags, appeared, vanished) {
+      const id = shell.watches.size + 1 + [...shell.watches.keys()].reduce((a, b) => Math.max(a, b), 0);
+      shell.watches.set(id, { name, vanished });
+      return id;
+    },
+    bus_unwatch_name(id) {
+      assert.ok(shell.watches.delete(id), `unwatch of an unknown watch ${id}`);
+    },
+  };
+  // A connection leaves the bus.
+  shell.leave = (name) => {
+    for (const w of [...shell.watches.values()]) if (w.name === name) w.vanished(Gio.DBus.session, name);
   };
   const Meta = {
     WindowClientType: { WAYLAND: 0, X11: 1 },
@@ -174,17 +237,19 @@ function standInShell() {
 // enable() and disable() the Shell would call.
 const loaders = {
   // GNOME 42-44: a script; init() gives the extension object.
-  legacy: async () => {
+  legacy: async (extra = {}) => {
     const shell = standInShell();
     const context = vm.createContext({
       global: shell.global,
       imports: { gi: { Gio: shell.Gio, GLib: shell.GLib, Meta: shell.Meta }, ui: { main: shell.Main } },
+      // What the Shell hands init(): the extension, with its metadata read.
+      shellExtension: { uuid: UUID, metadata: { ...JSON.parse(read('legacy', 'metadata.json')), ...extra } },
     });
     new vm.Script(read('legacy', 'extension.js'), { filename: 'legacy/extension.js' }).runInContext(context);
-    return { shell, extension: vm.runInContext('init()', context) };
+    return { shell, extension: vm.runInContext('init(shellExtension)', context) };
   },
   // GNOME 45 and later: an ES module; its default export is constructed with the metadata.
-  modules: async () => {
+  modules: async (extra = {}) => {
     const shell = standInShell();
     const context = vm.createContext({ global: shell.global });
     const synthetic = (exports) =>
@@ -210,17 +275,18 @@ const loaders = {
     });
     await module.evaluate();
     const Default = module.namespace.default;
-    const extension = new Default(JSON.parse(read('modules', 'metadata.json')));
+    const extension = new Default({ ...JSON.parse(read('modules', 'metadata.json')), ...extra });
     assert.ok(extension instanceof Extension, 'the default export extends the Shell\'s Extension');
     return { shell, extension };
   },
 };
 
-// A D-Bus call as the Shell's bus hands it to the exported object.
-function call(shell, method, args) {
+// A D-Bus call as the Shell's bus hands it to the exported object, from the
+// app's connection unless another is named.
+function call(shell, method, args, sender = ':1.7') {
   return new Promise((resolve) => {
     const invocation = {
-      get_sender: () => ':1.7',
+      get_sender: () => sender,
       return_value: (v) => resolve({ value: v.values[0] }),
       return_dbus_error: (name) => resolve({ error: name }),
     };
@@ -240,7 +306,7 @@ test('each form lists the Shell versions that load it, under the one uuid', () =
 });
 
 for (const form of Object.keys(loaders)) {
-  test(`${form}: enabled, it serves the windows of the Shell's own user and brings one forward`, async () => {
+  test(`${form}: enabled, it serves the app the windows and brings one forward`, async () => {
     const { shell, extension } = await loaders[form]();
     extension.enable();
     assert.deepEqual(shell.owned, ['org.glimmerpod.ShellWindows']);
@@ -268,36 +334,97 @@ for (const form of Object.keys(loaders)) {
 
     // Its own X11 window, by X id, for the calling process only.
     assert.deepEqual(await call(shell, 'ActivateOwn', [0x1c00007]), { value: true });
-    shell.callerPid = 101;
-    assert.deepEqual(await call(shell, 'ActivateOwn', [0x1c00007]), { value: false }, 'another process\'s window');
+    assert.deepEqual(await call(shell, 'ActivateOwn', [0x1c00007], ':1.10'), { value: false },
+      'another process\'s window');
     assert.deepEqual(await call(shell, 'ActivateOwn', [0x1c00008]), { value: false });
     assert.deepEqual(shell.activated, ['foot', 'xterm']);
-    shell.activated = ['foot'];
+  });
 
-    shell.callerUid = OWN_UID + 1;
-    assert.deepEqual(await call(shell, 'GetWindows', []), { error: 'org.freedesktop.DBus.Error.AccessDenied' });
-    assert.deepEqual(await call(shell, 'Activate', [foot]), { error: 'org.freedesktop.DBus.Error.AccessDenied' });
-    shell.callerPid = 102;
-    assert.deepEqual(await call(shell, 'ActivateOwn', [0x1c00007]), { error: 'org.freedesktop.DBus.Error.AccessDenied' });
-    assert.deepEqual(shell.activated, ['foot'], 'another user cannot raise a window');
+  test(`${form}: no one but the app is served, whatever it asks`, async () => {
+    const { shell, extension } = await loaders[form]();
+    extension.enable();
+    const foot = String(shell.windows[0].get_id());
+    const denied = { error: 'org.freedesktop.DBus.Error.AccessDenied' };
+    const callers = [
+      [':1.8', 'another program of the user'],
+      [':1.9', 'another user, running the program'],
+      [':1.11', 'a copy of the program in another place'],
+    ];
+    for (const [sender, who] of callers) {
+      for (const [method, args] of [['GetWindows', []], ['Activate', [foot]], ['ActivateOwn', [0x1c00007]],
+        ['ShowWorkspace', [1]]]) {
+        assert.deepEqual(await call(shell, method, args, sender), denied, `${who}: ${method}`);
+      }
+    }
+    assert.deepEqual(shell.activated, [], 'nothing was raised');
+    assert.deepEqual(shell.shownWorkspace, []);
+    // The program itself, started through a link to it, is the app.
+    assert.equal(JSON.parse((await call(shell, 'GetWindows', [], ':1.12')).value).windows.length, 3);
+  });
+
+  test(`${form}: the programs the metadata names are the ones served`, async () => {
+    const cases = [
+      { programs: ['/tmp/glimmerpod'], served: [':1.11'], refused: [':1.7', ':1.8'] },
+      { programs: ['/opt/none', INSTALLED], served: [':1.7', ':1.10'], refused: [':1.11'] },
+      // Nothing usable named: the installer's usual place.
+      { programs: ['glimmerpod', 42], served: [':1.7'], refused: [':1.11'] },
+      { programs: 'not a list', served: [':1.7'], refused: [':1.11'] },
+    ];
+    for (const c of cases) {
+      const { shell, extension } = await loaders[form]({ programs: c.programs });
+      extension.enable();
+      for (const sender of c.served) {
+        assert.ok('value' in (await call(shell, 'GetWindows', [], sender)), `${JSON.stringify(c.programs)}: ${sender}`);
+      }
+      for (const sender of c.refused) {
+        assert.ok('error' in (await call(shell, 'GetWindows', [], sender)), `${JSON.stringify(c.programs)}: ${sender}`);
+      }
+      extension.disable();
+    }
+  });
+
+  test(`${form}: changes go to the app's connections alone, once they asked, until they leave`, async () => {
+    const { shell, extension } = await loaders[form]();
+    extension.enable();
+    const change = () => {
+      shell.windows[0].emit('position-changed');
+      shell.runIdle();
+    };
+    change();
+    assert.deepEqual(shell.sent, [], 'no one asked yet: no one is told');
+    await call(shell, 'GetWindows', [], ':1.8');
+    await call(shell, 'GetWindows', []);
+    await call(shell, 'GetWindows', [], ':1.10');
+    change();
+    assert.deepEqual(shell.sent.map((s) => [s.to, s.name]), [[':1.7', 'Changed'], [':1.10', 'Changed']]);
+    assert.equal(JSON.parse(shell.sent[0].document).windows.length, 3);
+    shell.leave(':1.7');
+    shell.sent = [];
+    change();
+    assert.deepEqual(shell.sent.map((s) => s.to), [':1.10'], 'a connection that left is forgotten');
+    extension.disable();
+    assert.equal(shell.watches.size, 0, 'no watch left on the bus');
   });
 
   test(`${form}: changes in one turn make one signal, and disable lets go of everything`, async () => {
     const { shell, extension } = await loaders[form]();
     extension.enable();
     const exported = shell.exported.at(-1);
+    await call(shell, 'GetWindows', []);
     shell.windows[0].emit('position-changed');
     shell.windows[1].emit('notify::title');
     shell.global.display.emit('restacked');
     shell.runIdle();
-    assert.equal(exported.emitted.length, 1);
-    assert.equal(exported.emitted[0][0], 'Changed');
-    assert.equal(JSON.parse(exported.emitted[0][1]).windows.length, 3);
+    assert.equal(shell.sent.length, 1);
+    assert.equal(shell.sent[0].name, 'Changed');
+    assert.equal(JSON.parse(shell.sent[0].document).windows.length, 3);
+    assert.deepEqual(exported.emitted, [], 'nothing is broadcast');
 
     extension.disable();
     assert.equal(shell.handlerCount(), 0, 'no handler left on the Shell\'s objects');
     assert.equal(exported.path, null);
     assert.deepEqual(shell.owned, [null]);
+    assert.equal(shell.watches.size, 0, 'no watch left on the bus');
     // Enabled again (a screen unlock does this), it serves as before.
     extension.enable();
     assert.equal(JSON.parse((await call(shell, 'GetWindows', [])).value).windows.length, 3);
