@@ -35,12 +35,13 @@ SingleInstance::SingleInstance(const InstancePlace& place, SystemLog& log) : log
     handOverAddress_ = place.socketFile();
     return;
   }
-  sayWhatHoldsTheName(name, file);
+  placeNote_ = whatHoldsTheName(name, file);
   if (name && name->acquired()) nameLock_.emplace(std::move(*name));
   if (file) fileLock_.emplace(std::move(*file));
 }
 
-void SingleInstance::sayWhatHoldsTheName(const Expected<InstanceLock>& name, const Expected<FileLock>& file) {
+std::string SingleInstance::whatHoldsTheName(const Expected<InstanceLock>& name,
+                                             const Expected<FileLock>& file) const {
   const std::string at = "the instance name " + place_.socketAddress();
   std::string nameProblem;
   if (!name) {
@@ -50,14 +51,10 @@ void SingleInstance::sayWhatHoldsTheName(const Expected<InstanceLock>& name, con
   }
   if (nameProblem.empty()) {
     // The name guards this copy; without the folder, a removed folder is all that is lost.
-    if (!file) log_.log("GP app:", "only " + at + " guards this copy: " + file.error().message);
-    return;
+    return file ? std::string() : "only " + at + " guards this copy: " + file.error().message;
   }
-  if (file) {
-    log_.log("GP app:", nameProblem + "; later starts find this copy through " + place_.socketFile());
-  } else {
-    log_.log("GP app:", "cannot make sure only one copy runs: " + nameProblem + ", and " + file.error().message);
-  }
+  if (file) return nameProblem + "; later starts find this copy through " + place_.socketFile();
+  return "cannot make sure only one copy runs: " + nameProblem + ", and " + file.error().message;
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -83,6 +80,8 @@ int SingleInstance::handOverHotKey(HotKeyAction action) {
 
 void SingleInstance::listen(MainLoop& loop, const MediaClock& clock, std::function<void()> onReopen,
                             std::function<void(HotKeyAction)> onHotKey) {
+  // Said by the copy that runs, not by a start that only hands over or ends.
+  if (!placeNote_.empty()) log_.log("GP app:", placeNote_);
   InstanceListener::Handler handler = [this, &clock, onReopen = std::move(onReopen),
                                        onHotKey = std::move(onHotKey)](const std::string& message) {
     if (message == kReopen) {

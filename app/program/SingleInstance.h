@@ -56,7 +56,8 @@ class SingleInstance {
   // exit status as for handOver().
   int handOverHotKey(HotKeyAction action);
   // In the running copy: each request of a later start calls `onReopen`,
-  // or `onHotKey` with a known action (other words are ignored).
+  // or `onHotKey` with a known action (other words are ignored). The log
+  // then says what holds the instance name, when it is not this copy.
   void listen(MainLoop& loop, const MediaClock& clock, std::function<void()> onReopen,
               std::function<void(HotKeyAction)> onHotKey = {});
 
@@ -64,12 +65,15 @@ class SingleInstance {
   void noteReopen(double now);
 
   int handOverTo(const std::string& message);
-  void sayWhatHoldsTheName(const Expected<InstanceLock>& name, const Expected<FileLock>& file);
+  // What this copy found at its place, when the log should know: empty when
+  // the name and the folder both guard it.
+  std::string whatHoldsTheName(const Expected<InstanceLock>& name, const Expected<FileLock>& file) const;
 
   SystemLog& log_;
   InstancePlace place_;
   bool anotherCopy_ = false;
   std::string handOverAddress_;  // where the running copy is, in a later start
+  std::string placeNote_;        // logged once this copy listens
   std::optional<InstanceLock> nameLock_;
   std::optional<FileLock> fileLock_;
   // Before the locks go: one listens on the name lock's socket.

@@ -172,13 +172,13 @@ TEST(SingleInstanceTest, ANameTakenByAnotherProgramLeavesTheFolderToDecide) {
     SteppedClock stepped;
     auto running = std::make_unique<SingleInstance>(place, log);
     ASSERT_FALSE(running->anotherCopyRuns());
+    int reopened = 0;
+    std::vector<HotKeyAction> hotKeys;
+    running->listen(loop, stepped, [&] { ++reopened; }, [&](HotKeyAction a) { hotKeys.push_back(a); });
     const auto lines = log.linesIn("GP app:");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("is taken by " + c.said), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(place.socketFile()), std::string::npos) << lines[0];
-    int reopened = 0;
-    std::vector<HotKeyAction> hotKeys;
-    running->listen(loop, stepped, [&] { ++reopened; }, [&](HotKeyAction a) { hotKeys.push_back(a); });
 
     // Handed over from a thread while the running copy's loop turns.
     auto later = [&](const std::function<int(SingleInstance&)>& handOver) {
