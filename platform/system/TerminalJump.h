@@ -17,9 +17,10 @@
 //    without such a command get their window raised only. Where one process
 //    owns several windows (GNOME Terminal, Konsole, xfce4-terminal, foot's
 //    server), the window raised is the one whose title shows the tab: the
-//    title the tab service named, else a mark the terminal shows for a moment
-//    (TerminalTitleMarker); the process's front window only when neither
-//    tells one window.
+//    title the tab service named, else (no title, or two windows showing it)
+//    a mark the terminal shows for a moment (TerminalTitleMarker, or the tab
+//    service where it marks tabs itself), before or after the terminal's own
+//    title; the process's front window only when neither tells one window.
 //
 // Every helper runs from an argument vector with a time-out that kills it,
 // and nothing runs for a name that is not plain. Blocks the calling thread
