@@ -71,7 +71,7 @@ class NoRing final : public RingFlashes {
 };
 class NoJumps final : public SessionJumper {
  public:
-  void focus(const SessionRow&) override {}
+  void focus(const SessionRow&, const std::string&) override {}
   bool frontmostIsSession(const SessionRow&) override { return true; }
 };
 void BM_TransitionsOfAPublish(benchmark::State& state) {

@@ -1,10 +1,13 @@
 #include "app/attention/AttentionCycle.h"
 
+#include <algorithm>
+
 #include "app/attention/CachedWindowRaise.h"
 #include "app/attention/EditorChannel.h"
 #include "app/attention/JumpController.h"
 #include "app/attention/JumpPool.h"
 #include "app/attention/OriginSnapshots.h"
+#include "app/attention/TerminalTabJump.h"
 #include "app/core/PublishedSessions.h"
 #include "app/core/ShellServices.h"
 #include "app/settings/AppSettings.h"
@@ -28,18 +31,57 @@ void AttentionCycle::closePopover() {
 
 void AttentionCycle::jumpToNextAttention() {
   const std::vector<SessionRow> pool = firstPool(p_.sessions.rows(), p_.settings.jumpPriority());
-  const bool frontInPool = p_.jumps.front().isInPool(pool);
+  const std::vector<SessionRow> walked = walkSessions(pool);
+  const bool shown = !pool.empty() && p_.jumps.front().isInPool(walked);
+  if (pool.empty() || walk_.pendingAutoReturn || shown) {
+    press(shown);
+    return;
+  }
+  // A terminal's window: which terminal it shows is asked of the desktop.
+  std::vector<std::string> terminals;
+  for (const SessionRow& row : walked)
+    if (row.terminalApp && !row.tty.empty()) terminals.push_back(row.tty);
+  const std::optional<ActiveWindow> active = p_.workspace.activeWindow();
+  TerminalTabJump& terminal = p_.jumps.terminals();
+  if (terminals.empty() || !active || active->number == 0 || !terminal.tellsWindows()) {
+    press(false);
+    return;
+  }
+  terminal.findShownIn(active->number, std::move(terminals),
+                       weak_.bind([](AttentionCycle& c, const std::optional<std::string>& shown) {
+                         c.press(shown.has_value());
+                       }));
+}
+
+std::vector<SessionRow> AttentionCycle::walkSessions(const std::vector<SessionRow>& pool) const {
+  std::vector<SessionRow> out = pool;
+  for (const SessionRow& row : p_.sessions.rows()) {
+    const std::string id = row.id();
+    const bool visited = std::find(walk_.visited.begin(), walk_.visited.end(), id) != walk_.visited.end();
+    const bool inPool = std::any_of(pool.begin(), pool.end(), [&](const SessionRow& r) { return r.id() == id; });
+    if (visited && !inPool) out.push_back(row);
+  }
+  return out;
+}
+
+void AttentionCycle::press(bool frontInWalk) {
+  // The rows as they are now: a publish may have come while the desktop was asked.
+  const std::vector<SessionRow> pool = firstPool(p_.sessions.rows(), p_.settings.jumpPriority());
   std::string listed;
   for (const SessionRow& row : pool) listed += (listed.empty() ? "" : " ") + describe(row);
   p_.log.log("GP jump:", "hotkey pool=[" + listed + "] lastJumped=" + walk_.lastJumpedId.value_or("-") +
-                             " frontInPool=" + (frontInPool ? "1" : "0"));
+                             " frontInPool=" + (frontInWalk ? "1" : "0"));
   if (pool.empty()) {
     p_.log.log("GP jump:", "pool EMPTY → returnToOrigin");
     returnToOrigin();
     return;
   }
-  // Moving within the pool keeps the origin of the walk's first press.
-  if (!frontInPool && !walk_.pendingAutoReturn) walk_.origin = p_.origins.captureJumpOrigin();
+  // Moving within the walk keeps the origin of its first press; a press from
+  // elsewhere starts a walk of its own.
+  if (!frontInWalk && !walk_.pendingAutoReturn) {
+    walk_.origin = p_.origins.captureJumpOrigin();
+    walk_.visited.clear();
+  }
   closePopover();
   std::size_t index = 0;
   if (walk_.lastJumpedId) {
@@ -50,12 +92,11 @@ void AttentionCycle::jumpToNextAttention() {
       }
     }
   }
-  const SessionRow& target = pool[index];
+  const SessionRow target = pool[index];
   walk_.lastJumpedId = target.id();
-  p_.log.log("GP jump:", "→ target " + target.display() + " status=" + std::string(statusWord(target.status)) +
-                             " shellPid=" + std::to_string(target.shellPid) + " (idx " + std::to_string(index) +
-                             "/" + std::to_string(pool.size()) + ")");
-  p_.jumps.focus(target);
+  if (std::find(walk_.visited.begin(), walk_.visited.end(), target.id()) == walk_.visited.end())
+    walk_.visited.push_back(target.id());
+  p_.jumps.focus(target, "hotkey (idx " + std::to_string(index) + "/" + std::to_string(pool.size()) + ")");
 }
 
 void AttentionCycle::returnToOrigin() {
@@ -78,7 +119,7 @@ void AttentionCycle::returnToOrigin() {
   walk_ = JumpWalk{};
   if (origin.shellPid > 0 && home) {
     const SessionRow target = *home;  // focus() may not keep the rows as they are
-    p_.jumps.focus(target);
+    p_.jumps.focus(target, "return to origin");
     return;
   }
   closePopover();

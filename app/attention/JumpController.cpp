@@ -26,11 +26,11 @@ JumpController::JumpController(const JumpServices& services, const AttentionLink
       front_(services.workspace, links.desktopWindows, links.dataDir),
       terminals_(TerminalTabJump::create({services.loop, services.queues, services.scripts, services.workspace,
                                           ring, *channel_, links.acknowledgements, links.requests,
-                                          services.settings, services.log})) {}
+                                          services.settings, services.log, services.terminalShownIn})) {}
 
 JumpController::~JumpController() = default;
 
-void JumpController::focus(const SessionRow& passed) {
+void JumpController::focus(const SessionRow& passed, const std::string& asker) {
   // The list may show a row older than the last publish.
   const SessionRow* fresher = nullptr;
   const std::string id = passed.id();
@@ -41,6 +41,8 @@ void JumpController::focus(const SessionRow& passed) {
     }
   }
   const SessionRow row = fresher ? *fresher : passed;
+  s_.log.log("GP jump:", asker + " → " + row.display() + " status=" + std::string(statusWord(row.status)) +
+                             " tty=" + row.tty + " shellPid=" + std::to_string(row.shellPid));
   const std::int64_t seq = channel_->beginJump();
   if (row.isDesktop) {
     focusDesktop(row);
@@ -49,12 +51,6 @@ void JumpController::focus(const SessionRow& passed) {
   } else {
     terminals_->jump(row, seq);
   }
-}
-
-void JumpController::focusAutomatically(const SessionRow& row, const std::string& why) {
-  s_.log.log("GP jump:", "automatic (" + why + ") → " + row.display() + " status=" +
-                             std::string(statusWord(row.status)) + " tty=" + row.tty);
-  focus(row);
 }
 
 void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
@@ -104,7 +100,7 @@ void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
 void JumpController::openProject(const std::string& path) {
   for (const SessionRow& row : links_.sessions.rows()) {
     if (row.cwd == path) {
-      focus(row);
+      focus(row, "recent project");
       return;
     }
   }

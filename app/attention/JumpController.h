@@ -35,8 +35,8 @@ class JumpController final : public SessionJumper {
   JumpController(const JumpServices& services, const AttentionLinks& links, JumpRing& ring);
   ~JumpController() override;
 
-  void focus(const SessionRow& row) override;
-  void focusAutomatically(const SessionRow& row, const std::string& why) override;
+  // The one place a jump's log line is written.
+  void focus(const SessionRow& row, const std::string& asker) override;
   bool frontmostIsSession(const SessionRow& row) override { return front_.isSession(row); }
   // A live session in the folder is jumped to; otherwise the folder opens in
   // VS Code and its extension is asked for a terminal there.
@@ -45,6 +45,7 @@ class JumpController final : public SessionJumper {
   EditorChannel& channel() { return *channel_; }
   SpaceSwitcher& spaces() { return spaces_; }
   const FrontSession& front() const { return front_; }
+  TerminalTabJump& terminals() { return *terminals_; }
 
  private:
   void focusDesktop(const SessionRow& row);

@@ -6,7 +6,7 @@ namespace gp {
 
 void JumpShellActions::focus(const SessionRow& row) {
   if (auto jumps = jumps_.lock()) {
-    jumps->focus(row);
+    jumps->focus(row, "list");
   } else {
     before_.focus(row);
   }

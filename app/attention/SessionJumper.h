@@ -12,14 +12,13 @@ class SessionJumper {
  public:
   virtual ~SessionJumper() = default;
   // Brings the window that hosts the session to the front and rings it.
-  virtual void focus(const SessionRow& row) = 0;
+  // `asker` says who asked ("toast", "list", "hotkey (idx 0/2)" …): every
+  // jump writes one log line that names it, so a window that came forward
+  // can be traced to what moved it.
+  virtual void focus(const SessionRow& row, const std::string& asker) = 0;
   // The same jump made without the user asking (the automatic jump after an
-  // answer, the idle jump): the log says so and why, so a window that came
-  // forward by itself can be traced.
-  virtual void focusAutomatically(const SessionRow& row, const std::string& why) {
-    (void)why;
-    focus(row);
-  }
+  // answer, the idle jump): the log says so and why.
+  void focusAutomatically(const SessionRow& row, const std::string& why) { focus(row, "automatic (" + why + ")"); }
   // Whether the front window already shows this session (no jump is needed).
   virtual bool frontmostIsSession(const SessionRow& row) = 0;
 };

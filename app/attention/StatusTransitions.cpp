@@ -85,7 +85,7 @@ void StatusTransitions::notify(const std::vector<SessionRow>& rows) {
 
 void StatusTransitions::raise(const SessionRow& row, SessionStatus status) {
   p_.toasts.show(toastFor(row, status, p_.settings), weak_.bind([row, status](StatusTransitions& t) {
-    t.p_.jumper.focus(row);
+    t.p_.jumper.focus(row, "toast");
     if (status == SessionStatus::needs) t.p_.checking.enterChecking(row);
   }));
 }

@@ -46,6 +46,27 @@ void TerminalTabJump::jump(const SessionRow& row, std::int64_t seq) {
   });
 }
 
+void TerminalTabJump::findShownIn(std::uint32_t window, std::vector<std::string> terminals,
+                                  std::function<void(const std::optional<std::string>&)> done) {
+  if (!p_.shownIn) {
+    done(std::nullopt);
+    return;
+  }
+  queue_->async([shownIn = p_.shownIn, &loop = p_.loop, weak = weak_.weakPtr(), window,
+                 terminals = std::move(terminals), done = std::move(done)] {
+    std::optional<std::string> shown;
+    for (const std::string& terminal : terminals) {
+      if (isPlainTerminalName(terminal) && shownIn(terminal, window)) {
+        shown = terminal;
+        break;
+      }
+    }
+    loop.async([weak, done, shown] {
+      if (weak) done(shown);
+    });
+  });
+}
+
 void TerminalTabJump::finish(const SessionRow& row, std::int64_t seq, bool ring) {
   // A later jump rings its own target; this one's ring would cover it.
   if (ring && p_.channel.isCurrent(seq)) {

@@ -5,9 +5,14 @@
 // comes back through the main queue in the order the jumps were made: the
 // ring around the terminal's window, unless a later jump took over by then,
 // and the acknowledgement of a finished session with a refresh. A terminal
-// name that is empty or not plain runs no script and gets no ring.
+// name that is empty or not plain runs no script and gets no ring. The same
+// queue answers which terminal a window shows, behind the jumps before.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/core/model/SessionRow.h"
 #include "platform/foundation/Expected.h"
@@ -44,11 +49,21 @@ class TerminalTabJump {
     CoreRequests& requests;
     const AppSettings& settings;
     SystemLog& log;
+    // Whether a window shows a terminal (JumpServices::terminalShownIn).
+    std::function<bool(const std::string& terminal, std::uint32_t window)> shownIn = {};
   };
   static std::shared_ptr<TerminalTabJump> create(Parts parts);
 
   // `row` has a terminal application; `seq` is the jump's number.
   void jump(const SessionRow& row, std::int64_t seq);
+
+  // Whether it can tell which terminal a window shows.
+  bool tellsWindows() const { return static_cast<bool>(p_.shownIn); }
+  // The first of `terminals` that window `window` shows, asked on the
+  // script queue behind the jumps queued before; `done` gets it (none when
+  // it shows none) on the main loop, while this object lives.
+  void findShownIn(std::uint32_t window, std::vector<std::string> terminals,
+                   std::function<void(const std::optional<std::string>&)> done);
 
  private:
   explicit TerminalTabJump(Parts parts);

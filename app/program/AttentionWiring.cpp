@@ -4,8 +4,28 @@
 #include "app/attention/JumpFloor.h"
 #include "app/attention/JumpRing.h"
 #include "app/attention/JumpShellActions.h"
+#include "platform/system/CommandRunner.h"
+#include "platform/system/TerminalJump.h"
+#include "platform/system/TerminalTitleMarker.h"
+#include "platform/terminals/TerminalTabServices.h"
 
 namespace gp {
+
+std::function<bool(const std::string&, std::uint32_t)> makeTerminalShownIn(const AppServices& services,
+                                                                          std::string busAddress) {
+  // Asked on the terminal jumps' queue alone; its helpers (tmux, the
+  // terminals' services) are real processes.
+  struct Teller {
+    Teller(const AppServices& s, std::string address)
+        : jump({s.processes, *s.desktop.windowList, *s.desktop.workspace, *s.desktop.spaces, commands,
+                terminals::terminalTabServices(std::move(address)), &marker}) {}
+    ProcessCommandRunner commands;
+    DeviceTitleMarker marker;
+    TerminalJump jump;
+  };
+  auto teller = std::make_shared<Teller>(services, std::move(busAddress));
+  return [teller](const std::string& terminal, std::uint32_t window) { return teller->jump.shows(terminal, window); };
+}
 
 std::unique_ptr<AttentionServices> makeAttention(const AttentionLinks& links, const AttentionEnvironment& env) {
   const AppServices& s = env.services;
@@ -23,7 +43,8 @@ std::unique_ptr<AttentionServices> makeAttention(const AttentionLinks& links, co
                               *desktop.scriptRunner,
                               *desktop.idleTime,
                               s.home,
-                              kAppBundleIdentifier};
+                              kAppBundleIdentifier,
+                              env.terminalShownIn};
   auto jumps = std::make_shared<JumpFloor>(services, links, std::make_shared<TerminalJumpRing>(env.ring));
   env.actions.attach(jumps->jumpsHandle());
   return std::make_unique<Attention>(Attention::Parts{links, env.settings, *desktop.workspace, env.toasts,

@@ -5,7 +5,10 @@
 // shell's actions (the list's clicks, recent projects, Space switches) are
 // attached to. Built from the links the core hands the attention floor and
 // the pieces the program's entry owns. Main thread only.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/core/AppServices.h"
 #include "app/core/AttentionServices.h"
@@ -24,7 +27,16 @@ struct AttentionEnvironment {
   JumpShellActions& actions;
   std::shared_ptr<AttentionToasts> toasts;  // the program's ToastManager
   std::shared_ptr<TerminalFocusRing> ring;  // made by the ring's factory, which runs first
+  // Which terminal a window shows (JumpServices::terminalShownIn); empty on
+  // a desktop whose window list is not a real one.
+  std::function<bool(const std::string& terminal, std::uint32_t window)> terminalShownIn = {};
 };
+
+// Which terminal a window shows, told on the desktop's own window list, with
+// the terminals' services on the session bus at `busAddress` and the title
+// marks a real desktop's jump writes.
+std::function<bool(const std::string&, std::uint32_t)> makeTerminalShownIn(const AppServices& services,
+                                                                          std::string busAddress);
 
 // Called from the controller's wiring, once; everything in `env` must
 // outlive what it returns.

@@ -157,7 +157,11 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
   // Attention: toasts, ring flashes, the automatic jumps and the jump road,
   // which the shell's actions reach once it is built.
   wiring.attention = [&](const AttentionLinks& links) {
-    return makeAttention(links, AttentionEnvironment{services, settings, actions, toasts, ring});
+    // On a display, which terminal a window shows is told from the window
+    // list, as the ring finds a terminal's window.
+    AttentionEnvironment environment{services, settings, actions, toasts, ring};
+    if (capabilities.realWindowList) environment.terminalShownIn = makeTerminalShownIn(services, bus.address());
+    return makeAttention(links, environment);
   };
   wiring.history = history;
   wiring.hotKeys = &hotKeyCenter;

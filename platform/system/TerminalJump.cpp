@@ -88,6 +88,50 @@ Expected<TerminalJumpResult> TerminalJump::reach(std::string_view terminalName, 
   return result;
 }
 
+bool TerminalJump::shows(std::string_view terminalName, std::uint32_t window) {
+  auto device = terminalDevicePath(terminalName);
+  if (!device || window == 0) return false;
+  const std::vector<pid_t> onTerminal = terminalhost::processesOn(s_.processes, std::string(terminalName));
+  if (auto variable = terminalhost::environmentValue(s_.processes, onTerminal, "TMUX")) {
+    auto socket = tmux::socketFromVariable(*variable);
+    auto listed = socket ? output(s_.commands, tmux::listCommand(*socket)) : std::nullopt;
+    const std::vector<TmuxPane> panes = listed ? tmux::parsePanes(*listed) : std::vector<TmuxPane>{};
+    auto pane = std::find_if(panes.begin(), panes.end(), [&](const TmuxPane& p) { return p.tty == *device; });
+    if (pane != panes.end()) {
+      // A pane shows in the windows of the clients on its session.
+      for (const TmuxClient& client : tmux::parseClients(*listed)) {
+        if (client.session != pane->session || client.tty.rfind("/dev/", 0) != 0) continue;
+        std::string name = client.tty.substr(5);
+        name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
+        if (!isPlainTerminalName(name)) continue;
+        const std::vector<pid_t> onClient = terminalhost::processesOn(s_.processes, name);
+        if (!onClient.empty() && hostShows(window, client.tty, onClient)) return true;
+      }
+      return false;
+    }
+  }
+  return !onTerminal.empty() && hostShows(window, *device, onTerminal);
+}
+
+bool TerminalJump::hostShows(std::uint32_t window, const std::string& device, const std::vector<pid_t>& onTerminal) {
+  const std::vector<WindowInfo> windows = s_.windows.windows(WindowList::Option::All);
+  auto listed = std::find_if(windows.begin(), windows.end(), [&](const WindowInfo& w) { return w.number == window; });
+  if (listed == windows.end()) return false;
+  auto host = terminalhost::hostWindow(s_.processes, windows, onTerminal.front());
+  if (!host || host->pid != listed->ownerPid) return false;
+  if (terminaltitles::ordinaryWindows(windows, host->pid) < 2) return true;
+  // One of the process's windows: the one that shows a mark on the terminal,
+  // through the terminal's service where it marks tabs itself.
+  TerminalTabService* service = nullptr;
+  for (const auto& s : s_.tabServices)
+    if (s && s->handles(host->program)) {
+      service = s.get();
+      break;
+    }
+  const TerminalTabRequest request{s_.processes, host->pid, host->program, device, onTerminal};
+  return tryTitleMark(host->pid, device, service, &request) == window;
+}
+
 bool TerminalJump::tryTmux(const std::string& device, const std::string& socket, bool bringForward,
                            TerminalJumpResult& result) {
   auto listed = output(s_.commands, tmux::listCommand(socket));
@@ -132,7 +176,8 @@ bool TerminalJump::tryTabService(const TerminalHostWindow& host, const std::stri
                                  const std::vector<pid_t>& onTerminal, TerminalJumpResult& result) {
   for (const auto& service : s_.tabServices) {
     if (!service || !service->handles(host.program)) continue;
-    auto picked = service->pick({s_.processes, host.pid, host.program, device, onTerminal});
+    const TerminalTabRequest request{s_.processes, host.pid, host.program, device, onTerminal};
+    auto picked = service->pick(request);
     if (!picked) {
       result.note = host.program + " did not pick the tab: " + picked.error().message;
       return false;
@@ -146,6 +191,10 @@ bool TerminalJump::tryTabService(const TerminalHostWindow& host, const std::stri
       // Shell 48) gives it none for a request that came over the bus.
       result.window = only->number;
       result.note = host.program + " picked the tab; its only window shows another title → that window raised";
+    } else if (auto marked = tryTitleMark(host.pid, device, service.get(), &request)) {
+      // Several windows show that title (two windows of one folder): the
+      // tab, current now, shows a mark its window alone shows.
+      result.window = *marked;
     } else if (picked->presented) {
       result.window = 0;
       result.note = host.program + " picked the tab; no single window shows its title → the terminal presents it";
@@ -157,24 +206,40 @@ bool TerminalJump::tryTabService(const TerminalHostWindow& host, const std::stri
   return false;
 }
 
-std::optional<std::uint32_t> TerminalJump::tryTitleMark(pid_t pid, const std::string& device) {
+std::optional<std::uint32_t> TerminalJump::tryTitleMark(pid_t pid, const std::string& device,
+                                                        TerminalTabService* service,
+                                                        const TerminalTabRequest* request) {
   if (!s_.titles || terminaltitles::ordinaryWindows(s_.windows.windows(WindowList::Option::All), pid) < 2)
     return std::nullopt;
   // Names the device, in case a terminal that keeps no title stack leaves it
   // showing until its program sets a title again.
   const std::string mark = "glimmerpod \xe2\x86\x92 " + device.substr(5);
+  // A terminal's own service marks the tab where it shows no title a
+  // program sets (Konsole); others show what the device is sent.
+  if (service && request) {
+    if (auto undo = service->markTab(*request, mark)) {
+      auto found = windowShowing(pid, mark, true);
+      (*undo)();
+      return found;
+    }
+  }
   if (!s_.titles->show(device, mark)) return std::nullopt;
-  auto found = windowShowing(pid, mark);
+  auto found = windowShowing(pid, mark, true);
   s_.titles->restore(device);
   return found;
 }
 
-std::optional<std::uint32_t> TerminalJump::windowShowing(pid_t pid, const std::string& title) {
+std::optional<std::uint32_t> TerminalJump::windowShowing(pid_t pid, const std::string& title, bool mark) {
   if (title.empty()) return std::nullopt;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(s_.titleWait);
   for (;;) {
-    if (auto w = terminaltitles::windowShowing(s_.windows.windows(WindowList::Option::All), pid, title))
+    const std::vector<WindowInfo> windows = s_.windows.windows(WindowList::Option::All);
+    if (auto w = mark ? terminaltitles::windowShowingMark(windows, pid, title)
+                      : terminaltitles::windowShowing(windows, pid, title))
       return w->number;
+    // Two windows showing one tab title (two windows of one folder) go on
+    // showing it: only a mark tells them apart.
+    if (!mark && terminaltitles::countShowing(windows, pid, title) > 1) return std::nullopt;
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -17,9 +17,10 @@
 //    without such a command get their window raised only. Where one process
 //    owns several windows (GNOME Terminal, Konsole, xfce4-terminal, foot's
 //    server), the window raised is the one whose title shows the tab: the
-//    title the tab service named, else a mark the terminal shows for a moment
-//    (TerminalTitleMarker); the process's front window only when neither
-//    tells one window.
+//    title the tab service named, else (no title, or two windows showing it)
+//    a mark the terminal shows for a moment (TerminalTitleMarker, or the tab
+//    service where it marks tabs itself), before or after the terminal's own
+//    title; the process's front window only when neither tells one window.
 //
 // Every helper runs from an argument vector with a time-out that kills it,
 // and nothing runs for a name that is not plain. Blocks the calling thread
@@ -45,6 +46,7 @@ class TerminalTitleMarker;
 class WindowList;
 class Workspace;
 struct TerminalHostWindow;
+struct TerminalTabRequest;
 
 struct TerminalJumpServices {
   const ProcessTable& processes;
@@ -93,6 +95,12 @@ class TerminalJump {
   // changing nothing: no pane selected, no tab picked, nothing raised. Fails
   // as jump() does.
   Expected<TerminalJumpResult> locate(std::string_view terminalName);
+  // Whether window `window` shows the terminal now: the terminal program's
+  // window, for a tmux pane the window of a client that shows its session.
+  // Where that process owns several windows, only the one that shows a mark
+  // on the terminal (as jump() tells them apart; nothing is picked or
+  // raised) does; false when none can be told (no marker given).
+  bool shows(std::string_view terminalName, std::uint32_t window);
 
  private:
   Expected<TerminalJumpResult> reach(std::string_view terminalName, bool bringForward);
@@ -105,11 +113,18 @@ class TerminalJump {
   bool tryTabService(const TerminalHostWindow& host, const std::string& device, const std::vector<pid_t>& onTerminal,
                      TerminalJumpResult& result);
   // The window of `pid` that shows a mark on the terminal, when `pid` owns
-  // several windows and a marker is given.
-  std::optional<std::uint32_t> tryTitleMark(pid_t pid, const std::string& device);
-  // The one window of `pid` showing `title`, waiting up to titleWait for it.
-  std::optional<std::uint32_t> windowShowing(pid_t pid, const std::string& title);
+  // several windows and a marker is given: shown through the tab service
+  // that picked the tab where it can, else written to the device.
+  std::optional<std::uint32_t> tryTitleMark(pid_t pid, const std::string& device,
+                                            TerminalTabService* service = nullptr,
+                                            const TerminalTabRequest* request = nullptr);
+  // The one window of `pid` showing `title` (a title mark when `mark`),
+  // waiting up to titleWait for it.
+  std::optional<std::uint32_t> windowShowing(pid_t pid, const std::string& title, bool mark = false);
   Expected<void> raise(std::uint32_t window);
+  // Whether `window` is the one the terminal program above `onTerminal`
+  // (the processes on `device`, the shell first) shows it in.
+  bool hostShows(std::uint32_t window, const std::string& device, const std::vector<pid_t>& onTerminal);
 
   TerminalJumpServices s_;
 };

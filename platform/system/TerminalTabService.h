@@ -8,6 +8,8 @@
 // from the jump's queue.
 #include <sys/types.h>
 
+#include <cerrno>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,15 @@ class TerminalTabService {
   // Fails when the program does not answer, is not who it claims to be, or
   // has no tab on the device.
   virtual Expected<TerminalTabPick> pick(const TerminalTabRequest& request) = 0;
+  // Shows `mark` as the title of the tab on the device, for as long as a jump
+  // needs to tell the tab's window among several with one title; the
+  // function given back takes the tab's own title back. Fails where the
+  // service cannot (the jump then asks the terminal through its device).
+  virtual Expected<std::function<void()>> markTab(const TerminalTabRequest& request, const std::string& mark) {
+    (void)request;
+    (void)mark;
+    return makeError("this terminal's service shows no title of ours", ENOSYS);
+  }
 };
 
 }  // namespace gp

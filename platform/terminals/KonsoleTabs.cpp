@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "platform/system/TerminalHost.h"
 
@@ -20,13 +21,28 @@ bool isNumber(const std::string& s) {
 
 }  // namespace
 
-Expected<TerminalTabPick> KonsoleTabs::pick(const TerminalTabRequest& request) {
+Expected<std::string> KonsoleTabs::serviceOf(pid_t konsole) {
+  // A Konsole of its own names itself after its process; one that runs every
+  // window ("Run all Konsole windows in a single process") takes the plain
+  // name. Either is believed only when that very process owns it.
+  std::optional<Error> first;
+  for (const std::string& name : {"org.kde.konsole-" + std::to_string(konsole), std::string("org.kde.konsole")}) {
+    auto owner = bus_->ownerPid(name);
+    if (owner && *owner == konsole) return name;
+    Error why = owner ? makeError(name + " belongs to process " + std::to_string(*owner) + ", not to Konsole " +
+                                      std::to_string(konsole),
+                                  EPERM)
+                      : owner.error();
+    // A name another process owns says more than a name nobody owns.
+    if (!first || (why.code == EPERM && first->code != EPERM)) first = std::move(why);
+  }
+  return *first;
+}
+
+Expected<KonsoleTabs::SessionOnBus> KonsoleTabs::sessionOn(const TerminalTabRequest& request) {
   if (request.onTerminal.empty()) return makeError("no shell on " + request.device, ESRCH);
-  const std::string service = "org.kde.konsole-" + std::to_string(request.terminalPid);
-  auto owner = bus_->ownerPid(service);
-  if (!owner) return owner.error();
-  if (*owner != request.terminalPid)
-    return makeError(service + " belongs to process " + std::to_string(*owner) + ", not to Konsole", EPERM);
+  auto service = serviceOf(request.terminalPid);
+  if (!service) return service.error();
 
   // The session the shell names first, then every other.
   std::vector<std::string> sessions;
@@ -34,21 +50,24 @@ Expected<TerminalTabPick> KonsoleTabs::pick(const TerminalTabRequest& request) {
                                                   "KONSOLE_DBUS_SESSION");
       named && named->rfind("/Sessions/", 0) == 0 && isNumber(named->substr(10)))
     sessions.push_back(named->substr(10));
-  if (auto all = bus_->childNodes(service, "/Sessions"))
+  if (auto all = bus_->childNodes(*service, "/Sessions"))
     for (const std::string& id : *all)
       if (isNumber(id) && std::find(sessions.begin(), sessions.end(), id) == sessions.end()) sessions.push_back(id);
 
   const pid_t shell = request.onTerminal.front();
-  std::string session;
   for (const std::string& id : sessions) {
-    auto reply = bus_->call(service, "/Sessions/" + id, kSession, "processId");
+    auto reply = bus_->call(*service, "/Sessions/" + id, kSession, "processId");
     std::int32_t pid = 0;
-    if (reply && reply->read(pid) && pid == shell) {
-      session = id;
-      break;
-    }
+    if (reply && reply->read(pid) && pid == shell) return SessionOnBus{*service, id};
   }
-  if (session.empty()) return makeError("no Konsole session runs the shell on " + request.device, ESRCH);
+  return makeError("no Konsole session runs the shell on " + request.device, ESRCH);
+}
+
+Expected<TerminalTabPick> KonsoleTabs::pick(const TerminalTabRequest& request) {
+  auto found = sessionOn(request);
+  if (!found) return found.error();
+  const std::string& service = found->service;
+  const std::string& session = found->session;
 
   auto windows = bus_->childNodes(service, "/Windows");
   if (!windows) return windows.error();
@@ -66,6 +85,23 @@ Expected<TerminalTabPick> KonsoleTabs::pick(const TerminalTabRequest& request) {
     return pick;
   }
   return makeError("no Konsole window holds session " + session, ESRCH);
+}
+
+Expected<std::function<void()>> KonsoleTabs::markTab(const TerminalTabRequest& request, const std::string& mark) {
+  // Konsole's own title format leaves out the titles programs set (the
+  // terminal's title stack never shows), but the session's shown title is
+  // its window's too, and Konsole shows whatever it is set to at once.
+  auto found = sessionOn(request);
+  if (!found) return found.error();
+  const std::string path = "/Sessions/" + found->session;
+  auto before = bus_->call(found->service, path, kSession, "title", kDisplayedTitle);
+  std::string kept;
+  if (!before || !before->read(kept)) return makeError("Konsole did not tell the session's title", EPROTO);
+  auto shown = bus_->call(found->service, path, kSession, "setTitle", kDisplayedTitle, mark);
+  if (!shown) return shown.error();
+  return std::function<void()>([bus = bus_, service = found->service, path, kept] {
+    (void)bus->call(service, path, kSession, "setTitle", kDisplayedTitle, kept);
+  });
 }
 
 }  // namespace gp::terminals

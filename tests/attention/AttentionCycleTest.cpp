@@ -36,7 +36,8 @@ TEST_F(AttentionCycleTest, PressesWalkThePoolRoundAndTheEmptyPoolReturnsToTheOri
   ASSERT_TRUE(floor->cycle().walk().origin);
   EXPECT_EQ(floor->cycle().walk().origin->pid, 800);
   EXPECT_EQ(floor->cycle().walk().origin->wid, 80u);
-  EXPECT_EQ(log.linesIn("GP jump: →").back(), "GP jump: → target Trip plans status=needs shellPid=500 (idx 0/2)");
+  EXPECT_EQ(log.linesIn("GP jump: hotkey (").back(),
+            "GP jump: hotkey (idx 0/2) → Trip plans status=needs tty= shellPid=500");
   EXPECT_TRUE(log.contains("GP jump: hotkey pool=[Trip plans/needs/sh500 Trip plans/needs/sh500] "
                            "lastJumped=desktop:42 frontInPool=1"));
 
@@ -53,6 +54,78 @@ TEST_F(AttentionCycleTest, PressesWalkThePoolRoundAndTheEmptyPoolReturnsToTheOri
   press();
   EXPECT_EQ(log.linesIn("GP jump: returnToOrigin"),
             std::vector<std::string>{"GP jump: returnToOrigin — no origin recorded (no-op)"});
+}
+
+// Three sessions in xterms of their own, and a plain xterm the user starts
+// from (xterms.json): each press visits one, and once none waits the next
+// press brings the plain xterm back, walk after walk. A session's own
+// terminal window keeps the walk's origin, also once the session has left
+// the pool (a finished one is seen on arrival).
+TEST_F(AttentionCycleTest, FromAPlainTerminalTheWalkVisitsEachSessionAndTheNextPressComesBack) {
+  loadScene("xterms.json");
+  terminalShownIn = [](const std::string& terminal, std::uint32_t window) {
+    return (terminal == "pts1" && window == 61) || (terminal == "pts2" && window == 62) ||
+           (terminal == "pts3" && window == 63);
+  };
+  buildFloor();
+  struct Case {
+    const char* what;
+    SessionStatus waiting;
+    SessionStatus visited;  // what a visited session shows at the next publish
+  } cases[] = {
+      {"finished, seen on arrival", SessionStatus::done, SessionStatus::seen},
+      {"needing the user, answered", SessionStatus::needs, SessionStatus::working},
+  };
+  for (const Case& c : cases) {
+    for (int walk = 0; walk < 2; ++walk) {
+      ASSERT_TRUE(desktop->raiseWindow(60).ok());
+      std::vector<SessionRow> rows = {terminalRow(4101, "pts1", "alpha", c.waiting),
+                                      terminalRow(4102, "pts2", "beta", c.waiting),
+                                      terminalRow(4103, "pts3", "gamma", c.waiting)};
+      publish(rows);
+      std::vector<std::uint32_t> fronts;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        press();
+        fronts.push_back(frontWindow().value_or(0));
+        rows[i].status = c.visited;
+        publish(rows);
+      }
+      EXPECT_EQ(fronts, (std::vector<std::uint32_t>{61, 62, 63})) << c.what;
+      ASSERT_TRUE(floor->cycle().walk().origin) << c.what;
+      EXPECT_EQ(floor->cycle().walk().origin->wid, 60u) << c.what << ", walk " << walk;
+      press();
+      EXPECT_EQ(frontWindow(), 60u) << c.what << ", walk " << walk << ": the plain xterm comes back";
+      EXPECT_EQ(frontApp(), 600) << c.what;
+      EXPECT_FALSE(floor->cycle().walk().origin);
+    }
+  }
+  EXPECT_EQ(log.linesIn("GP jump: returnToOrigin pid=600 wid=60").size(), 4u);
+  EXPECT_EQ(log.linesIn("GP jump: hotkey pool=[task alpha/done").size(), 2u);
+  EXPECT_TRUE(log.contains("GP jump: hotkey pool=[task beta/done/sh4102 task gamma/done/sh4103] "
+                           "lastJumped=tty:pts1:" + cwd("alpha") + "#4101 frontInPool=1"));
+}
+
+TEST_F(AttentionCycleTest, APressFromAnotherTerminalStartsAWalkOfItsOwn) {
+  // The user leaves the walk for a terminal that shows none of its sessions:
+  // the next press records that one as the place to come back to.
+  loadScene("xterms.json");
+  terminalShownIn = [](const std::string& terminal, std::uint32_t window) {
+    return (terminal == "pts1" && window == 61) || (terminal == "pts2" && window == 62);
+  };
+  buildFloor();
+  std::vector<SessionRow> rows = {terminalRow(4101, "pts1", "alpha", SessionStatus::needs),
+                                  terminalRow(4102, "pts2", "beta", SessionStatus::needs)};
+  publish(rows);
+  press();
+  EXPECT_EQ(floor->cycle().walk().origin->wid, 60u);
+  ASSERT_TRUE(desktop->raiseWindow(63).ok());
+  press();
+  EXPECT_EQ(frontWindow(), 62u);
+  EXPECT_EQ(floor->cycle().walk().origin->wid, 63u);
+  EXPECT_EQ(floor->cycle().walk().visited, std::vector<std::string>{rows[1].id()});
+  press();  // from beta's own window: the origin stays
+  EXPECT_EQ(frontWindow(), 61u);
+  EXPECT_EQ(floor->cycle().walk().origin->wid, 63u);
 }
 
 TEST_F(AttentionCycleTest, ThePoolFollowsThePriorityAndASessionLeavingItRestartsTheWalk) {

@@ -79,10 +79,14 @@ class RecordingRingFlashes final : public RingFlashes {
 
 class RecordingJumper final : public SessionJumper {
  public:
-  void focus(const SessionRow& row) override { jumps.push_back(row.id()); }
+  void focus(const SessionRow& row, const std::string& asker) override {
+    jumps.push_back(row.id());
+    askers.push_back(asker);
+  }
   bool frontmostIsSession(const SessionRow& row) override { return frontmost.contains(row.id()); }
 
   std::vector<std::string> jumps;
+  std::vector<std::string> askers;  // who asked for each jump
   std::set<std::string> frontmost;  // ids the front window shows
 };
 

@@ -124,7 +124,7 @@ class EditorRaise : public JumpFixture {
   }
   // The jump alone, then what it queued.
   void jump(const SessionRow& row) {
-    floor->jumps().focus(row);
+    floor->jumps().focus(row, "list");
     frontRightAfter = frontWindow();
     sched.advance(0.2);
   }
@@ -208,7 +208,7 @@ TEST_F(EditorRaise, TheMainThreadNeverWaitsOnTheTree) {
   ASSERT_FALSE(cache->titles().empty());
   ASSERT_TRUE(cache->element(91)) << "the scan on its queue read the tree";
   tree->refused = 0;
-  floor->jumps().focus(editorRow(4242, "proj", SessionStatus::needs));
+  floor->jumps().focus(editorRow(4242, "proj", SessionStatus::needs), "list");
   EXPECT_EQ(tree->refused, 1) << "one window-number check, refused at once";
   EXPECT_EQ(frontWindow(), 91u) << "raised before the jump returned";
   EXPECT_TRUE(cache->element(91)) << "an element the main thread could not ask is not stale";

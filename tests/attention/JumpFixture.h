@@ -6,6 +6,7 @@
 // and a home folder with the data folder and the editors' extension folders.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,7 +115,8 @@ class JumpFixture : public ::testing::Test {
                                     *services.scriptRunner,
                                     *services.idleTime,
                                     home.path(),
-                                    kOwnBundleId};
+                                    kOwnBundleId,
+                                    terminalShownIn};
     const AttentionLinks links{sessions,     requests, dataDir, acks,    checking, shell,
                                headlessRing, *cache,   *watcher, *jumpQueue};
     floor = std::make_shared<JumpFloor>(jumpServices, links, recording);
@@ -237,6 +239,8 @@ class JumpFixture : public ::testing::Test {
   std::shared_ptr<JumpFloor> floor;
   std::unique_ptr<Attention> attention;
   SessionRow a, b;  // after loadWithTwoWaiting()
+  // Which terminal a window shows, for the floors built after it is set.
+  std::function<bool(const std::string& terminal, std::uint32_t window)> terminalShownIn;
   std::size_t scriptsSeen_ = 0;
 };
 

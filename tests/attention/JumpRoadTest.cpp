@@ -26,7 +26,7 @@ class JumpRoad : public JumpFixture {
   // The jump and everything it queued: the raise on the jump queue, the
   // script on its queue, the focus request 0.15 s later.
   void jumpAndSettle(const SessionRow& row) {
-    floor->jumps().focus(row);
+    floor->jumps().focus(row, "list");
     sched.advance(0.2);
   }
   std::vector<std::string> openedFolders() const {
@@ -217,7 +217,7 @@ TEST_F(JumpRoad, TheFocusRequestFollowsTheRaiseAndItsChecksRetryThenGiveUp) {
   const SessionRow row = editorRow(4242, "proj", SessionStatus::needs);
   publish({row, editorRow(5151, "webapp", SessionStatus::working)});
   reportFocused("5151:other");
-  floor->jumps().focus(row);
+  floor->jumps().focus(row, "list");
   sched.runUntilIdle();
   // The raise ran on the jump queue; the request waits 0.15 s behind it.
   EXPECT_EQ(frontWindow(), 91u);
@@ -244,9 +244,9 @@ TEST_F(JumpRoad, TheFocusRequestFollowsTheRaiseAndItsChecksRetryThenGiveUp) {
 TEST_F(JumpRoad, ASecondJumpWithinAFifteenthLeavesOnlyItsOwnRequests) {
   installExtension(EditorApp::vscode);
   scanWindows();
-  floor->jumps().focus(editorRow(4242, "proj", SessionStatus::needs));
+  floor->jumps().focus(editorRow(4242, "proj", SessionStatus::needs), "list");
   sched.advance(0.1);
-  floor->jumps().focus(editorRow(4243, "webapp", SessionStatus::needs));
+  floor->jumps().focus(editorRow(4243, "webapp", SessionStatus::needs), "list");
   sched.advance(3);
   EXPECT_EQ(frontWindow(), 92u);
   // Only the second chain ran: three requests for its shell, one give-up.
@@ -312,7 +312,7 @@ TEST_F(JumpRoad, ASessionOfAnUnknownHostIsRaisedAsATerminalsNeverOpenedInAnEdito
     const char* what;
     std::string tty;
     std::size_t scripts;  // the terminal scripts run
-    const char* line;     // its one "GP jump:" line; "": none
+    const char* line;     // its "GP jump:" line after the jump's own; "": none
   };
   const Case cases[] = {
       {"a window shows its terminal", "pts7", 1, ""},
@@ -330,7 +330,9 @@ TEST_F(JumpRoad, ASessionOfAnUnknownHostIsRaisedAsATerminalsNeverOpenedInAnEdito
     EXPECT_EQ(desktop->scripts().size() - scriptsBefore, c.scripts);
     EXPECT_TRUE(openedFolders().empty()) << "no editor is opened";
     EXPECT_FALSE(readData(EditorChannel::kFocusRequest)) << "no editor is asked";
-    EXPECT_EQ(log.linesIn("GP jump:"), *c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    std::vector<std::string> lines = {"GP jump: list → task webapp status=needs tty=" + c.tty + " shellPid=4307"};
+    if (*c.line) lines.push_back(c.line);
+    EXPECT_EQ(log.linesIn("GP jump:"), lines);
   }
 }
 
@@ -338,8 +340,8 @@ TEST_F(JumpRoad, AScriptsRingIsDroppedWhenALaterJumpTookOver) {
   installExtension(EditorApp::vscode);
   scanWindows();
   const SessionRow tab = terminalRow(4301, "pts3", "proj", SessionStatus::done);
-  floor->jumps().focus(tab);  // its script is queued, not run yet
-  floor->jumps().focus(editorRow(4242, "proj", SessionStatus::needs));
+  floor->jumps().focus(tab, "list");  // its script is queued, not run yet
+  floor->jumps().focus(editorRow(4242, "proj", SessionStatus::needs), "list");
   sched.advance(0.2);
   EXPECT_EQ(desktop->scripts().size(), 1u);
   EXPECT_EQ(ring->calls,

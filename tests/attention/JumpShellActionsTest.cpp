@@ -1,5 +1,7 @@
 // The shell's actions: to the jumps while the attention floor lives, to the
-// actions underneath before and after.
+// actions underneath before and after. And every jump, whoever asks for it
+// (a row, a recent project, a toast, the hot key, an automatic jump), writes
+// one log line that names who asked.
 #include <gtest/gtest.h>
 
 #include "app/attention/JumpShellActions.h"
@@ -45,6 +47,40 @@ TEST_F(JumpShellActionsTest, RowsJumpOnlyWhileTheFloorIsThere) {
   actions.focus(row);
   actions.openProject("/p");
   EXPECT_EQ(before.calls, (std::vector<std::string>{"focus pts3", "focus pts3", "open /p"}));
+}
+
+TEST_F(JumpShellActionsTest, EveryJumpWritesOneLineNamingWhoAsked) {
+  settings.setAutoJumpNextNeeds(false);
+  actions.attach(floor->jumpsHandle());
+  SessionRow row = terminalRow(4301, "pts3", "proj", SessionStatus::working);
+  publish({row});
+  row.status = SessionStatus::needs;
+  publish({row});
+  ASSERT_EQ(toasts->shown.size(), 1u) << "the session's \"needs\" toast";
+  const std::string path = toasts->shown.front().path;
+  struct Way {
+    const char* asker;
+    std::function<void()> ask;
+  } ways[] = {
+      {"list", [&] { actions.focus(row); }},
+      {"recent project", [&] { actions.openProject(row.cwd); }},
+      {"toast", [&] { toasts->clicks.at(path)(); }},
+      {"hotkey (idx 0/1)", [&] { attention->jumpToNextAttention(); }},
+      {"automatic (an answered session)", [&] { floor->jumps().focusAutomatically(row, "an answered session"); }},
+  };
+  for (const Way& way : ways) {
+    log.clear();
+    const std::size_t scripts = desktop->scripts().size();
+    way.ask();
+    sched.advance(0.2);
+    EXPECT_EQ(desktop->scripts().size(), scripts + 1) << way.asker;
+    EXPECT_EQ(log.linesIn("GP jump: " + std::string(way.asker) + " →"),
+              std::vector<std::string>{"GP jump: " + std::string(way.asker) +
+                                       " → task proj status=needs tty=pts3 shellPid=4301"});
+    std::size_t jumpLines = 0;
+    for (const std::string& line : log.linesIn("GP jump:")) jumpLines += line.find(" → task proj status=") != std::string::npos;
+    EXPECT_EQ(jumpLines, 1u) << way.asker;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // never reaches a command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/system/TerminalDevice.h"
 #include "platform/system/TerminalJump.h"
 #include "platform/system/TerminalScriptRunner.h"
@@ -306,6 +308,45 @@ TEST_F(TerminalJumpTest, LocateFindsTheWindowAJumpWouldRaiseAndChangesNothing) {
   ASSERT_FALSE(none);
   EXPECT_EQ(none.error().code, ESRCH);
   EXPECT_FALSE(TerminalJump(services()).locate("pts8; id"));
+}
+
+TEST_F(TerminalJumpTest, ShowsTellsWhetherAWindowShowsATerminalAndChangesNothing) {
+  // A tmux pane (pts5, session $1) shown by the client in xterm 299 (on
+  // pts9); xterm 309 holds a client on another session; xterm 499 a shell
+  // of its own (pts7).
+  const std::string socket = "/tmp/tmux-1000/private";
+  putOnTerminal(table, 200, 150, 200, "/bin/bash", "pts5", {"TMUX=" + socket + ",150,0"});
+  table.put(150, 1, {"/usr/bin/tmux"});
+  table.put(299, 1, {"/usr/bin/xterm"});
+  putOnTerminal(table, 300, 299, 300, "/usr/bin/tmux", "pts9");
+  table.put(309, 1, {"/usr/bin/xterm"});
+  putOnTerminal(table, 310, 309, 310, "/usr/bin/tmux", "pts8");
+  table.put(499, 1, {"/usr/bin/xterm"});
+  putOnTerminal(table, 500, 499, 500, "/bin/bash", "pts7");
+  windows.list = {window(0x600001, 299), window(0x610001, 309), window(0x700001, 499)};
+  commands.rules = {{{"list-panes"}, 0,
+                     "pane\t/dev/pts/5\t$1\t@2\t%3\npane\t/dev/pts/6\t$0\t@0\t%0\n"
+                     "client\t/dev/pts/9\t300\t$1\t1700000000\nclient\t/dev/pts/8\t310\t$0\t1700000100\n"}};
+  struct Case {
+    const char* terminal;
+    std::uint32_t window;
+    bool shows;
+  } cases[] = {
+      {"pts5", 0x600001, true},   // the client on the pane's session
+      {"pts5", 0x610001, false},  // a client on another session
+      {"pts5", 0x700001, false},
+      {"pts7", 0x700001, true},
+      {"pts7", 0x600001, false},
+      {"pts7", 0x999999, false},  // no such window
+      {"pts7", 0, false},
+      {"pts8; id", 0x610001, false},
+      {"pts4", 0x700001, false},  // nothing runs there
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TerminalJump(services()).shows(c.terminal, c.window), c.shows) << c.terminal << " in " << c.window;
+  for (const auto& argv : commands.ran) EXPECT_NE(std::find(argv.begin(), argv.end(), "list-panes"), argv.end());
+  EXPECT_TRUE(workspace.raised.empty());
+  EXPECT_TRUE(desktops.switches.empty());
 }
 
 TEST_F(TerminalJumpTest, NothingToJumpTo) {

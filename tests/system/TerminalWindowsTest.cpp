@@ -51,6 +51,39 @@ TEST(TerminalWindowTitles, AWindowShowsATabTitleAloneOrBeforeTheProgramsName) {
   for (const Case& c : cases) EXPECT_EQ(terminaltitles::shows(c.window, c.tab), c.shows) << c.window << " / " << c.tab;
 }
 
+TEST(TerminalWindowTitles, AMarkShowsWhereverTheTerminalPutsTheProgramsTitle) {
+  const std::string mark = "glimmerpod \xe2\x86\x92 pts/5";
+  struct Case {
+    std::string window;
+    bool shows;
+  } cases[] = {
+      {mark, true},
+      {mark + " - Terminal", true},
+      // After the terminal's own title (xfce4-terminal as it comes).
+      {"Terminal - " + mark, true},
+      {"Terminal \xe2\x80\x94 " + mark, true},
+      {"Terminal - user@host: ~ - " + mark + "  ", true},
+      // Another terminal's mark, or the mark inside a longer title.
+      {"Terminal - " + mark + "8", false},
+      {mark + "8 - Terminal", false},
+      {"Terminal - " + mark + " - notes", false},
+      {"Terminal -" + mark, false},
+      {"Terminal " + mark, false},
+      {" - " + mark, false},
+      {"vim " + mark, false},
+      {"Terminal", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(terminaltitles::showsMark(c.window, mark), c.shows) << c.window;
+  EXPECT_FALSE(terminaltitles::showsMark("Terminal - ", ""));
+  // An ordinary tab title is never believed after another name.
+  EXPECT_FALSE(terminaltitles::shows("Terminal - ~/eps", "~/eps"));
+
+  const std::vector<WindowInfo> windows = {titled(1, 10, "Terminal - ~/beta"), titled(2, 10, "Terminal - " + mark),
+                                           titled(3, 10, "Terminal - " + mark + "8")};
+  EXPECT_EQ(terminaltitles::windowShowingMark(windows, 10, mark)->number, 2u);
+  EXPECT_FALSE(terminaltitles::windowShowing(windows, 10, mark));
+}
+
 TEST(TerminalWindowTitles, OnlyOneOrdinaryWindowOfTheProcessCounts) {
   const std::vector<WindowInfo> windows = {
       titled(1, 10, "~/beta"), titled(2, 10, "~/eps — Konsole"), titled(3, 11, "~/eps"),
@@ -60,6 +93,8 @@ TEST(TerminalWindowTitles, OnlyOneOrdinaryWindowOfTheProcessCounts) {
   EXPECT_EQ(terminaltitles::windowShowing(windows, 10, "~/eps")->number, 2u);
   EXPECT_EQ(terminaltitles::windowShowing(windows, 11, "~/eps")->number, 3u);
   EXPECT_FALSE(terminaltitles::windowShowing(windows, 10, "~/gamma"));  // two show it: no guess
+  EXPECT_EQ(terminaltitles::countShowing(windows, 10, "~/gamma"), 2);
+  EXPECT_EQ(terminaltitles::countShowing(windows, 10, "~/eps"), 1);
   EXPECT_FALSE(terminaltitles::windowShowing(windows, 10, "~/delta"));
   EXPECT_FALSE(terminaltitles::windowShowing(windows, 12, "~/eps"));
   EXPECT_EQ(terminaltitles::ordinaryWindows(windows, 10), 4);
@@ -90,9 +125,26 @@ class ScriptedTabs final : public TerminalTabService {
     if (onPick) onPick();
     return *answer;
   }
+  // Marks the tab as Konsole does when `markShows` names a window (its
+  // title takes the mark until the function given back runs); else cannot.
+  Expected<std::function<void()>> markTab(const TerminalTabRequest& request, const std::string& mark) override {
+    if (!markShows || !windows) return TerminalTabService::markTab(request, mark);
+    marks.push_back("mark " + request.device);
+    std::string kept;
+    for (WindowInfo& w : windows->list)
+      if (w.number == markShows) kept = std::exchange(w.name, mark);
+    return std::function<void()>([this, kept] {
+      marks.push_back("unmark");
+      for (WindowInfo& w : windows->list)
+        if (w.number == markShows) w.name = kept;
+    });
+  }
   std::optional<TerminalTabPick> answer;
   std::function<void()> onPick;
   std::vector<std::string> asked;
+  jumptest::ListedWindows* windows = nullptr;
+  std::uint32_t markShows = 0;
+  std::vector<std::string> marks;
 
  private:
   std::string program_;
@@ -108,7 +160,7 @@ class MarkingTerminal final : public TerminalTitleMarker {
     for (WindowInfo& w : windows_.list)
       if (w.number == shows) {
         kept = w.name;
-        w.name = mark;
+        w.name = prefix + mark;
       }
     return {};
   }
@@ -118,6 +170,7 @@ class MarkingTerminal final : public TerminalTitleMarker {
       if (w.number == shows) w.name = kept;
   }
   std::uint32_t shows = 0;
+  std::string prefix;  // the terminal's own title before a program's
   std::string kept;
   std::vector<std::string> calls;
 
@@ -134,6 +187,7 @@ class SharedProcessJumpTest : public ::testing::Test {
     putOnTerminal(table, 302, 301, 301, "/usr/bin/claude", "pts5");
     windows.list = {titled(0xa01, 300, "~/beta"), titled(0xa02, 300, "~/gamma"), titled(0xa03, 300, "~/eps"),
                     titled(0xb01, 400, "~/eps")};
+    konsole->windows = &windows;
   }
   Expected<TerminalJumpResult> jump(const std::string& program, bool withMarker = true) {
     table.put(300, 1, {"/usr/bin/" + program});
@@ -157,26 +211,29 @@ TEST_F(SharedProcessJumpTest, TheTabServicesTitleNamesTheWindowRaised) {
   struct Case {
     const char* what;
     std::optional<TerminalTabPick> answer;
+    std::uint32_t markShows;  // the window that shows a title mark; 0: none
     Via via;
     std::vector<std::uint32_t> raised;
     std::string note;  // what the log line adds
   } cases[] = {
-      {"the window showing the tab", TerminalTabPick{"~/eps", false}, Via::TabService, {0xa03}, ""},
-      // No title, or one no window shows: the front window, as before.
-      {"no title", TerminalTabPick{"", false}, Via::TabService, {0xa01},
-       "konsole picked the tab; no single window shows its title → its front window raised"},
-      {"a title no window shows", TerminalTabPick{"~/zeta", false}, Via::TabService, {0xa01},
+      {"the window showing the tab", TerminalTabPick{"~/eps", false}, 0xa03, Via::TabService, {0xa03}, ""},
+      // No title, or one no window shows: the mark tells the window.
+      {"no title", TerminalTabPick{"", false}, 0xa03, Via::TabService, {0xa03}, ""},
+      {"a title no window shows", TerminalTabPick{"~/zeta", false}, 0xa03, Via::TabService, {0xa03}, ""},
+      {"presented, a mark tells", TerminalTabPick{"~/zeta", true}, 0xa02, Via::TabService, {0xa02}, ""},
+      // Nor a mark: the front window, as before.
+      {"no title, no mark", TerminalTabPick{"", false}, 0, Via::TabService, {0xa01},
        "konsole picked the tab; no single window shows its title → its front window raised"},
       // The terminal presented its window itself: nothing else is raised over it.
-      {"presented, unknown window", TerminalTabPick{"~/zeta", true}, Via::TabService, {},
+      {"presented, unknown window", TerminalTabPick{"~/zeta", true}, 0, Via::TabService, {},
        "konsole picked the tab; no single window shows its title → the terminal presents it"},
-      {"presented, known window", TerminalTabPick{"~/eps", true}, Via::TabService, {0xa03}, ""},
+      {"presented, known window", TerminalTabPick{"~/eps", true}, 0, Via::TabService, {0xa03}, ""},
       // A service that does not answer: the title mark tells the window.
-      {"no answer", std::nullopt, Via::WindowTitle, {0xa03}, "konsole did not pick the tab: not answering"},
+      {"no answer", std::nullopt, 0xa03, Via::WindowTitle, {0xa03}, "konsole did not pick the tab: not answering"},
   };
-  marker.shows = 0xa03;
   for (const Case& c : cases) {
     konsole->answer = c.answer;
+    marker.shows = c.markShows;
     workspace.raised.clear();
     auto result = jump("konsole");
     ASSERT_TRUE(result) << c.what << ": " << result.error().message;
@@ -188,6 +245,37 @@ TEST_F(SharedProcessJumpTest, TheTabServicesTitleNamesTheWindowRaised) {
   EXPECT_EQ(konsole->asked.size(), std::size(cases));
   EXPECT_EQ(konsole->asked.front(), "/dev/pts/5");
   EXPECT_TRUE(gnome->asked.empty());
+}
+
+TEST_F(SharedProcessJumpTest, TwoWindowsWithTheTabsTitleAreToldByAMarkTheServiceShows) {
+  // Two windows of one folder: both show "~/eps". A service that marks the
+  // tab itself (Konsole, whose title format shows no title a program sets)
+  // is asked, not the device; its mark is taken back.
+  windows.list = {titled(0xa01, 300, "~/eps"), titled(0xa02, 300, "~/beta"), titled(0xa03, 300, "~/eps")};
+  konsole->answer = TerminalTabPick{"~/eps", false};
+  konsole->markShows = 0xa03;
+  auto result = jump("konsole");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->via, Via::TabService);
+  EXPECT_EQ(workspace.raised, (std::vector<std::uint32_t>{0xa03}));
+  EXPECT_EQ(konsole->marks, (std::vector<std::string>{"mark /dev/pts/5", "unmark"}));
+  EXPECT_TRUE(marker.calls.empty());
+  EXPECT_EQ(windows.list[2].name, "~/eps");
+  // A service that cannot mark: the device is sent the mark instead.
+  workspace.raised.clear();
+  gnome->answer = TerminalTabPick{"~/eps", true};
+  marker.shows = 0xa01;
+  result = jump("gnome-terminal-");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(workspace.raised, (std::vector<std::uint32_t>{0xa01}));
+  EXPECT_EQ(marker.calls, (std::vector<std::string>{"show /dev/pts/5", "restore /dev/pts/5"}));
+  // Neither is asked to mark without leave to change what a terminal shows.
+  workspace.raised.clear();
+  konsole->marks.clear();
+  result = jump("konsole", false);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(workspace.raised, (std::vector<std::uint32_t>{0xa01}));
+  EXPECT_TRUE(konsole->marks.empty());
 }
 
 TEST_F(SharedProcessJumpTest, TheOnlyWindowOfTheTerminalIsRaisedWhateverItsTitle) {
@@ -236,6 +324,50 @@ TEST_F(SharedProcessJumpTest, AMarkTellsTheWindowOfATerminalWithoutAServiceAndIs
   EXPECT_EQ(workspace.raised, (std::vector<std::uint32_t>{0xa01}));
   EXPECT_EQ(marker.calls, (std::vector<std::string>{"show /dev/pts/5", "restore /dev/pts/5"}));
   EXPECT_EQ(jumpNote(*result), "no window of foot showed the terminal's title mark → its front window raised");
+}
+
+TEST_F(SharedProcessJumpTest, AMarkAfterTheTerminalsOwnTitleTellsTheWindow) {
+  // xfce4-terminal shows a program's title after its own: "Terminal - <mark>".
+  windows.list = {titled(0xa01, 300, "Terminal - ~/beta"), titled(0xa02, 300, "Terminal - ~/eps"),
+                  titled(0xa03, 300, "Terminal - ~/gamma")};
+  marker.shows = 0xa02;
+  marker.prefix = "Terminal - ";
+  auto result = jump("xfce4-terminal");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->via, Via::WindowTitle);
+  EXPECT_EQ(workspace.raised, (std::vector<std::uint32_t>{0xa02}));
+  EXPECT_EQ(windows.list[1].name, "Terminal - ~/eps");
+}
+
+TEST_F(SharedProcessJumpTest, OfAProcesssWindowsOnlyTheOneShowingTheMarkShowsTheTerminal) {
+  auto shows = [&](const std::string& program, std::uint32_t window, bool withMarker = true) {
+    table.put(300, 1, {"/usr/bin/" + program});
+    TerminalJumpServices s{table, windows, workspace, desktops, commands, {konsole, gnome},
+                           withMarker ? &marker : nullptr};
+    s.titleWait = 0;
+    return TerminalJump(s).shows("pts5", window);
+  };
+  marker.shows = 0xa03;
+  EXPECT_TRUE(shows("xfce4-terminal", 0xa03));
+  EXPECT_FALSE(shows("xfce4-terminal", 0xa01));
+  EXPECT_FALSE(shows("xfce4-terminal", 0xb01)) << "another process's window";
+  EXPECT_EQ(marker.calls.size(), 4u) << "shown and taken back for each window of the process";
+  EXPECT_EQ(windows.list[2].name, "~/eps");
+  // The session's tab is current nowhere: no window shows it.
+  marker.shows = 0;
+  EXPECT_FALSE(shows("gnome-terminal-", 0xa03));
+  // Without leave to mark, no window of several can be told.
+  marker.shows = 0xa03;
+  marker.calls.clear();
+  EXPECT_FALSE(shows("xfce4-terminal", 0xa03, false));
+  EXPECT_TRUE(marker.calls.empty());
+  // Konsole's service marks the tab; no tab is picked.
+  konsole->markShows = 0xa02;
+  EXPECT_TRUE(shows("konsole", 0xa02));
+  EXPECT_EQ(konsole->marks, (std::vector<std::string>{"mark /dev/pts/5", "unmark"}));
+  EXPECT_TRUE(konsole->asked.empty());
+  EXPECT_TRUE(gnome->asked.empty());
+  EXPECT_TRUE(workspace.raised.empty());
 }
 
 TEST_F(SharedProcessJumpTest, NoMarkIsWrittenWhereNoneIsNeededOrAllowed) {

@@ -175,8 +175,10 @@ TEST(GnomeTerminalScreens, TheTabIdIsTheScreensUuid) {
 // Konsole: sessions 1 and 2 (2 runs the shell) in windows 1 and 2.
 class KonsoleTest : public TabServicesTest {
  protected:
-  void serve(pid_t konsolePid) {
-    own("org.kde.konsole-" + std::to_string(konsolePid));
+  // Under the name a Konsole of process `konsolePid` of its own takes.
+  void serve(pid_t konsolePid) { serveAs("org.kde.konsole-" + std::to_string(konsolePid)); }
+  void serveAs(const std::string& name) {
+    own(name);
     for (auto& [id, session] : sessions) {
       Interface s("org.kde.konsole.Session");
       s.method("processId", "", "i", [pid = session.pid](MethodCall& call) { call.reply(pid); })
@@ -219,6 +221,23 @@ TEST_F(KonsoleTest, TheShellsSessionIsMadeCurrentInItsWindowWhateverItsVariableS
     EXPECT_FALSE(picked->presented);
     EXPECT_EQ(made, (std::vector<std::pair<int, std::int32_t>>{{2, 2}})) << named;
   }
+}
+
+TEST_F(KonsoleTest, AKonsoleRunningEveryWindowInOneProcessIsFoundByItsPlainName) {
+  // "Run all Konsole windows in a single process": the name has no pid.
+  serveAs("org.kde.konsole");
+  KonsoleTabs service(bus);
+  shellWith({"KONSOLE_DBUS_SESSION=/Sessions/2"});
+  auto picked = pick(service, getpid());
+  ASSERT_TRUE(picked) << picked.error().message;
+  EXPECT_EQ(picked->title, "eps : claude");
+  EXPECT_EQ(made, (std::vector<std::pair<int, std::int32_t>>{{2, 2}}));
+  // The plain name is believed only from the terminal's own process.
+  made.clear();
+  auto stranger = pick(service, 1);
+  ASSERT_FALSE(stranger);
+  EXPECT_EQ(stranger.error().code, EPERM) << stranger.error().message;
+  EXPECT_TRUE(made.empty());
 }
 
 TEST_F(KonsoleTest, NothingIsChangedForAStrangerOrAShellNoSessionRuns) {

@@ -42,11 +42,15 @@ bool ProgramOnDesktop::logSays(const std::string& text, double timeout) const {
 }
 
 std::vector<std::string> ProgramOnDesktop::jumpTargets() const {
-  static constexpr std::string_view kTarget = "GP jump: \u2192 target ";
+  // "GP jump: hotkey (idx 0/3) → <target> status=…", one line a press.
+  static constexpr std::string_view kPress = "GP jump: hotkey (";
+  static constexpr std::string_view kArrow = "\u2192 ";
   std::vector<std::string> targets;
   const std::string text = log();
-  for (std::size_t at = text.find(kTarget); at != std::string::npos; at = text.find(kTarget, at + 1)) {
-    const std::size_t start = at + kTarget.size();
+  for (std::size_t at = text.find(kPress); at != std::string::npos; at = text.find(kPress, at + 1)) {
+    const std::size_t arrow = text.find(kArrow, at);
+    if (arrow == std::string::npos || arrow > text.find('\n', at)) continue;
+    const std::size_t start = arrow + kArrow.size();
     targets.push_back(text.substr(start, text.find_first_of(" \n", start) - start));
   }
   return targets;

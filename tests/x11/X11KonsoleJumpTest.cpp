@@ -2,7 +2,9 @@
 // process: two windows, the session's shell in a tab of the second that is
 // not its current one, the first window in front. The jump makes the
 // session's tab current over Konsole's bus service and raises the second
-// window, not the process's front one.
+// window, not the process's front one. A Konsole that runs every window in
+// one process takes another name on the bus, and its two windows of one
+// folder show one title: a mark the service shows on the tab tells them.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,7 +36,24 @@ class X11KonsoleJumpTest : public TerminalProgramTest {
     auto r = ask->call(m, 5);
     return r.ok() && r.reply.read(out);
   }
-  std::string service() const { return "org.kde.konsole-" + std::to_string(terminal); }
+  std::string service() const {
+    return singleProcess ? std::string("org.kde.konsole") : "org.kde.konsole-" + std::to_string(terminal);
+  }
+  std::vector<std::string> env() const {
+    return {"DISPLAY=" + display->name, "DBUS_SESSION_BUS_ADDRESS=" + bus->address, "HOME=" + home,
+            "XDG_RUNTIME_DIR=" + home + "/rt", "XDG_CONFIG_HOME=" + home + "/.config", "QT_QPA_PLATFORM=xcb",
+            "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "SHELL=/bin/sh"};
+  }
+  std::unique_ptr<X11SystemServices> jumper() {
+    X11SystemOptions options;
+    options.display = display->name;
+    options.terminalTabs = terminals::terminalTabServices(bus->address);
+    options.markTerminalTitles = true;
+    auto made = X11SystemServices::connect(loop, clients->processes(), std::move(options));
+    EXPECT_TRUE(made) << made.error().message;
+    return made ? std::move(*made) : nullptr;
+  }
+  bool singleProcess = false;
 
   // The ordinary windows Konsole's process has mapped, in the order made.
   std::vector<uint32_t> konsoleWindows() {
@@ -59,10 +78,7 @@ class X11KonsoleJumpTest : public TerminalProgramTest {
 
 TEST_F(X11KonsoleJumpTest, JumpMakesTheSessionsTabCurrentAndRaisesItsWindowNotTheFrontOne) {
   mkdir((home + "/rt").c_str(), 0700);
-  const std::vector<std::string> env = {"DISPLAY=" + display->name, "DBUS_SESSION_BUS_ADDRESS=" + bus->address,
-                                        "HOME=" + home, "XDG_RUNTIME_DIR=" + home + "/rt", "QT_QPA_PLATFORM=xcb",
-                                        "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "SHELL=/bin/sh"};
-  auto started = test::spawnQuietGroup({"/usr/bin/konsole", "-e", "sleep", "600"}, env, home);
+  auto started = test::spawnQuietGroup({"/usr/bin/konsole", "-e", "sleep", "600"}, env(), home);
   ASSERT_TRUE(started) << started.error().message;
   terminal = *started;
   ASSERT_TRUE(pumpUntil([&] { return konsoleWindows().size() == 1; }, 20)) << "Konsole's window did not come up";
@@ -83,17 +99,71 @@ TEST_F(X11KonsoleJumpTest, JumpMakesTheSessionsTabCurrentAndRaisesItsWindowNotTh
   ASSERT_TRUE(services->workspace()->raiseWindow(windows[0]));
   ASSERT_TRUE(waitActive(windows[0]));
 
-  X11SystemOptions options;
-  options.display = display->name;
-  options.terminalTabs = terminals::terminalTabServices(bus->address);
-  auto jumping = X11SystemServices::connect(loop, clients->processes(), std::move(options));
-  ASSERT_TRUE(jumping) << jumping.error().message;
-  auto ran = (*jumping)->scriptRunner()->run(tabJumpScript(tty));
+  auto jumping = jumper();
+  ASSERT_TRUE(jumping);
+  auto ran = jumping->scriptRunner()->run(tabJumpScript(tty));
   ASSERT_TRUE(ran) << ran.error().message;
 
   EXPECT_TRUE(waitActive(windows[1])) << "the front window of Konsole's process came forward instead";
   ASSERT_TRUE(konsoleCall("/Windows/2", "org.kde.konsole.Window", "currentSession", current));
   EXPECT_EQ(current, 2);
+}
+
+TEST_F(X11KonsoleJumpTest, AKonsoleRunningEveryWindowInOneProcessRaisesTheSessionsWindowEveryTime) {
+  // "Run all Konsole windows in a single process".
+  mkdir((home + "/rt").c_str(), 0700);
+  ASSERT_TRUE(files::makeDirs(home + "/.config"));
+  ASSERT_TRUE(files::writeAtomic(home + "/.config/konsolerc", "[KonsoleWindow]\nUseSingleInstance=true\n"));
+  singleProcess = true;
+  auto started = test::spawnQuietGroup({"/usr/bin/konsole", "-e", "sleep", "600"}, env(), home);
+  ASSERT_TRUE(started) << started.error().message;
+  terminal = *started;
+  ASSERT_TRUE(pumpUntil([&] { return konsoleWindows().size() == 1; }, 20)) << "Konsole's window did not come up";
+  ASSERT_EQ(sessionShell(1).first > 0, true) << "Konsole is not on the bus as " << service();
+  // A second start opens its window in the first process, and ends.
+  std::vector<std::string> second = env();
+  auto ran = run({"/usr/bin/konsole", "-e", "sleep", "600"}, &second, 10);
+  ASSERT_TRUE(ran && ran->exitCode == 0);
+  ASSERT_TRUE(pumpUntil([&] { return konsoleWindows().size() == 2; }, 10));
+  std::string ttys[2];
+  ASSERT_TRUE(pumpUntil([&] { return !(ttys[1] = sessionShell(2).second).empty(); }, 10));
+  ttys[0] = sessionShell(1).second;
+  // Window N holds session N; its X window is its main window's.
+  std::uint32_t windows[2] = {};
+  for (int n : {1, 2}) {
+    std::vector<std::string> held;
+    ASSERT_TRUE(konsoleCall("/Windows/" + std::to_string(n), "org.kde.konsole.Window", "sessionList", held));
+    ASSERT_EQ(held, std::vector<std::string>{std::to_string(n)});
+    std::int64_t id = 0;
+    ASSERT_TRUE(konsoleCall("/konsole/MainWindow_" + std::to_string(n), "org.kde.KMainWindow", "winId", id));
+    windows[n - 1] = static_cast<std::uint32_t>(id);
+  }
+  // Nothing in their titles tells the two windows apart.
+  ASSERT_EQ(probe->text(windows[0], "_NET_WM_NAME"), probe->text(windows[1], "_NET_WM_NAME"));
+  std::string titles[2];
+  for (int n : {1, 2})
+    ASSERT_TRUE(konsoleCall("/Sessions/" + std::to_string(n), "org.kde.konsole.Session", "title", titles[n - 1],
+                            std::int32_t{1}));
+
+  auto jumping = jumper();
+  ASSERT_TRUE(jumping);
+  int right = 0;
+  for (int i = 0; i < 10; ++i) {
+    // Always to the window at the back.
+    const int to = activeWindow() == windows[0] ? 1 : 0;
+    auto jumped = jumping->scriptRunner()->run(tabJumpScript(ttys[to]));
+    ASSERT_TRUE(jumped) << jumped.error().message;
+    EXPECT_EQ(*jumped, "") << "jump " << i;
+    right += waitActive(windows[to]);
+  }
+  EXPECT_EQ(right, 10) << "jumps that raised the session's window";
+  // Each session shows its own title again.
+  for (int n : {1, 2}) {
+    std::string title;
+    ASSERT_TRUE(konsoleCall("/Sessions/" + std::to_string(n), "org.kde.konsole.Session", "title", title,
+                            std::int32_t{1}));
+    EXPECT_EQ(title, titles[n - 1]);
+  }
 }
 
 }  // namespace
