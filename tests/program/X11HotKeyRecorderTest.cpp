@@ -51,9 +51,10 @@ class X11HotKeyRecorderTest : public x11test::X11WidgetDesktop {
     window = makeWindow(Rect::make(300, 300, 320, 120), windowstyle::kTitled | windowstyle::kClosable);
     auto content = std::make_shared<View>(Rect::make(0, 0, 320, 120));
     window->setContentView(content);
-    for (HotKeyAction action : allHotKeyActions) {
+    // One recorder a row, in the actions' order.
+    for (std::size_t row = 0; row < allHotKeyActions.size(); ++row) {
       auto recorder = std::make_shared<HotKeyRecorderView>(*ctx, nullptr, *services->keyNames());
-      recorder->setFrame(Rect::make(20, 20 + 44.0 * static_cast<int>(recorders.size()), 200, HotKeyRecorderView::kHeight));
+      recorder->setFrame(Rect::make(20, 20 + 44.0 * static_cast<double>(row), 200, HotKeyRecorderView::kHeight));
       content->addSubview(recorder);
       recorders.push_back(recorder);
     }
@@ -91,7 +92,9 @@ class X11HotKeyRecorderTest : public x11test::X11WidgetDesktop {
       bindings.push_back(bindRecorder(recorders[i], *hotKeys, allHotKeyActions[i]));
   }
   HotKeyRecorderView& recorder(HotKeyAction action) {
-    return *recorders[static_cast<std::size_t>(action == HotKeyAction::open ? 0 : 1)];
+    for (std::size_t row = 0; row < allHotKeyActions.size(); ++row)
+      if (allHotKeyActions[row] == action) return *recorders[row];
+    return *recorders.front();
   }
   std::string title(HotKeyAction action) {
     const TextLayer& t = recorder(action).titleLayer();
