@@ -64,7 +64,7 @@ int usage() {
 class NoActions final : public gp::ShellActions {
  public:
   void focus(const gp::SessionRow&) override {}
-  void openProject(const std::string&) override {}
+  std::optional<std::string> openProject(const std::string&) override { return std::nullopt; }
   bool isFullscreenSpace(std::uint32_t) const override { return false; }
   void switchToSpace(std::uint32_t) override {}
 };

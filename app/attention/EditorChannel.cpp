@@ -78,9 +78,10 @@ void EditorChannel::requestTerminalOpen(const std::string& path) {
   write(kOpenTerminalRequest, request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-void EditorChannel::open(const std::string& path, const std::string& bundleId) {
-  if (auto opened = p_.workspace.open(path, bundleId); !opened)
-    p_.log.log("GP jump:", "open " + path + " with " + bundleId + " failed: " + opened.error().message);
+Expected<void> EditorChannel::open(const std::string& path, const std::string& bundleId) {
+  Expected<void> opened = p_.workspace.open(path, bundleId);
+  if (!opened) p_.log.log("GP jump:", "open " + path + " with " + bundleId + " failed: " + opened.error().message);
+  return opened;
 }
 
 }  // namespace gp

@@ -64,8 +64,8 @@ class EditorChannel {
   // is not installed.
   void requestTerminalOpen(const std::string& path);
   // Opens `path` with the application of that bundle identifier, launching
-  // it when needed; a failure is logged and otherwise ignored.
-  void open(const std::string& path, const std::string& bundleId);
+  // it when needed; a failure is logged and returned.
+  Expected<void> open(const std::string& path, const std::string& bundleId);
 
   // A handle for work that comes back to the main thread later; looked at
   // there only.

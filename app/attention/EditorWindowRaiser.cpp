@@ -29,7 +29,7 @@ void EditorWindowRaiser::raise(const std::string& cwd, EditorApp editor) {
   auto apps = p_.workspace.runningApplications(bundleId);
   if (apps.empty()) {
     p_.log.log("GP jump:", "no " + bundleId + " running → open");
-    p_.channel.open(cwd, bundleId);
+    (void)p_.channel.open(cwd, bundleId);  // a failure is in the log
     return;
   }
   const pid_t pid = apps.front().pid;
@@ -108,7 +108,7 @@ void EditorWindowRaiser::bringEditorForward(pid_t pid, const std::string& cwd, c
     return;
   }
   p_.log.log("GP jump:", "pid=" + std::to_string(pid) + " shows no window → open");
-  p_.channel.open(cwd, bundleId);
+  (void)p_.channel.open(cwd, bundleId);  // a failure is in the log
 }
 
 std::optional<pid_t> EditorWindowRaiser::raiseInBrowser(const std::string& cwd) {

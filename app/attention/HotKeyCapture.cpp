@@ -18,6 +18,10 @@ CapturedKey captureKey(std::uint16_t keyCode, Modifiers eventModifiers) {
     return {CapturedKey::Kind::clear, {}};
   }
   if (keyCode == keycode::kEscape) return {CapturedKey::Kind::cancel, {}};
+  // On X11 a modifier key arrives as a key press of its own, with the
+  // modifiers held before it: Control then Shift would make "Control+Shift"
+  // the combination, and Control alone would be refused.
+  if (keycode::isModifierKey(keyCode) || keyCode == keycode::kUnknown) return {CapturedKey::Kind::passedOver, {}};
   const std::uint32_t bits = hotKeyModifiers(eventModifiers);
   if (bits == 0) return {CapturedKey::Kind::needModifier, {}};
   return {CapturedKey::Kind::combo, HotKeyCombo{keyCode, bits}};

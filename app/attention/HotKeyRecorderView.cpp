@@ -118,6 +118,7 @@ void HotKeyRecorderView::stopRecording() {
 
 void HotKeyRecorderView::capture(const Event& e) {
   const CapturedKey key = captureKey(e.keyCode, e.modifiers);
+  if (key.kind == CapturedKey::Kind::passedOver) return;  // still waiting for the key
   if (key.kind == CapturedKey::Kind::needModifier) {
     flashNeedModifier();
     return;

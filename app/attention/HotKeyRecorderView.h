@@ -1,7 +1,8 @@
 #pragma once
 // The button that shows an action's hot key and records a new one: a click
 // starts recording, the next key press with a modifier becomes the
-// combination, Escape cancels, Delete or Forward Delete clear it, and a key
+// combination (modifier keys themselves are passed over, in whatever order
+// they come), Escape cancels, Delete or Forward Delete clear it, and a key
 // without a modifier is refused with a beep and a short hint. A click on the
 // button again, or anywhere else in the app, ends recording; that click
 // still reaches its target.

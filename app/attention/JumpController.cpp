@@ -2,6 +2,7 @@
 
 #include "app/attention/EditorChannel.h"
 #include "app/attention/JumpRing.h"
+#include "app/attention/ProjectOpenProblem.h"
 #include "app/attention/TerminalTabJump.h"
 #include "app/core/PublishedSessions.h"
 #include "app/settings/SessionStatus.h"
@@ -97,16 +98,19 @@ void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
   ring_.highlight(pane, true, viaExtension);
 }
 
-void JumpController::openProject(const std::string& path) {
+std::optional<std::string> JumpController::openProject(const std::string& path) {
   for (const SessionRow& row : links_.sessions.rows()) {
     if (row.cwd == path) {
       focus(row, "recent project");
-      return;
+      return std::nullopt;
     }
   }
   s_.log.log("GP recent:", "open " + path + " in VSCode");
-  channel_->open(path, std::string(rawValue(EditorApp::vscode)));
+  const EditorApp editor = EditorApp::vscode;
+  if (Expected<void> opened = channel_->open(path, std::string(rawValue(editor))); !opened)
+    return projectOpenProblem(s_.settings, editor, opened.error());
   channel_->requestTerminalOpen(path);
+  return std::nullopt;
 }
 
 }  // namespace gp

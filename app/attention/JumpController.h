@@ -10,6 +10,7 @@
 // around what was raised. Every jump takes a new jump number first, so the
 // delayed steps of an earlier one stop. Main thread only.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/attention/DesktopWindowRaiser.h"
@@ -39,8 +40,10 @@ class JumpController final : public SessionJumper {
   void focus(const SessionRow& row, const std::string& asker) override;
   bool frontmostIsSession(const SessionRow& row) override { return front_.isSession(row); }
   // A live session in the folder is jumped to; otherwise the folder opens in
-  // VS Code and its extension is asked for a terminal there.
-  void openProject(const std::string& path);
+  // VS Code and its extension is asked for a terminal there. What to tell
+  // the user when the editor cannot be started (not installed); none when
+  // it went.
+  std::optional<std::string> openProject(const std::string& path);
 
   EditorChannel& channel() { return *channel_; }
   SpaceSwitcher& spaces() { return spaces_; }

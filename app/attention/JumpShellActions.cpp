@@ -12,12 +12,9 @@ void JumpShellActions::focus(const SessionRow& row) {
   }
 }
 
-void JumpShellActions::openProject(const std::string& path) {
-  if (auto jumps = jumps_.lock()) {
-    jumps->openProject(path);
-  } else {
-    before_.openProject(path);
-  }
+std::optional<std::string> JumpShellActions::openProject(const std::string& path) {
+  if (auto jumps = jumps_.lock()) return jumps->openProject(path);
+  return before_.openProject(path);
 }
 
 void JumpShellActions::switchToSpace(std::uint32_t windowNumber) {

@@ -21,7 +21,7 @@ class JumpShellActions final : public ShellActions {
   void attach(std::weak_ptr<JumpController> jumps) { jumps_ = std::move(jumps); }
 
   void focus(const SessionRow& row) override;
-  void openProject(const std::string& path) override;
+  std::optional<std::string> openProject(const std::string& path) override;
   bool isFullscreenSpace(std::uint32_t displayId) const override { return before_.isFullscreenSpace(displayId); }
   void switchToSpace(std::uint32_t windowNumber) override;
 

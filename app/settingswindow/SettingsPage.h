@@ -24,6 +24,9 @@ class SettingsPage : public View {
 
   // The height the page needs at `width`.
   double contentHeight(double width) const;
+  // Places every block for the page's width now, as layout() does; the
+  // blocks' own insides wait for the layout pass.
+  void placeBlocks() { place(bounds().size.width, true); }
   void layout() override;
 
  private:

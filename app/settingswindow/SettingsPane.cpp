@@ -93,7 +93,8 @@ double SettingsPane::headerTop(int section) const {
 }
 
 void SettingsPane::scrollSpy() {
-  if (suppressSpy_ || sectionHeaders_.empty()) return;
+  // A page not laid out yet shows nothing to go by: every header at its top.
+  if (suppressSpy_ || sectionHeaders_.empty() || page_->frame().size.height <= 0) return;
   std::vector<double> tops;
   for (int i = 0; i < static_cast<int>(sectionHeaders_.size()); ++i) tops.push_back(headerTop(i));
   const ClipView& clip = scroll_->contentView();
@@ -235,6 +236,11 @@ void SettingsPane::layout() {
                                std::max(0.0, size.height - SettingsSectionBar::kHeight)));
   // Overlay scrollers take no room: the page is as wide as the pane.
   page_->setFrameSize({size.width, page_->contentHeight(size.width)});
+  // The pill follows the page as now laid out: the scroll's first size
+  // came before the page had one (a pane built anew, as after a language
+  // switch), and a new size may leave another header at the top.
+  page_->placeBlocks();
+  scrollSpy();
   // Cards may have moved into or out of sight: they hear it after this pass.
   if (shown_) {
     auto weak = weakSelf();

@@ -8,7 +8,10 @@ namespace gp {
 
 void BasicShellActions::focus(const SessionRow& row) { log_.log("GP jump:", "to " + row.id()); }
 
-void BasicShellActions::openProject(const std::string& path) { log_.log("GP recent:", "open " + path); }
+std::optional<std::string> BasicShellActions::openProject(const std::string& path) {
+  log_.log("GP recent:", "open " + path);
+  return std::nullopt;
+}
 
 bool BasicShellActions::isFullscreenSpace(std::uint32_t displayId) const {
   std::string uuid;

@@ -16,7 +16,7 @@ class BasicShellActions final : public ShellActions {
   BasicShellActions(Application& app, Spaces& spaces, SystemLog& log) : app_(app), spaces_(spaces), log_(log) {}
 
   void focus(const SessionRow& row) override;
-  void openProject(const std::string& path) override;
+  std::optional<std::string> openProject(const std::string& path) override;
   bool isFullscreenSpace(std::uint32_t displayId) const override;
   void switchToSpace(std::uint32_t windowNumber) override;
 

@@ -123,8 +123,9 @@ void MainWindowController::wire() {
   hiddenBar_->onOpenHidden = weak_.bind([](MainWindowController& c) { c.showTab(MainTab::settings); });
   hiddenBar_->onUndo = [&settings](const std::string& cwd) { settings.unhide(cwd); };
   hiddenBar_->onHeightChange = weak_.bind([](MainWindowController& c) { c.pane(MainTab::sessions).setNeedsLayout(); });
-  recentPane_->onOpen = weak_.bind([this](const std::string& path) {
-    if (onOpenProject) onOpenProject(path);
+  recentPane_->onOpen = weak_.bind([this](const std::string& path) -> std::optional<std::string> {
+    if (!onOpenProject) return std::nullopt;
+    return onOpenProject(path);
   });
 }
 

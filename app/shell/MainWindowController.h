@@ -6,8 +6,9 @@
 // bar), Stats and Settings (panes the program's entry builds, see
 // MainWindowPanes.h) and Recent (the project history).
 //
-// It fits its height to the tab until the user resizes it, and remembers
-// the frame the user gives it (restored when a window is made again).
+// It fits its height to the tab until the user resizes it (by its grip or
+// through the window manager; never a height of its own), and remembers the
+// frame the user gives it (restored when a window is made again).
 // Closing never closes it: the window is parked, transparent and ignoring
 // the mouse with the application deactivated, its panes told they
 // disappear. Minimising is the desktop's (an icon on its taskbar, which
@@ -103,6 +104,9 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   // WindowDelegate
   bool windowShouldClose(Window&) override;
   void windowDidMove(Window&) override { persistFrame(); }
+  // The user's size, as each step of a resize reaches it (a manager's last
+  // step may come after the button is up).
+  void windowDidResize(Window&) override;
   void windowDidDeminiaturize(Window&) override;
   void windowDidEndLiveResize(Window&) override;
 

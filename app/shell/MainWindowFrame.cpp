@@ -96,9 +96,14 @@ void MainWindowController::persistFrame() {
   ctx_.settings().setMainWindowFrame(window_->frame());
 }
 
+void MainWindowController::windowDidResize(Window&) {
+  if (ctx_.settings().mainWindowUserSized()) persistFrame();
+}
+
 void MainWindowController::windowDidEndLiveResize(Window&) {
   // From the first manual resize on, the user's height holds on every tab.
-  ctx_.settings().setMainWindowUserSized(true);
+  // A manager's resize reports every step: the flag is written once.
+  if (!ctx_.settings().mainWindowUserSized()) ctx_.settings().setMainWindowUserSized(true);
   persistFrame();
 }
 

@@ -30,7 +30,8 @@ class MainWindowPort {
 
   // Set once by the routing after making it.
   std::function<void(const SessionRow&)> onJump;
-  std::function<void(const std::string& path)> onOpenProject;
+  // Answers what keeps the folder from opening, said for the user; none when it went.
+  std::function<std::optional<std::string>(const std::string& path)> onOpenProject;
   std::function<void(HotKeyAction, const std::optional<HotKeyCombo>&)> onRebindHotKey;
   // The desktop showed the minimised window again (its taskbar entry).
   std::function<void()> onRestored;

@@ -37,6 +37,8 @@ ProjectRowView::ProjectRowView(WidgetContext& ctx, const ProjectHistoryEntry& en
       timeLabel_(label(Theme::font(11), colors::kTertiaryLabel, TruncationMode::Tail, "time")),
       openLabel_(label(Theme::font(11, FontWeight::Medium), Status::accent(SessionStatus::done, ctx.settings()),
                        TruncationMode::Tail, "openText")),
+      problemLabel_(label(Theme::font(11, FontWeight::Medium), Status::accent(SessionStatus::needs, ctx.settings()),
+                          TruncationMode::Tail, "problem")),
       openBadge_(std::make_shared<View>()), openDot_(std::make_shared<View>()),
       pinIndicator_(std::make_shared<SymbolView>("pin.fill", 9, FontWeight::Semibold, colors::kSecondaryLabel)) {
   setFlipped(true);
@@ -63,9 +65,10 @@ ProjectRowView::ProjectRowView(WidgetContext& ctx, const ProjectHistoryEntry& en
   deleteButton_ = std::make_shared<GlassButton>(ctx, "xmark", [this](Control&) { deleteClicked(); });
   deleteButton_->setToolTip(L(s, "从历史中移除", "Remove from history"));
   deleteButton_->layer()->name = "deleteButton";
+  problemLabel_->setHidden(true);
   for (const auto& v : std::initializer_list<std::shared_ptr<View>>{icon_, nameLabel_, pathLabel_, timeLabel_,
                                                                      openBadge_, pinIndicator_, pinButton_,
-                                                                     deleteButton_})
+                                                                     deleteButton_, problemLabel_})
     addSubview(v);
   applyVisibility();
   addTrackingArea(std::make_shared<TrackingArea>(
@@ -73,11 +76,13 @@ ProjectRowView::ProjectRowView(WidgetContext& ctx, const ProjectHistoryEntry& en
 }
 
 void ProjectRowView::applyVisibility() {
+  const bool problem = showsProblem();
   pinButton_->setHidden(!hovering_);
   deleteButton_->setHidden(!hovering_);
   pinIndicator_->setHidden(hovering_ || !pinned_);
-  openBadge_->setHidden(hovering_ || !isOpen_);
-  timeLabel_->setHidden(hovering_ || isOpen_ || timeLabel_->text().empty());
+  pathLabel_->setHidden(problem);
+  openBadge_->setHidden(hovering_ || !isOpen_ || problem);
+  timeLabel_->setHidden(hovering_ || isOpen_ || timeLabel_->text().empty() || problem);
 }
 
 void ProjectRowView::layout() {
@@ -111,6 +116,13 @@ void ProjectRowView::layout() {
   openBadge_->setFrame(Rect::make(w - kTrail - badgeWidth, pathMid - open.height / 2, badgeWidth, open.height));
   openDot_->setFrame(Rect::make(0, (open.height - kDot) / 2, kDot, kDot));
   openLabel_->setFrame(Rect::make(kDot + kDotGap, 0, open.width, open.height));
+
+  // On the path's line, as far as the buttons (or the row's end).
+  const Size problem = problemLabel_->intrinsicContentSize();
+  const double problemEnd = hovering_ ? pinButton_->frame().minX() - kTextGap : w - kTrail;
+  problemLabel_->setFrame(Rect::make(kTextX, pathMid - problem.height / 2,
+                                     std::clamp(problem.width, 0.0, std::max(0.0, problemEnd - kTextX)),
+                                     problem.height));
 }
 
 void ProjectRowView::updateLayer() {
@@ -123,12 +135,14 @@ void ProjectRowView::mouseEntered(const Event&) {
   hovering_ = true;
   applyVisibility();
   setNeedsDisplay();
+  if (showsProblem()) setNeedsLayout();
 }
 
 void ProjectRowView::mouseExited(const Event&) {
   hovering_ = false;
   applyVisibility();
   setNeedsDisplay();
+  if (showsProblem()) setNeedsLayout();
 }
 
 void ProjectRowView::mouseUp(const Event& e) {

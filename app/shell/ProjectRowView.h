@@ -13,6 +13,7 @@
 #include "app/widgets/GlassButton.h"
 #include "app/widgets/SymbolView.h"
 #include "app/widgets/WidgetContext.h"
+#include "platform/foundation/LoopHandle.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -23,10 +24,13 @@ class FolderIcon;
 class ProjectRowView : public View {
  public:
   static constexpr double kHeight = 52;
+  // How long the row says why its folder did not open.
+  static constexpr double kProblemSeconds = 8;
 
   // `time` is the relative time of the entry's lastSeen; `home` is abbreviated to "~".
   ProjectRowView(WidgetContext& ctx, const ProjectHistoryEntry& entry, bool open, std::string time,
                  const std::string& home);
+  ~ProjectRowView() override;
 
   std::function<void(const std::string& path)> onOpen;
   std::function<void(const std::string& path, bool pinned)> onPin;
@@ -39,6 +43,12 @@ class ProjectRowView : public View {
   bool isHovering() const { return hovering_; }
   // Shows and hides the parts for the hover, pinned and open state.
   void applyVisibility();
+  // Says on the row, in place of its path, time and badge, why its folder
+  // did not open (in the colour of "needs"; the tool tip holds it whole)
+  // for kProblemSeconds, then shows them again.
+  void showProblem(const std::string& text);
+  bool showsProblem() const { return !problemLabel_->isHidden(); }
+  const Label& problemLabel() const { return *problemLabel_; }
 
   // The two hover buttons' actions.
   void pinClicked();
@@ -59,10 +69,11 @@ class ProjectRowView : public View {
   bool isOpen_ = false;
   bool pinned_ = false;
   std::shared_ptr<FolderIcon> icon_;
-  std::shared_ptr<Label> nameLabel_, pathLabel_, timeLabel_, openLabel_;
+  std::shared_ptr<Label> nameLabel_, pathLabel_, timeLabel_, openLabel_, problemLabel_;
   std::shared_ptr<View> openBadge_, openDot_;
   std::shared_ptr<SymbolView> pinIndicator_;
   std::shared_ptr<GlassButton> pinButton_, deleteButton_;
+  LoopHandle problemTimer_;
 };
 
 }  // namespace gp

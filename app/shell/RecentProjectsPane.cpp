@@ -73,8 +73,11 @@ void RecentProjectsPane::refresh(const std::set<std::string>& openCwds) {
   for (const ProjectHistoryEntry& entry : entries) {
     auto row = std::make_shared<ProjectRowView>(ctx_, entry, openCwds_.count(entry.path) > 0,
                                                 relativeTime(entry.lastSeen, now, lang, calendar_), home_);
-    row->onOpen = weak_.bind([this](const std::string& path) {
-      if (onOpen) onOpen(path);
+    row->onOpen = weak_.bind([this, shown = std::weak_ptr<ProjectRowView>(row)](const std::string& path) {
+      if (!onOpen) return;
+      // Nothing opens: the row that was clicked says why.
+      const std::optional<std::string> problem = onOpen(path);
+      if (auto r = shown.lock(); r && problem) r->showProblem(*problem);
     });
     row->onPin = [weak = weak_.weakPtr(), &history](const std::string& path, bool pinned) {
       history.setPinned(path, pinned);

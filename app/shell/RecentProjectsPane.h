@@ -9,6 +9,7 @@
 // change the history, then rebuild. Flipped. Main thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,8 +36,9 @@ class RecentProjectsPane : public View {
                      std::string home);
   ~RecentProjectsPane() override;
 
-  // A row was clicked: open that folder.
-  std::function<void(const std::string& path)> onOpen;
+  // A row was clicked: open that folder. The answer, when there is one, is
+  // what keeps it from opening: the row says so.
+  std::function<std::optional<std::string>(const std::string& path)> onOpen;
 
   // Keeps the set of folders with live sessions and builds every row again.
   void refresh(const std::set<std::string>& openCwds);

@@ -48,8 +48,8 @@ void WindowRouting::showMainWindow(MainTab tab) {
     main_ = makeMainWindow_(model_);
     if (main_) {
       main_->onJump = weak_.bind([](WindowRouting& r, const SessionRow& row) { r.actions_.focus(row); });
-      main_->onOpenProject =
-          weak_.bind([](WindowRouting& r, const std::string& path) { r.actions_.openProject(path); });
+      main_->onOpenProject = weak_.bind(
+          [](WindowRouting& r, const std::string& path) { return r.actions_.openProject(path); });
       main_->onRestored = weak_.bind([](WindowRouting& r) { r.showMainWindow(r.mainWindowTab()); });
       main_->onRebindHotKey =
           weak_.bind([](WindowRouting& r, HotKeyAction action, const std::optional<HotKeyCombo>& combo) {

@@ -1,5 +1,6 @@
 #include "app/usage/Pricing.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace gp::Pricing {
@@ -26,12 +27,30 @@ std::vector<std::string_view> splitDroppingEmpty(std::string_view s, char sep) {
   return parts;
 }
 
-bool isVersionPart(std::string_view part) {
-  if (part.empty() || part.size() > 2) return false;
+// A family's word: letters, the first of them a..z.
+bool isWordPart(std::string_view part) {
+  if (part.empty() || part.front() < 'a' || part.front() > 'z') return false;
   for (char c : part) {
-    if (c < '0' || c > '9') return false;
+    if (c < 'a' || c > 'z') return false;
   }
   return true;
+}
+
+// One or two digits ("4"), or such groups joined by dots ("4.5"); an
+// eight-digit date is none.
+bool isVersionPart(std::string_view part) {
+  std::size_t digits = 0;
+  for (char c : part) {
+    if (c == '.') {
+      if (digits == 0) return false;
+      digits = 0;
+    } else if (c >= '0' && c <= '9') {
+      if (++digits > 2) return false;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0;
 }
 
 struct Family {
@@ -73,6 +92,17 @@ double cost(std::int64_t inp, std::int64_t out, std::int64_t cacheW, std::int64_
 
 std::optional<std::string> knownDisplayName(std::optional<std::string_view> model) {
   const std::string id = lowerAscii(model.value_or(""));
+  // A bracketed suffix such as "[1m]" is no part of the name.
+  const std::vector<std::string_view> segments = splitDroppingEmpty(id, '[');
+  const std::string_view base = segments.empty() ? std::string_view(id) : segments.front();
+  // Words and versions are set apart by dashes, or by blanks, underscores
+  // and slashes in the names some tools write ("anthropic/claude-sonnet-4.5").
+  std::string spaced(base);
+  for (char& c : spaced) {
+    if (c == ' ' || c == '_' || c == '/') c = '-';
+  }
+  const std::vector<std::string_view> parts = splitDroppingEmpty(spaced, '-');
+
   const Family* family = nullptr;
   for (const Family& f : kFamilies) {
     if (id.find(f.word) != std::string::npos) {
@@ -80,21 +110,30 @@ std::optional<std::string> knownDisplayName(std::optional<std::string_view> mode
       break;
     }
   }
-  if (!family) return std::nullopt;
-
-  // A bracketed suffix such as "[1m]" is no part of the name.
-  const std::vector<std::string_view> segments = splitDroppingEmpty(id, '[');
-  const std::string_view base = segments.empty() ? std::string_view(id) : segments.front();
-  const std::vector<std::string_view> parts = splitDroppingEmpty(base, '-');
-
   std::size_t at = parts.size();
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (isFamilyWord(parts[i])) {
+  std::string name;
+  if (family) {
+    name = family->name;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (isFamilyWord(parts[i])) {
+        at = i;
+        break;
+      }
+    }
+  } else if (auto claude = std::find(parts.begin(), parts.end(), "claude"); claude != parts.end()) {
+    // A family this table does not know yet: its word after "claude",
+    // capitalised ("claude-neptune-1" reads "Neptune 1").
+    for (auto i = static_cast<std::size_t>(claude - parts.begin()) + 1; i < parts.size(); ++i) {
+      if (!isWordPart(parts[i])) continue;
       at = i;
+      name = std::string(parts[i]);
+      name[0] = static_cast<char>(name[0] - 'a' + 'A');
       break;
     }
+    if (name.empty()) return std::nullopt;
+  } else {
+    return std::nullopt;
   }
-  std::string name(family->name);
   if (at == parts.size()) return name;
 
   // Versions follow the family word (claude-opus-4-6) or, in older names,

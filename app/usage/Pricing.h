@@ -34,7 +34,11 @@ inline double costWith(const Rate& r, std::int64_t inp, std::int64_t out, std::i
 double cost(std::int64_t inp, std::int64_t out, std::int64_t cacheW, std::int64_t cacheR,
             std::optional<std::string_view> model);
 
-// "Opus 4.6" for claude-opus-4-6[1m]; none when no family word occurs.
+// The one name a model goes by everywhere (Stats, session and agent rows):
+// "Opus 4.6" for claude-opus-4-6[1m] and "Sonnet 4.5" for
+// claude-sonnet-4-5-20250929 or claude-sonnet-4-5, "Sonnet" for the alias
+// "sonnet"; a family the table does not know by its word after "claude-"
+// ("Neptune 1"); none when no family word occurs.
 std::optional<std::string> knownDisplayName(std::optional<std::string_view> model);
 // As above, with the "unknown" text of the chosen language otherwise.
 std::string displayName(std::optional<std::string_view> model, const TextPicker& texts);

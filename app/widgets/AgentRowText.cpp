@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/core/model/ModelLabel.h"
+
 namespace gp::AgentRowText {
 
 std::string name(const AgentInfo& agent) {
@@ -45,7 +47,10 @@ std::string capitalized(const std::string& text) {
 }
 
 std::string model(const AgentInfo& agent, const std::string& parentModel) {
-  return agent.model.empty() ? parentModel : capitalized(agent.model);
+  if (agent.model.empty()) return parentModel;
+  // The name the session rows and Stats give the same model.
+  if (std::string name = modelLabel(agent.model); !name.empty()) return name;
+  return capitalized(agent.model);
 }
 
 SessionStatus status(const AgentInfo& agent) {

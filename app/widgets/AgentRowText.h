@@ -30,7 +30,9 @@ std::int64_t workSeconds(const AgentInfo& agent, double now);
 
 // Each word's first letter in upper case, the rest in lower case.
 std::string capitalized(const std::string& text);
-// The agent's own model capitalised, else the session's.
+// The agent's own model by the name its session's row would give it ("Sonnet
+// 4.5" for claude-sonnet-4-5, "Opus" for opus), else capitalised; the
+// session's model when the agent names none.
 std::string model(const AgentInfo& agent, const std::string& parentModel);
 
 // "working" while it runs, else "done".

@@ -2,6 +2,7 @@
 // scripts, opening URLs, sounds and pasteboards.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/desktop/SimulatedDesktop.h"
@@ -155,7 +156,8 @@ Expected<void> SimulatedDesktop::open(const std::string& target,
       auto it = s.installed.find(bundleIdentifier);
       if (it == s.installed.end()) {
         return makeError("no application with bundle identifier " + bundleIdentifier +
-                         " is installed");
+                             " is installed",
+                         ENOENT);
       }
       sim::Application desc;
       desc.bundleIdentifier = bundleIdentifier;

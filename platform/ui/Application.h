@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -189,6 +190,13 @@ class Application {
   void setUser(ScriptedUser* user) { user_ = user; }
   ScriptedUser* user() const { return user_; }
 
+  // ---- Presses the desktop takes over ----
+  // A view handed the press being delivered to the desktop (its window
+  // manager resizes the window): no drag or release of it will come. The
+  // presenter ends the press once it has delivered it.
+  void notePressTakenByDesktop() { pressTakenByDesktop_ = true; }
+  bool takePressTakenByDesktop() { return std::exchange(pressTakenByDesktop_, false); }
+
   // ---- Drag and drop ----
   DraggingSession* draggingSession() const { return drag_.get(); }
   void setDraggingSession(std::unique_ptr<DraggingSession> session);
@@ -270,6 +278,7 @@ class Application {
   std::unique_ptr<MenuWindow> menuWindow_;
   std::vector<std::unique_ptr<MenuWindow>> retiredMenuWindows_;
   std::unique_ptr<DraggingSession> drag_;
+  bool pressTakenByDesktop_ = false;
   std::unique_ptr<DragImageWindow> dragImage_;
   std::vector<std::unique_ptr<DragImageWindow>> retiredDragImages_;
   int dragSequence_ = 0;

@@ -71,6 +71,13 @@ inline constexpr uint16_t kLeftArrow = 123;
 inline constexpr uint16_t kRightArrow = 124;
 inline constexpr uint16_t kDownArrow = 125;
 inline constexpr uint16_t kUpArrow = 126;
+// A key the desktop reports that has no code of ours.
+inline constexpr uint16_t kUnknown = 0xFFFF;
+// Command (right 0x36, left 0x37), Shift, Caps Lock, Option, Control, right
+// Shift, right Option, right Control and Fn: keys that only modify others.
+// Where the desktop reports their presses as key presses (X11 does), they
+// say nothing of the key a shortcut is made of.
+constexpr bool isModifierKey(uint16_t code) { return code >= 0x36 && code <= 0x3F; }
 }  // namespace keycode
 
 struct Event {

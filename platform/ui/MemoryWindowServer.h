@@ -4,6 +4,7 @@
 // Stands in for the desktop where none is wanted (unit tests, tools).
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/WindowServer.h"
@@ -61,6 +62,17 @@ class MemoryWindowServer final : public WindowServer {
   }
   int cursorRequests() const { return cursorRequests_; }
 
+  // A window manager that runs the resizes of our windows' grips: each one
+  // asked for is recorded (window number and edge) and the press is its.
+  // Off at first: the windows follow their drags themselves.
+  void setRunsResizes(bool on) { runsResizes_ = on; }
+  bool beginUserResize(uint32_t number, ResizeEdge edge, ScreenPoint) override {
+    if (!runsResizes_) return false;
+    resizesBegun_.emplace_back(number, edge);
+    return true;
+  }
+  const std::vector<std::pair<uint32_t, ResizeEdge>>& resizesBegun() const { return resizesBegun_; }
+
  private:
   struct Entry {
     WindowInfo info;
@@ -80,6 +92,8 @@ class MemoryWindowServer final : public WindowServer {
   int cursorRequests_ = 0;
   std::optional<pid_t> previousFront_;
   std::map<uint32_t, int> displayRequests_;
+  bool runsResizes_ = false;
+  std::vector<std::pair<uint32_t, ResizeEdge>> resizesBegun_;
 };
 
 }  // namespace gp

@@ -103,7 +103,14 @@ void Presenter::mouseDown(Point screen, MouseButton button, int clickCount, Modi
     if (!w.hasStyle(windowstyle::kNonactivatingPanel)) app_.activate();
     pressedWindow_ = w.windowNumber();
     pointerWindow_ = pressedWindow_;
+    app_.takePressTakenByDesktop();  // only what this press hands over counts
     deliver(w, downType(button), screen, clickCount, modifiers);
+    if (app_.takePressTakenByDesktop()) {
+      // The window manager has the pointer: its release goes there.
+      pressed_ = false;
+      w.endPress(w.convertPointFromScreen(screen));
+      return;
+    }
     if (app_.draggingSession()) dragTookPress_ = true;  // the press itself began a drag
     return;
   }

@@ -37,8 +37,6 @@ class LayoutConstraint;
 class Window : public ViewHost {
  public:
   static constexpr double kTitlebarHeight = 28;
-  // The corner square that resizes a resizable window.
-  static constexpr double kResizeCorner = 12;
 
   // `contentRect` is where the content goes, in screen coordinates.
   Window(Application& app, const Rect& contentRect, WindowStyleMask style);
@@ -105,6 +103,10 @@ class Window : public ViewHost {
     minSize_ = size;
     syncServer();
   }
+  // The desktop's window manager changed the window's size for the user (a
+  // drag of its grip that the manager ran, or the manager's own resize): the
+  // delegate hears windowDidEndLiveResize, as after the window's own drag.
+  void desktopDidResizeForUser();
   // Centres the window in the visible frame of its screen (else the main screen).
   void center();
   // The screen that holds most of the window.

@@ -15,7 +15,8 @@ class WindowDelegate {
   // The frame's origin changed (by code, by an animation frame or by the user).
   virtual void windowDidMove(Window&) {}
   virtual void windowDidResize(Window&) {}
-  // The user let go after resizing the window by its corner.
+  // The user resized the window: let go of its grip, or the window
+  // manager resized it for them (each step of the manager's drag).
   virtual void windowDidEndLiveResize(Window&) {}
   virtual void windowDidMiniaturize(Window&) {}
   virtual void windowDidDeminiaturize(Window&) {}

@@ -4,7 +4,7 @@
 
 #include "platform/ui/TitlebarView.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/WindowDelegate.h"
+#include "platform/ui/WindowResizeBorder.h"
 
 namespace gp {
 
@@ -27,7 +27,15 @@ void WindowFrameView::setContentView(std::shared_ptr<View> view) {
     else
       addSubview(content_);
   }
+  raiseBorder();
   setNeedsLayout();
+}
+
+void WindowFrameView::raiseBorder() {
+  if (!border_) return;
+  if (!subviews().empty() && subviews().back() == border_) return;
+  border_->removeFromSuperview();
+  addSubview(border_);
 }
 
 void WindowFrameView::styleDidChange() {
@@ -40,6 +48,14 @@ void WindowFrameView::styleDidChange() {
     titlebar_.reset();
   }
   if (titlebar_) titlebar_->refresh();
+  const bool resizable = window_.hasStyle(windowstyle::kResizable);
+  if (resizable && !border_) {
+    border_ = std::make_shared<WindowResizeBorder>(window_);
+  } else if (!resizable && border_) {
+    border_->removeFromSuperview();
+    border_.reset();
+  }
+  raiseBorder();
   layer()->cornerRadius = titled ? kTitledCornerRadius : 0;
   layer()->masksToBounds = titled;
   setNeedsLayout();
@@ -57,17 +73,15 @@ void WindowFrameView::layout() {
   if (content_) content_->setFrame(window_.contentRectForFrameRect(Rect::ofSize(size)));
   if (titlebar_)
     titlebar_->setFrame(Rect::make(0, size.height - Window::kTitlebarHeight, size.width, Window::kTitlebarHeight));
+  if (border_) border_->setFrame(Rect::ofSize(size));
 }
 
 void WindowFrameView::mouseDown(const Event& e) {
   Point p = e.locationInHost;
   Size size = bounds().size;
   tracking_ = Tracking::None;
-  if (window_.hasStyle(windowstyle::kResizable) && p.x >= size.width - Window::kResizeCorner &&
-      p.y < Window::kResizeCorner)
-    tracking_ = Tracking::Resize;
-  else if ((window_.hasStyle(windowstyle::kTitled) && p.y >= size.height - Window::kTitlebarHeight) ||
-           window_.isMovableByWindowBackground())
+  if ((window_.hasStyle(windowstyle::kTitled) && p.y >= size.height - Window::kTitlebarHeight) ||
+      window_.isMovableByWindowBackground())
     tracking_ = Tracking::Move;
   if (tracking_ == Tracking::None) {
     View::mouseDown(e);
@@ -85,25 +99,13 @@ void WindowFrameView::mouseDragged(const Event& e) {
   // The window may have moved under the pointer already, so work in screen space.
   Point now = window_.convertPointToScreen(e.locationInHost);
   double dx = now.x - startScreen_.x, dy = now.y - startScreen_.y;
-  if (tracking_ == Tracking::Move) {
-    window_.setFrameOrigin({startFrame_.origin.x + dx, startFrame_.origin.y + dy});
-    return;
-  }
-  Size min = window_.minSize();
-  double w = std::max({1.0, min.width, startFrame_.size.width + dx});
-  double h = std::max({1.0, min.height, startFrame_.size.height - dy});
-  double top = startFrame_.maxY();
-  window_.setFrame(Rect::make(startFrame_.origin.x, top - h, w, h));
+  window_.setFrameOrigin({startFrame_.origin.x + dx, startFrame_.origin.y + dy});
 }
 
 void WindowFrameView::mouseUp(const Event& e) {
   Tracking was = tracking_;
   tracking_ = Tracking::None;
-  if (was == Tracking::None) {
-    View::mouseUp(e);
-    return;
-  }
-  if (was == Tracking::Resize && window_.delegate()) window_.delegate()->windowDidEndLiveResize(window_);
+  if (was == Tracking::None) View::mouseUp(e);
 }
 
 }  // namespace gp

@@ -3,7 +3,8 @@
 // window's background, holds the content view and, for titled windows, the
 // title bar above it. Presses that nothing else handles end here: on the
 // title bar (or anywhere, for windows movable by their background) they move
-// the window, in the bottom-right corner of a resizable window they resize it.
+// the window. A resizable window has its grip over everything else along its
+// edges and at its corners (WindowResizeBorder).
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,7 @@ namespace gp {
 
 class Window;
 class TitlebarView;
+class WindowResizeBorder;
 
 class WindowFrameView : public View {
  public:
@@ -22,6 +24,7 @@ class WindowFrameView : public View {
   View* contentView() const { return content_.get(); }
   void setContentView(std::shared_ptr<View> view);
   TitlebarView* titlebarView() const { return titlebar_.get(); }
+  WindowResizeBorder* resizeBorder() const { return border_.get(); }
   // Adds or removes the title bar and corner rounding after a style change.
   void styleDidChange();
   void backgroundDidChange();
@@ -33,10 +36,13 @@ class WindowFrameView : public View {
   void mouseUp(const Event& e) override;
 
  private:
-  enum class Tracking { None, Move, Resize };
+  enum class Tracking { None, Move };
+  // Keeps the grip in front of the content and the title bar.
+  void raiseBorder();
   Window& window_;
   std::shared_ptr<View> content_;
   std::shared_ptr<TitlebarView> titlebar_;
+  std::shared_ptr<WindowResizeBorder> border_;
   Tracking tracking_ = Tracking::None;
   Point startScreen_;
   Rect startFrame_;

@@ -30,6 +30,10 @@ void Window::setFrameInternal(const Rect& frame, bool) {
   if (old.size != r.size) delegate_->windowDidResize(*this);
 }
 
+void Window::desktopDidResizeForUser() {
+  if (delegate_) delegate_->windowDidEndLiveResize(*this);
+}
+
 void Window::placeFrameView() {
   setOriginOnScreen(frame_.origin);
   bool resized = contentSize() != frame_.size;

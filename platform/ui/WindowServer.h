@@ -56,6 +56,9 @@ struct ServerWindowState {
 
 enum class ServerOrder { Above, Below };
 
+// The edge or corner of a window a resize pulls.
+enum class ResizeEdge { Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
+
 class WindowServer {
  public:
   virtual ~WindowServer() = default;
@@ -89,6 +92,15 @@ class WindowServer {
   // the kind under the pointer changes; servers without a pointer of their
   // own ignore it.
   virtual void setWindowCursor(uint32_t /*number*/, CursorKind /*kind*/) {}
+  // The left button went down at `pressedAt` (screen coordinates) on the
+  // window's own resize grip: the desktop's window manager resizes it from
+  // `edge`, following the pointer from there until the button comes up, as
+  // for a frame drawn by the client. The press is the manager's from then
+  // on: no drag or release of it reaches the window. False when the desktop
+  // has no manager that does this; the window then follows the drag itself.
+  virtual bool beginUserResize(uint32_t /*number*/, ResizeEdge /*edge*/, ScreenPoint /*pressedAt*/) {
+    return false;
+  }
   // Puts `number` directly above or below `relativeTo` within the stacking
   // order; relativeTo 0 means the front or the back of everything.
   virtual void orderWindow(uint32_t number, ServerOrder place, uint32_t relativeTo) = 0;

@@ -9,7 +9,7 @@
 
 namespace gp {
 
-inline constexpr uint16_t kUnknownKeyCode = 0xFFFF;
+inline constexpr uint16_t kUnknownKeyCode = keycode::kUnknown;
 
 // The code for an X key code; kUnknownKeyCode for keys we have none for.
 uint16_t keyCodeFromX(uint32_t xKeycode);

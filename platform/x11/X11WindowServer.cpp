@@ -187,6 +187,7 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
     if (resized && w->mapRequested) impl_->writeSizeHints(*w);
     w->asked.push_back(px);
     if (w->asked.size() > kAskedKept) w->asked.erase(w->asked.begin());
+    w->answerPending = true;
     uint32_t values[] = {static_cast<uint32_t>(px.x), static_cast<uint32_t>(px.y), px.width, px.height};
     w->configureSeq = static_cast<uint16_t>(
         xcb_configure_window(c, w->id,
@@ -315,7 +316,11 @@ void X11WindowServer::setStatusItemsInTray(bool inTray) {
 
 bool X11WindowServer::noteConfigured(uint32_t number, const PixelRect& frame, uint16_t sequence) {
   Impl::Win* w = impl_->find(number);
-  if (!w || frame == w->px) return false;
+  if (!w) return false;
+  if (frame == w->px) {
+    if (!w->asked.empty() && w->asked.back() == frame) w->answerPending = false;  // granted as asked
+    return false;
+  }
   // Reported before the server saw our latest request: that one follows.
   if (static_cast<int16_t>(static_cast<uint16_t>(sequence - w->configureSeq)) < 0) return false;
   // The report of a request of ours that a later one replaced (the
@@ -325,6 +330,7 @@ bool X11WindowServer::noteConfigured(uint32_t number, const PixelRect& frame, ui
     const bool latest = echo + 1 == w->asked.end();
     w->asked.erase(w->asked.begin(), echo);
     if (!latest) return false;
+    w->answerPending = false;
   }
   // A manager that places windows itself moved one that belongs on every
   // desktop, whose place is ours alone (sway centres a floating window again
@@ -336,6 +342,7 @@ bool X11WindowServer::noteConfigured(uint32_t number, const PixelRect& frame, ui
   }
   bool resized = frame.width != w->px.width || frame.height != w->px.height;
   w->px = frame;
+  w->lastReportAnswered = std::exchange(w->answerPending, false);
   if (resized) windowNeedsDisplay(number);
   return true;
 }

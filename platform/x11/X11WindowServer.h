@@ -95,6 +95,16 @@ class X11WindowServer final : public WindowServer {
   // The window's frame (root pixels) as the window manager left it, in an
   // event of that sequence number; true when it differs from what we asked.
   bool noteConfigured(uint32_t number, const PixelRect& frame, uint16_t sequence);
+  // Whether the size just reported is the user's: the manager changed it
+  // while another client held the pointer taken from over our windows (its
+  // own drag or our grip's; a size it sent before letting go comes before
+  // our word that it did) or a pointer button is down, and not in answer to
+  // a request of ours.
+  bool isUserResize(uint32_t number) const;
+  // Another client took the pointer (a grab began while it was over one of
+  // our windows), or it is ours again (the grab ended, or our windows got
+  // input).
+  void notePointerTakenElsewhere(bool taken) { pointerTakenElsewhere_ = taken; }
   void noteReparented(uint32_t number, uint32_t parent);
   // Whether the window sits in a manager's frame, as the events read so far
   // say: its real ConfigureNotify events are then relative to that frame.
@@ -169,6 +179,8 @@ class X11WindowServer final : public WindowServer {
   void deactivateOwnApplication() override;
   void keyWindowDidChange(uint32_t number) override;
   void raiseForeignWindow(uint32_t number) override;
+  // Through the manager's _NET_WM_MOVERESIZE, where it says it has that.
+  bool beginUserResize(uint32_t number, ResizeEdge edge, ScreenPoint pressedAt) override;
 
   // Which of our windows takes the keyboard focus when we activate
   // (the key window); none: the frontmost one that can.
@@ -202,6 +214,7 @@ class X11WindowServer final : public WindowServer {
   double scale_ = 1;
   bool inTray_ = false;
   bool deliveringInput_ = false;
+  bool pointerTakenElsewhere_ = false;
   ContentSource content_;
   StatusItemSink statusSink_;
   PlacementSink placementSink_;

@@ -84,6 +84,84 @@ TEST(HotKeyRecorderViewTest, ModifierChangesAndKeysAreSwallowedWhileRecording) {
   EXPECT_EQ(seenAfter, 1);
 }
 
+// Modifier keys as X11 reports them: each a key press of its own, carrying
+// the modifiers held before it, then the key; let go in reverse.
+struct HeldKey {
+  std::uint16_t code;
+  Modifiers bit;  // 0: not a modifier
+};
+constexpr HeldKey kLeftCtrl{0x3B, modifier::kControl}, kRightCtrl{0x3E, modifier::kControl},
+    kLeftShift{0x38, modifier::kShift}, kRightShift{0x3C, modifier::kShift}, kLeftAlt{0x3A, modifier::kOption},
+    kRightAlt{0x3D, modifier::kOption}, kLeftSuper{0x37, modifier::kCommand}, kRightSuper{0x36, modifier::kCommand};
+
+void pressInOrder(test::HotKeyStage& s, const std::vector<HeldKey>& keys) {
+  Modifiers held = 0;
+  for (const HeldKey& k : keys) {
+    s.presenter.keyDown(k.code, "", held);
+    held |= k.bit;
+    s.loop.runUntilIdle();
+  }
+  for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+    held &= ~k->bit;
+    s.presenter.keyUp(k->code, "", held | k->bit);
+    s.loop.runUntilIdle();
+  }
+}
+
+TEST(HotKeyRecorderViewTest, ModifierKeysPressedInAnyOrderWaitForTheKey) {
+  struct Case {
+    const char* name;
+    std::vector<HeldKey> keys;  // the last is the key
+    HotKeyCombo combo;
+    const char* title;
+  };
+  const HeldKey k{0x28, 0}, j{0x26, 0}, n{0x2D, 0};
+  const std::vector<Case> cases = {
+      {"Ctrl, Shift, K", {kLeftCtrl, kLeftShift, k}, {0x28, HotKeyControl | HotKeyShift}, "Shift+Ctrl+K"},
+      {"Shift, Ctrl, K", {kLeftShift, kLeftCtrl, k}, {0x28, HotKeyControl | HotKeyShift}, "Shift+Ctrl+K"},
+      {"Alt, Super, J", {kLeftAlt, kLeftSuper, j}, {0x26, HotKeyOption | HotKeyCommand}, "Alt+Super+J"},
+      {"Super, Alt, J", {kRightSuper, kRightAlt, j}, {0x26, HotKeyOption | HotKeyCommand}, "Alt+Super+J"},
+      {"all four on the right", {kRightSuper, kRightShift, kRightCtrl, kRightAlt, n},
+       {0x2D, HotKeyShift | HotKeyControl | HotKeyOption | HotKeyCommand}, "Shift+Ctrl+Alt+Super+N"},
+      {"Shift alone, then N", {kRightShift, n}, {0x2D, HotKeyShift}, "Shift+N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::HotKeyStage s;
+    s.recordFor(HotKeyAction::nextAttention);
+    pressInOrder(s, c.keys);
+    EXPECT_FALSE(s.recorder->isRecording());
+    EXPECT_EQ(s.stored(HotKeyAction::nextAttention), c.combo);
+    EXPECT_EQ(s.title(), c.title);
+    EXPECT_EQ(s.beeps, 0) << "the first modifier was refused as a key without one";
+    // Working at once: the combination reaches its action.
+    EXPECT_TRUE(s.pressHotKey(c.combo));
+    EXPECT_EQ(s.visited, 1);
+  }
+}
+
+TEST(HotKeyRecorderViewTest, ModifierKeysAloneChangeNothingAndAreSwallowed) {
+  test::HotKeyStage s;
+  s.recordFor(HotKeyAction::open);
+  int seenAfter = 0;
+  Subscription later = s.app.monitors().addLocalMonitor(kAnyEventMask, [&](const Event& e) -> std::optional<Event> {
+    if (e.type == EventType::KeyDown) ++seenAfter;
+    return e;
+  });
+  pressInOrder(s, {kLeftCtrl, kLeftShift, kLeftAlt, kLeftSuper});
+  pressInOrder(s, {kRightSuper});
+  // A key the desktop has no code of ours for is passed over too.
+  s.type(keycode::kUnknown, modifier::kControl);
+  EXPECT_TRUE(s.recorder->isRecording());
+  EXPECT_EQ(s.title(), "Press shortcut…");
+  EXPECT_EQ(s.beeps, 0);
+  EXPECT_EQ(seenAfter, 0);
+  EXPECT_FALSE(s.defaults.has(keyCodeDefaultsKey(HotKeyAction::open)));
+  // The key that follows still makes the combination.
+  pressInOrder(s, {kLeftCtrl, kLeftShift, {0x28, 0}});
+  EXPECT_EQ(s.stored(HotKeyAction::open), (HotKeyCombo{0x28, HotKeyControl | HotKeyShift}));
+}
+
 TEST(HotKeyRecorderViewTest, KeysMeantForOtherApplicationsAreRecorded) {
   test::HotKeyStage s;
   s.recordFor(HotKeyAction::open);

@@ -506,5 +506,24 @@ TEST_F(JumpRoad, OpenProjectJumpsToALiveSessionElseOpensTheFolderInVSCode) {
   EXPECT_FALSE(readData(EditorChannel::kFocusRequest));
 }
 
+TEST_F(JumpRoad, AProjectTheEditorCannotOpenSaysWhichEditorAndThatItIsNotInstalled) {
+  scanWindows();
+  installExtension(EditorApp::vscode);
+  ASSERT_TRUE(desktop->quitApplication(710).ok());  // VS Code, which the scene does not install
+  EXPECT_EQ(floor->jumps().openProject(cwd("webapp")),
+            std::optional<std::string>("Can't open: VS Code is not installed (no \"code\" command)"));
+  EXPECT_TRUE(openedFolders().empty());
+  EXPECT_FALSE(readData(EditorChannel::kOpenTerminalRequest)) << "a terminal asked of an editor that is not there";
+  EXPECT_TRUE(log.contains("GP jump: open " + cwd("webapp") + " with code failed"))
+      << ::testing::PrintToString(log.lines());
+  settings.setLanguage(AppSettings::Language::zh);
+  EXPECT_EQ(floor->jumps().openProject(cwd("webapp")),
+            std::optional<std::string>("无法打开：未安装 VS Code（找不到 code 命令）"));
+
+  // A live session there is jumped to: nothing to say.
+  publish({terminalRow(4301, "pts3", "webapp", SessionStatus::needs)});
+  EXPECT_EQ(floor->jumps().openProject(cwd("webapp")), std::nullopt);
+}
+
 }  // namespace
 }  // namespace gp::test

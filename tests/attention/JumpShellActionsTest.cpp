@@ -13,7 +13,10 @@ namespace {
 class LoggingActions final : public ShellActions {
  public:
   void focus(const SessionRow& row) override { calls.push_back("focus " + row.tty); }
-  void openProject(const std::string& path) override { calls.push_back("open " + path); }
+  std::optional<std::string> openProject(const std::string& path) override {
+    calls.push_back("open " + path);
+    return std::nullopt;
+  }
   bool isFullscreenSpace(std::uint32_t displayId) const override { return displayId == 7; }
   void switchToSpace(std::uint32_t windowNumber) override { calls.push_back("space " + std::to_string(windowNumber)); }
   std::vector<std::string> calls;

@@ -18,7 +18,10 @@ namespace {
 class NoActions final : public ShellActions {
  public:
   void focus(const SessionRow&) override { ++calls; }
-  void openProject(const std::string&) override { ++calls; }
+  std::optional<std::string> openProject(const std::string&) override {
+    ++calls;
+    return std::nullopt;
+  }
   bool isFullscreenSpace(std::uint32_t) const override { return false; }
   void switchToSpace(std::uint32_t) override { ++calls; }
   int calls = 0;

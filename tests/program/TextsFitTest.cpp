@@ -264,7 +264,7 @@ TEST_P(TextsFit, NoTextOfThePopoverIsCut) {
   SimulatedAccessibility accessibility(std::make_shared<SimulatedDesktop>(&loop.mediaClock()), loop);
   struct NoActions final : ShellActions {
     void focus(const SessionRow&) override {}
-    void openProject(const std::string&) override {}
+    std::optional<std::string> openProject(const std::string&) override { return std::nullopt; }
     bool isFullscreenSpace(std::uint32_t) const override { return false; }
     void switchToSpace(std::uint32_t) override {}
   } actions;

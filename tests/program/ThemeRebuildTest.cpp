@@ -19,9 +19,10 @@ class ThemeRebuild : public MainWindowFixture {
  protected:
   ThemeRebuild() : services(makeSimulatedServices(desktop, loop)) {
     // What the app core does when the theme changes.
-    rebuild = center.observe(std::string(AppSettings::themeDidChange), [this](const Notification&) {
-      shell->rebuildUIWholesale();
-    });
+    for (std::string_view name : {AppSettings::themeDidChange, AppSettings::languageDidChange})
+      rebuilds.push_back(center.observe(std::string(name), [this](const Notification&) {
+        shell->rebuildUIWholesale();
+      }));
   }
 
   void makeShellWithSettings() {
@@ -49,7 +50,7 @@ class ThemeRebuild : public MainWindowFixture {
 
   DesktopServices services;
   SettingsDeepLink deepLink;
-  ObserverToken rebuild;
+  std::vector<ObserverToken> rebuilds;
 };
 
 TEST_F(ThemeRebuild, APickedThemeRebuildsTheWindowsAndKeepsTheSettingsTabOpen) {
@@ -77,6 +78,29 @@ TEST_F(ThemeRebuild, APickedThemeRebuildsTheWindowsAndKeepsTheSettingsTabOpen) {
   EXPECT_FALSE(chooser().choices()[0]->isSelected());
   EXPECT_TRUE(chooser().choices()[1]->isSelected());
   EXPECT_FALSE(deepLink.section) << "the way back was used once";
+}
+
+TEST_F(ThemeRebuild, ALanguageSwitchRebuildsTheWindowsAndTheFirstSectionLightsAtTheTop) {
+  makeShellWithSettings();
+  shell->showMainWindow(MainTab::settings);
+  settle();
+  ASSERT_EQ(settingsPane().sectionBar().selected(), 0);
+  // Switched there, and back: each rebuild opens the page at its top, under the first pill.
+  for (AppSettings::Language language : {AppSettings::Language::zh, AppSettings::Language::en}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    const std::size_t windowsBefore = made.size();
+    settings.setLanguage(language);
+    settle();
+    ASSERT_EQ(made.size(), windowsBefore + 1) << "the main window was built again";
+    ASSERT_EQ(routed().currentTab(), MainTab::settings);
+    SettingsPane& pane = settingsPane();
+    EXPECT_EQ(pane.scrollView().contentView().bounds().origin.y, 0);
+    EXPECT_EQ(pane.sectionBar().selected(), 0);
+    // And it follows the page as before.
+    pane.scrollView().contentView().scrollToPoint({0, pane.headerTop(2) - 10});
+    settle();
+    EXPECT_EQ(pane.sectionBar().selected(), 2);
+  }
 }
 
 }  // namespace

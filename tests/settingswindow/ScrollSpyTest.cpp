@@ -101,6 +101,24 @@ TEST_F(SettingsScrolling, APageThatCannotScrollThatFarStopsAtItsEndAndKeepsTheLa
   EXPECT_NE(pill(), 5);
 }
 
+TEST_F(SettingsScrolling, APaneBuiltAnewLightsTheSectionItShowsOnceLaidOut) {
+  // A rebuild (a language switch) shows the new pane's tab before its
+  // window has laid it out: the first pill, in either language.
+  for (auto language : {AppSettings::Language::zh, AppSettings::Language::en}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    settings.setLanguage(language);
+    // As the main window made anew does: the tab first, then the window shows.
+    pane = std::make_shared<SettingsPane>(ctx, services());
+    window = std::make_unique<Window>(app, Rect::make(100, 50, 560, 500), windowstyle::kBorderless);
+    window->setContentView(pane);
+    pane->paneDidAppear();
+    window->makeKeyAndOrderFront();
+    settle();
+    EXPECT_EQ(offset(), 0);
+    EXPECT_EQ(pill(), 0);
+  }
+}
+
 TEST_F(SettingsScrolling, ComingIntoViewStartsAtTheTopUnlessADeepLinkWaits) {
   open({560, 500});
   scrollTo(900);

@@ -70,7 +70,7 @@ class MainWindowFixture : public ShellFixture {
   MainWindowController& makeMain(bool withPanes = true) {
     main = std::make_unique<MainWindowController>(parts(withPanes ? recordingPanes() : MainWindowPanes{}));
     main->onJump = [this](const SessionRow& row) { actions.focus(row); };
-    main->onOpenProject = [this](const std::string& path) { actions.openProject(path); };
+    main->onOpenProject = [this](const std::string& path) { return actions.openProject(path); };
     main->showWindow();
     settle();
     return *main;

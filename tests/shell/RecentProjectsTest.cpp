@@ -195,6 +195,44 @@ TEST_F(RecentProjectsTest, TheScriptedUserHoversOpensPinsAndRemoves) {
   EXPECT_TRUE(history.all().empty());
 }
 
+TEST_F(RecentProjectsTest, AFolderThatCannotOpenSaysSoOnItsRowForAWhile) {
+  writeHistory(R"([
+    {"path": "/p/a", "lastSeen": 1799999000},
+    {"path": "/p/b", "lastSeen": 1799998000}
+  ])");
+  openRecent();
+  ProjectRowView& a = rowOf("/p/a");
+  const std::string time = trailing(a);
+  ASSERT_FALSE(time.empty());
+  actions.openProblem = "Can't open: VS Code is not installed (no \"code\" command)";
+  press(a, "name");
+  EXPECT_EQ(actions.opened, std::vector<std::string>{"/p/a"});
+  // Where the user clicked: in place of the path and the time, whole in the tool tip.
+  EXPECT_TRUE(a.showsProblem());
+  EXPECT_EQ(a.problemLabel().text(), *actions.openProblem);
+  EXPECT_FALSE(a.problemLabel().isHidden());
+  EXPECT_TRUE(viewNamed(a, "path")->isHidden());
+  EXPECT_EQ(trailing(a), "");
+  EXPECT_EQ(a.toolTip(), actions.openProblem);
+  EXPECT_GT(a.problemLabel().frame().size.width, 0);
+  EXPECT_FALSE(rowOf("/p/b").showsProblem()) << "only the row clicked says it";
+  // It goes after its time; the row is as before.
+  presenter.moveMouse({5, 5});
+  loop.advance(ProjectRowView::kProblemSeconds - 1);
+  settle();
+  EXPECT_TRUE(a.showsProblem());
+  loop.advance(1.5);
+  settle();
+  EXPECT_FALSE(a.showsProblem());
+  EXPECT_FALSE(viewNamed(a, "path")->isHidden());
+  EXPECT_EQ(trailing(a), time);
+  EXPECT_FALSE(a.toolTip());
+  // An opening that goes says nothing.
+  actions.openProblem.reset();
+  press(rowOf("/p/b"), "name");
+  EXPECT_FALSE(rowOf("/p/b").showsProblem());
+}
+
 TEST_F(RecentProjectsTest, FoldersAreAddedThroughTheOpenPanel) {
   writeHistory("[]");
   RecentProjectsPane& pane = openRecent();

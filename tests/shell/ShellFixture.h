@@ -36,11 +36,15 @@ namespace gp::shelltest {
 class FakeActions final : public ShellActions {
  public:
   void focus(const SessionRow& row) override { jumps.push_back(row.id()); }
-  void openProject(const std::string& path) override { opened.push_back(path); }
+  std::optional<std::string> openProject(const std::string& path) override {
+    opened.push_back(path);
+    return openProblem;
+  }
   bool isFullscreenSpace(std::uint32_t displayId) const override { return fullscreen.count(displayId) > 0; }
   void switchToSpace(std::uint32_t windowNumber) override { switches.push_back(windowNumber); }
 
   std::vector<std::string> jumps, opened;
+  std::optional<std::string> openProblem;  // what every opening answers
   std::vector<std::uint32_t> switches;
   std::set<std::uint32_t> fullscreen;
 };

@@ -11,7 +11,7 @@ namespace gp::test {
 class NoShellActions final : public ShellActions {
  public:
   void focus(const SessionRow&) override {}
-  void openProject(const std::string&) override {}
+  std::optional<std::string> openProject(const std::string&) override { return std::nullopt; }
   bool isFullscreenSpace(std::uint32_t) const override { return false; }
   void switchToSpace(std::uint32_t) override {}
 };

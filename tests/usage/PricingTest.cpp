@@ -79,6 +79,13 @@ TEST(Pricing, DisplayNames) {
       {"opus", "Opus"},
       {"myopus-7", "Opus"},
       {"claude-opus-4-123", "Opus 4"},
+      {"claude-sonnet-4-5", "Sonnet 4.5"},
+      {"anthropic/claude-sonnet-4.5", "Sonnet 4.5"},
+      {"Sonnet 4.5", "Sonnet 4.5"},
+      {"claude-neptune-1-20260101", "Neptune 1"},  // a family the table does not know
+      {"claude-3-20250805", nullptr},
+      {"claude-", nullptr},
+      {"claude-4.5.", nullptr},
       {"[1m]", nullptr},
       {"gpt-4", nullptr},
       {"", nullptr},

@@ -2,6 +2,8 @@
 // band's collapse and swap, header counts, tab colours and agent row texts.
 #include <gtest/gtest.h>
 
+#include "app/core/model/ModelLabel.h"
+#include "app/usage/Pricing.h"
 #include "app/widgets/AgentRowText.h"
 #include "app/widgets/DotEntrances.h"
 #include "app/widgets/HeaderCounts.h"
@@ -291,6 +293,26 @@ TEST(AgentRowTextTest, WorkTimeModelAndStep) {
   EXPECT_EQ(AgentRowText::stepLine(done, false, Lang::en).text, "");
   EXPECT_EQ(AgentRowText::status(done), St::done);
   EXPECT_EQ(AgentRowText::status(running), St::working);
+}
+
+TEST(AgentRowTextTest, AnAgentsModelGoesByTheNameItsSessionAndStatsGiveIt) {
+  // One model, one name: the agent row, the session row and the Stats tab.
+  const TextPicker en = englishTexts();
+  for (const char* id : {"claude-sonnet-4-5", "claude-sonnet-4-5-20250929", "claude-opus-4-1-20250805",
+                         "claude-haiku-4-5[1m]", "claude-3-5-sonnet-20241022", "sonnet", "claude-neptune-1"}) {
+    SCOPED_TRACE(id);
+    AgentInfo agent;
+    agent.model = id;
+    const std::string name = AgentRowText::model(agent, "Opus 4.6");
+    EXPECT_EQ(name, modelLabel(id));
+    EXPECT_EQ(name, Pricing::displayName(id, en));
+  }
+  AgentInfo agent;
+  agent.model = "claude-sonnet-4-5";
+  EXPECT_EQ(AgentRowText::model(agent, ""), "Sonnet 4.5");
+  // A name no family is known by keeps its own words.
+  agent.model = "inherit";
+  EXPECT_EQ(AgentRowText::model(agent, "Opus 4.6"), "Inherit");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,92 @@ TEST_F(AppMainWindowTest, MinimisingIconifiesItTheTaskbarRestoresItAndSoDoThePop
   EXPECT_TRUE(pumpUntil([&] { return mainHeightIs(true) && isDrawn(); })) << mainFrame().height;
   EXPECT_EQ(mainFrame().x, kMainX);
   screenshot("main-window-recent");
+}
+
+TEST_F(AppMainWindowTest, ItsGripAndTheManagersResizeGiveTheUsersSizeOnEveryTabAndAfterARestart) {
+  ASSERT_TRUE(pumpUntil([&] { return mainHeightIs(false) && isDrawn(); })) << mainFrame().height;
+  ASSERT_TRUE(pumpUntil([&] { return mainIsActive(); }));
+  // Holds a button down at a root pixel, moves by (dx, dy) in steps and lets
+  // go once the window got there, as a hand waits for it.
+  auto drag = [&](int x, int y, int dx, int dy, int button, const std::function<bool()>& followed) {
+    probe->moveTo(x, y);
+    pumpUntil([] { return false; }, 0.05);
+    probe->press(button);
+    pumpUntil([] { return false; }, 0.1);
+    for (int i = 1; i <= 4; ++i) {
+      probe->moveTo(x + dx * i / 4, y + dy * i / 4);
+      pumpUntil([] { return false; }, 0.03);
+    }
+    // A manager that took the pointer after the last step follows the
+    // next: the hand's jitter at the end gives it one.
+    bool got = false;
+    for (int i = 0; i < 50 && !(got = pumpUntil(followed, 0.2)); ++i) {
+      probe->moveTo(x + dx + 1, y + dy);
+      probe->moveTo(x + dx, y + dy);
+    }
+    probe->release(button);
+    pumpUntil([] { return false; }, 0.1);
+    return got;
+  };
+
+  // Drawn at its size: a press in what it grew by finds it (without a
+  // compositor it is cut to what it drew).
+  auto drawnWhole = [&] {
+    const DisplayProbe::Frame now = mainFrame();
+    const int w = static_cast<int>(now.width), h = static_cast<int>(now.height);
+    return probe->pixel(main, w - 10, h - 10).r > 200 && probe->pixel(main, w - 10, 10).r > 200;
+  };
+
+  // Its own grip: the right edge 2 pixels in, then the bottom-right corner 4 in.
+  DisplayProbe::Frame f = mainFrame();
+  ASSERT_TRUE(drag(f.x + static_cast<int>(f.width) - 3, f.y + static_cast<int>(f.height) / 2, 30, 0, 1,
+                   [&] { return mainFrame().width == f.width + 30; }))
+      << mainFrame().width;
+  ASSERT_TRUE(pumpUntil(drawnWhole));
+  f = mainFrame();
+  ASSERT_TRUE(drag(f.x + static_cast<int>(f.width) - 5, f.y + static_cast<int>(f.height) - 5, 20, 30, 1,
+                   [&] { return mainFrame().width == f.width + 20 && mainFrame().height == f.height + 30; }))
+      << mainFrame().width << "x" << mainFrame().height;
+  ASSERT_TRUE(pumpUntil(drawnWhole));
+
+  // The manager's own resize: Alt and the right button, near the corner.
+  constexpr uint8_t kAltL = 64;
+  f = mainFrame();
+  probe->keyDown(kAltL);
+  const bool resized = drag(f.x + static_cast<int>(f.width) - 40, f.y + static_cast<int>(f.height) - 40, 10, 40, 3,
+                            [&] { return mainFrame().height >= f.height + 40; });
+  probe->keyUp(kAltL);
+  ASSERT_TRUE(resized) << mainFrame().height;
+  pumpUntil([] { return false; }, 0.5);
+  const DisplayProbe::Frame sized = mainFrame();
+  ASSERT_LT(sized.height, kTallTab) << "no tab would change this height anyway";
+  screenshot("main-window-user-sized");
+
+  // Another tab keeps the user's height.
+  auto onStats = [&] {
+    DisplayProbe::Frame popover = openPopover();
+    ASSERT_GT(popover.height, 0u);
+    clickFooterButton(popover, 1);
+    pumpUntil([] { return false; }, 1.0);
+  };
+  onStats();
+  EXPECT_EQ(mainFrame().width, sized.width);
+  EXPECT_EQ(mainFrame().height, sized.height) << "the tab change fitted the height again";
+
+  // So does the next run.
+  ASSERT_EQ(terminate(), std::optional<int>(0));
+  watcher->registered.clear();  // the next run's item registers anew
+  ASSERT_NO_FATAL_FAILURE(launch());
+  ASSERT_TRUE(pumpUntil([&] {
+    main = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL");
+    return main && probe->viewable(main) && isDrawn();
+  })) << "no main window after the restart";
+  pumpUntil([] { return false; }, 0.5);
+  EXPECT_EQ(mainFrame().width, sized.width);
+  EXPECT_EQ(mainFrame().height, sized.height);
+  onStats();
+  EXPECT_EQ(mainFrame().height, sized.height) << "the tab change fitted the height after the restart";
+  EXPECT_EQ(terminate(), std::optional<int>(0));
 }
 
 }  // namespace

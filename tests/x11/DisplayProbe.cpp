@@ -213,6 +213,16 @@ void DisplayProbe::key(uint8_t xKeycode) {
   sync();
 }
 
+void DisplayProbe::keyDown(uint8_t xKeycode) {
+  xcb_test_fake_input(c_, XCB_KEY_PRESS, xKeycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  sync();
+}
+
+void DisplayProbe::keyUp(uint8_t xKeycode) {
+  xcb_test_fake_input(c_, XCB_KEY_RELEASE, xKeycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  sync();
+}
+
 void DisplayProbe::chord(const std::vector<uint8_t>& xKeycodes) {
   for (uint8_t k : xKeycodes) xcb_test_fake_input(c_, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   for (size_t i = xKeycodes.size(); i-- > 0;)

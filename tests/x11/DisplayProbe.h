@@ -68,6 +68,9 @@ class DisplayProbe {
   void press(int button = 1);
   void release(int button = 1);
   void key(uint8_t xKeycode);
+  // One key down, or up, alone: a person's order, one key at a time.
+  void keyDown(uint8_t xKeycode);
+  void keyUp(uint8_t xKeycode);
   // Presses the keys in order and lets go of them in reverse (a combination).
   void chord(const std::vector<uint8_t>& xKeycodes);
   void sync();

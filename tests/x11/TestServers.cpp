@@ -120,6 +120,22 @@ std::unique_ptr<WindowManager> WindowManager::start(const std::string& display) 
   return wm;
 }
 
+std::unique_ptr<WindowManager> WindowManager::startXfwm4(const std::string& display, const std::string& bus) {
+  if (::access("/usr/bin/xfwm4", X_OK) != 0) return nullptr;
+  std::vector<std::string> env = {"DISPLAY=" + display, "HOME=/tmp", "PATH=/usr/bin:/bin",
+                                  "DBUS_SESSION_BUS_ADDRESS=" + bus};
+  SpawnOptions options;
+  options.input = StdStream::Null;
+  options.output = StdStream::Null;
+  options.error = StdStream::Null;
+  options.newProcessGroup = true;
+  auto pid = spawn({"/usr/bin/xfwm4", "--sm-client-disable"}, &env, options);
+  if (!pid) return nullptr;
+  auto wm = std::make_unique<WindowManager>();
+  wm->pid = *pid;
+  return wm;
+}
+
 WindowManager::~WindowManager() { stop(pid); }
 
 }  // namespace gp::x11test

@@ -48,6 +48,10 @@ struct PrivateBus {
 // openbox on a display, running until this goes.
 struct WindowManager {
   static std::unique_ptr<WindowManager> start(const std::string& display);
+  // xfwm4 instead, as XFCE runs it (its compositor on): it reads its
+  // settings from xfconfd, which `bus` must start on demand
+  // (PrivateBus::Services::Installed). None where it is not installed.
+  static std::unique_ptr<WindowManager> startXfwm4(const std::string& display, const std::string& bus);
   ~WindowManager();
   pid_t pid = -1;
 };

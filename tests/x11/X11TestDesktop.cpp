@@ -10,15 +10,22 @@
 
 namespace gp::x11test {
 
-void X11Test::startDesktop(const std::string& resources, bool windowManager) {
+void X11Test::startDesktop(const std::string& resources, bool windowManager, bool xfwm4) {
   display = VirtualDisplay::start();
   ASSERT_TRUE(display) << "Xvfb did not start (scripts/setup installs it)";
   probe = std::make_unique<DisplayProbe>(display->name);
   ASSERT_TRUE(probe->ok());
   if (!resources.empty()) probe->setRootText("RESOURCE_MANAGER", resources);
   if (windowManager) {
-    manager = WindowManager::start(display->name);
-    ASSERT_TRUE(manager) << "openbox did not start (scripts/setup installs it)";
+    if (xfwm4) {
+      managerBus = PrivateBus::start(PrivateBus::Services::Installed);
+      ASSERT_TRUE(managerBus) << "dbus-daemon did not start (scripts/setup installs it)";
+      manager = WindowManager::startXfwm4(display->name, managerBus->address);
+      ASSERT_TRUE(manager) << "xfwm4 did not start (scripts/setup installs it)";
+    } else {
+      manager = WindowManager::start(display->name);
+      ASSERT_TRUE(manager) << "openbox did not start (scripts/setup installs it)";
+    }
     // The manager is ready once it manages a window of the probe's.
     xcb_window_t canary = xcb_generate_id(probe->c());
     xcb_create_window(probe->c(), XCB_COPY_FROM_PARENT, canary, probe->root(), 0, 0, 10, 10, 0,
@@ -30,7 +37,7 @@ void X11Test::startDesktop(const std::string& resources, bool windowManager) {
       return std::find(list.begin(), list.end(), canary) != list.end();
     };
     for (int i = 0; i < 1000 && !managed(); ++i) loop.runFor(0.01);
-    ASSERT_TRUE(managed()) << "openbox manages no window";
+    ASSERT_TRUE(managed()) << "the window manager manages no window";
     xcb_destroy_window(probe->c(), canary);
     probe->sync();
   }
@@ -51,6 +58,7 @@ void X11Test::TearDown() {
   desktop.reset();
   probe.reset();
   manager.reset();
+  managerBus.reset();
   display.reset();
 }
 

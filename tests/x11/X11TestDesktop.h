@@ -23,7 +23,9 @@ namespace gp::x11test {
 class X11Test : public ::testing::Test {
  protected:
   // Starts the display; `resources` go on the root before we connect (Xft.dpi).
-  void startDesktop(const std::string& resources = {}, bool windowManager = false);
+  // With a window manager: openbox, or xfwm4 (`xfwm4` true) on a bus of its
+  // own that starts its settings service.
+  void startDesktop(const std::string& resources = {}, bool windowManager = false, bool xfwm4 = false);
   void TearDown() override;
 
   // Runs the loop until `done` holds; false after `timeout` seconds.
@@ -43,6 +45,7 @@ class X11Test : public ::testing::Test {
   SystemClock clock;
   RunLoop loop{clock.media()};
   std::unique_ptr<VirtualDisplay> display;
+  std::unique_ptr<PrivateBus> managerBus;  // xfwm4's
   std::unique_ptr<WindowManager> manager;
   std::unique_ptr<DisplayProbe> probe;
   std::unique_ptr<X11Desktop> desktop;

@@ -11,6 +11,15 @@ std::string_view rawValue(EditorApp app) {
   return {};
 }
 
+std::string_view editorName(EditorApp app) {
+  switch (app) {
+    case EditorApp::vscode: return "VS Code";
+    case EditorApp::cursor: return "Cursor";
+    case EditorApp::windsurf: return "Windsurf";
+  }
+  return {};
+}
+
 std::optional<EditorApp> editorAppFromRawValue(std::string_view raw) {
   for (EditorApp app : allEditorApps) {
     if (rawValue(app) == raw) return app;

@@ -17,7 +17,11 @@ enum class EditorApp { vscode, cursor, windsurf };
 inline constexpr std::array<EditorApp, 3> allEditorApps{EditorApp::vscode, EditorApp::cursor,
                                                         EditorApp::windsurf};
 
+// The identifier, which is also the command that opens files in the editor
+// ("code").
 std::string_view rawValue(EditorApp app);
+// The editor's name as people know it ("VS Code").
+std::string_view editorName(EditorApp app);
 // The case whose identifier equals `raw` exactly (case-sensitive), or none.
 std::optional<EditorApp> editorAppFromRawValue(std::string_view raw);
 // The editor's extensions folder under `home`: home + "/.vscode/extensions" and

@@ -1,7 +1,8 @@
 #pragma once
-// The short label a row shows for a model identifier: "claude-opus-4-1-<date>"
-// reads "Opus 4.1", "claude-3-5-sonnet-<date>" reads "Sonnet 3.5"; anything
-// not beginning with "claude-" (in any case) reads as "".
+// The short label a session row shows for a model identifier: the model's one
+// name (Pricing::knownDisplayName), "claude-opus-4-1-<date>" reading
+// "Opus 4.1", "claude-3-5-sonnet-<date>" reading "Sonnet 3.5"; "" when the
+// identifier names no model family.
 #include <string>
 #include <string_view>
 

@@ -103,6 +103,7 @@ bool InputRouter::handle(const xcb_generic_event_t& e) {
       if (!server_.isOurs(b.event)) return false;
       x_.noteTime(b.time);
       bool press = (e.response_type & 0x7F) == XCB_BUTTON_PRESS;
+      if (press) server_.notePointerTakenElsewhere(false);
       Modifiers mods = modifiersFromX(b.state);
       Point p = at(b.root_x, b.root_y);
       Delivering delivering(server_);
@@ -126,6 +127,7 @@ bool InputRouter::handle(const xcb_generic_event_t& e) {
       const auto& m = reinterpret_cast<const xcb_motion_notify_event_t&>(e);
       if (!server_.isOurs(m.event)) return false;
       x_.noteTime(m.time);
+      server_.notePointerTakenElsewhere(false);
       Delivering delivering(server_);
       presenter_.moveMouse(at(m.root_x, m.root_y), modifiersFromX(m.state));
       return true;
@@ -135,6 +137,12 @@ bool InputRouter::handle(const xcb_generic_event_t& e) {
       const auto& c = reinterpret_cast<const xcb_enter_notify_event_t&>(e);
       if (!server_.isOurs(c.event)) return false;
       x_.noteTime(c.time);
+      // Another client took the pointer from over our window (the manager's
+      // drag: its move or resize, Alt and a button, or our grip's) until it
+      // lets go; what it changes meanwhile is the user's doing.
+      const bool leaving = (e.response_type & 0x7F) == XCB_LEAVE_NOTIFY;
+      if (leaving && c.mode == XCB_NOTIFY_MODE_GRAB) server_.notePointerTakenElsewhere(true);
+      if (!leaving && c.mode != XCB_NOTIFY_MODE_GRAB) server_.notePointerTakenElsewhere(false);
       // Crossings that a grab or a child window causes say nothing new.
       if (c.mode != XCB_NOTIFY_MODE_NORMAL || c.detail == XCB_NOTIFY_DETAIL_INFERIOR) return true;
       // Valuators counted while the pointer was elsewhere scroll nothing here.

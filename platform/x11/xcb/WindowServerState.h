@@ -36,6 +36,10 @@ struct X11WindowServer::Impl {
     uint16_t configureSeq = 0;  // the request that asked for it (low bits)
     // Frames we asked for whose reports may still come, oldest first.
     std::vector<PixelRect> asked;
+    // Our latest request has had no report yet: the manager's next frame
+    // that differs from it is its answer (a size it held us to), not the user's.
+    bool answerPending = false;
+    bool lastReportAnswered = false;  // the last frame reported was that answer
     xcb_window_t parent = 0;
     // The picture on the window now, drawn again each frame: over the
     // memory shared with the server (`shm`) where it has that, so a frame
