@@ -48,8 +48,8 @@ void AttentionCycle::jumpToNextAttention() {
     return;
   }
   terminal.findShownIn(active->number, std::move(terminals),
-                       weak_.bind([](AttentionCycle& c, const std::optional<std::string>& shown) {
-                         c.press(shown.has_value());
+                       weak_.bind([](AttentionCycle& c, const std::optional<std::string>& shownTab) {
+                         c.press(shownTab.has_value());
                        }));
 }
 

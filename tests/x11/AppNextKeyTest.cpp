@@ -152,7 +152,7 @@ TEST_P(AppNextKeyTest, EachPressVisitsOneSessionAndThePressAfterTheLastBringsThe
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, AppNextKeyTest, ::testing::Values("openbox", "xfwm4"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 }  // namespace
 }  // namespace gp::x11test
