@@ -379,6 +379,91 @@ TEST_F(DiscoveryTest, LaterScansSeeProgramsThatChangedUnderAKnownId) {
   }
 }
 
+// The client runs its hook and tool commands as children of its own. Between
+// fork and exec such a child carries the client's name and arguments (and
+// its terminal, until it detaches); once exec'd it may run the client's own
+// executable again under another name, or a command may start the client.
+// None of them is a session: two sessions, each with such children, give two
+// rows, before, while and after the children exec, whether the scan lists the
+// table or follows the known sessions without listing it.
+TEST_F(DiscoveryTest, TheClientsOwnChildrenAreNeverSessions) {
+  auto made = watchedDiscovery();
+  SessionDiscovery& watched = *made;
+  settings.settings.hide("Claude App");
+  settings.settings.hide("Claude Design");
+  const std::vector<std::string> client = {"/home/u/.local/bin/claude"};
+  session(110, 111, "/w/app", "pts1");
+  session(120, 121, "/w/app", "pts2", {"/home/u/.local/bin/claude", "--resume"});
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    auto r = watched.fetchRows();
+    ASSERT_EQ(r.size(), 2u);
+    ASSERT_TRUE(find(r, "pts1") && find(r, "pts2"));
+    EXPECT_EQ(find(r, "pts1")->shellPid, 110);
+    EXPECT_EQ(find(r, "pts1")->title, "app · 01");
+    EXPECT_EQ(find(r, "pts2")->shellPid, 120);
+    EXPECT_EQ(find(r, "pts2")->title, "app · 02");
+  };
+  check("alone");
+
+  // A child of the client as it forks: its parent's everything, a moment old.
+  auto forked = [&](pid_t pid, pid_t parent, const std::string& tty) {
+    FakeProcessTable::Process p = *table.get(parent);
+    p.info.pid = pid;
+    p.info.parentPid = parent;
+    p.info.startTime = kDiscoveryNow - 0.2;
+    p.info.forkedWithoutExec = true;
+    p.info.terminalName = tty;
+    table.put(p);
+  };
+  forked(112, 111, "pts1");
+  forked(113, 111, "pts1");
+  forked(122, 121, "pts2");
+  check("children forked");
+  check("children forked, a scan later");
+  // One forked as its client ends (the hook of the session's end) has lost
+  // its parent before its exec.
+  forked(123, 121, "pts2");
+  FakeProcessTable::Process orphan = *table.get(123);
+  orphan.info.parentPid = 1;
+  table.put(orphan);
+  clock.advance(SessionDiscovery::kMaxSecondsUnlisted);  // nothing announces it: the next listing sees it
+  check("an orphan not exec'd yet");
+  table.remove(123);
+
+  // They exec: a hook command (detached from the terminal), the client's own
+  // executable under another name, and the client itself, run by a command.
+  auto execs = [&](pid_t pid, std::vector<std::string> args, const std::string& command) {
+    FakeProcessTable::Process p = *table.get(pid);
+    p.info.forkedWithoutExec = false;
+    p.info.command = command;
+    p.info.terminalName.clear();
+    p.info.terminalDevice = 0;
+    p.arguments = std::move(args);
+    table.put(p);
+  };
+  execs(112, {"/bin/sh", "-c", "/home/u/.claude/hooks/status.sh working"}, "sh");
+  execs(113, {"rg", "--files", "/w/app"}, "claude");
+  execs(122, client, "claude");
+  check("children exec'd");
+  // What a command of the session starts, however deep, is no session either.
+  table.put(114, 112, {"/bin/bash", "-c", "claude"}, "/w/app", "", kDiscoveryNow - 0.1);
+  table.put(115, 114, client, "/w/app", "pts1", kDiscoveryNow - 0.1);
+  check("a command starts the client");
+  clock.advance(SessionDiscovery::kMaxSecondsUnlisted);
+  check("listed again");
+
+  // A session's row goes when the session does, never with its children.
+  for (pid_t child : {112, 113, 114, 115}) table.remove(child);
+  check("children ended");
+  table.remove(122);
+  table.remove(121);
+  auto r = watched.fetchRows();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].tty, "pts1");
+  EXPECT_EQ(r[0].title, "app");
+}
+
 // Between the listing and the reads a process may end: it yields no row and
 // spoils nothing for the others.
 TEST_F(DiscoveryTest, AProcessEndingDuringTheScanYieldsNoRow) {

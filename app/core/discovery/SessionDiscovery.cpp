@@ -134,12 +134,12 @@ bool SessionDiscovery::readChangedSessionsOnly() {
   };
   if (!processes_.refreshKnown(readAgain, sessionPids_)) return false;
   return std::all_of(sessionPids_.begin(), sessionPids_.end(),
-                     [this](pid_t pid) { return isInteractiveClaudePid(pid); });
+                     [this](pid_t pid) { return isSessionPid(pid); });
 }
 
 bool SessionDiscovery::isInteractiveClaudePid(pid_t pid) const {
   auto info = processes_.info(pid);
-  if (!info) return false;
+  if (!info || info->forkedWithoutExec) return false;
   auto it = std::lower_bound(verdicts_.begin(), verdicts_.end(), pid,
                              [](const Verdict& v, pid_t p) { return v.pid < p; });
   if (it != verdicts_.end() && it->pid == pid && it->startTime == info->startTime &&
@@ -156,6 +156,21 @@ bool SessionDiscovery::isInteractiveClaudePid(pid_t pid) const {
     return it->claude;
   }
   return verdicts_.insert(it, std::move(v))->claude;
+}
+
+bool SessionDiscovery::isSessionPid(pid_t pid) const {
+  if (!isInteractiveClaudePid(pid)) return false;
+  // The client runs its hook and tool commands as its own children; between
+  // fork and exec such a child still carries the client's name and arguments,
+  // and a command may itself run the client. None is a session of its own.
+  pid_t current = pid;
+  for (int step = 0; step < kMaxAncestors; ++step) {
+    auto parent = processes_.parentPid(current);
+    if (!parent || *parent <= 1 || *parent == current) return true;
+    if (isInteractiveClaudePid(*parent)) return false;
+    current = *parent;
+  }
+  return true;
 }
 
 std::optional<EditorHost> SessionDiscovery::editorHostOf(pid_t pid) const {
@@ -178,7 +193,7 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
   std::erase_if(editorHosts_, [&](const auto& e) { return !std::binary_search(pids.begin(), pids.end(), e.first); });
   for (std::int32_t pid : pids) {
     if (stopped()) break;
-    if (!isInteractiveClaudePid(pid)) continue;
+    if (!isSessionPid(pid)) continue;
     auto cwd = inspector_.processCWD(pid);
     if (!cwd || cwd->empty() || hidden.count(*cwd)) continue;
     LiveSession s;
