@@ -159,6 +159,7 @@ Expected<ProcessInfo> ProcTable::infoFromStat(std::string_view text, pid_t pid) 
   out.terminalDevice = st->terminalDevice == 0xffffffffu ? 0 : st->terminalDevice;
   out.terminalForegroundGroup = st->terminalForegroundGroup;
   out.kernelThread = (st->flags & 0x00200000u) != 0;  // PF_KTHREAD
+  out.forkedWithoutExec = (st->flags & 0x00000040u) != 0;  // PF_FORKNOEXEC
   out.terminalName = terminals_.nameFor(out.terminalDevice, pid);
   if (auto boot = bootTime()) {
     out.startTime = *boot + static_cast<double>(st->startTicks) / static_cast<double>(options_.clockTicks);

@@ -13,8 +13,11 @@ const ListedProcess* findListed(const std::vector<ListedProcess>& listing, pid_t
   return it != listing.end() && it->pid == pid ? &*it : nullptr;
 }
 
+// An exec keeps the start time and may keep the name (a program that runs
+// its own executable again, under another argv[0]); a fork's child that
+// execs always drops the fork mark.
 bool sameProgram(const ProcessInfo& a, const ProcessInfo& b) {
-  return a.startTime == b.startTime && a.command == b.command;
+  return a.startTime == b.startTime && a.command == b.command && a.forkedWithoutExec == b.forkedWithoutExec;
 }
 
 // Empty arguments are final only for kernel threads and zombies; any other

@@ -16,9 +16,10 @@
 //    well, if later, however seldom the table is listed.
 // The status of a process on a terminal is held open where the source allows
 // (ProcessTable::openStatus), so looking at it again costs one read. A process
-// whose start time and command name are unchanged is the same program and
-// keeps its arguments, executable and current folder; any other is read
-// afresh when they are next asked for. The current folder is also read again
+// whose start time, command name and fork mark (ProcessInfo::forkedWithoutExec)
+// are unchanged is the same program and keeps its arguments, executable and
+// current folder; any other is read afresh when they are next asked for (a
+// fork's child that execs a program of the same name drops the mark). The current folder is also read again
 // whenever the process's status is; the environment always comes from the
 // source.
 //

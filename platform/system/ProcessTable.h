@@ -30,6 +30,9 @@ struct ProcessInfo {
   pid_t terminalForegroundGroup = -1;  // -1 without a terminal
   double startTime = 0;                 // seconds since 1970
   bool kernelThread = false;            // a thread of the kernel's own (no program, never execs)
+  // A child that has not run a program of its own yet: between fork and exec
+  // it still shows its parent's name and arguments. Cleared by the exec.
+  bool forkedWithoutExec = false;
 
   bool hasTerminal() const { return terminalDevice != 0; }
   // True when the process sits on a terminal but not in its foreground group,

@@ -41,7 +41,8 @@ TEST_F(AppControllerRefreshTest, OnePublishReachesEveryConsumer) {
 }
 
 TEST_F(AppControllerRefreshTest, RowsComeOrderedByFolderAndTheHistorySeesEveryFolder) {
-  std::string beta = h.addSession(5002, 2, "work/beta", "needs");
+  // Each under a shell of its own (pid - 1): none started another.
+  std::string beta = h.addSession(5006, 2, "work/beta", "needs");
   std::string alpha = h.addSession(5001, 1, "work/alpha", "done");
   std::string alpha2 = h.addSession(5004, 4, "work/alpha", "working");
   launch();

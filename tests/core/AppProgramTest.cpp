@@ -27,6 +27,7 @@
 #include "platform/system/ProcStat.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/core/ForkingClient.h"
 #include "tests/core/PtyProcess.h"
 
 namespace gp {
@@ -242,6 +243,83 @@ TEST_F(AppProgramTest, StopSignalsEndTheProgramWithinASecondDuringALongScan) {
     ::close(errFd);
     errFd = -1;
   }
+}
+
+}  // namespace
+}  // namespace gp
+
+namespace gp {
+namespace {
+
+// The program beside two sessions whose children linger before their exec
+// (the client's hook and tool commands): two rows from start to end, status
+// changes and toasts for those two only, and no session ever logged as gone.
+TEST_F(AppProgramTest, TheClientsChildrenNeverShowAsSessions) {
+  const std::string client = home.file("client/claude");
+  ASSERT_TRUE(files::makeDirs(home.file("client")).ok());
+  ASSERT_EQ(::symlink("/bin/bash", client.c_str()), 0);
+  ASSERT_TRUE(files::makeDirs(home.file("work/proj-two")).ok());
+  const std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin"};
+  test::ForkingClient alpha(client, project, env, home.path());
+  test::ForkingClient beta(client, test::realPath(home.file("work/proj-two")), env, home.path());
+  ASSERT_TRUE(alpha.started() && beta.started());
+  const std::string dataDir = home.file(".claude/glimmerpod");
+  ASSERT_TRUE(files::makeDirs(dataDir).ok());
+  auto state = [&](const test::ForkingClient& c, const char* word) {
+    ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir, "state-" + c.tty()), std::string(word) + "\n").ok());
+  };
+  state(alpha, "working");
+  state(beta, "working");
+
+  startApp();
+  ASSERT_EQ(::fcntl(errFd, F_SETFL, ::fcntl(errFd, F_GETFL) | O_NONBLOCK), 0);
+  std::string log;
+  auto logged = [&](const std::string& line) {
+    return test::waitFor(10, [&] {
+      log += readAll(errFd);
+      return log.find(line) != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(logged("(" + alpha.tty() + ") working")) << log;
+  ASSERT_TRUE(logged("(" + beta.tty() + ") working")) << log;
+
+  const std::string quoted = "'" + client + "'";
+  ASSERT_EQ(alpha.fork({"/bin/sh -c 'sleep 60; true'", "-a rg " + quoted + " -c 'sleep 60; true'",
+                        quoted + " -c 'sleep 60; true'"}).size(),
+            3u);
+  ASSERT_EQ(beta.fork({"/bin/sh -c 'sleep 60; true'"}).size(), 1u);
+  // A hook write makes the next scan look at the processes again, children
+  // and all, while they wait.
+  state(alpha, "needs");
+  ASSERT_TRUE(logged("(" + alpha.tty() + ") working -> needs")) << log;
+  for (std::size_t i = 0; i < 3; ++i) ASSERT_TRUE(alpha.release(i));
+  ASSERT_TRUE(beta.release(0));
+  state(beta, "done");
+  ASSERT_TRUE(logged("(" + beta.tty() + ") working -> done")) << log;
+  state(alpha, "done");
+  ASSERT_TRUE(logged("(" + alpha.tty() + ") needs -> done")) << log;
+
+  ASSERT_EQ(::kill(*app, SIGTERM), 0);
+  auto code = waitFor(*app, 10);
+  app.reset();
+  ASSERT_TRUE(code.ok()) << code.error().message;
+  log += readAll(errFd);
+  int appeared = 0;
+  for (const std::string& line : text::splitLines(log)) {
+    if (line.rfind("GP session: ", 0) == 0) {
+      SCOPED_TRACE(line);
+      EXPECT_TRUE(line.find("(" + alpha.tty() + ")") != std::string::npos ||
+                  line.find("(" + beta.tty() + ")") != std::string::npos);
+      EXPECT_EQ(line.rfind("GP session: - ", 0), std::string::npos);
+      appeared += line.rfind("GP session: + ", 0) == 0;
+    }
+    if (line.rfind("GP toast: ", 0) == 0) {
+      SCOPED_TRACE(line);
+      EXPECT_TRUE(line.find("tty:" + alpha.tty() + ":" + project + "#") != std::string::npos ||
+                  line.find("tty:" + beta.tty() + ":") != std::string::npos);
+    }
+  }
+  EXPECT_EQ(appeared, 2) << log;
 }
 
 }  // namespace

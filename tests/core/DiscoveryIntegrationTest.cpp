@@ -16,6 +16,7 @@
 #include "platform/system/ProcStat.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/core/ForkingClient.h"
 #include "tests/core/PtyProcess.h"
 
 namespace gp {
@@ -282,6 +283,67 @@ TEST_F(HookDrivenSessionTest, RowFollowsTheHookEvents) {
     auto r = rowOfSession(discovery);
     return r && r->status == SessionStatus::working;
   }));
+}
+
+}  // namespace
+}  // namespace gp
+
+namespace gp {
+namespace {
+
+// Two real sessions, each forking children that linger before their exec, as
+// the client's hook and tool commands do: the children carry the client's
+// name, arguments and terminal until they exec, and then run a hook command,
+// the client's own executable under another name, or the client itself. Two
+// sessions give two rows throughout.
+TEST_F(RealSessionTest, TheClientsChildrenAreNeverSessions) {
+  ASSERT_TRUE(files::makeDirs(home.file("client")).ok());
+  ASSERT_TRUE(files::makeDirs(home.file("work/proj-beta")).ok());
+  const std::string client = home.file("client/claude");
+  ASSERT_EQ(::symlink("/bin/bash", client.c_str()), 0);
+  const std::vector<std::string> env = {"HOME=" + home.path(), "PATH=/usr/bin:/bin"};
+  test::ForkingClient alpha(client, project, env, home.path());
+  test::ForkingClient beta(client, test::realPath(home.file("work/proj-beta")), env, home.path());
+  ASSERT_TRUE(alpha.started() && beta.started());
+
+  SessionDiscovery::Options options;
+  options.hosts = HostAppRegistry();
+  options.launchTime = clock.now() - 60;
+  SessionDiscovery discovery(table, clock, settings.settings, log, paths, options);
+  // Every row of this test's folders, whatever else runs on the machine.
+  const std::string mine = test::realPath(home.path()) + "/";
+  auto rowsHere = [&] {
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (const SessionRow& r : discovery.fetchRows()) {
+      if (r.cwd.rfind(mine, 0) == 0) seen.emplace_back(r.tty, r.folder);
+    }
+    std::sort(seen.begin(), seen.end());
+    return seen;
+  };
+  std::vector<std::pair<std::string, std::string>> expected = {{alpha.tty(), "proj-alpha"}, {beta.tty(), "proj-beta"}};
+  std::sort(expected.begin(), expected.end());
+  auto expectTwoSessions = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(rowsHere(), expected);
+  };
+  // Up once both have exec'd their shell.
+  ASSERT_TRUE(test::waitFor(10, [&] { return rowsHere() == expected; }));
+
+  const std::string quoted = "'" + client + "'";
+  // "; true": a shell runs a lone command in its own place, which would not
+  // stay named claude.
+  ASSERT_EQ(alpha.fork({"/bin/sh -c 'sleep 60; true'", "-a rg " + quoted + " -c 'sleep 60; true'",
+                        quoted + " -c 'sleep 60; true'"}).size(),
+            3u);
+  ASSERT_EQ(beta.fork({"/bin/sh -c 'sleep 60; true'"}).size(), 1u);
+  expectTwoSessions("forked");
+  expectTwoSessions("forked, a scan later");
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(alpha.release(i));
+    expectTwoSessions("one more exec'd");
+  }
+  ASSERT_TRUE(beta.release(0));
+  expectTwoSessions("all exec'd");
 }
 
 }  // namespace

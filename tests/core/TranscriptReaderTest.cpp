@@ -108,6 +108,12 @@ TEST(TranscriptTail, WhichRecordCounts) {
       {"negative and oversized counts",
        R"({"type":"assistant","message":{"usage":{"input_tokens":-100,"cache_read_input_tokens":99999999999999999999,"cache_creation_input_tokens":2}}})" "\n",
        true, LiveInfo{std::nullopt, 2}},
+      {"the model as the user picked it",
+       R"({"type":"assistant","message":{"model":"claude-sonnet-4-5","usage":{"input_tokens":4}},"requestedModel":"claude-sonnet-4-5[1m]"})" "\n",
+       true, LiveInfo{"claude-sonnet-4-5", 4, "claude-sonnet-4-5[1m]"}},
+      {"a requested name of no model",
+       R"({"type":"assistant","message":{"model":"claude-x","usage":{"input_tokens":4}},"requestedModel":7})" "\n",
+       true, LiveInfo{"claude-x", 4}},
       {"no usable record", R"({"type":"system"})" "\n", true, std::nullopt},
       {"empty", "", true, std::nullopt},
   };

@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -228,6 +231,62 @@ TEST(ProcessCache, SeesARealShellExecAsClaude) {
   auto after = cache.arguments(child.pid());
   ASSERT_TRUE(after);
   EXPECT_THAT(*after, ElementsAre(claude, "60"));
+}
+
+// A fork's child runs its parent's program until it execs: the same name and
+// arguments, marked as not exec'd yet. When it execs a program of the same
+// name (the client runs its own executable for helpers under another argv[0])
+// its start time and name stay; the cache must still read its new arguments.
+TEST(ProcessCache, SeesAForksChildExecAProgramOfTheSameName) {
+  test::TempDir dir;
+  std::string claude = dir / "claude";
+  ASSERT_EQ(::symlink("/bin/bash", claude.c_str()), 0);
+  std::string fifo = dir / "go";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  test::Child::Options o;
+  o.program = claude;
+  // "; true": bash runs a lone command in its own place, which would not
+  // stay named claude.
+  o.argv = {claude, "-c", "(read -r x < '" + fifo + "'; exec -a rg '" + claude + "' -c 'sleep 60; true') & wait"};
+  o.onNewTerminal = true;
+  test::Child session(o);
+  ASSERT_GT(session.pid(), 0);
+
+  ProcTable proc;
+  SystemClock clock;
+  pid_t forked = 0;
+  for (int i = 0; i < 500 && forked == 0; ++i) {
+    auto kids = proc.children(session.pid());
+    if (!kids.empty()) forked = kids.front();
+    if (forked == 0) ::usleep(10'000);
+  }
+  ASSERT_GT(forked, 0);
+  ProcessCache cache(proc, clock.wall());
+  cache.update();
+  ASSERT_TRUE(cache.info(forked));
+  EXPECT_TRUE(cache.info(forked)->forkedWithoutExec);
+  EXPECT_FALSE(cache.info(session.pid())->forkedWithoutExec);
+  EXPECT_EQ(cache.info(forked)->command, "claude");
+  EXPECT_THAT(argsOf(cache, forked), ElementsAre(claude, "-c", o.argv[2]));
+
+  {
+    FILE* go = std::fopen(fifo.c_str(), "w");
+    ASSERT_TRUE(go);
+    std::fputs("go\n", go);
+    std::fclose(go);
+  }
+  bool execed = false;
+  for (int i = 0; i < 500 && !execed; ++i) {
+    auto args = proc.arguments(forked);
+    execed = args && !args->empty() && args->front() == "rg";
+    if (!execed) ::usleep(10'000);
+  }
+  ASSERT_TRUE(execed);
+  cache.update();
+  EXPECT_FALSE(cache.info(forked)->forkedWithoutExec);
+  EXPECT_EQ(cache.info(forked)->command, "claude");
+  EXPECT_THAT(argsOf(cache, forked), ElementsAre("rg", "-c", "sleep 60; true"));
+  ::kill(-session.pid(), SIGKILL);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ DiscoveryPaths DiscoveryPaths::underHome(const std::string& home) {
   p.dataDir = files::joinPath(home, std::string(hookfiles::kDataDir));
   p.sessionsDir = files::joinPath(home, ".claude/sessions");
   p.claudeJson = files::joinPath(home, ".claude.json");
+  p.claudeSettings = files::joinPath(home, ".claude/settings.json");
   p.eventsLog = files::joinPath(p.dataDir, std::string(hookfiles::kEventsLog));
   return p;
 }

@@ -125,7 +125,7 @@ ProjectStats::ModelMap ProjectStats::loadModelKeyByCwd() {
 
 ProjectStats::LimitMap ProjectStats::ctxLimits(const ModelMap& modelKeys) {
   LimitMap out;
-  for (const auto& [cwd, key] : modelKeys) out[cwd] = isLongContextModel(key) ? kLongContextWindow : 200000;
+  for (const auto& [cwd, key] : modelKeys) out[cwd] = modelContextWindow(key).value_or(kStandardContextWindow);
   return out;
 }
 

@@ -28,7 +28,8 @@ class ProjectStats {
   // "lastModelUsage", the first long-context one, else the first.
   ModelMap loadModelKeyByCwd();
 
-  // 1,000,000 for a long-context key, else 200,000.
+  // The window of each key's model (ContextWindow); 200,000 for a model
+  // that table does not know.
   static LimitMap ctxLimits(const ModelMap& modelKeys);
   // The entry of the folder or its nearest listed parent; else 1,000,000 when
   // any project is long-context, 200,000 when any is listed, 0 when none is.

@@ -25,6 +25,7 @@ struct SessionDiscovery::ScanTables {
   ProjectStats::TokenMap tokensByCwd;
   ProjectStats::ModelMap modelKeyByCwd;
   ProjectStats::LimitMap ctxLimitByCwd;
+  std::string modelSetting;  // the user's settings' pick of a model
   double now = 0;
 };
 
@@ -43,6 +44,7 @@ SessionDiscovery::SessionDiscovery(const ProcessTable& processes, const WallCloc
              options_.makeFileEvents ? options_.makeFileEvents() : nullptr),
       transcripts_(paths_.dataDir, &files_),
       hooks_(paths_.dataDir, transcripts_, &files_),
+      modelSetting_(paths_.claudeSettings),
       projects_(paths_.claudeJson),
       cli_(paths_.sessionsDir, &files_) {}
 
@@ -134,12 +136,12 @@ bool SessionDiscovery::readChangedSessionsOnly() {
   };
   if (!processes_.refreshKnown(readAgain, sessionPids_)) return false;
   return std::all_of(sessionPids_.begin(), sessionPids_.end(),
-                     [this](pid_t pid) { return isInteractiveClaudePid(pid); });
+                     [this](pid_t pid) { return isSessionPid(pid); });
 }
 
 bool SessionDiscovery::isInteractiveClaudePid(pid_t pid) const {
   auto info = processes_.info(pid);
-  if (!info) return false;
+  if (!info || info->forkedWithoutExec) return false;
   auto it = std::lower_bound(verdicts_.begin(), verdicts_.end(), pid,
                              [](const Verdict& v, pid_t p) { return v.pid < p; });
   if (it != verdicts_.end() && it->pid == pid && it->startTime == info->startTime &&
@@ -158,6 +160,21 @@ bool SessionDiscovery::isInteractiveClaudePid(pid_t pid) const {
   return verdicts_.insert(it, std::move(v))->claude;
 }
 
+bool SessionDiscovery::isSessionPid(pid_t pid) const {
+  if (!isInteractiveClaudePid(pid)) return false;
+  // The client runs its hook and tool commands as its own children; between
+  // fork and exec such a child still carries the client's name and arguments,
+  // and a command may itself run the client. None is a session of its own.
+  pid_t current = pid;
+  for (int step = 0; step < kMaxAncestors; ++step) {
+    auto parent = processes_.parentPid(current);
+    if (!parent || *parent <= 1 || *parent == current) return true;
+    if (isInteractiveClaudePid(*parent)) return false;
+    current = *parent;
+  }
+  return true;
+}
+
 std::optional<EditorHost> SessionDiscovery::editorHostOf(pid_t pid) const {
   // A process's environment is the one it was started with: read once per
   // program (the start time tells a reused pid apart).
@@ -170,6 +187,17 @@ std::optional<EditorHost> SessionDiscovery::editorHostOf(pid_t pid) const {
   return host;
 }
 
+std::optional<std::string> SessionDiscovery::modelChoiceOf(pid_t pid) {
+  const auto info = processes_.info(pid);
+  const double started = info ? info->startTime : 0;
+  if (auto it = modelChoices_.find(pid); it != modelChoices_.end() && it->second.startTime == started)
+    return it->second.model;
+  std::optional<std::string> model =
+      processModelChoice(inspector_.processArgs(pid), processes_.environment(pid).valueOr({}));
+  modelChoices_[pid] = {started, model};
+  return model;
+}
+
 std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::string>& hidden) const {
   std::vector<LiveSession> out;
   const std::vector<std::int32_t> pids = inspector_.allPIDs();
@@ -178,7 +206,7 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
   std::erase_if(editorHosts_, [&](const auto& e) { return !std::binary_search(pids.begin(), pids.end(), e.first); });
   for (std::int32_t pid : pids) {
     if (stopped()) break;
-    if (!isInteractiveClaudePid(pid)) continue;
+    if (!isSessionPid(pid)) continue;
     auto cwd = inspector_.processCWD(pid);
     if (!cwd || cwd->empty() || hidden.count(*cwd)) continue;
     LiveSession s;
@@ -227,6 +255,9 @@ std::vector<SessionRow> SessionDiscovery::fetchRows() {
     sessionPids_.push_back(s.claudePid);
   }
   std::sort(sessionPids_.begin(), sessionPids_.end());
+  std::erase_if(modelChoices_, [&](const auto& e) {
+    return !std::binary_search(sessionPids_.begin(), sessionPids_.end(), e.first);
+  });
 
   ScanTables t;
   std::vector<std::int32_t> shellPids;
@@ -255,6 +286,7 @@ std::vector<SessionRow> SessionDiscovery::fetchRows() {
   t.tokensByCwd = projects_.loadTokensByCwd();
   t.modelKeyByCwd = projects_.loadModelKeyByCwd();
   t.ctxLimitByCwd = ProjectStats::ctxLimits(t.modelKeyByCwd);
+  t.modelSetting = modelSetting_.model();
   t.now = clock_.now();
 
   std::vector<SessionRow> rows;
@@ -323,16 +355,21 @@ SessionRow SessionDiscovery::buildRow(const LiveSession& s, const ScanTables& t)
   std::optional<LiveInfo> info = transcripts_.liveInfo(s.tty);
   row.ctxTokens = info && info->ctxTokens > 0 ? info->ctxTokens : hooks_.contextTokens(s.tty);
 
-  std::string rawModel;
+  // The model that answered this session last; else its project's.
+  std::string answered;
   if (info && info->model) {
-    rawModel = *info->model;
+    answered = *info->model;
   } else if (const std::string* m = terminalEvents_.lastDoneModel(s.tty)) {
-    rawModel = *m;
-  } else {
-    rawModel = ProjectStats::modelKey(s.cwd, t.modelKeyByCwd);
+    answered = *m;
   }
-  row.model = modelLabel(rawModel);
-  row.ctxLimit = sessionContextLimit(hooks_.contextWindow(s.tty), hooks_.startModel(s.tty), rawModel,
+  row.model = modelLabel(answered.empty() ? ProjectStats::modelKey(s.cwd, t.modelKeyByCwd) : answered);
+  // Where the client does not say how large the window is, this session's
+  // own models decide: the one that answered, the one asked for, the one it
+  // started with, the one the user picked. Only then its project's.
+  const std::optional<std::string> picked = modelChoiceOf(s.claudePid);
+  const std::string requested = info && info->requestedModel ? *info->requestedModel : std::string();
+  row.ctxLimit = sessionContextLimit(hooks_.contextWindow(s.tty),
+                                     {answered, requested, hooks_.startModel(s.tty), picked.value_or(t.modelSetting)},
                                      ProjectStats::ctxLimit(s.cwd, t.ctxLimitByCwd));
 
   if (row.status == SessionStatus::working) row.step = hooks_.sessionStep(s.tty);

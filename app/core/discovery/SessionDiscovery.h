@@ -1,11 +1,13 @@
 #pragma once
-// Session discovery: one row for every interactive Claude Code process, then
-// the rows of the desktop app's windows. fetchRows() combines the process
-// table, the hook files, Claude Code's session file, the tool shells, the
-// events log, ~/.claude.json and the transcript, and decides each session's
-// status. It runs on the scan queue, one call at a time; the caches it owns
-// (processes, transcripts, ~/.claude.json) are touched only there. Nothing
-// fails: each unreadable source gives its empty value and the scan goes on.
+// Session discovery: one row for every Claude Code session (an interactive
+// client process that no other one started), then the rows of the desktop
+// app's windows. fetchRows() combines the process table, the hook files,
+// Claude Code's session file, the tool shells, the events log, ~/.claude.json,
+// the user's settings of Claude Code and the transcript, and decides each
+// session's status. It runs on the scan queue, one call at a time; the caches
+// it owns (processes, transcripts, ~/.claude.json) are touched only there.
+// Nothing fails: each unreadable source gives its empty value and the scan
+// goes on.
 //
 // The process table is read through a ProcessCache that fetchRows() brings up
 // to date first, so a scan re-reads only the processes that may have changed,
@@ -34,6 +36,7 @@
 #include "app/core/discovery/HostAppResolver.h"
 #include "app/core/discovery/LaunchStateFiles.h"
 #include "app/core/discovery/LiveSession.h"
+#include "app/core/discovery/ModelChoice.h"
 #include "app/core/discovery/ProcessInspector.h"
 #include "app/core/discovery/ProjectStats.h"
 #include "app/core/model/SessionRow.h"
@@ -88,6 +91,9 @@ class SessionDiscovery {
   // The argument test: the program's last path component is "claude" and no
   // argument marks a background or non-interactive run.
   static bool isInteractiveClaude(const std::vector<std::string>& args);
+  // How far up its ancestry a process is followed when looking for a session
+  // that started it.
+  static constexpr int kMaxAncestors = 32;
 
   const DiscoveryPaths& paths() const { return paths_; }
   TranscriptReader& transcripts() { return transcripts_; }
@@ -100,10 +106,19 @@ class SessionDiscovery {
   SessionRow buildRow(const LiveSession& s, const ScanTables& t);
   // The argument test of `pid`, remembered per program (start time and
   // command name). Keeps the verdicts of the pids listed, in ascending order.
+  // A fork's child that has not exec'd yet fails it whatever its arguments:
+  // they are still its parent's.
   bool isInteractiveClaudePid(pid_t pid) const;
+  // A session: an interactive client process that no interactive client
+  // process above it started (the client's tool and hook commands, and
+  // whatever they start, are never sessions of their own).
+  bool isSessionPid(pid_t pid) const;
   // The editor the session's environment or code-server above it names,
   // remembered per program.
   std::optional<EditorHost> editorHostOf(pid_t pid) const;
+  // The model picked by the process's own argument or environment,
+  // remembered per program.
+  std::optional<std::string> modelChoiceOf(pid_t pid);
   ProcessCache::Selector terminalsToReadAgain() const;
   // The terminals named by the hook files that changed.
   std::set<std::string> changedTerminals() const;
@@ -136,12 +151,18 @@ class SessionDiscovery {
     std::optional<EditorHost> host;
   };
   mutable std::map<pid_t, KnownHost> editorHosts_;
+  struct KnownChoice {
+    double startTime = 0;
+    std::optional<std::string> model;
+  };
+  std::map<pid_t, KnownChoice> modelChoices_;
   ProcessInspector inspector_;
   HostAppResolver hosts_;
   WatchedFiles files_;
   TranscriptReader transcripts_;
   HookFiles hooks_;
   std::optional<LaunchStateFiles> launchStates_;  // listed by the first scan
+  ModelSetting modelSetting_;
   ProjectStats projects_;
   CliSessionFile cli_;
   TerminalEvents terminalEvents_;

@@ -49,7 +49,12 @@ std::optional<LiveInfo> readRecord(od::parser& parser, const char* line, std::si
   if (!doc.is_alive()) return std::nullopt;
   total = Tok::addSaturating(total, nonNegative(hotjson::getInt64(*usage, "cache_creation_input_tokens")));
   if (total <= 0 || !doc.is_alive()) return std::nullopt;
-  return LiveInfo{std::move(model), total};
+  std::optional<std::string> requested;
+  if (auto m = hotjson::getString(record, "requestedModel"); m && m->rfind("claude-", 0) == 0) {
+    requested = std::move(*m);
+  }
+  if (!doc.is_alive()) return std::nullopt;
+  return LiveInfo{std::move(model), total, std::move(requested)};
 }
 
 // The context a compaction left, from its boundary record (a "system"
