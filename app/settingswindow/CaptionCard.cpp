@@ -37,8 +37,8 @@ CaptionCard::CaptionCard(WidgetContext& ctx)
                                    Theme::font(11), colors::kTertiaryLabel);
   clickTitle_ = cardLabel(L(s, "点击终端时也显示", "Also show on terminal click"), Theme::rounded(13, FontWeight::Medium),
                       colors::kLabel);
-  clickNote_ = wrappingCardLabel(L(s, "手动点进某个 terminal 时弹出标签（与高亮圈独立）",
-                                  "Pop the caption when you click into a terminal (independent of the ring)"),
+  clickNote_ = wrappingCardLabel(L(s, "在编辑器里手动点进某个终端时弹出标签（与高亮圈独立）",
+                                  "Pop the caption on a click into an editor's terminal (independent of the ring)"),
                                 Theme::font(11), colors::kTertiaryLabel);
   styleBar_->setIdentifier("captionStyle");
   durationBar_->setIdentifier("captionDuration");

@@ -162,8 +162,9 @@ void SettingsPane::buildUI() {
                               "Keep a status-colored ring on every visible Claude terminal"),
                             &AppSettings::ringAlwaysOn, &AppSettings::setRingAlwaysOn);
   auto onClick = switchRow(rows, s, "ringOnFocusClick", L(s, "点击终端时也显示", "Also show on terminal click"),
-                           L(s, "手动点进某个 terminal 时，在它边框上闪一次",
-                             "Flash the border once when you manually click into a terminal"),
+                           L(s, "在编辑器（VS Code、Cursor、Windsurf）里手动点进某个终端时，在它边框上闪一次（经编辑器扩展）",
+                             "Flash the border once when you click into a terminal inside an editor "
+                             "(VS Code, Cursor, Windsurf; through its extension)"),
                            &AppSettings::ringOnFocusClick, &AppSettings::setRingOnFocusClick);
   page_->add(alwaysOn, 8);
   page_->add(onClick, 8);

@@ -125,5 +125,78 @@ TEST_F(WindowModesTest, OnADisplayTheWindowInstallsAndLaunchesAtTheUsersClicks) 
   EXPECT_TRUE(waitFor([&] { return present(launched); }, 10)) << "the installed app was not started";
 }
 
+// The window of an installed copy, under a window manager: the uninstall
+// link asks first, in an alert that runs a loop of its own inside the click
+// that opened it, and the alert hears the user's click (the first time) and
+// Return (the second); after each answer everything is gone.
+TEST_F(WindowModesTest, UnderAManagerTheInstalledWindowUninstallsAfterItsAlertTwiceInARow) {
+  auto display = x11test::VirtualDisplay::start();
+  if (!display) GTEST_SKIP() << "no Xvfb here";
+  auto manager = x11test::WindowManager::start(display->name);
+  if (!manager) GTEST_SKIP() << "no openbox here";
+  x11test::DisplayProbe probe(display->name);
+  ASSERT_TRUE(probe.ok());
+  const std::string app = home(".local/share/glimmerpod/glimmerpod");
+  const std::string hook = home(".claude/hooks/glimmerpod-status.sh");
+
+  // Our windows among the manager's clients, by their width in pixels.
+  auto clientOfWidth = [&](unsigned width) -> xcb_window_t {
+    for (uint32_t w : probe.cardinals(probe.root(), "_NET_CLIENT_LIST"))
+      if (auto f = probe.frame(w); f && f->width == width && probe.viewable(w)) return w;
+    return 0;
+  };
+  for (const bool byReturn : {false, true}) {
+    SCOPED_TRACE(byReturn ? "answered by Return" : "answered by a click");
+    ProcessResult installed = run({"GLIMMERPOD_INSTALL_HEADLESS=1"});
+    ASSERT_EQ(installed.exitCode, 0) << installed.err;
+    ASSERT_TRUE(present(app) && present(hook));
+
+    std::vector<std::string> env = environment({"DISPLAY=" + display->name});
+    SpawnOptions quiet;
+    quiet.input = quiet.output = quiet.error = StdStream::Null;
+    auto child = gp::spawn({program_}, &env, quiet);
+    ASSERT_TRUE(child.ok()) << child.error().message;
+    struct Ender {
+      pid_t pid;
+      ~Ender() {
+        if (pid > 0) (void)gp::waitFor(pid, 5);
+      }
+    } ender{*child};
+
+    xcb_window_t window = 0;
+    ASSERT_TRUE(waitFor([&] { return (window = clientOfWidth(440)) != 0; }, 20)) << "the installer window never showed";
+    auto frame = *probe.frame(window);
+    // The link's middle is 31 points above the content's bottom edge; the
+    // window must have drawn before it takes a click.
+    const int linkX = 220, linkY = static_cast<int>(frame.height) - 31;
+    ASSERT_TRUE(waitFor([&] { return bluish(probe.pixel(window, 220, static_cast<int>(frame.height) - 55)); }, 10))
+        << "the Reinstall button never showed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the manager settles it
+    probe.click(frame.x + linkX, frame.y + linkY);
+
+    xcb_window_t alert = 0;
+    ASSERT_TRUE(waitFor([&] { return (alert = clientOfWidth(420)) != 0; }, 10)) << "no alert after the link";
+    auto box = *probe.frame(alert);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the manager settles it
+    if (byReturn) {
+      probe.key(36);  // Return: the first button, "Uninstall"
+    } else {
+      // The first button is the rightmost one, 20 points in from the
+      // corner, at least 80 wide and 28 high.
+      probe.click(box.x + static_cast<int>(box.width) - 20 - 40, box.y + static_cast<int>(box.height) - 20 - 14);
+    }
+    EXPECT_TRUE(waitFor([&] { return !present(app) && !present(hook); }, 10))
+        << "the alert never answered: nothing was removed";
+    EXPECT_TRUE(waitFor([&] { return clientOfWidth(420) == 0; }, 10)) << "the alert stayed";
+
+    // The window answers again: closing it ends the installer.
+    probe.sendDeleteRequest(window);
+    auto status = gp::waitFor(*child, 10);
+    ender.pid = -1;
+    ASSERT_TRUE(status.ok()) << "the installer did not end when its window closed";
+    EXPECT_EQ(*status, 0);
+  }
+}
+
 }  // namespace
 }  // namespace gp::installer

@@ -14,7 +14,8 @@
 // matches them as a keyboard's; the list opens, and the next-session key
 // raises, in turn, the terminals of three sessions that need the user (foot,
 // GNOME Terminal, a tmux pane in foot, whose pane is selected), each with
-// the ring around it. The daemon runs from this machine's system even where
+// the ring around it. Mutter's idle monitor, read as the program reads it,
+// follows keys pressed the same way. The daemon runs from this machine's system even where
 // the Shell is another's (tools/trixie-desktops/run-checks): the commands it
 // starts must reach the built program.
 #include <gtest/gtest.h>
@@ -22,10 +23,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -33,6 +36,7 @@
 #include "installer/ShellExtension.h"
 #include "platform/wayland/CompositorProcess.h"
 #include "platform/wayland/gnome/GnomeShellDesktop.h"
+#include "platform/wayland/idle/MutterIdleTime.h"
 #include "tests/support/PollUntil.h"
 #include "tests/support/TempDir.h"
 #include "tests/wayland/CompositorProcesses.h"
@@ -400,6 +404,56 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
        .also = [&](const std::string& session) { screenshot("gnome-shell-next-" + session); }}));
   // The program's own account of the run, in the XML report (GTEST_OUTPUT=xml:…).
   RecordProperty("program_log", program.log());
+}
+
+// Mutter's idle monitor through our reading, with a key pressed at the Shell
+// through its remote desktop service (input as a keyboard's): the reading
+// taken just after each of two keys follows the key, where a reading
+// carried forward from the last answer would add the time since.
+TEST_F(GnomeShellCompositorTest, IdleReadingsFollowEachKeyPressedAtTheShell) {
+  ASSERT_TRUE(pumpUntil([&] { return appBus->nameHasOwner(MutterIdleTime::kService, 200'000); }, 60))
+      << "the Shell never offered its idle monitor";
+  auto bus = dbus::SessionBus::connect(loop, address());
+  ASSERT_TRUE(bus);
+  std::shared_ptr<dbus::SessionBus> shared(std::move(*bus));
+  std::shared_ptr<MutterIdleTime> idle;
+  bool probed = false;
+  MutterIdleTime::probe(loop, shared, clock.media(), [&](std::shared_ptr<MutterIdleTime> source) {
+    idle = std::move(source);
+    probed = true;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return probed; }, 10));
+  ASSERT_TRUE(idle) << "the idle monitor did not answer";
+  std::string why;
+  auto keyboard = MutterRemoteKeyboard::start(loop, address(), &why);
+  ASSERT_TRUE(keyboard) << why;
+  // The monitor's own count, asked on a connection of the test's.
+  BusPeer tester(loop, address());
+  auto shellIdleMs = [&]() -> std::optional<std::uint64_t> {
+    sd_bus_message* reply = nullptr;
+    std::uint64_t ms = 0;
+    const bool ok = sd_bus_call_method(tester.bus(), MutterIdleTime::kService, MutterIdleTime::kPath,
+                                       MutterIdleTime::kService, "GetIdletime", nullptr, &reply, "") >= 0 &&
+                    sd_bus_message_read(reply, "t", &ms) > 0;
+    sd_bus_message_unref(reply);
+    return ok ? std::optional(ms) : std::nullopt;
+  };
+
+  for (int key = 1; key <= 2; ++key) {
+    SCOPED_TRACE("key " + std::to_string(key));
+    loop.runFor(1.5);
+    EXPECT_GE(idle->secondsSinceLastInput(), 1.2);
+    // A reading may ask the monitor afresh: its answer comes before the key.
+    loop.runFor(0.1);
+    ASSERT_TRUE(keyboard->tap({kKeysymControl}));
+    // Only the loop runs meanwhile, and no reading of ours asks the monitor
+    // for us, until the Shell has taken the key (a loaded machine may be slow).
+    ASSERT_TRUE(pumpUntil([&] { return shellIdleMs().value_or(UINT64_MAX) < 1000; }, 10))
+        << "the Shell never took the key";
+    loop.runFor(0.2);
+    EXPECT_LT(idle->secondsSinceLastInput(), 1.0) << "the reading missed the key";
+    EXPECT_TRUE(pumpUntil([&] { return idle->watching(); }, 10)) << "no user-active watch is armed";
+  }
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ bool XcbConnection::hasWindowManager() {
 
 void XcbConnection::attach(MainLoop& loop) {
   loop_ = &loop;
-  source_ = loop.addFdSource(xcb_get_file_descriptor(c_), [this] { drain(); });
+  source_ = loop.addFdSource(xcb_get_file_descriptor(c_), [this] { handleEvents(false); });
   scheduleDrain();
 }
 
@@ -136,13 +136,22 @@ void XcbConnection::scheduleDrain() {
   drainPosted_ = true;
   loop_->async(weak_.bind([](XcbConnection& x) {
     x.drainPosted_ = false;
-    x.drain();
+    x.handleEvents(false);
   }));
 }
 
 void XcbConnection::drain(bool toTheEnd) {
-  if (draining_) return;  // a handler that waits for a reply lands here again
-  draining_ = true;
+  if (draining_ > 0) return;
+  handleEvents(toTheEnd);
+}
+
+void XcbConnection::handleEvents(bool toTheEnd) {
+  // Here with a handler still on the stack, a handler runs a loop of its own
+  // (a modal alert opened by a click or a key): its windows take their input
+  // from here, so the events that follow are read and handled now, in order,
+  // inside it. Skipping them would leave the socket readable and unread,
+  // and the inner loop spinning on it.
+  ++draining_;
   // One read of the socket, then what it brought and what earlier reads
   // (replies waited for meanwhile) queued: reading on to the end would cost
   // a read that finds nothing at every wake-up. What is still on the socket
@@ -153,7 +162,7 @@ void XcbConnection::drain(bool toTheEnd) {
     free(e);
     e = toTheEnd ? xcb_poll_for_event(c_) : xcb_poll_for_queued_event(c_);
   }
-  draining_ = false;
+  --draining_;
   xcb_flush(c_);
   if (broken()) {
     source_.invalidate();

@@ -93,7 +93,9 @@ class XcbConnection {
   void attach(MainLoop& loop);
   // Handles every event the connection holds, after one read of what the
   // server sent (the loop wakes again while more waits), or, `toTheEnd`,
-  // after reading until nothing more has come.
+  // after reading until nothing more has come. Called from inside a handler
+  // (a tray click reads its press first), it does nothing: what came waits
+  // for the handling under way, in order.
   void drain(bool toTheEnd = false);
   // A reply was waited for: events read meanwhile wait in the queue, not on
   // the descriptor, so they are handled on the next turn.
@@ -104,6 +106,9 @@ class XcbConnection {
  private:
   XcbConnection() = default;
   void handle(xcb_generic_event_t* e);
+  // Reads and handles, also inside a handler: the loop calls this only at
+  // its own turns, so a handler on the stack means a loop nested in it.
+  void handleEvents(bool toTheEnd);
 
   xcb_connection_t* c_ = nullptr;
   xcb_screen_t* screen_ = nullptr;
@@ -123,7 +128,7 @@ class XcbConnection {
   MainLoop* loop_ = nullptr;
   LoopHandle source_;
   bool drainPosted_ = false;
-  bool draining_ = false;
+  int draining_ = 0;  // handlers on the stack
   Handler handler_;
   std::function<void()> onLost_;
   std::unique_ptr<CursorCache> cursors_;
