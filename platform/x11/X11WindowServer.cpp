@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/ui/StackingOrder.h"
@@ -392,9 +393,13 @@ bool X11WindowServer::noteConfigured(uint32_t number, const PixelRect& frame, ui
   // The report of a request of ours that a later one replaced (the
   // sequence number does not tell once a manager acts on the window too).
   // The report of the latest one holds: something else moved it meanwhile.
-  if (auto echo = std::find(w->asked.begin(), w->asked.end(), frame); echo != w->asked.end()) {
-    const bool latest = echo + 1 == w->asked.end();
-    w->asked.erase(w->asked.begin(), echo);
+  // The same frame may have been asked for twice (a tab's height, another
+  // tab's, the first again): the report names the latest of them, and a
+  // frame the manager chose itself in between (our size clamped to size
+  // hints already written for the next request) gives way to it.
+  if (auto echo = std::find(w->asked.rbegin(), w->asked.rend(), frame); echo != w->asked.rend()) {
+    const bool latest = echo == w->asked.rbegin();
+    w->asked.erase(w->asked.begin(), std::prev(echo.base()));
     if (!latest) return false;
   }
   // A manager that places windows itself moved one that belongs on every

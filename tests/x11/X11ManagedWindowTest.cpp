@@ -106,6 +106,34 @@ TEST_F(X11ManagedWindowTest, AWindowShownWhileInactiveComesWithoutTheFocus) {
   EXPECT_TRUE(probe->cardinals(titled->windowNumber(), "_NET_WM_USER_TIME").empty());
 }
 
+// A main window going from one tab's height to another's and back, below and
+// above its minimum: the manager may clamp the short size to the minimum the
+// next request's hints already say, and report a frame nobody asked for; the
+// window ends at the height asked last, and knows it, every time.
+TEST_F(X11ManagedWindowTest, AHeightAskedForAgainHoldsAfterTheManagersOwnChoice) {
+  startDesktop({}, true);
+  auto w = std::make_unique<Window>(*app, Rect::make(100, 200, 460, 560), kTitled);
+  w->setMinSize({384, 360});
+  w->orderFront();
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(w->windowNumber()); }));
+  settle();
+  const Rect shortFrame = Rect::make(100, 472, 460, 288), tallFrame = Rect::make(100, 240, 460, 520);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // Short and tall again in one go (the hints for the tall one are written
+    // before the manager reads the short request), then short alone.
+    for (const std::vector<Rect>& steps : {std::vector<Rect>{shortFrame, tallFrame}, std::vector<Rect>{shortFrame}}) {
+      for (const Rect& r : steps) w->setFrame(r);
+      const Rect r = steps.back();
+      ASSERT_TRUE(pumpUntil([&] { return probe->frame(w->windowNumber()) == pixelsOf(r); }));
+      pumpUntil([] { return false; }, 0.2);  // the manager's later reports
+      settle();
+      EXPECT_EQ(probe->frame(w->windowNumber()), pixelsOf(r));
+      EXPECT_EQ(w->frame(), r) << "the window thinks itself " << w->frame().size.height << " high";
+    }
+  }
+}
+
 // A manager drops a window's EWMH states and desktop when the window is
 // unmapped: a window shown again (the popover at each opening) carries them
 // anew, whether it comes back long after it went or in the very turn it went,
