@@ -3,6 +3,7 @@
 // opening the popover under the click, as the placement log records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -267,10 +268,12 @@ TEST_F(AppTrayTest, AtTwicethePixelsAClickInThePanelsOwnPixelsOpensThePopoverAtT
 }
 
 // Where no tray shows the item, on any desktop, the log says the capsule
-// stands in for it; a tray that comes later takes the item.
+// stands in for it; a tray that comes later takes the item, and when that
+// tray goes the capsule's window comes back as it first was.
 TEST_F(AppTrayTest, WithoutATrayTheLogSaysTheCapsuleStandsInUntilOneComes) {
   GP_REQUIRE_OWN_PROCESS_VIEW();
-  ASSERT_NO_FATAL_FAILURE(startServers(false));
+  // A manager, which drops a window's states as it unmaps it.
+  ASSERT_NO_FATAL_FAILURE(startServers(true));
   watcher.reset();  // a bus without a tray
   ASSERT_TRUE(app.start(home.path(), display->name, bus->address, home.file("glimmerpod.log")).ok());
   const std::string standsIn =
@@ -279,7 +282,7 @@ TEST_F(AppTrayTest, WithoutATrayTheLogSaysTheCapsuleStandsInUntilOneComes) {
       << home.read("glimmerpod.log");
   xcb_window_t own = 0;
   ASSERT_TRUE(pumpUntil([&] {
-    own = probe->findNamed(probe->topLevels(), "Glimmerpod", "_NET_WM_WINDOW_TYPE_DOCK");
+    own = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_DOCK");
     return own && probe->viewable(own);
   })) << "the capsule's own window is not on screen";
   EXPECT_EQ(count(home.read("glimmerpod.log"), "no tray shows the status item"), 1u);
@@ -289,6 +292,15 @@ TEST_F(AppTrayTest, WithoutATrayTheLogSaysTheCapsuleStandsInUntilOneComes) {
   ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(own); })) << "the tray never took the item";
   EXPECT_NE(home.read("glimmerpod.log").find("GP app: a tray shows the status item now"), std::string::npos)
       << home.read("glimmerpod.log");
+
+  // The tray goes: the capsule's window is back, above the others, on every
+  // desktop and out of the taskbar as the first time.
+  watcher.reset();
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(own); })) << "the capsule did not come back";
+  const std::vector<uint32_t> states = probe->cardinals(own, "_NET_WM_STATE");
+  for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+    EXPECT_NE(std::find(states.begin(), states.end(), probe->atom(state)), states.end()) << state;
+  EXPECT_EQ(probe->cardinals(own, "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xFFFFFFFF});
   EXPECT_EQ(terminate(), std::optional<int>(0));
 }
 
