@@ -1,7 +1,7 @@
 #pragma once
 // The main window drawn on one of its tabs over made-up data: the sessions
 // of tools/SampleSessions.h, a project history with a pinned folder, open
-// folders, a seeded one and an old one, and for the Stats tab a week of
+// folders, one named in Chinese, a seeded one and an old one, and for the Stats tab a week of
 // generated usage; the Settings tab at its defaults. In either theme and
 // language, light or dark.
 #include <stdlib.h>
@@ -50,6 +50,8 @@ inline void writeHistory(const std::string& dir) {
                            R"(,"path":"\/home\/ada\/code\/ml-pipeline"},)"
                            R"({"lastSeen":)" + std::to_string(kNow - 12 * 60) +
                            R"(,"path":"\/home\/ada\/code\/mobile-app"},)"
+                           R"({"lastSeen":)" + std::to_string(kNow - 2 * 86'400) +
+                           R"(,"path":"\/home\/ada\/文档\/周报"},)"
                            R"({"lastSeen":)" + std::to_string(kNow - 90 * 86'400) +
                            R"(,"path":"\/srv\/archive\/old-prototype-with-a-long-name"},)"
                            R"({"lastSeen":0,"path":"\/home\/ada\/notes"}])";

@@ -5,6 +5,7 @@
 
 #include "app/attention/ToastCloseButton.h"
 #include "app/attention/ToastSlots.h"
+#include "platform/ui/StatusBar.h"
 #include "app/attention/ToastSurfaceView.h"
 #include "app/settings/Localization.h"
 #include "app/widgets/LayerWriter.h"
@@ -49,8 +50,10 @@ ToastManager::~ToastManager() {
 }
 
 std::optional<Rect> ToastManager::visibleFrame() const {
-  if (auto screen = p_.app.mainScreen()) return screen->visibleFrame();
-  return std::nullopt;
+  auto screen = p_.app.mainScreen();
+  if (!screen) return std::nullopt;
+  // Clear of the capsule where it stands in a window of its own.
+  return toastslots::roomBelow(screen->visibleFrame(), p_.app.statusBar().framesOnScreen());
 }
 
 std::shared_ptr<Toast> ToastManager::find(const std::string& path) const {

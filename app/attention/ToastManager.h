@@ -107,6 +107,7 @@ class ToastManager final : public AttentionToasts {
   void showStatus(Toast& toast, SessionStatus status);
   // Moves every toast to its slot; nothing without a screen.
   void restack();
+  // The main screen's visible frame, less what stands in the toasts' corner.
   std::optional<Rect> visibleFrame() const;
   void giveBackMemorySoon();
   // Runs `fn` after `seconds` while the manager and the toast exist.

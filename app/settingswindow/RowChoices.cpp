@@ -4,6 +4,7 @@
 
 #include "app/settings/AppSettings.h"
 #include "app/settings/Localization.h"
+#include "app/settingswindow/SoundTitles.h"
 #include "platform/foundation/AlertSoundNames.h"
 
 namespace gp::choices {
@@ -12,12 +13,21 @@ std::string noSoundTitle(const AppSettings& s) { return L(s, "无", "None"); }
 
 std::vector<std::string> soundNames() { return AppSettings::systemSounds(); }
 
+std::vector<std::string> soundTitles(const AppSettings& s) {
+  std::vector<std::string> out;
+  for (const std::string& name : soundNames()) out.push_back(soundTitleOf(name, s));
+  return out;
+}
+
 std::string soundTitle(const std::string& stored, const AppSettings& s) {
-  return stored == AppSettings::soundOff ? noSoundTitle(s) : stored;
+  return stored == AppSettings::soundOff ? noSoundTitle(s) : soundTitleOf(stored, s);
 }
 
 std::string soundForTitle(const std::string& title, const AppSettings& s) {
-  return title == noSoundTitle(s) ? std::string(AppSettings::soundOff) : title;
+  if (title == noSoundTitle(s)) return std::string(AppSettings::soundOff);
+  for (const std::string& name : soundNames())
+    if (soundTitleOf(name, s) == title) return name;
+  return title;
 }
 
 std::string previewSound(const std::string& doneSound, const std::string& needsSound) {

@@ -12,12 +12,15 @@ class AppSettings;
 
 namespace gp::choices {
 
-// The sound pop-up: "None", then (after a separator) the system sounds.
+// The sound pop-up: "None", then (after a separator) the system sounds by
+// their readable names (soundTitleOf), in the order of their theme names.
 std::string noSoundTitle(const AppSettings& s);
 std::vector<std::string> soundNames();
+std::vector<std::string> soundTitles(const AppSettings& s);
 // The title that shows a stored sound ("off" shows as None).
 std::string soundTitle(const std::string& stored, const AppSettings& s);
-// What a picked title stores: "off" for None, else the sound's name.
+// What a picked title stores: "off" for None, else the theme name of the
+// sound it names (a title of no sound stays as it is).
 std::string soundForTitle(const std::string& title, const AppSettings& s);
 // The sound a volume change previews: the done sound, else the needs
 // sound, else "complete" when both are off.

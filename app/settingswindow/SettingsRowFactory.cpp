@@ -75,7 +75,7 @@ std::shared_ptr<SettingsRow> SettingsRowFactory::soundRow(const std::string& id,
   popup->layer()->name = "popup";
   popup->addItem(choices::noSoundTitle(s));
   popup->addSeparator();
-  popup->addItems(choices::soundNames());
+  popup->addItems(choices::soundTitles(s));
   popup->selectItem(std::string_view(choices::soundTitle(current, s)));
   SettingsRow::Shape shape;
   shape.controls.push_back({popup, kPopUpWidth});

@@ -8,8 +8,10 @@
 #include "app/shell/FolderIcon.h"
 #include "app/shell/HomePath.h"
 #include "platform/foundation/Files.h"
+#include "platform/graphics/FontCatalog.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/SystemColors.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/TrackingArea.h"
 
 namespace gp {
@@ -94,35 +96,47 @@ void ProjectRowView::layout() {
   pinButton_->setFrame(Rect::make(deleteButton_->frame().minX() - kButtonGap - b, (h - b) / 2, b, b));
   icon_->setFrame(Rect::make(kIconX, (h - FolderIcon::kSize) / 2, FolderIcon::kSize, FolderIcon::kSize));
 
+  // Each line stands on a baseline of its own font's: a name or a path in
+  // another script is drawn in a fallback font whose taller line would move
+  // a label held by its top or bottom edge.
+  // (An empty text measures one line of the label's own font.)
+  const FontMetrics nameFont = FontCatalog::installed().metrics(nameLabel_->font());
+  const TextMetrics nameLine = measureText("", nameLabel_->font()), pathLine = measureText("", pathLabel_->font());
+  const double nameBaseline = kTextInset + nameLine.firstBaseline;
+  const double pathBaseline = h - kTextInset - pathLine.lastBaselineFromBottom;
+  auto onBaseline = [](Label& l, double x, double baseline, double width) {
+    const Size s = l.intrinsicContentSize();
+    l.setFrame(Rect::make(x, baseline - l.firstBaselineOffsetFromTop(), width, s.height));
+  };
+
   const Size name = nameLabel_->intrinsicContentSize();
-  nameLabel_->setFrame(Rect::make(kTextX, kTextInset,
-                                  std::clamp(name.width, 0.0, std::max(0.0, pinButton_->frame().minX() - kTextGap - kTextX)),
-                                  name.height));
+  onBaseline(*nameLabel_, kTextX, nameBaseline,
+             std::clamp(name.width, 0.0, std::max(0.0, pinButton_->frame().minX() - kTextGap - kTextX)));
   const Size pin = pinIndicator_->intrinsicContentSize();
-  pinIndicator_->setFrame(Rect::make(w - kPinTrail - pin.width, nameLabel_->frame().midY() - pin.height / 2,
+  pinIndicator_->setFrame(Rect::make(w - kPinTrail - pin.width, nameBaseline - nameFont.capHeight / 2 - pin.height / 2,
                                      pin.width, pin.height));
 
-  const Size path = pathLabel_->intrinsicContentSize();
-  const double pathTop = h - kTextInset - path.height, pathMid = pathTop + path.height / 2;
   const Size time = timeLabel_->intrinsicContentSize();
   const double timeWidth = timeLabel_->text().empty() ? 0 : time.width;
-  timeLabel_->setFrame(Rect::make(w - kTrail - timeWidth, pathMid - time.height / 2, timeWidth, time.height));
-  pathLabel_->setFrame(Rect::make(
-      kTextX, pathTop, std::clamp(path.width, 0.0, std::max(0.0, timeLabel_->frame().minX() - kTextGap - kTextX)),
-      path.height));
+  onBaseline(*timeLabel_, w - kTrail - timeWidth, pathBaseline, timeWidth);
+  const Size path = pathLabel_->intrinsicContentSize();
+  onBaseline(*pathLabel_, kTextX, pathBaseline,
+             std::clamp(path.width, 0.0, std::max(0.0, timeLabel_->frame().minX() - kTextGap - kTextX)));
 
+  // The badge's words on the path's baseline, its dot on the middle of
+  // their small letters.
   const Size open = openLabel_->intrinsicContentSize();
   const double badgeWidth = kDot + kDotGap + open.width;
-  openBadge_->setFrame(Rect::make(w - kTrail - badgeWidth, pathMid - open.height / 2, badgeWidth, open.height));
-  openDot_->setFrame(Rect::make(0, (open.height - kDot) / 2, kDot, kDot));
+  const double openTop = pathBaseline - openLabel_->firstBaselineOffsetFromTop();
+  openBadge_->setFrame(Rect::make(w - kTrail - badgeWidth, openTop, badgeWidth, open.height));
   openLabel_->setFrame(Rect::make(kDot + kDotGap, 0, open.width, open.height));
+  const double dotMid = openLabel_->firstBaselineOffsetFromTop() - FontCatalog::installed().metrics(openLabel_->font()).xHeight / 2;
+  openDot_->setFrame(Rect::make(0, dotMid - kDot / 2, kDot, kDot));
 
   // On the path's line, as far as the buttons (or the row's end).
   const Size problem = problemLabel_->intrinsicContentSize();
   const double problemEnd = hovering_ ? pinButton_->frame().minX() - kTextGap : w - kTrail;
-  problemLabel_->setFrame(Rect::make(kTextX, pathMid - problem.height / 2,
-                                     std::clamp(problem.width, 0.0, std::max(0.0, problemEnd - kTextX)),
-                                     problem.height));
+  onBaseline(*problemLabel_, kTextX, pathBaseline, std::clamp(problem.width, 0.0, std::max(0.0, problemEnd - kTextX)));
 }
 
 void ProjectRowView::updateLayer() {

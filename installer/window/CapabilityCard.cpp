@@ -1,7 +1,6 @@
 #include "installer/window/CapabilityCard.h"
 
-#include <algorithm>
-
+#include "installer/window/FittedPath.h"
 #include "installer/window/Palette.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
@@ -9,6 +8,9 @@
 namespace gp::installer {
 
 namespace {
+
+// A path keeps this far from the card's sides, more than the column's 6.
+constexpr double kPathInset = 8;
 
 std::shared_ptr<Label> cardLabel(const char* name, std::string text, FontDescriptor font, DynamicColor color) {
   auto label = std::make_shared<Label>(std::move(text));
@@ -24,7 +26,7 @@ std::shared_ptr<Label> cardLabel(const char* name, std::string text, FontDescrip
 CapabilityCard::CapabilityCard(std::string symbol, DynamicColor tint, std::string name, std::string status)
     : box_(std::make_shared<BadgeBox>(std::move(symbol), tint)),
       nameLabel_(cardLabel("name", std::move(name), roundedFont(11, FontWeight::Semibold), icolor::kText)),
-      statusLabel_(cardLabel("status", std::move(status), roundedFont(10), icolor::kText3)) {
+      statusLabel_(cardLabel("status", status, roundedFont(10), icolor::kText3)), status_(std::move(status)) {
   layer()->name = "card";
   setTranslatesAutoresizingMaskIntoConstraints(false);
   // A long status is cut short rather than widening the card.
@@ -52,16 +54,28 @@ void CapabilityCard::apply(State state) {
 }
 
 void CapabilityCard::setStatus(std::string status) {
-  statusLabel_->setText(std::move(status));
-  if (onStatusChange) onStatusChange();
+  status_ = std::move(status);
+  statusIsPath_ = false;
+  statusLabel_->setTruncation(TruncationMode::Tail);
+  statusLabel_->setText(status_);
 }
 
-double CapabilityCard::fittingWidth() const {
-  // The column is 6 points in from either side.
-  return std::max(nameLabel_->intrinsicContentSize().width, statusLabel_->intrinsicContentSize().width) + 2 * 6;
+void CapabilityCard::setStatusPath(std::string path) {
+  status_ = std::move(path);
+  statusIsPath_ = true;
+  // Should even the shortest form not fit, the last folder stays.
+  statusLabel_->setTruncation(TruncationMode::Middle);
+  statusLabel_->setText(status_);
+  setNeedsLayout();
 }
 
-void CapabilityCard::setStatusTruncation(TruncationMode mode) { statusLabel_->setTruncation(mode); }
+void CapabilityCard::layout() {
+  View::layout();
+  if (!statusIsPath_) return;
+  const std::string shown = fittedPath(status_, bounds().size.width - 2 * kPathInset, statusLabel_->font());
+  // The same text next time: the pass this starts changes nothing more.
+  if (shown != statusLabel_->text()) statusLabel_->setText(shown);
+}
 
 void CapabilityCard::updateLayer() {
   const CardLook look = cardLook(state_);

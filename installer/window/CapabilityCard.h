@@ -3,7 +3,6 @@
 // name and a one-line status under it, on a softly bordered background.
 // apply() shows the step idle, running, done, ran over or failed; the
 // status line changes only through setStatus().
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,20 +19,18 @@ class CapabilityCard : public View {
 
   CapabilityCard(std::string symbol, DynamicColor tint, std::string name, std::string status);
 
-  // Called after each status change (the row refits its cards).
-  std::function<void()> onStatusChange;
-
   void apply(State state);
   State state() const { return state_; }
+  // A status too long for the card is cut at its end.
   void setStatus(std::string status);
-  // Where a status too long for the card is cut (the end by default; a path
-  // keeps its last folder with Middle).
-  void setStatusTruncation(TruncationMode mode);
-  const std::string& status() const { return statusLabel_->text(); }
-  // The width that shows the name and the status whole, on one line each.
-  double fittingWidth() const;
+  // A folder as the status: as much of its path as the card shows whole,
+  // with breathing room, folders left out of its middle (FittedPath).
+  void setStatusPath(std::string path);
+  // The status whole, as set (the card may show a path shortened).
+  const std::string& status() const { return status_; }
   const std::string& name() const { return nameLabel_->text(); }
 
+  void layout() override;
   void updateLayer() override;
 
  private:
@@ -41,6 +38,8 @@ class CapabilityCard : public View {
   std::shared_ptr<Label> nameLabel_;    // "name"
   std::shared_ptr<Label> statusLabel_;  // "status"
   State state_ = State::idle;
+  std::string status_;
+  bool statusIsPath_ = false;
 };
 
 }  // namespace gp::installer

@@ -2,7 +2,6 @@
 
 #include "installer/window/Palette.h"
 #include "platform/ui/LayoutConstraint.h"
-#include "platform/ui/ShareWidths.h"
 
 namespace gp::installer {
 
@@ -83,8 +82,9 @@ InstallerContent::InstallerContent(const ILang& lang, std::shared_ptr<const Imag
     cards.push_back(cards_[static_cast<size_t>(step)]);
   }
   row_ = named(std::make_shared<StackView>(StackOrientation::Horizontal, cards), "cards");
-  row_->setDistribution(StackDistribution::Fill);
-  for (const auto& card : cards_) card->onStatusChange = [this] { fitCards(); };
+  // Equal widths in every state: a status too long for its card is cut
+  // there (the App card's folder in the middle, its tool tip whole).
+  row_->setDistribution(StackDistribution::FillEqually);
   row_->setAlignment(StackAlignment::Fill);
   row_->setSpacing(8);
 
@@ -101,23 +101,6 @@ InstallerContent::InstallerContent(const ILang& lang, std::shared_ptr<const Imag
   slot_->addSubview(primary_);
   slot_->addSubview(progress_);
   constrain();
-  fitCards();
-}
-
-void InstallerContent::fitCards() {
-  constexpr double kRowSpacing = 8;
-  constexpr double kRowInset = 26;
-  std::vector<double> needs;
-  for (const auto& card : cards_) needs.push_back(card->fittingWidth());
-  const std::vector<double> widths =
-      shareWidths(needs, kWidth - 2 * kRowInset - kRowSpacing * static_cast<double>(cards_.size() - 1));
-  if (cardWidths_.empty()) {
-    cardWidths_ = {cards_[0]->widthAnchor().equalTo(cards_[1]->widthAnchor()),
-                   cards_[2]->widthAnchor().equalTo(cards_[1]->widthAnchor())};
-    LayoutConstraint::activate(cardWidths_);
-  }
-  cardWidths_[0]->setConstant(widths[0] - widths[1]);
-  cardWidths_[1]->setConstant(widths[2] - widths[1]);
 }
 
 void InstallerContent::constrain() {
@@ -141,7 +124,7 @@ void InstallerContent::constrain() {
       subhead_->trailingAnchor().equalTo(c.trailingAnchor(), -26),
       subhead_->heightAnchor().equalTo(34),
       row_->topAnchor().equalTo(subhead_->bottomAnchor(), 20),
-      row_->leadingAnchor().equalTo(c.leadingAnchor(), 26),  // fitCards() counts on these insets
+      row_->leadingAnchor().equalTo(c.leadingAnchor(), 26),
       row_->trailingAnchor().equalTo(c.trailingAnchor(), -26),
       row_->heightAnchor().equalTo(94),
       slot_->topAnchor().equalTo(row_->bottomAnchor(), 20),

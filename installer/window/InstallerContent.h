@@ -42,10 +42,6 @@ class InstallerContent {
   // The identifier of a step's card.
   static std::string cardIdentifier(InstallStep step);
 
-  // The cards share the row equally, unless a status (a path, say) needs
-  // more than its share: that card widens and the others share the rest.
-  void fitCards();
-
  private:
   std::shared_ptr<CapabilityCard> makeCard(InstallStep step, const ILang& lang);
   void constrain();
@@ -57,7 +53,6 @@ class InstallerContent {
   std::shared_ptr<Label> subhead_;
   std::array<std::shared_ptr<CapabilityCard>, 3> cards_;
   std::shared_ptr<StackView> row_;
-  std::vector<ConstraintPtr> cardWidths_;  // the first and last card against the middle one
   std::shared_ptr<View> slot_;
   std::shared_ptr<PillButton> primary_;
   std::shared_ptr<ProgressBar> progress_;

@@ -77,8 +77,7 @@ void InstallerWindowController::showAppPlace() {
   // Where the app went, as the user reads paths; the tool tip adds the command.
   const InstallPaths& paths = s_.core->paths();
   CapabilityCard& card = content_->card(InstallStep::app);
-  card.setStatusTruncation(TruncationMode::Middle);
-  card.setStatus(displayPath(paths.appDir(), paths.home));
+  card.setStatusPath(displayPath(paths.appDir(), paths.home));
   card.setToolTip(displayPath(paths.appDir(), paths.home) + "\n" + L("命令：", "Command: ") +
                   displayPath(paths.programLink(), paths.home));
 }

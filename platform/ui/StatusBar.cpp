@@ -50,6 +50,14 @@ void StatusBar::layoutItems() {
   }
 }
 
+std::vector<Rect> StatusBar::framesOnScreen() const {
+  std::vector<Rect> frames;
+  if (shownByTray_) return frames;
+  for (const StatusItem* item : items_)
+    if (item->window_ && item->isVisible() && item->window_->isVisible()) frames.push_back(item->window_->frame());
+  return frames;
+}
+
 void StatusBar::setPlacement(Placement placement) {
   placement_ = std::move(placement);
   layoutItems();

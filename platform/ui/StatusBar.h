@@ -42,6 +42,14 @@ class StatusBar {
   using Placement = std::function<Rect(const StatusItem& item, Size size, std::size_t index)>;
   void setPlacement(Placement placement);
 
+  // Whether a desktop's tray shows the items, their windows kept off the
+  // screen; set by that desktop.
+  void setShownByTray(bool shown) { shownByTray_ = shown; }
+  bool shownByTray() const { return shownByTray_; }
+  // The frames of the items' windows that stand on the screen themselves (no
+  // tray shows them), so other windows of ours can keep clear of them.
+  std::vector<Rect> framesOnScreen() const;
+
  private:
   friend class StatusItem;
   void itemGone(StatusItem* item);
@@ -49,6 +57,7 @@ class StatusBar {
   Application& app_;
   std::vector<StatusItem*> items_;
   Placement placement_;
+  bool shownByTray_ = false;
 };
 
 }  // namespace gp

@@ -198,6 +198,7 @@ void X11Tray::Impl::shownChanged() {
   }
   if (shown == server.statusItemsInTray()) return;
   server.setStatusItemsInTray(shown);
+  app.statusBar().setShownByTray(shown);
   // Back in its own window, an item opens by where that window is.
   if (!shown)
     for (StatusItem* item : app.statusBar().items()) item->setPanelEdge(std::nullopt);

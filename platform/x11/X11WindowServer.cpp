@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/ui/StackingOrder.h"
@@ -16,6 +17,9 @@ namespace gp {
 namespace {
 // Our latest few frame requests per window, to know their reports.
 constexpr size_t kAskedKept = 8;
+// How long a map waits at most for the manager to let go of the window after
+// an unmap: a manager answers in milliseconds.
+constexpr double kWithdrawWait = 0.5;
 constexpr uint32_t kWindowEvents =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
     XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
@@ -171,7 +175,7 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
     // Override-redirect changes only while unmapped.
     bool remap = w->hintsApplied && w->mapRequested && hints.overrideRedirect != w->hints.overrideRedirect;
     if (remap) {
-      xcb_unmap_window(c, w->id);
+      if (!std::exchange(w->mapHeld, false)) withdraw(number);
       w->mapRequested = false;
     }
     impl_->applyHints(*w, hints);
@@ -229,13 +233,13 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
   if (w->iconic && state.miniaturized) {
     // Iconic: the manager has it.
   } else if (visible && !w->mapRequested) {
-    impl_->writeSizeHints(*w);
-    impl_->writeFocusOnMap(*w, !applicationActive_ || applicationActive_() || impl_->focusWhenMapped == number);
-    xcb_map_window(c, w->id);
     w->mapRequested = true;
+    // Until the manager let go of it after the last unmap, the map waits.
+    w->mapHeld = w->withdrawing;
+    if (!w->mapHeld) mapNow(number);
     windowNeedsDisplay(number);
   } else if (!visible && w->mapRequested) {
-    xcb_unmap_window(c, w->id);
+    if (!std::exchange(w->mapHeld, false)) withdraw(number);
     w->mapRequested = w->iconic = false;
     w->covered = w->minimised = w->parked = false;
     if (impl_->focusWhenMapped == number) impl_->focusWhenMapped = 0;
@@ -250,6 +254,74 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
   impl_->x.flush();
   if (placementSink_ && visible && !w->hints.overrideRedirect && (moved || !wasMapped))
     placementSink_(w->id, px.x, px.y, w->hints.sticky);
+}
+
+void X11WindowServer::mapNow(uint32_t number) {
+  Impl::Win* w = impl_->find(number);
+  if (!w) return;
+  impl_->writeSizeHints(*w);
+  impl_->writeMapStates(*w);
+  impl_->writeFocusOnMap(*w, !applicationActive_ || applicationActive_() || impl_->focusWhenMapped == number);
+  xcb_map_window(impl_->x.c(), w->id);
+  w->managed = !w->hints.overrideRedirect;
+}
+
+void X11WindowServer::withdraw(uint32_t number) {
+  Impl::Win* w = impl_->find(number);
+  if (!w) return;
+  xcb_connection_t* c = impl_->x.c();
+  xcb_unmap_window(c, w->id);
+  if (!std::exchange(w->managed, false) || !impl_->x.hasWindowManager()) return;
+  // What ICCCM asks of a client that withdraws a window: the unmap, and a
+  // synthetic UnmapNotify, which alone reaches the manager when it holds the
+  // window as an icon (already unmapped).
+  xcb_unmap_notify_event_t e{};
+  e.response_type = XCB_UNMAP_NOTIFY;
+  e.event = impl_->x.root();
+  e.window = w->id;
+  e.from_configure = 0;
+  xcb_send_event(c, 0, impl_->x.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  // The manager lets go once it has read that: it drops WM_STATE then. One
+  // that never says so holds a later map back a moment only.
+  w->withdrawing = true;
+  const uint32_t withdrawal = ++w->withdrawal;
+  impl_->loop.after(kWithdrawWait, impl_->weak.bind([this, number, withdrawal](Impl&) {
+    Impl::Win* held = impl_->find(number);
+    if (held && held->withdrawing && held->withdrawal == withdrawal) withdrawn(number);
+  }));
+}
+
+void X11WindowServer::withdrawn(uint32_t number) {
+  Impl::Win* w = impl_->find(number);
+  if (!w || !std::exchange(w->withdrawing, false)) return;
+  if (!std::exchange(w->mapHeld, false)) return;
+  mapNow(number);
+  impl_->x.flush();
+}
+
+void X11WindowServer::noteProperty(uint32_t number, uint32_t atom, bool deleted) {
+  Impl::Win* w = impl_->find(number);
+  if (!w) return;
+  xcb_ewmh_connection_t* e = impl_->x.ewmh();
+  if (atom == e->_NET_WM_STATE) {
+    noteWindowStates(number);
+    return;
+  }
+  if (!w->withdrawing) return;
+  if (impl_->wmState == XCB_NONE) impl_->wmState = impl_->x.intern("WM_STATE");
+  if (atom != impl_->wmState) return;
+  // Removed, or set to WithdrawnState (0): the manager let go of the window.
+  bool gone = deleted;
+  if (!gone) {
+    xcb_connection_t* c = impl_->x.c();
+    x11::Reply<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w->id, atom, atom, 0, 1), nullptr));
+    impl_->x.scheduleDrain();
+    gone = !r || xcb_get_property_value_length(r.get()) < 4 ||
+           *static_cast<const uint32_t*>(xcb_get_property_value(r.get())) == XCB_ICCCM_WM_STATE_WITHDRAWN;
+  }
+  if (gone) withdrawn(number);
 }
 
 void X11WindowServer::destroyWindow(uint32_t number) {
@@ -326,9 +398,13 @@ bool X11WindowServer::noteConfigured(uint32_t number, const PixelRect& frame, ui
   // The report of a request of ours that a later one replaced (the
   // sequence number does not tell once a manager acts on the window too).
   // The report of the latest one holds: something else moved it meanwhile.
-  if (auto echo = std::find(w->asked.begin(), w->asked.end(), frame); echo != w->asked.end()) {
-    const bool latest = echo + 1 == w->asked.end();
-    w->asked.erase(w->asked.begin(), echo);
+  // The same frame may have been asked for twice (a tab's height, another
+  // tab's, the first again): the report names the latest of them, and a
+  // frame the manager chose itself in between (our size clamped to size
+  // hints already written for the next request) gives way to it.
+  if (auto echo = std::find(w->asked.rbegin(), w->asked.rend(), frame); echo != w->asked.rend()) {
+    const bool latest = echo == w->asked.rbegin();
+    w->asked.erase(w->asked.begin(), std::prev(echo.base()));
     if (!latest) return false;
     w->answerPending = false;
   }

@@ -125,6 +125,9 @@ class X11WindowServer final : public WindowServer {
   bool noteOwnMove(uint32_t window, uint32_t aboveSibling, const PixelRect& frame);
   // Its _NET_WM_STATE changed (read anew: hidden or not).
   void noteWindowStates(uint32_t number);
+  // A property of one of our windows changed or went: its _NET_WM_STATE, or
+  // the WM_STATE by which a manager says it let go of a window we unmapped.
+  void noteProperty(uint32_t number, uint32_t atom, bool deleted);
   // Whether nobody can see the window now (covered, hidden or parked by the
   // manager): it asks for no frames until it shows again.
   bool isUnseen(uint32_t number) const;
@@ -197,6 +200,12 @@ class X11WindowServer final : public WindowServer {
  private:
   // The media time the window wants its next picture at, while it animates.
   std::optional<double> drawWindow(uint32_t number, double t);
+  // Maps the window with the states and hints a manager reads as it does.
+  void mapNow(uint32_t number);
+  // Unmaps it; one a manager took on is withdrawn as ICCCM asks, and a map
+  // asked for before the manager let go of it waits until it has (withdrawn).
+  void withdraw(uint32_t number);
+  void withdrawn(uint32_t number);
   // Stops or starts the window's frames as it went out of sight or came back.
   void seenChanged(uint32_t number, bool wasUnseen);
   void checkCovered();

@@ -95,21 +95,35 @@ void X11WindowServer::Impl::setStates(Win& w, const X11WindowHints& h) {
       {e->_NET_WM_STATE_SKIP_TASKBAR, h.skipTaskbar, old && w.hints.skipTaskbar},
       {e->_NET_WM_STATE_SKIP_PAGER, h.skipTaskbar, old && w.hints.skipTaskbar},
   };
-  if (!w.mapRequested) {
-    // Before mapping the property is ours to write; the manager reads it.
-    std::vector<xcb_atom_t> on;
-    for (const State& s : states)
-      if (s.on) on.push_back(s.atom);
-    xcb_ewmh_set_wm_state(e, w.id, static_cast<uint32_t>(on.size()), on.data());
-    xcb_ewmh_set_wm_desktop(e, w.id, h.sticky ? 0xFFFFFFFF : 0);
-    if (!h.sticky) xcb_delete_property(x.c(), w.id, e->_NET_WM_DESKTOP);
-    return;
-  }
+  // Unmapped (or waiting for the manager to let go of it), the window's
+  // states are written as it maps.
+  if (!w.mapRequested || w.mapHeld) return;
   // Once mapped, the manager owns it: changes are requests.
   for (const State& s : states)
     if (s.on != s.was)
       xcb_ewmh_request_change_wm_state(e, 0, w.id, s.on ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE, s.atom,
                                        XCB_NONE, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+}
+
+void X11WindowServer::Impl::writeMapStates(Win& w) {
+  // Before mapping the property is ours to write; the manager reads it as it
+  // maps the window, and drops it when the window is unmapped (EWMH), so a
+  // window shown again carries it anew.
+  xcb_ewmh_connection_t* e = x.ewmh();
+  const X11WindowHints& h = w.hints;
+  std::vector<xcb_atom_t> on;
+  if (h.above) on.push_back(e->_NET_WM_STATE_ABOVE);
+  if (h.sticky) on.push_back(e->_NET_WM_STATE_STICKY);
+  if (h.skipTaskbar) {
+    on.push_back(e->_NET_WM_STATE_SKIP_TASKBAR);
+    on.push_back(e->_NET_WM_STATE_SKIP_PAGER);
+  }
+  xcb_ewmh_set_wm_state(e, w.id, static_cast<uint32_t>(on.size()), on.data());
+  // On every desktop, or on the one the manager shows now.
+  if (h.sticky)
+    xcb_ewmh_set_wm_desktop(e, w.id, 0xFFFFFFFF);
+  else
+    xcb_delete_property(x.c(), w.id, e->_NET_WM_DESKTOP);
 }
 
 void X11WindowServer::Impl::writeSizeHints(Win& w) {

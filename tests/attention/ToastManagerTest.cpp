@@ -9,6 +9,8 @@
 
 #include "app/attention/ToastCloseButton.h"
 #include "app/attention/ToastSlots.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusItem.h"
 #include "tests/attention/ToastFixture.h"
 
 namespace gp {
@@ -59,7 +61,65 @@ TEST(ToastSlotsTest, AStackTallerThanTheScreenClosesUpToStayOnIt) {
   }
 }
 
+// A window of ours in the toasts' corner (the capsule standing in its own
+// window where no tray shows it) pushes the stack below it; one elsewhere
+// changes nothing, nor does anything on a screen too short to lower it.
+TEST(ToastSlotsTest, TheRoomLiesBelowAWindowOfOursInTheCorner) {
+  const Rect visible = Rect::make(0, 0, 1280, 769);  // a 31-point panel along the top of 800
+  const Rect capsule = Rect::make(1280 - 8 - 120, 769 - 24, 120, 24);
+  struct Case {
+    const char* name;
+    std::optional<Rect> visible;
+    std::vector<Rect> taken;
+    std::optional<Rect> room;
+  } cases[] = {
+      {"nothing there", visible, {}, visible},
+      {"the capsule at the top right", visible, {capsule}, Rect::make(0, 0, 1280, 745 - 10 + 14)},
+      {"a wide capsule reaching under the column", visible, {Rect::make(1280 - 8 - 400, 769 - 24, 400, 24)},
+       Rect::make(0, 0, 1280, 745 - 10 + 14)},
+      {"at the top left", visible, {Rect::make(8, 745, 120, 24)}, visible},
+      {"at the bottom right", visible, {Rect::make(1152, 0, 120, 24)}, visible},
+      {"above the visible frame (in a panel)", visible, {Rect::make(1152, 769, 120, 24)}, visible},
+      {"a screen too short to lower it", Rect::make(0, 0, 960, 120), {Rect::make(832, 96, 120, 24)},
+       Rect::make(0, 0, 960, 120)},
+      {"no screen", std::nullopt, {capsule}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(toastslots::roomBelow(c.visible, c.taken), c.room);
+  }
+  // The first toast rests 10 points below the capsule.
+  const auto slots = toastslots::restingOrigins(toastslots::roomBelow(visible, {capsule}), 2);
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_DOUBLE_EQ(slots[0].y + toastslots::kHeight, capsule.minY() - toastslots::kSpacing);
+}
+
 class ToastManagerTest : public ToastFixture {};
+
+// The capsule in a window of its own at the top right of the visible frame
+// (no tray shows it): toasts stack below it rather than over its counts;
+// once a tray shows the item, they take the corner again.
+TEST_F(ToastManagerTest, ToastsStandClearOfTheCapsulesOwnWindow) {
+  app.statusBar().setPlacement([](const StatusItem&, Size size, std::size_t) {
+    return Rect::make(1440 - 8 - size.width, 876 - size.height, size.width, size.height);
+  });
+  auto item = app.statusBar().statusItem(120);
+  const Rect capsule = item->window().frame();
+  ASSERT_EQ(capsule.maxY(), 876);
+  show(S::done, "a#1");
+  show(S::needs, "b#2");
+  run(1);
+  const Rect first = toasts()[0]->panel->frame();
+  EXPECT_FALSE(first.intersects(capsule)) << "the first toast covers the capsule";
+  EXPECT_DOUBLE_EQ(first.maxY(), capsule.minY() - toastslots::kSpacing);
+  EXPECT_DOUBLE_EQ(toasts()[1]->panel->frame().maxY(), first.minY() - toastslots::kSpacing);
+
+  app.statusBar().setShownByTray(true);
+  show(S::needs, "c#3");
+  run(1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(toasts()[i]->panel->frame().origin, slot(i)) << i;
+  app.statusBar().setPlacement({});
+}
 
 TEST_F(ToastManagerTest, ANewToastSlidesInFromTheRightEdge) {
   show(S::done, "a#1");

@@ -1,6 +1,6 @@
 // Every text of the installer window shows whole, in both languages: none
-// cut (the App card widens for the folder it names), and the main button's
-// title drawn.
+// cut (the App card names its folder with folders left out of the middle, as
+// wide as the other cards), and the main button's title drawn.
 #include <gtest/gtest.h>
 
 #include "InstallerWindowFixture.h"

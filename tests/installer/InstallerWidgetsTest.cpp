@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "installer/window/CapabilityCard.h"
+#include "installer/window/FittedPath.h"
 #include "installer/window/GlowView.h"
 #include "installer/window/Palette.h"
 #include "installer/window/PillButton.h"
@@ -16,9 +17,11 @@
 #include "platform/graphics/AnimationKeyPaths.h"
 #include "platform/graphics/GradientLayer.h"
 #include "platform/graphics/ShapeLayer.h"
+#include "platform/graphics/TextLayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MemoryWindowServer.h"
 #include "platform/ui/Presenter.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/Window.h"
 
 namespace gp::installer {
@@ -116,6 +119,37 @@ TEST_F(InstallerWidgetsTest, CardsFollowTheAppearanceAndShowUnknownSymbolsAsAnEm
   unknown->apply(CardState::ok);
   settle();
   EXPECT_FALSE(shape(*unknown, "shape").hidden) << "the badge still shows";
+}
+
+// A folder too long for a card loses folders from its middle, never letters
+// of its last one; a card shows the form that fits it, and says the whole.
+TEST_F(InstallerWidgetsTest, AFolderShortensByItsMiddleFolders) {
+  const FontDescriptor font = roundedFont(10);
+  const std::string path = "~/.local/share/glimmerpod";
+  auto width = [&](const std::string& text) { return measureText(text, font).size.width; };
+  struct Case {
+    double width;
+    std::string shown;
+  } cases[] = {
+      {width(path), path},
+      {width(path) - 1, "~/.local/\u2026/glimmerpod"},
+      {width("~/.local/\u2026/glimmerpod") - 1, "~/\u2026/glimmerpod"},
+      {10, "~/\u2026/glimmerpod"},  // none fits: the shortest, for the label to cut
+  };
+  for (const Case& c : cases) EXPECT_EQ(fittedPath(path, c.width, font), c.shown) << c.width;
+  EXPECT_EQ(fittedPath("/opt", 1, font), "/opt") << "no folder to leave out";
+  EXPECT_EQ(fittedPath("~/a/b/c/d/glimmerpod", width("~/a/b/\u2026/glimmerpod"), font), "~/a/b/\u2026/glimmerpod");
+
+  auto card = std::make_shared<CapabilityCard>("macwindow", icolor::kWorking, "App", "Applications");
+  card->setStatusPath(path);
+  show(card, {124, 94});
+  EXPECT_EQ(card->status(), path);
+  const auto* shown = dynamic_cast<const TextLayer*>(card->layer()->findLayer("status").get());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->resolvedText().text(), "~/.local/\u2026/glimmerpod");
+  card->setStatus("Working");
+  settle();
+  EXPECT_EQ(shown->resolvedText().text(), "Working");
 }
 
 TEST_F(InstallerWidgetsTest, ProgressBarKeepsItsValueInRangeAndSlidesOnlyWhenAsked) {

@@ -91,6 +91,32 @@ TEST_F(InstallerWindowTest, InstallShowsEveryStepAndEndsAllSet) {
   EXPECT_TRUE(app.isTerminated());
 }
 
+// The three cards share the row equally whatever their statuses say: on a
+// fresh machine, installed (the App card names its folder), while a step
+// runs, after an install and after an uninstall, in both languages.
+TEST_F(InstallerWindowTest, TheCardsKeepEqualWidthsInEveryState) {
+  const double each = (InstallerContent::kWidth - 2 * 26 - 2 * 8) / 3;
+  auto widths = [&](const char* when) {
+    SCOPED_TRACE(when);
+    controller->window().contentView()->layoutSubtreeIfNeeded();
+    for (InstallStep step : kAllSteps) EXPECT_DOUBLE_EQ(card(step).frame().size.width, each);
+  };
+  for (const bool zh : {false, true}) {
+    SCOPED_TRACE(zh ? "zh" : "en");
+    ASSERT_TRUE(files::removeTree(paths.appDir()).ok());
+    open(zh);
+    widths("fresh");
+    click("primary");
+    widths("installing");
+    settle();
+    ASSERT_EQ(states(), (std::vector<CardState>{CardState::ok, CardState::ok, CardState::skipped}));
+    ASSERT_NE(card(InstallStep::app).status().find("/glimmerpod"), std::string::npos);
+    widths("all set");
+    open(zh);
+    widths("installed");
+  }
+}
+
 TEST_F(InstallerWindowTest, ProgressAndSpinnersFollowEachStep) {
   open(false, /*holdResults=*/true);
   click("primary");

@@ -53,7 +53,7 @@ TEST_F(SettingsControls, EachControlStoresItsSettingAndPostsWhatTheSettingPosts)
       {"idleAutoJump", clickSwitch(1), "idleAutoJump", "false", {}},
       {"idleAutoJump", pick("30s"), "idleAutoJumpSeconds", "30", {}},
       {"notifHighlightEnabled", clickSwitch(), "notifHighlightEnabled", "false", {changed}},
-      {"doneSound", pick("bell"), "file:sound-done", "bell", {}},
+      {"doneSound", pick("Bell"), "file:sound-done", "bell", {}},
       {"needsSound", pick("None"), "file:sound-needs", "off", {}},
       {"usageProbeEnabled", clickSwitch(), "usageProbeEnabled", "false", {}},
       // Last: the language change asks the app to rebuild its windows.
@@ -85,7 +85,7 @@ TEST_F(SettingsControls, SideEffectsBeyondStoring) {
   EXPECT_EQ(toastRefreshes, 1);
   // A sound pick plays the pick at the stored volume; None plays nothing.
   settings.setSoundVolume(0.4);
-  row("doneSound").control<PopUpButton>().pick(row("doneSound").control<PopUpButton>().indexOfItem("bell"));
+  row("doneSound").control<PopUpButton>().pick(row("doneSound").control<PopUpButton>().indexOfItem("Bell"));
   row("needsSound").control<PopUpButton>().pick(0);
   const auto played = desktop->playedSounds();
   ASSERT_EQ(played.size(), 1u);
@@ -106,7 +106,7 @@ TEST_F(SettingsControls, RowsShowTheStoredSettingsWhenBuiltAndAForeignTitleStore
   EXPECT_TRUE(row("showStepLabel").control<Switch>().isOn());
   EXPECT_EQ(row("idleAutoJump").control<PopUpButton>().titleOfSelectedItem(), "60s");
   EXPECT_EQ(row("needsSound").control<PopUpButton>().titleOfSelectedItem(), "None");
-  EXPECT_EQ(row("doneSound").control<PopUpButton>().titleOfSelectedItem(), "service-login");
+  EXPECT_EQ(row("doneSound").control<PopUpButton>().titleOfSelectedItem(), "Log in");
 
   // A row reads once: a later change elsewhere does not move its control.
   settings.setSortMode(AppSettings::SortMode::custom);

@@ -2,7 +2,10 @@
 // release, the idle-delay titles in both languages, how a long note is cut
 // or wrapped, the reason a preview cannot play, and the choices behind the
 // sound, volume and delay rows.
+#include <algorithm>
+
 #include "app/settingswindow/RowChoices.h"
+#include "platform/graphics/TextFit.h"
 #include "platform/system/Sounds.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/Slider.h"
@@ -93,6 +96,30 @@ TEST_F(SettingsRows, TheIdleDelayListsItsChoicesInTheInterfaceLanguage) {
   }
 }
 
+// The sound pop-ups name every sound readably in the interface's language,
+// each whole in the pop-up whichever is chosen; a pick stores the theme's name.
+TEST_F(SettingsRows, TheSoundPopUpsShowReadableNamesWholeAndStoreTheThemesNames) {
+  for (const prefs::Language language : {prefs::Language::en, prefs::Language::zh}) {
+    SCOPED_TRACE(language == prefs::Language::en ? "en" : "zh");
+    settings.setLanguage(language);
+    settings.setDoneSound("complete");
+    open();
+    auto& popup = row("doneSound").control<PopUpButton>();
+    EXPECT_EQ(popup.titleOfSelectedItem(), language == prefs::Language::en ? "Complete" : "完成");
+    EXPECT_EQ(row("needsSound").control<PopUpButton>().titleOfSelectedItem(),
+              language == prefs::Language::en ? "Warning" : "警告");
+    for (int i = 0; i < static_cast<int>(popup.numberOfItems()); ++i) {
+      if (popup.items()[static_cast<std::size_t>(i)].separator) continue;
+      popup.pick(i);
+      settle();
+      const std::string title = popup.titleOfSelectedItem();
+      EXPECT_EQ(popup.titleLayer().resolvedText().text(), title);
+      EXPECT_TRUE(findCutTexts(*popup.layer()).empty()) << title << " is cut in the pop-up";
+      EXPECT_EQ(dataFile("sound-done"), choices::soundForTitle(title, settings)) << title;
+    }
+  }
+}
+
 TEST_F(SettingsRows, ALongNoteWrapsBeforeItsControlAndGrowsTheCard) {
   open({420, 700});
   int grown = 0;
@@ -135,14 +162,41 @@ TEST(RowChoices, SoundTitlesAndPreviewsAndPercentages) {
   TempDir dir;
   std::vector<std::string> langs{"en-US"};
   AppSettings s(defaults, center, dir.path(), [&] { return langs; });
-  EXPECT_EQ(choices::soundTitle("off", s), "None");
-  EXPECT_EQ(choices::soundTitle("bell", s), "bell");
-  EXPECT_EQ(choices::soundForTitle("None", s), "off");
-  EXPECT_EQ(choices::soundForTitle("dialog-error", s), "dialog-error");
-  langs = {"zh-Hans"};
-  EXPECT_EQ(choices::soundTitle("off", s), "无");
-  EXPECT_EQ(choices::soundForTitle("无", s), "off");
+  // The theme's sounds by readable names; the files keep the theme's names.
+  struct Named {
+    const char* stored;
+    const char* en;
+    const char* zh;
+  };
+  const Named named[] = {{"off", "None", "无"},
+                         {"complete", "Complete", "完成"},
+                         {"dialog-warning", "Warning", "警告"},
+                         {"bell", "Bell", "铃声"},
+                         {"network-connectivity-lost", "Offline", "网络断开"},
+                         // Not a sound of the theme: shown and kept as it is.
+                         {"my-chime", "my-chime", "my-chime"}};
+  for (const Named& n : named) {
+    SCOPED_TRACE(n.stored);
+    langs = {"en-US"};
+    EXPECT_EQ(choices::soundTitle(n.stored, s), n.en);
+    EXPECT_EQ(choices::soundForTitle(n.en, s), n.stored);
+    langs = {"zh-Hans"};
+    EXPECT_EQ(choices::soundTitle(n.stored, s), n.zh);
+    EXPECT_EQ(choices::soundForTitle(n.zh, s), n.stored);
+  }
   EXPECT_EQ(choices::soundForTitle("None", s), "None");  // not the None of this language
+  // Every title of the pop-up names one sound, none a theme file's name.
+  for (const std::vector<std::string>& lang : {std::vector<std::string>{"en-US"}, std::vector<std::string>{"zh-Hans"}}) {
+    langs = lang;
+    const std::vector<std::string> titles = choices::soundTitles(s);
+    ASSERT_EQ(titles.size(), choices::soundNames().size());
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+      EXPECT_NE(titles[i], choices::soundNames()[i]);
+      EXPECT_EQ(std::count(titles.begin(), titles.end(), titles[i]), 1) << titles[i];
+      EXPECT_EQ(choices::soundForTitle(titles[i], s), choices::soundNames()[i]);
+    }
+  }
+  langs = {"en-US"};
 
   struct Preview {
     const char* done;

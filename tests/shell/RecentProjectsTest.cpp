@@ -7,6 +7,7 @@
 
 #include "app/shell/FolderIcon.h"
 #include "app/shell/RelativeTime.h"
+#include "platform/graphics/FontCatalog.h"
 #include "platform/graphics/IconTheme.h"
 #include "platform/foundation/Files.h"
 #include "tests/shell/MainWindowFixture.h"
@@ -140,6 +141,49 @@ TEST_F(RecentProjectsTest, RowsComePinnedFirstThenNewestWithTheirTimesAndBadges)
   EXPECT_EQ(trailing(rowOf("/home/ada/code/web")), "Open");
   EXPECT_EQ(trailing(rowOf("/srv/seeded-open")), "");
   EXPECT_EQ(pane.rows().front().get(), first) << "not rebuilt";
+}
+
+// A name or path in Chinese is drawn in a fallback font with a taller line:
+// every row's name and path still stand on the same baselines, the time and
+// the "Open" words on the path's, and the badge's dot on the middle of their
+// small letters.
+TEST_F(RecentProjectsTest, RowsLineUpWhateverTheScriptOfTheirNames) {
+  writeHistory(R"([
+    {"path": "/home/ada/code/web", "lastSeen": 1799999990},
+    {"path": "/home/ada/代码/前端项目", "lastSeen": 1799999980},
+    {"path": "/srv/数据", "lastSeen": 1799999970},
+    {"path": "/srv/plain", "lastSeen": 1799999960}
+  ])");
+  std::vector<SessionRow> live;
+  for (const char* cwd : {"/home/ada/code/web", "/home/ada/代码/前端项目"}) {
+    live.push_back(row(cwd, "working"));
+    live.back().cwd = cwd;
+  }
+  openRecent(live);
+  // A label's baseline in its row's coordinates (the row is flipped).
+  auto top = [](ProjectRowView& r, View& v) { return r.convertRectFrom(v.bounds(), &v).minY(); };
+  auto baseline = [&](ProjectRowView& r, const char* part) {
+    View* v = viewNamed(r, part);
+    return top(r, *v) + v->firstBaselineOffsetFromTop();
+  };
+  ProjectRowView& latin = rowOf("/home/ada/code/web");
+  const double nameLine = baseline(latin, "name"), pathLine = baseline(latin, "path");
+  for (const char* path : {"/home/ada/代码/前端项目", "/srv/数据", "/srv/plain"}) {
+    SCOPED_TRACE(path);
+    ProjectRowView& r = rowOf(path);
+    EXPECT_NEAR(baseline(r, "name"), nameLine, 0.01);
+    EXPECT_NEAR(baseline(r, "path"), pathLine, 0.01);
+  }
+  EXPECT_NEAR(baseline(rowOf("/srv/数据"), "time"), pathLine, 0.01);
+  for (ProjectRowView* r : {&latin, &rowOf("/home/ada/代码/前端项目")}) {
+    ASSERT_EQ(trailing(*r), "Open");
+    Label& open = *dynamic_cast<Label*>(viewNamed(*r, "openText"));
+    EXPECT_NEAR(baseline(*r, "openText"), pathLine, 0.01);
+    const double xHeight = FontCatalog::installed().metrics(open.font()).xHeight;
+    View* dot = viewNamed(*r, "openDot");
+    const double dotMid = r->convertRectFrom(dot->bounds(), dot).midY();
+    EXPECT_NEAR(dotMid, pathLine - xHeight / 2, 0.01);
+  }
 }
 
 TEST_F(RecentProjectsTest, AnEmptyHistoryShowsTheHintAndNoCount) {

@@ -8,7 +8,10 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,76 @@ TEST_F(AppMainWindowTest, ClosingParksItAndItComesBackOnItsTab) {
   screenshot("main-window-back");
 
   EXPECT_EQ(terminate(), std::optional<int>(0));
+}
+
+// The window grows for Stats and shrinks back for Sessions at every visit:
+// Stats lays out the same each time, its tab bar along the window's bottom
+// where a click on it lands.
+TEST_F(AppMainWindowTest, TheStatsTabLaysOutTheSameOnEveryVisit) {
+  ASSERT_TRUE(pumpUntil([&] { return mainHeightIs(false) && isDrawn(); })) << mainFrame().height;
+  // Key, so that a click goes to the tab it lands on (the focus it took at
+  // launch reaches it a moment after the manager gave it).
+  ASSERT_TRUE(pumpUntil([&] { return mainIsActive(); }));
+  pumpUntil([] { return false; }, 0.5);
+  // A click on the window's own tab bar (0: Sessions, 1: Stats).
+  auto clickTab = [&](int index) {
+    const DisplayProbe::Frame f = mainFrame();
+    probe->click(f.x + static_cast<int>(f.width) * (2 * index + 1) / 8, f.y + static_cast<int>(f.height) - 22);
+  };
+  // Below the header, whose status dot pulses: the tab's own part and the
+  // tab bar.
+  constexpr int kBelowHeader = 130;
+  auto differing = [](const Image& a, const Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
+    int n = 0;
+    for (int y = kBelowHeader; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        const Rgba8 p = a.pixel(x, y), q = b.pixel(x, y);
+        n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 48;
+      }
+    return n;
+  };
+  std::optional<Image> first;
+  for (int visit = 1; visit <= 5; ++visit) {
+    SCOPED_TRACE("visit " + std::to_string(visit));
+    clickTab(1);
+    if (!pumpUntil([&] { return mainHeightIs(true) && isDrawn(); })) {
+      screenshot("main-window-stats-visit-" + std::to_string(visit));
+      FAIL() << "Stats not shown whole: the window is " << mainFrame().height << " high";
+    }
+    auto picture = [&] {
+      const DisplayProbe::Frame f = mainFrame();
+      return probe->capture(f.x, f.y, static_cast<int>(f.width), static_cast<int>(f.height));
+    };
+    std::optional<Image> shown;
+    if (visit == 1) {
+      // At rest, its figures read (the log is read off the main thread): the
+      // same picture for a second.
+      std::optional<Image> last;
+      double lastAt = 0;
+      ASSERT_TRUE(pumpUntil([&] {
+        const double now = clock.media().now();
+        if (last && now - lastAt < 1) return false;
+        shown = picture();
+        if (shown && last && differing(*shown, *last) == 0) return true;
+        last = shown;
+        lastAt = now;
+        return false;
+      }, 15));
+      first = shown;
+      screenshot("main-window-stats-first-visit");
+    } else {
+      EXPECT_TRUE(pumpUntil([&] {
+        shown = picture();
+        return shown && differing(*shown, *first) < shown->width() * shown->height() / 100;
+      })) << "Stats lays out otherwise than at its first visit";
+    }
+    if (visit == 2) screenshot("main-window-stats-second-visit");
+    // Back to Sessions through the tab bar where it is drawn.
+    clickTab(0);
+    ASSERT_TRUE(pumpUntil([&] { return mainHeightIs(false) && isDrawn(); }))
+        << "the click on the tab bar missed it; height " << mainFrame().height;
+  }
 }
 
 TEST_F(AppMainWindowTest, MinimisingIconifiesItTheTaskbarRestoresItAndSoDoThePopoversButtons) {

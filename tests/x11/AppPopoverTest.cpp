@@ -313,6 +313,31 @@ TEST_F(AppPopoverTest, ItOpensUnderThePanelInsideTheScreensEdgeAndNoWindowOfOurs
   EXPECT_GE(shownOthers, 1) << "the popover at least";
 }
 
+// The manager drops a window's states as it unmaps it: the popover carries
+// them again at every opening, so it never gets a taskbar button (a click on
+// which would iconify it), and it shows on every desktop each time.
+TEST_F(AppPopoverTest, EveryOpeningCarriesTheSameStatesAndNoneAsksForTheTaskbar) {
+  ASSERT_NO_FATAL_FAILURE(parkMainWindow());
+  auto sorted = [](std::vector<uint32_t> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  std::vector<uint32_t> first;
+  for (int opening = 1; opening <= 5; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    clickItem(700, 30);
+    ASSERT_TRUE(pumpUntil([&] { return popoverShown() && active() == popover(); })) << popoverLog();
+    const std::vector<uint32_t> states = sorted(probe->cardinals(popover(), "_NET_WM_STATE"));
+    auto has = [&](const char* s) { return std::find(states.begin(), states.end(), probe->atom(s)) != states.end(); };
+    EXPECT_TRUE(has("_NET_WM_STATE_SKIP_TASKBAR") && has("_NET_WM_STATE_SKIP_PAGER") && has("_NET_WM_STATE_ABOVE"));
+    EXPECT_EQ(probe->cardinals(popover(), "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xFFFFFFFF}) << "not on every desktop";
+    if (opening == 1) first = states;
+    EXPECT_EQ(states, first) << "the states changed since the first opening";
+    probe->key(static_cast<uint8_t>(xKeycodeFor(keycode::kEscape)));
+    ASSERT_TRUE(pumpUntil([&] { return !popoverShown(); }));
+  }
+}
+
 // The same desktop with the panel along the bottom, as KDE Plasma and
 // many XFCE users have it; at one and at two pixels a point (where the
 // screen is 640 × 400 points, smaller than the popover likes).

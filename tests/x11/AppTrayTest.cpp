@@ -3,13 +3,17 @@
 // opening the popover under the click, as the placement log records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dbus/SessionBus.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
+#include "platform/system/ProcStat.h"
 
 #include "tests/support/OwnProcessView.h"
 #include "tests/x11/AppOnDisplay.h"
@@ -267,10 +271,12 @@ TEST_F(AppTrayTest, AtTwicethePixelsAClickInThePanelsOwnPixelsOpensThePopoverAtT
 }
 
 // Where no tray shows the item, on any desktop, the log says the capsule
-// stands in for it; a tray that comes later takes the item.
+// stands in for it; a tray that comes later takes the item, and when that
+// tray goes the capsule's window comes back as it first was.
 TEST_F(AppTrayTest, WithoutATrayTheLogSaysTheCapsuleStandsInUntilOneComes) {
   GP_REQUIRE_OWN_PROCESS_VIEW();
-  ASSERT_NO_FATAL_FAILURE(startServers(false));
+  // A manager, which drops a window's states as it unmaps it.
+  ASSERT_NO_FATAL_FAILURE(startServers(true));
   watcher.reset();  // a bus without a tray
   ASSERT_TRUE(app.start(home.path(), display->name, bus->address, home.file("glimmerpod.log")).ok());
   const std::string standsIn =
@@ -279,7 +285,7 @@ TEST_F(AppTrayTest, WithoutATrayTheLogSaysTheCapsuleStandsInUntilOneComes) {
       << home.read("glimmerpod.log");
   xcb_window_t own = 0;
   ASSERT_TRUE(pumpUntil([&] {
-    own = probe->findNamed(probe->topLevels(), "Glimmerpod", "_NET_WM_WINDOW_TYPE_DOCK");
+    own = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_DOCK");
     return own && probe->viewable(own);
   })) << "the capsule's own window is not on screen";
   EXPECT_EQ(count(home.read("glimmerpod.log"), "no tray shows the status item"), 1u);
@@ -289,8 +295,69 @@ TEST_F(AppTrayTest, WithoutATrayTheLogSaysTheCapsuleStandsInUntilOneComes) {
   ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(own); })) << "the tray never took the item";
   EXPECT_NE(home.read("glimmerpod.log").find("GP app: a tray shows the status item now"), std::string::npos)
       << home.read("glimmerpod.log");
+
+  // The tray goes: the capsule's window is back, above the others, on every
+  // desktop and out of the taskbar as the first time.
+  watcher.reset();
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(own); })) << "the capsule did not come back";
+  const std::vector<uint32_t> states = probe->cardinals(own, "_NET_WM_STATE");
+  for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+    EXPECT_NE(std::find(states.begin(), states.end(), probe->atom(state)), states.end()) << state;
+  EXPECT_EQ(probe->cardinals(own, "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xFFFFFFFF});
   EXPECT_EQ(terminate(), std::optional<int>(0));
 }
+
+// Without a tray the capsule stands at the top right of the work area, in
+// the corner toasts come down from: a toast stands clear of it, its counts
+// readable, at one and at two pixels a point.
+class AppToastBesideCapsuleTest : public AppOnDisplay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AppToastBesideCapsuleTest, AToastStandsClearOfTheCapsulesOwnWindow) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
+  const int scale = GetParam();
+  ASSERT_NO_FATAL_FAILURE(startServers(false, scale));
+  watcher.reset();  // a bus without a tray
+  ASSERT_NO_FATAL_FAILURE(startSession("toast-e2e", "Toast beside the capsule"));
+  const std::string tty = terminalNameFromPath(session->terminalPath());
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir(), "state-" + tty), "working\n").ok());
+  ASSERT_TRUE(app.start(home.path(), display->name, bus->address, home.file("glimmerpod.log")).ok());
+  xcb_window_t capsule = 0;
+  ASSERT_TRUE(pumpUntil([&] {
+    capsule = probe->findNamed(probe->topLevels(), "Glimmerpod", "_NET_WM_WINDOW_TYPE_DOCK");
+    return capsule && probe->viewable(capsule);
+  })) << "the capsule's own window is not on screen";
+  // Seen working, then done: the toast comes.
+  ASSERT_TRUE(pumpUntil([&] { return home.read("glimmerpod.log").find("+ toast-e2e") != std::string::npos; }))
+      << home.read("glimmerpod.log");
+  ASSERT_TRUE(files::writeAtomic(files::joinPath(dataDir(), "state-" + tty), "done\n").ok());
+  ASSERT_TRUE(pumpUntil([&] { return home.read("glimmerpod.log").find("GP toast: done") != std::string::npos; }))
+      << home.read("glimmerpod.log");
+  // Slid in and at rest: inside the screen's right edge, still a moment.
+  std::optional<DisplayProbe::Frame> toast, last;
+  ASSERT_TRUE(pumpUntil([&] {
+    last = std::exchange(toast, std::nullopt);
+    for (xcb_window_t w : probe->viewableTopLevels()) {
+      const auto types = probe->cardinals(w, "_NET_WM_WINDOW_TYPE");
+      const auto f = probe->frame(w);
+      if (!types.empty() && types[0] == probe->atom("_NET_WM_WINDOW_TYPE_NOTIFICATION") && f &&
+          f->width == 356u * static_cast<unsigned>(scale))
+        toast = f;
+    }
+    return toast && last == toast && toast->x + static_cast<int>(toast->width) <= 1280 * scale;
+  })) << "no toast came to rest";
+  const auto at = probe->frame(capsule);
+  ASSERT_TRUE(at);
+  const bool overlap = toast->x < at->x + static_cast<int>(at->width) && at->x < toast->x + static_cast<int>(toast->width) &&
+                       toast->y < at->y + static_cast<int>(at->height) && at->y < toast->y + static_cast<int>(toast->height);
+  EXPECT_FALSE(overlap) << "the toast at " << toast->x << "," << toast->y << " " << toast->width << "x" << toast->height
+                        << " covers the capsule at " << at->x << "," << at->y << " " << at->width << "x" << at->height;
+  EXPECT_GT(toast->y, at->y) << "the toast is not below the capsule";
+  screenshot("toast-beside-capsule-x" + std::to_string(scale));
+  EXPECT_EQ(terminate(), std::optional<int>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AppToastBesideCapsuleTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& p) { return "x" + std::to_string(p.param); });
 
 TEST_F(AppTrayTest, WithoutASessionBusTheFirstLineSaysThereIsNoTrayIcon) {
   GP_REQUIRE_OWN_PROCESS_VIEW();

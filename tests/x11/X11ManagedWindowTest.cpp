@@ -106,5 +106,93 @@ TEST_F(X11ManagedWindowTest, AWindowShownWhileInactiveComesWithoutTheFocus) {
   EXPECT_TRUE(probe->cardinals(titled->windowNumber(), "_NET_WM_USER_TIME").empty());
 }
 
+// A main window going from one tab's height to another's and back, below and
+// above its minimum: the manager may clamp the short size to the minimum the
+// next request's hints already say, and report a frame nobody asked for; the
+// window ends at the height asked last, and knows it, every time.
+TEST_F(X11ManagedWindowTest, AHeightAskedForAgainHoldsAfterTheManagersOwnChoice) {
+  startDesktop({}, true);
+  auto w = std::make_unique<Window>(*app, Rect::make(100, 200, 460, 560), kTitled);
+  w->setMinSize({384, 360});
+  w->orderFront();
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(w->windowNumber()); }));
+  settle();
+  const Rect shortFrame = Rect::make(100, 472, 460, 288), tallFrame = Rect::make(100, 240, 460, 520);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // Short and tall again in one go (the hints for the tall one are written
+    // before the manager reads the short request), then short alone.
+    for (const std::vector<Rect>& steps : {std::vector<Rect>{shortFrame, tallFrame}, std::vector<Rect>{shortFrame}}) {
+      for (const Rect& r : steps) w->setFrame(r);
+      const Rect r = steps.back();
+      ASSERT_TRUE(pumpUntil([&] { return probe->frame(w->windowNumber()) == pixelsOf(r); }));
+      pumpUntil([] { return false; }, 0.2);  // the manager's later reports
+      settle();
+      EXPECT_EQ(probe->frame(w->windowNumber()), pixelsOf(r));
+      EXPECT_EQ(w->frame(), r) << "the window thinks itself " << w->frame().size.height << " high";
+    }
+  }
+}
+
+// A manager drops a window's EWMH states and desktop when the window is
+// unmapped: a window shown again (the popover at each opening) carries them
+// anew, whether it comes back long after it went or in the very turn it went,
+// before the manager has let go of it.
+TEST_F(X11ManagedWindowTest, AWindowShownAgainCarriesItsStatesAndDesktopEachTime) {
+  startDesktop({}, true);
+  auto panel = std::make_unique<KeyPanel>(*app, Rect::make(500, 300, 300, 200), windowstyle::kBorderless);
+  panel->setLevel(windowlevel::kFloating);
+  panel->setCollectionBehavior(collection::kCanJoinAllSpaces);
+  const uint32_t id = panel->windowNumber();
+  auto sorted = [](std::vector<uint32_t> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  // Openbox keeps a window on every desktop through its desktop alone, not
+  // a sticky state.
+  const std::vector<uint32_t> states = sorted({probe->atom("_NET_WM_STATE_ABOVE"),
+                                               probe->atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                                               probe->atom("_NET_WM_STATE_SKIP_PAGER")});
+  auto managed = [&] {
+    auto list = probe->cardinals(probe->root(), "_NET_CLIENT_LIST");
+    return std::find(list.begin(), list.end(), id) != list.end();
+  };
+  for (int opening = 1; opening <= 6; ++opening) {
+    const bool atOnce = opening % 2 == 0;
+    SCOPED_TRACE("opening " + std::to_string(opening) + (atOnce ? ", in the turn it went" : ""));
+    panel->orderFront();
+    ASSERT_TRUE(pumpUntil([&] { return probe->viewable(id) && managed(); }));
+    settle();
+    EXPECT_EQ(sorted(probe->cardinals(id, "_NET_WM_STATE")), states);
+    EXPECT_EQ(probe->cardinals(id, "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xFFFFFFFF});
+    panel->orderOut();
+    if (atOnce) continue;
+    ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(id) && !managed(); }));
+    settle();
+  }
+
+  // Minimised, the manager holds a titled window as an icon, unmapped; put
+  // away then, it leaves the manager's list (and a taskbar), and shown again
+  // it maps as a normal window, not an icon.
+  auto titled = std::make_unique<Window>(*app, Rect::make(100, 300, 300, 200),
+                                         kTitled | windowstyle::kMiniaturizable);
+  const uint32_t main = titled->windowNumber();
+  auto listed = [&] {
+    auto list = probe->cardinals(probe->root(), "_NET_CLIENT_LIST");
+    return std::find(list.begin(), list.end(), main) != list.end();
+  };
+  titled->orderFront();
+  ASSERT_TRUE(pumpUntil([&] { return probe->viewable(main) && listed(); }));
+  titled->miniaturize();
+  ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(main); }));
+  settle();
+  ASSERT_TRUE(listed());
+  titled->orderOut();
+  EXPECT_TRUE(pumpUntil([&] { return !listed(); })) << "the icon stayed with the manager";
+  titled->deminiaturize();
+  titled->orderFront();
+  EXPECT_TRUE(pumpUntil([&] { return probe->viewable(main) && listed(); }));
+}
+
 }  // namespace
 }  // namespace gp::x11test

@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Files.h"
@@ -108,8 +109,10 @@ class XfcePanelFixture : public ::testing::Test {
     if (scale != 1) probe->setRootText("RESOURCE_MANAGER", "Xft.dpi:\t" + std::to_string(96 * scale) + "\n");
     const std::string channels = home.file("config/xfce4/xfconf/xfce-perchannel-xml");
     ASSERT_TRUE(files::makeDirs(channels).ok());
+    std::vector<std::string> plugins{plugin.name};
+    if (withTasklist) plugins.insert(plugins.begin(), "tasklist");
     ASSERT_TRUE(files::writeAtomic(files::joinPath(channels, "xfce4-panel.xml"),
-                                   xfcePanelConfig(plugin.name, kXfcePanelHeight, atBottom))
+                                   xfcePanelConfig(plugins, kXfcePanelHeight, atBottom))
                     .ok());
     xfconfd = run({kXfconfd}, "xfconfd.log");
     ASSERT_TRUE(test::pollUntil([&] { return nameOwned("org.xfce.Xfconf"); })) << "xfconfd did not start";
@@ -160,6 +163,7 @@ class XfcePanelFixture : public ::testing::Test {
   std::optional<Image> before;
   int stripTop = 0;
   int scale = 1;
+  bool withTasklist = false;  // the panel's window buttons left of the tray
 };
 
 class XfcePanelTrayTest : public XfcePanelFixture, public ::testing::WithParamInterface<Plugin> {};
@@ -291,6 +295,90 @@ TEST_P(XfceScaledPanelTest, AClickOnTheItemInABottomPanelOpensThePopoverAboveThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, XfceScaledPanelTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& p) { return "x" + std::to_string(p.param); });
+
+// The panel's window buttons beside its tray: the popover, opened and closed
+// five times, never gets a button there (the manager drops a window's states
+// as it unmaps it: each opening carries them again), and keeps its states
+// and its place on every desktop at every opening.
+class XfceTasklistTest : public XfceBottomPanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(XfceTasklistTest, ThePopoverOpenedFiveTimesNeverShowsInTheTaskbar) {
+  GP_REQUIRE_OWN_PROCESS_VIEW();
+  withTasklist = true;
+  ASSERT_NO_FATAL_FAILURE(startPanel(kSystray, true, GetParam()));
+  if (IsSkipped()) return;
+  (void)startAppAndFindItem();
+  if (HasFailure()) return;
+  // The main window opens at launch with a button of its own; closed, it is
+  // put away and its button goes (the tray moves over).
+  xcb_window_t main = 0;
+  ASSERT_TRUE(test::pollUntil([&] {
+    main = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL");
+    return main && probe->viewable(main);
+  }, 10));
+  probe->sendDeleteRequest(main);
+  ASSERT_TRUE(test::pollUntil([&] { return !probe->viewable(main); }));
+  // Where the tray settles: the same twice, half a second apart.
+  std::pair<int, int> drawn, last{-1, -1};
+  ASSERT_TRUE(test::pollUntil([&] {
+    test::pollUntil([] { return false; }, 0.5);
+    drawn = stripChanges();
+    return std::exchange(last, drawn) == drawn && drawn.first > 40 * scale && drawn.second > 12 * scale;
+  }, 10));
+  const int itemX = drawn.second - 8 * scale, itemY = stripTop + kXfcePanelHeight * scale / 2;
+  // The panel as it is with no window of ours shown: no window buttons, the
+  // tray beside them; the same twice in a row. A button would put itself
+  // before the tray and move it along.
+  auto buttons = [&] { return probe->capture(0, stripTop, kXfceScreenWidth * scale, kXfcePanelHeight * scale); };
+  auto differing = [&](const Image& a, const Image& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        const Rgba8 p = a.pixel(x, y), q = b.pixel(x, y);
+        n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+      }
+    return n;
+  };
+  std::optional<Image> empty;
+  ASSERT_TRUE(test::pollUntil([&] {
+    auto now = buttons();
+    const bool same = now && empty && differing(*now, *empty) == 0;
+    empty = std::move(now);
+    return same;
+  }, 10));
+
+  auto sorted = [](std::vector<uint32_t> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  std::vector<uint32_t> first;
+  for (int opening = 1; opening <= 5; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    auto at = popoverFrame(3, [&] { probe->click(itemX, itemY); });
+    ASSERT_TRUE(at) << "no popover after clicks at " << itemX << "," << itemY << " (" << drawn.first
+                    << " changed pixels, the last at " << stripChanges().second << " now)\n" << placementLog();
+    const xcb_window_t popover = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_UTILITY");
+    const std::vector<uint32_t> states = sorted(probe->cardinals(popover, "_NET_WM_STATE"));
+    if (opening == 1) first = states;
+    EXPECT_EQ(states, first) << "the states changed since the first opening";
+    EXPECT_NE(std::find(states.begin(), states.end(), probe->atom("_NET_WM_STATE_SKIP_TASKBAR")), states.end());
+    EXPECT_EQ(probe->cardinals(popover, "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xFFFFFFFF});
+    // The panel had a moment to add a button, were it to.
+    test::pollUntil([] { return false; }, 0.4);
+    auto now = buttons();
+    ASSERT_TRUE(now);
+    // (The item itself may look pressed meanwhile.)
+    EXPECT_LT(differing(*now, *empty), 24 * 24 * scale * scale) << "the taskbar shows a button while the popover is open";
+    if (opening == 2) shoot("xfce-tasklist-popover-x" + std::to_string(GetParam()));
+    // Closed as it was opened, by a click on the item.
+    probe->click(itemX, itemY);
+    ASSERT_TRUE(test::pollUntil([&] { return !probe->viewable(popover); })) << "a click on the item left it open";
+    test::pollUntil([] { return false; }, 0.2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, XfceTasklistTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& p) { return "x" + std::to_string(p.param); });
 
 // The separate status-notifier plugin shows the item's menu on a left click

@@ -32,6 +32,17 @@ struct X11WindowServer::Impl {
     // far as we are concerned, the manager shows it again on a restore.
     bool iconic = false;
     bool viewable = false;  // the server mapped it (MapNotify)
+    // A window a manager takes on (not override-redirect) was mapped: the
+    // manager may hold it until it lets go (its WM_STATE goes).
+    bool managed = false;
+    // Unmapped by us while the manager still held it. The manager lets go in
+    // its own time and clears the window's EWMH states and desktop as it
+    // does: a map sent before that would find the states written for it
+    // wiped. A map asked for meanwhile waits (`mapHeld`); `withdrawal`
+    // counts the withdrawals, so a time limit set for one lets later ones be.
+    bool withdrawing = false;
+    bool mapHeld = false;
+    uint32_t withdrawal = 0;
     PixelRect px;           // the frame last asked for or reported
     uint16_t configureSeq = 0;  // the request that asked for it (low bits)
     // Frames we asked for whose reports may still come, oldest first.
@@ -77,6 +88,9 @@ struct X11WindowServer::Impl {
   // Writes type, states, protocol and size hints, opacity and input shape.
   void applyHints(Win& w, const X11WindowHints& hints);
   void setStates(Win& w, const X11WindowHints& hints);
+  // The states and the desktop a manager reads as it maps the window: written
+  // before every map, since a manager drops them when the window is unmapped.
+  void writeMapStates(Win& w);
   void applyOpacity(Win& w);
   void writeSizeHints(Win& w);
   // Whether the manager may give the window the focus when it maps it.
@@ -124,6 +138,7 @@ struct X11WindowServer::Impl {
   uint64_t cursorRequests = 0;
   xcb_window_t previousActive = 0;  // in front before we activated
   uint32_t focusWhenMapped = 0;    // asked for before the manager mapped it
+  xcb_atom_t wmState = XCB_NONE;  // WM_STATE, asked for at the first withdrawal
   xcb_atom_t compositorSelection = XCB_NONE;
   bool compositor = false;
   double compositorCheckedAt = -1e9;
