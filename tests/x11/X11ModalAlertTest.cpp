@@ -18,7 +18,7 @@
 namespace gp::x11test {
 namespace {
 
-constexpr WindowStyleMask kTitledStyle = windowstyle::kTitled | windowstyle::kClosable;
+constexpr WindowStyleMask kAlertOwnerStyle = windowstyle::kTitled | windowstyle::kClosable;
 
 enum class Opener { Click, Key, Timer };
 enum class Answer { ClickSecondButton, Return };
@@ -92,7 +92,7 @@ class X11ModalAlertTest : public X11Test {
 
 TEST_F(X11ModalAlertTest, AnAlertTakesItsClickAndReturnWhereverItWasOpenedFrom) {
   startDesktop({}, true);
-  auto w = makeWindow(Rect::make(100, 300, 360, 220), kTitledStyle);
+  auto w = makeWindow(Rect::make(100, 300, 360, 220), kAlertOwnerStyle);
   auto content = std::make_shared<KeyOpener>();
   auto button = std::make_shared<Button>("Uninstall Glimmerpod");
   button->setFrame(Rect::make(80, 90, 200, 32));
