@@ -62,6 +62,11 @@ inline bool integer(const char*& p, const char* end, std::int64_t& out) {
   return true;
 }
 
+// Keys the status hook writes that no reader of the log uses (the client's
+// session, an agent's id): passed over, as the general decoder passes over
+// every key it does not know, when their value is a plain text or null.
+inline bool passedOver(std::string_view key) { return key == "session" || key == "agent"; }
+
 }  // namespace
 
 bool CompactEventLine::read(const char* line, std::size_t len) {
@@ -78,7 +83,25 @@ bool CompactEventLine::read(const char* line, std::size_t len) {
     if (n < 0 || name + n >= end) return false;
     p = name + n;
     const Key key = keyOf(std::string_view(name, static_cast<std::size_t>(n)));
-    if (key == kUnknown) return false;
+    if (key == kUnknown) {
+      if (!passedOver(std::string_view(name, static_cast<std::size_t>(n))) || *++p != ':') return false;
+      ++p;
+      if (*p == 'n') {
+        if (end - p < 4 || std::memcmp(p, "null", 4) != 0) return false;
+        p += 4;
+      } else {
+        if (*p != '"') return false;
+        ++p;
+        const long textLen = textLength(p, end);
+        if (textLen < 0) return false;
+        p += textLen + 1;
+      }
+      if (p >= end) return false;
+      if (*p == '}') break;
+      if (*p != ',') return false;
+      ++p;
+      continue;
+    }
     const unsigned bit = 1u << key;
     if ((present | nulls) & bit) return false;  // a key twice
     if (*++p != ':') return false;

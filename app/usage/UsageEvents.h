@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/usage/UsageEvent.h"
+#include "platform/foundation/FreshPages.h"
 
 namespace gp {
 
@@ -27,6 +28,8 @@ namespace usage_detail {
 inline constexpr std::size_t kChunkSize = std::size_t{1} << 13;
 inline constexpr std::size_t kChunkBytes = kChunkSize * sizeof(UsageEvent);
 struct Chunk {
+  // A chunk is filled whole: its pages are made present at once.
+  Chunk() { makePagesPresent(bytes.get(), kChunkBytes); }
   UsageEvent* items() { return std::launder(reinterpret_cast<UsageEvent*>(bytes.get())); }
   const UsageEvent* items() const {
     return std::launder(reinterpret_cast<const UsageEvent*>(bytes.get()));
