@@ -16,7 +16,8 @@ inline constexpr int kTextKeys = kTs;
 inline constexpr int kKeysWithNumbers = kUnknown - kTs;
 inline constexpr unsigned kRequired = (1u << kTs) | (1u << kDate) | (1u << kEvent) | (1u << kProject);
 
-inline Key keyOf(std::string_view k) {
+// Inlined: it is called for every key of every line of the log.
+[[gnu::always_inline]] inline Key keyOf(std::string_view k) {
   switch (k.size()) {
     case 2: return k == "ts" ? kTs : kUnknown;
     case 3: return k == "tty" ? kTty : kUnknown;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace gp {
 
@@ -17,6 +18,14 @@ void makePagesPresent(void* p, std::size_t n) {
   (void)p;
   (void)n;
 #endif
+}
+
+void* allocateLargePage() {
+  void* block = std::aligned_alloc(kLargePageBytes, kLargePageBytes);
+#ifdef MADV_HUGEPAGE
+  if (block) (void)::madvise(block, kLargePageBytes, MADV_HUGEPAGE);
+#endif
+  return block;
 }
 
 }  // namespace gp
