@@ -170,7 +170,7 @@ InternedText StringPool::intern(std::string_view text) {
   while (slots_[i].text) {
     if (slots_[i].hash == h) {
       InternedText candidate(slots_[i].text);
-      if (candidate.view() == text) return candidate;
+      if (sameText(candidate.view(), text)) return candidate;
     }
     i = (i + 1) & mask;
   }

@@ -4,7 +4,6 @@
 // text has one slot, and a newer text in that slot replaces the older one.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -25,32 +24,12 @@ class TextCache {
       serial_ = poolSerial;
     }
     InternedText& slot = slots_[slotOf(text)];
-    if (slot.present() && same(slot.view(), text)) return slot;
+    if (slot.present() && sameText(slot.view(), text)) return slot;
     slot = make(text);
     return slot;
   }
 
  private:
-  // Equal texts: the usual ones (days, terminals, names) are compared a word
-  // or two at a time, in place, rather than through a call.
-  static bool same(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    const char *x = a.data(), *y = b.data();
-    if (n >= 8 && n <= 16) return load64(x) == load64(y) && load64(x + n - 8) == load64(y + n - 8);
-    if (n > 16 && n <= 32) {
-      // The first 16 bytes and the last 16, which overlap.
-      return load64(x) == load64(y) && load64(x + 8) == load64(y + 8) && load64(x + n - 16) == load64(y + n - 16) &&
-             load64(x + n - 8) == load64(y + n - 8);
-    }
-    return a == b;
-  }
-  static std::uint64_t load64(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-  }
-
   // A few bytes suffice to tell apart the texts of one field (terminal
   // numbers, days, project names); loading whole words would stall on short
   // texts.
