@@ -106,12 +106,19 @@ namespace {
 // Records are a few words (handles and small numbers): one multiply a word,
 // and words compared in place, cost a fraction of hashing and comparing them
 // as text. A record's size need not be a multiple of eight.
+// The words are multiplied each by a constant of its own and added, so the
+// multiplications do not wait on each other; one mix at the end.
 std::uint64_t recordHash(const char* p, std::size_t size) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ size;
+  static constexpr std::uint64_t kFactors[] = {0x9E3779B97F4A7C15ULL, 0xbf58476d1ce4e5b9ULL, 0x94d049bb133111ebULL,
+                                               0xd6e8feb86659fd93ULL, 0xa0761d6478bd642fULL, 0xe7037ed1a0b428dbULL,
+                                               0x8ebc6af09c88c6e3ULL, 0x589965cc75374cc3ULL};
+  std::uint64_t h = size;
   std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) h = (h ^ load64(p + i)) * 0xbf58476d1ce4e5b9ULL + (h >> 29);
-  for (; i < size; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x94d049bb133111ebULL;
-  return h ^ (h >> 31);
+  for (; i + 8 <= size; i += 8) h += load64(p + i) * kFactors[(i / 8) % 8];
+  for (; i < size; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * kFactors[0];
+  h ^= h >> 32;
+  h *= 0xd6e8feb86659fd93ULL;
+  return h ^ (h >> 29);
 }
 
 bool sameRecord(const char* a, const char* b, std::size_t size) {
