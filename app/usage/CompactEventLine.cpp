@@ -1,5 +1,6 @@
 #include "app/usage/CompactEventLine.h"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -136,10 +137,60 @@ inline bool integer(const char*& p, const char* end, std::int64_t& out) {
   return true;
 }
 
+// The keys in the order the status hook writes them: after each, the one
+// that usually follows (on a "done" line; a "run" line goes on with its
+// session), or kUnknown.
+constexpr Key kFollowing[kUnknown] = {
+    /* date */ kEvent,       /* event */ kProject,      /* project */ kTitle,   /* title */ kTty,
+    /* tty */ kTokIn,        /* model */ kUnknown,      /* follow_up */ kUnknown, /* ts */ kDate,
+    /* tok_in */ kTokOut,    /* tok_out */ kTokCacheW,  /* tok_cache_w */ kTokCacheR,
+    /* tok_cache_r */ kApiCalls, /* api_calls */ kModel,
+};
+
+// Each key as written, quotes and colon included, as two words and the masks
+// of their bytes, so that "is the next key this one" is two compares.
+class KeyPatterns {
+ public:
+  KeyPatterns() {
+    static constexpr const char* kWritten[kUnknown] = {
+        "\"date\":", "\"event\":", "\"project\":", "\"title\":", "\"tty\":", "\"model\":", "\"follow_up\":",
+        "\"ts\":", "\"tok_in\":", "\"tok_out\":", "\"tok_cache_w\":", "\"tok_cache_r\":", "\"api_calls\":"};
+    for (int k = 0; k < kUnknown; ++k) {
+      char bytes[16] = {};
+      const std::size_t n = std::strlen(kWritten[k]);
+      std::memcpy(bytes, kWritten[k], n);
+      length_[k] = n;
+      word_[k][0] = word64(bytes);
+      word_[k][1] = word64(bytes + 8);
+      mask_[k][0] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+      mask_[k][1] = n <= 8 ? 0 : n >= 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (n - 8))) - 1;
+    }
+  }
+  // Whether the bytes at p begin with `key` as written (16 readable bytes).
+  bool at(const char* p, Key key) const {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    return ((word64(p) ^ word_[key][0]) & mask_[key][0]) == 0 &&
+           ((word64(p + 8) ^ word_[key][1]) & mask_[key][1]) == 0;
+  }
+  std::size_t length(Key key) const { return length_[key]; }
+
+ private:
+  std::uint64_t word_[kUnknown][2];
+  std::uint64_t mask_[kUnknown][2];
+  std::size_t length_[kUnknown];
+};
+
+const KeyPatterns& keyPatterns() {
+  static const KeyPatterns patterns;
+  return patterns;
+}
+
 // Keys the status hook writes that no reader of the log uses (the client's
 // session, an agent's id): passed over, as the general decoder passes over
 // every key it does not know, when their value is a plain text or null.
-inline bool passedOver(std::string_view key) { return key == "session" || key == "agent"; }
+inline bool passedOver(std::string_view key) {
+  return (key.size() == 7 && is<7>(key, "session")) || (key.size() == 5 && is<5>(key, "agent"));
+}
 
 }  // namespace
 
@@ -149,37 +200,46 @@ bool CompactEventLine::read(const char* line, std::size_t len) {
   const char* const end = line + len;
   if (len < 2 || *p != '{' || end[-1] != '}') return false;
   ++p;
+  Key expected = kTs;
   for (;;) {
-    if (*p != '"') return false;
-    const char* const name = ++p;
-    // The longest key has 11 bytes: its closing quote is among the next 16.
-    const long n = quoteWithin16(name);
-    if (n < 0 || name + n >= end) return false;
-    p = name + n;
-    const Key key = keyOf(std::string_view(name, static_cast<std::size_t>(n)));
-    if (key == kUnknown) {
-      if (!passedOver(std::string_view(name, static_cast<std::size_t>(n))) || *++p != ':') return false;
+    // The key the hook writes next, told by one compare; any other the long way.
+    Key key;
+    if (expected != kUnknown && keyPatterns().at(p, expected)) {
+      key = expected;
+      p += keyPatterns().length(key);
+    } else {
+      if (*p != '"') return false;
+      const char* const name = ++p;
+      // The longest key has 11 bytes: its closing quote is among the next 16.
+      const long n = quoteWithin16(name);
+      if (n < 0 || name + n >= end) return false;
+      p = name + n;
+      const std::string_view word(name, static_cast<std::size_t>(n));
+      key = keyOf(word);
+      if (*++p != ':') return false;
       ++p;
-      if (*p == 'n') {
-        if (end - p < 4 || std::memcmp(p, "null", 4) != 0) return false;
-        p += 4;
-      } else {
-        if (*p != '"') return false;
+      if (key == kUnknown) {
+        if (!passedOver(word)) return false;
+        if (*p == 'n') {
+          if (end - p < 4 || std::memcmp(p, "null", 4) != 0) return false;
+          p += 4;
+        } else {
+          if (*p != '"') return false;
+          ++p;
+          const long textLen = textLength(p, end);
+          if (textLen < 0) return false;
+          p += textLen + 1;
+        }
+        if (p >= end) return false;
+        if (*p == '}') break;
+        if (*p != ',') return false;
         ++p;
-        const long textLen = textLength(p, end);
-        if (textLen < 0) return false;
-        p += textLen + 1;
+        expected = kUnknown;
+        continue;
       }
-      if (p >= end) return false;
-      if (*p == '}') break;
-      if (*p != ',') return false;
-      ++p;
-      continue;
     }
     const unsigned bit = 1u << key;
     if ((present | nulls) & bit) return false;  // a key twice
-    if (*++p != ':') return false;
-    ++p;
     if (*p == 'n') {
       if (end - p < 4 || std::memcmp(p, "null", 4) != 0 || (kRequired & bit)) return false;
       p += 4;
@@ -200,6 +260,7 @@ bool CompactEventLine::read(const char* line, std::size_t len) {
     if (*p == '}') break;
     if (*p != ',') return false;
     ++p;
+    expected = kFollowing[key];
   }
   return p + 1 == end && (present & kRequired) == kRequired;
 }
