@@ -165,6 +165,9 @@ class KeyPatterns {
       mask_[k][0] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
       mask_[k][1] = n <= 8 ? 0 : n >= 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (n - 8))) - 1;
     }
+    char session[16] = "\"session\":";  // ten bytes
+    session_[0] = word64(session);
+    session_[1] = word64(session + 8) & 0xFFFF;
   }
   // Whether the bytes at p begin with `key` as written (16 readable bytes).
   bool at(const char* p, Key key) const {
@@ -173,11 +176,18 @@ class KeyPatterns {
            ((word64(p + 8) ^ word_[key][1]) & mask_[key][1]) == 0;
   }
   std::size_t length(Key key) const { return length_[key]; }
+  // The same for "session", which the readers pass over.
+  bool atSession(const char* p) const {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    return word64(p) == session_[0] && (word64(p + 8) & 0xFFFF) == session_[1];
+  }
+  static constexpr std::size_t sessionLength() { return 10; }
 
  private:
   std::uint64_t word_[kUnknown][2];
   std::uint64_t mask_[kUnknown][2];
   std::size_t length_[kUnknown];
+  std::uint64_t session_[2];
 };
 
 const KeyPatterns& keyPatterns() {
@@ -207,6 +217,20 @@ bool CompactEventLine::read(const char* line, std::size_t len) {
     if (expected != kUnknown && keyPatterns().at(p, expected)) {
       key = expected;
       p += keyPatterns().length(key);
+    } else if (keyPatterns().atSession(p)) {
+      // Every line the hook writes ends with its session: a text passed over.
+      p += keyPatterns().sessionLength();
+      if (*p != '"') return false;
+      ++p;
+      const long textLen = textLength(p, end);
+      if (textLen < 0) return false;
+      p += textLen + 1;
+      if (p >= end) return false;
+      if (*p == '}') break;
+      if (*p != ',') return false;
+      ++p;
+      expected = kUnknown;
+      continue;
     } else {
       if (*p != '"') return false;
       const char* const name = ++p;
