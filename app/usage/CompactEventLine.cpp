@@ -30,7 +30,7 @@ inline std::uint64_t zeroBytes(std::uint64_t x) { return (x - kOnes) & ~x & kHig
 // guarantees readable bytes beyond the line. Most texts of the log (days,
 // terminals, names) end within the first step, so the loop is rarely taken
 // twice.
-inline long textLength(const char* p, const char* end) {
+[[gnu::always_inline]] inline long textLength(const char* p, const char* end) {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i backslash = _mm_set1_epi8('\\');
@@ -147,27 +147,31 @@ constexpr Key kFollowing[kUnknown] = {
     /* tok_cache_r */ kApiCalls, /* api_calls */ kModel,
 };
 
+// Up to eight bytes in memory order, as a little-endian load gives them.
+constexpr std::uint64_t pack(std::string_view bytes) {
+  std::uint64_t w = 0;
+  for (std::size_t i = 0; i < bytes.size() && i < 8; ++i) w |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  return w;
+}
+
 // Each key as written, quotes and colon included, as two words and the masks
-// of their bytes, so that "is the next key this one" is two compares.
+// of their bytes, so that "is the next key this one" is two compares. Worked
+// out when the program is built.
 class KeyPatterns {
  public:
-  KeyPatterns() {
-    static constexpr const char* kWritten[kUnknown] = {
+  constexpr KeyPatterns() {
+    constexpr const char* kWritten[kUnknown] = {
         "\"date\":", "\"event\":", "\"project\":", "\"title\":", "\"tty\":", "\"model\":", "\"follow_up\":",
         "\"ts\":", "\"tok_in\":", "\"tok_out\":", "\"tok_cache_w\":", "\"tok_cache_r\":", "\"api_calls\":"};
     for (int k = 0; k < kUnknown; ++k) {
-      char bytes[16] = {};
-      const std::size_t n = std::strlen(kWritten[k]);
-      std::memcpy(bytes, kWritten[k], n);
+      const std::string_view written(kWritten[k]);
+      const std::size_t n = written.size();
       length_[k] = n;
-      word_[k][0] = word64(bytes);
-      word_[k][1] = word64(bytes + 8);
+      word_[k][0] = pack(written.substr(0, 8));
+      word_[k][1] = pack(n > 8 ? written.substr(8) : std::string_view());
       mask_[k][0] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
       mask_[k][1] = n <= 8 ? 0 : n >= 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (n - 8))) - 1;
     }
-    char session[16] = "\"session\":";  // ten bytes
-    session_[0] = word64(session);
-    session_[1] = word64(session + 8) & 0xFFFF;
   }
   // Whether the bytes at p begin with `key` as written (16 readable bytes).
   bool at(const char* p, Key key) const {
@@ -176,24 +180,22 @@ class KeyPatterns {
            ((word64(p + 8) ^ word_[key][1]) & mask_[key][1]) == 0;
   }
   std::size_t length(Key key) const { return length_[key]; }
-  // The same for "session", which the readers pass over.
+  // The same for "session", which the readers pass over: ten bytes.
   bool atSession(const char* p) const {
     if constexpr (std::endian::native != std::endian::little) return false;
-    return word64(p) == session_[0] && (word64(p + 8) & 0xFFFF) == session_[1];
+    return word64(p) == kSession[0] && (word64(p + 8) & 0xFFFF) == kSession[1];
   }
   static constexpr std::size_t sessionLength() { return 10; }
 
  private:
-  std::uint64_t word_[kUnknown][2];
-  std::uint64_t mask_[kUnknown][2];
-  std::size_t length_[kUnknown];
-  std::uint64_t session_[2];
+  static constexpr std::uint64_t kSession[2] = {pack("\"session"), pack("\":")};
+
+  std::uint64_t word_[kUnknown][2] = {};
+  std::uint64_t mask_[kUnknown][2] = {};
+  std::size_t length_[kUnknown] = {};
 };
 
-const KeyPatterns& keyPatterns() {
-  static const KeyPatterns patterns;
-  return patterns;
-}
+constexpr KeyPatterns kKeyPatterns;
 
 // Keys the status hook writes that no reader of the log uses (the client's
 // session, an agent's id): passed over, as the general decoder passes over
@@ -214,12 +216,12 @@ bool CompactEventLine::read(const char* line, std::size_t len) {
   for (;;) {
     // The key the hook writes next, told by one compare; any other the long way.
     Key key;
-    if (expected != kUnknown && keyPatterns().at(p, expected)) {
+    if (expected != kUnknown && kKeyPatterns.at(p, expected)) {
       key = expected;
-      p += keyPatterns().length(key);
-    } else if (keyPatterns().atSession(p)) {
+      p += kKeyPatterns.length(key);
+    } else if (kKeyPatterns.atSession(p)) {
       // Every line the hook writes ends with its session: a text passed over.
-      p += keyPatterns().sessionLength();
+      p += kKeyPatterns.sessionLength();
       if (*p != '"') return false;
       ++p;
       const long textLen = textLength(p, end);

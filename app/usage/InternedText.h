@@ -50,7 +50,7 @@ class InternedText {
 // terminals, names, models: a few to some thirty bytes) are compared a word
 // or two at a time in place: a call to memcmp for each costs more than the
 // comparing.
-inline bool sameText(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();
   if (n != b.size()) return false;
   const char *x = a.data(), *y = b.data();
