@@ -316,7 +316,7 @@ void BM_HookThroughWrapperBesideFloors(benchmark::State& state) {
     std::string command;
     const std::string* home;
     const std::string* payload;
-    double wall = 0, cpu = 0;
+    std::vector<double> wall, cpu;  // one sample per iteration
   } kinds[] = {
       {"sh_true", "true", &realHome, &pre},
       {"wrapper_floor", "~/.claude/hooks/glimmerpod-status.sh working", &noopHome, &pre},
@@ -332,19 +332,30 @@ void BM_HookThroughWrapperBesideFloors(benchmark::State& state) {
         state.SkipWithError((std::string(k.name) + " failed").c_str());
         return;
       }
-      k.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      k.cpu += childCpuSeconds() - cpu0;
+      k.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      k.cpu.push_back(childCpuSeconds() - cpu0);
     }
   }
-  const double n = static_cast<double>(state.iterations());
+  // Medians: a busy moment of a shared machine moves the mean far more. The
+  // ratios are the medians of each iteration's own ratio, so a slow
+  // iteration weighs on both sides of it alike.
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  auto ratio = [&](const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) r.push_back(b[i] > 0 ? a[i] / b[i] : 0);
+    return median(r);
+  };
   for (const Kind& k : kinds) {
-    state.counters[std::string(k.name) + "_ms"] = k.wall / n * 1e3;
-    state.counters[std::string(k.name) + "_cpu_ms"] = k.cpu / n * 1e3;
+    state.counters[std::string(k.name) + "_ms"] = median(k.wall) * 1e3;
+    state.counters[std::string(k.name) + "_cpu_ms"] = median(k.cpu) * 1e3;
   }
-  state.counters["working_vs_floor"] = kinds[2].wall / kinds[1].wall;
-  state.counters["needs_vs_floor"] = kinds[3].wall / kinds[1].wall;
-  state.counters["done_vs_working"] = kinds[4].wall / kinds[2].wall;
-  state.counters["done_vs_working_cpu"] = kinds[4].cpu / kinds[2].cpu;
+  state.counters["working_vs_floor"] = ratio(kinds[2].wall, kinds[1].wall);
+  state.counters["needs_vs_floor"] = ratio(kinds[3].wall, kinds[1].wall);
+  state.counters["done_vs_working"] = ratio(kinds[4].wall, kinds[2].wall);
+  state.counters["done_vs_working_cpu"] = ratio(kinds[4].cpu, kinds[2].cpu);
 }
 
 // The hook's peak resident memory on a Stop whose turn holds one 50 MB line,
@@ -438,7 +449,7 @@ BENCHMARK(BM_HookStop50MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Repeti
 BENCHMARK(BM_HookStop50MBLongTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_HookStopLateReply)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_HookSessionEnd30MBLog)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_HookThroughWrapperBesideFloors)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_HookThroughWrapperBesideFloors)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10);
 BENCHMARK(BM_HookPeakMemoryOn50MBLine)->ArgName("reply")->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_HookStopReplyNeverComes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(2)->ReportAggregatesOnly();
