@@ -1,7 +1,10 @@
 // Runs the built status hook the way Claude Code does, once per iteration:
 // a PreToolUse event, and Stop events at the end of a 50 MB transcript.
 // Goals: PreToolUse median under 20 ms; Stop on 50 MB under 60 ms; a
-// session's end with a 30 MB events log under 60 ms.
+// session's end with a 30 MB events log under 60 ms. Through the installed
+// wrapper beside its floors (BM_HookThroughWrapperBesideFloors): working and
+// needs within 10 % of the wrapper with a helper that does nothing, done at
+// most 1.5x working. Peak memory with a 50 MB line in the turn under 100 MiB.
 //
 // Stop and the turn's last reply: when the reply is already in the
 // transcript the hook does not wait (BM_HookStop50MB*); when it comes later
@@ -12,6 +15,8 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +24,10 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,15 +132,16 @@ const std::string& terminal() {
   return name;
 }
 
-// One run of the hook with `payload` on standard input; false when it failed.
-bool runHook(const std::string& word, const std::string& payload) {
-  static const std::string bin = hookPath();
-  std::string home = "HOME=" + scratch().dir;
+// One run of `program` with `args` and `payload` on standard input, in
+// `home`, on the bench's terminal as a session's hook runs; false when it failed.
+bool runProgram(const std::string& program, std::vector<std::string> args, const std::string& payload,
+                const std::string& homeDir) {
+  std::string home = "HOME=" + homeDir;
   std::string path = "PATH=/usr/bin:/bin";
   char* env[] = {home.data(), path.data(), nullptr};
-  std::string arg0 = "glimmerpod-hook";
-  std::string arg1 = word;
-  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, payload.c_str(), O_RDONLY, 0);
@@ -147,13 +155,19 @@ bool runHook(const std::string& word, const std::string& payload) {
     posix_spawn_file_actions_addopen(&actions, 3, terminal().c_str(), O_RDWR, 0);
   }
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, bin.c_str(), &actions, &attr, argv, env);
+  int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), env);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return false;
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One run of the helper itself with `payload` on standard input.
+bool runHook(const std::string& word, const std::string& payload) {
+  static const std::string bin = hookPath();
+  return runProgram(bin, {"glimmerpod-hook", word}, payload, scratch().dir);
 }
 
 void runLoop(benchmark::State& state, const std::string& word, const std::string& payload) {
@@ -179,9 +193,12 @@ const char* kPreToolUse =
     R"("permission_mode":"auto","hook_event_name":"PreToolUse","tool_name":"Bash",)"
     R"("tool_input":{"command":"sleep 4; echo ok","description":"Wait four seconds"},"tool_use_id":"toolu_mock1"})";
 
-std::string stopPayload(const std::string& transcriptPath) {
-  return R"({"session_id":"s","transcript_path":")" + transcriptPath +
-         R"(","cwd":"/home/dev/proj","prompt_id":"p","hook_event_name":"Stop","stop_hook_active":false,"background_tasks":[]})";
+// The Stop of the turn whose prompt has the id `promptId` (promptLine(100000)
+// starts the last turn of every transcript here): a payload naming another
+// prompt would say that turn has not reached the transcript yet.
+std::string stopPayload(const std::string& transcriptPath, const std::string& promptId = "pr100000") {
+  return R"({"session_id":"s","transcript_path":")" + transcriptPath + R"(","cwd":"/home/dev/proj","prompt_id":")" +
+         promptId + R"(","hook_event_name":"Stop","stop_hook_active":false,"background_tasks":[]})";
 }
 
 void BM_HookStartOnly(benchmark::State& state) {
@@ -242,6 +259,154 @@ void BM_HookStopLateReply(benchmark::State& state) { runStopWithLateReply(state,
 
 void BM_HookStopReplyNeverComes(benchmark::State& state) { runStopWithLateReply(state, "stop-never", -1); }
 
+// A home with the status hook installed as the installer lays it out: the
+// wrapper script and, beside it, `helper` as glimmerpod-hook; sounds off (a
+// player's start is the player's cost, not the hook's).
+std::string installedHome(const std::string& name, const std::string& helper) {
+  const std::string home = scratch().dir + "/" + name;
+  const std::string hooks = home + "/.claude/hooks";
+  ::mkdir(home.c_str(), 0700);
+  ::mkdir((home + "/.claude").c_str(), 0700);
+  ::mkdir(hooks.c_str(), 0700);
+  ::mkdir((home + "/.claude/glimmerpod").c_str(), 0700);
+  std::ifstream script(std::string(GP_SOURCE_DIR) + "/companions/hooks/glimmerpod-status.sh", std::ios::binary);
+  writeFile(hooks + "/glimmerpod-status.sh", std::string(std::istreambuf_iterator<char>(script), {}));
+  std::ifstream bin(helper, std::ios::binary);
+  writeFile(hooks + "/glimmerpod-hook", std::string(std::istreambuf_iterator<char>(bin), {}));
+  ::chmod((hooks + "/glimmerpod-status.sh").c_str(), 0755);
+  ::chmod((hooks + "/glimmerpod-hook").c_str(), 0755);
+  writeFile(home + "/.claude/glimmerpod/sound-done", "off");
+  writeFile(home + "/.claude/glimmerpod/sound-needs", "off");
+  return home;
+}
+
+double childCpuSeconds() {
+  struct rusage r {};
+  ::getrusage(RUSAGE_CHILDREN, &r);
+  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+// The hook as Claude Code runs it, `sh -c` with the command the installer
+// wires (the wrapper script, which execs the helper beside it), beside its
+// floors in one run: each iteration runs `sh -c true`, the wrapper with a
+// helper that does nothing, and the wrapper with the real helper on a
+// working event (PreToolUse), a needs event (a permission notification) and
+// a done event (Stop, the turn's last reply already at the end of a 50 MB
+// transcript), so whatever else runs on a shared machine weighs on all
+// alike. Figures per run, wall and CPU (of the processes started) in ms.
+// Goals: working and needs within 10 % of the wrapper's floor, done at most
+// 1.5x a working event. Run pinned: taskset -c 3 bench_HookBench --benchmark_filter=Wrapper
+void BM_HookThroughWrapperBesideFloors(benchmark::State& state) {
+  static const std::string noop = hookPath().substr(0, hookPath().rfind('/')) + "/bench_noop_hook";
+  if (::access(hookPath().c_str(), X_OK) != 0 || ::access(noop.c_str(), X_OK) != 0) {
+    state.SkipWithError("build glimmerpod-hook and bench_noop_hook first");
+    return;
+  }
+  static const std::string realHome = installedHome("wrap-real", hookPath());
+  static const std::string noopHome = installedHome("wrap-noop", noop);
+  static const std::string tx = transcript("t-wrap.jsonl", turnText(100000, 20, 4000));
+  static const std::string pre = payloadFile("wrap-pre.json", kPreToolUse);
+  static const std::string needs = payloadFile(
+      "wrap-needs.json", R"({"session_id":"s","transcript_path":")" + tx +
+                             R"(","cwd":"/home/dev/proj","hook_event_name":"Notification","message":"Claude needs your permission","notification_type":"permission_prompt"})");
+  static const std::string stop = payloadFile("wrap-stop.json", stopPayload(tx));
+  struct Kind {
+    const char* name;
+    std::string command;
+    const std::string* home;
+    const std::string* payload;
+    std::vector<double> wall, cpu;  // one sample per iteration
+  } kinds[] = {
+      {"sh_true", "true", &realHome, &pre},
+      {"wrapper_floor", "~/.claude/hooks/glimmerpod-status.sh working", &noopHome, &pre},
+      {"working", "~/.claude/hooks/glimmerpod-status.sh working", &realHome, &pre},
+      {"needs", "~/.claude/hooks/glimmerpod-status.sh needs", &realHome, &needs},
+      {"done", "~/.claude/hooks/glimmerpod-status.sh done", &realHome, &stop},
+  };
+  for (auto _ : state) {
+    for (Kind& k : kinds) {
+      const double cpu0 = childCpuSeconds();
+      const auto t0 = std::chrono::steady_clock::now();
+      if (!runProgram("/bin/sh", {"sh", "-c", k.command}, *k.payload, *k.home)) {
+        state.SkipWithError((std::string(k.name) + " failed").c_str());
+        return;
+      }
+      k.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      k.cpu.push_back(childCpuSeconds() - cpu0);
+    }
+  }
+  // Medians: a busy moment of a shared machine moves the mean far more. The
+  // ratios are the medians of each iteration's own ratio, so a slow
+  // iteration weighs on both sides of it alike.
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  auto ratio = [&](const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) r.push_back(b[i] > 0 ? a[i] / b[i] : 0);
+    return median(r);
+  };
+  for (const Kind& k : kinds) {
+    state.counters[std::string(k.name) + "_ms"] = median(k.wall) * 1e3;
+    state.counters[std::string(k.name) + "_cpu_ms"] = median(k.cpu) * 1e3;
+  }
+  state.counters["working_vs_floor"] = ratio(kinds[2].wall, kinds[1].wall);
+  state.counters["needs_vs_floor"] = ratio(kinds[3].wall, kinds[1].wall);
+  state.counters["done_vs_working"] = ratio(kinds[4].wall, kinds[2].wall);
+  state.counters["done_vs_working_cpu"] = ratio(kinds[4].cpu, kinds[2].cpu);
+}
+
+// The hook's peak resident memory on a Stop whose turn holds one 50 MB line,
+// a prompt (range 0) or a reply (range 1): the hook must stay small whatever
+// a transcript holds. Goal: under 100 MiB. The kernel counts in a process's
+// peak the memory of the process it was started from, so the hook is
+// started by a small shell that leaves it running, and reaped here as its
+// subreaper.
+void BM_HookPeakMemoryOn50MBLine(benchmark::State& state) {
+  const bool reply = state.range(0) == 1;
+  const std::string big(50'000'000, reply ? 'y' : 'x');
+  const std::string prompt = R"({"type":"user","isSidechain":false,"promptId":"p1","message":{"role":"user","content":")" +
+                             (reply ? std::string("Summarise the logs") : "Rename " + big) + R"("},"uuid":"u"})" "\n";
+  std::string turn = prompt + assistantLine(1, 0, 0, "Looking.") + toolResultLine(1, 100);
+  if (reply) turn += assistantLine(1, 1, 0, big) + toolResultLine(1, 100);
+  turn += finalReply(1, 2);
+  const std::string path = scratch().dir + (reply ? "/t-big-reply.jsonl" : "/t-big-prompt.jsonl");
+  writeFile(path, turnText(0, 2, 400) + turn);
+  const std::string payload = payloadFile(reply ? "big-reply.json" : "big-prompt.json", stopPayload(path, "p1"));
+  long peakKiB = 0;
+  for (auto _ : state) {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    std::string command = "\"$0\" done <\"$1\" >/dev/null 2>&1 & echo $!";
+    std::vector<std::string> args = {"sh", "-c", command, hookPath(), payload};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string home = "HOME=" + scratch().dir;
+    char* env[] = {home.data(), nullptr};
+    int out[2];
+    if (::pipe(out) != 0) break;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t shell = 0;
+    const int rc = posix_spawn(&shell, "/bin/sh", &actions, nullptr, argv.data(), env);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char buf[32] = {};
+    const ssize_t got = rc == 0 ? ::read(out[0], buf, sizeof buf - 1) : 0;
+    ::close(out[0]);
+    if (rc == 0) ::waitpid(shell, nullptr, 0);
+    const pid_t hook = got > 0 ? static_cast<pid_t>(std::atol(buf)) : 0;
+    struct rusage usage {};
+    if (hook > 0 && ::wait4(hook, nullptr, 0, &usage) == hook) peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  }
+  state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+}
+
 }  // namespace
 
 // A session's end with a year of heavy use in the events log (some 30 MB,
@@ -284,6 +449,9 @@ BENCHMARK(BM_HookStop50MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Repeti
 BENCHMARK(BM_HookStop50MBLongTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_HookStopLateReply)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_HookSessionEnd30MBLog)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_HookThroughWrapperBesideFloors)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10);
+BENCHMARK(BM_HookPeakMemoryOn50MBLine)->ArgName("reply")->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_HookStopReplyNeverComes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(2)->ReportAggregatesOnly();
 
 BENCHMARK_MAIN();

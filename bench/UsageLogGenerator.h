@@ -1,7 +1,9 @@
 #pragma once
 // Writes a realistic events log for the usage benchmarks: pairs of "run" and
 // "done" lines on a handful of terminals, a few dozen projects, varied task
-// titles and token counts, time stamps rising over a span of days.
+// titles and token counts, time stamps rising over a span of days, each line
+// naming its client session as the status hook writes it (a session lasts
+// some twenty tasks).
 #include <stdlib.h>
 
 #include <cstdint>
@@ -56,23 +58,32 @@ class LogGenerator {
                   static_cast<unsigned>(rng_() % 5000));
     const char* project = kProjects[rng_() % 20];
     const unsigned tty = rng_() % 16;
+    if (tasksLeft_ == 0) {
+      std::snprintf(session_, sizeof session_, "%08x-%04x-4%03x-a%03x-%08x%04x", static_cast<unsigned>(rng_()),
+                    static_cast<unsigned>(rng_() & 0xffff), static_cast<unsigned>(rng_() & 0xfff),
+                    static_cast<unsigned>(rng_() & 0xfff), static_cast<unsigned>(rng_()),
+                    static_cast<unsigned>(rng_() & 0xffff));
+      tasksLeft_ = 10 + rng_() % 20;
+    }
+    --tasksLeft_;
     ts_ += 5 + rng_() % 120;
-    char line[640];
+    char line[720];
     int n = std::snprintf(line, sizeof line,
                           "{\"ts\":%lld,\"date\":\"%s\",\"event\":\"run\",\"project\":\"%s\","
-                          "\"title\":\"%s\",\"tty\":\"ttys%03u\"}\n",
+                          "\"title\":\"%s\",\"tty\":\"ttys%03u\",\"session\":\"%s\"}\n",
                           static_cast<long long>(ts_), civilDay(ts_ / 86400).c_str(), project,
-                          title, tty);
+                          title, tty, session_);
     out.append(line, static_cast<std::size_t>(n));
     ts_ += 10 + rng_() % 900;
     n = std::snprintf(line, sizeof line,
                       "{\"ts\":%lld,\"date\":\"%s\",\"event\":\"done\",\"project\":\"%s\","
                       "\"title\":\"%s\",\"tty\":\"ttys%03u\",\"tok_in\":%u,\"tok_out\":%u,"
-                      "\"tok_cache_w\":%u,\"tok_cache_r\":%u,\"api_calls\":%u,\"model\":\"%s\"}\n",
+                      "\"tok_cache_w\":%u,\"tok_cache_r\":%u,\"api_calls\":%u,\"model\":\"%s\","
+                      "\"session\":\"%s\"}\n",
                       static_cast<long long>(ts_), civilDay(ts_ / 86400).c_str(), project, title,
                       tty, static_cast<unsigned>(rng_() % 40000), static_cast<unsigned>(rng_() % 15000),
                       static_cast<unsigned>(rng_() % 90000), static_cast<unsigned>(rng_() % 3000000),
-                      static_cast<unsigned>(1 + rng_() % 60), kModels[rng_() % 4]);
+                      static_cast<unsigned>(1 + rng_() % 60), kModels[rng_() % 4], session_);
     out.append(line, static_cast<std::size_t>(n));
   }
 
@@ -113,6 +124,8 @@ class LogGenerator {
 
   std::int64_t ts_;
   std::mt19937 rng_;
+  char session_[48] = {};
+  unsigned tasksLeft_ = 0;
 };
 
 // A generated log in a folder of its own under `parent`, removed with it:

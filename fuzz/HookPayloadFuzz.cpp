@@ -1,6 +1,8 @@
 // Any bytes as a hook event's standard input, under each status word: the
 // hook must not crash, and the events log it appends to must hold only whole
-// lines, each one JSON object.
+// lines, each one JSON object. The same bytes read as a transcript record
+// (bounded by JsonDoc::kRecordLimits) are a document exactly when they are
+// one without bounds, and what is kept whole reads the same.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -30,6 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool prepared = store.prepare();
   gp::fuzz::check(prepared);
   gp::fuzz::emptyDir(dir);
+
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const auto whole = JsonDoc::parse(text);
+  const auto bounded = JsonDoc::parse(text, JsonDoc::kRecordLimits);
+  // Inputs here are far below the node and text bounds: only what is kept
+  // of deep values differs, never whether the bytes are a document.
+  gp::fuzz::check(whole.has_value() == bounded.has_value());
+  if (whole && whole->root().isObject()) {
+    for (const auto& [key, ignored] : whole->root().members()) {
+      if (key.size() > JsonDoc::kRecordLimits.maxKeyBytes) continue;  // a cut key is no key
+      const JsonValue a = whole->root()[key], b = bounded->root()[key];
+      gp::fuzz::check(b.present() && b.int64() == a.int64() && b.boolean() == a.boolean());
+      if (!b.cut()) gp::fuzz::check(b.string() == a.string());
+    }
+  }
 
   HookInput input;
   input.status = kWords[data[0] % std::size(kWords)];

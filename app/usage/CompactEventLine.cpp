@@ -1,6 +1,11 @@
 #include "app/usage/CompactEventLine.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace gp {
 namespace {
@@ -10,17 +15,42 @@ using namespace eventkeys;
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
 
+inline std::uint64_t word64(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
 // Bytes of `x` that are zero, marked by their high bit.
 inline std::uint64_t zeroBytes(std::uint64_t x) { return (x - kOnes) & ~x & kHighs; }
 
 // The length of a text that starts at p and ends at the next quote, when
 // every byte before it is printable ASCII other than a backslash; -1
-// otherwise. Eight bytes a step: the caller guarantees readable bytes
-// beyond the line.
-inline long textLength(const char* p, const char* end) {
+// otherwise. Sixteen bytes a step (eight without SSE2): the caller
+// guarantees readable bytes beyond the line. Most texts of the log (days,
+// terminals, names) end within the first step, so the loop is rarely taken
+// twice.
+[[gnu::always_inline]] inline long textLength(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(0x20);
+  for (const char* at = p; at < end; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)));
+    // Signed bytes: below 0x20 are control characters and 0x80 and up.
+    const auto odd = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmplt_epi8(v, space))));
+    const unsigned stop = quotes | odd;
+    if (!stop) continue;
+    const long i = (at - p) + __builtin_ctz(stop);
+    if (!(quotes & (stop & -stop))) return -1;  // the first stop is not the quote
+    return p + i < end ? i : -1;
+  }
+  return -1;
+#else
   for (const char* at = p; at < end; at += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, at, 8);
+    const std::uint64_t w = word64(at);
     const std::uint64_t quote = zeroBytes(w ^ (kOnes * '"'));
     // Control characters (below 0x20), backslashes, and bytes of 0x80 and up.
     const std::uint64_t odd = ((w - kOnes * 0x20) & ~w & kHighs) | zeroBytes(w ^ (kOnes * '\\')) | (w & kHighs);
@@ -31,35 +61,147 @@ inline long textLength(const char* p, const char* end) {
     return p + i < end ? i : -1;
   }
   return -1;
+#endif
 }
 
 // The position of the first quote in p[0, 16), or -1. A backslash before it
 // makes the key unknown to keyOf, so it needs no check of its own.
 inline long quoteWithin16(const char* p) {
-  std::uint64_t a, b;
-  std::memcpy(&a, p, 8);
-  std::memcpy(&b, p + 8, 8);
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+  return quotes ? __builtin_ctz(quotes) : -1;
+#else
+  const std::uint64_t a = word64(p), b = word64(p + 8);
   if (const std::uint64_t q = zeroBytes(a ^ (kOnes * '"'))) return __builtin_ctzll(q) / 8;
   if (const std::uint64_t q = zeroBytes(b ^ (kOnes * '"'))) return 8 + __builtin_ctzll(q) / 8;
   return -1;
+#endif
+}
+
+// How many of the eight bytes of `w` (in memory order) are decimal digits
+// before the first that is not. A borrow or carry from a byte that is no
+// digit reaches only the bytes after it, so the first one is found exactly.
+inline unsigned leadingDigits(std::uint64_t w) {
+  const std::uint64_t notDigit = ((w - kOnes * '0') | (w + kOnes * 0x46)) & kHighs;
+  return notDigit ? static_cast<unsigned>(__builtin_ctzll(notDigit)) / 8 : 8;
+}
+
+// The value of the first `n` (1 to 8) digits of `w`, in memory order:
+// eight digits at once, the missing ones as leading zeros.
+inline std::uint64_t digitsValue(std::uint64_t w, unsigned n) {
+  std::uint64_t v = (w - kOnes * '0') << (8 * (8 - n));
+  v = (v * 10) + (v >> 8);  // pairs
+  v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+  return v;
 }
 
 // A JSON integer without fraction or exponent that fits in 64 bits, with the
-// byte after it a comma or the closing brace.
+// byte after it a comma or the closing brace. Its digits are read eight at a
+// time.
 inline bool integer(const char*& p, const char* end, std::int64_t& out) {
   const bool negative = *p == '-';
   const char* digits = p + (negative ? 1 : 0);
-  // The line ends with a brace, so the digits stop within it.
-  const char* q = digits;
+  const std::uint64_t first = word64(digits);
+  unsigned n = leadingDigits(first);
   std::uint64_t v = 0;
-  for (unsigned d; (d = static_cast<unsigned char>(*q) - unsigned{'0'}) < 10 && q - digits < 19; ++q) v = v * 10 + d;
-  const auto n = q - digits;
-  // 19 digits may overflow: the general decoder judges those, like anything
-  // with a leading zero, a fraction or an exponent.
-  if (n == 0 || n >= 19 || (n > 1 && *digits == '0') || q >= end || (*q != ',' && *q != '}')) return false;
+  if (n == 8) {
+    const std::uint64_t second = word64(digits + 8);
+    const unsigned more = leadingDigits(second);
+    if (more == 8) {
+      // 16 digits and more, one at a time: 19 may overflow, so the general
+      // decoder judges those, like anything with a leading zero, a fraction
+      // or an exponent.
+      const char* q = digits;
+      for (unsigned d; (d = static_cast<unsigned char>(*q) - unsigned{'0'}) < 10 && q - digits < 19; ++q) v = v * 10 + d;
+      n = static_cast<unsigned>(q - digits);
+      if (n >= 19 || *digits == '0' || q >= end || (*q != ',' && *q != '}')) return false;
+      out = negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
+      p = q;
+      return true;
+    }
+    v = digitsValue(first, 8);
+    if (more > 0) {
+      static constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+      v = v * kTens[more] + digitsValue(second, more);
+    }
+    n += more;
+  } else if (n > 0) {
+    v = digitsValue(first, n);
+  }
+  const char* q = digits + n;
+  if (n == 0 || (n > 1 && *digits == '0') || q >= end || (*q != ',' && *q != '}')) return false;
   out = negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
   p = q;
   return true;
+}
+
+// The keys in the order the status hook writes them: after each, the one
+// that usually follows (on a "done" line; a "run" line goes on with its
+// session), or kUnknown.
+constexpr Key kFollowing[kUnknown] = {
+    /* date */ kEvent,       /* event */ kProject,      /* project */ kTitle,   /* title */ kTty,
+    /* tty */ kTokIn,        /* model */ kUnknown,      /* follow_up */ kUnknown, /* ts */ kDate,
+    /* tok_in */ kTokOut,    /* tok_out */ kTokCacheW,  /* tok_cache_w */ kTokCacheR,
+    /* tok_cache_r */ kApiCalls, /* api_calls */ kModel,
+};
+
+// Up to eight bytes in memory order, as a little-endian load gives them.
+constexpr std::uint64_t pack(std::string_view bytes) {
+  std::uint64_t w = 0;
+  for (std::size_t i = 0; i < bytes.size() && i < 8; ++i) w |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  return w;
+}
+
+// Each key as written, quotes and colon included, as two words and the masks
+// of their bytes, so that "is the next key this one" is two compares. Worked
+// out when the program is built.
+class KeyPatterns {
+ public:
+  constexpr KeyPatterns() {
+    constexpr const char* kWritten[kUnknown] = {
+        "\"date\":", "\"event\":", "\"project\":", "\"title\":", "\"tty\":", "\"model\":", "\"follow_up\":",
+        "\"ts\":", "\"tok_in\":", "\"tok_out\":", "\"tok_cache_w\":", "\"tok_cache_r\":", "\"api_calls\":"};
+    for (int k = 0; k < kUnknown; ++k) {
+      const std::string_view written(kWritten[k]);
+      const std::size_t n = written.size();
+      length_[k] = n;
+      word_[k][0] = pack(written.substr(0, 8));
+      word_[k][1] = pack(n > 8 ? written.substr(8) : std::string_view());
+      mask_[k][0] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+      mask_[k][1] = n <= 8 ? 0 : n >= 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (n - 8))) - 1;
+    }
+  }
+  // Whether the bytes at p begin with `key` as written (16 readable bytes).
+  bool at(const char* p, Key key) const {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    return ((word64(p) ^ word_[key][0]) & mask_[key][0]) == 0 &&
+           ((word64(p + 8) ^ word_[key][1]) & mask_[key][1]) == 0;
+  }
+  std::size_t length(Key key) const { return length_[key]; }
+  // The same for "session", which the readers pass over: ten bytes.
+  bool atSession(const char* p) const {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    return word64(p) == kSession[0] && (word64(p + 8) & 0xFFFF) == kSession[1];
+  }
+  static constexpr std::size_t sessionLength() { return 10; }
+
+ private:
+  static constexpr std::uint64_t kSession[2] = {pack("\"session"), pack("\":")};
+
+  std::uint64_t word_[kUnknown][2] = {};
+  std::uint64_t mask_[kUnknown][2] = {};
+  std::size_t length_[kUnknown] = {};
+};
+
+constexpr KeyPatterns kKeyPatterns;
+
+// Keys the status hook writes that no reader of the log uses (the client's
+// session, an agent's id): passed over, as the general decoder passes over
+// every key it does not know, when their value is a plain text or null.
+inline bool passedOver(std::string_view key) {
+  return (key.size() == 7 && is<7>(key, "session")) || (key.size() == 5 && is<5>(key, "agent"));
 }
 
 }  // namespace
@@ -70,19 +212,60 @@ bool CompactEventLine::read(const char* line, std::size_t len) {
   const char* const end = line + len;
   if (len < 2 || *p != '{' || end[-1] != '}') return false;
   ++p;
+  Key expected = kTs;
   for (;;) {
-    if (*p != '"') return false;
-    const char* const name = ++p;
-    // The longest key has 11 bytes: its closing quote is among the next 16.
-    const long n = quoteWithin16(name);
-    if (n < 0 || name + n >= end) return false;
-    p = name + n;
-    const Key key = keyOf(std::string_view(name, static_cast<std::size_t>(n)));
-    if (key == kUnknown) return false;
+    // The key the hook writes next, told by one compare; any other the long way.
+    Key key;
+    if (expected != kUnknown && kKeyPatterns.at(p, expected)) {
+      key = expected;
+      p += kKeyPatterns.length(key);
+    } else if (kKeyPatterns.atSession(p)) {
+      // Every line the hook writes ends with its session: a text passed over.
+      p += kKeyPatterns.sessionLength();
+      if (*p != '"') return false;
+      ++p;
+      const long textLen = textLength(p, end);
+      if (textLen < 0) return false;
+      p += textLen + 1;
+      if (p >= end) return false;
+      if (*p == '}') break;
+      if (*p != ',') return false;
+      ++p;
+      expected = kUnknown;
+      continue;
+    } else {
+      if (*p != '"') return false;
+      const char* const name = ++p;
+      // The longest key has 11 bytes: its closing quote is among the next 16.
+      const long n = quoteWithin16(name);
+      if (n < 0 || name + n >= end) return false;
+      p = name + n;
+      const std::string_view word(name, static_cast<std::size_t>(n));
+      key = keyOf(word);
+      if (*++p != ':') return false;
+      ++p;
+      if (key == kUnknown) {
+        if (!passedOver(word)) return false;
+        if (*p == 'n') {
+          if (end - p < 4 || std::memcmp(p, "null", 4) != 0) return false;
+          p += 4;
+        } else {
+          if (*p != '"') return false;
+          ++p;
+          const long textLen = textLength(p, end);
+          if (textLen < 0) return false;
+          p += textLen + 1;
+        }
+        if (p >= end) return false;
+        if (*p == '}') break;
+        if (*p != ',') return false;
+        ++p;
+        expected = kUnknown;
+        continue;
+      }
+    }
     const unsigned bit = 1u << key;
     if ((present | nulls) & bit) return false;  // a key twice
-    if (*++p != ':') return false;
-    ++p;
     if (*p == 'n') {
       if (end - p < 4 || std::memcmp(p, "null", 4) != 0 || (kRequired & bit)) return false;
       p += 4;
@@ -103,6 +286,7 @@ bool CompactEventLine::read(const char* line, std::size_t len) {
     if (*p == '}') break;
     if (*p != ',') return false;
     ++p;
+    expected = kFollowing[key];
   }
   return p + 1 == end && (present & kRequired) == kRequired;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reads a log line in the one compact form the status hook writes: a flat
-// object without spaces, listed keys only, each at most once, texts of
+// object without spaces, listed keys only, each at most once (and the hook's
+// "session" and "agent", which no reader uses: passed over), texts of
 // printable ASCII without escapes, integers written plainly. That is nearly
 // every line, and reading it takes one pass with no general JSON parser.
 // Anything else (spaces, escapes, other bytes, other keys, fractions, lines

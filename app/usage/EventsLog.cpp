@@ -108,10 +108,19 @@ std::shared_ptr<const files::ReadOnlyFile> EventsLog::advance(const std::string&
   if (!suspectMtime_) cachedMtime_ = info.mtime;
   if (size == reader_.readTo()) return file;
   const std::uint64_t consumed = reader_.consumed();
-  reader_.readNew(*file, size, decode, stop_.load());
+  reader_.readNew(
+      *file, size,
+      [&](const char* data, std::size_t len) {
+        // The digest takes the lines in while they are in the cache, so
+        // keeping it costs no read of its own.
+        digest_.feed(reader_.consumed(), data, len);
+        decode(data, len);
+      },
+      stop_.load());
   decoder_->releaseBuffers();
   if (reader_.consumed() != consumed) {
     fingerprint_.take(*file, reader_.consumed());
+    // Reads only what the lines handed on left out (a line too long to read).
     digest_.extend(*file, reader_.consumed());
   }
   return file;

@@ -46,4 +46,38 @@ class InternedText {
   const char* p_ = nullptr;  // the text's first byte; its length sits just before it
 };
 
+// Whether two texts are equal. The log's usual texts (kinds, days,
+// terminals, names, models: a few to some thirty bytes) are compared a word
+// or two at a time in place: a call to memcmp for each costs more than the
+// comparing.
+[[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  const char *x = a.data(), *y = b.data();
+  auto load32 = [](const char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  };
+  auto load64 = [](const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+  };
+  if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (x[i] != y[i]) return false;
+    }
+    return true;
+  }
+  if (n < 8) return load32(x) == load32(y) && load32(x + n - 4) == load32(y + n - 4);
+  if (n <= 16) return load64(x) == load64(y) && load64(x + n - 8) == load64(y + n - 8);
+  if (n <= 32) {
+    // The first 16 bytes and the last 16, which overlap.
+    return load64(x) == load64(y) && load64(x + 8) == load64(y + 8) && load64(x + n - 16) == load64(y + n - 16) &&
+           load64(x + n - 8) == load64(y + n - 8);
+  }
+  return a == b;
+}
+
 }  // namespace gp

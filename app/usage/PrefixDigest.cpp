@@ -1,38 +1,71 @@
 #include "app/usage/PrefixDigest.h"
 
 #include <algorithm>
-#include <vector>
+#include <bit>
+#include <cstring>
+#include <memory>
 
 #include "platform/foundation/ReadOnlyFile.h"
 
 namespace gp {
+namespace {
 
-bool PrefixDigest::digest(const files::ReadOnlyFile& file, std::uint64_t from, std::uint64_t to, State& state) {
+constexpr std::uint64_t kSeed = 14695981039346656037ull;  // FNV-1a offset basis
+constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ull;   // odd
+
+inline void mixBlock(std::array<std::uint64_t, 8>& lanes, const unsigned char* block) {
+  for (std::size_t l = 0; l < 8; ++l) {
+    std::uint64_t w;
+    std::memcpy(&w, block + 8 * l, 8);
+    lanes[l] = std::rotl((lanes[l] ^ w) * kPrime, 29);
+  }
+}
+
+}  // namespace
+
+PrefixDigest::State PrefixDigest::seeded() {
+  State s;
+  for (std::size_t l = 0; l < kLanes; ++l) s.lanes[l] = kSeed + l;
+  return s;
+}
+
+bool PrefixDigest::State::operator==(const State& other) const {
+  const std::size_t held = static_cast<std::size_t>(end % kBlock);
+  return end == other.end && lanes == other.lanes && std::memcmp(tail.data(), other.tail.data(), held) == 0;
+}
+
+void PrefixDigest::take(State& state, const char* data, std::size_t n) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  std::size_t held = static_cast<std::size_t>(state.end % kBlock);
+  state.end += n;
+  if (held > 0) {
+    const std::size_t fill = std::min(n, kBlock - held);
+    std::memcpy(state.tail.data() + held, bytes, fill);
+    bytes += fill;
+    n -= fill;
+    if (held + fill < kBlock) return;
+    mixBlock(state.lanes, state.tail.data());
+  }
+  for (; n >= kBlock; bytes += kBlock, n -= kBlock) mixBlock(state.lanes, bytes);
+  std::memcpy(state.tail.data(), bytes, n);
+}
+
+bool PrefixDigest::digest(const files::ReadOnlyFile& file, std::uint64_t to, State& state) {
   constexpr std::size_t kChunk = 1 << 16;
-  constexpr std::uint64_t kPrime = 1099511628211ull;
-  std::vector<char> buffer(kChunk);
-  for (std::uint64_t at = from; at < to;) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, to - at));
-    const Expected<std::size_t> got = file.readAt(at, buffer.data(), want);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
+  while (state.end < to) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, to - state.end));
+    const Expected<std::size_t> got = file.readAt(state.end, buffer.get(), want);
     if (!got.ok() || *got == 0) return false;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
-    std::size_t i = 0;
-    // One byte at a time up to a whole group of lanes, then a group at a
-    // time, then the rest: each byte to the lane of its offset in the file.
-    for (; i < *got && (at + i) % kLanes != 0; ++i) {
-      std::uint64_t& lane = state[(at + i) % kLanes];
-      lane = (lane ^ bytes[i]) * kPrime;
-    }
-    for (; i + kLanes <= *got; i += kLanes) {
-      for (std::size_t l = 0; l < kLanes; ++l) state[l] = (state[l] ^ bytes[i + l]) * kPrime;
-    }
-    for (; i < *got; ++i) {
-      std::uint64_t& lane = state[(at + i) % kLanes];
-      lane = (lane ^ bytes[i]) * kPrime;
-    }
-    at += *got;
+    take(state, buffer.get(), *got);
   }
   return true;
+}
+
+void PrefixDigest::feed(std::uint64_t at, const char* data, std::size_t n) {
+  if (at != end_ || n == 0) return;
+  take(state_, data, n);
+  end_ = state_.end;
 }
 
 void PrefixDigest::extend(const files::ReadOnlyFile& file, std::uint64_t offset) {
@@ -40,7 +73,7 @@ void PrefixDigest::extend(const files::ReadOnlyFile& file, std::uint64_t offset)
     clear();
     return;
   }
-  if (!digest(file, end_, offset, state_)) {
+  if (!digest(file, offset, state_)) {
     clear();
     return;
   }
@@ -50,7 +83,7 @@ void PrefixDigest::extend(const files::ReadOnlyFile& file, std::uint64_t offset)
 bool PrefixDigest::matches(const files::ReadOnlyFile& file) const {
   if (end_ == 0) return true;
   State now = seeded();
-  return digest(file, 0, end_, now) && now == state_;
+  return digest(file, end_, now) && now == state_;
 }
 
 void PrefixDigest::clear() {

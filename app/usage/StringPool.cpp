@@ -101,16 +101,44 @@ const void* StringPool::keepRecord(const void* bytes, std::size_t size) {
   return storeAligned(bytes, size);
 }
 
+namespace {
+
+// Records are a few words (handles and small numbers): one multiply a word,
+// and words compared in place, cost a fraction of hashing and comparing them
+// as text. A record's size need not be a multiple of eight.
+// The words are multiplied each by a constant of its own and added, so the
+// multiplications do not wait on each other; one mix at the end.
+std::uint64_t recordHash(const char* p, std::size_t size) {
+  static constexpr std::uint64_t kFactors[] = {0x9E3779B97F4A7C15ULL, 0xbf58476d1ce4e5b9ULL, 0x94d049bb133111ebULL,
+                                               0xd6e8feb86659fd93ULL, 0xa0761d6478bd642fULL, 0xe7037ed1a0b428dbULL,
+                                               0x8ebc6af09c88c6e3ULL, 0x589965cc75374cc3ULL};
+  std::uint64_t h = size;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) h += load64(p + i) * kFactors[(i / 8) % 8];
+  for (; i < size; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * kFactors[0];
+  h ^= h >> 32;
+  h *= 0xd6e8feb86659fd93ULL;
+  return h ^ (h >> 29);
+}
+
+bool sameRecord(const char* a, const char* b, std::size_t size) {
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    if (load64(a + i) != load64(b + i)) return false;
+  }
+  return std::memcmp(a + i, b + i, size - i) == 0;
+}
+
+}  // namespace
+
 const void* StringPool::internRecord(const void* bytes, std::size_t size) {
   if (recordSlots_.empty()) recordSlots_.resize(64);
-  const std::string_view key(static_cast<const char*>(bytes), size);
-  const std::uint64_t h = hash(key);
+  const auto* key = static_cast<const char*>(bytes);
+  const std::uint64_t h = recordHash(key, size);
   const std::size_t mask = recordSlots_.size() - 1;
   std::size_t i = h & mask;
   while (recordSlots_[i].text) {
-    if (recordSlots_[i].hash == h && std::memcmp(recordSlots_[i].text, bytes, size) == 0) {
-      return recordSlots_[i].text;
-    }
+    if (recordSlots_[i].hash == h && sameRecord(recordSlots_[i].text, key, size)) return recordSlots_[i].text;
     i = (i + 1) & mask;
   }
   recordSlots_[i] = Slot{storeAligned(bytes, size), h};
@@ -149,7 +177,7 @@ InternedText StringPool::intern(std::string_view text) {
   while (slots_[i].text) {
     if (slots_[i].hash == h) {
       InternedText candidate(slots_[i].text);
-      if (candidate.view() == text) return candidate;
+      if (sameText(candidate.view(), text)) return candidate;
     }
     i = (i + 1) & mask;
   }

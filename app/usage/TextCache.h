@@ -24,7 +24,7 @@ class TextCache {
       serial_ = poolSerial;
     }
     InternedText& slot = slots_[slotOf(text)];
-    if (slot.present() && slot.view() == text) return slot;
+    if (slot.present() && sameText(slot.view(), text)) return slot;
     slot = make(text);
     return slot;
   }

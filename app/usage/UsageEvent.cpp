@@ -8,11 +8,16 @@
 namespace gp {
 
 UsageKind usageKindOf(std::string_view event) {
-  if (event == "run") return UsageKind::run;
-  if (event == "done") return UsageKind::done;
-  if (event == "agent") return UsageKind::agent;
-  if (event == "tally") return UsageKind::tally;
-  return UsageKind::other;
+  // Compares of a known size, done in place: this runs for every line of the log.
+  switch (event.size()) {
+    case 3: return std::memcmp(event.data(), "run", 3) == 0 ? UsageKind::run : UsageKind::other;
+    case 4: return std::memcmp(event.data(), "done", 4) == 0 ? UsageKind::done : UsageKind::other;
+    case 5:
+      if (std::memcmp(event.data(), "agent", 5) == 0) return UsageKind::agent;
+      if (std::memcmp(event.data(), "tally", 5) == 0) return UsageKind::tally;
+      return UsageKind::other;
+    default: return UsageKind::other;
+  }
 }
 
 UsageEvent UsageEvent::make(const UsageEventFields& f, StringPool& pool) {

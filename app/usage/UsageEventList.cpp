@@ -1,6 +1,9 @@
 #include "app/usage/UsageEventList.h"
 
+#include <cstdlib>
 #include <new>
+
+#include "platform/foundation/FreshPages.h"
 
 namespace gp {
 
@@ -12,6 +15,36 @@ using usage_detail::kChunkSize;
 UsageEventList::UsageEventList()
     : pool_(std::make_shared<StringPool>()), chunks_(std::make_shared<ChunkTable>()) {}
 
+namespace {
+
+// Lists longer than this many chunks take the rest in large pages.
+constexpr std::size_t kSmallListChunks = 2;
+
+}  // namespace
+
+std::shared_ptr<Chunk> UsageEventList::newChunk() {
+  // A short list (a piece of the log, a test's few events) takes plain
+  // blocks, made present at once. A long one (the whole log) takes several
+  // chunks to a large page: fresh memory written page by page costs the
+  // read more than its decoding on a virtual machine.
+  if (chunks_->size() < kSmallListChunks) {
+    std::shared_ptr<unsigned char[]> block(std::make_unique_for_overwrite<unsigned char[]>(kChunkBytes));
+    makePagesPresent(block.get(), kChunkBytes);
+    return std::make_shared<Chunk>(std::move(block));
+  }
+  static_assert(kChunkBytes <= kLargePageBytes);
+  if (!largePage_ || largePageUsed_ + kChunkBytes > kLargePageBytes) {
+    auto* page = static_cast<unsigned char*>(allocateLargePage());
+    if (!page) throw std::bad_alloc();
+    largePage_ = std::shared_ptr<unsigned char[]>(page, [](unsigned char* p) { std::free(p); });
+    largePageUsed_ = 0;
+  }
+  // Shares the page: it lives while any of its chunks does.
+  std::shared_ptr<unsigned char[]> share(largePage_, largePage_.get() + largePageUsed_);
+  largePageUsed_ += kChunkBytes;
+  return std::make_shared<Chunk>(std::move(share));
+}
+
 UsageEvent& UsageEventList::next() {
   const std::size_t slot = size_ % kChunkSize;
   if (slot == 0 && size_ / kChunkSize == chunks_->size()) {
@@ -20,10 +53,14 @@ UsageEvent& UsageEventList::next() {
     auto table = std::make_shared<ChunkTable>();
     table->reserve(chunks_->size() + 1);
     *table = *chunks_;
-    table->push_back(std::make_shared<Chunk>());
+    table->push_back(newChunk());
     chunks_ = std::move(table);
     tail_ = chunks_->back()->items();
   }
+  // The slots after this one are fresh memory: asking for them now spares
+  // the next append waiting on it (a prefetch past the chunk's end does no
+  // harm).
+  __builtin_prefetch(tail_ + slot + 2, 1);
   // Writing past every snapshot's end touches no event a reader can see.
   return *new (tail_ + slot) UsageEvent();
 }

@@ -37,8 +37,12 @@ class UsageEventList {
   std::size_t eventBytes() const;
 
  private:
+  std::shared_ptr<usage_detail::Chunk> newChunk();
+
   std::shared_ptr<StringPool> pool_;
   std::shared_ptr<usage_detail::ChunkTable> chunks_;
+  std::shared_ptr<unsigned char[]> largePage_;  // where the next chunks of a long list go
+  std::size_t largePageUsed_ = 0;
   std::size_t size_ = 0;
   UsageEvent* tail_ = nullptr;  // the last chunk's events
 };

@@ -26,12 +26,15 @@ namespace usage_detail {
 // A power of two, so finding an event's chunk is a shift (320 KiB a chunk).
 inline constexpr std::size_t kChunkSize = std::size_t{1} << 13;
 inline constexpr std::size_t kChunkBytes = kChunkSize * sizeof(UsageEvent);
+// A chunk's memory: its own block, or a share of a large page that holds
+// several chunks (UsageEventList, for long lists), kept alive by any chunk in it.
 struct Chunk {
+  explicit Chunk(std::shared_ptr<unsigned char[]> memory) : bytes(std::move(memory)) {}
   UsageEvent* items() { return std::launder(reinterpret_cast<UsageEvent*>(bytes.get())); }
   const UsageEvent* items() const {
     return std::launder(reinterpret_cast<const UsageEvent*>(bytes.get()));
   }
-  std::unique_ptr<unsigned char[]> bytes = std::make_unique_for_overwrite<unsigned char[]>(kChunkBytes);
+  std::shared_ptr<unsigned char[]> bytes;
 };
 static_assert(std::is_trivially_copyable_v<UsageEvent> &&
               std::is_trivially_destructible_v<UsageEvent>);

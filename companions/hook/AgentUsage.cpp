@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "companions/hook/ForwardLines.h"
 #include "companions/hook/JsonDoc.h"
 #include "companions/hook/TaskNotification.h"
 #include "companions/hook/TurnEnd.h"
@@ -33,8 +34,6 @@ class Fd {
 };
 
 constexpr std::size_t kChunk = 256 * 1024;
-// A line longer than this is passed over (no reply's usage line is that long).
-constexpr std::size_t kMaxLine = 16u * 1024 * 1024;
 
 }  // namespace
 
@@ -85,7 +84,7 @@ std::optional<AgentUsage> readAgentUsage(std::string_view sessionTranscript, std
 
   auto takeLine = [&](std::string_view line) {
     if (!mayEndTurn(line)) return;  // not an assistant record
-    auto doc = JsonDoc::parse(line);
+    auto doc = JsonDoc::parse(line, JsonDoc::kRecordLimits);
     if (!doc || doc->root()["type"].string() != "assistant") return;
     JsonValue record = doc->root();
     if (std::string m = claudeModel(record); !m.empty()) model = std::move(m);
@@ -99,38 +98,24 @@ std::optional<AgentUsage> readAgentUsage(std::string_view sessionTranscript, std
     byId.insert_or_assign(std::string(*id), *counts);
   };
 
-  std::string buf;
-  bool skipping = false;  // inside a line longer than kMaxLine
-  std::uint64_t offset = from;
+  // Lines are handed on whole up to ForwardLines::kMaxLine. A longer one is
+  // passed over whole, reading on past the bound if it must (that keeps
+  // nothing), so that it never holds the count back.
+  ForwardLines lines(from);
   std::vector<char> chunk(kChunk);
-  while (offset < stop) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, stop - offset));
+  while (lines.next() < size && (lines.next() < stop || lines.passingOver())) {
+    const std::uint64_t offset = lines.next();
+    const std::uint64_t until = lines.passingOver() ? size : stop;
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, until - offset));
     ssize_t n = ::pread(file.get(), chunk.data(), want, static_cast<off_t>(offset));
     if (n <= 0) break;
-    std::string_view piece(chunk.data(), static_cast<std::size_t>(n));
-    offset += static_cast<std::uint64_t>(n);
-    std::uint64_t pieceStart = offset - static_cast<std::uint64_t>(n);
-    std::size_t pos = 0;
-    while (pos < piece.size()) {
-      std::size_t nl = piece.find('\n', pos);
-      if (nl == std::string_view::npos) {
-        if (!skipping) buf.append(piece.substr(pos));
-        if (buf.size() > kMaxLine) {
-          buf.clear();
-          skipping = true;
-        }
-        break;
-      }
-      if (!skipping) {
-        buf.append(piece.substr(pos, nl - pos));
-        if (buf.size() <= kMaxLine) takeLine(buf);
-      }
-      buf.clear();
-      skipping = false;
-      pos = nl + 1;
-      result.end = pieceStart + pos;  // through this whole line
-    }
+    lines.take(file.get(), std::string_view(chunk.data(), static_cast<std::size_t>(n)),
+               [&](std::string_view line, std::uint64_t) {
+                 takeLine(line);
+                 return false;
+               });
   }
+  result.end = lines.lineStart();  // through the last whole line, counted or passed over
 
   for (const auto& r : unnamed) addReply(result.usage, r);
   for (const auto& [id, counts] : byId) addReply(result.usage, counts);

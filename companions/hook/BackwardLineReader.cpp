@@ -41,26 +41,61 @@ BackwardLineReader::~BackwardLineReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+bool BackwardLineReader::readExactly(char* into, std::size_t n, std::uint64_t at) const {
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(fd_, into + got, n - got, static_cast<off_t>(at + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;  // an error, or the file shrank under us
+    got += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
 bool BackwardLineReader::extend() {
   if (windowStart_ == 0 || bytesRead_ >= maxBytes_) return false;
-  // At least as much as is kept, so a long line costs amortised linear time.
-  std::uint64_t want = std::max<std::uint64_t>(chunk_, pending_);
-  want = std::min({want, windowStart_, maxBytes_ - bytesRead_});
+  if (pending_ > chunk_) return extendToLineStart();
+  std::uint64_t want = std::min<std::uint64_t>({chunk_, windowStart_, maxBytes_ - bytesRead_});
   std::string next(static_cast<std::size_t>(want) + pending_, '\0');
   std::uint64_t from = windowStart_ - want;
-  std::size_t got = 0;
-  while (got < want) {
-    ssize_t n = ::pread(fd_, next.data() + got, static_cast<std::size_t>(want) - got,
-                        static_cast<off_t>(from + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;  // an error, or the file shrank under us
-    got += static_cast<std::size_t>(n);
-  }
+  if (!readExactly(next.data(), static_cast<std::size_t>(want), from)) return false;
   std::memcpy(next.data() + want, buf_.data(), pending_);
   buf_ = std::move(next);
   pending_ = buf_.size();
   windowStart_ = from;
   bytesRead_ += want;
+  return true;
+}
+
+bool BackwardLineReader::extendToLineStart() {
+  // Look for the line feed before the line, a chunk at a time, within the cap.
+  const std::uint64_t floor = windowStart_ - std::min(windowStart_, maxBytes_ - bytesRead_);
+  std::string scan(chunk_, '\0');
+  std::uint64_t at = windowStart_;
+  std::uint64_t start = 0;  // the new window's first byte: that line feed, or the file's start
+  for (;;) {
+    if (at == floor) {
+      if (floor > 0) return false;  // the line crosses the cap
+      start = 0;
+      break;
+    }
+    auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk_, at - floor));
+    if (!readExactly(scan.data(), n, at - n)) return false;
+    if (const void* nl = ::memrchr(scan.data(), '\n', n)) {
+      start = at - n + static_cast<std::uint64_t>(static_cast<const char*>(nl) - scan.data());
+      break;
+    }
+    at -= n;
+  }
+  std::string().swap(scan);
+  const auto before = static_cast<std::size_t>(windowStart_ - start);
+  std::string next(before + pending_, '\0');
+  if (!readExactly(next.data(), before, start)) return false;
+  std::memcpy(next.data() + before, buf_.data(), pending_);
+  buf_ = std::move(next);
+  pending_ = buf_.size();
+  windowStart_ = start;
+  bytesRead_ = size_ - start;
   return true;
 }
 

@@ -12,18 +12,21 @@ std::optional<FinishedTurn> readFinishedTurn(const FinishedTurnQuery& query) {
   // The bound holds for the reads too.
   double deadline = TranscriptFollower::now() + query.waitSeconds;
   bool mayWait = std::isfinite(query.waitSeconds) && query.waitSeconds > 0;
-  // Following starts before the first read, so a reply written in between is seen.
-  auto follower = mayWait ? TranscriptFollower::open(query.transcript, query.wake) : std::nullopt;
+  // Read first: the turn has nearly always ended by now, and then nothing is
+  // followed at all.
   auto usage = readTurnUsage(query.transcript, query.sinceStopHook, query.marks);
   if (!usage) return std::nullopt;
   FinishedTurn turn{std::move(*usage)};
-  if (turn.usage.ended || !follower) return turn;
+  if (turn.usage.ended || !mayWait) return turn;
+  // Following starts where the read ended, so a reply written in between is seen.
+  auto follower = TranscriptFollower::open(query.transcript, turn.usage.readLength);
+  if (!follower) return turn;
 
   turn.waited = true;
   bool came = follower->waitFor(
       [&](std::string_view line) {
         if (!mayEndTurn(line)) return false;
-        auto doc = JsonDoc::parse(line);
+        auto doc = JsonDoc::parse(line, JsonDoc::kRecordLimits);
         return doc && endsTurn(doc->root(), query.marks);
       },
       deadline);

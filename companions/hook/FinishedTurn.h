@@ -2,9 +2,9 @@
 // The usage of the turn that just ended, as the Stop event reports it.
 // Claude Code may start the Stop hook before the turn's last reply is in the
 // transcript; summing at once would miss that reply (a one-reply turn would
-// count nothing). So when the record that ends the turn (TurnEnd.h) is not
-// there yet, this waits for it on the transcript, at most `waitSeconds`, and
-// then sums whatever the turn holds.
+// count nothing). So when the first read does not find the record that ends
+// the turn (TurnEnd.h), this follows the transcript from where that read
+// ended, at most `waitSeconds`, and then sums whatever the turn holds.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +22,6 @@ struct FinishedTurnQuery {
   bool sinceStopHook = false;    // see TurnUsageScanner
   TurnMarks marks;               // the Stop event's "last_assistant_message" and "prompt_id"
   double waitSeconds = kTurnEndWaitSeconds;
-  TranscriptFollower::Wake wake = TranscriptFollower::Wake::OnChange;
 };
 
 struct FinishedTurn {

@@ -19,7 +19,8 @@ JsonValue JsonValue::operator[](std::string_view key) const {
   for (std::uint32_t m = 0; m < nodes[index_].count; ++m) {
     const auto& k = nodes[i];
     std::uint32_t valueIndex = k.end;
-    if (std::string_view(doc_->text_).substr(k.offset, k.length) == key) return JsonValue(doc_, valueIndex);
+    // A key kept only in part is no key that can be asked for.
+    if (!k.cut && std::string_view(doc_->text_).substr(k.offset, k.length) == key) return JsonValue(doc_, valueIndex);
     i = nodes[valueIndex].end;
   }
   return {};
@@ -31,8 +32,10 @@ std::optional<std::string_view> JsonValue::string() const {
   return std::string_view(doc_->text_).substr(n.offset, n.length);
 }
 
+bool JsonValue::cut() const { return doc_ && doc_->nodes_[index_].cut; }
+
 std::optional<double> JsonValue::number() const {
-  if (!doc_ || doc_->nodes_[index_].kind != JsonDoc::Kind::Number) return std::nullopt;
+  if (!doc_ || doc_->nodes_[index_].kind != JsonDoc::Kind::Number || doc_->nodes_[index_].cut) return std::nullopt;
   const auto& n = doc_->nodes_[index_];
   const char* first = doc_->text_.data() + n.offset;
   double v = 0;
@@ -52,7 +55,7 @@ std::optional<double> JsonValue::number() const {
 }
 
 std::optional<std::int64_t> JsonValue::int64() const {
-  if (!doc_ || doc_->nodes_[index_].kind != JsonDoc::Kind::Number) return std::nullopt;
+  if (!doc_ || doc_->nodes_[index_].kind != JsonDoc::Kind::Number || doc_->nodes_[index_].cut) return std::nullopt;
   const auto& n = doc_->nodes_[index_];
   std::string_view text(doc_->text_.data() + n.offset, n.length);
   if (text.find_first_of(".eE") == std::string_view::npos) {

@@ -27,7 +27,10 @@ class JsonValue {
   // The first member named `key`; absent when this is no object or has none.
   JsonValue operator[](std::string_view key) const;
 
+  // A string kept only in part (JsonDoc::Limits) gives its first bytes and
+  // says so; a number too long to keep reads as none.
   std::optional<std::string_view> string() const;
+  bool cut() const;
   std::optional<std::int64_t> int64() const;
   std::optional<double> number() const;  // finite values only
   std::optional<bool> boolean() const;

@@ -18,7 +18,7 @@ TokenCounts loggedCounts(const JsonValue& line) {
 }
 
 std::optional<JsonDoc> parseRecord(std::string_view line) {
-  auto doc = JsonDoc::parse(line);
+  auto doc = JsonDoc::parse(line, JsonDoc::kRecordLimits);
   if (!doc || !doc->root().isObject()) return std::nullopt;
   return doc;
 }
@@ -109,15 +109,18 @@ bool ClientTallyScanner::take(std::string_view line) {
 std::optional<ModelCounts> readClientTally(const std::string& transcript, const std::string& session,
                                            double waitSeconds) {
   const double deadline = TranscriptFollower::now() + waitSeconds;
-  // Following starts before the look back, so a record written in between is seen.
-  auto follower = waitSeconds > 0 ? TranscriptFollower::open(transcript) : std::nullopt;
   ClientTallyScanner scanner(session, true);
+  std::uint64_t readLength = 0;
   if (auto reader = BackwardLineReader::open(transcript, kMaxTallyLookBack)) {
+    readLength = reader->fileSize();
     while (auto line = reader->previous()) {
       if (!scanner.take(*line)) break;
     }
   }
-  if (scanner.tally() || !follower) return scanner.tally();
+  if (scanner.tally() || !(waitSeconds > 0)) return scanner.tally();
+  // Following starts where the look back began, so a record written in between is seen.
+  auto follower = TranscriptFollower::open(transcript, readLength);
+  if (!follower) return std::nullopt;
   ClientTallyScanner fresh(session, false);
   follower->waitFor([&](std::string_view line) { return !fresh.take(line); }, deadline);
   return fresh.tally();

@@ -1,28 +1,32 @@
 #pragma once
-// Follows a file that another process appends lines to: the lines written
-// after open() are handed over whole, in order. Woken by inotify when the
-// file changes, with short polls where inotify cannot be had. The file is
-// opened without blocking and must be a regular file.
+// Follows a file that another process appends lines to: the lines that end
+// after a given point are handed over whole, in order. The file is looked at
+// every few milliseconds rather than watched: an inotify watch costs its
+// closer a wait in the kernel (the end of a grace period, often more than
+// ten milliseconds on a busy machine), far more than a bounded wait of short
+// polls, and the hook is run for every event. The file is opened without
+// blocking and must be a regular file.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "companions/hook/ForwardLines.h"
+
 namespace gp::hook {
 
 class TranscriptFollower {
  public:
-  // A line longer than this is passed over, never buffered whole.
-  static constexpr std::size_t kMaxLine = 16 * 1024 * 1024;
+  // How often the file is looked at while waiting.
+  static constexpr double kPollSeconds = 0.005;
 
-  enum class Wake { OnChange, Polls };
-
-  // Starts at the file's end, or at the start of its last line when that has
-  // no line feed yet (a record still being written is then seen whole).
-  // OnChange falls back to polls when inotify cannot be had (its instances
-  // are limited per user).
-  static std::optional<TranscriptFollower> open(const std::string& path, Wake wake = Wake::OnChange);
+  // Follows from `from`, the length up to which the caller has read the
+  // file: every line that ends after it is handed over, the one that holds
+  // the byte before it included when that byte is no line feed (a record
+  // still being written when the caller read is then seen whole). A file now
+  // shorter than `from` is followed from its end and counts as changed.
+  static std::optional<TranscriptFollower> open(const std::string& path, std::uint64_t from);
   TranscriptFollower(TranscriptFollower&& other) noexcept;
   TranscriptFollower& operator=(TranscriptFollower&&) = delete;
   TranscriptFollower(const TranscriptFollower&) = delete;
@@ -35,20 +39,16 @@ class TranscriptFollower {
   // The monotonic clock, in seconds.
   static double now();
 
-  // Whether the file changed since open(): grew, or was cut or replaced.
+  // Whether the file changed since `from`: grew, or was cut or replaced.
   bool changed() const { return changed_; }
 
  private:
-  TranscriptFollower(int fd, int watchFd, std::uint64_t size, std::uint64_t offset);
+  TranscriptFollower(int fd, std::uint64_t from, std::uint64_t offset);
   bool readNew(const std::function<bool(std::string_view)>& match);
-  void sleepUntilChange(double seconds);
 
   int fd_ = -1;
-  int watchFd_ = -1;         // inotify, or -1: polls
-  std::uint64_t openSize_ = 0;
-  std::uint64_t offset_ = 0; // the next byte to read
-  std::string partial_;      // the start of a line whose line feed has not come yet
-  bool skipping_ = false;    // inside a line longer than kMaxLine
+  std::uint64_t from_ = 0;
+  ForwardLines lines_;  // cuts what is read into lines; the next byte to read
   bool changed_ = false;
 };
 

@@ -26,18 +26,20 @@ bool stopReasonEndsTurn(const JsonValue& message) {
 
 }  // namespace
 
-std::string replyText(const JsonValue& content) {
-  if (auto s = content.string()) return std::string(*s);
-  std::string text;
-  if (!content.isArray()) return text;
+ReplyText replyText(const JsonValue& content) {
+  if (auto s = content.string()) return {std::string(*s), !content.cut()};
+  ReplyText reply;
+  if (!content.isArray()) return reply;
   for (JsonValue part : content.children()) {
     if (part["type"].string() != "text") continue;
-    if (auto t = part["text"].string()) {
-      if (!text.empty()) text.push_back('\n');
-      text += *t;
+    JsonValue text = part["text"];
+    if (auto t = text.string()) {
+      if (!reply.text.empty()) reply.text.push_back('\n');
+      reply.text += *t;
+      if (text.cut()) reply.whole = false;
     }
   }
-  return text;
+  return reply;
 }
 
 bool endsTurn(const JsonValue& record, const TurnMarks& marks) {
@@ -47,7 +49,10 @@ bool endsTurn(const JsonValue& record, const TurnMarks& marks) {
   bool namesPrompt = promptId && !promptId->empty() && !marks.promptId.empty();
   if (namesPrompt && *promptId == marks.promptId && stopReasonEndsTurn(message)) return true;
   std::string_view last = trimmed(marks.lastMessage);
-  if (!last.empty()) return trimmed(replyText(message["content"])) == last;
+  if (!last.empty()) {
+    ReplyText reply = replyText(message["content"]);
+    return reply.whole && trimmed(reply.text) == last;
+  }
   // A record that names another turn's prompt is not this turn's ending.
   return stopReasonEndsTurn(message) && !namesPrompt;
 }
@@ -63,8 +68,9 @@ bool endsEarlierTurn(const JsonValue& record, const TurnMarks& marks) {
   // One reply may be written as one line per content block, each with the
   // reply's stop reason: a line without text, or with a part of the last
   // reply's text, may belong to this turn's last reply.
-  std::string text = replyText(message["content"]);
-  std::string_view part = trimmed(text);
+  ReplyText reply = replyText(message["content"]);
+  if (!reply.whole) return true;  // longer than the last reply's whole text
+  std::string_view part = trimmed(reply.text);
   return !part.empty() && last.find(part) == std::string_view::npos;
 }
 

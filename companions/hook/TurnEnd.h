@@ -21,8 +21,14 @@ struct TurnMarks {
   std::string promptId;     // may be empty
 };
 
-// The text blocks of a reply, one after another.
-std::string replyText(const JsonValue& content);
+// The text blocks of a reply, one after another; `whole` is false when a
+// block was kept only in part (JsonDoc::Limits): the text is then longer
+// than any the event's payload can hold.
+struct ReplyText {
+  std::string text;
+  bool whole = true;
+};
+ReplyText replyText(const JsonValue& content);
 
 bool endsTurn(const JsonValue& record, const TurnMarks& marks);
 

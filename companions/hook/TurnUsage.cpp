@@ -105,7 +105,7 @@ bool TurnUsageScanner::take(std::string_view line) {
   // A tool's result (often large) is never a prompt. The key with its quotes
   // and colon cannot come from text inside a string, where quotes are escaped.
   if (!maybeAssistant && !maybeStopHook && contains(line, "\"toolUseResult\":")) return true;
-  auto doc = JsonDoc::parse(line);
+  auto doc = JsonDoc::parse(line, JsonDoc::kRecordLimits);
   if (!doc) return true;  // a torn or foreign line
   JsonValue record = doc->root();
   auto type = record["type"].string();
@@ -147,7 +147,9 @@ std::optional<TurnUsage> readTurnUsage(const std::string& path, bool sinceStopHo
   while (auto line = reader->previous()) {
     if (!scanner.take(*line)) break;
   }
-  return scanner.usage();
+  TurnUsage usage = scanner.usage();
+  usage.readLength = reader->fileSize();
+  return usage;
 }
 
 }  // namespace gp::hook

@@ -27,6 +27,7 @@ struct TurnUsage {
   bool promptFound = false;
   bool ended = false;              // the record that ends the turn is there (TurnEnd.h)
   bool reachedEarlierTurn = false; // the walk met an earlier turn before this one's prompt
+  std::uint64_t readLength = 0;    // the transcript's length when it was read: following it goes on from there
 };
 
 // Largest count taken from one record; anything beyond is not a real count.

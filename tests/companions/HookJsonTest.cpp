@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "companions/hook/JsonDoc.h"
 #include "companions/hook/JsonOut.h"
@@ -117,6 +119,84 @@ TEST(HookJson, LookupsChainThroughMissingAndWrongTypes) {
   auto values = root.children();
   ASSERT_EQ(values.size(), 4u);
   EXPECT_EQ(values[1].string(), "second");
+}
+
+// Limits bound what a document keeps, never what is checked: a value past
+// them is still validated, and what is cut says so.
+TEST(HookJson, LimitsBoundWhatIsKeptNotWhatIsChecked) {
+  auto limited = [](int keepDepth, std::size_t string, std::size_t key, std::size_t text, std::size_t nodes) {
+    JsonDoc::Limits l;
+    l.keepDepth = keepDepth;
+    l.maxStringBytes = string;
+    l.maxKeyBytes = key;
+    l.maxTextBytes = text;
+    l.maxNodes = nodes;
+    return l;
+  };
+  const JsonDoc::Limits depth2 = limited(2, 100, 100, 1000, 100);
+  {
+    auto doc = JsonDoc::parse(R"({"a":{"b":{"c":[1,"x"]},"s":"kept"},"t":7})", depth2);
+    ASSERT_TRUE(doc);
+    JsonValue root = doc->root();
+    EXPECT_EQ(root["a"]["s"].string(), "kept");
+    EXPECT_TRUE(root["a"]["b"].isObject());  // nested deeper: kept empty
+    EXPECT_EQ(root["a"]["b"].size(), 0u);
+    EXPECT_FALSE(root["a"]["b"]["c"].present());
+    EXPECT_EQ(root["t"].int64(), 7);
+  }
+  // What is not kept is still read through: damage there spoils the document.
+  for (std::string damaged : {R"({"a":{"b":{"c":[1,"x]}}})", R"({"a":{"b":{"c":[1,tru]}}})",
+                              R"({"a":{"b":{"c":"\q"}}})", R"({"a":{"b":{"c":01}}})"}) {
+    SCOPED_TRACE(damaged);
+    EXPECT_FALSE(JsonDoc::parse(damaged, depth2));
+  }
+
+  struct Case {
+    std::string name;
+    std::string text;
+    JsonDoc::Limits limits;
+    std::vector<std::string> keys;  // looked up in the top object
+    std::vector<std::optional<std::string>> strings;
+    std::vector<bool> cut;
+  } cases[] = {
+      // "h", a two-byte "é", "llo": a cut never splits a character.
+      {"string of 4", R"({"s":"h\u00e9llo"})", limited(9, 4, 9, 99, 9), {"s"}, {"h\xC3\xA9l"}, {true}},
+      {"string of 2", R"({"s":"héllo"})", limited(9, 2, 9, 99, 9), {"s"}, {"h"}, {true}},
+      {"string that fits", R"({"s":"héllo"})", limited(9, 6, 9, 99, 9), {"s"}, {"héllo"}, {false}},
+      // Values share the text bound, keys do not use it.
+      {"text bound", R"({"a":"1234","b":"5678","c":"9"})", limited(9, 9, 9, 6, 9), {"a", "b", "c"},
+       {"1234", "56", ""}, {false, true, true}},
+      {"long key", R"({"abcdef":"v","abc":"w"})", limited(9, 9, 3, 99, 9), {"abcdef", "abc"},
+       {std::nullopt, "w"}, {false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = JsonDoc::parse(c.text, c.limits);
+    ASSERT_TRUE(doc);
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      EXPECT_EQ(doc->root()[c.keys[i]].string(), c.strings[i]) << c.keys[i];
+      EXPECT_EQ(doc->root()[c.keys[i]].cut(), c.cut[i]) << c.keys[i];
+    }
+  }
+
+  // A number that does not fit reads as none, never as a shorter one.
+  auto numbers = JsonDoc::parse(R"({"a":12,"b":123456})", limited(9, 9, 9, 4, 9));
+  ASSERT_TRUE(numbers);
+  EXPECT_EQ(numbers->root()["a"].int64(), 12);
+  EXPECT_EQ(numbers->root()["b"].int64(), std::nullopt);
+  EXPECT_EQ(numbers->root()["b"].number(), std::nullopt);
+  // More kept values than allowed is no document; unkept ones do not count.
+  EXPECT_TRUE(JsonDoc::parse("[1,2,3]", limited(9, 9, 9, 99, 4)));
+  EXPECT_FALSE(JsonDoc::parse("[1,2,3,4]", limited(9, 9, 9, 99, 4)));
+  EXPECT_TRUE(JsonDoc::parse("[[[1,2,3,4,5,6]]]", limited(2, 9, 9, 99, 4)));
+
+  // A record's 3 MB text keeps its first megabyte and a little.
+  std::string big = R"({"type":"user","message":{"content":")" + std::string(3'000'000, 'x') + R"("}})";
+  auto record = JsonDoc::parse(big, JsonDoc::kRecordLimits);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->root()["type"].string(), "user");
+  EXPECT_EQ(record->root()["message"]["content"].string()->size(), JsonDoc::kRecordLimits.maxStringBytes);
+  EXPECT_TRUE(record->root()["message"]["content"].cut());
 }
 
 TEST(HookJson, WrittenLinesAreValidJsonWhateverTheText) {

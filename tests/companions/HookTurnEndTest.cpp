@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -119,6 +120,22 @@ TEST(HookTurnEnd, WhichRecordEndsTheTurn) {
   }
 }
 
+// A reply too long to keep whole is never taken for the last reply, even
+// when what is kept of it reads like that reply.
+TEST(HookTurnEnd, AReplyKeptInPartIsNotTheLastReply) {
+  const TurnMarks last{kLast, ""};
+  const std::string longer = kLast + std::string(3'000'000, ' ') + "and more";
+  const std::string l = reply("m", 1, "end_turn", text(longer)).dump();
+  auto doc = JsonDoc::parse(l, JsonDoc::kRecordLimits);
+  ASSERT_TRUE(doc);
+  EXPECT_FALSE(endsTurn(doc->root(), last));
+  EXPECT_TRUE(endsEarlierTurn(doc->root(), last));
+  const std::string plain = reply("m", 1, "end_turn", longer).dump();  // the content as one string
+  doc = JsonDoc::parse(plain, JsonDoc::kRecordLimits);
+  ASSERT_TRUE(doc);
+  EXPECT_FALSE(endsTurn(doc->root(), last));
+}
+
 TEST(HookTurnEnd, OnlyTheNewestTurnsEndingCounts) {
   auto scan = [](const std::vector<std::string>& fileOrder) {
     TurnUsageScanner scanner(false, TurnMarks{kLast, ""});
@@ -168,26 +185,24 @@ TEST(HookTurnEnd, TheStopWaitsForTheLastReplyWithinTheBound) {
        false},
       {"no waiting allowed", turnSoFar, final, 0, 1, 25, false, false, false},
   };
-  for (auto wake : {TranscriptFollower::Wake::OnChange, TranscriptFollower::Wake::Polls}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.name + (wake == TranscriptFollower::Wake::Polls ? " (polls)" : " (inotify)"));
-      TempDir dir;
-      std::string path = dir / "t.jsonl";
-      hooktest::writeFile(path, c.before);
-      std::thread writer([&] {
-        if (c.later.empty()) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        append(path, c.later);
-      });
-      auto turn = readFinishedTurn(FinishedTurnQuery{path, false, {kLast, ""}, c.wait, wake});
-      writer.join();
-      ASSERT_TRUE(turn);
-      EXPECT_EQ(turn->usage.apiCalls, c.calls);
-      EXPECT_EQ(turn->usage.outputTokens, c.output);
-      EXPECT_EQ(turn->usage.ended, c.ended);
-      EXPECT_EQ(turn->waited, c.waited);
-      EXPECT_EQ(turn->timedOut, c.timedOut);
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string path = dir / "t.jsonl";
+    hooktest::writeFile(path, c.before);
+    std::thread writer([&] {
+      if (c.later.empty()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      append(path, c.later);
+    });
+    auto turn = readFinishedTurn(FinishedTurnQuery{path, false, {kLast, ""}, c.wait});
+    writer.join();
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->usage.apiCalls, c.calls);
+    EXPECT_EQ(turn->usage.outputTokens, c.output);
+    EXPECT_EQ(turn->usage.ended, c.ended);
+    EXPECT_EQ(turn->waited, c.waited);
+    EXPECT_EQ(turn->timedOut, c.timedOut);
   }
 }
 
@@ -238,31 +253,97 @@ TEST(HookTurnEnd, EachTurnOfABackgroundAgentRunCountsOnlyItsOwnReplies) {
       {"notification turn told by its prompt id alone, never written", notificationPromptOnly, 8, 8, 0.3, 0, 0, 0, 0,
        0, false, true},
   };
-  for (auto wake : {TranscriptFollower::Wake::OnChange, TranscriptFollower::Wake::Polls}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.name + (wake == TranscriptFollower::Wake::Polls ? " (polls)" : " (inotify)"));
-      TempDir dir;
-      std::string path = dir / "t.jsonl";
-      hooktest::writeFile(path, joined(0, c.before));
-      std::thread writer([&] {
-        if (c.total == c.before) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        append(path, joined(c.before, c.total));
-      });
-      auto turn = readFinishedTurn(FinishedTurnQuery{path, false, c.marks, c.wait, wake});
-      writer.join();
-      ASSERT_TRUE(turn);
-      EXPECT_EQ(turn->usage.apiCalls, c.calls);
-      EXPECT_EQ(turn->usage.inputTokens, c.in);
-      EXPECT_EQ(turn->usage.outputTokens, c.out);
-      EXPECT_EQ(turn->usage.cacheWriteTokens, c.cacheW);
-      EXPECT_EQ(turn->usage.cacheReadTokens, c.cacheR);
-      EXPECT_EQ(turn->usage.ended, c.ended);
-      EXPECT_EQ(turn->timedOut, c.timedOut);
-      // A turn not yet written: the walk stopped at the earlier turn.
-      EXPECT_EQ(turn->usage.reachedEarlierTurn, !c.ended);
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string path = dir / "t.jsonl";
+    hooktest::writeFile(path, joined(0, c.before));
+    std::thread writer([&] {
+      if (c.total == c.before) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      append(path, joined(c.before, c.total));
+    });
+    auto turn = readFinishedTurn(FinishedTurnQuery{path, false, c.marks, c.wait});
+    writer.join();
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->usage.apiCalls, c.calls);
+    EXPECT_EQ(turn->usage.inputTokens, c.in);
+    EXPECT_EQ(turn->usage.outputTokens, c.out);
+    EXPECT_EQ(turn->usage.cacheWriteTokens, c.cacheW);
+    EXPECT_EQ(turn->usage.cacheReadTokens, c.cacheR);
+    EXPECT_EQ(turn->usage.ended, c.ended);
+    EXPECT_EQ(turn->timedOut, c.timedOut);
+    // A turn not yet written: the walk stopped at the earlier turn.
+    EXPECT_EQ(turn->usage.reachedEarlierTurn, !c.ended);
   }
+}
+
+// Following goes on from where the caller's read ended: lines written
+// after it come whole, a line that was still being written included, and
+// nothing before it comes again.
+TEST(HookTurnEnd, FollowingStartsWhereTheReadEnded) {
+  TempDir dir;
+  const std::string path = dir / "t.jsonl";
+  auto follow = [&](std::uint64_t from, const std::string& later) {
+    std::vector<std::string> seen;
+    auto follower = TranscriptFollower::open(path, from);
+    if (!follower) return std::vector<std::string>{"<not opened>"};
+    append(path, later);
+    follower->waitFor(
+        [&](std::string_view line) {
+          seen.emplace_back(line);
+          return line == "end";
+        },
+        TranscriptFollower::now() + 5);
+    return seen;
+  };
+  hooktest::writeFile(path, "one\ntwo\n");
+  EXPECT_EQ(follow(8, "three\nend\n"), (std::vector<std::string>{"three", "end"}));
+  hooktest::writeFile(path, "one\ntw");
+  EXPECT_EQ(follow(6, "o\nend\n"), (std::vector<std::string>{"two", "end"}));
+  // Something written between the read and the follow is not missed.
+  hooktest::writeFile(path, "one\ntwo\n");
+  append(path, "three\n");
+  EXPECT_EQ(follow(8, "end\n"), (std::vector<std::string>{"three", "end"}));
+  // A line longer than is gathered in memory comes whole.
+  const std::string longLine(3 * 1024 * 1024 + 5, 'L');
+  hooktest::writeFile(path, "one\n");
+  EXPECT_EQ(follow(4, longLine + "\nend\n"), (std::vector<std::string>{longLine, "end"}));
+  // A file now shorter than the read counts as changed.
+  hooktest::writeFile(path, "one\n");
+  auto follower = TranscriptFollower::open(path, 100);
+  ASSERT_TRUE(follower);
+  EXPECT_TRUE(follower->changed());
+}
+
+// The wait is made of short polls, not an inotify watch, whose closing
+// makes the process wait in the kernel for tens of milliseconds.
+TEST(HookTurnEnd, WaitingHoldsNoWatch) {
+  auto watches = [] {
+    int n = 0;
+    for (const auto& name : hooktest::listDir("/proc/self/fd")) {
+      char target[256] = {};
+      ssize_t len = ::readlink(("/proc/self/fd/" + name).c_str(), target, sizeof target - 1);
+      if (len > 0 && std::string_view(target, static_cast<std::size_t>(len)) == "anon_inode:inotify") ++n;
+    }
+    return n;
+  };
+  TempDir dir;
+  const std::string path = dir / "t.jsonl";
+  hooktest::writeFile(path, promptLine("run it") + line(reply("msg1", 25, "tool_use", toolUse())));
+  const int before = watches();
+  std::atomic<int> during{-1};
+  std::thread looker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    during = watches();
+    append(path, line(reply("msg2", 30, "end_turn", text(kLast))));
+  });
+  auto turn = readFinishedTurn(FinishedTurnQuery{path, false, {kLast, ""}, 10});
+  looker.join();
+  ASSERT_TRUE(turn);
+  EXPECT_TRUE(turn->waited);
+  EXPECT_TRUE(turn->usage.ended);
+  EXPECT_EQ(during, before);
 }
 
 TEST(HookTurnEnd, WhatCannotBeFollowedIsReadOnce) {
@@ -270,7 +351,7 @@ TEST(HookTurnEnd, WhatCannotBeFollowedIsReadOnce) {
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   EXPECT_FALSE(readFinishedTurn(FinishedTurnQuery{dir / "fifo", false, {kLast, ""}, 5}));
   EXPECT_FALSE(readFinishedTurn(FinishedTurnQuery{dir / "missing", false, {kLast, ""}, 5}));
-  EXPECT_FALSE(TranscriptFollower::open(dir.path()));
+  EXPECT_FALSE(TranscriptFollower::open(dir.path(), 0));
 }
 
 }  // namespace

@@ -19,6 +19,13 @@ const std::string kDone =
     R"({"ts":1772615400,"date":"2026-03-04","event":"done","project":"web","title":"Fix the login flow","tty":"ttys003",)"
     R"("tok_in":1500,"tok_out":25,"tok_cache_w":200,"tok_cache_r":9000,"api_calls":3,"model":"claude-opus-4-6[1m]"})";
 
+// As the status hook writes them: the client's session on every line, an
+// agent's id on an agent's line.
+const std::string kAgent =
+    R"({"ts":1772615500,"date":"2026-03-04","event":"agent","project":"web","tty":"ttys003","tok_in":70,"tok_out":4,)"
+    R"("tok_cache_w":5,"tok_cache_r":300,"api_calls":1,"model":"claude-haiku-4-5","agent":"a1b2c3",)"
+    R"("session":"4f0c1d2e-9a8b-4c7d-a6e5-f4d3c2b1a090"})";
+
 bool compact(const std::string& line) {
   std::string padded = line + std::string(16, ' ');
   CompactEventLine c;
@@ -39,6 +46,10 @@ TEST(CompactEventLine, WhichLinesAreInTheCompactForm) {
       {"{" + base + R"(,"title":""})", true},
       {R"({"ts":-42,"date":"d","event":"x","project":"p","tok_in":0})", true},
       {R"({"ts":123456789012345678,"date":"d","event":"run","project":"p"})", true},
+      {kAgent, true},
+      {"{" + base + R"(,"session":"s1","agent":null})", true},
+      {"{" + base + R"(,"session":"s1","session":"s2"})", true},  // keys no reader uses may repeat
+      {R"({"session":"s1",)" + base + "}", true},
       // Left to the general parser:
       {R"({"ts":1234567890123456789,"date":"d","event":"run","project":"p"})", false},  // 19 digits
       {R"({"ts":1.0,"date":"d","event":"run","project":"p"})", false},
@@ -49,6 +60,11 @@ TEST(CompactEventLine, WhichLinesAreInTheCompactForm) {
       {"{" + base + "} ", false},
       {"{" + base + "}\r", false},
       {"{" + base + R"(,"x":1})", false},                       // a key not read
+      {"{" + base + R"(,"sessions":"s"})", false},
+      {"{" + base + R"(,"session":1})", false},                 // passed over only as a text or null
+      {"{" + base + R"(,"session":{"id":"s"}})", false},
+      {"{" + base + R"(,"session":"café"})", false},
+      {"{" + base + R"(,"session":"s)", false},
       {"{" + base + R"(,"ts":2})", false},                      // a key twice
       {"{" + base + R"(,"title":"caf\u00e9"})", false},         // an escape
       {"{" + base + ",\"title\":\"caf\xc3\xa9\"}", false},      // beyond ASCII
@@ -101,7 +117,7 @@ TEST(CompactEventLine, ShortcutAndParserAgreeOnDamagedLines) {
   test::ByteMutator m(1717);
   int compactSeen = 0;
   for (int i = 0; i < 20000; ++i) {
-    const std::string& sample = i % 2 ? kDone : kRun;
+    const std::string& sample = i % 3 == 0 ? kRun : i % 3 == 1 ? kDone : kAgent;
     const std::string line = m.chance(50) ? m.mutateJson(sample) : m.mutate(sample);
     if (line.find('\n') != std::string::npos) continue;
     compactSeen += compact(line);

@@ -275,6 +275,54 @@ TEST_F(EventsLogTest, AnEditFarBackThenAnAppendIsReadAfreshOnTheNextCheck) {
   EXPECT_EQ(whole.state().resets, 1u);
 }
 
+// The digest takes the lines in as they are read, in pieces of any size; a
+// line passed over for its length is read for it afterwards. Either way an
+// append keeps the log and an edit far back is found, read the Stats tab's
+// way or the rows'.
+TEST_F(EventsLogTest, TheDigestCoversEveryByteWhateverTheReadSteps) {
+  for (bool rows : {false, true}) {
+    SCOPED_TRACE(rows ? "rows" : "stats");
+    double clock = 100;
+    EventsLog::Limits limits;
+    limits.readChunk = 97;
+    limits.maxLineBytes = 200;
+    limits.prefixCheckSeconds = 60;
+    limits.monotonicSeconds = [&clock] { return clock; };
+    EventsLog log(limits);
+    std::size_t fromStart = 0;
+    auto read = [&] {
+      if (!rows) return times(log.parse(path));
+      std::vector<std::int64_t> seen;
+      log.readNew(path, [&] { ++fromStart; }, [&](const UsageEvent& e) { seen.push_back(e.ts()); });
+      return seen;
+    };
+    std::string text;
+    for (std::int64_t t = 1000; t < 1020; ++t) text += runLine(t);
+    text += R"({"ts":1,"date":"d","event":"run","project":")" + std::string(300, 'p') + "\"}\n";  // too long
+    for (std::int64_t t = 1020; t < 1040; ++t) text += runLine(t);
+    writeText(path, text);
+    EXPECT_EQ(read().size(), 40u);
+
+    clock += 61;
+    appendText(path, runLine(1040));
+    EXPECT_EQ(read().size(), rows ? 1u : 41u);
+    EXPECT_EQ(log.state().resets, 0u) << "an append is not a rewrite";
+
+    // Behind the long line, beyond the fingerprint's reach.
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fseek(f, static_cast<long>(text.find("1025")), SEEK_SET), 0);
+    ASSERT_GE(std::fputs("2025", f), 0);
+    std::fclose(f);
+    clock += 61;
+    appendText(path, runLine(1041));
+    const std::vector<std::int64_t> again = read();
+    ASSERT_EQ(again.size(), 42u);
+    EXPECT_EQ(again[25], 2025);
+    EXPECT_EQ(log.state().resets, 1u);
+  }
+}
+
 TEST_F(EventsLogTest, AnotherPathResetsAndVanishingEmpties) {
   const std::string second = dir.file("second.jsonl");
   writeText(path, runLine(1));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/foundation/ReadOnlyFile.h"
@@ -35,6 +36,35 @@ TEST(PrefixDigestTest, PiecesOfAnySizeGiveTheDigestOfTheWhole) {
     EXPECT_EQ(digest.end(), 70'003u);
     EXPECT_TRUE(digest.matches(*file)) << "split at " << ends[0];
   }
+}
+
+// What a reader feeds from memory gives the digest that reading the file
+// gives; bytes fed from the wrong place are left for a later read.
+TEST(PrefixDigestTest, FedPiecesGiveTheDigestOfTheFile) {
+  test::TempDir dir;
+  const std::string text = logText(70'003);
+  auto file = files::ReadOnlyFile::open(dir.write("events.jsonl", text));
+  ASSERT_TRUE(file.ok());
+  for (std::size_t piece : {1u, 7u, 63u, 64u, 65u, 4'096u, 70'003u}) {
+    SCOPED_TRACE(piece);
+    PrefixDigest digest;
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      digest.feed(at, text.data() + at, std::min(piece, text.size() - at));
+    }
+    EXPECT_EQ(digest.end(), text.size());
+    EXPECT_TRUE(digest.matches(*file));
+  }
+  PrefixDigest gap;
+  gap.feed(0, text.data(), 100);
+  gap.feed(200, text.data() + 200, 100);  // not where it ends: left out
+  EXPECT_EQ(gap.end(), 100u);
+  gap.extend(*file, 300);
+  EXPECT_TRUE(gap.matches(*file));
+  std::string changed = text;
+  changed[150] = 'x';
+  auto other = files::ReadOnlyFile::open(dir.write("changed.jsonl", changed));
+  ASSERT_TRUE(other.ok());
+  EXPECT_FALSE(gap.matches(*other));
 }
 
 TEST(PrefixDigestTest, AnyChangedByteBeforeTheEndIsNoticed) {

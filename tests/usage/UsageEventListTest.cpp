@@ -35,21 +35,29 @@ TEST(StringPool, InternsOnceAndKeepsTexts) {
   EXPECT_EQ(pool.count(), 10000u + 4u);
 }
 
+// A long list takes its later chunks several to a large page: snapshots
+// across every kind of boundary see their events, also once the list is gone.
 TEST(UsageEventList, SnapshotsAcrossChunkBoundaries) {
-  UsageEventList list;
   const std::size_t chunk = usage_detail::kChunkSize;
+  const std::size_t total = 9 * chunk + 5;  // two plain chunks, then two large pages' worth
   std::vector<UsageEvents> snaps;
-  for (std::size_t i = 0; i < 3 * chunk + 5; ++i) {
-    if (i == 0 || i == chunk - 1 || i == chunk || i == 2 * chunk + 1) snaps.push_back(list.snapshot());
-    list.append(numbered(static_cast<std::int64_t>(i)));
+  UsageEvents all;
+  {
+    UsageEventList list;
+    for (std::size_t i = 0; i < total; ++i) {
+      if (i == 0 || i == chunk - 1 || i == chunk || i == 2 * chunk + 1 || i == 8 * chunk + 1) {
+        snaps.push_back(list.snapshot());
+      }
+      list.append(numbered(static_cast<std::int64_t>(i)));
+    }
+    all = list.snapshot();
   }
-  const std::vector<std::size_t> sizes{0, chunk - 1, chunk, 2 * chunk + 1};
+  const std::vector<std::size_t> sizes{0, chunk - 1, chunk, 2 * chunk + 1, 8 * chunk + 1};
   for (std::size_t s = 0; s < snaps.size(); ++s) {
     ASSERT_EQ(snaps[s].size(), sizes[s]);
     for (std::size_t i = 0; i < snaps[s].size(); ++i) ASSERT_EQ(snaps[s][i].ts(), static_cast<std::int64_t>(i));
   }
-  const UsageEvents all = list.snapshot();
-  ASSERT_EQ(all.size(), 3 * chunk + 5);
+  ASSERT_EQ(all.size(), total);
   std::int64_t expect = 0;
   all.forEach([&](const UsageEvent& e) { ASSERT_EQ(e.ts(), expect++); });
   EXPECT_EQ(std::distance(all.begin(), all.end()), static_cast<std::ptrdiff_t>(all.size()));
