@@ -35,6 +35,7 @@ class PaneScanner {
     enum class Outcome { NoEditor, NotInTerminal, Panes };
     Outcome outcome = Outcome::NotInTerminal;
     PaneMap panes;  // with Panes: the owner of each pane that may show a ring
+    std::uint32_t window = 0;  // with Panes: the editor window they are in (0: not known)
     // The editor is the front application, or its focus is in a terminal:
     // rings hidden by another application's activation may show again.
     bool mayShow = false;
