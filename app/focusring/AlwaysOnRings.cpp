@@ -109,11 +109,12 @@ void AlwaysOnRings::hideAllOverlays() {
   for (const auto& [pid, overlay] : overlays_) display_.setOverlayVisible(pid, false);
 }
 
-void AlwaysOnRings::applyDesired(const PaneMap& desired, const StatusMap& statusByPid) {
+void AlwaysOnRings::applyDesired(const PaneMap& desired, const StatusMap& statusByPid, std::uint32_t window) {
   if (!enabled()) {
     teardown();
     return;
   }
+  if (window != 0 || desired.empty()) ringedWindow_ = window;
   std::vector<std::int32_t> gone;
   for (const auto& [pid, overlay] : overlays_) {
     if (!desired.contains(pid)) gone.push_back(pid);
@@ -212,6 +213,11 @@ void AlwaysOnRings::emphasize(std::int32_t shellPid) {
       rings.rescan(statusByPid);
     });
   }
+}
+
+std::vector<std::uint32_t> AlwaysOnRings::ringedWindows() const {
+  if (overlays_.empty() || ringedWindow_ == 0) return {};
+  return {ringedWindow_};
 }
 
 void AlwaysOnRings::parkingChanged() {

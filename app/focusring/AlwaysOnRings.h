@@ -75,6 +75,8 @@ class AlwaysOnRings {
   void emphasize(std::int32_t shellPid);
   // The system watch's parking changed: the shown rings follow it.
   void parkingChanged();
+  // The editor window the rings surround panes of, while there are rings.
+  std::vector<std::uint32_t> ringedWindows() const;
 
   bool empty() const { return overlays_.empty(); }
   const std::map<std::int32_t, Overlay>& overlays() const { return overlays_; }
@@ -110,7 +112,7 @@ class AlwaysOnRings {
   // Ring queue: the scan, its result posted back.
   void rescan(const StatusMap& statusByPid);
   // Placement (AlwaysOnRings.cpp).
-  void applyDesired(const PaneMap& desired, const StatusMap& statusByPid);
+  void applyDesired(const PaneMap& desired, const StatusMap& statusByPid, std::uint32_t window);
   void placeOverlay(std::int32_t pid, const ScreenRect& axRect, SessionStatus status);
   void createOverlay(std::int32_t pid, const ScreenRect& axRect, SessionStatus status);
   void rebuildOverlayContent(std::int32_t pid);
@@ -128,6 +130,7 @@ class AlwaysOnRings {
   std::weak_ptr<AlwaysOnRings> self_;
 
   std::map<std::int32_t, Overlay> overlays_;
+  std::uint32_t ringedWindow_ = 0;  // the editor window of the panes last placed (0: not known)
   double lastAXScan_ = kRingDistantPast;
   StatusMap lastStatusByPid_;
   Subscription axObserver_;     // the editor's focused-window changes

@@ -43,12 +43,13 @@ void AlwaysOnRings::rescan(const StatusMap& statusByPid) {
       });
       return;
     case PaneScanner::Scan::Outcome::Panes:
-      services_.loop.async([weak, panes = std::move(scan.panes), statusByPid, mayShow = scan.mayShow] {
+      services_.loop.async([weak, panes = std::move(scan.panes), statusByPid, mayShow = scan.mayShow,
+                            window = scan.window] {
         auto rings = weak.lock();
         // Rings another application's activation hid stay so while the
         // editor is behind it with its focus outside its terminals.
         if (!rings || (rings->overlaysHidden_ && !mayShow)) return;
-        rings->applyDesired(panes, statusByPid);
+        rings->applyDesired(panes, statusByPid, window);
       });
       return;
   }

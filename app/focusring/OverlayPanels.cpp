@@ -60,7 +60,7 @@ void OverlayPanels::redraw(std::int32_t shell, const RingLook& look) {
 }
 
 void OverlayPanels::setVisible(std::int32_t shell, bool visible) {
-  if (RingPanel* p = panel(shell)) p->setAlphaValue(visible ? 1 : 0);
+  if (RingPanel* p = panel(shell)) setRingPanelVisible(*p, visible, kFadeIn);
 }
 
 void OverlayPanels::remove(std::int32_t shell) {

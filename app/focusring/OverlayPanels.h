@@ -1,7 +1,8 @@
 #pragma once
 // The always-on rings on screen: one floating, click-through panel per shell
-// holding a persistent ring view without caption. New panels fade in over
-// 0.15 s, leaving ones fade out over 0.2 s. Unlike the one-shot ring they
+// holding a persistent ring view without caption. New panels, and panels
+// shown again after a hide, fade in over 0.15 s (setRingPanelVisible);
+// leaving ones fade out over 0.2 s. Unlike the one-shot ring they
 // do not join every Space. Main thread only.
 #include <cstdint>
 #include <map>

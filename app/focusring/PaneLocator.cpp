@@ -26,6 +26,8 @@ TerminalManifest PaneLocator::loadManifestNameToPid() const {
   return loadTerminalManifests(dataDir_);
 }
 
+std::vector<TerminalList> PaneLocator::loadTerminalLists() const { return gp::loadTerminalLists(dataDir_); }
+
 std::optional<std::vector<std::int32_t>> PaneLocator::paneOwner(
     const AXElement& textarea, std::optional<std::uint32_t> window) const {
   const TerminalManifest manifest = loadManifestNameToPid();

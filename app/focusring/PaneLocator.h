@@ -86,6 +86,8 @@ class PaneLocator {
   // The report at any age.
   std::optional<std::int32_t> anyFocusReport() const;
   TerminalManifest loadManifestNameToPid() const;
+  // Each editor window's list of its terminals, in the order it opened them.
+  std::vector<TerminalList> loadTerminalLists() const;
 
   // The editor's accessibility tree ---------------------------------------------
   // The application element of an editor, ready to be asked: its messaging

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/focusring/PaneOrder.h"
 #include "app/focusring/RingQueueState.h"
 #include "app/focusring/TerminalName.h"
 #include "app/settings/AppSettings.h"
@@ -26,6 +27,37 @@ bool sameSize(const ScreenRect& a, const ScreenRect& b) {
 
 bool samePlace(const ScreenRect& a, const ScreenRect& b) {
   return sameSize(a, b) && std::abs(a.x - b.x) <= kSlack && std::abs(a.y - b.y) <= kSlack;
+}
+
+// The owners the panes' order gives (PaneOrder.h), through the one list
+// the panel fits: lists that name no watched shell (an editor window
+// without sessions, or one gone) are passed over; where two windows' lists
+// fit, the one that holds the reported terminal is the window the user is
+// in. None where no list, or more than one, fits.
+std::vector<std::optional<std::int32_t>> ownersByOrder(const PanelCache& panel, const std::vector<TerminalList>& lists,
+                                                       const PaneScanner::StatusMap& statusByPid,
+                                                       std::optional<std::int32_t> report,
+                                                       std::optional<PaneAnchor> anchor) {
+  std::vector<std::optional<PaneIdentity>> identities;
+  for (const CachedPane& pane : panel.panes) identities.push_back(pane.identity);
+  std::vector<PaneOrderFit> fits;
+  std::vector<bool> reported;
+  for (const TerminalList& list : lists) {
+    const bool watched = std::any_of(list.begin(), list.end(), [&](const ListedTerminal& t) {
+      return t.pid && statusByPid.contains(*t.pid);
+    });
+    if (!watched) continue;
+    PaneOrderFit fit = fitPanesToList(identities, list, anchor);
+    if (!fit.fits) continue;
+    fits.push_back(std::move(fit));
+    reported.push_back(report && std::any_of(list.begin(), list.end(),
+                                             [&](const ListedTerminal& t) { return t.pid == report; }));
+  }
+  if (fits.size() == 1) return fits.front().owners;
+  if (std::count(reported.begin(), reported.end(), true) == 1) {
+    return fits[std::size_t(std::find(reported.begin(), reported.end(), true) - reported.begin())].owners;
+  }
+  return std::vector<std::optional<std::int32_t>>(panel.panes.size());
 }
 
 }  // namespace
@@ -105,7 +137,8 @@ PaneScanner::Scan PaneScanner::scan(const StatusMap& statusByPid) {
   // The focus decides which panel: a terminal the walked panel does not
   // hold (a new one, or one in another window) has it walked anew. A focus
   // elsewhere leaves the walked panel as it is.
-  const TerminalManifest manifest = locator.loadManifestNameToPid();
+  const std::vector<TerminalList> lists = locator.loadTerminalLists();
+  const TerminalManifest manifest = manifestByName(lists);
   const std::optional<AXElement> focused = locator.focusedElement(app);
   bool focusInTerminal = focused && panel.paneOf(*focused);
   if (focused && !focusInTerminal && locator.isTerminal(*focused)) {
@@ -130,8 +163,9 @@ PaneScanner::Scan PaneScanner::scan(const StatusMap& statusByPid) {
 
   // The report counts only when the previous scan saw the same.
   std::optional<std::int32_t> trusted;
+  const std::optional<std::int32_t> anyReport = locator.anyFocusReport();
   std::optional<std::int32_t> report;
-  if (editor->active && wid && hasFocusedIndex) report = locator.anyFocusReport();
+  if (editor->active && wid && hasFocusedIndex) report = anyReport;
   if (report) {
     const FocusObservation seen{*wid, focusedIndex, *report};
     if (lastFocusObservation == seen) trusted = *report;
@@ -150,9 +184,35 @@ PaneScanner::Scan PaneScanner::scan(const StatusMap& statusByPid) {
     return out;
   });
 
+  // The panes' order decides every pane it can at once, before any report:
+  // the list is the extension's own, while a report may be stale (an
+  // editor window that does not know it has the focus reports nothing).
+  // Where it leaves panes open (some terminals in another tab), a confirmed
+  // report of the focused pane narrows it.
+  std::vector<std::optional<std::int32_t>> ordered = ownersByOrder(panel, lists, statusByPid, anyReport, std::nullopt);
+  if (trusted && focusedPane && std::find(ordered.begin(), ordered.end(), std::nullopt) != ordered.end()) {
+    const PaneAnchor anchor{std::size_t(focusedPane - panel.panes.data()), *trusted};
+    // The ways that agree with the anchor are some of those without it: a
+    // pane decided before stays as it was.
+    const auto narrowed = ownersByOrder(panel, lists, statusByPid, anyReport, anchor);
+    for (std::size_t at = 0; at < ordered.size(); ++at) {
+      if (!ordered[at]) ordered[at] = narrowed[at];
+    }
+  }
+
+  // A shell the order put on one pane is no other pane's.
+  const std::set<std::int32_t> placed = [&] {
+    std::set<std::int32_t> out;
+    for (const auto& owner : ordered) {
+      if (owner) out.insert(*owner);
+    }
+    return out;
+  }();
+
   LearnedPanes& learned = locator.learnedPanes();
   Scan scan{.outcome = Scan::Outcome::Panes, .mayShow = editor->active || focusInTerminal};
-  for (const CachedPane& pane : panel.panes) {
+  for (std::size_t at = 0; at < panel.panes.size(); ++at) {
+    const CachedPane& pane = panel.panes[at];
     if (!pane.identity) continue;
     const PaneIdentity& identity = *pane.identity;
     auto listed = manifest.find(normalizeTerminalName(identity.name));
@@ -160,9 +220,13 @@ PaneScanner::Scan PaneScanner::scan(const StatusMap& statusByPid) {
 
     std::vector<std::int32_t> candidates;
     for (std::int32_t pid : listed->second) {
-      if (statusByPid.contains(pid)) candidates.push_back(pid);
+      if (statusByPid.contains(pid) && !placed.contains(pid)) candidates.push_back(pid);
     }
-    if (candidates.empty()) candidates = listed->second;
+    if (candidates.empty()) {
+      for (std::int32_t pid : listed->second) {
+        if (!placed.contains(pid)) candidates.push_back(pid);
+      }
+    }
     const auto isCandidate = [&](std::int32_t pid) {
       return std::find(candidates.begin(), candidates.end(), pid) != candidates.end();
     };
@@ -170,7 +234,12 @@ PaneScanner::Scan PaneScanner::scan(const StatusMap& statusByPid) {
     const bool isFocused = (identity.index && hasFocusedIndex && *identity.index == focusedIndex) ||
                            (focused && pane.textarea == *focused);
     std::optional<std::int32_t> owner;
-    if (candidates.size() == 1) {
+    if (ordered[at]) {
+      // Even where the name has a single watched shell: the pane may be
+      // another terminal of that name whose session has ended.
+      owner = ordered[at];
+      if (identity.index && wid) learned.learn(*wid, *identity.index, *owner);
+    } else if (candidates.size() == 1) {
       owner = candidates.front();
     } else if (isFocused && trusted && isCandidate(*trusted)) {
       owner = trusted;
@@ -182,6 +251,11 @@ PaneScanner::Scan PaneScanner::scan(const StatusMap& statusByPid) {
     if (!owner) continue;
 
     if (ringed && ringed->contains(*owner)) scan.panes[*owner] = pane.frame;
+  }
+  if (wid) {
+    scan.window = *wid;
+  } else if (!scan.panes.empty()) {
+    scan.window = locator.editorWindowNumber(editor->pid, scan.panes.begin()->second);
   }
   return scan;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The pane scan of the always-on rings, on the ring queue: which terminal
 // pane of the editor whose focus is in a terminal belongs to which watched
-// shell. A terminal's name may stand for several shells, so a pane with more
-// than one candidate is decided by the extension's focus report, trusted once
-// two scans in a row saw the same focused pane with the same report, and by
-// the owners learned that way before. It keeps nothing of its own: the focus
-// observation, the learned panes and the walked panel are the ring queue's
-// state.
+// shell. A terminal's name may stand for several shells: the panes' order
+// against the editor window's list of its terminals decides every pane it
+// can (PaneOrder.h); a pane it leaves open is decided by the extension's
+// focus report, trusted once two scans in a row saw the same focused pane
+// with the same report, and by the owners learned before. It keeps nothing
+// of its own: the focus observation, the learned panes and the walked panel
+// are the ring queue's state.
 //
 // The rings stay where they are while the editor's focus is elsewhere in
 // it: the panel walked last is read again, wherever the focus is.
@@ -35,6 +36,7 @@ class PaneScanner {
     enum class Outcome { NoEditor, NotInTerminal, Panes };
     Outcome outcome = Outcome::NotInTerminal;
     PaneMap panes;  // with Panes: the owner of each pane that may show a ring
+    std::uint32_t window = 0;  // with Panes: the editor window they are in (0: not known)
     // The editor is the front application, or its focus is in a terminal:
     // rings hidden by another application's activation may show again.
     bool mayShow = false;

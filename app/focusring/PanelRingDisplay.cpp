@@ -153,9 +153,9 @@ void PanelRingDisplay::redraw(const RingPresentation& ring) {
 
 void PanelRingDisplay::setVisible(bool visible) {
   if (!panel_) return;
-  panel_->setAlphaValue(visible ? 1 : 0);
+  setRingPanelVisible(*panel_, visible, kFadeIn);
   if (close_) {
-    close_->setAlphaValue(visible ? 1 : 0);
+    setRingPanelVisible(*close_, visible, kFadeIn);
     close_->setIgnoresMouseEvents(!visible);
   }
 }

@@ -5,7 +5,8 @@
 // whichever desktop the application runs on (the simulated one, X11).
 //
 // A shown ring appears transparent and ordered in; settle() pins it to the
-// Space shown then and fades it in over 0.12 s. hide() takes the close
+// Space shown then and fades it in over 0.12 s, as setVisible() does when
+// it shows a hidden ring again (setRingPanelVisible). hide() takes the close
 // button away at once and fades the ring panel out over 0.15 s before
 // ordering it out; a ring shown meanwhile gets panels of its own. Main
 // thread only.
@@ -64,6 +65,7 @@ class PanelRingDisplay final : public RingDisplay {
   RingPanel* ringPanel() const { return panel_.get(); }
   RingCloseButtonPanel* closeButtonPanel() const { return close_.get(); }
   RingView* ringView() const;
+  RingPanel* overlayPanel(std::int32_t shell) const { return overlays_.panel(shell); }
   // Panels still fading out.
   std::size_t fadingPanels() const { return fading_.size(); }
 

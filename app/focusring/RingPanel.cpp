@@ -32,4 +32,12 @@ RingCloseButtonPanel::RingCloseButtonPanel(Application& app, const Rect& content
                         collection::kFullScreenAuxiliary);
 }
 
+void setRingPanelVisible(Panel& panel, bool visible, double fadeIn) {
+  if (!visible) {
+    panel.setAlphaValue(0);
+  } else if (panel.alphaValue() < 1) {
+    panel.animateAlpha(1, {fadeIn});
+  }
+}
+
 }  // namespace gp

@@ -24,4 +24,13 @@ class RingCloseButtonPanel : public Panel {
   bool canBecomeKey() const override { return false; }
 };
 
+// Shows a hidden ring panel again, or hides it. Hidden at once; shown again
+// by fading in over `fadeIn` seconds, never at once: a hidden panel is
+// off the screen, and a display server may leave a window that comes back
+// soon after it went unseen until the window changes once more (GNOME 48's
+// Mutter does so with an override-redirect window of Xwayland mapped again
+// within a second and a half of its unmap). The fade's steps are such
+// changes. A panel shown already stays as it is.
+void setRingPanelVisible(Panel& panel, bool visible, double fadeIn);
+
 }  // namespace gp

@@ -1,5 +1,6 @@
 #include "app/focusring/SystemScan.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/focusring/PrimaryScreen.h"
@@ -21,7 +22,7 @@ bool readable(const ScreenRect& r) {
 }  // namespace
 
 SystemScan scanSystem(const std::vector<WindowInfo>& windows, const std::vector<ScreenInfo>& screens,
-                      std::uint32_t anchor) {
+                      std::uint32_t anchor, const std::vector<std::uint32_t>& ringed) {
   if (screens.empty()) return {};
   const double primary = primaryScreenHeight(screens);
   std::vector<ScreenRect> areas;
@@ -32,7 +33,8 @@ SystemScan scanSystem(const std::vector<WindowInfo>& windows, const std::vector<
   for (const WindowInfo& w : windows) {
     if (!readable(w.bounds)) continue;
     if (!parked && !ordinaryInFront) {
-      if (w.fullScreen && w.number != anchor) {
+      const bool own = w.number == anchor || std::find(ringed.begin(), ringed.end(), w.number) != ringed.end();
+      if (w.fullScreen && !own) {
         parked = true;
       } else if (w.layer == 0) {
         ordinaryInFront = true;

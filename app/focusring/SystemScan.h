@@ -18,11 +18,13 @@ struct SystemScan {
   bool operator==(const SystemScan&) const = default;
 };
 
-// `windows`: the on-screen list, front to back; `anchor`: the ring's window
-// number (0: none). A full-screen window counts when no ordinary window lies
-// in front of it and it is not the anchor itself (a terminal shown full
-// screen keeps its ring). Without screens nothing is parked or off screen.
+// `windows`: the on-screen list, front to back; `anchor`: the one-shot
+// ring's window number (0: none); `ringed`: the windows the rings up
+// surround (the anchor, the always-on rings' editor window). A full-screen
+// window counts when no ordinary window lies in front of it and it is not
+// the anchor nor a ringed window itself (a terminal or an editor shown full
+// screen keeps its rings). Without screens nothing is parked or off screen.
 SystemScan scanSystem(const std::vector<WindowInfo>& windows, const std::vector<ScreenInfo>& screens,
-                      std::uint32_t anchor);
+                      std::uint32_t anchor, const std::vector<std::uint32_t>& ringed = {});
 
 }  // namespace gp

@@ -42,10 +42,11 @@ void SystemWatch::scan() {
     stop();
     return;
   }
-  queue_.post<SystemWatch>(self_, 0, [anchor](SystemWatch& watch) {
+  std::vector<std::uint32_t> ringed = hooks_.ringedWindows ? hooks_.ringedWindows() : std::vector<std::uint32_t>{};
+  queue_.post<SystemWatch>(self_, 0, [anchor, ringed = std::move(ringed)](SystemWatch& watch) {
     const FocusRingServices& services = watch.services_;
-    const SystemScan scan =
-        scanSystem(services.windows.windows(WindowList::Option::OnScreenOnly), services.screens.screens(), anchor);
+    const SystemScan scan = scanSystem(services.windows.windows(WindowList::Option::OnScreenOnly),
+                                       services.screens.screens(), anchor, ringed);
     services.loop.async([weak = watch.self_, scan] {
       if (auto w = weak.lock()) w->hooks_.scanned(scan);
     });

@@ -2,7 +2,8 @@
 // The system watch: while a one-shot ring shows, always-on rings are up or
 // they are parked, it reads the window list on the ring queue; the main
 // thread learns whether another window shown full screen is in front (the
-// rings are then parked, hidden) and whether the shown ring's anchor window
+// rings are then parked, hidden; a ringed window of their own shown full
+// screen parks nothing) and whether the shown ring's anchor window
 // is off screen. The list is read as it changes (WindowListFollower: at
 // most every kWatchPeriod, nothing while nothing changes; where the desktop
 // tells no changes, every kWatchPeriod) and when a ring shows. It stops by
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/focusring/RingServices.h"
 #include "app/focusring/SystemScan.h"
@@ -32,6 +34,9 @@ class SystemWatch {
     std::function<std::optional<std::uint32_t>()> shownAnchor;
     // Whether always-on rings are up.
     std::function<bool()> hasOverlays;
+    // The windows the always-on rings surround: shown full screen, they
+    // park nothing.
+    std::function<std::vector<std::uint32_t>()> ringedWindows;
     // Each scan's result.
     std::function<void(const SystemScan& scan)> scanned;
   };

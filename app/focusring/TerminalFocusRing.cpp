@@ -22,6 +22,7 @@ std::shared_ptr<TerminalFocusRing> TerminalFocusRing::create(Services services,
                           return self->oneShot_.shown().anchorWindowNumber;
                         },
                         .hasOverlays = [self] { return !self->alwaysOn_.empty(); },
+                        .ringedWindows = [self] { return self->alwaysOn_.ringedWindows(); },
                         .scanned = [self](const SystemScan& scan) { self->applySystemScan(scan); }});
   ring->display_->setCloseHandler(ring->weak_.bind([](TerminalFocusRing& r) { r.dismiss(); }));
   return ring;

@@ -33,35 +33,52 @@ std::optional<std::int32_t> pidOf(const nlohmann::json& value) {
   return static_cast<std::int32_t>(whole);
 }
 
-void addFile(const std::string& path, TerminalManifest& out) {
+std::optional<TerminalList> listOf(const std::string& path) {
   // In the data folder, whose files are never read through a link.
   auto text = files::readFile(path, kMaxManifestBytes, files::Links::refuse);
-  if (!text) return;
+  if (!text) return std::nullopt;
   auto doc = json::parse(*text);
-  if (!doc || !doc->is_array()) return;
+  if (!doc || !doc->is_array()) return std::nullopt;
   for (const auto& entry : *doc) {
-    if (!entry.is_object()) return;  // not a manifest: the whole file is skipped
+    if (!entry.is_object()) return std::nullopt;  // not a manifest: the whole file is skipped
   }
+  TerminalList list;
   for (const auto& entry : *doc) {
-    auto pid = entry.find("pid");
-    auto name = entry.find("name");
-    if (pid == entry.end() || name == entry.end() || !name->is_string()) continue;
-    auto value = pidOf(*pid);
-    if (!value) continue;
-    out[normalizeTerminalName(name->get_ref<const std::string&>())].push_back(*value);
+    ListedTerminal terminal;
+    if (auto pid = entry.find("pid"); pid != entry.end()) terminal.pid = pidOf(*pid);
+    if (auto name = entry.find("name"); name != entry.end() && name->is_string()) {
+      terminal.name = normalizeTerminalName(name->get_ref<const std::string&>());
+    }
+    list.push_back(std::move(terminal));
   }
+  return list;
 }
 
 }  // namespace
 
-TerminalManifest loadTerminalManifests(const std::string& dataDir) {
-  TerminalManifest out;
+std::vector<TerminalList> loadTerminalLists(const std::string& dataDir) {
+  std::vector<TerminalList> out;
   auto names = files::listDir(dataDir);
   if (!names) return out;
   for (const std::string& name : *names) {
-    if (isManifestName(name)) addFile(files::joinPath(dataDir, name), out);
+    if (!isManifestName(name)) continue;
+    if (auto list = listOf(files::joinPath(dataDir, name))) out.push_back(std::move(*list));
   }
   return out;
+}
+
+TerminalManifest manifestByName(const std::vector<TerminalList>& lists) {
+  TerminalManifest out;
+  for (const TerminalList& list : lists) {
+    for (const ListedTerminal& terminal : list) {
+      if (terminal.pid && !terminal.name.empty()) out[terminal.name].push_back(*terminal.pid);
+    }
+  }
+  return out;
+}
+
+TerminalManifest loadTerminalManifests(const std::string& dataDir) {
+  return manifestByName(loadTerminalLists(dataDir));
 }
 
 }  // namespace gp

@@ -4,7 +4,8 @@
 //   focus-request              app  -> "<shell pid>:<seq>": focus that terminal
 //   open-terminal-request      app  -> {"path", "ts"}: open a terminal in that folder
 //   active-terminal            here -> "<shell pid>:<host pid>:<ms>": the focused terminal
-//   terminals-<host pid>.json  here -> [{"pid", "name"}]: this window's terminals
+//   terminals-<host pid>.json  here -> [{"pid", "name"}]: this window's terminals in the
+//                              order the editor opened them ("pid" null: no process of its own)
 // Every editor window runs its own copy; each acts only on its own terminals.
 
 const nodeFs = require('fs');
@@ -167,10 +168,10 @@ class FocusBridge {
     return Promise.all(list.map(async (terminal) => ({ terminal, pid: await shellPid(terminal) })));
   }
 
+  // Every terminal keeps its place, one without a process too: the app tells
+  // two terminals of one name apart by where they stand in the list.
   async refreshManifest() {
-    const entries = (await this.terminals())
-      .filter((t) => t.pid !== null)
-      .map((t) => ({ pid: t.pid, name: String(t.terminal.name || '') }));
+    const entries = (await this.terminals()).map((t) => ({ pid: t.pid, name: String(t.terminal.name || '') }));
     const text = JSON.stringify(entries);
     if (text === this.lastManifest) return;
     if (this.write(this.manifestPath, text)) this.lastManifest = text;

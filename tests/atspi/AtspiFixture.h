@@ -49,13 +49,17 @@ class AtspiFixture : public ::testing::Test {
 
   // Builds the interface and waits for the switch's first answer; the
   // locator reads the editor extension's files in `dataDir` (default: none
-  // there) and counts `scale` screen pixels to a point.
-  void connect(const std::string& dataDir = {}, double scale = 1) {
+  // there) and counts `scale` screen pixels to a point. `identify` names the
+  // applications of the desktop's services by their processes.
+  void connect(const std::string& dataDir = {}, double scale = 1,
+               std::function<std::string(pid_t)> identify = nullptr) {
     auto bus = dbus::SessionBus::connect(loop, desktop.busAddress());
     ASSERT_TRUE(bus.ok()) << bus.error().message;
     session = std::move(*bus);
     X11SystemOptions options;
     options.display = desktop.display();
+    options.scale = scale;
+    options.identify = std::move(identify);
     auto services = X11SystemServices::connect(loop, processes, options);
     ASSERT_TRUE(services.ok()) << services.error().message;
     x11 = std::move(*services);

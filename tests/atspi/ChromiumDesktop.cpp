@@ -44,6 +44,7 @@ ChromiumDesktop::~ChromiumDesktop() {
     ::waitpid(browser_, nullptr, WNOHANG);
   }
   bus_.reset();
+  windowManager_.reset();
   display_.reset();
 }
 
@@ -62,6 +63,12 @@ bool ChromiumDesktop::start(int width, int height) {
   ::setenv("DISPLAY", display_->name.c_str(), 1);
   bus_ = x11test::PrivateBus::start(x11test::PrivateBus::Services::Installed);  // the accessibility bus starts on demand
   return bus_ != nullptr;
+}
+
+bool ChromiumDesktop::startWindowManager() {
+  if (!display_) return false;
+  windowManager_ = x11test::WindowManager::start(display_->name);
+  return windowManager_ != nullptr;
 }
 
 bool ChromiumDesktop::setAccessibility(bool on) {

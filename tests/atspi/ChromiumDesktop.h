@@ -25,6 +25,9 @@ class ChromiumDesktop {
   // Starts the display (`width` x `height` pixels) and the session bus;
   // false when either fails.
   bool start(int width = 1280, int height = 800);
+  // Runs openbox on the display, for a test that needs a window manager
+  // (windows shown full screen, the active window); false when it fails.
+  bool startWindowManager();
   // Sets the desktop's accessibility switch, as an assistive program would.
   bool setAccessibility(bool on);
   // Shows `page` (a file under tests/atspi/pages, or an absolute path; with an optional "#…")
@@ -44,6 +47,7 @@ class ChromiumDesktop {
   test::TempDir dir_;
   std::unique_ptr<x11test::VirtualDisplay> display_;
   std::unique_ptr<x11test::PrivateBus> bus_;
+  std::unique_ptr<x11test::WindowManager> windowManager_;
   pid_t browser_ = -1;
 };
 

@@ -206,7 +206,8 @@ std::vector<CodeServerWorkbench::Terminal> CodeServerWorkbench::waitForTerminals
       auto list = text ? json::parse(*text) : Expected<nlohmann::json>(Error{"unreadable"});
       if (!list || !list->is_array()) continue;
       for (const auto& entry : *list) {
-        if (entry.is_object() && entry.value("pid", 0) > 0) {
+        // A terminal without a process of its own is listed with a null pid.
+        if (entry.is_object() && entry.contains("pid") && entry["pid"].is_number_integer() && entry.value("pid", 0) > 0) {
           found.push_back(Terminal{entry.value("pid", 0), entry.value("name", std::string())});
         }
       }

@@ -4,6 +4,9 @@
 // (shell 300) hosts none. Virtual time: scans on the ring queue, placements on the main loop.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "FocusRingFixture.h"
 #include "app/core/model/SessionRow.h"
 #include "app/settings/Status.h"
@@ -38,6 +41,11 @@ class AlwaysOnTest : public FocusRingFixture {
   void publish(const std::vector<SessionRow>& rows) {
     ring->updateAlwaysOn(rows);
     sched.advance(0.01);
+  }
+  // A publish late enough to scan again.
+  void rescanLater(const std::vector<SessionRow>& rows) {
+    sched.advance(2.5);
+    publish(rows);
   }
   std::vector<std::int32_t> ringed() const {
     std::vector<std::int32_t> out;
@@ -187,6 +195,51 @@ TEST_F(AlwaysOnTest, RingsHideWhileTheScreenIsParkedAndWhenTheirWindowIsMiniatur
   ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("one-terminal")).ok());
   sched.advance(TerminalFocusRing::kLayoutSettle + 0.01);
   EXPECT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
+  EXPECT_TRUE(display->overlays().at(100).visible);
+}
+
+// The desktop's window list, the windows in `fullScreen` shown full screen.
+class FullScreenWindows final : public WindowList {
+ public:
+  explicit FullScreenWindows(std::shared_ptr<WindowList> list) : list_(std::move(list)) {}
+  std::vector<WindowInfo> windows(Option option) const override {
+    std::vector<WindowInfo> out = list_->windows(option);
+    for (WindowInfo& w : out) w.fullScreen = w.fullScreen || fullScreen.contains(w.number);
+    return out;
+  }
+  Subscription watchChanges(std::function<void()> fn) const override { return list_->watchChanges(std::move(fn)); }
+  std::set<std::uint32_t> fullScreen;
+
+ private:
+  std::shared_ptr<WindowList> list_;
+};
+
+// The editor shown full screen (its own full-screen key) is no other window
+// in front of its panes: its rings stay.
+TEST_F(AlwaysOnTest, RingsStayWhileTheirOwnEditorIsShownFullScreen) {
+  auto windows = std::make_shared<FullScreenWindows>(services.windowList);
+  services.windowList = windows;
+  makeRing();
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  ASSERT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
+
+  windows->fullScreen.insert(kFrontWindow);
+  ASSERT_TRUE(desktop->setWindowBounds(kFrontWindow, {0, 0, 1440, 900}).ok());
+  sched.advance(TerminalFocusRing::kLayoutSettle + TerminalFocusRing::kWatchPeriod + 0.01);
+  EXPECT_FALSE(ring->systemParked());
+  EXPECT_TRUE(display->overlays().at(100).visible);
+  EXPECT_TRUE(display->overlays().at(200).visible);
+
+  // Another window shown full screen in front of it parks them.
+  sim::Application player{.pid = 90, .bundleIdentifier = "org.example.player"};
+  player.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20, .fullScreen = true});
+  ASSERT_TRUE(desktop->addApplication(player).ok());
+  sched.advance(TerminalFocusRing::kWatchPeriod);
+  EXPECT_TRUE(ring->systemParked());
+  EXPECT_FALSE(display->overlays().at(100).visible);
+  ASSERT_TRUE(desktop->closeWindow(90).ok());
+  sched.advance(TerminalFocusRing::kWatchPeriod);
+  EXPECT_FALSE(ring->systemParked());
   EXPECT_TRUE(display->overlays().at(100).visible);
 }
 
@@ -377,14 +430,15 @@ TEST_F(AlwaysOnTest, NoScanRunsWhileTheSettingIsOff) {
   EXPECT_EQ(desktop->accessibilityCalls(), after) << "no scan and no observer while off";
 }
 
-// Both terminals' names stand for both shells: only the focus report,
+// Both terminals' names stand for both shells, and no window's list holds
+// both panes, so their order tells nothing: only the focus report,
 // confirmed by two scans, and what was learned from it decide.
 class AlwaysOnOwnersTest : public AlwaysOnTest {
  protected:
   void SetUp() override {
     AlwaysOnTest::SetUp();
-    manifest(R"([{"pid": 100, "name": "zsh"}, {"pid": 200, "name": "zsh"},
-                 {"pid": 100, "name": "node"}, {"pid": 200, "name": "node"}])");
+    manifest(R"([{"pid": 100, "name": "zsh"}, {"pid": 200, "name": "zsh"}])");
+    manifest(R"([{"pid": 100, "name": "node"}, {"pid": 200, "name": "node"}])", "terminals-2.json");
   }
   std::optional<std::int32_t> learned(std::int64_t index) {
     return onRingQueue([index](RingQueueState& state) {
@@ -393,10 +447,6 @@ class AlwaysOnOwnersTest : public AlwaysOnTest {
   }
   std::optional<FocusObservation> focusObservation() {
     return onRingQueue([](RingQueueState& state) { return state.focusObservation(); });
-  }
-  void rescanLater(const std::vector<SessionRow>& rows) {
-    sched.advance(2.5);
-    publish(rows);
   }
 };
 
@@ -463,6 +513,86 @@ TEST_F(AlwaysOnOwnersTest, APulseLearnsTheFocusedPaneAndPulsesItsNewRing) {
   rescanLater(rows);
   EXPECT_EQ(ring->pendingEmphasis(), 0);
   EXPECT_EQ(learned(1), 100);
+}
+
+// Both terminals of the front window are named "claude", as the client names
+// them, and the window's list holds them in the order they were opened: each
+// pane is its own shell's at the first scan, whatever the focus and the
+// report do.
+class AlwaysOnSameNameTest : public AlwaysOnTest {
+ protected:
+  void SetUp() override {
+    AlwaysOnTest::SetUp();
+    name("one", 1, "claude");
+    name("two", 2, "claude");
+    manifest(R"([{"pid": 100, "name": "claude"}, {"pid": 200, "name": "✳ claude"}])");
+    manifest(R"([{"pid": 300, "name": "bash"}])", "terminals-2.json");
+  }
+  void name(const std::string& tag, int number, const std::string& title) {
+    ASSERT_TRUE(desktop
+                    ->setElementAttribute(desktop->taggedElement(tag + "-terminal"), ax::Description,
+                                          "Terminal " + std::to_string(number) + ", " + title + " run command: x")
+                    .ok());
+  }
+  std::map<std::int32_t, ScreenRect> rings() const {
+    std::map<std::int32_t, ScreenRect> out;
+    for (const auto& [pid, o] : display->overlays()) out[pid] = o.ringRect;
+    return out;
+  }
+  const std::map<std::int32_t, ScreenRect> both{{100, paneRingRect(kPaneOne)}, {200, paneRingRect(kPaneTwo)}};
+};
+
+TEST_F(AlwaysOnSameNameTest, EachPaneIsItsShellsAtTheFirstScanAndStaysSo) {
+  const std::vector<SessionRow> rows = {row(100, SessionStatus::needs), row(200, SessionStatus::working)};
+  publish(rows);
+  EXPECT_EQ(rings(), both) << "no report was needed";
+
+  // The focus moves to the second pane; the report follows it, or lags
+  // behind it for good (a window that does not know it has the focus
+  // reports nothing): the rings stay on their panes.
+  ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("two-terminal")).ok());
+  report("200:1");
+  sched.advance(TerminalFocusRing::kLayoutSettle + 0.01);
+  EXPECT_EQ(rings(), both);
+  report("100:1");
+  for (int i = 0; i < 3; ++i) rescanLater(rows);
+  EXPECT_EQ(rings(), both) << "a stale report, confirmed by scans, moves no ring";
+  EXPECT_EQ(onRingQueue([](RingQueueState& state) { return state.locator().learnedPanes().owner(kFrontWindow, 2); }),
+            200);
+
+  // The first session ends: its terminal is named "bash" again.
+  name("one", 1, "bash");
+  manifest(R"([{"pid": 100, "name": "bash"}, {"pid": 200, "name": "✳ claude"}])");
+  rescanLater({row(200, SessionStatus::working)});
+  EXPECT_EQ(rings(), (std::map<std::int32_t, ScreenRect>{{200, paneRingRect(kPaneTwo)}}));
+}
+
+// A terminal of the name whose session has ended (the client left its name)
+// is no other session's pane.
+TEST_F(AlwaysOnSameNameTest, ATerminalOfTheNameWithoutASessionTakesNoRing) {
+  publish({row(100, SessionStatus::needs)});
+  EXPECT_EQ(rings(), (std::map<std::int32_t, ScreenRect>{{100, paneRingRect(kPaneOne)}}));
+  sched.advance(5);
+  publish({row(200, SessionStatus::needs)});
+  EXPECT_EQ(rings(), (std::map<std::int32_t, ScreenRect>{{200, paneRingRect(kPaneTwo)}}));
+}
+
+// Two windows whose lists both fit the panel: the one that holds the
+// reported terminal is the window the user is in; without a report neither.
+TEST_F(AlwaysOnSameNameTest, TheReportedTerminalsListWinsWhereTwoWindowsListsFit) {
+  manifest(R"([{"pid": 400, "name": "claude"}, {"pid": 500, "name": "claude"}])", "terminals-3.json");
+  const std::vector<SessionRow> rows = {row(100, SessionStatus::needs), row(200, SessionStatus::working),
+                                        row(400, SessionStatus::needs), row(500, SessionStatus::working)};
+  publish(rows);
+  EXPECT_TRUE(rings().empty());
+  ASSERT_TRUE(desktop->setFrontmost(601).ok());  // no report is confirmed: only the lists decide
+  report("500:1");
+  rescanLater(rows);
+  EXPECT_EQ(rings(),
+            (std::map<std::int32_t, ScreenRect>{{400, paneRingRect(kPaneOne)}, {500, paneRingRect(kPaneTwo)}}));
+  report("100:1");
+  rescanLater(rows);
+  EXPECT_EQ(rings(), both);
 }
 
 }  // namespace

@@ -101,6 +101,25 @@ TEST(TerminalManifestTest, ManifestsMapNamesToShells) {
   EXPECT_TRUE(loadTerminalManifests("/nonexistent/folder").empty());
 }
 
+// Each window's list keeps every terminal in its place, one without a shell
+// or a name too, so that where a terminal stands can be read from it.
+TEST(TerminalManifestTest, EachFileIsAWindowsListInOrder) {
+  test::TempDir dir;
+  dir.write("terminals-7.json",
+            R"([{"pid": 501, "name": "✳ claude"}, {"pid": null, "name": "task"}, {"pid": "502", "name": "b"},
+                {"name": 3}, {"pid": 503.5, "name": "claude"}])");
+  dir.write("terminals-8.json", R"([{"pid": 601, "name": "zsh"}, 4])");
+  dir.write("terminals-9.json", "[]");
+  using T = ListedTerminal;
+  EXPECT_EQ(loadTerminalLists(dir.path()),
+            (std::vector<TerminalList>{
+                {T{501, "claude"}, T{std::nullopt, "task"}, T{std::nullopt, "b"}, T{std::nullopt, ""}, T{503, "claude"}},
+                {}}));
+  EXPECT_EQ(loadTerminalManifests(dir.path()), (TerminalManifest{{"claude", {501, 503}}}))
+      << "joined by name, the entries without a shell or a name stay out";
+  EXPECT_TRUE(loadTerminalLists("/nonexistent/folder").empty());
+}
+
 // Both files live in the data folder: a link planted in place of either is
 // not followed, even to a file that would read well.
 TEST(ExtensionFilesTest, PlantedLinksAreNotFollowed) {

@@ -4,6 +4,8 @@
 // out; moving, redrawing and hiding; and the close button's own clicks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RingViewFixture.h"
 #include "app/focusring/PanelRingDisplay.h"
 #include "app/focusring/RingCloseButtonView.h"
@@ -96,9 +98,59 @@ TEST_F(RingPanelTest, SettlingPinsThePanelsToThisSpaceAndFadesThemIn) {
     EXPECT_EQ(display.closeButtonPanel()->alphaValue(), visible ? 1 : 0);
     EXPECT_EQ(display.closeButtonPanel()->ignoresMouseEvents(), !visible) << "an invisible button lets clicks by";
     display.setVisible(!visible);
-    EXPECT_EQ(display.ringPanel()->alphaValue(), visible ? 0 : 1);
+    if (visible) {
+      EXPECT_EQ(display.ringPanel()->alphaValue(), 0) << "hidden at once";
+    } else {
+      sched.advance(PanelRingDisplay::kFadeIn + 0.01);
+      EXPECT_EQ(display.ringPanel()->alphaValue(), 1);
+    }
     EXPECT_EQ(display.closeButtonPanel()->ignoresMouseEvents(), visible);
     display.hide();
+  }
+}
+
+// A hidden ring is off the screen; shown again it fades in, so the window
+// changes after it is back (GNOME 48 leaves a window that comes back soon
+// after it went unseen until it changes again). Both the one-shot ring's
+// panels and the always-on rings'.
+TEST_F(RingPanelTest, AHiddenRingComesBackThroughAFadeAndAShownOneStaysAsItIs) {
+  settings.setCaptionStyle(CaptionStyle::titlebar);
+  display.show(ring({300, 300, 400, 200}, 0, true));
+  display.settle(true);
+  display.addOverlay(100, {100, 100, 300, 200}, {kAccent, RingStyle::ripple}, true);
+  sched.advance(1);
+  struct Shown {
+    const char* what;
+    std::function<Window*()> panel;
+    std::function<void(bool)> setVisible;
+    double fadeIn;
+  };
+  const Shown shown[] = {
+      {"ring", [&] { return display.ringPanel(); }, [&](bool v) { display.setVisible(v); }, PanelRingDisplay::kFadeIn},
+      {"close button", [&] { return display.closeButtonPanel(); }, [&](bool v) { display.setVisible(v); },
+       PanelRingDisplay::kFadeIn},
+      {"always-on ring", [&] { return display.overlayPanel(100); }, [&](bool v) { display.setOverlayVisible(100, v); },
+       OverlayPanels::kFadeIn},
+  };
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.what);
+    Window* panel = s.panel();
+    ASSERT_TRUE(panel);
+    s.setVisible(true);
+    EXPECT_EQ(panel->alphaValue(), 1);
+    EXPECT_FALSE(panel->isAnimating()) << "a ring shown already stays as it is";
+    for (int round = 0; round < 2; ++round) {
+      s.setVisible(false);
+      EXPECT_EQ(panel->alphaValue(), 0) << "hidden at once";
+      sched.advance(0.3);
+      s.setVisible(true);
+      const double start = sched.mediaClock().now();
+      const double halfway = panel->presentationAlpha(start + s.fadeIn / 2);
+      EXPECT_GT(halfway, 0.1) << "shown again through a fade";
+      EXPECT_LT(halfway, 1);
+      sched.advance(s.fadeIn + 0.01);
+      EXPECT_EQ(panel->alphaValue(), 1);
+    }
   }
 }
 

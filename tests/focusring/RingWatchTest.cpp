@@ -68,6 +68,29 @@ TEST(SystemScanTest, FullScreenWindowsAndOffScreenAnchorsAreReadFromTheWindowLis
     SCOPED_TRACE(c.what);
     EXPECT_EQ(scanSystem(c.windows, c.screens, c.anchor), c.scan);
   }
+  // The always-on rings' editor window shown full screen parks none of
+  // them; another window full screen in front of it, or of the one-shot
+  // ring's, does.
+  const WindowInfo editor = window(32, 501, {0, 0, 1440, 900}, 0, 1, true);
+  struct RingedCase {
+    const char* what;
+    std::vector<WindowInfo> windows;
+    std::uint32_t anchor;
+    std::vector<std::uint32_t> ringed;
+    SystemScan scan;
+  };
+  const RingedCase ringedCases[] = {
+      {"the ringed editor full screen", {editor, terminal}, 0, {32}, {false, false}},
+      {"without the rings' windows it counts", {editor, terminal}, 0, {}, {true, false}},
+      {"another window full screen in front of it", {fullScreen(1), editor}, 0, {32}, {true, false}},
+      {"a full-screen window behind it", {editor, fullScreen(1)}, 0, {32}, {false, false}},
+      {"beside a one-shot ring's anchor", {editor, terminal}, 31, {32}, {false, false}},
+      {"another full-screen window beside both", {fullScreen(1), editor, terminal}, 31, {32}, {true, false}},
+  };
+  for (const auto& c : ringedCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(scanSystem(c.windows, oneScreen, c.anchor, c.ringed), c.scan);
+  }
   // The primary screen is the one at the origin, wherever it is listed.
   const std::vector<ScreenInfo> primaryLast{screen(-1000, 100, 1000, 700), screen(0, 0, 1440, 900)};
   EXPECT_EQ(scanSystem({window(31, 501, {-900, 300, 400, 300})}, primaryLast, 31), (SystemScan{false, false}));

@@ -183,6 +183,39 @@ class GnomeShellCompositorTest : public WaylandBusFixture {
     EXPECT_TRUE(result) << result.error().message;
     return result ? *result : ProcessResult{};
   }
+  // The Shell's picture of the whole screen, as it composes it; none when
+  // the Shell refused.
+  std::optional<Image> shellPicture() {
+    BusPeer tool(loop, address(), "org.gnome.Screenshot");
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    const std::string file = dir.file("screen.png");
+    (void)files::remove(file);
+    const int r = sd_bus_call_method(tool.bus(), "org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                                     "org.gnome.Shell.Screenshot", "Screenshot", &error, nullptr, "bbs", 0, 0,
+                                     file.c_str());
+    sd_bus_error_free(&error);
+    if (r < 0) return std::nullopt;
+    auto picture = Image::readPng(file);
+    if (!picture) return std::nullopt;
+    return std::move(*picture);
+  }
+  // A ring of `owner`'s around the frame that the screen shows (not only a
+  // window mapped there): its pixels in the Shell's picture. `seen` says
+  // what this look found.
+  bool ringShown(const XwaylandServer& xwayland, const ScreenRect& frame, pid_t owner, std::string& seen) {
+    if (!ringAround(xwayland, frame, owner)) {
+      seen = "no window of the program's covers the terminal";
+      return false;
+    }
+    auto pixels = ringPixels(xwayland, frame, owner, [this] { return shellPicture(); });
+    if (!pixels) {
+      seen = "the ring window's pixels or the Shell's picture could not be had";
+      return false;
+    }
+    seen = "the ring window drew " + std::to_string(pixels->drawn) + " opaque pixels, the screen shows " +
+           std::to_string(pixels->shown);
+    return pixels->visible();
+  }
   static const ReportedWindow* windowOf(const ReportedDesktop& desk, pid_t pid) {
     for (const auto& w : desk.windows)
       if (w.pid == pid) return &w;
@@ -394,14 +427,37 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
   ASSERT_TRUE(shown) << "the list's key opened no window of the program\n" << program.log();
   screenshot("gnome-shell-list");
 
-  // The next-session key, once per session.
+  // The next-session key, once per session; each ring is looked for on the screen.
+  std::string ringSeen;
+  // At the first session, another window shown full screen in front for a
+  // moment parks the ring; once it goes, the ring shows again, on the
+  // screen too (GNOME 48 leaves a window that comes back this soon unseen
+  // unless it changes once more: the ring fades back in).
+  const auto parkOnce = [&](const std::string& session) {
+    if (session != "in-foot") return;
+    const ReportedWindow* terminal = windowOf(feed.state()->snapshot(), terminalOf.at(session));
+    ASSERT_NE(terminal, nullptr);
+    const ScreenRect frame = terminal->frame;
+    auto cover = FullScreenCover::show(xwayland);
+    ASSERT_TRUE(cover) << "no full-screen window could be shown";
+    EXPECT_TRUE(pumpUntil([&] { return !ringAround(xwayland, frame, app); }, 10))
+        << "a full-screen window in front does not park the ring\n" << program.log();
+    cover.reset();
+    EXPECT_TRUE(pumpUntil([&] { return ringShown(xwayland, frame, app, ringSeen); }, 5))
+        << "the ring does not show again: " << ringSeen << "\n" << program.log();
+  };
   ASSERT_NO_FATAL_FAILURE(visitEverySession(
       program, **terminals, terminalOf,
       {.press = [&] { return keyboard->tap({kKeysymControl, kKeysymAlt, kKeysymSuper, kKeysymN}); },
        .pumpUntil = [&](const std::function<bool()>& done, double seconds) { return pumpUntil(done, seconds); },
        .desktop = [&] { return feed.state()->snapshot(); },
-       .ringAround = [&](const ScreenRect& frame) { return ringAround(xwayland, frame); },
-       .also = [&](const std::string& session) { screenshot("gnome-shell-next-" + session); }}));
+       .ringAround = [&](const ScreenRect& frame) { return ringShown(xwayland, frame, app, ringSeen); },
+       .ringSeen = [&] { return ringSeen; },
+       .also =
+           [&](const std::string& session) {
+             screenshot("gnome-shell-next-" + session);
+             parkOnce(session);
+           }}));
   // The program's own account of the run, in the XML report (GTEST_OUTPUT=xml:…).
   RecordProperty("program_log", program.log());
 }

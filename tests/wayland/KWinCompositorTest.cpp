@@ -339,7 +339,10 @@ TEST_F(KWinCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessionsTer
       {.press = [&] { return invokeShortcut("next"); },
        .pumpUntil = [&](const std::function<bool()>& done, double seconds) { return pumpUntil(done, seconds); },
        .desktop = [&] { return feed.state()->snapshot(); },
-       .ringAround = [&](const ScreenRect& frame) { return ringAround({display_, {}}, frame); },
+       // Rootless Xwayland gives no picture of its root window, and KWin
+       // gives its screenshots only to the programs its desktop files allow:
+       // the ring of the program's is looked for by its window.
+       .ringAround = [&](const ScreenRect& frame) { return ringAround({display_, {}}, frame, app); },
        .also =
            [&](const std::string& session) {
              EXPECT_EQ(feed.state()->snapshot().current, session == "on-desktop-2" ? 2 : 1)

@@ -39,7 +39,8 @@ void visitEverySession(const ProgramOnDesktop& program, const SessionTerminals& 
     ASSERT_NE(raised, nullptr) << "the terminal of " << target << " is no longer listed";
     const ScreenRect frame = raised->frame;
     EXPECT_TRUE(gp::test::pollUntil([&] { return round.ringAround(frame); }, 10))
-        << "no ring around the terminal of " << target << "\n" << program.log();
+        << "no ring around the terminal of " << target << (round.ringSeen ? ": " + round.ringSeen() : "") << "\n"
+        << program.log();
     if (round.also) round.also(target);
     if (target == "in-tmux") {
       EXPECT_TRUE(gp::test::pollUntil([&] { return terminals.selectedPane() == terminals.sessionPane(); }, 5))

@@ -24,6 +24,7 @@ struct NextSessionRound {
   std::function<bool(const std::function<bool()>& done, double seconds)> pumpUntil;
   std::function<ReportedDesktop()> desktop;             // as the desktop reports it now
   std::function<bool(const ScreenRect&)> ringAround;    // a ring of the program's covers the frame
+  std::function<std::string()> ringSeen;                // what the last look at the ring saw; may be empty
   std::function<void(const std::string& session)> also;  // more checks once a session's terminal is up; may be empty
 };
 

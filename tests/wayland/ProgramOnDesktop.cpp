@@ -3,6 +3,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
 #include "platform/foundation/Files.h"
 #include "tests/support/PollUntil.h"
 #include "tests/x11/DisplayProbe.h"
@@ -81,23 +86,114 @@ std::string ProgramOnDesktop::markNeeds(const std::string& name, double timeout)
   return tty;
 }
 
-bool ringAround(const XwaylandServer& xwayland, const ScreenRect& frame) {
-  // The probe reads the authority file from the environment, as X clients do.
+namespace {
+
+// The probe reads the authority file from the environment, as X clients do.
+std::unique_ptr<x11test::DisplayProbe> probeOf(const XwaylandServer& xwayland) {
   if (xwayland.authority.empty()) {
     ::unsetenv("XAUTHORITY");
   } else {
     ::setenv("XAUTHORITY", xwayland.authority.c_str(), 1);
   }
-  x11test::DisplayProbe probe(xwayland.display);
-  if (!probe.ok()) return false;
+  auto probe = std::make_unique<x11test::DisplayProbe>(xwayland.display);
+  if (!probe->ok()) return nullptr;
+  return probe;
+}
+
+// The front override-redirect window of `owner`'s (any process's with 0)
+// that covers `frame`; none. A window manager's own frames may be
+// override-redirect windows too.
+std::optional<xcb_window_t> ringWindow(x11test::DisplayProbe& probe, const ScreenRect& frame, pid_t owner) {
   for (xcb_window_t w : probe.viewableTopLevels()) {
     if (!probe.overrideRedirect(w)) continue;
+    if (owner > 0) {
+      const std::vector<uint32_t> pid = probe.cardinals(w, "_NET_WM_PID");
+      if (pid.empty() || pid[0] != static_cast<uint32_t>(owner)) continue;
+    }
     auto f = probe.frame(w);
     if (f && f->x <= frame.x && f->y <= frame.y && f->x + static_cast<int>(f->width) >= frame.x + frame.width &&
         f->y + static_cast<int>(f->height) >= frame.y + frame.height)
-      return true;
+      return w;
   }
-  return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct FullScreenCover::Connection {
+  std::unique_ptr<x11test::DisplayProbe> probe;
+  xcb_window_t window = 0;
+};
+
+std::unique_ptr<FullScreenCover> FullScreenCover::show(const XwaylandServer& xwayland) {
+  auto probe = probeOf(xwayland);
+  if (!probe) return nullptr;
+  xcb_connection_t* c = probe->c();
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_window_t w = xcb_generate_id(c);
+  const uint32_t black = screen->black_pixel;
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, screen->width_in_pixels,
+                    screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
+                    &black);
+  // Full screen from its first map, as a player asks for it.
+  const xcb_atom_t fullScreen = probe->atom("_NET_WM_STATE_FULLSCREEN");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, probe->atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &fullScreen);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 5, "cover");
+  xcb_map_window(c, w);
+  probe->sync();
+  // In front: a manager may map a new window behind the focused one. It
+  // takes a request once it has mapped the window.
+  for (int i = 0; i < 100 && !probe->viewable(w); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  probe->requestActive(w);
+  auto cover = std::unique_ptr<FullScreenCover>(new FullScreenCover());
+  cover->x_ = std::make_unique<Connection>(Connection{std::move(probe), w});
+  return cover;
+}
+
+FullScreenCover::~FullScreenCover() {
+  if (!x_) return;
+  xcb_destroy_window(x_->probe->c(), x_->window);
+  x_->probe->sync();
+}
+
+bool ringAround(const XwaylandServer& xwayland, const ScreenRect& frame, pid_t owner) {
+  auto probe = probeOf(xwayland);
+  return probe && ringWindow(*probe, frame, owner).has_value();
+}
+
+std::optional<RingPixels> ringPixels(const XwaylandServer& xwayland, const ScreenRect& frame, pid_t owner,
+                                     const std::function<std::optional<Image>()>& screen) {
+  auto probe = probeOf(xwayland);
+  if (!probe) return std::nullopt;
+  return ringPixels(*probe, frame, owner, screen);
+}
+
+std::optional<RingPixels> ringPixels(x11test::DisplayProbe& probe, const ScreenRect& frame, pid_t owner,
+                                     const std::function<std::optional<Image>()>& screen) {
+  const auto window = ringWindow(probe, frame, owner);
+  const auto at = window ? probe.frame(*window) : std::nullopt;
+  // The ring's contents just before and just after the picture: its glow
+  // and waves change from one frame to the next, and only the pixels that
+  // stayed (its steady lines) are looked for.
+  const auto before = window ? probe.contents(*window) : std::nullopt;
+  const auto picture = before ? screen() : std::nullopt;
+  const auto after = picture ? probe.contents(*window) : std::nullopt;
+  if (!at || !after || after->width() != before->width() || after->height() != before->height()) return std::nullopt;
+  constexpr int kOpaque = 250, kSlack = 40;
+  const auto near = [](Rgba8 a, Rgba8 b) {
+    return std::abs(int(a.r) - int(b.r)) <= kSlack && std::abs(int(a.g) - int(b.g)) <= kSlack &&
+           std::abs(int(a.b) - int(b.b)) <= kSlack;
+  };
+  RingPixels out;
+  for (int y = 0; y < after->height(); ++y) {
+    for (int x = 0; x < after->width(); ++x) {
+      const Rgba8 own = after->pixel(x, y);
+      if (own.a < kOpaque || before->pixel(x, y).a < kOpaque || !near(own, before->pixel(x, y))) continue;
+      ++out.drawn;
+      if (near(picture->pixel(at->x + x, at->y + y), own)) ++out.shown;
+    }
+  }
+  return out;
 }
 
 }  // namespace gp::wayland::test

@@ -6,11 +6,20 @@
 // saying the session needs the user.
 #include <sys/types.h>
 
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Image.h"
 #include "platform/system/ScreenGeometry.h"
 #include "tests/wayland/CompositorProcesses.h"
+
+namespace gp::x11test {
+class DisplayProbe;
+}
 
 namespace gp::wayland::test {
 
@@ -43,7 +52,42 @@ class ProgramOnDesktop {
 };
 
 // Whether an override-redirect window on `xwayland` (the program's ring is
-// one) covers `frame`.
-bool ringAround(const XwaylandServer& xwayland, const ScreenRect& frame);
+// one) of the process `owner` (any process's with 0) covers `frame`.
+bool ringAround(const XwaylandServer& xwayland, const ScreenRect& frame, pid_t owner = 0);
+
+// A window of the test's own on Xwayland shown full screen (as a film or a
+// slide show is), in front of the others, until this goes.
+class FullScreenCover {
+ public:
+  // None when Xwayland cannot be reached.
+  static std::unique_ptr<FullScreenCover> show(const XwaylandServer& xwayland);
+  ~FullScreenCover();
+  FullScreenCover(const FullScreenCover&) = delete;
+  FullScreenCover& operator=(const FullScreenCover&) = delete;
+
+ private:
+  FullScreenCover() = default;
+  struct Connection;
+  std::unique_ptr<Connection> x_;
+};
+
+// What the screen shows of that ring (`owner`'s): of the ring window's own opaque
+// pixels that stay while `screen` takes a picture of the whole screen (in
+// Xwayland's pixels; `drawn`), how many the picture shows at their place,
+// give or take a little (`shown`). A ring mapped but not composed onto the
+// screen has drawn pixels and none shown. None when no ring covers the
+// frame, or its pixels or the picture cannot be had.
+struct RingPixels {
+  std::size_t drawn = 0;
+  std::size_t shown = 0;
+  // Enough of the ring is there, and most of it shows.
+  bool visible() const { return drawn >= 40 && shown * 3 >= drawn * 2; }
+};
+std::optional<RingPixels> ringPixels(const XwaylandServer& xwayland, const ScreenRect& frame, pid_t owner,
+                                     const std::function<std::optional<Image>()>& screen);
+// The same through a probe connected already (as the desktop's user, where
+// Xwayland lets in no other).
+std::optional<RingPixels> ringPixels(x11test::DisplayProbe& probe, const ScreenRect& frame, pid_t owner,
+                                     const std::function<std::optional<Image>()>& screen);
 
 }  // namespace gp::wayland::test

@@ -25,6 +25,7 @@
 #include "tests/x11/DisplayProbe.h"
 #include "tests/x11/TestServers.h"
 #include "tests/wayland/HeadlessSway.h"
+#include "tests/wayland/ProgramOnDesktop.h"
 #include "tests/wayland/VirtualKeyboard.h"
 #include "tests/wayland/VirtualPointer.h"
 
@@ -125,6 +126,17 @@ class SwayAppTest : public ::testing::Test {
     ::usleep(200000);  // grim writes the file as it goes
     (void)std::system(("cp " + shot + " '" + std::string(folder) + "/'").c_str());
   }
+  // sway's output as the screen shows it (grim), or none.
+  std::optional<Image> outputPicture() {
+    const std::string shot = sway->dir() + "/output.png";
+    (void)files::remove(shot);
+    if (!sway->exec("'grim " + shot + ".part && mv " + shot + ".part " + shot + "'") ||
+        !waitFor([&] { return files::exists(shot); }, 5))
+      return std::nullopt;
+    auto picture = Image::readPng(shot);
+    if (!picture) return std::nullopt;
+    return std::move(*picture);
+  }
   void clickTheItemInWaybar(bool atBottom);
 
   std::set<std::int64_t> ourWindowsOnceStill() {
@@ -219,6 +231,18 @@ TEST_F(SwayAppTest, HotKeysOpenThePopoverAndJumpIntoTheNativeTerminal) {
   });
   EXPECT_TRUE(ringed) << "no ring around the session's terminal at " << around.x << "," << around.y << "\n"
                       << log();
+  // And the screen shows it: sway's picture of its output (grim), where grim is there.
+  if (std::system("command -v grim > /dev/null 2>&1") == 0) {
+    std::optional<wayland::test::RingPixels> seen;
+    const bool shown = waitFor([&] {
+      seen = wayland::test::ringPixels(probe, around, 0, [&] { return outputPicture(); });
+      return seen && seen->visible();
+    });
+    EXPECT_TRUE(shown) << "the screen does not show the ring: "
+                       << (seen ? std::to_string(seen->shown) + " of its " + std::to_string(seen->drawn) +
+                                      " opaque pixels"
+                                : std::string("no ring or no picture"));
+  }
 }
 
 // waybar 30 px high along the top or bottom with the tray at its right end,

@@ -3,6 +3,7 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -105,6 +106,35 @@ std::optional<Image> DisplayProbe::capture(int x, int y, int width, int height) 
     rgba[i * 4 + 3] = 255;
   }
   return Image::fromRgba(width, height, rgba);
+}
+
+std::optional<Image> DisplayProbe::contents(xcb_window_t w) {
+  auto f = frame(w);
+  if (!f || f->width == 0 || f->height == 0) return {};
+  Freed<xcb_get_image_reply_t> img(xcb_get_image_reply(
+      c_,
+      xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, static_cast<uint16_t>(f->width),
+                    static_cast<uint16_t>(f->height), ~0u),
+      nullptr));
+  const size_t count = static_cast<size_t>(f->width) * f->height;
+  if (!img || (img.p->depth != 24 && img.p->depth != 32) ||
+      static_cast<size_t>(xcb_get_image_data_length(img.p)) < count * 4)
+    return {};
+  const bool alpha = img.p->depth == 32;
+  const uint8_t* data = xcb_get_image_data(img.p);
+  std::vector<uint8_t> rgba(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t p;
+    std::memcpy(&p, data + i * 4, 4);
+    const uint32_t a = alpha ? p >> 24 : 255;
+    // An alpha channel's pixels are premultiplied.
+    const auto straight = [a](uint32_t c) { return static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(255, c * 255 / a)); };
+    rgba[i * 4] = straight((p >> 16) & 0xFF);
+    rgba[i * 4 + 1] = straight((p >> 8) & 0xFF);
+    rgba[i * 4 + 2] = straight(p & 0xFF);
+    rgba[i * 4 + 3] = static_cast<uint8_t>(a);
+  }
+  return Image::fromRgba(static_cast<int>(f->width), static_cast<int>(f->height), rgba);
 }
 
 std::optional<xcb_window_t> DisplayProbe::parent(xcb_window_t w) {

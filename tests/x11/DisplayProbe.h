@@ -40,6 +40,10 @@ class DisplayProbe {
   // A region of the screen as it shows (root pixels), opaque; none when it
   // cannot be read.
   std::optional<Image> capture(int x, int y, int width, int height);
+  // The window's own contents, as it drew them (straight RGBA; a window
+  // with an alpha channel keeps it, any other is opaque), whatever the
+  // screen shows over or instead of it; none when they cannot be read.
+  std::optional<Image> contents(xcb_window_t w);
   // The window's parent (the manager's frame for a managed window); none
   // for a window that is gone.
   std::optional<xcb_window_t> parent(xcb_window_t w);

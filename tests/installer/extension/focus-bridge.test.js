@@ -110,20 +110,22 @@ test('open-terminal request texts', () => {
   for (const [text, want] of cases) assert.deepEqual(ext.parseOpenRequest(text), want, text);
 });
 
-test('manifest lists terminals with a shell, follows events, goes on dispose', async () => {
+test('manifest lists every terminal in the editor\'s order, follows events, goes on dispose', async () => {
   const dir = tempDir();
   const editor = fakeEditor({ terminals: [terminal(501, '✳ claude'), terminal(undefined, 'starting'), terminal(502, 'zsh')] });
   const bridge = bridgeFor(editor, dir);
   await bridge.start();
   const manifest = path.join(dir, `terminals-${HOST}.json`);
-  assert.deepEqual(readJson(manifest), [{ pid: 501, name: '✳ claude' }, { pid: 502, name: 'zsh' }]);
+  assert.deepEqual(readJson(manifest),
+    [{ pid: 501, name: '✳ claude' }, { pid: null, name: 'starting' }, { pid: 502, name: 'zsh' }],
+    'a terminal without a process keeps its place');
 
   editor.api.window.terminals.push(terminal(503, 'node'));
   await editor.fire('open');
-  assert.deepEqual(readJson(manifest).map((e) => e.pid), [501, 502, 503]);
+  assert.deepEqual(readJson(manifest).map((e) => e.pid), [501, null, 502, 503]);
   editor.api.window.terminals.splice(0, 1);
   await editor.fire('close');
-  assert.deepEqual(readJson(manifest).map((e) => e.pid), [502, 503]);
+  assert.deepEqual(readJson(manifest).map((e) => e.pid), [null, 502, 503]);
 
   bridge.dispose();
   assert.equal(fs.existsSync(manifest), false);
