@@ -375,7 +375,9 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
   auto appEnv = env;
   appEnv.push_back("XDG_CURRENT_DESKTOP=GNOME");
   appEnv.push_back("XDG_SESSION_TYPE=wayland");
-  ASSERT_GT(program.launch(children_, appEnv), 0);
+  // A ring that stays until the next jump: a loaded machine may take longer
+  // to park and unpark it than a caption's time.
+  ASSERT_GT(program.launch(children_, appEnv, R"("captionDuration":"forever")"), 0);
   ASSERT_TRUE(program.logSays("desktop: gnome")) << program.log();
   ASSERT_TRUE(program.logSays("watching")) << program.log();
   for (const auto& [session, pid] : terminalOf)

@@ -19,7 +19,7 @@ ProgramOnDesktop::ProgramOnDesktop(std::string home) : home_(std::move(home)) {
   (void)::symlink("/bin/sh", files::joinPath(home_, "claude").c_str());
 }
 
-pid_t ProgramOnDesktop::launch(ProcessGroups& children, std::vector<std::string> env) {
+pid_t ProgramOnDesktop::launch(ProcessGroups& children, std::vector<std::string> env, const std::string& settings) {
   // No jumps of its own while the user seems idle: the test's presses are
   // all the input there is, and where a shortcut comes without a key press
   // (KWin's own invocation) the program would take a slow run for an idle
@@ -28,7 +28,8 @@ pid_t ProgramOnDesktop::launch(ProcessGroups& children, std::vector<std::string>
   for (const std::string& variable : env)
     if (variable.starts_with("XDG_CONFIG_HOME=")) config = variable.substr(16);
   if (!files::makeDirs(files::joinPath(config, "glimmerpod")) ||
-      !files::writeAtomic(files::joinPath(config, "glimmerpod/com.glimmerpod.app.json"), R"({"idleAutoJump":false})"))
+      !files::writeAtomic(files::joinPath(config, "glimmerpod/com.glimmerpod.app.json"),
+                          R"({"idleAutoJump":false)" + (settings.empty() ? "" : "," + settings) + "}"))
     return -1;
   env.push_back("HOME=" + home_);
   pid_ = children.launch({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", std::string(GP_BINARY_DIR) + "/bin/glimmerpod",

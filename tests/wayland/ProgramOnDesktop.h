@@ -29,8 +29,9 @@ class ProgramOnDesktop {
   explicit ProgramOnDesktop(std::string home);
 
   // Starts the program with `env` (its HOME is set here) in `children`; -1
-  // when it did not start.
-  pid_t launch(ProcessGroups& children, std::vector<std::string> env);
+  // when it did not start. `settings`: more members of its settings file
+  // ("\"captionDuration\":\"forever\"").
+  pid_t launch(ProcessGroups& children, std::vector<std::string> env, const std::string& settings = "");
   pid_t pid() const { return pid_; }
   std::string log() const;
   // Waits until the log holds `text`.

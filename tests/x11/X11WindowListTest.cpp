@@ -207,9 +207,16 @@ TEST_F(X11WindowListTest, TellsWhenWindowsGoFullScreenHideOrMove) {
     c.change();
     ASSERT_TRUE(pumpUntil([&] { return told > 0; }));
     ASSERT_TRUE(pumpUntil(c.seen));
-    // Alone, the window is what the whole list says of it.
-    const auto all = only(windows.windows(WindowList::Option::All), {c.window});
-    const std::optional<WindowInfo> expected = all.empty() ? std::nullopt : std::optional<WindowInfo>(all.front());
+    // Alone, the window is what the whole list says of it. The manager may
+    // still be placing it (a window leaving full screen gets its old frame
+    // back in steps), so the two reads are compared once it holds still.
+    std::optional<WindowInfo> expected;
+    const auto agree = [&] {
+      const auto all = only(windows.windows(WindowList::Option::All), {c.window});
+      expected = all.empty() ? std::nullopt : std::optional<WindowInfo>(all.front());
+      return alone(c.window) == expected;
+    };
+    EXPECT_TRUE(pumpUntil(agree)) << "alone and in the list, the window differs";
     EXPECT_EQ(alone(c.window), expected);
   }
   // Neither a manager's frame nor a window that never was is a listed window.
