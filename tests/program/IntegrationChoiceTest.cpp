@@ -10,6 +10,8 @@
 #include "platform/foundation/SystemClock.h"
 #include "platform/system/FakeProcessTable.h"
 #include "platform/foundation/RecordingSystemLog.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 
 namespace gp {
 namespace {
@@ -108,6 +110,22 @@ TEST_F(StartFixture, HeadlessRefusesWhatNeedsADisplayAndShowsNoWindows) {
   EXPECT_FALSE(s.idleTime->available());
   EXPECT_TRUE(s.windowList->windows(WindowList::Option::OnScreenOnly).empty());
   EXPECT_TRUE(s.screens->screens().empty());
+  // Its windows exist as objects, shown nowhere: the window server refuses
+  // each one a place and knows no screen and no one's windows.
+  Application& app = desktop->application();
+  EXPECT_TRUE(app.screens().empty());
+  {
+    Window first(app, Rect::make(0, 0, 320, 200), windowstyle::kTitled);
+    Window second(app, Rect::make(40, 40, 320, 200), windowstyle::kTitled);
+    first.makeKeyAndOrderFront();
+    second.orderFront();
+    EXPECT_EQ(first.windowNumber(), 0u);
+    EXPECT_EQ(second.windowNumber(), 0u);
+    EXPECT_TRUE(app.server().windows().empty());
+  }
+  auto refused = app.server().createWindow(ServerWindowState{});
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().message.find("there is no display"), std::string::npos) << refused.error().message;
 }
 
 }  // namespace
