@@ -11,7 +11,6 @@
 #include "app/core/discovery/DiscoveryPaths.h"
 #include "app/focusring/FocusRingLink.h"
 #include "app/focusring/RingDisplay.h"
-#include "app/desktops/IntegrationChoice.h"
 #include "app/desktops/IntegrationContext.h"
 #include "app/desktops/Integrations.h"
 #include "app/program/AttentionWiring.h"
@@ -45,7 +44,8 @@ constexpr double kStopSeconds = 0.9;
 
 }  // namespace
 
-int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals& signals) {
+int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals& signals,
+               const DesktopChoice& desktops) {
   const DiscoveryPaths paths = DiscoveryPaths::underHome(platform.home());
   // The process's one session-bus connection, made when a desktop first
   // speaks on the bus; it outlives the desktop.
@@ -62,7 +62,7 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
   // The desktop: the first integration that starts, by name.
   std::vector<std::string> refusals;
   std::unique_ptr<DesktopIntegration> desktop =
-      startDesktopIntegration(context, integrationCandidates(platform.environment()), refusals);
+      startDesktopIntegration(context, desktops.integrations, desktops.candidates(platform.environment()), refusals);
   // What the user sees first (no tray icon, …), then how the desktop was chosen.
   for (const std::string& note : desktop->notes()) platform.log().log("GP app:", note);
   for (const std::string& refusal : refusals) platform.log().log("GP app:", "desktop " + refusal);
@@ -165,8 +165,8 @@ int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals
   };
   wiring.history = history;
   wiring.hotKeys = &hotKeyCenter;
-  // Alerts show in alert windows on a display; headless, and on the simulated
-  // desktop where nobody could answer them, they go to the log. The hot keys
+  // Alerts show in alert windows on a display; headless, where nobody could
+  // answer them, they go to the log. The hot keys
   // report a refused combination through the same presenter.
   std::shared_ptr<AlertPresenter> alerts = desktop->makeAlerts(platform.log());
   wiring.alerts = alerts;

@@ -8,9 +8,11 @@
 namespace gp {
 
 class LinuxAppServices;
+struct DesktopChoice;
 class SingleInstance;
 class StopSignals;
 
-int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals& signals);
+int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals& signals,
+               const DesktopChoice& desktops);
 
 }  // namespace gp
