@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/DesktopServices.h"
+#include "platform/system/DesktopServices.h"
 
 namespace gp {
 

@@ -8,9 +8,9 @@
 #include "app/desktops/Integrations.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/foundation/MapEnvironment.h"
+#include "platform/foundation/RecordingSystemLog.h"
 #include "platform/foundation/SystemClock.h"
 #include "platform/system/FakeProcessTable.h"
-#include "platform/foundation/RecordingSystemLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "tools/scene-viewer/SceneDesktops.h"
@@ -159,7 +159,7 @@ TEST_F(StartFixture, HeadlessRefusesWhatNeedsADisplayAndShowsNoWindows) {
 }
 
 TEST_F(StartFixture, TheSceneViewerStartsTheScenesDesktopAndShowsOurWindowsOnIt) {
-  MapEnvironment env{{"GLIMMERPOD_SCENE", std::string(GP_SOURCE_DIR) + "/tests/desktop/scenes/two-displays.json"}};
+  MapEnvironment env{{"GLIMMERPOD_SCENE", std::string(GP_SOURCE_DIR) + "/tests/simulated/scenes/two-displays.json"}};
   IntegrationContext context = contextFor(env);
   Names refusals;
   const DesktopChoice viewer = sceneViewerDesktops();

@@ -9,10 +9,10 @@
 #include "app/desktops/IntegrationChoice.h"
 #include "app/desktops/IntegrationContext.h"
 #include "app/focusring/PanelRingDisplay.h"
-#include "platform/desktop/DesktopServices.h"
-#include "platform/desktop/LinuxDesktop.h"
+#include "platform/simulated/DesktopWindowServer.h"
+#include "platform/simulated/LinuxDesktop.h"
+#include "platform/simulated/SimulatedServices.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/DesktopWindowServer.h"
 
 namespace gp {
 namespace {
