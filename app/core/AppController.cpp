@@ -101,6 +101,10 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
 
 AppController::~AppController() {
   weak_.invalidateWeakPtrs();
+  // A scan under way gives up at its next look at the stop flag: its queue,
+  // which goes with the controller, waits for it.
+  pipeline_->stop();
+  scanWork_->stop();
   // Loop registrations outlive their handles unless ended here.
   dataTimer_.invalidate();
   animTimer_.invalidate();

@@ -14,7 +14,7 @@
 // Construction starts nothing. applicationDidFinishLaunching() runs the
 // start-up sequence; from then on timers, file events, observers and hot keys
 // drive everything until the process ends. There is no shutdown sequence;
-// destroying the controller only stops what it registered. Main thread only
+// destroying the controller stops its scans and what it registered. Main thread only
 // (checked at every entry point), except where a member says otherwise.
 #include <sys/types.h>
 

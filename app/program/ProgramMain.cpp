@@ -42,7 +42,8 @@ int programMain(int argc, char** argv, const DesktopChoice& desktops) {
     platform.log().log("GP app:", "no running copy to hand the hot key to");
     return 1;
   }
-  return runProgram(platform, instance, signals, desktops);
+  Program program(platform, instance, signals, desktops);
+  return program.run();
 }
 
 }  // namespace gp
