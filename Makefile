@@ -14,7 +14,7 @@ WERROR := $(if $(CI),ON,OFF)
 # GP_UNITY=OFF compiles file by file (see CMakeLists.txt).
 UNITY ?= ON
 
-.PHONY: setup setup-run configure configure-app build app run test release-test bench gallery clean tsan-test fuzz-smoke soak trixie-root trixie-checks
+.PHONY: setup setup-run configure configure-app build app run scene test release-test bench gallery clean tsan-test fuzz-smoke soak trixie-root trixie-checks
 
 # What building and running need; `setup` adds what the tests need (the
 # test desktops, GoogleTest, clang for the fuzz targets …).
@@ -51,6 +51,13 @@ app: configure-app
 run: configure-app
 	@cmake --build $(APP_BUILD) -j $(JOBS) --target glimmerpod
 	$(APP_BUILD)/bin/glimmerpod
+
+# The app on the simulated desktop of a scene file (docs/SCENES.md), by the
+# scene viewer (tools/scene-viewer): `make scene SCENE=path/to/scene.json`.
+scene: configure-app
+	@test -n "$(SCENE)" || { echo "make scene SCENE=path/to/scene.json"; exit 2; }
+	@cmake --build $(APP_BUILD) -j $(JOBS) --target scene-viewer
+	GLIMMERPOD_SCENE=$(abspath $(SCENE)) $(APP_BUILD)/bin/scene-viewer
 
 # Every test, once, while a `claude` of someone else runs outside the tests'
 # process views (tests/support/with-foreign-claude): the suites that count

@@ -12,16 +12,16 @@
 
 #include "app/focusring/AlwaysOnRings.h"
 #include "app/focusring/PaneLocator.h"
+#include "bench/EditorPage.h"
 #include "platform/atspi/AccessibilityBusStatus.h"
 #include "platform/atspi/AtspiAccessibility.h"
 #include "platform/dbus/SessionBus.h"
-#include "platform/desktop/SimulatedScreens.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
+#include "platform/simulated/SimulatedScreens.h"
 #include "platform/system/AXNames.h"
 #include "platform/system/ProcTable.h"
 #include "platform/x11/X11SystemServices.h"
-#include "bench/EditorPage.h"
 #include "tests/atspi/ChromiumDesktop.h"
 
 namespace gp {

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/focusring/PaneLocator.h"
-#include "platform/desktop/DesktopServices.h"
-#include "platform/desktop/SimulatedDesktop.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/ManualScheduler.h"
+#include "platform/simulated/SimulatedDesktop.h"
+#include "platform/simulated/SimulatedServices.h"
 
 namespace gp::bench {
 

@@ -27,10 +27,8 @@
 #include "app/core/desktop/DesktopAppWatcher.h"
 #include "app/core/desktop/EditorWindowCache.h"
 #include "app/core/desktop/EditorWindowScanner.h"
-#include "tests/support/standins/HeadlessFocusRing.h"
-#include "tests/support/standins/HeadlessShell.h"
 #include "app/settings/AppSettings.h"
-#include "platform/desktop/DesktopServices.h"
+#include "bench/ShellBenchSupport.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Lock.h"
 #include "platform/foundation/ManualScheduler.h"
@@ -38,8 +36,10 @@
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RecordingSystemLog.h"
-#include "bench/ShellBenchSupport.h"
+#include "platform/simulated/SimulatedServices.h"
 #include "tests/core/CoreFakes.h"
+#include "tests/support/standins/HeadlessFocusRing.h"
+#include "tests/support/standins/HeadlessShell.h"
 
 namespace {
 

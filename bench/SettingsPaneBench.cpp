@@ -11,7 +11,7 @@
 #include "app/settingswindow/SettingsDeepLink.h"
 #include "app/settingswindow/SettingsPane.h"
 #include "bench/WidgetDesk.h"
-#include "platform/desktop/DesktopServices.h"
+#include "platform/simulated/SimulatedServices.h"
 #include "platform/ui/Window.h"
 
 namespace gp {

@@ -16,10 +16,10 @@
 #include "app/shell/AppShell.h"
 #include "app/widgets/AppIcon.h"
 #include "app/widgets/WidgetContext.h"
-#include "platform/desktop/SimulatedAccessibility.h"
 #include "platform/foundation/AllocatorTuning.h"
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/simulated/SimulatedAccessibility.h"
 #include "platform/ui/Application.h"
 #include "tests/support/NoShellActions.h"
 

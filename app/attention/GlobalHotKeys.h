@@ -14,7 +14,7 @@
 
 #include "app/core/HotKeyAction.h"
 #include "app/core/HotKeyStore.h"
-#include "platform/desktop/CallbackList.h"
+#include "platform/system/CallbackList.h"
 
 namespace gp {
 

@@ -63,8 +63,7 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
              [&settings] { return settings.usageProbeEnabled(); }),
       axPrompt_(*services_.desktop.accessibility, *services_.desktop.workspace, *alerts_, settings,
                 ::getpid()),
-      changeLog_(services_.log),
-      publisher_([this](const std::vector<SessionRow>& shown) { renderLists(shown); }) {
+      changeLog_(services_.log) {
   GP_CHECK_MAIN(services_.loop);
   openMainWindowAtLaunch_ = wiring.openMainWindowAtLaunch;
   const ShellLinks shellLinks{
@@ -91,7 +90,8 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
   options.onRequest = [this] { shell_->sampleMenuBands(); };
   options.debugLog = debug_ ? &services_.log : nullptr;
   // The scan holds the scan work, never the controller: a scan still running
-  // while the controller goes touches nothing of it.
+  // while the controller goes touches nothing of it. Its result publishes
+  // through applyScan (AppControllerRefresh.cpp).
   pipeline_ = std::make_unique<RefreshPipeline>(
       services_.loop, services_.media, scanQueue_, [work = scanWork_] { return work->scan(); },
       [this](ScanResult result) { applyScan(std::move(result)); }, std::move(options));
@@ -101,6 +101,10 @@ AppController::AppController(AppServices services, AppSettings& settings, Wiring
 
 AppController::~AppController() {
   weak_.invalidateWeakPtrs();
+  // A scan under way gives up at its next look at the stop flag: its queue,
+  // which goes with the controller, waits for it.
+  pipeline_->stop();
+  scanWork_->stop();
   // Loop registrations outlive their handles unless ended here.
   dataTimer_.invalidate();
   animTimer_.invalidate();

@@ -14,7 +14,7 @@
 // Construction starts nothing. applicationDidFinishLaunching() runs the
 // start-up sequence; from then on timers, file events, observers and hot keys
 // drive everything until the process ends. There is no shutdown sequence;
-// destroying the controller only stops what it registered. Main thread only
+// destroying the controller stops its scans and what it registered. Main thread only
 // (checked at every entry point), except where a member says otherwise.
 #include <sys/types.h>
 
@@ -161,8 +161,8 @@ class AppController final : public PublishedSessions,
   void observeWorkspace();
   void onRefreshTimer();
 
-  // The publish half of a refresh (AppControllerRefresh.cpp): the order of
-  // the publish pipeline, and the core's own steps in it.
+  // The publish half of a refresh (AppControllerRefresh.cpp): the publish
+  // pipeline's steps, and the core's own among them.
   void composePublishing();
   void applyScan(ScanResult result);
   void recordProjects(const std::vector<SessionRow>& rows);
@@ -193,7 +193,8 @@ class AppController final : public PublishedSessions,
   SessionChangeLog changeLog_;
   Acknowledgements acknowledgements_;
   CheckingMarks checking_;
-  PublishPipeline publisher_;
+  // The publish's steps by name, composed once the floors above exist.
+  std::optional<PublishPipeline> publisher_;
 
   std::unique_ptr<ShellServices> shell_;
   std::unique_ptr<FocusRingService> ring_;

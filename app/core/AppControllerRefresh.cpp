@@ -1,13 +1,7 @@
 // The publish step of a refresh: the newest scan's result reaches every
-// consumer on the main thread, through the publish pipeline composed here.
-// Its order is the app's: the acknowledgements before anything reads the
-// rows; the focus ring; the project history before the projects without
-// sessions; the usage snapshot before the lists show it; the status capsule
-// and its pulse's timer, kept only while a row works;
-// attention (whose own steps run transitions before automatic jumps, and the
-// reaction to a focused terminal before the "checking" marks are pruned);
-// and the lists last, with the "checking" marks laid over, so a mark entered
-// during this publish shows in it.
+// consumer on the main thread, through the publish pipeline composed here,
+// each step by name in the order it runs (PublishPipeline.h says why that
+// order, and the way from a hook file to a drawn row).
 #include <set>
 
 #include "app/core/AppController.h"
@@ -17,21 +11,25 @@
 namespace gp {
 
 void AppController::composePublishing() {
-  publisher_.addTransform(acknowledgements_);
-  publisher_.addObserver(*ring_);
-  publisher_.addObserver([this](const std::vector<SessionRow>& rows) { recordProjects(rows); });
-  publisher_.addObserver([this](const std::vector<SessionRow>&) { reloadUsage(); });
-  publisher_.addObserver(*shell_);
-  publisher_.addObserver([this](const std::vector<SessionRow>& rows) { keepTicking(rows); });
-  publisher_.addObserver(changeLog_);
-  publisher_.addObserver(*attention_);
-  publisher_.addOverlay(checking_);
+  using Rows = PublishPipeline::Rows;
+  publisher_.emplace(PublishPipeline::Steps{
+      .acknowledgements = acknowledgements_,
+      .focusRing = *ring_,
+      .projectHistory = [this](const Rows& rows) { recordProjects(rows); },
+      .usageSnapshot = [this](const Rows&) { reloadUsage(); },
+      .capsule = *shell_,
+      .capsuleTick = [this](const Rows& rows) { keepTicking(rows); },
+      .changeLog = changeLog_,
+      .attention = *attention_,
+      .checking = checking_,
+      .lists = [this](const Rows& shown) { renderLists(shown); }});
 }
 
+// The refresh pipeline's publish, on the main thread for the newest scan only.
 void AppController::applyScan(ScanResult result) {
   GP_CHECK_MAIN(services_.loop);
   editorCache_.update(result.seenWindows, result.liveWindows);
-  publisher_.publish(std::move(result.rows));
+  publisher_->publish(std::move(result.rows));
 }
 
 void AppController::recordProjects(const std::vector<SessionRow>& rows) {
@@ -56,6 +54,9 @@ void AppController::reloadUsage() {
   }
 }
 
+// The publish's last step: the list model, then the shell's lists (in the
+// program AppShell::renderRows, which reloads the popover's and the main
+// window's lists where they show).
 void AppController::renderLists(const std::vector<SessionRow>& shown) {
   model_.update(shown);
   shell_->renderRows(shown, usage_);
@@ -63,17 +64,17 @@ void AppController::renderLists(const std::vector<SessionRow>& shown) {
 
 void AppController::renderRows() {
   GP_CHECK_MAIN(services_.loop);
-  publisher_.renderAgain();
+  publisher_->renderAgain();
 }
 
 const std::vector<SessionRow>& AppController::rows() const {
   GP_CHECK_MAIN(services_.loop);
-  return publisher_.rows();
+  return publisher_->rows();
 }
 
 std::vector<SessionRow> AppController::displayRows() const {
   GP_CHECK_MAIN(services_.loop);
-  return publisher_.displayRows();
+  return publisher_->displayRows();
 }
 
 const std::optional<UsageSnapshot>& AppController::usage() const {

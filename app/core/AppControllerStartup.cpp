@@ -81,7 +81,7 @@ void AppController::startTimers() {
   dataTimer_ = loop.addTimer(kRefreshInterval, true,
                              weak_.bind([](AppController& c) { c.onRefreshTimer(); }),
                              LoopMode::Common);
-  keepTicking(publisher_.rows());
+  keepTicking(publisher_->rows());
   followFocusToken();
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop/DesktopServices.h"
+#include "platform/system/DesktopServices.h"
 #include "platform/system/DirectoryWatcher.h"
 
 namespace gp {

@@ -1,8 +1,9 @@
 #pragma once
 // A step of the publish that only reads: it gets the rows every refresh
 // publishes (acknowledgements applied, "checking" not) and reacts in its own
-// way. The focus ring, the shell's status capsule and the attention logic
-// are publish observers; each keeps the order of its own steps inside
+// way. The focus ring, the shell's status capsule, the change log and the
+// attention logic are publish observers, each a named step of
+// PublishPipeline::Steps; each keeps the order of its own steps inside
 // published(). Main thread only.
 #include <vector>
 

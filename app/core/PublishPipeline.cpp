@@ -2,29 +2,26 @@
 
 namespace gp {
 
-void PublishPipeline::addObserver(PublishObserver& observer) {
-  observers_.push_back([&observer](const Rows& rows) { observer.published(rows); });
-}
-
 void PublishPipeline::publish(Rows rows) {
-  for (RowTransform* t : transforms_) rows = t->apply(std::move(rows));
-  rows_ = std::move(rows);
+  rows_ = steps_.acknowledgements.apply(std::move(rows));
   publishing_ = true;
-  // Observers read rows_; it stays put until the next publish.
-  for (const Step& observe : observers_) observe(rows_);
+  // The observers read rows_; it stays put until the next publish.
+  steps_.focusRing.published(rows_);
+  steps_.projectHistory(rows_);
+  steps_.usageSnapshot(rows_);
+  steps_.capsule.published(rows_);
+  steps_.capsuleTick(rows_);
+  steps_.changeLog.published(rows_);
+  steps_.attention.published(rows_);
   publishing_ = false;
-  if (render_) render_(displayRows());
+  steps_.lists(displayRows());
 }
 
 void PublishPipeline::renderAgain() {
-  if (publishing_ || !render_) return;
-  render_(displayRows());
+  if (publishing_) return;
+  steps_.lists(displayRows());
 }
 
-PublishPipeline::Rows PublishPipeline::displayRows() const {
-  Rows shown = rows_;
-  for (RowTransform* o : overlays_) shown = o->apply(std::move(shown));
-  return shown;
-}
+PublishPipeline::Rows PublishPipeline::displayRows() const { return steps_.checking.apply(rows_); }
 
 }  // namespace gp

@@ -1,14 +1,20 @@
 #pragma once
-// The publish half of a refresh, as a pipeline. The row transforms run
-// first, each on the result of the one before; their result is the
-// published rows. Then every observer gets those rows, in the order added.
-// Last, the lists render: the published rows with the list overlays laid
-// over them, handed to `render`.
+// The publish half of a refresh: the newest scan's rows reach every consumer
+// on the main thread, through the steps below, each by name and in the
+// order they run. The transform runs first; its result is the published
+// rows. Then every observer gets those rows. Last, the lists render: the
+// published rows with the overlay laid over them.
 //
-// The app controller composes it once: acknowledgements as the transform;
-// the focus ring, the core's own steps (project history, usage snapshot),
-// the shell's capsule, the change log and attention as observers; the
-// "checking" marks as the overlay. Main thread only.
+// The way of a status from a hook file to a drawn row, hop by hop:
+// StateWatchers (inotify) → RefreshPipeline::refresh → the scan queue
+// (ScanWork::scan) → RefreshPipeline's publish callback, which is
+// AppController::applyScan → PublishPipeline::publish → the steps below →
+// `lists`, which is AppController::renderLists → ShellServices::renderRows,
+// in the program AppShell::renderRows → WindowRouting::renderRows, which
+// reloads the popover's and the main window's lists.
+//
+// The app controller composes it once (AppController::composePublishing).
+// Main thread only.
 #include <functional>
 #include <vector>
 
@@ -23,19 +29,40 @@ class PublishPipeline {
   using Step = std::function<void(const Rows& rows)>;
   using Render = std::function<void(const Rows& shown)>;
 
-  explicit PublishPipeline(Render render) : render_(std::move(render)) {}
+  // Every object named here must outlive the pipeline. The interfaces name
+  // in a comment what the program hands in (the core's tests hand in
+  // stand-ins, tests/support/standins).
+  struct Steps {
+    // The transform: "seen" and the user's order (Acknowledgements); its
+    // result is the published rows, which every observer below reads.
+    RowTransform& acknowledgements;
+    // The observers, in this order.
+    // FocusRingService: FocusRingLink, the always-on rings and the live caption.
+    PublishObserver& focusRing;
+    Step projectHistory;  // AppController::recordProjects, before the projects without sessions
+    Step usageSnapshot;   // AppController::reloadUsage, before the lists show it
+    // ShellServices: AppShell's status capsule.
+    PublishObserver& capsule;
+    Step capsuleTick;  // AppController::keepTicking: the pulse's timer, kept only while a row works
+    // SessionChangeLog: the "GP session:" lines.
+    PublishObserver& changeLog;
+    // AttentionServices: Attention, whose own steps run the transitions
+    // (toasts, ring flashes) before the automatic jumps, and the reaction to
+    // a focused terminal before the "checking" marks are pruned.
+    PublishObserver& attention;
+    // Laid over the published rows for the lists only ("checking",
+    // CheckingMarks), so a mark entered during this publish shows in it. It
+    // must not change its own state when applied: the lists may render again.
+    RowTransform& checking;
+    // Last: the lists (AppController::renderLists).
+    Render lists;
+  };
+
+  explicit PublishPipeline(Steps steps) : steps_(std::move(steps)) {}
   PublishPipeline(const PublishPipeline&) = delete;
   PublishPipeline& operator=(const PublishPipeline&) = delete;
 
-  // Every object added must outlive the pipeline.
-  void addTransform(RowTransform& transform) { transforms_.push_back(&transform); }
-  void addObserver(PublishObserver& observer);
-  void addObserver(Step step) { observers_.push_back(std::move(step)); }
-  // Laid over the published rows for the lists only; an overlay must not
-  // change its own state when applied, since the lists may render again.
-  void addOverlay(RowTransform& overlay) { overlays_.push_back(&overlay); }
-
-  // One publish: transforms, observers, render.
+  // One publish: the transform, the observers, the lists.
   void publish(Rows rows);
   // The lists again from the last published rows (an overlay changed). Does
   // nothing while a publish runs: that publish renders last.
@@ -45,10 +72,7 @@ class PublishPipeline {
   Rows displayRows() const;
 
  private:
-  Render render_;
-  std::vector<RowTransform*> transforms_;
-  std::vector<Step> observers_;
-  std::vector<RowTransform*> overlays_;
+  Steps steps_;
   Rows rows_;
   bool publishing_ = false;
 };

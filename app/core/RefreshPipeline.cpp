@@ -130,6 +130,8 @@ void RefreshPipeline::applyScan(const std::weak_ptr<State>& weak, std::int64_t g
     return;
   }
   state->count(&Counts::published);
+  // The controller's AppController::applyScan, which hands the rows to
+  // PublishPipeline::publish.
   state->publish(std::move(result));
   if (state->options.debugLog) {
     char line[64];

@@ -37,8 +37,8 @@ struct ScanResult {
 
 class RefreshPipeline {
  public:
-  using Scan = std::function<ScanResult()>;                 // scan queue
-  using Publish = std::function<void(ScanResult result)>;   // main thread
+  using Scan = std::function<ScanResult()>;                 // scan queue: ScanWork::scan
+  using Publish = std::function<void(ScanResult result)>;   // main thread: AppController::applyScan
 
   struct Options {
     // Called by refresh() just before the generation moves on.

@@ -4,9 +4,9 @@
 // implements this over the ShellLinks it is built with; the program's entry
 // wires the two. Main thread only.
 //
-// As a publish observer, published(rows) redraws the status capsule from
-// the published rows. The lists are drawn by renderRows(), the last step of
-// every publish.
+// As a publish observer (PublishPipeline's `capsule` step), published(rows)
+// redraws the status capsule from the published rows. The lists are drawn by
+// renderRows(), the last step of every publish.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -60,7 +60,9 @@ class ShellServices : public PublishObserver {
   virtual bool pulseIsSeen() const { return true; }
   // The lists: the published rows with the list overlays laid over (the list
   // model already holds them), and the usage snapshot; reloads whichever of
-  // the popover and the main window is shown.
+  // the popover and the main window is shown. The last hop of a publish
+  // (AppController::renderLists calls it); in the program AppShell, through
+  // WindowRouting::renderRows.
   virtual void renderRows(const std::vector<SessionRow>& shown,
                           const std::optional<UsageSnapshot>& usage) = 0;
 };

@@ -3,15 +3,15 @@
 // windows belong to and every desktop service the app uses, built complete
 // when it starts and fixed from then on, with its own ways of showing
 // alerts and the focus ring, and what it cannot see or do. One folder per
-// desktop (x11, sway, kde, gnome, simulated, headless); the program picks one
-// by name (Integrations.h). A part of a desktop that does not start is left
+// desktop (x11, sway, kde, gnome, headless); the program picks one by name
+// (Integrations.h); the scene viewer (tools/scene-viewer) adds a simulated one. A part of a desktop that does not start is left
 // out with the reason (its interface refuses and says why); nothing stands
 // in for it. Main thread only.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/desktop/DesktopServices.h"
+#include "platform/system/DesktopServices.h"
 
 namespace gp {
 

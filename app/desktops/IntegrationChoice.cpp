@@ -1,7 +1,5 @@
 #include "app/desktops/IntegrationChoice.h"
 
-#include "platform/desktop/LinuxDesktop.h"
-
 namespace gp {
 
 namespace {
@@ -20,8 +18,6 @@ std::vector<std::string> integrationCandidates(const Environment& environment) {
         name += c;
       }
     }
-  } else if (isSet(environment, kSceneVariable)) {
-    names = {"simulated"};
   } else if (isSet(environment, "DISPLAY")) {
     if (isSet(environment, "WAYLAND_DISPLAY")) names = {"sway", "kde", "gnome"};
     names.push_back("x11");

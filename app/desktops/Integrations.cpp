@@ -1,25 +1,27 @@
 #include "app/desktops/Integrations.h"
 
-#include <cstring>
+#include "app/desktops/IntegrationChoice.h"
 
 namespace gp {
 
 namespace {
 constexpr IntegrationEntry kIntegrations[] = {
-    {"x11", &startX11Integration},         {"sway", &startSwayIntegration},
-    {"kde", &startKdeIntegration},         {"gnome", &startGnomeIntegration},
-    {"simulated", &startSimulatedIntegration}, {"headless", &startHeadlessIntegration},
+    {"x11", &startX11Integration},     {"sway", &startSwayIntegration},         {"kde", &startKdeIntegration},
+    {"gnome", &startGnomeIntegration}, {"headless", &startHeadlessIntegration},
 };
 }  // namespace
 
 std::span<const IntegrationEntry> desktopIntegrations() { return kIntegrations; }
 
+DesktopChoice appDesktops() { return {desktopIntegrations(), &integrationCandidates}; }
+
 std::unique_ptr<DesktopIntegration> startDesktopIntegration(IntegrationContext& context,
+                                                            std::span<const IntegrationEntry> integrations,
                                                             const std::vector<std::string>& names,
                                                             std::vector<std::string>& refusals) {
   for (const std::string& name : names) {
     const IntegrationEntry* entry = nullptr;
-    for (const IntegrationEntry& e : kIntegrations)
+    for (const IntegrationEntry& e : integrations)
       if (name == e.name) entry = &e;
     if (!entry) {
       refusals.push_back(name + ": no such desktop integration");

@@ -1,39 +1,24 @@
 #include "app/program/Program.h"
 
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "app/attention/GlobalHotKeys.h"
-#include "app/attention/JumpShellActions.h"
-#include "app/attention/ToastManager.h"
-#include "app/core/AppController.h"
-#include "app/core/ScanWork.h"
-#include "app/core/discovery/DiscoveryPaths.h"
 #include "app/focusring/FocusRingLink.h"
 #include "app/focusring/RingDisplay.h"
-#include "app/desktops/IntegrationChoice.h"
-#include "app/desktops/IntegrationContext.h"
-#include "app/desktops/Integrations.h"
+#include "app/focusring/TerminalFocusRing.h"
 #include "app/program/AttentionWiring.h"
 #include "app/program/FocusRingWiring.h"
 #include "app/program/InstancePlace.h"
 #include "app/program/LinuxAppServices.h"
 #include "app/program/MainWindowWiring.h"
-#include "app/program/ProgramDelegate.h"
 #include "app/program/SessionListWiring.h"
 #include "app/program/SettingsPaneWiring.h"
 #include "app/program/ShellWiring.h"
 #include "app/program/SingleInstance.h"
 #include "app/program/StopSignals.h"
-#include "app/settings/AppSettings.h"
-#include "app/settingswindow/SettingsDeepLink.h"
-#include "app/shell/BasicShellActions.h"
-#include "app/shell/ProjectHistory.h"
-#include "app/usage/EventsLog.h"
 #include "app/widgets/AppIcon.h"
-#include "app/widgets/WidgetContext.h"
 #include "platform/foundation/AllocatorTuning.h"
-#include "platform/foundation/ExitDeadline.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/Application.h"
 
@@ -43,175 +28,181 @@ namespace {
 // From the signal to the end of the process, at most.
 constexpr double kStopSeconds = 0.9;
 
-}  // namespace
-
-int runProgram(LinuxAppServices& platform, SingleInstance& instance, StopSignals& signals) {
-  const DiscoveryPaths paths = DiscoveryPaths::underHome(platform.home());
-  // The process's one session-bus connection, made when a desktop first
-  // speaks on the bus; it outlives the desktop.
-  SessionBusLink bus(platform.loop(), platform.environment().get("DBUS_SESSION_BUS_ADDRESS").value_or(""));
-  IntegrationContext context{platform.loop(),
-                             platform.mediaClock(),
-                             platform.environment(),
-                             platform.log(),
-                             platform.processes(),
-                             platform.home(),
-                             InstancePlace::forUser(platform.environment(), platform.home()).folder,
-                             [&platform] { platform.loop().stop(); },
-                             bus};
-  // The desktop: the first integration that starts, by name.
+// The first of the program's desktops that starts; the log says what the
+// user sees first (no tray icon, …), then how the desktop was chosen.
+std::unique_ptr<DesktopIntegration> startDesktop(IntegrationContext& context, const DesktopChoice& desktops) {
   std::vector<std::string> refusals;
   std::unique_ptr<DesktopIntegration> desktop =
-      startDesktopIntegration(context, integrationCandidates(platform.environment()), refusals);
-  // What the user sees first (no tray icon, …), then how the desktop was chosen.
-  for (const std::string& note : desktop->notes()) platform.log().log("GP app:", note);
-  for (const std::string& refusal : refusals) platform.log().log("GP app:", "desktop " + refusal);
-  platform.log().log("GP app:", std::string("desktop: ") + desktop->name());
-  const DesktopCapabilities& capabilities = desktop->capabilities();
+      startDesktopIntegration(context, desktops.integrations, desktops.candidates(context.environment), refusals);
+  for (const std::string& note : desktop->notes()) context.log.log("GP app:", note);
+  for (const std::string& refusal : refusals) context.log.log("GP app:", "desktop " + refusal);
+  context.log.log("GP app:", std::string("desktop: ") + desktop->name());
+  return desktop;
+}
+
+// The desktop's application, made ready for what its desktop shows.
+Application& readyApplication(DesktopIntegration& desktop) {
+  const bool shows = desktop.capabilities().showsWindows;
   // Frames reuse their buffers only where windows are drawn; headless, the
   // allocator gives freed memory back as usual.
-  if (capabilities.showsWindows) keepFrameBuffersInHeap();
-  Application& application = desktop->application();
+  if (shows) keepFrameBuffersInHeap();
+  Application& application = desktop.application();
   // The largest logo shown is 34 points: 64 at twice the pixels stays sharp
   // up to 3.7 times, at a quarter of the memory of the 128-point default.
   application.setApplicationIconImage(appIconImage(64));
   // Headless, no window is seen: its animations only land where they end.
-  application.setShowsAnimationFrames(capabilities.showsWindows);
-  ProgramDelegate delegate(platform.loop());
-  application.setDelegate(&delegate);
+  application.setShowsAnimationFrames(shows);
+  return application;
+}
 
-  AppSettings settings(platform.defaults(), platform.notifications(), paths.dataDir);
-  AppSettings::setShared(&settings);
+// The user's settings, applied to the application's appearance.
+std::unique_ptr<AppSettings> openSettings(LinuxAppServices& platform, const std::string& dataDir,
+                                          Application& application) {
+  auto settings = std::make_unique<AppSettings>(platform.defaults(), platform.notifications(), dataDir);
   // Alert sounds stored under another desktop's names become the sound theme's, once.
-  if (auto migrated = settings.migrateOlderSoundNames(); !migrated)
+  if (auto migrated = settings->migrateOlderSoundNames(); !migrated)
     platform.log().log("GP app:", "the stored alert sounds keep their older names: " + migrated.error().message);
   else if (*migrated > 0)
     platform.log().log("GP app:", "the stored alert sounds now name the sound theme's sounds");
-  settings.setAppearanceApplier(
+  settings->setAppearanceApplier(
       [&application](AppSettings::Appearance appearance) { application.setAppearance(appearanceFor(appearance)); });
+  return settings;
+}
 
-  // The Stats tab's own reader of the events log: it holds the whole log's
-  // events while the tab shows (the scans keep only the live terminals').
-  EventsLog statsLog;
-  WidgetContext widgets(settings, platform.wallClock(), application);
-  AppServices services = platform.services(desktop->services());
-  // Until the attention floor attaches its jumps, clicks on rows are logged.
-  BasicShellActions basicActions(application, *services.desktop.spaces, platform.log());
-  JumpShellActions actions(basicActions);
-  // The toasts, their tiles ringed by the focus ring's ring view.
-  auto toasts = std::make_shared<ToastManager>(ToastManager::Parts{
-      application, widgets, makeToastTileRings(widgets), {}, &platform.log(),
-      [&application] { application.giveBackDrawingMemory(); }});
-  // The actions' system-wide keys: the controller binds them at launch, a
-  // later start of the app fires them.
-  GlobalHotKeyCenter hotKeyCenter(*services.desktop.hotKeys);
-  // Made once the controller exists; every change of a combination after
-  // the launch goes through it.
-  std::unique_ptr<GlobalHotKeys> hotKeys;
-  std::shared_ptr<AppController> controller;
-  const Calendar calendar = Calendar::fromEnvironment(platform.environment());
-  auto history = std::make_shared<ProjectHistory>(paths.dataDir, paths.claudeJson, platform.wallClock());
-  // Where the next Settings tab opens; it outlives the windows a theme pick rebuilds.
-  SettingsDeepLink settingsLink;
-  // One emoji picker for the popover's list and the main window's, and the
-  // desktop's alert sound for what a list refuses.
-  const SessionListLinks lists = makeSessionListLinks(widgets, services.desktop);
-  MainWindowWiring mainWindow{widgets, application, *history, calendar, platform.home(),
-                                  [&statsLog]() -> EventsLog* { return &statsLog; },
-                                  paths.eventsLog,
-                                  makeSettingsPaneFactory({widgets, application, services.desktop,
-                                                               platform.defaults(), settingsLink,
-                                                               [&hotKeys] { return hotKeys.get(); },
-                                                               [toasts] { toasts->refreshHighlights(); },
-                                                               platform.home()}),
-                                  lists,
-                                  &services.queues,
-                                  services.giveBackFreeMemory};
-  const ShellEnvironment shellEnv{application,
-                                      widgets,
-                                      platform.wallClock(),
-                                      *services.desktop.accessibility,
-                                      actions,
-                                      calendar,
-                                      makeMainWindowFactory(std::move(mainWindow)),
-                                      [&hotKeys](HotKeyAction action, const std::optional<HotKeyCombo>& combo) {
-                                        if (hotKeys) hotKeys->rebind(action, combo);
-                                      },
-                                      lists,
-                                      services.desktop.workspace.get()};
+}  // namespace
 
-  AppController::Wiring wiring;
-  wiring.shell = [&shellEnv](const ShellLinks& links) { return makeShell(links, shellEnv); };
-  // The focus ring: its panels on the desktop; headless, what it would show goes to the log.
-  std::shared_ptr<TerminalFocusRing> ring;
-  wiring.focusRing = [&](const FocusRingLinks& links) -> std::unique_ptr<FocusRingService> {
-    std::shared_ptr<RingDisplay> display = desktop->makeRingDisplay(widgets, platform.log());
-    // On a display, a terminal's window is found from the window list: its
-    // terminals have no accessibility tree.
-    std::shared_ptr<const RingWindows> windows;
-    if (capabilities.realWindowList) windows = makeWindowListRingWindows(services);
-    ring = makeFocusRing(services, settings, application.monitors(), links.dataDir, std::move(display),
-                             std::move(windows));
-    return std::make_unique<FocusRingLink>(ring);
-  };
-  // Attention: toasts, ring flashes, the automatic jumps and the jump road,
-  // which the shell's actions reach once it is built.
-  wiring.attention = [&](const AttentionLinks& links) {
-    // On a display, which terminal a window shows is told from the window
-    // list, as the ring finds a terminal's window.
-    AttentionEnvironment environment{services, settings, actions, toasts, ring};
-    if (capabilities.realWindowList) environment.terminalShownIn = makeTerminalShownIn(services, bus.address());
-    return makeAttention(links, environment);
-  };
-  wiring.history = history;
-  wiring.hotKeys = &hotKeyCenter;
-  // Alerts show in alert windows on a display; headless, and on the simulated
-  // desktop where nobody could answer them, they go to the log. The hot keys
-  // report a refused combination through the same presenter.
-  std::shared_ptr<AlertPresenter> alerts = desktop->makeAlerts(platform.log());
-  wiring.alerts = alerts;
-  wiring.openMainWindowAtLaunch = capabilities.showsWindows;
-  controller = AppController::create(services, settings, std::move(wiring));
-  delegate.setController(controller);
-  // The start-up sequence binds both actions.
-  hotKeys = std::make_unique<GlobalHotKeys>(
-      GlobalHotKeys::Parts{hotKeyCenter, platform.defaults(), settings, *alerts, platform.log(),
-                               services.desktop.keyNames.get()});
-  controller->applicationDidFinishLaunching();
-  hotKeys->logLaunchRefusals();
-  platform.log().log("GP app:", "watching " + controller->dataDir() + " and " + controller->sessionsDir());
+Program::Program(LinuxAppServices& platform, SingleInstance& instance, StopSignals& signals,
+                 const DesktopChoice& desktops)
+    : platform_(platform),
+      instance_(instance),
+      paths_(DiscoveryPaths::underHome(platform.home())),
+      bus_(platform.loop(), platform.environment().get("DBUS_SESSION_BUS_ADDRESS").value_or("")),
+      context_{platform.loop(),
+               platform.mediaClock(),
+               platform.environment(),
+               platform.log(),
+               platform.processes(),
+               platform.home(),
+               InstancePlace::forUser(platform.environment(), platform.home()).folder,
+               [&platform] { platform.loop().stop(); },
+               bus_},
+      desktop_(startDesktop(context_, desktops)),
+      capabilities_(desktop_->capabilities()),
+      application_(readyApplication(*desktop_)),
+      settings_(openSettings(platform, paths_.dataDir, application_)),
+      sharedSettings_(*settings_),
+      widgets_(*settings_, platform.wallClock(), application_),
+      services_(platform.services(desktop_->services())),
+      basicActions_(application_, *services_.desktop.spaces, platform.log()),
+      actions_(basicActions_),
+      pendingWork_{platform.loop()},
+      toasts_(std::make_shared<ToastManager>(ToastManager::Parts{
+          application_, widgets_, makeToastTileRings(widgets_), {}, &platform.log(),
+          [&application = application_] { application.giveBackDrawingMemory(); }})),
+      hotKeyCenter_(*services_.desktop.hotKeys),
+      calendar_(Calendar::fromEnvironment(platform.environment())),
+      history_(std::make_shared<ProjectHistory>(paths_.dataDir, paths_.claudeJson, platform.wallClock())),
+      lists_(makeSessionListLinks(widgets_, services_.desktop)),
+      alerts_(desktop_->makeAlerts(platform.log())),
+      hotKeys_(GlobalHotKeys::Parts{hotKeyCenter_, platform.defaults(), *settings_, *alerts_, platform.log(),
+                                    services_.desktop.keyNames.get()}),
+      controller_(AppController::create(services_, *settings_, wiring())),
+      delegate_(application_, platform.loop(), *controller_),
+      stopSignal_(watchStopSignals(signals)) {}
+
+int Program::run() {
+  // The start-up sequence binds both actions' keys.
+  controller_->applicationDidFinishLaunching();
+  hotKeys_.logLaunchRefusals();
+  platform_.log().log("GP app:", "watching " + controller_->dataDir() + " and " + controller_->sessionsDir());
   // A later start of the app opens the window again, as a click on the app
   // would; one with `--hotkey` runs that action, as its key would.
-  instance.listen(
-      platform.loop(), platform.mediaClock(), [&application] { application.reopen(); },
-      [&hotKeyCenter](HotKeyAction action) { hotKeyCenter.fire(action); });
-
-  LoopHandle stopSource = signals.watch(platform.loop(), [&application, &controller] {
-    controller->stopScans();
-    application.terminate();
-  });
-  platform.loop().run();
-
-  // Ending the controller waits for a scan still running; it gives up soon
-  // at the stop flag, and if it does not, the process ends without it.
-  ExitDeadline deadline(kStopSeconds, 0, "GP app: a scan did not stop in time; leaving without it");
-  stopSource.invalidate();
-  hotKeys.reset();
-  delegate.setController(nullptr);
-  controller->stopScans();
-  controller.reset();
-  // A shown ring's follow step may be waiting for the stopped loop: the
-  // ring's queue ends (letting it go) before the ring does.
-  if (ring) ring->stopWork();
-  ring.reset();
-  toasts.reset();
-  application.setDelegate(nullptr);
-  AppSettings::setShared(nullptr);
-  // What the queues posted while the loop stood still (a ring let go on the
-  // main thread, …) is dropped while the desktop it may refer to stands.
-  platform.loop().discardPendingWork();
-  deadline.cancel();
+  instance_.listen(
+      platform_.loop(), platform_.mediaClock(), [this] { application_.reopen(); },
+      [this](HotKeyAction action) { hotKeyCenter_.fire(action); });
+  platform_.loop().run();
+  exitDeadline_.emplace(kStopSeconds, 0, "GP app: a scan did not stop in time; leaving without it");
   return 0;
+}
+
+AppController::Wiring Program::wiring() {
+  AppController::Wiring wiring;
+  wiring.shell = [this](const ShellLinks& links) { return makeShellFloor(links); };
+  wiring.focusRing = [this](const FocusRingLinks& links) { return makeFocusRingFloor(links); };
+  wiring.attention = [this](const AttentionLinks& links) { return makeAttentionFloor(links); };
+  wiring.history = history_;
+  wiring.hotKeys = &hotKeyCenter_;
+  wiring.alerts = alerts_;
+  wiring.openMainWindowAtLaunch = capabilities_.showsWindows;
+  return wiring;
+}
+
+std::unique_ptr<ShellServices> Program::makeShellFloor(const ShellLinks& links) {
+  MainWindowWiring mainWindow{widgets_,
+                              application_,
+                              *history_,
+                              calendar_,
+                              platform_.home(),
+                              [this]() -> EventsLog* { return &statsLog_; },
+                              paths_.eventsLog,
+                              makeSettingsPaneFactory({widgets_, application_, services_.desktop,
+                                                       platform_.defaults(), settingsLink_,
+                                                       [this] { return &hotKeys_; },
+                                                       [toasts = toasts_] { toasts->refreshHighlights(); },
+                                                       platform_.home()}),
+                              lists_,
+                              &services_.queues,
+                              services_.giveBackFreeMemory};
+  const ShellEnvironment environment{application_,
+                                     widgets_,
+                                     platform_.wallClock(),
+                                     *services_.desktop.accessibility,
+                                     actions_,
+                                     calendar_,
+                                     makeMainWindowFactory(std::move(mainWindow)),
+                                     [this](HotKeyAction action, const std::optional<HotKeyCombo>& combo) {
+                                       hotKeys_.rebind(action, combo);
+                                     },
+                                     lists_,
+                                     services_.desktop.workspace.get()};
+  return makeShell(links, environment);
+}
+
+// The focus ring: its panels on the desktop; headless, what it would show
+// goes to the log.
+std::unique_ptr<FocusRingService> Program::makeFocusRingFloor(const FocusRingLinks& links) {
+  std::shared_ptr<RingDisplay> display = desktop_->makeRingDisplay(widgets_, platform_.log());
+  // On a display, a terminal's window is found from the window list: its
+  // terminals have no accessibility tree.
+  std::shared_ptr<const RingWindows> windows;
+  if (capabilities_.realWindowList) windows = makeWindowListRingWindows(services_);
+  ring_.ring = makeFocusRing(services_, *settings_, application_.monitors(), links.dataDir, std::move(display),
+                             std::move(windows));
+  return std::make_unique<FocusRingLink>(ring_.ring);
+}
+
+// Attention: toasts, ring flashes, the automatic jumps and the jump road,
+// which the shell's actions reach once it is built.
+std::unique_ptr<AttentionServices> Program::makeAttentionFloor(const AttentionLinks& links) {
+  AttentionEnvironment environment{services_, *settings_, actions_, toasts_, ring_.ring};
+  // On a display, which terminal a window shows is told from the window
+  // list, as the ring finds a terminal's window.
+  if (capabilities_.realWindowList) environment.terminalShownIn = makeTerminalShownIn(services_, bus_.address());
+  return makeAttention(links, environment);
+}
+
+Subscription Program::watchStopSignals(StopSignals& signals) {
+  LoopHandle watch = signals.watch(platform_.loop(), [this] {
+    controller_->stopScans();
+    application_.terminate();
+  });
+  return Subscription([watch] { watch.invalidate(); });
+}
+
+Program::PendingWorkDrop::~PendingWorkDrop() { loop.discardPendingWork(); }
+
+Program::FocusRingHold::~FocusRingHold() {
+  if (ring) ring->stopWork();
 }
 
 }  // namespace gp

@@ -2,17 +2,23 @@
 
 #include "app/core/AppController.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 
 namespace gp {
 
-void ProgramDelegate::applicationWillTerminate(Application&) { loop_.stop(); }
-
-void ProgramDelegate::applicationDidBecomeActive(Application&) {
-  if (controller_) controller_->applicationDidBecomeActive();
+ProgramDelegate::ProgramDelegate(Application& application, RunLoop& loop, AppController& controller)
+    : application_(application), loop_(loop), controller_(controller) {
+  application_.setDelegate(this);
 }
 
+ProgramDelegate::~ProgramDelegate() { application_.setDelegate(nullptr); }
+
+void ProgramDelegate::applicationWillTerminate(Application&) { loop_.stop(); }
+
+void ProgramDelegate::applicationDidBecomeActive(Application&) { controller_.applicationDidBecomeActive(); }
+
 bool ProgramDelegate::applicationShouldHandleReopen(Application&, bool) {
-  return controller_ ? controller_->applicationShouldHandleReopen() : true;
+  return controller_.applicationShouldHandleReopen();
 }
 
 std::optional<Appearance> appearanceFor(AppSettings::Appearance setting) {

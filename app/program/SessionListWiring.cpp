@@ -1,7 +1,7 @@
 #include "app/program/SessionListWiring.h"
 
 #include "app/shell/EmojiPicker.h"
-#include "platform/desktop/DesktopServices.h"
+#include "platform/system/DesktopServices.h"
 
 namespace gp {
 

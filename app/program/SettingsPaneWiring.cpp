@@ -2,7 +2,7 @@
 
 #include "app/core/HotKeyStore.h"
 #include "app/settingswindow/SettingsPane.h"
-#include "platform/desktop/DesktopServices.h"
+#include "platform/system/DesktopServices.h"
 
 namespace gp {
 

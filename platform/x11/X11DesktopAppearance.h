@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/SystemAppearance.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/ui/SystemAppearance.h"
 
 namespace gp {
 

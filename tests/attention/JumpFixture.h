@@ -13,19 +13,15 @@
 #include <vector>
 
 #include "app/attention/Attention.h"
-#include "app/attention/JumpFloor.h"
 #include "app/attention/EditorChannel.h"
+#include "app/attention/JumpFloor.h"
 #include "app/attention/JumpRing.h"
 #include "app/core/Acknowledgements.h"
 #include "app/core/CheckingMarks.h"
 #include "app/core/desktop/DesktopAppWatcher.h"
 #include "app/core/desktop/EditorWindowCache.h"
 #include "app/core/desktop/EditorWindowScanner.h"
-#include "tests/support/standins/HeadlessFocusRing.h"
-#include "tests/support/standins/HeadlessShell.h"
 #include "app/settings/AppSettings.h"
-#include "platform/desktop/DesktopServices.h"
-#include "platform/desktop/SceneLoader.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Lock.h"
 #include "platform/foundation/ManualScheduler.h"
@@ -33,8 +29,12 @@
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RecordingSystemLog.h"
+#include "platform/simulated/SceneLoader.h"
+#include "platform/simulated/SimulatedServices.h"
 #include "tests/attention/AttentionFakes.h"
 #include "tests/core/CoreFakes.h"
+#include "tests/support/standins/HeadlessFocusRing.h"
+#include "tests/support/standins/HeadlessShell.h"
 #include "tests/support/TempDir.h"
 
 namespace gp::test {

@@ -12,22 +12,22 @@
 #include <vector>
 
 #include "app/core/AppController.h"
-#include "tests/support/standins/HeadlessAttention.h"
-#include "tests/support/standins/HeadlessFocusRing.h"
-#include "tests/support/standins/HeadlessShell.h"
 #include "app/core/ScanWork.h"
 #include "app/settings/AppSettings.h"
-#include "platform/desktop/DesktopServices.h"
-#include "platform/desktop/SceneLoader.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/foundation/MapEnvironment.h"
 #include "platform/foundation/MemoryDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RecordingSystemLog.h"
+#include "platform/simulated/SceneLoader.h"
+#include "platform/simulated/SimulatedServices.h"
 #include "platform/system/FakeDirectoryWatcher.h"
 #include "platform/system/FakeFileEvents.h"
 #include "platform/system/FakeProcessTable.h"
 #include "tests/core/CoreTestSupport.h"
+#include "tests/support/standins/HeadlessAttention.h"
+#include "tests/support/standins/HeadlessFocusRing.h"
+#include "tests/support/standins/HeadlessShell.h"
 #include "tests/support/StatusWords.h"
 
 namespace gp::test {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/core/desktop/DesktopAppWatcher.h"
-#include "platform/desktop/DesktopServices.h"
-#include "platform/desktop/SceneLoader.h"
-#include "platform/desktop/SimulatedDesktop.h"
 #include "platform/foundation/Lock.h"
 #include "platform/foundation/ManualScheduler.h"
+#include "platform/simulated/SceneLoader.h"
+#include "platform/simulated/SimulatedDesktop.h"
+#include "platform/simulated/SimulatedServices.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace gp::test {

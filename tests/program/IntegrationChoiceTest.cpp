@@ -1,4 +1,5 @@
-// Which desktop integration the program starts.
+// Which desktop integration the program starts, and the scene viewer's
+// start table, which adds the simulated desktop to the app's.
 #include "app/desktops/IntegrationChoice.h"
 
 #include <gtest/gtest.h>
@@ -7,21 +8,25 @@
 #include "app/desktops/Integrations.h"
 #include "platform/foundation/ManualScheduler.h"
 #include "platform/foundation/MapEnvironment.h"
+#include "platform/foundation/RecordingSystemLog.h"
 #include "platform/foundation/SystemClock.h"
 #include "platform/system/FakeProcessTable.h"
-#include "platform/foundation/RecordingSystemLog.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "tools/scene-viewer/SceneDesktops.h"
 
 namespace gp {
 namespace {
 
 using Names = std::vector<std::string>;
 
-TEST(IntegrationChoice, TheUsersChoiceThenASceneThenTheSessionsDesktopsThenHeadless) {
+TEST(IntegrationChoice, TheUsersChoiceThenTheSessionsDesktopsThenHeadless) {
   struct Case {
     MapEnvironment env;
     Names names;
   } cases[] = {
-      {{{"GLIMMERPOD_SCENE", "/tmp/scene.json"}, {"DISPLAY", ":0"}}, {"simulated", "headless"}},
+      // The app knows no scenes: only the scene viewer does.
+      {{{"GLIMMERPOD_SCENE", "/tmp/scene.json"}, {"DISPLAY", ":0"}}, {"x11", "headless"}},
       {{{"GLIMMERPOD_SCENE", ""}, {"DISPLAY", ":1"}}, {"x11", "headless"}},
       {{{"DISPLAY", "localhost:10.0"}}, {"x11", "headless"}},
       {{{"DISPLAY", ""}}, {"headless"}},
@@ -38,11 +43,33 @@ TEST(IntegrationChoice, TheUsersChoiceThenASceneThenTheSessionsDesktopsThenHeadl
     const Names names = integrationCandidates(c.env);
     EXPECT_EQ(names, c.names) << ::testing::PrintToString(c.names);
   }
-  // Every name the choice gives is in the table.
-  for (const char* name : {"x11", "sway", "kde", "gnome", "simulated", "headless"}) {
-    bool found = false;
-    for (const IntegrationEntry& entry : desktopIntegrations()) found = found || std::string(entry.name) == name;
-    EXPECT_TRUE(found) << name;
+  // Every name the choice gives is in the table, and the simulated desktop is not.
+  auto inTable = [](std::span<const IntegrationEntry> table, const std::string& name) {
+    for (const IntegrationEntry& entry : table)
+      if (name == entry.name) return true;
+    return false;
+  };
+  for (const char* name : {"x11", "sway", "kde", "gnome", "headless"})
+    EXPECT_TRUE(inTable(appDesktops().integrations, name)) << name;
+  EXPECT_FALSE(inTable(appDesktops().integrations, "simulated"));
+  // The scene viewer's table is the app's with the simulated desktop added.
+  for (const char* name : {"simulated", "x11", "sway", "kde", "gnome", "headless"})
+    EXPECT_TRUE(inTable(sceneViewerDesktops().integrations, name)) << name;
+}
+
+TEST(IntegrationChoice, TheSceneViewerTriesTheSceneUnlessTheUserNamesADesktop) {
+  struct Case {
+    MapEnvironment env;
+    Names names;
+  } cases[] = {
+      {{{"GLIMMERPOD_SCENE", "/tmp/scene.json"}, {"DISPLAY", ":0"}}, {"simulated", "headless"}},
+      {{{"GLIMMERPOD_SCENE", ""}, {"DISPLAY", ":1"}}, {"x11", "headless"}},
+      {{{"DISPLAY", ""}}, {"headless"}},
+      {{{"GLIMMERPOD_DESKTOP", "kde"}, {"GLIMMERPOD_SCENE", "/tmp/s.json"}}, {"kde", "headless"}},
+      {{{"GLIMMERPOD_DESKTOP", "simulated"}, {"DISPLAY", ":0"}}, {"simulated", "headless"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sceneViewerDesktops().candidates(c.env), c.names) << ::testing::PrintToString(c.names);
   }
 }
 
@@ -59,26 +86,31 @@ struct StartFixture : ::testing::Test {
 };
 
 TEST_F(StartFixture, EachNameThatCannotStartSaysWhyAndHeadlessAlwaysStarts) {
+  const std::span<const IntegrationEntry> app = appDesktops().integrations;
+  const std::span<const IntegrationEntry> viewer = sceneViewerDesktops().integrations;
   struct Case {
     MapEnvironment env;
+    std::span<const IntegrationEntry> table;
     Names names;
     std::string refusal;  // what the first refusal says
   } cases[] = {
-      {{}, {"nonesuch"}, "nonesuch: no such desktop integration"},
-      {{}, {"x11"}, "x11: DISPLAY is not set"},
-      {{{"DISPLAY", ":0"}}, {"sway"}, "sway: not a Wayland session"},
-      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-1"}}, {"sway"}, "sway: "},
-      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-1"}, {"SWAYSOCK", "/nonexistent/sway-ipc.sock"}},
+      {{}, app, {"nonesuch"}, "nonesuch: no such desktop integration"},
+      {{}, app, {"x11"}, "x11: DISPLAY is not set"},
+      {{{"DISPLAY", ":0"}}, app, {"sway"}, "sway: not a Wayland session"},
+      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-1"}}, app, {"sway"}, "sway: "},
+      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-1"}, {"SWAYSOCK", "/nonexistent/sway-ipc.sock"}}, app,
        {"sway"},
        "sway: "},
-      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-1"}}, {"kde"}, "kde: no session bus: "},
-      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-1"}}, {"gnome"}, "gnome: no session bus: "},
-      {{}, {"simulated"}, "simulated: GLIMMERPOD_SCENE names no scene"},
+      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-1"}}, app, {"kde"}, "kde: no session bus: "},
+      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-1"}}, app, {"gnome"}, "gnome: no session bus: "},
+      // The app has no simulated desktop; the scene viewer's needs a scene.
+      {{}, app, {"simulated"}, "simulated: no such desktop integration"},
+      {{}, viewer, {"simulated"}, "simulated: GLIMMERPOD_SCENE names no scene"},
   };
   for (const Case& c : cases) {
     IntegrationContext context = contextFor(c.env);
     Names refusals;
-    auto desktop = startDesktopIntegration(context, c.names, refusals);
+    auto desktop = startDesktopIntegration(context, c.table, c.names, refusals);
     ASSERT_TRUE(desktop);
     EXPECT_STREQ(desktop->name(), "headless");
     ASSERT_EQ(refusals.size(), 1u) << c.refusal;
@@ -91,7 +123,7 @@ TEST_F(StartFixture, HeadlessRefusesWhatNeedsADisplayAndShowsNoWindows) {
   MapEnvironment env;
   IntegrationContext context = contextFor(env);
   Names refusals;
-  auto desktop = startDesktopIntegration(context, {"headless"}, refusals);
+  auto desktop = startDesktopIntegration(context, appDesktops().integrations, {"headless"}, refusals);
   EXPECT_TRUE(refusals.empty());
   EXPECT_FALSE(desktop->capabilities().showsWindows);
   EXPECT_FALSE(desktop->capabilities().realWindowList);
@@ -108,6 +140,44 @@ TEST_F(StartFixture, HeadlessRefusesWhatNeedsADisplayAndShowsNoWindows) {
   EXPECT_FALSE(s.idleTime->available());
   EXPECT_TRUE(s.windowList->windows(WindowList::Option::OnScreenOnly).empty());
   EXPECT_TRUE(s.screens->screens().empty());
+  // Its windows exist as objects, shown nowhere: the window server refuses
+  // each one a place and knows no screen and no one's windows.
+  Application& app = desktop->application();
+  EXPECT_TRUE(app.screens().empty());
+  {
+    Window first(app, Rect::make(0, 0, 320, 200), windowstyle::kTitled);
+    Window second(app, Rect::make(40, 40, 320, 200), windowstyle::kTitled);
+    first.makeKeyAndOrderFront();
+    second.orderFront();
+    EXPECT_EQ(first.windowNumber(), 0u);
+    EXPECT_EQ(second.windowNumber(), 0u);
+    EXPECT_TRUE(app.server().windows().empty());
+  }
+  auto refused = app.server().createWindow(ServerWindowState{});
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().message.find("there is no display"), std::string::npos) << refused.error().message;
+}
+
+TEST_F(StartFixture, TheSceneViewerStartsTheScenesDesktopAndShowsOurWindowsOnIt) {
+  MapEnvironment env{{"GLIMMERPOD_SCENE", std::string(GP_SOURCE_DIR) + "/tests/simulated/scenes/two-displays.json"}};
+  IntegrationContext context = contextFor(env);
+  Names refusals;
+  const DesktopChoice viewer = sceneViewerDesktops();
+  auto desktop = startDesktopIntegration(context, viewer.integrations, viewer.candidates(env), refusals);
+  EXPECT_TRUE(refusals.empty());
+  EXPECT_STREQ(desktop->name(), "simulated");
+  EXPECT_TRUE(desktop->notes().empty()) << desktop->notes().front();
+  EXPECT_TRUE(desktop->capabilities().showsWindows);
+  Application& app = desktop->application();
+  EXPECT_EQ(app.screens().size(), 2u);
+  Window window(app, Rect::make(0, 0, 320, 200), windowstyle::kTitled);
+  window.setTitle("Scene");
+  window.makeKeyAndOrderFront();
+  ASSERT_NE(window.windowNumber(), 0u);
+  bool listed = false;
+  for (const WindowInfo& info : desktop->services().windowList->windows(WindowList::Option::All))
+    listed = listed || info.number == window.windowNumber();
+  EXPECT_TRUE(listed);
 }
 
 }  // namespace

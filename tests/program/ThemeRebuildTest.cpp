@@ -9,7 +9,7 @@
 #include "app/settingswindow/SettingsDeepLink.h"
 #include "app/settingswindow/SettingsPane.h"
 #include "app/settingswindow/ThemeChooserCard.h"
-#include "platform/desktop/DesktopServices.h"
+#include "platform/simulated/SimulatedServices.h"
 #include "tests/shell/MainWindowFixture.h"
 
 namespace gp::shelltest {

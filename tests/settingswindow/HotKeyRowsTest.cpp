@@ -5,8 +5,8 @@
 #include "app/core/AlertPresenter.h"
 #include "app/core/GlobalHotKeyCenter.h"
 #include "app/core/HotKeyStore.h"
-#include "platform/desktop/SimulatedHotKeys.h"
 #include "platform/foundation/RecordingSystemLog.h"
+#include "platform/simulated/SimulatedHotKeys.h"
 #include "tests/settingswindow/SettingsFixture.h"
 
 namespace gp::test {

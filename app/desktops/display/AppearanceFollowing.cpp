@@ -1,7 +1,7 @@
 #include "app/desktops/display/AppearanceFollowing.h"
 
-#include "platform/desktop/SystemAppearance.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/SystemAppearance.h"
 
 namespace gp {
 
