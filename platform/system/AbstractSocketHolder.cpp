@@ -79,14 +79,20 @@ std::optional<AbstractSocketHolder> abstractSocketHolder(const std::string& name
     const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    int left = static_cast<int>(n);
-    for (auto* header = reinterpret_cast<nlmsghdr*>(buffer.data()); NLMSG_OK(header, left);
-         header = NLMSG_NEXT(header, left)) {
+    // The kernel's NLMSG_OK compares a signed length with the unsigned
+    // nlmsg_len, which some compilers refuse under -Werror; the same walk by hand.
+    std::size_t left = static_cast<std::size_t>(n);
+    for (auto* header = reinterpret_cast<nlmsghdr*>(buffer.data());
+         left >= sizeof(nlmsghdr) && header->nlmsg_len >= sizeof(nlmsghdr) && header->nlmsg_len <= left;) {
       if (header->nlmsg_type == NLMSG_DONE || header->nlmsg_type == NLMSG_ERROR) {
         done = true;
         break;
       }
       if (header->nlmsg_type == SOCK_DIAG_BY_FAMILY) readRecord(header, name, found);
+      const std::size_t step = NLMSG_ALIGN(header->nlmsg_len);
+      if (step >= left) break;
+      left -= step;
+      header = reinterpret_cast<nlmsghdr*>(reinterpret_cast<char*>(header) + step);
     }
   }
   ::close(fd);
