@@ -416,18 +416,17 @@ TEST_F(AlwaysOnTest, JumpsLeaveNoTimerWatchOrQueuedScanBehind) {
     bool operator==(const Live&) const = default;
   };
   // Another application in front, with time for every settle, fade,
-  // learning step and refresh scan to end.
+  // learning step and scan to end.
   const auto awayAndCount = [&] {
     EXPECT_TRUE(desktop->activate(601, 0).ok());
     sched.advance(0.01);
-    ring->updateAlwaysOn(rows);
-    sched.advance(10);
     for (const auto& [pid, o] : display->overlays()) EXPECT_FALSE(o.visible) << pid;
+    sched.advance(10);
+    EXPECT_FALSE(ring->alwaysOnFollowing()) << "the editor behind: nothing is read";
+    EXPECT_FALSE(ring->alwaysOnWatchingWindowList());
     return Live{sched.activeTimers(), desktop->listenerCount(), sched.pendingMainTasks() + sched.pendingQueueTasks()};
   };
   const Live first = awayAndCount();
-  EXPECT_FALSE(ring->alwaysOnFollowing()) << "no ring shows: nothing is read";
-  EXPECT_FALSE(ring->alwaysOnWatchingWindowList());
 
   for (int jump = 1; jump <= 4; ++jump) {
     SCOPED_TRACE("jump " + std::to_string(jump));
