@@ -53,6 +53,7 @@ using namespace gp;
 using Frame = x11test::DisplayProbe::Frame;
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kBrowserFolder = "/usr/lib/chromium";
 constexpr const char* kBrowserBinary = "/usr/lib/chromium/chromium";
 // The editor's window: its place and size on the 1280 x 800 screen, right of
 // nothing the program shows (its toasts sit in the top right corner).
@@ -186,20 +187,38 @@ struct EditorScene {
         {"/bin/sh", "-c", "cd " + quoted(third) + " && exec " + quoted(home.claude()) + " -c 'sleep 3600 & wait'"},
         true);
     if (!xterm) return "the xterm did not come up";
-    for (const auto* s : {one.get(), two.get()}) writeState(home.dataDir(), s->tty(), "done");
-    writeState(home.dataDir(), xterm->tty, "done");
+    for (const auto* s : {one.get(), two.get()}) writeState(home.dataDir(), s->tty(), "needs");
+    writeState(home.dataDir(), xterm->tty, "needs");
     (void)files::writeAtomic(files::joinPath(home.dataDir(), "terminals-1.json"),
                              R"([{"pid": )" + std::to_string(one->shell()) + R"(, "name": "project1"}, {"pid": )" +
                                  std::to_string(two->shell()) + R"(, "name": "project2"}])");
-    // The browser under the editor's name.
-    const std::string code = chromium.folder() + "/code";
-    (void)::symlink(kBrowserBinary, code.c_str());
+    // The browser under the editor's name: its binary linked (or copied)
+    // as "code" beside links to everything it reads from its own folder.
+    const std::string code = editorBinary();
+    if (code.empty()) return "the browser could not be put under the editor's name";
     const std::string page = chromium.folder() + "/workbench.html";
     std::ofstream(page) << workbenchPage();
     browser = chromium.showUrl("file://" + page, true, kEditorX, kEditorY, kEditorWidth, kEditorHeight, 1, code);
     if (browser <= 0) return "chromium did not start";
     if (!waitUntil([&] { return (editorWindow = findEditorWindow()) != 0; }, 30)) return "no editor window";
     return {};
+  }
+
+  // A folder of the browser's files in which its binary is named "code":
+  // a process goes by its binary's name, which a link to it does not change.
+  std::string editorBinary() {
+    const std::string folder = chromium.folder() + "/editor";
+    const std::string installed = kBrowserFolder;
+    auto entries = files::listDir(installed);
+    if (!entries || !files::makeDirs(folder).ok()) return {};
+    for (const std::string& entry : *entries) {
+      if (entry == "chromium") continue;
+      (void)::symlink((installed + "/" + entry).c_str(), (folder + "/" + entry).c_str());
+    }
+    const std::string code = folder + "/code";
+    if (::link(kBrowserBinary, code.c_str()) == 0) return code;
+    const std::string copy = "cp " + quoted(kBrowserBinary) + " " + quoted(code);
+    return std::system(copy.c_str()) == 0 ? code : std::string();
   }
 
   uint32_t findEditorWindow() {
@@ -238,7 +257,17 @@ struct EditorScene {
     probe->sync();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     editorInFront();
-    return waitUntil([&] { return rings().size() == 2; }, 20);
+    if (waitUntil([&] { return rings().size() == 2; }, 20)) return true;
+    // What is there instead, to tell why.
+    for (xcb_window_t w : probe->viewableTopLevels()) {
+      auto owner = probe->cardinals(w, "_NET_WM_PID");
+      auto f = probe->frame(w);
+      std::fprintf(stderr, "window %u pid %d override %d at %d,%d %ux%u\n", w, owner.empty() ? 0 : int(owner[0]),
+                   int(probe->overrideRedirect(w)), f ? f->x : 0, f ? f->y : 0, f ? f->width : 0, f ? f->height : 0);
+    }
+    std::fprintf(stderr, "program %d, browser %d, editor window %u\n", int(*pid), int(browser), editorWindow);
+    if (std::getenv("GP_BENCH_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(120));
+    return false;
   }
   void stopProgram() {
     if (!pid) return;
@@ -305,24 +334,29 @@ void BM_AlwaysOnFollow(benchmark::State& state) {
   std::vector<double> moves, resizes, splits;
   int failed = 0;
   for (auto _ : state) {
+    // The window goes back and forth: moved 60 by 30 pixels, then 200
+    // pixels wider or narrower where it stands, then its panel split or the
+    // split closed.
+    int x = kEditorX, y = kEditorY;
+    unsigned width = kEditorWidth;
+    const auto place = [&] {
+      scene.probe->configure(scene.editorWindow, x, y, width, kEditorHeight);
+      scene.probe->sync();
+    };
+    const auto note = [&failed](std::vector<double>& into, double t) {
+      if (t < 0) ++failed;
+      else into.push_back(t);
+    };
     for (int i = 0; i < trials; ++i) {
-      const int x = kEditorX + (i % 2 ? 0 : 60), y = kEditorY + (i % 2 ? 0 : 30);
-      double t = scene.follow([&] {
-        scene.probe->configure(scene.editorWindow, x, y, kEditorWidth, kEditorHeight);
-        scene.probe->sync();
-      });
-      t < 0 ? ++failed : (moves.push_back(t), 0);
-      const unsigned width = kEditorWidth + (i % 2 ? 0 : 200);
-      t = scene.follow([&] {
-        scene.probe->configure(scene.editorWindow, kEditorX, kEditorY, width, kEditorHeight);
-        scene.probe->sync();
-      });
-      t < 0 ? ++failed : (resizes.push_back(t), 0);
-      t = scene.follow([&] {
+      x = kEditorX + (i % 2 ? 0 : 60);
+      y = kEditorY + (i % 2 ? 0 : 30);
+      note(moves, scene.follow(place));
+      width = kEditorWidth + (i % 2 ? 0 : 200);
+      note(resizes, scene.follow(place));
+      note(splits, scene.follow([&] {
         scene.probe->key(kSplitKey);
         scene.probe->sync();
-      });
-      t < 0 ? ++failed : (splits.push_back(t), 0);
+      }));
     }
     // Back where it started.
     scene.probe->configure(scene.editorWindow, kEditorX, kEditorY, kEditorWidth, kEditorHeight);
