@@ -403,6 +403,7 @@ void BM_AlwaysOnIdleAfterJumps(benchmark::State& state) {
   const int jumps = jumpsText ? std::max(1, std::atoi(jumpsText)) : 6;
   const std::string data = scene.home.dataDir();
   double fresh = 0, after = 0;
+  std::size_t freshRings = 0, afterRings = 0;
   int landed = 0;
   for (auto _ : state) {
     // A program just started, the xterm in front: no ring up.
@@ -413,6 +414,7 @@ void BM_AlwaysOnIdleAfterJumps(benchmark::State& state) {
     scene.probe->requestActive(scene.xterm->window);
     scene.probe->sync();
     std::this_thread::sleep_for(std::chrono::seconds(5));
+    freshRings = scene.rings().size();
     fresh = cpuShare(*scene.pid, window);
 
     // Jumps: the target waits, another session waits and is answered, and
@@ -440,16 +442,18 @@ void BM_AlwaysOnIdleAfterJumps(benchmark::State& state) {
     scene.probe->requestActive(scene.xterm->window);
     scene.probe->sync();
     std::this_thread::sleep_for(std::chrono::seconds(10));
+    afterRings = scene.rings().size();
     after = cpuShare(*scene.pid, window);
   }
   std::printf("\n| figure | here | goal |\n|---|---|---|\n");
-  std::printf("| app, always-on rings, no ring up, just started | %.2f %% of a core | - |\n", fresh);
-  std::printf("| app, always-on rings, no ring up, after %d jumps (%d landed) | %.2f %% of a core | <= 0.5 %% |\n", jumps,
-              landed, after);
+  std::printf("| app, always-on rings, just started (%zu rings shown) | %.2f %% of a core | - |\n", freshRings, fresh);
+  std::printf("| app, always-on rings, after %d jumps (%d landed; %zu rings shown) | %.2f %% of a core | <= 0.5 %% |\n",
+              jumps, landed, afterRings, after);
   std::fflush(stdout);
   state.counters["fresh_cpu_percent"] = fresh;
   state.counters["after_jumps_cpu_percent"] = after;
   state.counters["jumps_landed"] = landed;
+  state.counters["rings_shown_after"] = double(afterRings);
   state.counters["window_s"] = window;
 }
 BENCHMARK(BM_AlwaysOnIdleAfterJumps)->Iterations(1)->Unit(benchmark::kSecond);
