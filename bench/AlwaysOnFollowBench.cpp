@@ -19,8 +19,9 @@
 // BM_AlwaysOnIdleAfterJumps: GP_BENCH_JUMPS (default 6) automatic jumps (a
 // session answered sends the program to the one still waiting) among the
 // editor's two sessions and the xterm's, the last one to the xterm, so no
-// ring is up; then the program's CPU over GP_BENCH_WINDOW seconds (default
-// 30), as a share of one core, with every session at rest. Beside it the
+// ring is up (the editor's focus in its code, the xterm in front); then the
+// program's CPU over GP_BENCH_WINDOW seconds (default 30), as a share of one
+// core, with every session at rest. Beside it the
 // same figure of a program just started, which has jumped nowhere. Goal: at
 // most 0.5 % after the jumps.
 //
@@ -58,8 +59,10 @@ constexpr const char* kBrowserBinary = "/usr/lib/chromium/chromium";
 // The editor's window: its place and size on the 1280 x 800 screen, right of
 // nothing the program shows (its toasts sit in the top right corner).
 constexpr int kEditorX = 40, kEditorY = 120, kEditorWidth = 760, kEditorHeight = 520;
-// X key code of "s" (evdev 31 + 8), which splits the page's panel or closes the split.
-constexpr uint8_t kSplitKey = 39;
+// X key codes (evdev + 8) of "s", which splits the page's panel or closes
+// the split, "e", which puts the page's focus in its code (outside the
+// terminals), and "t", which puts it back in the first terminal.
+constexpr uint8_t kSplitKey = 39, kCodeKey = 26, kTerminalKey = 28;
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -71,13 +74,15 @@ std::string workbenchPage() {
 body{margin:0;font:11px monospace}.side{height:120px}
 .terminal-groups-container{display:flex;height:300px}.terminal-wrapper{flex:1;position:relative;margin:4px;background:#222}
 .xterm-helper-textarea{position:absolute;left:0;top:0;width:8px;height:16px;opacity:0}</style></head><body>
-<div class='side' id='side'>code</div>
+<div class='side' id='side'><input id='code' aria-label='code'></div>
 <div class='terminal-groups-container' id='terminals'>
 <div class='terminal-wrapper' id='w1'><div class='xterm'><textarea class='xterm-helper-textarea' id='t1' aria-label='Terminal 1, project1 run command: claude'></textarea><div>$</div></div></div>
 <div class='terminal-wrapper' id='w2'><div class='xterm'><textarea class='xterm-helper-textarea' id='t2' aria-label='Terminal 2, project2 run command: claude'></textarea><div>$</div></div></div>
 </div><script>
 addEventListener('load',()=>document.getElementById('t1').focus());
 addEventListener('keydown',e=>{
+  if(e.key==='e'){e.preventDefault();document.getElementById('code').focus();return;}
+  if(e.key==='t'){e.preventDefault();document.getElementById('t1').focus();return;}
   if(e.key!=='s')return;
   e.preventDefault();
   const old=document.getElementById('w3');
@@ -279,6 +284,22 @@ struct EditorScene {
     probe->requestActive(editorWindow);
     probe->sync();
   }
+  // The editor's focus in a terminal (the rings show) or in its code.
+  void editorFocus(uint8_t key) {
+    editorInFront();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    probe->key(key);
+    probe->sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // No ring up: the editor's focus in its code, the xterm in front (rings
+  // hidden by another application stay hidden while the editor's focus is
+  // outside its terminals).
+  void noRingUp() {
+    editorFocus(kCodeKey);
+    probe->requestActive(xterm->window);
+    probe->sync();
+  }
 
   // The program's ring panels shown now, in order: its override-redirect
   // windows over the editor's side of the screen (its toasts and capsule lie elsewhere).
@@ -411,14 +432,14 @@ void BM_AlwaysOnIdleAfterJumps(benchmark::State& state) {
       state.SkipWithError("the rings did not come up around the editor's two panes");
       return;
     }
-    scene.probe->requestActive(scene.xterm->window);
-    scene.probe->sync();
+    scene.noRingUp();
     std::this_thread::sleep_for(std::chrono::seconds(5));
     freshRings = scene.rings().size();
     fresh = cpuShare(*scene.pid, window);
 
     // Jumps: the target waits, another session waits and is answered, and
     // the program goes to the one still waiting. The last goes to the xterm.
+    scene.editorFocus(kTerminalKey);
     const std::vector<std::string> ttys = {scene.one->tty(), scene.xterm->tty, scene.two->tty()};
     for (int j = 0; j < jumps; ++j) {
       const std::string& target = ttys[std::size_t(j == jumps - 1 ? 1 : j % 3)];
@@ -438,9 +459,8 @@ void BM_AlwaysOnIdleAfterJumps(benchmark::State& state) {
       for (const std::string& tty : ttys) writeState(data, tty, "done");
       std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
-    // At rest, the xterm in front, toasts gone.
-    scene.probe->requestActive(scene.xterm->window);
-    scene.probe->sync();
+    // At rest, no ring up, toasts gone.
+    scene.noRingUp();
     std::this_thread::sleep_for(std::chrono::seconds(10));
     afterRings = scene.rings().size();
     after = cpuShare(*scene.pid, window);
