@@ -117,6 +117,46 @@ TEST_F(InstallerWindowTest, TheCardsKeepEqualWidthsInEveryState) {
   }
 }
 
+// The cards' names stand on one baseline, and so do their statuses, in
+// English and in Chinese, where "App" and "hook" sit beside "扩展" (set in
+// a taller font), before an install and after it (the App card names its
+// folder).
+TEST_F(InstallerWindowTest, TheCardsNamesAndStatusesShareTheirBaselines) {
+  // A line's baseline in the window: where its text stands.
+  auto baseline = [&](InstallStep step, const char* line) {
+    CapabilityCard& c = card(step);
+    for (const auto& sub : c.subviews()) {
+      auto* label = dynamic_cast<Label*>(sub.get());
+      if (!label || label->layer()->name != line) continue;
+      return label->convertPointTo({0, label->firstBaselineOffsetFromTop()}, nullptr).y;
+    }
+    ADD_FAILURE() << "no " << line << " line";
+    return 0.0;
+  };
+  auto shared = [&](const char* when) {
+    SCOPED_TRACE(when);
+    controller->window().contentView()->layoutSubtreeIfNeeded();
+    for (const char* line : {"name", "status"}) {
+      SCOPED_TRACE(line);
+      const double first = baseline(InstallStep::app, line);
+      for (InstallStep step : kAllSteps) EXPECT_NEAR(baseline(step, line), first, 0.01);
+    }
+    const double height = card(InstallStep::app).frame().size.height;
+    for (InstallStep step : kAllSteps) EXPECT_DOUBLE_EQ(card(step).frame().size.height, height);
+  };
+  for (const bool zh : {false, true}) {
+    SCOPED_TRACE(zh ? "zh" : "en");
+    ASSERT_TRUE(files::removeTree(paths.appDir()).ok());
+    open(zh);
+    EXPECT_EQ(card(InstallStep::extensions).name(), zh ? "扩展" : "Extension");
+    shared("fresh");
+    click("primary");
+    settle();
+    ASSERT_NE(card(InstallStep::app).status().find("/glimmerpod"), std::string::npos);
+    shared("all set");
+  }
+}
+
 TEST_F(InstallerWindowTest, ProgressAndSpinnersFollowEachStep) {
   open(false, /*holdResults=*/true);
   click("primary");
