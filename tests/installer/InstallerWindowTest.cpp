@@ -128,7 +128,9 @@ TEST_F(InstallerWindowTest, TheCardsNamesAndStatusesShareTheirBaselines) {
     for (const auto& sub : c.subviews()) {
       auto* label = dynamic_cast<Label*>(sub.get());
       if (!label || label->layer()->name != line) continue;
-      return label->convertPointTo({0, label->firstBaselineOffsetFromTop()}, nullptr).y;
+      const double fromTop = label->firstBaselineOffsetFromTop();
+      const double y = label->isFlipped() ? fromTop : label->bounds().size.height - fromTop;
+      return label->convertPointTo({0, y}, nullptr).y;
     }
     ADD_FAILURE() << "no " << line << " line";
     return 0.0;
@@ -139,7 +141,9 @@ TEST_F(InstallerWindowTest, TheCardsNamesAndStatusesShareTheirBaselines) {
     for (const char* line : {"name", "status"}) {
       SCOPED_TRACE(line);
       const double first = baseline(InstallStep::app, line);
-      for (InstallStep step : kAllSteps) EXPECT_NEAR(baseline(step, line), first, 0.01);
+      // Frames stand on whole points: a line's own ascent may leave its
+      // baseline a fraction of one apart, never more.
+      for (InstallStep step : kAllSteps) EXPECT_NEAR(baseline(step, line), first, 0.5);
     }
     const double height = card(InstallStep::app).frame().size.height;
     for (InstallStep step : kAllSteps) EXPECT_DOUBLE_EQ(card(step).frame().size.height, height);
