@@ -6,12 +6,12 @@
 namespace gp {
 namespace {
 
-const HotKeyCombo kOpen{11, test::kDefaultHotKeyBits};  // Ctrl+Alt+Super+B
-const HotKeyCombo kNext{45, test::kDefaultHotKeyBits};  // Ctrl+Alt+Super+N
-constexpr Modifiers kCtrlOptCmd = modifier::kControl | modifier::kOption | modifier::kCommand;
-constexpr std::uint16_t kEscape = 53;
+const HotKeyCombo kHeldOpen{11, test::kDefaultHotKeyBits};  // Ctrl+Alt+Super+B
+const HotKeyCombo kHeldNext{45, test::kDefaultHotKeyBits};  // Ctrl+Alt+Super+N
+constexpr Modifiers kHeldChord = modifier::kControl | modifier::kOption | modifier::kCommand;
+constexpr std::uint16_t kHeldEscape = 53;
 
-bool bothRegistered(const test::HotKeyStage& s) {
+bool bothHeldKeysRegistered(const test::HotKeyStage& s) {
   return s.keyCenter.isRegistered(HotKeyAction::open) && s.keyCenter.isRegistered(HotKeyAction::nextAttention);
 }
 
@@ -21,7 +21,7 @@ TEST(RecordingHoldsHotKeysTest, EveryWayRecordingEndsBringsTheHotKeysBack) {
     std::function<void(test::HotKeyStage&)> end;
   };
   const std::vector<Ending> endings = {
-      {"Escape", [](test::HotKeyStage& s) { s.type(kEscape); }},
+      {"Escape", [](test::HotKeyStage& s) { s.type(kHeldEscape); }},
       {"a click on the recorder", [](test::HotKeyStage& s) { s.click(*s.recorder); }},
       {"a click elsewhere", [](test::HotKeyStage& s) { s.click(*s.other); }},
       {"cancelRecording", [](test::HotKeyStage& s) { s.recorder->cancelRecording(); }},
@@ -39,15 +39,15 @@ TEST(RecordingHoldsHotKeysTest, EveryWayRecordingEndsBringsTheHotKeysBack) {
     EXPECT_TRUE(s.hotKeys.isSuspended());
     EXPECT_FALSE(s.keyCenter.isRegistered(HotKeyAction::open));
     EXPECT_FALSE(s.keyCenter.isRegistered(HotKeyAction::nextAttention));
-    EXPECT_FALSE(s.pressHotKey(kOpen));
-    EXPECT_FALSE(s.pressHotKey(kNext));
+    EXPECT_FALSE(s.pressHotKey(kHeldOpen));
+    EXPECT_FALSE(s.pressHotKey(kHeldNext));
 
     ending.end(s);
     EXPECT_FALSE(s.hotKeys.isSuspended());
-    EXPECT_TRUE(bothRegistered(s));
-    EXPECT_TRUE(s.pressHotKey(kOpen));
-    EXPECT_TRUE(s.pressHotKey(kNext));
-    EXPECT_EQ(s.stored(HotKeyAction::nextAttention), kNext);
+    EXPECT_TRUE(bothHeldKeysRegistered(s));
+    EXPECT_TRUE(s.pressHotKey(kHeldOpen));
+    EXPECT_TRUE(s.pressHotKey(kHeldNext));
+    EXPECT_EQ(s.stored(HotKeyAction::nextAttention), kHeldNext);
     EXPECT_TRUE(s.alerts.shown.empty());
   }
 }
@@ -57,12 +57,12 @@ TEST(RecordingHoldsHotKeysTest, TheAppsOwnCombinationIsRecordedAndStillWorksAfte
   // Its own combination recorded again for the same action: taken by
   // nothing, since the app let go of it.
   s.recordFor(HotKeyAction::open);
-  s.type(11, kCtrlOptCmd);
+  s.type(11, kHeldChord);
   EXPECT_FALSE(s.recorder->isRecording());
-  EXPECT_EQ(s.stored(HotKeyAction::open), kOpen);
+  EXPECT_EQ(s.stored(HotKeyAction::open), kHeldOpen);
   EXPECT_TRUE(s.alerts.shown.empty());
   EXPECT_EQ(s.opened, 0) << "the press opened the list while recording";
-  EXPECT_TRUE(s.pressHotKey(kOpen));
+  EXPECT_TRUE(s.pressHotKey(kHeldOpen));
   EXPECT_EQ(s.opened, 1);
 
   // Recording starts a second time (click, click, click): one hold at a
@@ -73,21 +73,21 @@ TEST(RecordingHoldsHotKeysTest, TheAppsOwnCombinationIsRecordedAndStillWorksAfte
   EXPECT_FALSE(s.hotKeys.isSuspended());
   s.click(*s.recorder);
   EXPECT_TRUE(s.hotKeys.isSuspended());
-  s.type(45, kCtrlOptCmd);
+  s.type(45, kHeldChord);
   EXPECT_FALSE(s.hotKeys.isSuspended());
   ASSERT_EQ(s.alerts.shown.size(), 1u);
-  EXPECT_EQ(s.stored(HotKeyAction::open), kOpen);
-  EXPECT_TRUE(bothRegistered(s));
+  EXPECT_EQ(s.stored(HotKeyAction::open), kHeldOpen);
+  EXPECT_TRUE(bothHeldKeysRegistered(s));
   EXPECT_EQ(s.visited, 0);
-  EXPECT_TRUE(s.pressHotKey(kOpen));
-  EXPECT_TRUE(s.pressHotKey(kNext));
+  EXPECT_TRUE(s.pressHotKey(kHeldOpen));
+  EXPECT_TRUE(s.pressHotKey(kHeldNext));
 
   // A new combination: the hot key moves there once recording ends.
   s.click(*s.recorder);
-  s.type(40, kCtrlOptCmd);  // K
+  s.type(40, kHeldChord);  // K
   EXPECT_EQ(s.stored(HotKeyAction::open), (HotKeyCombo{40, test::kDefaultHotKeyBits}));
   EXPECT_TRUE(s.pressHotKey({40, test::kDefaultHotKeyBits}));
-  EXPECT_FALSE(s.pressHotKey(kOpen));
+  EXPECT_FALSE(s.pressHotKey(kHeldOpen));
   EXPECT_EQ(s.opened, 3);
 }
 
@@ -97,17 +97,17 @@ TEST(RecordingHoldsHotKeysTest, TwoHoldsKeepTheKeysAwayUntilTheLastGoesAndOneOut
   Subscription first = s.hotKeys.suspend();
   Subscription second = s.hotKeys.suspend();
   first.cancel();
-  EXPECT_FALSE(s.pressHotKey(kOpen));
+  EXPECT_FALSE(s.pressHotKey(kHeldOpen));
   second.cancel();
-  EXPECT_TRUE(s.pressHotKey(kOpen));
+  EXPECT_TRUE(s.pressHotKey(kHeldOpen));
 
   // A cleared hot key stays cleared; the other comes back.
   EXPECT_EQ(s.hotKeys.rebind(HotKeyAction::nextAttention, std::nullopt), std::nullopt);
   {
     Subscription held = s.hotKeys.suspend();
-    EXPECT_FALSE(s.pressHotKey(kOpen));
+    EXPECT_FALSE(s.pressHotKey(kHeldOpen));
   }
-  EXPECT_TRUE(s.pressHotKey(kOpen));
+  EXPECT_TRUE(s.pressHotKey(kHeldOpen));
   EXPECT_FALSE(s.keyCenter.isRegistered(HotKeyAction::nextAttention));
 
   auto keys = std::make_unique<GlobalHotKeys>(GlobalHotKeys::Parts{s.keyCenter, s.defaults, s.settings, s.alerts, s.log});
