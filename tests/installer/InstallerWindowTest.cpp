@@ -3,6 +3,8 @@
 // uninstall behind its confirmation.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "InstallerWindowFixture.h"
 #include "installer/window/Palette.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -124,16 +126,22 @@ TEST_F(InstallerWindowTest, TheCardsKeepEqualWidthsInEveryState) {
 TEST_F(InstallerWindowTest, TheCardsNamesAndStatusesShareTheirBaselines) {
   // A line's baseline in the window: where its text stands.
   auto baseline = [&](InstallStep step, const char* line) {
-    CapabilityCard& c = card(step);
-    for (const auto& sub : c.subviews()) {
-      auto* label = dynamic_cast<Label*>(sub.get());
-      if (!label || label->layer()->name != line) continue;
-      const double fromTop = label->firstBaselineOffsetFromTop();
-      const double y = label->isFlipped() ? fromTop : label->bounds().size.height - fromTop;
-      return label->convertPointTo({0, y}, nullptr).y;
+    std::function<Label*(View&)> find = [&](View& v) -> Label* {
+      for (const auto& sub : v.subviews()) {
+        auto* label = dynamic_cast<Label*>(sub.get());
+        if (label && label->layer()->name == line) return label;
+        if (Label* inside = find(*sub)) return inside;
+      }
+      return nullptr;
+    };
+    Label* label = find(card(step));
+    if (!label) {
+      ADD_FAILURE() << "no " << line << " line";
+      return 0.0;
     }
-    ADD_FAILURE() << "no " << line << " line";
-    return 0.0;
+    const double fromTop = label->firstBaselineOffsetFromTop();
+    const double y = label->isFlipped() ? fromTop : label->bounds().size.height - fromTop;
+    return label->convertPointTo({0, y}, nullptr).y;
   };
   auto shared = [&](const char* when) {
     SCOPED_TRACE(when);
