@@ -123,6 +123,11 @@ struct ProgramRingScene {
     // ring and the toast (and the capsule, which pulses while one works).
     if (o.working == 0)
       for (uint32_t w : ownClients()) probe->sendDeleteRequest(w);
+    // With them, the pointer rests on the first row at work, whose title,
+    // longer than the row, slides while it is hovered.
+    if (o.working > 0)
+      if (xcb_window_t main = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL"))
+        if (auto f = probe->frame(main)) probe->moveTo(f->x + int(210 * o.scale), f->y + int(300 * o.scale));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     // The ring's panel reaches 28 points beyond the frame each side.
     const ProbeFrame f = managedFrame(*probe, session->window);
