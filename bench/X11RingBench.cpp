@@ -33,6 +33,7 @@
 #include "bench/AppBenchSupport.h"
 #include "bench/FloorClient.h"
 #include "bench/ProgramRingScene.h"
+#include "tests/support/OwnProcessView.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void BM_X11AppRingAndToast(benchmark::State& state) {
   // for the clock of a process's CPU time.
   const double window = 2.5;
   const int rings = 4;
-  double app = 0, xserver = 0, seconds = 0;
+  double app = 0, xserver = 0, seconds = 0, rss = 0;
   Frame toastFrame;
   // The floor: both windows redrawn whole at the ring's rate, side by side,
   // for as long after each ring as the ring was measured: whatever else the
@@ -167,6 +168,7 @@ void BM_X11AppRingAndToast(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::duration<double>(window));
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       app += bench::cpuSecondsBetween(a, bench::cpuSample(*scene.pid));
+      rss = std::max(rss, bench::statusMegabytes(*scene.pid, "VmRSS"));
       xserver += bench::cpuSecondsBetween(x, bench::cpuSample(server));
       // GP_BENCH_SHOT=prefix keeps the screen as the first ring left it.
       if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && i == 0)
@@ -194,6 +196,8 @@ void BM_X11AppRingAndToast(benchmark::State& state) {
   state.counters["floor_cpu_percent"] = floor.client;
   state.counters["floor_xserver_cpu_percent"] = floor.server;
   state.counters["floor_frames_per_second"] = fps;
+  // Resident memory with ring and toast showing, the highest of the rings'.
+  state.counters["rss_mb"] = rss;
   state.counters["ratio_to_floor"] =
       floor.client + floor.server > 0 ? (appShare + xShare) / (floor.client + floor.server) : 0;
 }
@@ -202,4 +206,13 @@ BENCHMARK(BM_X11AppRingAndToast)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The program sees only the sessions made here, never one running
+  // elsewhere on the machine (another's tests among them).
+  gp::test::enterOwnProcessView();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
