@@ -5,7 +5,7 @@
 // program jump to the other's xterm and ring it, and the first one waiting
 // again brings a toast beside the ring. Optionally more sessions at work
 // with long titles, and the program's main window left open on them (its
-// rows' dots wave, their titles slide).
+// rows' dots wave).
 #include <signal.h>
 #include <unistd.h>
 
@@ -123,8 +123,8 @@ struct ProgramRingScene {
     // ring and the toast (and the capsule, which pulses while one works).
     if (o.working == 0)
       for (uint32_t w : ownClients()) probe->sendDeleteRequest(w);
-    // With them, the pointer rests on the first row at work, whose title,
-    // longer than the row, slides while it is hovered.
+    // With them, the pointer rests on the first row at work, as a user's
+    // does on the list.
     if (o.working > 0)
       if (xcb_window_t main = probe->findClient("Glimmerpod", "_NET_WM_WINDOW_TYPE_NORMAL"))
         if (auto f = probe->frame(main)) probe->moveTo(f->x + int(210 * o.scale), f->y + int(300 * o.scale));

@@ -2,7 +2,7 @@
 // floor. The program runs on an X display of its own (Xvfb with openbox)
 // beside real xterms, with sessions fed through its hook files: three at work
 // with full-length titles in its open main window (their dots wave; the
-// pointer rests on the first, whose title slides), one that waits and is answered, so that the program jumps to
+// pointer rests on the first, which shows it hovered), one that waits and is answered, so that the program jumps to
 // another's xterm and rings it, and waits again, so that a toast shows beside
 // the ring. The program's and the X server's CPU are measured while ring and
 // toast show (2.5 s of each of GP_BENCH_RINGS rings, default 4), and what the
