@@ -539,9 +539,12 @@ TEST_F(X11WindowTest, APulsingGlowIsCutWhereItDimsOnceAndThenHoldsItsCut) {
   while (xcb_generic_event_t* e = xcb_poll_for_event(c)) free(e);
 
   const double now = clock.media().now();
-  auto pulse = BasicAnimation::fromTo("opacity", 1.0, 0.6, 0.15);
+  // At a rate, as the ring's own pulses: each breath shows the same values
+  // at the same ticks, its faintest among them.
+  auto pulse = BasicAnimation::fromTo("opacity", 1.0, 0.6, 0.2);
   pulse.autoreverses = true;
   pulse.repeatCount = kRepeatForever;
+  pulse.framesPerSecond = 30;
   ring->addAnimation(pulse, "pulse", now);
   view->setNeedsDisplay();
   const uint8_t shapeNotify = xcb_get_extension_data(c, &xcb_shape_id)->first_event + XCB_SHAPE_NOTIFY;
@@ -567,8 +570,9 @@ TEST_F(X11WindowTest, APulsingGlowIsCutWhereItDimsOnceAndThenHoldsItsCut) {
     }
     return seen;
   };
-  // The first breath: down to its faintest and back.
-  pumpUntil([&] { return clock.media().now() > now + 0.35; }, 3);
+  // The first breaths: down to their faintest and back, twice, so that a
+  // frame the loop was late for does not leave the faintest undrawn.
+  pumpUntil([&] { return clock.media().now() > now + 0.85; }, 3);
   settle();
   const Seen first = read();
   EXPECT_GT(first.recuts, 0) << "the glow's edge goes below the threshold as it dims";
@@ -576,7 +580,7 @@ TEST_F(X11WindowTest, APulsingGlowIsCutWhereItDimsOnceAndThenHoldsItsCut) {
   EXPECT_EQ(first.overTheLine, 0);
   // The breaths after it.
   const uint64_t frames = server().framesDrawn();
-  pumpUntil([&] { return clock.media().now() > now + 1.1; }, 3);
+  pumpUntil([&] { return clock.media().now() > now + 1.65; }, 3);
   settle();
   const Seen later = read();
   EXPECT_GT(server().framesDrawn() - frames, 5u) << "it still breathes";
