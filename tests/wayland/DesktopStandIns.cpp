@@ -25,13 +25,13 @@ BusPeer::BusPeer(MainLoop& loop, const std::string& address, const char* name) {
   if (!bus) return;
   bus_ = std::move(*bus);
   // Only the daemon answers this one, so waiting for it here is safe.
-  ok_ = !name || sd_bus_request_name(bus_->bus(), name, 0) >= 0;
+  ok_ = !name || sd_bus_request_name(dbus::rawBus(*bus_), name, 0) >= 0;
 }
 
 void BusPeer::offer(const char* path, const char* interface, const sd_bus_vtable* vtable) {
   if (!bus_) return;
   sd_bus_slot* s = nullptr;
-  if (sd_bus_add_object_vtable(bus_->bus(), &s, path, interface, vtable, this) < 0) {
+  if (sd_bus_add_object_vtable(dbus::rawBus(*bus_), &s, path, interface, vtable, this) < 0) {
     ok_ = false;
     return;
   }
@@ -41,7 +41,7 @@ void BusPeer::offer(const char* path, const char* interface, const sd_bus_vtable
 void BusPeer::callString(const std::string& destination, const char* path, const char* interface, const char* member,
                          const std::string& text) {
   sd_bus_call_method_async(
-      bus_->bus(), nullptr, destination.c_str(), path, interface, member,
+      dbus::rawBus(*bus_), nullptr, destination.c_str(), path, interface, member,
       [](sd_bus_message* reply, void* self, sd_bus_error*) {
         auto* peer = static_cast<BusPeer*>(self);
         const sd_bus_error* e = sd_bus_message_get_error(reply);
@@ -95,7 +95,7 @@ void StandInKWin::report(const std::string& appName, const std::string& json) {
 }
 
 void StandInKWin::done(const std::string& appName, const std::string& plugin, bool ok) {
-  sd_bus_call_method_async(bus_->bus(), nullptr, appName.c_str(), kReportPath, kReportInterface, "Done", nullptr,
+  sd_bus_call_method_async(dbus::rawBus(*bus_), nullptr, appName.c_str(), kReportPath, kReportInterface, "Done", nullptr,
                            nullptr, "sb", plugin.c_str(), ok ? 1 : 0);
   bus_->kick();
 }
@@ -153,7 +153,7 @@ int StandInGlobalAccel::onUnregister(sd_bus_message* m, void* self, sd_bus_error
 
 void StandInGlobalAccel::press(const std::string& component, const std::string& action) {
   const std::string path = "/component/" + component;
-  sd_bus_emit_signal(bus_->bus(), path.c_str(), "org.kde.kglobalaccel.Component", "globalShortcutPressed", "ssx",
+  sd_bus_emit_signal(dbus::rawBus(*bus_), path.c_str(), "org.kde.kglobalaccel.Component", "globalShortcutPressed", "ssx",
                      component.c_str(), action.c_str(), static_cast<std::int64_t>(1));
   bus_->kick();
 }
@@ -194,7 +194,7 @@ int StandInShellExtension::onShowWorkspace(sd_bus_message* m, void* self, sd_bus
 }
 
 void StandInShellExtension::changed(const std::string& json) {
-  sd_bus_emit_signal(bus_->bus(), kShellWindowsPath, kShellWindowsInterface, "Changed", "s", json.c_str());
+  sd_bus_emit_signal(dbus::rawBus(*bus_), kShellWindowsPath, kShellWindowsInterface, "Changed", "s", json.c_str());
   bus_->kick();
 }
 

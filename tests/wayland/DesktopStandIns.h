@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dbus/RawBus.h"
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/MainLoop.h"
 
@@ -23,7 +24,7 @@ class BusPeer {
   BusPeer(MainLoop& loop, const std::string& address, const char* name = nullptr);
   virtual ~BusPeer() = default;
   bool ok() const { return ok_; }
-  sd_bus* bus() const { return bus_->bus(); }
+  sd_bus* bus() const { return dbus::rawBus(*bus_); }
   void kick() { bus_->kick(); }
   // Calls `member(s)` on `destination` without waiting; the reply's error
   // name ("" when none) lands in `lastError` once it comes.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dbus/RawBus.h"
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
@@ -27,7 +28,7 @@ using AppTrayTest = AppOnDisplay;
 int connectionsOf(MainLoop& loop, const std::string& address, pid_t pid) {
   auto connected = dbus::SessionBus::connect(loop, address);
   if (!connected) return -1;
-  sd_bus* bus = (*connected)->bus();
+  sd_bus* bus = dbus::rawBus(**connected);
   char** names = nullptr;
   int count = 0;
   if (sd_bus_list_names(bus, &names, nullptr) >= 0 && names) {

@@ -1,5 +1,7 @@
 #include "tests/x11/FakePortal.h"
 
+#include "platform/dbus/RawBus.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -44,22 +46,22 @@ FakePortal::FakePortal(MainLoop& loop, const std::string& address, uint32_t colo
   if (!bus) return;
   bus_ = std::move(*bus);
   sd_bus_slot* s = nullptr;
-  if (sd_bus_add_object_vtable(bus_->bus(), &s, kPortalPath, kSettings, vtable(hasReadOne), this) < 0) return;
+  if (sd_bus_add_object_vtable(dbus::rawBus(*bus_), &s, kPortalPath, kSettings, vtable(hasReadOne), this) < 0) return;
   object_ = bus_->slot(s);
   // Only the daemon answers this one, so waiting for it here is safe.
-  named_ = sd_bus_request_name(bus_->bus(), "org.freedesktop.portal.Desktop", 0) >= 0;
+  named_ = sd_bus_request_name(dbus::rawBus(*bus_), "org.freedesktop.portal.Desktop", 0) >= 0;
   bus_->kick();
 }
 
 void FakePortal::setColorScheme(uint32_t value) {
   scheme_ = value;
-  sd_bus_emit_signal(bus_->bus(), kPortalPath, kSettings, "SettingChanged", "ssv", "org.freedesktop.appearance",
+  sd_bus_emit_signal(dbus::rawBus(*bus_), kPortalPath, kSettings, "SettingChanged", "ssv", "org.freedesktop.appearance",
                      "color-scheme", "u", value);
   bus_->kick();
 }
 
 void FakePortal::changeOtherSetting() {
-  sd_bus_emit_signal(bus_->bus(), kPortalPath, kSettings, "SettingChanged", "ssv", "org.freedesktop.appearance",
+  sd_bus_emit_signal(dbus::rawBus(*bus_), kPortalPath, kSettings, "SettingChanged", "ssv", "org.freedesktop.appearance",
                      "accent-color", "u", 1u);
   bus_->kick();
 }

@@ -1,5 +1,7 @@
 #include "tests/x11/TrayWatcher.h"
 
+#include "platform/dbus/RawBus.h"
+
 namespace gp::x11test {
 
 const sd_bus_vtable* TrayWatcher::vtable() {
@@ -20,7 +22,7 @@ TrayWatcher::TrayWatcher(MainLoop& loop, const std::string& address) {
   auto bus = dbus::SessionBus::connect(loop, address);
   if (!bus) return;
   bus_ = std::move(*bus);
-  sd_bus* b = bus_->bus();
+  sd_bus* b = dbus::rawBus(*bus_);
   sd_bus_slot* s = nullptr;
   if (sd_bus_add_object_vtable(b, &s, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher", vtable(), this) >= 0)
     object_ = bus_->slot(s);
@@ -38,7 +40,7 @@ TrayWatcher::~TrayWatcher() = default;
 void TrayWatcher::readIcon(const std::string& service) {
   icon.reset();
   sd_bus_slot* s = nullptr;
-  if (sd_bus_call_method_async(bus_->bus(), &s, service.c_str(), "/StatusNotifierItem",
+  if (sd_bus_call_method_async(dbus::rawBus(*bus_), &s, service.c_str(), "/StatusNotifierItem",
                                "org.freedesktop.DBus.Properties", "Get", onIcon, this, "ss",
                                "org.kde.StatusNotifierItem", "IconPixmap") >= 0)
     iconCall_ = bus_->slot(s);
@@ -47,7 +49,7 @@ void TrayWatcher::readIcon(const std::string& service) {
 
 void TrayWatcher::call(const std::string& service, const char* method, int x, int y) {
   sd_bus_slot* s = nullptr;
-  if (sd_bus_call_method_async(bus_->bus(), &s, service.c_str(), "/StatusNotifierItem",
+  if (sd_bus_call_method_async(dbus::rawBus(*bus_), &s, service.c_str(), "/StatusNotifierItem",
                                "org.kde.StatusNotifierItem", method, onReply, this, "ii", x, y) >= 0)
     call_ = bus_->slot(s);
   bus_->kick();
@@ -56,7 +58,7 @@ void TrayWatcher::call(const std::string& service, const char* method, int x, in
 void TrayWatcher::getItemProperty(const std::string& service, const char* property, sd_bus_message_handler_t handler,
                                   dbus::Slot& slot) {
   sd_bus_slot* s = nullptr;
-  if (sd_bus_call_method_async(bus_->bus(), &s, service.c_str(), "/StatusNotifierItem",
+  if (sd_bus_call_method_async(dbus::rawBus(*bus_), &s, service.c_str(), "/StatusNotifierItem",
                                "org.freedesktop.DBus.Properties", "Get", handler, this, "ss",
                                "org.kde.StatusNotifierItem", property) >= 0)
     slot = bus_->slot(s);
@@ -75,7 +77,7 @@ int TrayWatcher::onMenuPath(sd_bus_message* m, void* self, sd_bus_error*) {
   if (sd_bus_message_is_method_error(m, nullptr) || sd_bus_message_read(m, "v", "o", &path) < 0) return 0;
   w->menuPath_ = path;
   sd_bus_slot* s = nullptr;
-  if (sd_bus_call_method_async(w->bus_->bus(), &s, w->menuService_.c_str(), path, "com.canonical.dbusmenu",
+  if (sd_bus_call_method_async(dbus::rawBus(*w->bus_), &s, w->menuService_.c_str(), path, "com.canonical.dbusmenu",
                                "GetLayout", onLayout, w, "iias", 0, -1, 0) >= 0)
     w->layoutCall_ = w->bus_->slot(s);
   w->bus_->kick();
@@ -134,7 +136,7 @@ int TrayWatcher::onLayout(sd_bus_message* m, void* self, sd_bus_error*) {
 
 void TrayWatcher::menuEvent(const std::string& service, int id, const char* event) {
   sd_bus_slot* s = nullptr;
-  if (sd_bus_call_method_async(bus_->bus(), &s, service.c_str(), menuPath_.c_str(), "com.canonical.dbusmenu", "Event",
+  if (sd_bus_call_method_async(dbus::rawBus(*bus_), &s, service.c_str(), menuPath_.c_str(), "com.canonical.dbusmenu", "Event",
                                onMenuReply, this, "isvu", id, event, "i", 0, 0u) >= 0)
     eventCall_ = bus_->slot(s);
   bus_->kick();
@@ -152,7 +154,7 @@ int TrayWatcher::onMenuReply(sd_bus_message* m, void* self, sd_bus_error*) {
 void TrayWatcher::aboutToShow(const std::string& service, int id) {
   needsUpdate.reset();
   sd_bus_slot* s = nullptr;
-  if (sd_bus_call_method_async(bus_->bus(), &s, service.c_str(), menuPath_.c_str(), "com.canonical.dbusmenu",
+  if (sd_bus_call_method_async(dbus::rawBus(*bus_), &s, service.c_str(), menuPath_.c_str(), "com.canonical.dbusmenu",
                                "AboutToShow", onAboutToShow, this, "i", id) >= 0)
     showCall_ = bus_->slot(s);
   bus_->kick();
