@@ -19,6 +19,7 @@
 #include "platform/system/FakeProcessTable.h"
 #include "platform/terminals/GnomeTerminalSearchProvider.h"
 #include "platform/terminals/GnomeTerminalTabs.h"
+#include "platform/terminals/IntrospectedNodes.h"
 #include "platform/terminals/KonsoleTabs.h"
 #include "tests/x11/TestServers.h"
 
