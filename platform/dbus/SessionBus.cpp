@@ -82,8 +82,8 @@ Expected<std::unique_ptr<SessionBus>> SessionBus::connect(MainLoop& loop, const 
   return std::unique_ptr<SessionBus>(new SessionBus(loop, bus));
 }
 
-SessionBus::SessionBus(MainLoop& loop, sd_bus* bus)
-    : loop_(loop), bus_(bus), anchor_(std::make_shared<Anchor>(Anchor{this})) {
+SessionBus::SessionBus(MainLoop& loop, sd_bus* bus) : loop_(loop), bus_(bus), anchor_(std::make_shared<Anchor>()) {
+  anchor_->bus = this;
   source_ = loop_.addFdSource(sd_bus_get_fd(bus_), [this] { pump(); });
   kick();
 }
@@ -173,6 +173,7 @@ Error replyError(Message& reply, const std::string& what) {
 struct WaitedCall {
   std::mutex mu;
   std::condition_variable answered;
+  bool started = false;  // the main loop took the call
   bool done = false;
   bool abandoned = false;
   Expected<void> result;
@@ -216,9 +217,17 @@ Expected<void> SessionBus::waitForReply(std::function<Message(SessionBus&)> make
     if (!call) return makeError("the call could not be made", EINVAL);
     return waitHere(call, read, timeout);
   }
+  // Nothing of this object is touched below but through the anchor: it may
+  // go meanwhile.
+  std::shared_ptr<Anchor> anchor = anchor_;
   auto waited = std::make_shared<WaitedCall>();
   waited->read = std::move(read);
-  loop_.async([anchor = anchor_, waited, make = std::move(make), timeout] {
+  loop_.async([anchor, waited, make = std::move(make), timeout] {
+    anchor->stalled = false;
+    {
+      std::lock_guard lock(waited->mu);
+      waited->started = true;
+    }
     SessionBus* bus = anchor->bus;
     if (!bus) return waited->finish(makeError("the session bus is gone", ENOTCONN), nullptr);
     Message call = make(*bus);
@@ -234,11 +243,13 @@ Expected<void> SessionBus::waitForReply(std::function<Message(SessionBus&)> make
     if (!sent) waited->finish(makeError(what + ": " + sent.error().message, sent.error().code), nullptr);
   });
   // The bus times the call out itself; the margin covers a main loop busy
-  // meanwhile, and one that no longer runs.
+  // meanwhile, and one that no longer runs (then the next calls wait only
+  // briefly, until it takes one again).
   std::unique_lock lock(waited->mu);
-  const auto limit = std::chrono::duration<double>(timeout > 0 ? timeout + 1.0 : 26.0);
-  if (!waited->answered.wait_for(lock, limit, [&] { return waited->done; })) {
+  const double margin = anchor->stalled ? 0.1 : (timeout > 0 ? timeout + 1.0 : 26.0);
+  if (!waited->answered.wait_for(lock, std::chrono::duration<double>(margin), [&] { return waited->done; })) {
     waited->abandoned = true;
+    if (!waited->started) anchor->stalled = true;
     return makeError("no answer on the session bus in time", ETIMEDOUT);
   }
   return std::move(waited->result);

@@ -9,6 +9,7 @@
 // program opens in one place (SessionBusLink); the accessibility bus has its
 // own. Product code speaks through the proxies built on RemoteInterface,
 // which write each remote interface's names once.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,6 +118,9 @@ class SessionBus {
   // once the connection went.
   struct Anchor {
     SessionBus* bus;
+    // A waiter gave up before the main loop took its call (the program is
+    // ending, say): the next ones wait briefly, until the loop takes one.
+    std::atomic<bool> stalled{false};
   };
 
   SessionBus(MainLoop& loop, sd_bus* bus);

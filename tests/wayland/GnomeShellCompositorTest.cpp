@@ -43,7 +43,7 @@
 #include "tests/wayland/DesktopStandIns.h"
 #include "tests/wayland/MutterRemoteKeyboard.h"
 #include "tests/wayland/NextSessionRound.h"
-#include "tests/wayland/BusConnections.h"
+#include "tests/support/BusConnections.h"
 #include "tests/wayland/ProgramOnDesktop.h"
 #include "tests/wayland/SessionTerminals.h"
 #include "tests/wayland/WaylandBusFixture.h"
@@ -463,7 +463,7 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
            }}));
   // The jumps into the terminals' tabs, dconf's writes (or KDE's shortcuts)
   // and the desktop's backend all went over the program's one connection.
-  auto connections = connectionsOf(*appBus, app);
+  auto connections = gp::test::connectionsOf(*appBus, app);
   ASSERT_TRUE(connections) << connections.error().message;
   EXPECT_EQ(*connections, 1u) << "the program holds more than one session-bus connection";
   // The program's own account of the run, in the XML report (GTEST_OUTPUT=xml:…).

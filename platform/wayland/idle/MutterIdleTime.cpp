@@ -55,14 +55,14 @@ void MutterIdleTime::ask(std::function<void(std::optional<double>)> then) {
     self->noteAnswer(seconds);
     then(seconds);
   };
-  if (!monitor_.idletime(answered))
+  if (!idleMonitor_.idletime(answered))
     loop_.async([answered] { answered(makeError("cannot ask the idle monitor")); });
 }
 
 void MutterIdleTime::listen() {
   // fired() believes only the name that answered our watch, and only for
   // our watch's number.
-  auto slot = monitor_.onWatchFired([weak = weak_from_this()](dbus::Message& signal) {
+  auto slot = idleMonitor_.onWatchFired([weak = weak_from_this()](dbus::Message& signal) {
     if (auto self = weak.lock()) self->fired(signal);
   });
   if (!slot) return;  // readings then ask again as they age
@@ -85,7 +85,7 @@ void MutterIdleTime::armWatch() {
     // answer covers it.
     self->ask([](std::optional<double>) {});
   };
-  if (!monitor_.addUserActiveWatch(armed)) arming_ = false;
+  if (!idleMonitor_.addUserActiveWatch(armed)) arming_ = false;
 }
 
 void MutterIdleTime::fired(dbus::Message& signal) {

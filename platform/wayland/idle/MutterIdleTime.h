@@ -41,7 +41,7 @@ class MutterIdleTime final : public IdleTime, public std::enable_shared_from_thi
 
  private:
   MutterIdleTime(MainLoop& loop, std::shared_ptr<dbus::SessionBus> bus, const MediaClock& clock)
-      : loop_(loop), bus_(std::move(bus)), monitor_(*bus_), clock_(clock) {}
+      : loop_(loop), bus_(std::move(bus)), idleMonitor_(*bus_), clock_(clock) {}
   // Sends GetIdletime; `then` gets the answer in seconds on the main loop.
   void ask(std::function<void(std::optional<double>)> then);
   // Main thread: hears WatchFired, then asks for a watch.
@@ -52,7 +52,7 @@ class MutterIdleTime final : public IdleTime, public std::enable_shared_from_thi
 
   MainLoop& loop_;
   std::shared_ptr<dbus::SessionBus> bus_;
-  MutterIdleMonitor monitor_;
+  MutterIdleMonitor idleMonitor_;
   const MediaClock& clock_;
   std::atomic<double> idleAtAnswer_{0};
   std::atomic<double> answeredAt_{0};
