@@ -36,16 +36,11 @@ class RemoteInterface {
   RemoteInterface at(std::string destination) const { return at(std::move(destination), path_); }
 
   // A call whose reply (its one value of type R; void: none) reaches `done`
-  // on the main loop, as SessionBus::call. `timeout` 0: the bus's default.
+  // on the main loop, as SessionBus::call, within the bus's default time-out.
   template <typename R, typename F, typename... A>
   Expected<void> call(const std::string& member, F done, const A&... args) {
     Message m = bus_->newCall(destination_, path_, interface_, member, args...);
     return bus_->call<R>(m, std::move(done));
-  }
-  template <typename R, typename F, typename... A>
-  Expected<void> callWithin(double timeout, const std::string& member, F done, const A&... args) {
-    Message m = bus_->newCall(destination_, path_, interface_, member, args...);
-    return bus_->call<R>(m, std::move(done), timeout);
   }
   // The same with the reply message itself (its sender, several values).
   template <typename... A>
