@@ -17,7 +17,9 @@ class AccessibilityBusLauncher {
         properties_(bus, kBusName, kBusPath, "org.freedesktop.DBus.Properties") {}
 
   // The accessibility bus's address; the reply to `done`.
-  Expected<void> address(dbus::SessionBus::ReplyHandler done) { return launcher_.callForReply("GetAddress", std::move(done)); }
+  Expected<void> address(dbus::SessionBus::ReplyHandler done) {
+    return launcher_.callForReply("GetAddress", std::move(done));
+  }
   Expected<void> enabled(std::function<void(Expected<dbus::Variant>)> done) {
     return properties_.call<dbus::Variant>("Get", std::move(done), kStatusInterface, kEnabledProperty);
   }

@@ -13,7 +13,8 @@ AccessibilityBusStatus::~AccessibilityBusStatus() = default;
 
 void AccessibilityBusStatus::start() {
   // Only the bus name's owner can send what this matches.
-  auto changes = launcher_.onStatusChanged(weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.changed(m); }));
+  auto changes =
+      launcher_.onStatusChanged(weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.changed(m); }));
   if (changes) changes_ = std::move(*changes);
   if (!launcher_.address(weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.addressKnown(m); })))
     failed("cannot ask the session bus for the accessibility bus");

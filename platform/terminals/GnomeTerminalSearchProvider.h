@@ -21,7 +21,8 @@ class GnomeTerminalSearchProvider {
   static constexpr const char* kInterface = "org.gnome.Shell.SearchProvider2";
   static constexpr double kCallTimeout = 1.0;
 
-  explicit GnomeTerminalSearchProvider(dbus::SessionBus& bus) : bus_(bus), provider_(bus, kService, kPath, kInterface) {}
+  explicit GnomeTerminalSearchProvider(dbus::SessionBus& bus)
+      : bus_(bus), provider_(bus, kService, kPath, kInterface) {}
 
   // The process that owns the service's name.
   Expected<pid_t> ownerProcess();

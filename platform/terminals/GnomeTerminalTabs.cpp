@@ -19,12 +19,12 @@ Expected<TerminalTabPick> GnomeTerminalTabs::pick(const TerminalTabRequest& requ
 
   if (!bus_) return makeError("there is no session bus", ENOENT);
   GnomeTerminalSearchProvider provider(*bus_);
-  const char* kService = GnomeTerminalSearchProvider::kService;
   auto owner = provider.ownerProcess();
   if (!owner) return owner.error();
   if (*owner != request.terminalPid)
-    return makeError(std::string(kService) + " belongs to process " + std::to_string(*owner) +
-                         ", not to the terminal server " + std::to_string(request.terminalPid),
+    return makeError(std::string(GnomeTerminalSearchProvider::kService) + " belongs to process " +
+                         std::to_string(*owner) + ", not to the terminal server " +
+                         std::to_string(request.terminalPid),
                      EPERM);
 
   auto found = provider.resultMetas({*id});

@@ -91,9 +91,10 @@ Expected<std::function<void()>> KonsoleTabs::markTab(const TerminalTabRequest& r
   auto shown = found->service.setShownTitle(found->session, mark);
   if (!shown) return shown.error();
   // The bus is held: the mark may be taken back after its caller went.
-  return std::function<void()>([bus = bus_, service = found->service, session = found->session, kept = *kept]() mutable {
-    (void)service.setShownTitle(session, kept);
-  });
+  return std::function<void()>(
+      [bus = bus_, service = found->service, session = found->session, kept = *kept]() mutable {
+        (void)service.setShownTitle(session, kept);
+      });
 }
 
 }  // namespace gp::terminals

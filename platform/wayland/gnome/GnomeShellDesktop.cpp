@@ -58,9 +58,8 @@ void GnomeShellDesktop::ownerIs(const std::string& owner) {
     return;
   }
   // Which process the connection is, as the bus daemon knows it.
-  auto asked = dbus::BusDaemon(bus_).processOf(owner, weak_.bind([owner](GnomeShellDesktop& self, Expected<std::uint32_t> pid) {
-    self.ownerRunsAs(owner, pid);
-  }));
+  auto asked = dbus::BusDaemon(bus_).processOf(
+      owner, weak_.bind([owner](GnomeShellDesktop& self, Expected<std::uint32_t> pid) { self.ownerRunsAs(owner, pid); }));
   if (!asked) notTheShell("cannot ask the bus who holds it (" + asked.error().message + ")");
 }
 
@@ -93,7 +92,8 @@ void GnomeShellDesktop::askShellWhyMissing() {
   const std::string advice = std::string("the GNOME Shell extension ") + kShellExtensionUuid +
                              " is not enabled" + unseen + " (install the app with its installer, then "
                              "`gnome-extensions enable " + kShellExtensionUuid + "` and log in again)";
-  auto asked = GnomeShellExtensions(bus_).info(kShellExtensionUuid, weak_.bind([unseen, advice](GnomeShellDesktop& self, dbus::Message& reply) {
+  auto asked = GnomeShellExtensions(bus_).info(kShellExtensionUuid, weak_.bind([unseen, advice](GnomeShellDesktop& self,
+                                                                                                 dbus::Message& reply) {
     // It came meanwhile: nothing is missing.
     if (self.owner_) return;
     auto info = readShellExtensionInfo(reply);
