@@ -86,11 +86,12 @@ bench: setup
 	@for b in $(APP_BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
 # The focus ring's, the attention floor's and the Stats tab's tests, whose work runs on
-# queues of its own, built with the thread sanitizer in a tree of their own;
+# queues of its own, and the bus's and the terminals' services' (calls from a queue
+# made on the main loop's connection), built with the thread sanitizer in a tree of their own;
 # any report fails the run but those inside the font libraries
 # (tests/tsan-suppressions.txt). CI runs it after `make test`.
 TSAN_BUILD ?= build-tsan
-TSAN_TESTS := test_focusring test_attention test_statswindow
+TSAN_TESTS := test_focusring test_attention test_statswindow test_dbus test_terminals
 tsan-test: setup
 	$(call configure-tree,$(TSAN_BUILD),-DGP_TSAN=ON -DGP_BUILD_BENCH=OFF)
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)

@@ -56,6 +56,7 @@
 #include "tests/x11/DisplayProbe.h"
 #include "tests/x11/TestServers.h"
 #include "tests/x11/TrayWatcher.h"
+#include "tests/support/SessionBusAt.h"
 
 namespace {
 
@@ -369,7 +370,7 @@ void BM_X11FirstPopoverFrameAfterActivate(benchmark::State& state) {
     return;
   }
   x11test::TrayWatcher watcher(d.loop, bus->address);
-  auto tray = X11Tray::start(*d.desktop, {bus->address});
+  auto tray = X11Tray::start(*d.desktop, {test::sessionBusAt(d.loop, bus->address)});
   // The real shell with 20 published sessions: its capsule in the tray, its
   // popover opening below the click.
   bench::BenchShell shell(*d.app, d.loop, d.clock.wall(), 20);

@@ -33,6 +33,7 @@
 #include "platform/x11/X11Tray.h"
 #include "tests/x11/TestServers.h"
 #include "tests/x11/XfcePanelConfig.h"
+#include "tests/support/SessionBusAt.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void BM_X11TrayHost(benchmark::State& state) {
   LoopHandle tick;
   if (working > 0)
     tick = d.loop.addTimer(AppController::kTickInterval, true, [&shell] { shell.shell->tick(); });
-  auto tray = X11Tray::start(*d.desktop, {bus->address});
+  auto tray = X11Tray::start(*d.desktop, {test::sessionBusAt(d.loop, bus->address)});
   // The panel takes the item.
   for (int i = 0; i < 200 && !tray->inTray(); ++i) d.loop.runFor(0.1);
   if (!tray->inTray()) {

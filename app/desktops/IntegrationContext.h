@@ -17,8 +17,11 @@
 
 namespace gp {
 
-// The process's session-bus connection, connected once on first use; every
-// part that speaks on the session bus shares it.
+// The process's session-bus connection, connected once on first use: the one
+// place the program opens one. Every part that speaks on the session bus
+// (the desktop's backend, the tray, the portal, dconf, the terminals'
+// services, the accessibility bus's address) is handed this one and opens
+// none of its own.
 class SessionBusLink {
  public:
   SessionBusLink(MainLoop& loop, std::string address) : loop_(loop), address_(std::move(address)) {}

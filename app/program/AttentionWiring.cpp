@@ -12,18 +12,18 @@
 namespace gp {
 
 std::function<bool(const std::string&, std::uint32_t)> makeTerminalShownIn(const AppServices& services,
-                                                                          std::string busAddress) {
+                                                                          std::shared_ptr<dbus::SessionBus> bus) {
   // Asked on the terminal jumps' queue alone; its helpers (tmux, the
   // terminals' services) are real processes.
   struct Teller {
-    Teller(const AppServices& s, std::string address)
+    Teller(const AppServices& s, std::shared_ptr<dbus::SessionBus> bus)
         : jump({s.processes, *s.desktop.windowList, *s.desktop.workspace, *s.desktop.spaces, commands,
-                terminals::terminalTabServices(std::move(address)), &marker}) {}
+                terminals::terminalTabServices(std::move(bus)), &marker}) {}
     ProcessCommandRunner commands;
     DeviceTitleMarker marker;
     TerminalJump jump;
   };
-  auto teller = std::make_shared<Teller>(services, std::move(busAddress));
+  auto teller = std::make_shared<Teller>(services, std::move(bus));
   return [teller](const std::string& terminal, std::uint32_t window) { return teller->jump.shows(terminal, window); };
 }
 

@@ -13,6 +13,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/AttentionServices.h"
 #include "app/core/FloorLinks.h"
+#include "platform/dbus/SessionBus.h"
 
 namespace gp {
 
@@ -33,10 +34,10 @@ struct AttentionEnvironment {
 };
 
 // Which terminal a window shows, told on the desktop's own window list, with
-// the terminals' services on the session bus at `busAddress` and the title
+// the terminals' services on the program's session-bus connection `bus` and the title
 // marks a real desktop's jump writes.
 std::function<bool(const std::string&, std::uint32_t)> makeTerminalShownIn(const AppServices& services,
-                                                                          std::string busAddress);
+                                                                          std::shared_ptr<dbus::SessionBus> bus);
 
 // Called from the controller's wiring, once; everything in `env` must
 // outlive what it returns.

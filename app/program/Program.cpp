@@ -187,7 +187,7 @@ std::unique_ptr<AttentionServices> Program::makeAttentionFloor(const AttentionLi
   AttentionEnvironment environment{services_, *settings_, actions_, toasts_, ring_.ring};
   // On a display, which terminal a window shows is told from the window
   // list, as the ring finds a terminal's window.
-  if (capabilities_.realWindowList) environment.terminalShownIn = makeTerminalShownIn(services_, bus_.address());
+  if (capabilities_.realWindowList) environment.terminalShownIn = makeTerminalShownIn(services_, bus_.get());
   return makeAttention(links, environment);
 }
 

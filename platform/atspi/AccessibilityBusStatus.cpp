@@ -6,22 +6,17 @@
 
 namespace gp::atspi {
 
-namespace {
-constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
-}  // namespace
-
 AccessibilityBusStatus::AccessibilityBusStatus(dbus::SessionBus& session, Handlers handlers)
-    : session_(session), handlers_(std::move(handlers)) {}
+    : session_(session), launcher_(session), handlers_(std::move(handlers)) {}
 
 AccessibilityBusStatus::~AccessibilityBusStatus() = default;
 
 void AccessibilityBusStatus::start() {
   // Only the bus name's owner can send what this matches.
-  auto changes = session_.match({kBusName, kBusPath, kProperties, "PropertiesChanged", kStatusInterface},
-                                weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.changed(m); }));
+  auto changes =
+      launcher_.onStatusChanged(weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.changed(m); }));
   if (changes) changes_ = std::move(*changes);
-  dbus::Message call = session_.newCall(kBusName, kBusPath, kBusInterface, "GetAddress");
-  if (!session_.call(call, weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.addressKnown(m); })))
+  if (!launcher_.address(weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.addressKnown(m); })))
     failed("cannot ask the session bus for the accessibility bus");
   askEnabled();
 }
@@ -31,17 +26,14 @@ void AccessibilityBusStatus::failed(const std::string& problem) {
 }
 
 void AccessibilityBusStatus::askEnabled() {
-  dbus::Message call = session_.newCall(kBusName, kBusPath, kProperties, "Get", kStatusInterface, kEnabledProperty);
-  (void)session_.call<dbus::Variant>(call, weak_.bind([](AccessibilityBusStatus& s, Expected<dbus::Variant> on) {
+  (void)launcher_.enabled(weak_.bind([](AccessibilityBusStatus& s, Expected<dbus::Variant> on) {
     // No status service reads as off.
     s.setEnabled(on && on->get<bool>().value_or(false));
   }));
 }
 
 void AccessibilityBusStatus::turnOn() {
-  dbus::Message call = session_.newCall(kBusName, kBusPath, kProperties, "Set", kStatusInterface, kEnabledProperty,
-                                        dbus::Variant(true));
-  (void)session_.call(call, weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.setDone(m); }));
+  (void)launcher_.turnOn(weak_.bind([](AccessibilityBusStatus& s, dbus::Message& m) { s.setDone(m); }));
 }
 
 void AccessibilityBusStatus::setEnabled(bool on) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/atspi/AccessibilityBusLauncher.h"
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/WeakPtr.h"
 
@@ -45,6 +46,7 @@ class AccessibilityBusStatus {
   void askEnabled();
 
   dbus::SessionBus& session_;
+  AccessibilityBusLauncher launcher_;
   Handlers handlers_;
   std::optional<bool> enabled_;
   dbus::Slot changes_;

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dbus/RawBus.h"
+
 namespace gp::dbus {
 
 void MethodCall::fail(const std::string& name, const std::string& text) {
@@ -95,7 +97,7 @@ Expected<std::unique_ptr<ExportedObject>> ExportedObject::add(SessionBus& bus, s
                                                               Interface interface) {
   std::unique_ptr<ExportedObject> object(new ExportedObject(bus, std::move(path), std::move(interface)));
   sd_bus_slot* slot = nullptr;
-  const int r = sd_bus_add_object_vtable(bus.bus(), &slot, object->path_.c_str(), object->interface_.name_.c_str(),
+  const int r = sd_bus_add_object_vtable(rawBus(bus), &slot, object->path_.c_str(), object->interface_.name_.c_str(),
                                          object->table_->entries.data(), object.get());
   if (r < 0)
     return makeError("cannot offer " + object->interface_.name_ + " at " + object->path_ + ": " + std::strerror(-r),
@@ -108,7 +110,7 @@ ExportedObject::~ExportedObject() = default;
 
 Message ExportedObject::newSignal(const std::string& member) {
   sd_bus_message* m = nullptr;
-  if (sd_bus_message_new_signal(bus_.bus(), &m, path_.c_str(), interface_.name_.c_str(), member.c_str()) < 0)
+  if (sd_bus_message_new_signal(rawBus(bus_), &m, path_.c_str(), interface_.name_.c_str(), member.c_str()) < 0)
     return Message();
   return Message::adopt(m);
 }

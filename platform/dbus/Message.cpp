@@ -42,6 +42,7 @@ std::string orEmpty(const char* s) { return s ? s : ""; }
 }  // namespace
 
 std::string Message::sender() const { return m_ ? orEmpty(sd_bus_message_get_sender(m_)) : ""; }
+std::string Message::destination() const { return m_ ? orEmpty(sd_bus_message_get_destination(m_)) : ""; }
 std::string Message::path() const { return m_ ? orEmpty(sd_bus_message_get_path(m_)) : ""; }
 std::string Message::interface() const { return m_ ? orEmpty(sd_bus_message_get_interface(m_)) : ""; }
 std::string Message::member() const { return m_ ? orEmpty(sd_bus_message_get_member(m_)) : ""; }

@@ -87,6 +87,7 @@ class Message {
   bool isError(const char* name = nullptr) const;
   // The header's fields; empty when the message has none.
   std::string sender() const;
+  std::string destination() const;
   std::string path() const;
   std::string interface() const;
   std::string member() const;

@@ -4,9 +4,13 @@
 #include <time.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
+#include "platform/dbus/RawBus.h"
 #include "platform/foundation/MainLoop.h"
 
 namespace gp::dbus {
@@ -78,20 +82,14 @@ Expected<std::unique_ptr<SessionBus>> SessionBus::connect(MainLoop& loop, const 
   return std::unique_ptr<SessionBus>(new SessionBus(loop, bus));
 }
 
-Expected<std::shared_ptr<SessionBus>> SessionBus::shareOr(std::shared_ptr<SessionBus> shared, MainLoop& loop,
-                                                          const std::string& address) {
-  if (shared) return shared;
-  auto own = connect(loop, address);
-  if (!own) return own.error();
-  return std::shared_ptr<SessionBus>(std::move(*own));
-}
-
-SessionBus::SessionBus(MainLoop& loop, sd_bus* bus) : loop_(loop), bus_(bus) {
+SessionBus::SessionBus(MainLoop& loop, sd_bus* bus) : loop_(loop), bus_(bus), anchor_(std::make_shared<Anchor>()) {
+  anchor_->bus = this;
   source_ = loop_.addFdSource(sd_bus_get_fd(bus_), [this] { pump(); });
   kick();
 }
 
 SessionBus::~SessionBus() {
+  anchor_->bus = nullptr;
   weak_.invalidateWeakPtrs();
   source_.invalidate();
   // Frees the handlers of calls still out, unrun.
@@ -158,6 +156,104 @@ void SessionBus::requestName(const std::string& name) {
 }
 
 void SessionBus::flush() { sd_bus_flush(bus_); }
+
+sd_bus* rawBus(SessionBus& bus) { return bus.bus_; }
+
+namespace {
+
+// An error reply as an error, with the errno sd-bus gives its name.
+Error replyError(Message& reply, const std::string& what) {
+  const int code = sd_bus_message_get_errno(reply.get());
+  auto e = reply.error();
+  return makeError(what + ": " + (e ? e->text() : std::string("an error reply")), code > 0 ? code : EIO);
+}
+
+// A call made for a thread that waits: the reply is read on the main loop
+// unless the waiter gave up first.
+struct WaitedCall {
+  std::mutex mu;
+  std::condition_variable answered;
+  bool started = false;  // the main loop took the call
+  bool done = false;
+  bool abandoned = false;
+  Expected<void> result;
+  std::function<void(Message&)> read;
+
+  void finish(Expected<void> outcome, Message* reply) {
+    std::lock_guard lock(mu);
+    if (abandoned || done) return;
+    if (outcome && reply) read(*reply);
+    result = std::move(outcome);
+    done = true;
+    answered.notify_all();
+  }
+};
+
+}  // namespace
+
+Expected<void> SessionBus::waitHere(Message& call, const std::function<void(Message&)>& read, double timeout) {
+  const std::string what = call.destination() + " " + call.member();
+  // Never 0, which would mean the bus's default of 25 s.
+  const std::uint64_t usec = timeout <= 0 ? 1 : static_cast<std::uint64_t>(std::ceil(timeout * 1e6));
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_message* reply = nullptr;
+  const int r = sd_bus_call(bus_, call.get(), usec, &error, &reply);
+  kick();  // what came while we waited
+  if (r < 0) {
+    std::string text = error.name ? std::string(error.name) + ": " + (error.message ? error.message : "")
+                                  : std::strerror(-r);
+    sd_bus_error_free(&error);
+    return makeError(what + ": " + text, -r);
+  }
+  Message answer = Message::adopt(reply);
+  read(answer);
+  return {};
+}
+
+Expected<void> SessionBus::waitForReply(std::function<Message(SessionBus&)> make, std::function<void(Message&)> read,
+                                        double timeout) {
+  if (loop_.isMainThread()) {
+    Message call = make(*this);
+    if (!call) return makeError("the call could not be made", EINVAL);
+    return waitHere(call, read, timeout);
+  }
+  // Nothing of this object is touched below but through the anchor: it may
+  // go meanwhile.
+  std::shared_ptr<Anchor> anchor = anchor_;
+  auto waited = std::make_shared<WaitedCall>();
+  waited->read = std::move(read);
+  loop_.async([anchor, waited, make = std::move(make), timeout] {
+    anchor->stalled = false;
+    {
+      std::lock_guard lock(waited->mu);
+      waited->started = true;
+    }
+    SessionBus* bus = anchor->bus;
+    if (!bus) return waited->finish(makeError("the session bus is gone", ENOTCONN), nullptr);
+    Message call = make(*bus);
+    if (!call) return waited->finish(makeError("the call could not be made", EINVAL), nullptr);
+    const std::string what = call.destination() + " " + call.member();
+    auto sent = bus->call(
+        call,
+        [waited, what](Message& reply) {
+          if (reply.isError()) return waited->finish(replyError(reply, what), nullptr);
+          waited->finish({}, &reply);
+        },
+        timeout);
+    if (!sent) waited->finish(makeError(what + ": " + sent.error().message, sent.error().code), nullptr);
+  });
+  // The bus times the call out itself; the margin covers a main loop busy
+  // meanwhile, and one that no longer runs (then the next calls wait only
+  // briefly, until it takes one again).
+  std::unique_lock lock(waited->mu);
+  const double margin = anchor->stalled ? 0.1 : (timeout > 0 ? timeout + 1.0 : 26.0);
+  if (!waited->answered.wait_for(lock, std::chrono::duration<double>(margin), [&] { return waited->done; })) {
+    waited->abandoned = true;
+    if (!waited->started) anchor->stalled = true;
+    return makeError("no answer on the session bus in time", ETIMEDOUT);
+  }
+  return std::move(waited->result);
+}
 
 void SessionBus::kick() {
   if (kickPosted_) return;

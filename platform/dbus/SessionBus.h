@@ -5,10 +5,15 @@
 // waits on the bus (nameHasOwner, at start, is the one exception). Whatever
 // is sent goes out on the loop's next turn. The floors that speak a
 // protocol on the session bus (the tray, the portal, accessibility, the
-// Wayland desktops) share one; the accessibility bus has its own.
+// Wayland desktops, the terminals' services, dconf) share one, which the
+// program opens in one place (SessionBusLink); the accessibility bus has its
+// own. Product code speaks through the proxies built on RemoteInterface,
+// which write each remote interface's names once.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/dbus/Message.h"
@@ -46,10 +51,6 @@ class SessionBus {
 
   // `address` empty: the user's session bus (DBUS_SESSION_BUS_ADDRESS).
   static Expected<std::unique_ptr<SessionBus>> connect(MainLoop& loop, const std::string& address);
-  // `shared` when there is one (the program's one connection), else a
-  // connection of its own to `address`.
-  static Expected<std::shared_ptr<SessionBus>> shareOr(std::shared_ptr<SessionBus> shared, MainLoop& loop,
-                                                       const std::string& address);
   ~SessionBus();
   SessionBus(const SessionBus&) = delete;
   SessionBus& operator=(const SessionBus&) = delete;
@@ -88,20 +89,46 @@ class SessionBus {
   // Writes out what is queued now (before the program ends, say).
   void flush();
 
+  // Sends the call `make` builds and waits at most `timeout` seconds for
+  // its reply's one value of type R (void: none). On the main thread it waits
+  // right there (what comes meanwhile is handled after). From another thread
+  // the call is built, sent and its reply read on the main loop, so that no
+  // message crosses threads, while this thread waits: the main loop must not
+  // wait on the caller meanwhile.
+  template <typename R>
+  Expected<R> callAndWait(std::function<Message(SessionBus&)> make, double timeout) {
+    std::optional<Expected<R>> out;
+    auto waited = waitForReply(std::move(make), [&out](Message& reply) { out = replyValue<R>(reply); }, timeout);
+    if (!waited) return waited.error();
+    return std::move(*out);
+  }
+
   // Whether a program owns `name` now. The one call that waits (at most
   // `timeoutUsec`): choosing a desktop at start needs the answer first.
   bool nameHasOwner(const char* name, std::uint64_t timeoutUsec = 1'000'000);
 
-  // The connection itself, for the tests' stand-ins that play other
-  // programs' parts in raw sd-bus.
-  sd_bus* bus() const { return bus_; }
-  Slot slot(sd_bus_slot* s) const { return Slot(s); }
-  // After sending through bus(): writes what is queued and handles what came
-  // meanwhile.
+  // Writes what is queued and handles what came meanwhile.
   void kick();
+  Slot slot(sd_bus_slot* s) const { return Slot(s); }
 
  private:
+  // The connection itself, for the tests' stand-ins alone (RawBus.h).
+  friend sd_bus* rawBus(SessionBus& bus);
+  // What a caller on another thread reaches the connection through: null
+  // once the connection went.
+  struct Anchor {
+    SessionBus* bus;
+    // A waiter gave up before the main loop took its call (the program is
+    // ending, say): the next ones wait briefly, until the loop takes one.
+    std::atomic<bool> stalled{false};
+  };
+
   SessionBus(MainLoop& loop, sd_bus* bus);
+  // callAndWait without its type: `read` gets a reply that is no error,
+  // on the main thread, before this returns (never after).
+  Expected<void> waitForReply(std::function<Message(SessionBus&)> make, std::function<void(Message&)> read,
+                              double timeout);
+  Expected<void> waitHere(Message& call, const std::function<void(Message&)>& read, double timeout);
   void pump();
   void armTimeout();
 
@@ -110,6 +137,7 @@ class SessionBus {
   LoopHandle source_;
   bool timerArmed_ = false;
   bool kickPosted_ = false;
+  std::shared_ptr<Anchor> anchor_;
   WeakPtrFactory<SessionBus> weak_{this};
 };
 

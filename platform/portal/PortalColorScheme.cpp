@@ -6,9 +6,6 @@ using dbus::SessionBus;
 
 namespace {
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
-constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kNamespace = "org.freedesktop.appearance";
 constexpr const char* kKey = "color-scheme";
 
@@ -21,14 +18,12 @@ std::optional<uint32_t> readScheme(dbus::Message& m) {
 
 }  // namespace
 
-Expected<std::unique_ptr<PortalColorScheme>> PortalColorScheme::start(MainLoop& loop, const std::string& address,
-                                                                      Sink sink, std::shared_ptr<SessionBus> shared) {
-  auto bus = SessionBus::shareOr(std::move(shared), loop, address);
-  if (!bus) return bus.error();
-  std::unique_ptr<PortalColorScheme> portal(new PortalColorScheme(std::move(*bus), std::move(sink)));
+Expected<std::unique_ptr<PortalColorScheme>> PortalColorScheme::start(std::shared_ptr<SessionBus> bus, Sink sink) {
+  if (!bus) return makeError("there is no session bus");
+  std::unique_ptr<PortalColorScheme> portal(new PortalColorScheme(std::move(bus), std::move(sink)));
   // Heard before the first read is answered, so no change falls between them.
-  auto match = portal->bus_->match({"", kPortalPath, kSettings, "SettingChanged", ""},
-                                   portal->weak_.bind([](PortalColorScheme& p, dbus::Message& m) { p.changed(m); }));
+  auto match = portal->settings_.onSettingChanged(
+      portal->weak_.bind([](PortalColorScheme& p, dbus::Message& m) { p.changed(m); }));
   if (!match) return makeError("cannot follow the desktop portal's settings");
   portal->match_ = std::move(*match);
   portal->read("ReadOne");
@@ -36,13 +31,13 @@ Expected<std::unique_ptr<PortalColorScheme>> PortalColorScheme::start(MainLoop& 
 }
 
 PortalColorScheme::PortalColorScheme(std::shared_ptr<SessionBus> bus, Sink sink)
-    : bus_(std::move(bus)), sink_(std::move(sink)) {}
+    : bus_(std::move(bus)), settings_(*bus_), sink_(std::move(sink)) {}
 
 PortalColorScheme::~PortalColorScheme() = default;
 
 void PortalColorScheme::read(const char* method) {
-  dbus::Message call = bus_->newCall(kPortal, kPortalPath, kSettings, method, kNamespace, kKey);
-  if (!bus_->call(call, weak_.bind([](PortalColorScheme& p, dbus::Message& reply) { p.answered(reply); })))
+  if (!settings_.read(method, kNamespace, kKey,
+                      weak_.bind([](PortalColorScheme& p, dbus::Message& reply) { p.answered(reply); })))
     sink_(std::nullopt);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/Expected.h"
+#include "platform/portal/DesktopPortal.h"
 #include "platform/foundation/WeakPtr.h"
 
 namespace gp::portal {
@@ -19,10 +20,8 @@ namespace gp::portal {
 class PortalColorScheme {
  public:
   using Sink = std::function<void(std::optional<uint32_t>)>;
-  // On `bus` when given (the program's connection), else on a connection of
-  // its own to `address`.
-  static Expected<std::unique_ptr<PortalColorScheme>> start(MainLoop& loop, const std::string& address, Sink sink,
-                                                            std::shared_ptr<dbus::SessionBus> bus = nullptr);
+  // On `bus`, the program's connection; none: an error.
+  static Expected<std::unique_ptr<PortalColorScheme>> start(std::shared_ptr<dbus::SessionBus> bus, Sink sink);
   ~PortalColorScheme();
   PortalColorScheme(const PortalColorScheme&) = delete;
   PortalColorScheme& operator=(const PortalColorScheme&) = delete;
@@ -34,6 +33,7 @@ class PortalColorScheme {
   void changed(dbus::Message& signal);
 
   std::shared_ptr<dbus::SessionBus> bus_;
+  PortalSettings settings_;
   Sink sink_;
   dbus::Slot match_;
   bool triedOldRead_ = false;

@@ -10,10 +10,6 @@
 namespace gp {
 namespace {
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
-constexpr const char* kFileChooser = "org.freedesktop.portal.FileChooser";
-constexpr const char* kRequest = "org.freedesktop.portal.Request";
 constexpr uint32_t kChosen = 0, kCancelled = 1;
 constexpr size_t kEarlyKept = 16;
 
@@ -105,27 +101,26 @@ std::optional<std::string> localPathOfUri(const std::string& uri) {
   return path;
 }
 
-PortalFileChooser::PortalFileChooser(MainLoop& loop, std::string address, std::shared_ptr<dbus::SessionBus> bus)
-    : loop_(loop), address_(std::move(address)), shared_(std::move(bus)) {}
+PortalFileChooser::PortalFileChooser(MainLoop& loop, std::shared_ptr<dbus::SessionBus> bus)
+    : loop_(loop), bus_(std::move(bus)) {}
 
 PortalFileChooser::~PortalFileChooser() = default;
 
 bool PortalFileChooser::connectBus(std::string& why) {
-  if (bus_) return true;
-  auto bus = dbus::SessionBus::shareOr(shared_, loop_, address_);
-  if (!bus) {
-    why = bus.error().message;
+  if (portal_) return true;
+  if (!bus_) {
+    why = "there is no session bus";
     return false;
   }
+  portal::PortalFileChooserCalls portal(*bus_);
   // Every request's answer, heard from before the first call goes out; each
   // is matched to its request by the handle and the portal's name.
-  auto match = (*bus)->match({"", "", kRequest, "Response", ""},
-                             weak_.bind([](PortalFileChooser& self, dbus::Message& m) { self.responded(m); }));
+  auto match = portal.onResponse(weak_.bind([](PortalFileChooser& self, dbus::Message& m) { self.responded(m); }));
   if (!match) {
     why = "cannot follow the portal's answers";
     return false;
   }
-  bus_ = std::move(*bus);
+  portal_.emplace(std::move(portal));
   match_ = std::move(*match);
   return true;
 }
@@ -147,11 +142,10 @@ void PortalFileChooser::open(const FileChooserRequest& request, Completion done)
   char parent[32] = {};
   if (request.parentWindow != 0) std::snprintf(parent, sizeof parent, "x11:%x", request.parentWindow);
 
-  dbus::Message call = bus_->newCall(kPortal, kPortalPath, kFileChooser, "OpenFile", std::string(parent),
-                                     request.title, optionsOf(request, token));
-  auto sent = bus_->call(call, weak_.bind([id](PortalFileChooser& self, dbus::Message& reply) {
-    self.answered(id, reply);
-  }));
+  auto sent = portal_->openFile(parent, request.title, optionsOf(request, token),
+                               weak_.bind([id](PortalFileChooser& self, dbus::Message& reply) {
+                                 self.answered(id, reply);
+                               }));
   if (!sent) {
     answerLater(std::move(done),
                 {FileChooserAnswer::Kind::Unavailable, {}, "cannot ask the portal: " + sent.error().message});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dbus/SessionBus.h"
+#include "platform/portal/DesktopPortal.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/WeakPtr.h"
 #include "platform/ui/DesktopFileChooser.h"
@@ -26,9 +27,9 @@ std::optional<std::string> localPathOfUri(const std::string& uri);
 
 class PortalFileChooser final : public DesktopFileChooser {
  public:
-  // `address` empty: the user's session bus, connected on first use;
-  // `bus`, when given, is the program's connection, used instead.
-  PortalFileChooser(MainLoop& loop, std::string address, std::shared_ptr<dbus::SessionBus> bus = nullptr);
+  // `bus`: the program's connection; none: every request is answered
+  // Unavailable.
+  PortalFileChooser(MainLoop& loop, std::shared_ptr<dbus::SessionBus> bus);
   ~PortalFileChooser() override;
   PortalFileChooser(const PortalFileChooser&) = delete;
   PortalFileChooser& operator=(const PortalFileChooser&) = delete;
@@ -55,9 +56,8 @@ class PortalFileChooser final : public DesktopFileChooser {
   void responded(dbus::Message& signal);
 
   MainLoop& loop_;
-  std::string address_;
-  std::shared_ptr<dbus::SessionBus> shared_;  // the program's connection, until first use
   std::shared_ptr<dbus::SessionBus> bus_;
+  std::optional<portal::PortalFileChooserCalls> portal_;  // once the answers are heard
   dbus::Slot match_;
   uint64_t nextId_ = 1;
   std::map<uint64_t, Request> requests_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/system/TerminalHost.h"
+#include "platform/terminals/GnomeTerminalSearchProvider.h"
 
 namespace gp::terminals {
 
@@ -16,21 +17,21 @@ Expected<TerminalTabPick> GnomeTerminalTabs::pick(const TerminalTabRequest& requ
   auto id = gnomeTerminalScreenId(*screen);
   if (!id) return makeError("not a GNOME Terminal tab: " + *screen, EINVAL);
 
-  auto owner = bus_->ownerPid(kService);
+  if (!bus_) return makeError("there is no session bus", ENOENT);
+  GnomeTerminalSearchProvider provider(*bus_);
+  auto owner = provider.ownerProcess();
   if (!owner) return owner.error();
   if (*owner != request.terminalPid)
-    return makeError(std::string(kService) + " belongs to process " + std::to_string(*owner) +
-                         ", not to the terminal server " + std::to_string(request.terminalPid),
+    return makeError(std::string(GnomeTerminalSearchProvider::kService) + " belongs to process " +
+                         std::to_string(*owner) + ", not to the terminal server " +
+                         std::to_string(request.terminalPid),
                      EPERM);
 
-  const std::vector<std::string> ids{*id};
-  auto metas = bus_->call(kService, kPath, kInterface, "GetResultMetas", ids);
-  if (!metas) return metas.error();
-  std::vector<std::map<std::string, dbus::Variant>> found;
-  if (!metas->read(found)) return makeError("GNOME Terminal's result metas are not a list of dictionaries", EPROTO);
+  auto found = provider.resultMetas({*id});
+  if (!found) return found.error();
   TerminalTabPick pick;
   bool exists = false;
-  for (const auto& meta : found) {
+  for (const auto& meta : *found) {
     auto idField = meta.find("id");
     if (idField == meta.end() || idField->second.get<std::string>() != *id) continue;
     exists = true;
@@ -38,8 +39,7 @@ Expected<TerminalTabPick> GnomeTerminalTabs::pick(const TerminalTabRequest& requ
   }
   if (!exists) return makeError("GNOME Terminal has no tab " + *id, ESRCH);
 
-  const std::vector<std::string> noTerms;
-  auto activated = bus_->call(kService, kPath, kInterface, "ActivateResult", *id, noTerms, std::uint32_t{0});
+  auto activated = provider.activateResult(*id);
   if (!activated) return activated.error();
   pick.presented = true;
   return pick;

@@ -9,23 +9,20 @@
 
 #include "platform/system/TerminalTabService.h"
 #include "platform/terminals/GnomeTerminalScreen.h"
-#include "platform/terminals/TerminalBus.h"
+#include "platform/dbus/SessionBus.h"
 
 namespace gp::terminals {
 
 class GnomeTerminalTabs final : public TerminalTabService {
  public:
-  static constexpr const char* kService = "org.gnome.Terminal";
-  static constexpr const char* kPath = "/org/gnome/Terminal/SearchProvider";
-  static constexpr const char* kInterface = "org.gnome.Shell.SearchProvider2";
-
-  explicit GnomeTerminalTabs(std::shared_ptr<TerminalBus> bus) : bus_(std::move(bus)) {}
+  // `bus`: the program's session-bus connection; none: every pick fails.
+  explicit GnomeTerminalTabs(std::shared_ptr<dbus::SessionBus> bus) : bus_(std::move(bus)) {}
   // The server's command name, as the kernel cuts it ("gnome-terminal-").
   bool handles(std::string_view program) const override { return program.rfind("gnome-terminal", 0) == 0; }
   Expected<TerminalTabPick> pick(const TerminalTabRequest& request) override;
 
  private:
-  std::shared_ptr<TerminalBus> bus_;
+  std::shared_ptr<dbus::SessionBus> bus_;
 };
 
 }  // namespace gp::terminals

@@ -4,16 +4,12 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/dbus/BusDaemon.h"
 #include "platform/system/TerminalHost.h"
 
 namespace gp::terminals {
 
 namespace {
-
-constexpr const char* kSession = "org.kde.konsole.Session";
-constexpr const char* kWindow = "org.kde.konsole.Window";
-// Session::title's role for the title shown in the tab and the window.
-constexpr std::int32_t kDisplayedTitle = 1;
 
 bool isNumber(const std::string& s) {
   return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -21,14 +17,15 @@ bool isNumber(const std::string& s) {
 
 }  // namespace
 
-Expected<std::string> KonsoleTabs::serviceOf(pid_t konsole) {
+Expected<KonsoleService> KonsoleTabs::serviceOf(pid_t konsole) {
+  if (!bus_) return makeError("there is no session bus", ENOENT);
   // A Konsole of its own names itself after its process; one that runs every
   // window ("Run all Konsole windows in a single process") takes the plain
   // name. Either is believed only when that very process owns it.
   std::optional<Error> first;
   for (const std::string& name : {"org.kde.konsole-" + std::to_string(konsole), std::string("org.kde.konsole")}) {
-    auto owner = bus_->ownerPid(name);
-    if (owner && *owner == konsole) return name;
+    auto owner = dbus::BusDaemon(*bus_).processOfNow(name, KonsoleService::kCallTimeout);
+    if (owner && *owner == konsole) return KonsoleService(*bus_, name);
     Error why = owner ? makeError(name + " belongs to process " + std::to_string(*owner) + ", not to Konsole " +
                                       std::to_string(konsole),
                                   EPERM)
@@ -50,15 +47,14 @@ Expected<KonsoleTabs::SessionOnBus> KonsoleTabs::sessionOn(const TerminalTabRequ
                                                   "KONSOLE_DBUS_SESSION");
       named && named->rfind("/Sessions/", 0) == 0 && isNumber(named->substr(10)))
     sessions.push_back(named->substr(10));
-  if (auto all = bus_->childNodes(*service, "/Sessions"))
+  if (auto all = service->sessionIds())
     for (const std::string& id : *all)
       if (isNumber(id) && std::find(sessions.begin(), sessions.end(), id) == sessions.end()) sessions.push_back(id);
 
   const pid_t shell = request.onTerminal.front();
   for (const std::string& id : sessions) {
-    auto reply = bus_->call(*service, "/Sessions/" + id, kSession, "processId");
-    std::int32_t pid = 0;
-    if (reply && reply->read(pid) && pid == shell) return SessionOnBus{*service, id};
+    auto pid = service->processId(id);
+    if (pid && *pid == shell) return SessionOnBus{*service, id};
   }
   return makeError("no Konsole session runs the shell on " + request.device, ESRCH);
 }
@@ -66,22 +62,19 @@ Expected<KonsoleTabs::SessionOnBus> KonsoleTabs::sessionOn(const TerminalTabRequ
 Expected<TerminalTabPick> KonsoleTabs::pick(const TerminalTabRequest& request) {
   auto found = sessionOn(request);
   if (!found) return found.error();
-  const std::string& service = found->service;
+  KonsoleService& service = found->service;
   const std::string& session = found->session;
 
-  auto windows = bus_->childNodes(service, "/Windows");
+  auto windows = service.windowIds();
   if (!windows) return windows.error();
   for (const std::string& window : *windows) {
     if (!isNumber(window)) continue;
-    const std::string path = "/Windows/" + window;
-    auto listed = bus_->call(service, path, kWindow, "sessionList");
-    std::vector<std::string> ids;
-    if (!listed || !listed->read(ids) || std::find(ids.begin(), ids.end(), session) == ids.end()) continue;
-    auto made = bus_->call(service, path, kWindow, "setCurrentSession", static_cast<std::int32_t>(std::stoi(session)));
+    auto ids = service.sessionList(window);
+    if (!ids || std::find(ids->begin(), ids->end(), session) == ids->end()) continue;
+    auto made = service.setCurrentSession(window, static_cast<std::int32_t>(std::stoi(session)));
     if (!made) return made.error();
     TerminalTabPick pick;
-    if (auto title = bus_->call(service, "/Sessions/" + session, kSession, "title", kDisplayedTitle))
-      (void)title->read(pick.title);
+    if (auto title = service.shownTitle(session)) pick.title = std::move(*title);
     return pick;
   }
   return makeError("no Konsole window holds session " + session, ESRCH);
@@ -93,15 +86,15 @@ Expected<std::function<void()>> KonsoleTabs::markTab(const TerminalTabRequest& r
   // its window's too, and Konsole shows whatever it is set to at once.
   auto found = sessionOn(request);
   if (!found) return found.error();
-  const std::string path = "/Sessions/" + found->session;
-  auto before = bus_->call(found->service, path, kSession, "title", kDisplayedTitle);
-  std::string kept;
-  if (!before || !before->read(kept)) return makeError("Konsole did not tell the session's title", EPROTO);
-  auto shown = bus_->call(found->service, path, kSession, "setTitle", kDisplayedTitle, mark);
+  auto kept = found->service.shownTitle(found->session);
+  if (!kept) return makeError("Konsole did not tell the session's title", EPROTO);
+  auto shown = found->service.setShownTitle(found->session, mark);
   if (!shown) return shown.error();
-  return std::function<void()>([bus = bus_, service = found->service, path, kept] {
-    (void)bus->call(service, path, kSession, "setTitle", kDisplayedTitle, kept);
-  });
+  // The bus is held: the mark may be taken back after its caller went.
+  return std::function<void()>(
+      [bus = bus_, service = found->service, session = found->session, kept = *kept]() mutable {
+        (void)service.setShownTitle(session, kept);
+      });
 }
 
 }  // namespace gp::terminals

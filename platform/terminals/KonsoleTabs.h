@@ -14,28 +14,30 @@
 #include <memory>
 
 #include "platform/system/TerminalTabService.h"
-#include "platform/terminals/TerminalBus.h"
+#include "platform/dbus/SessionBus.h"
+#include "platform/terminals/KonsoleService.h"
 
 namespace gp::terminals {
 
 class KonsoleTabs final : public TerminalTabService {
  public:
-  explicit KonsoleTabs(std::shared_ptr<TerminalBus> bus) : bus_(std::move(bus)) {}
+  // `bus`: the program's session-bus connection; none: every pick fails.
+  explicit KonsoleTabs(std::shared_ptr<dbus::SessionBus> bus) : bus_(std::move(bus)) {}
   bool handles(std::string_view program) const override { return program == "konsole"; }
   Expected<TerminalTabPick> pick(const TerminalTabRequest& request) override;
   Expected<std::function<void()>> markTab(const TerminalTabRequest& request, const std::string& mark) override;
 
  private:
   struct SessionOnBus {
-    std::string service;  // the bus name
+    KonsoleService service;
     std::string session;  // "2" of /Sessions/2
   };
-  // The name on the bus that process `konsole` owns.
-  Expected<std::string> serviceOf(pid_t konsole);
+  // The Konsole on the bus that process `konsole` owns.
+  Expected<KonsoleService> serviceOf(pid_t konsole);
   // The session whose shell is the request's.
   Expected<SessionOnBus> sessionOn(const TerminalTabRequest& request);
 
-  std::shared_ptr<TerminalBus> bus_;
+  std::shared_ptr<dbus::SessionBus> bus_;
 };
 
 }  // namespace gp::terminals

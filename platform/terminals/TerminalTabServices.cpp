@@ -5,8 +5,7 @@
 
 namespace gp::terminals {
 
-std::vector<std::shared_ptr<TerminalTabService>> terminalTabServices(std::string address) {
-  auto bus = std::make_shared<TerminalBus>(std::move(address));
+std::vector<std::shared_ptr<TerminalTabService>> terminalTabServices(std::shared_ptr<dbus::SessionBus> bus) {
   return {std::make_shared<GnomeTerminalTabs>(bus), std::make_shared<KonsoleTabs>(bus)};
 }
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "platform/dbus/BusDaemon.h"
+
 namespace gp::dbus {
 
 // An icon's size as IconPixmap carries it: (iiay), width, height and pixels.
@@ -21,10 +23,7 @@ namespace {
 constexpr const char* kPath = "/StatusNotifierItem";
 constexpr const char* kMenuPath = "/MenuBar";
 constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
-constexpr const char* kWatcher = "org.kde.StatusNotifierWatcher";
-constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
-constexpr const char* kBus = "org.freedesktop.DBus";
-constexpr const char* kBusPath = "/org/freedesktop/DBus";
+constexpr const char* kWatcher = StatusNotifierWatcher::kName;
 
 using ToolTip = std::tuple<std::string, std::vector<TrayPixmap>, std::string, std::string>;
 }  // namespace
@@ -32,6 +31,7 @@ using ToolTip = std::tuple<std::string, std::vector<TrayPixmap>, std::string, st
 StatusNotifierItem::StatusNotifierItem(dbus::SessionBus& bus, MainLoop& loop, std::string id, std::string title,
                                        int serial, Callbacks callbacks)
     : bus_(bus),
+      watcher_(bus),
       id_(std::move(id)),
       title_(std::move(title)),
       service_("org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(serial)),
@@ -42,19 +42,16 @@ StatusNotifierItem::StatusNotifierItem(dbus::SessionBus& bus, MainLoop& loop, st
   if (auto object = dbus::ExportedObject::add(bus_, kPath, interface())) object_ = std::move(*object);
   bus_.requestName(service_);
   // The watcher coming and going, and the tray host it reports.
-  auto match = [this](const dbus::Match& rule, void (StatusNotifierItem::*heard)(dbus::Message&)) {
-    auto slot = bus_.match(rule, weak_.bind([heard](StatusNotifierItem& item, dbus::Message& m) { (item.*heard)(m); }));
-    return slot ? std::move(*slot) : dbus::Slot();
-  };
-  ownerMatch_ = match({kBus, kBusPath, kBus, "NameOwnerChanged", kWatcher}, &StatusNotifierItem::watcherOwnerChanged);
+  dbus::BusDaemon daemon(bus_);
+  if (auto slot = daemon.onOwnerChanged(kWatcher, weak_.bind([](StatusNotifierItem& item, dbus::Message& m) {
+        item.watcherOwnerChanged(m);
+      })))
+    ownerMatch_ = std::move(*slot);
   auto askAgain = [](StatusNotifierItem& item, dbus::Message&) { item.askHost(); };
-  if (auto slot = bus_.match({"", kWatcherPath, kWatcher, "StatusNotifierHostRegistered", ""}, weak_.bind(askAgain)))
-    hostMatch_ = std::move(*slot);
-  if (auto slot = bus_.match({"", kWatcherPath, kWatcher, "StatusNotifierHostUnregistered", ""}, weak_.bind(askAgain)))
-    hostGoneMatch_ = std::move(*slot);
-  dbus::Message call = bus_.newCall(kBus, kBusPath, kBus, "NameHasOwner", kWatcher);
+  if (auto slot = watcher_.onHostRegistered(weak_.bind(askAgain))) hostMatch_ = std::move(*slot);
+  if (auto slot = watcher_.onHostUnregistered(weak_.bind(askAgain))) hostGoneMatch_ = std::move(*slot);
   const unsigned turn = ++registration_;
-  (void)bus_.call<bool>(call, weak_.bind([turn](StatusNotifierItem& item, Expected<bool> has) {
+  (void)daemon.hasOwner(kWatcher, weak_.bind([turn](StatusNotifierItem& item, Expected<bool> has) {
     if (turn != item.registration_) return;
     if (has && *has)
       item.registerWithWatcher();
@@ -129,9 +126,8 @@ void StatusNotifierItem::setShown(bool shown) {
 }
 
 void StatusNotifierItem::registerWithWatcher() {
-  dbus::Message call = bus_.newCall(kWatcher, kWatcherPath, kWatcher, "RegisterStatusNotifierItem", service_);
   const unsigned turn = ++registration_;
-  (void)bus_.call<void>(call, weak_.bind([turn](StatusNotifierItem& item, Expected<void> done) {
+  (void)watcher_.registerItem(service_, weak_.bind([turn](StatusNotifierItem& item, Expected<void> done) {
     if (turn != item.registration_) return;
     if (done)
       item.askHost();
@@ -141,11 +137,9 @@ void StatusNotifierItem::registerWithWatcher() {
 }
 
 void StatusNotifierItem::askHost() {
-  dbus::Message call = bus_.newCall(kWatcher, kWatcherPath, "org.freedesktop.DBus.Properties", "Get", kWatcher,
-                                    "IsStatusNotifierHostRegistered");
   const unsigned turn = ++hostQuestion_;
-  (void)bus_.call<dbus::InVariant<bool>>(
-      call, weak_.bind([turn](StatusNotifierItem& item, Expected<dbus::InVariant<bool>> registered) {
+  (void)watcher_.hostRegistered(
+      weak_.bind([turn](StatusNotifierItem& item, Expected<dbus::InVariant<bool>> registered) {
         if (turn != item.hostQuestion_) return;
         // A watcher that cannot say is taken at its word that it has a host.
         item.setShown(!registered || registered->value);

@@ -16,6 +16,7 @@
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/WeakPtr.h"
 #include "platform/tray/DBusMenu.h"
+#include "platform/tray/StatusNotifierWatcher.h"
 #include "platform/tray/TrayIcon.h"
 
 namespace gp::tray {
@@ -64,6 +65,7 @@ class StatusNotifierItem {
   void emit(const char* signal);
 
   dbus::SessionBus& bus_;
+  StatusNotifierWatcher watcher_;
   std::string id_, title_, service_, tipHeading_, tipBody_;
   Callbacks callbacks_;
   std::vector<TrayPixmap> icon_;

@@ -53,13 +53,10 @@ std::unique_ptr<X11DesktopAppearance> X11DesktopAppearance::start(MainLoop& loop
     impl->xsettings = std::move(*watch);
   else
     impl->problems.push_back("no X settings: " + watch.error().message);
-  if (auto portal = portal::PortalColorScheme::start(
-          loop, options.busAddress,
-          [raw](std::optional<uint32_t> scheme) {
-            raw->scheme = scheme;
-            raw->update();
-          },
-          options.bus))
+  if (auto portal = portal::PortalColorScheme::start(options.bus, [raw](std::optional<uint32_t> scheme) {
+        raw->scheme = scheme;
+        raw->update();
+      }))
     impl->portal = std::move(*portal);
   else
     impl->problems.push_back("no desktop portal: " + portal.error().message);

@@ -24,8 +24,7 @@ class SessionBus;
 
 struct DesktopAppearanceOptions {
   std::string display;     // empty: the DISPLAY variable
-  std::string busAddress;  // empty: the user's session bus
-  std::shared_ptr<dbus::SessionBus> bus;  // the program's connection; none: one of its own to busAddress
+  std::shared_ptr<dbus::SessionBus> bus;  // the program's connection; none: no portal
 };
 
 // The appearance the two sources ask for together.

@@ -80,10 +80,10 @@ X11Tray::~X11Tray() {
 
 std::unique_ptr<X11Tray> X11Tray::start(X11Desktop& desktop, X11TrayOptions options) {
   auto impl = std::make_unique<Impl>(desktop, std::move(options));
-  if (auto bus = dbus::SessionBus::shareOr(impl->options.bus, desktop.application()->loop(), impl->options.busAddress))
-    impl->bus = std::move(*bus);
+  if (impl->options.bus)
+    impl->bus = impl->options.bus;
   else
-    impl->problem = noTrayWords(bus.error().message);
+    impl->problem = noTrayWords(impl->options.noBus);
   Impl* raw = impl.get();
   impl->server.setStatusItemSink([raw](uint32_t number) { raw->drawn(number); });
   impl->app.statusBar().setPlacement(

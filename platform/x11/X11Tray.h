@@ -32,8 +32,8 @@ class SessionBus;
 }
 
 struct X11TrayOptions {
-  std::string busAddress;  // empty: the user's session bus
-  std::shared_ptr<dbus::SessionBus> bus;  // the program's connection; none: one of its own to busAddress
+  std::shared_ptr<dbus::SessionBus> bus;  // the program's connection; none: no tray item
+  std::string noBus = "there is no session bus";  // why there is no connection
   std::string id = "glimmerpod";
   std::string title = "Glimmerpod";
   // Whether the display's pointer shows where a click on the item was: on

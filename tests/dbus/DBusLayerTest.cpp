@@ -1,18 +1,24 @@
 // The typed D-Bus layer against a private bus daemon: values of every kind
 // cross the bus and come back equal, calls get their replies and errors,
 // properties read, and signals reach the matches that ask for them.
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/dbus/BusDaemon.h"
 #include "platform/dbus/ExportedObject.h"
+#include "platform/dbus/RemoteInterface.h"
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
@@ -260,6 +266,70 @@ TEST_F(DBusLayerTest, ASignalReachesOnlyTheMatchesThatAskForItAndNoneOnceTheSlot
   ASSERT_TRUE((*object)->emit("Changed", "wanted"));
   ASSERT_TRUE(pumpUntil([&] { return all.size() == 3; }));
   EXPECT_EQ(wanted.size(), 1u);
+}
+
+// A call waited for: on the main thread it waits right there; from two other
+// threads at once each gets its own reply while the main loop runs, as the
+// terminals' services on their queue do; an error reply, a service nobody
+// runs and a peer that never answers each come back as an error.
+TEST_F(DBusLayerTest, WaitedCallsGetTheirRepliesFromTheMainThreadAndFromOthers) {
+  Interface thing(kInterface);
+  thing.method("Add", "ii", "i",
+               [](MethodCall& call) {
+                 int32_t a = 0, b = 0;
+                 if (call.read(a, b)) call.reply(a + b);
+               })
+      .method("Refuse", "", "", [](MethodCall& call) { call.fail("org.example.Error.Refused", "not today"); });
+  auto object = ExportedObject::add(*server, kPath, std::move(thing));
+  ASSERT_TRUE(object);
+  RemoteInterface remote(*client, server->uniqueName(), kPath, kInterface);
+
+  // The main thread: the server answers on this same loop, so only the
+  // daemon's own answers can be waited for here.
+  auto pid = BusDaemon(*client).processOfNow(server->uniqueName(), 2);
+  ASSERT_TRUE(pid) << pid.error().message;
+  EXPECT_EQ(*pid, getpid());
+  auto nobody = RemoteInterface(*client, "org.example.Nobody", kPath, kInterface).wait<int32_t>(2, "Add", 1, 2);
+  ASSERT_FALSE(nobody);
+  EXPECT_NE(nobody.error().message.find("org.freedesktop.DBus.Error.ServiceUnknown"), std::string::npos)
+      << nobody.error().message;
+
+  // Two other threads at once, and a third refused.
+  std::optional<Expected<int32_t>> sums[2];
+  std::optional<Expected<void>> refused;
+  std::vector<std::thread> callers;
+  for (int i = 0; i < 2; ++i)
+    callers.emplace_back([&, i] {
+      auto sum = remote.wait<int32_t>(2, "Add", int32_t{i}, int32_t{40});
+      loop.async([&, i, sum] { sums[i] = sum; });
+    });
+  callers.emplace_back([&] {
+    auto r = remote.wait<void>(2, "Refuse");
+    loop.async([&, r] { refused = r; });
+  });
+  ASSERT_TRUE(pumpUntil([&] { return sums[0] && sums[1] && refused; }));
+  for (std::thread& t : callers) t.join();
+  ASSERT_TRUE(*sums[0] && *sums[1]);
+  EXPECT_EQ(**sums[0], 40);
+  EXPECT_EQ(**sums[1], 41);
+  ASSERT_FALSE(*refused);
+  EXPECT_NE(refused->error().message.find("org.example.Error.Refused: not today"), std::string::npos)
+      << refused->error().message;
+
+  // A peer whose loop never runs never answers: the call times out.
+  RunLoop stopped{clock.media()};
+  auto m = SessionBus::connect(stopped, daemon->address);
+  ASSERT_TRUE(m);
+  std::unique_ptr<SessionBus> mute = std::move(*m);
+  std::optional<Expected<int32_t>> late;
+  std::thread waiter([&, name = mute->uniqueName()] {
+    auto r = RemoteInterface(*client, name, kPath, kInterface).wait<int32_t>(0.2, "Add", 1, 2);
+    loop.async([&, r] { late = r; });
+  });
+  ASSERT_TRUE(pumpUntil([&] { return late.has_value(); }));
+  waiter.join();
+  ASSERT_FALSE(*late);
+  EXPECT_EQ(late->error().code, ETIMEDOUT) << late->error().message;
 }
 
 TEST(DBusMatchRule, ValuesAreQuotedAndAQuoteInsideOneIsEscaped) {

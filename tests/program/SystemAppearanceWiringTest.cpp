@@ -8,6 +8,7 @@
 #include "platform/x11/X11DesktopAppearance.h"
 #include "tests/x11/FakePortal.h"
 #include "tests/x11/X11TestDesktop.h"
+#include "tests/support/SessionBusAt.h"
 
 namespace gp {
 namespace {
@@ -54,7 +55,7 @@ class SystemAppearanceWiringTest : public x11test::X11Test {
 
 TEST_F(SystemAppearanceWiringTest, ADarkModeFlipRecoloursOpenWindowsUnlessTheSettingFixesOne) {
   ASSERT_EQ(shown(), kLightPixel);
-  desktopAppearance = X11DesktopAppearance::start(loop, {display->name, bus->address});
+  desktopAppearance = X11DesktopAppearance::start(loop, {display->name, test::sessionBusAt(loop, bus->address)});
   followSystemAppearance(*app, *desktopAppearance);
   ASSERT_TRUE(pumpUntil([&] { return portal->reads == 1; }));
 
@@ -75,7 +76,7 @@ TEST_F(SystemAppearanceWiringTest, ADarkModeFlipRecoloursOpenWindowsUnlessTheSet
 
 TEST_F(SystemAppearanceWiringTest, TheDesktopsAppearanceAtStartIsTakenAtOnce) {
   portal->setColorScheme(1);  // before the program starts: only its read can tell
-  desktopAppearance = X11DesktopAppearance::start(loop, {display->name, bus->address});
+  desktopAppearance = X11DesktopAppearance::start(loop, {display->name, test::sessionBusAt(loop, bus->address)});
   followSystemAppearance(*app, *desktopAppearance);
   EXPECT_TRUE(showsPixel(kDarkPixel));
   EXPECT_EQ(app->effectiveAppearance(), Appearance::Dark);

@@ -17,7 +17,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
 #include "platform/system/FakeProcessTable.h"
+#include "platform/terminals/GnomeTerminalSearchProvider.h"
 #include "platform/terminals/GnomeTerminalTabs.h"
+#include "platform/terminals/IntrospectedNodes.h"
 #include "platform/terminals/KonsoleTabs.h"
 #include "tests/x11/TestServers.h"
 
@@ -41,7 +43,11 @@ class TabServicesTest : public ::testing::Test {
     auto s = dbus::SessionBus::connect(loop, daemon->address);
     ASSERT_TRUE(s);
     server = std::move(*s);
-    bus = std::make_shared<TerminalBus>(daemon->address);
+    // The services' connection: the program's one, on the same loop as the
+    // stand-ins' here, its calls made from a thread of their own.
+    auto c = dbus::SessionBus::connect(loop, daemon->address);
+    ASSERT_TRUE(c);
+    bus = std::move(*c);
   }
 
   // The shell on pts3, with `env`, under the terminal process `terminal`.
@@ -90,7 +96,7 @@ class TabServicesTest : public ::testing::Test {
   RunLoop loop{clock.media()};
   std::unique_ptr<dbus::SessionBus> server;
   std::vector<std::unique_ptr<ExportedObject>> objects;
-  std::shared_ptr<TerminalBus> bus;
+  std::shared_ptr<dbus::SessionBus> bus;
   FakeProcessTable table;
 };
 
@@ -100,7 +106,7 @@ class GnomeTerminalTest : public TabServicesTest {
  protected:
   void serve(const std::string& name) {
     own(name);
-    Interface provider(GnomeTerminalTabs::kInterface);
+    Interface provider(GnomeTerminalSearchProvider::kInterface);
     provider
         .method("GetResultMetas", "as", "aa{sv}",
                 [this](MethodCall& call) {
@@ -118,7 +124,7 @@ class GnomeTerminalTest : public TabServicesTest {
           std::uint32_t timestamp = 0;
           if (call.read(id, terms, timestamp)) activated.push_back(id);
         });
-    add(GnomeTerminalTabs::kPath, std::move(provider));
+    add(GnomeTerminalSearchProvider::kPath, std::move(provider));
   }
   std::map<std::string, std::string> tabs{{"0b5e0000-0000-4000-8000-000000000001", "~/alpha"}, {kUuid, "~/eps"}};
   std::vector<std::string> activated;
@@ -126,7 +132,7 @@ class GnomeTerminalTest : public TabServicesTest {
 
 TEST_F(GnomeTerminalTest, TheShellsTabIsActivatedAndItsTitleTold) {
   shellWith({"GNOME_TERMINAL_SCREEN=" + std::string(kScreen), "GNOME_TERMINAL_SERVICE=:1.9"});
-  serve(GnomeTerminalTabs::kService);
+  serve(GnomeTerminalSearchProvider::kService);
   GnomeTerminalTabs service(bus);
   EXPECT_TRUE(service.handles("gnome-terminal-"));
   EXPECT_FALSE(service.handles("konsole"));
@@ -139,7 +145,7 @@ TEST_F(GnomeTerminalTest, TheShellsTabIsActivatedAndItsTitleTold) {
 }
 
 TEST_F(GnomeTerminalTest, NothingIsActivatedForAStrangerATabThatIsGoneOrAShellThatNamesNone) {
-  serve(GnomeTerminalTabs::kService);
+  serve(GnomeTerminalSearchProvider::kService);
   GnomeTerminalTabs service(bus);
   struct Case {
     const char* what;

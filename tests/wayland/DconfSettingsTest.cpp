@@ -63,7 +63,7 @@ class DconfSettingsTest : public WaylandBusFixture {
     ASSERT_GT(children_.launch({service}, env_), 0);
     ASSERT_TRUE(pumpUntil([&] { return appBus->nameHasOwner(kDconfService); }, 10)) << "dconf-service never came";
     reader = std::make_shared<GSettingsCommand>(env_);
-    store = std::make_shared<DconfSettings>(address(), reader,
+    store = std::make_shared<DconfSettings>(appBus, reader,
                                             std::map<std::string, std::string>{{kMediaKeysSchema, kMediaKeysPath}});
   }
   std::vector<std::string> list() {

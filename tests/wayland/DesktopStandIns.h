@@ -2,7 +2,10 @@
 // Stand-ins for the desktops' D-Bus services on a private bus, each on a
 // connection of its own: KWin's scripting (which remembers the scripts it is
 // asked to load and reports as KWin would), KDE's global shortcuts, and our
-// GNOME Shell extension. A Stranger is any other program on the bus.
+// GNOME Shell extension, each an exported object of the typed D-Bus layer.
+// A BusPeer with no object of its own is any other program on the bus; its
+// raw connection lets a test send what no well-behaved peer would (a signal
+// on another's path).
 #include <systemd/sd-bus.h>
 
 #include <map>
@@ -12,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dbus/ExportedObject.h"
+#include "platform/dbus/RawBus.h"
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/MainLoop.h"
 
@@ -23,7 +28,7 @@ class BusPeer {
   BusPeer(MainLoop& loop, const std::string& address, const char* name = nullptr);
   virtual ~BusPeer() = default;
   bool ok() const { return ok_; }
-  sd_bus* bus() const { return bus_->bus(); }
+  sd_bus* bus() const { return dbus::rawBus(*bus_); }
   void kick() { bus_->kick(); }
   // Calls `member(s)` on `destination` without waiting; the reply's error
   // name ("" when none) lands in `lastError` once it comes.
@@ -33,12 +38,13 @@ class BusPeer {
   int replies = 0;
 
  protected:
-  void offer(const char* path, const char* interface, const sd_bus_vtable* vtable);
+  // Puts `interface` on the bus at `path`; the peer is not ok() when it cannot.
+  dbus::ExportedObject* offer(const std::string& path, dbus::Interface interface);
   std::unique_ptr<dbus::SessionBus> bus_;
   bool ok_ = false;
 
  private:
-  std::vector<dbus::Slot> slots_;
+  std::vector<std::unique_ptr<dbus::ExportedObject>> objects_;
 };
 
 struct LoadedScript {
@@ -56,11 +62,6 @@ class StandInKWin final : public BusPeer {
   // As the script would: calls the app's report object.
   void report(const std::string& appName, const std::string& json);
   void done(const std::string& appName, const std::string& plugin, bool ok);
-
- private:
-  static int onLoad(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onStart(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onUnload(sd_bus_message* m, void* self, sd_bus_error* error);
 };
 
 class StandInGlobalAccel final : public BusPeer {
@@ -72,9 +73,8 @@ class StandInGlobalAccel final : public BusPeer {
   void press(const std::string& component, const std::string& action);
 
  private:
-  static int onRegister(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onSetShortcut(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onUnregister(sd_bus_message* m, void* self, sd_bus_error* error);
+  // Each component's object, made when one of its shortcuts is first pressed.
+  std::map<std::string, dbus::ExportedObject*> components_;
 };
 
 class StandInShellExtension final : public BusPeer {
@@ -87,9 +87,7 @@ class StandInShellExtension final : public BusPeer {
   void changed(const std::string& json);
 
  private:
-  static int onGetWindows(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onActivate(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onShowWorkspace(sd_bus_message* m, void* self, sd_bus_error* error);
+  dbus::ExportedObject* object_ = nullptr;
 };
 
 // GNOME Shell's own org.gnome.Shell.Extensions, as far as GetExtensionInfo:
@@ -105,12 +103,6 @@ class StandInGnomeShell final : public BusPeer {
   StandInGnomeShell(MainLoop& loop, const std::string& address, Info info);
   Info info;
   std::vector<std::string> asked;
-
- private:
-  static int onGetExtensionInfo(sd_bus_message* m, void* self, sd_bus_error* error);
 };
-
-// Reads an `as` argument.
-std::vector<std::string> readStrings(sd_bus_message* m);
 
 }  // namespace gp::wayland::test

@@ -43,6 +43,7 @@
 #include "tests/wayland/DesktopStandIns.h"
 #include "tests/wayland/MutterRemoteKeyboard.h"
 #include "tests/wayland/NextSessionRound.h"
+#include "tests/support/BusConnections.h"
 #include "tests/wayland/ProgramOnDesktop.h"
 #include "tests/wayland/SessionTerminals.h"
 #include "tests/wayland/WaylandBusFixture.h"
@@ -467,6 +468,11 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
              screenshot("gnome-shell-next-" + session);
              parkOnce(session);
            }}));
+  // The jumps into the terminals' tabs, dconf's writes (or KDE's shortcuts)
+  // and the desktop's backend all went over the program's one connection.
+  auto connections = gp::test::connectionsOf(*appBus, app);
+  ASSERT_TRUE(connections) << connections.error().message;
+  EXPECT_EQ(*connections, 1u) << "the program holds more than one session-bus connection";
   // The program's own account of the run, in the XML report (GTEST_OUTPUT=xml:…).
   RecordProperty("program_log", program.log());
 }
@@ -476,7 +482,7 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
 // taken just after each of two keys follows the key, where a reading
 // carried forward from the last answer would add the time since.
 TEST_F(GnomeShellCompositorTest, IdleReadingsFollowEachKeyPressedAtTheShell) {
-  ASSERT_TRUE(pumpUntil([&] { return appBus->nameHasOwner(MutterIdleTime::kService, 200'000); }, 60))
+  ASSERT_TRUE(pumpUntil([&] { return appBus->nameHasOwner(MutterIdleMonitor::kService, 200'000); }, 60))
       << "the Shell never offered its idle monitor";
   auto bus = dbus::SessionBus::connect(loop, address());
   ASSERT_TRUE(bus);
@@ -497,8 +503,8 @@ TEST_F(GnomeShellCompositorTest, IdleReadingsFollowEachKeyPressedAtTheShell) {
   auto shellIdleMs = [&]() -> std::optional<std::uint64_t> {
     sd_bus_message* reply = nullptr;
     std::uint64_t ms = 0;
-    const bool ok = sd_bus_call_method(tester.bus(), MutterIdleTime::kService, MutterIdleTime::kPath,
-                                       MutterIdleTime::kService, "GetIdletime", nullptr, &reply, "") >= 0 &&
+    const bool ok = sd_bus_call_method(tester.bus(), MutterIdleMonitor::kService, MutterIdleMonitor::kPath,
+                                       MutterIdleMonitor::kService, "GetIdletime", nullptr, &reply, "") >= 0 &&
                     sd_bus_message_read(reply, "t", &ms) > 0;
     sd_bus_message_unref(reply);
     return ok ? std::optional(ms) : std::nullopt;

@@ -30,6 +30,7 @@
 #include "tests/wayland/CompositorProcesses.h"
 #include "tests/wayland/DesktopStandIns.h"
 #include "tests/wayland/NextSessionRound.h"
+#include "tests/support/BusConnections.h"
 #include "tests/wayland/ProgramOnDesktop.h"
 #include "tests/wayland/SessionTerminals.h"
 #include "tests/wayland/WaylandBusFixture.h"
@@ -348,6 +349,11 @@ TEST_F(KWinCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessionsTer
              EXPECT_EQ(feed.state()->snapshot().current, session == "on-desktop-2" ? 2 : 1)
                  << session << " shown on the wrong desktop";
            }}));
+  // The jumps into the terminals' tabs, dconf's writes (or KDE's shortcuts)
+  // and the desktop's backend all went over the program's one connection.
+  auto connections = gp::test::connectionsOf(*appBus, app);
+  ASSERT_TRUE(connections) << connections.error().message;
+  EXPECT_EQ(*connections, 1u) << "the program holds more than one session-bus connection";
   // The program's own account of the run, in the XML report (GTEST_OUTPUT=xml:…).
   RecordProperty("program_log", program.log());
 }

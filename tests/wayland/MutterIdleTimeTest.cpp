@@ -26,7 +26,7 @@ class MutterIdleTimeTest : public WaylandBusFixture {
     auto server = dbus::SessionBus::connect(loop, address());
     ASSERT_TRUE(server);
     monitorBus = std::move(*server);
-    dbus::Interface monitor(MutterIdleTime::kService);
+    dbus::Interface monitor(MutterIdleMonitor::kService);
     monitor.method("GetIdletime", "", "t", [this](dbus::MethodCall& call) {
       ++asked;
       call.reply(idleMs.load());
@@ -38,11 +38,11 @@ class MutterIdleTimeTest : public WaylandBusFixture {
       watchId = ++lastWatchId;
       call.reply(watchId);
     });
-    auto object = dbus::ExportedObject::add(*monitorBus, MutterIdleTime::kPath, std::move(monitor));
+    auto object = dbus::ExportedObject::add(*monitorBus, MutterIdleMonitor::kPath, std::move(monitor));
     ASSERT_TRUE(object);
     exported = std::move(*object);
-    monitorBus->requestName(MutterIdleTime::kService);
-    ASSERT_TRUE(pumpUntil([&] { return appBus->nameHasOwner(MutterIdleTime::kService); }));
+    monitorBus->requestName(MutterIdleMonitor::kService);
+    ASSERT_TRUE(pumpUntil([&] { return appBus->nameHasOwner(MutterIdleMonitor::kService); }));
     auto bus = dbus::SessionBus::connect(loop, address());
     ASSERT_TRUE(bus);
     clientBus = std::shared_ptr<dbus::SessionBus>(std::move(*bus));
@@ -64,7 +64,7 @@ class MutterIdleTimeTest : public WaylandBusFixture {
   // `from`'s connection.
   static void fire(sd_bus* from, const std::string& to, std::uint32_t id) {
     sd_bus_message* m = nullptr;
-    ASSERT_GE(sd_bus_message_new_signal(from, &m, MutterIdleTime::kPath, MutterIdleTime::kService, "WatchFired"), 0);
+    ASSERT_GE(sd_bus_message_new_signal(from, &m, MutterIdleMonitor::kPath, MutterIdleMonitor::kService, "WatchFired"), 0);
     ASSERT_GE(sd_bus_message_set_destination(m, to.c_str()), 0);
     ASSERT_GE(sd_bus_message_append(m, "u", id), 0);
     ASSERT_GE(sd_bus_send(from, m, nullptr), 0);
@@ -75,7 +75,7 @@ class MutterIdleTimeTest : public WaylandBusFixture {
   void press() {
     idleMs = 0;
     if (watchId == 0) return;
-    fire(monitorBus->bus(), watchOwner, watchId);
+    fire(dbus::rawBus(*monitorBus), watchOwner, watchId);
     watchId = 0;
     monitorBus->kick();
   }
@@ -130,7 +130,7 @@ TEST_F(MutterIdleTimeTest, ReadingsFollowEachKeyThroughTheWatchAndBelieveOnlyThe
   ASSERT_TRUE(stranger.ok());
   fire(stranger.bus(), clientBus->uniqueName(), watchId);
   stranger.kick();
-  fire(monitorBus->bus(), clientBus->uniqueName(), watchId + 7);
+  fire(dbus::rawBus(*monitorBus), clientBus->uniqueName(), watchId + 7);
   monitorBus->kick();
   loop.runFor(0.2);
   EXPECT_GE(idle->secondsSinceLastInput(), 1.0);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/dbus/RawBus.h"
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/RecordingSystemLog.h"
 #include "platform/foundation/RunLoop.h"
@@ -28,11 +29,7 @@ class WaylandBusFixture : public ::testing::Test {
     appBus = std::move(*bus);
   }
   const std::string& address() const { return server_->address; }
-  std::string appName() const {
-    const char* name = nullptr;
-    sd_bus_get_unique_name(appBus->bus(), &name);
-    return name ? name : "";
-  }
+  std::string appName() const { return appBus->uniqueName(); }
   // Runs the loop until `done` holds; false after a few seconds without.
   bool pumpUntil(const std::function<bool()>& done, double timeout = 5) {
     return gp::test::pumpLoopUntil(loop, clock, done, timeout, 0.01);
@@ -44,7 +41,7 @@ class WaylandBusFixture : public ::testing::Test {
   RunLoop loop{clock.media()};
   RecordingSystemLog log;
   gp::test::TempDir dir;
-  std::unique_ptr<dbus::SessionBus> appBus;
+  std::shared_ptr<dbus::SessionBus> appBus;  // the program's one connection
 
  private:
   std::unique_ptr<x11test::PrivateBus> server_;

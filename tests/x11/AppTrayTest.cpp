@@ -15,6 +15,7 @@
 #include "platform/foundation/Process.h"
 #include "platform/system/ProcStat.h"
 
+#include "tests/support/BusConnections.h"
 #include "tests/support/OwnProcessView.h"
 #include "tests/x11/AppOnDisplay.h"
 
@@ -22,28 +23,6 @@ namespace gp::x11test {
 namespace {
 
 using AppTrayTest = AppOnDisplay;
-
-// How many connections of process `pid` are on the bus at `address`.
-int connectionsOf(MainLoop& loop, const std::string& address, pid_t pid) {
-  auto connected = dbus::SessionBus::connect(loop, address);
-  if (!connected) return -1;
-  sd_bus* bus = (*connected)->bus();
-  char** names = nullptr;
-  int count = 0;
-  if (sd_bus_list_names(bus, &names, nullptr) >= 0 && names) {
-    for (char** n = names; *n; ++n) {
-      sd_bus_creds* creds = nullptr;
-      pid_t owner = 0;
-      if ((*n)[0] == ':' && sd_bus_get_name_creds(bus, *n, SD_BUS_CREDS_PID, &creds) >= 0 &&
-          sd_bus_creds_get_pid(creds, &owner) >= 0 && owner == pid)
-        ++count;
-      sd_bus_creds_unref(creds);
-      free(*n);
-    }
-    free(names);
-  }
-  return count;
-}
 
 TEST_F(AppTrayTest, TheTraysActivateOpensThePopoverWithTheSessionUnderTheClick) {
   GP_REQUIRE_OWN_PROCESS_VIEW();
@@ -80,7 +59,11 @@ TEST_F(AppTrayTest, TheTraysActivateOpensThePopoverWithTheSessionUnderTheClick) 
   // The tray, the portal, the desktop's colours and the accessibility bus's
   // address are asked over one connection of the program's.
   ASSERT_TRUE(app.pid());
-  EXPECT_EQ(connectionsOf(loop, bus->address, *app.pid()), 1);
+  auto asker = dbus::SessionBus::connect(loop, bus->address);
+  ASSERT_TRUE(asker) << asker.error().message;
+  auto connections = test::connectionsOf(**asker, *app.pid());
+  ASSERT_TRUE(connections) << connections.error().message;
+  EXPECT_EQ(*connections, 1u);
 
   EXPECT_EQ(terminate(), std::optional<int>(0));
 }

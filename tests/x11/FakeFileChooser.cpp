@@ -1,5 +1,7 @@
 #include "tests/x11/FakeFileChooser.h"
 
+#include "platform/dbus/RawBus.h"
+
 #include <cerrno>
 
 namespace gp::x11test {
@@ -42,18 +44,18 @@ FakeFileChooser::FakeFileChooser(MainLoop& loop, const std::string& address) {
   bus_ = std::move(*bus);
   impostor_ = std::move(*impostor);
   sd_bus_slot* s = nullptr;
-  if (sd_bus_add_object_vtable(bus_->bus(), &s, kPath, "org.freedesktop.portal.FileChooser", vtable(), this) < 0)
+  if (sd_bus_add_object_vtable(dbus::rawBus(*bus_), &s, kPath, "org.freedesktop.portal.FileChooser", vtable(), this) < 0)
     return;
   object_ = bus_->slot(s);
   // Only the daemon answers this one, so waiting for it here is safe.
-  named_ = sd_bus_request_name(bus_->bus(), "org.freedesktop.portal.Desktop", 0) >= 0;
+  named_ = sd_bus_request_name(dbus::rawBus(*bus_), "org.freedesktop.portal.Desktop", 0) >= 0;
   bus_->kick();
 }
 
 void FakeFileChooser::respond(dbus::SessionBus& from, const std::string& path, uint32_t answer,
                               const std::vector<std::string>& chosen) {
   sd_bus_message* signal = nullptr;
-  int r = sd_bus_message_new_signal(from.bus(), &signal, path.c_str(), "org.freedesktop.portal.Request", "Response");
+  int r = sd_bus_message_new_signal(dbus::rawBus(from), &signal, path.c_str(), "org.freedesktop.portal.Request", "Response");
   if (r >= 0) r = sd_bus_message_append(signal, "u", answer);
   if (r >= 0) r = sd_bus_message_open_container(signal, 'a', "{sv}");
   if (r >= 0 && answer == 0) {
@@ -69,9 +71,9 @@ void FakeFileChooser::respond(dbus::SessionBus& from, const std::string& path, u
   }
   if (r >= 0) r = sd_bus_message_append(signal, "{sv}", "other", "u", 7u);  // a result a reader must skip
   if (r >= 0) r = sd_bus_message_close_container(signal);
-  if (r >= 0) sd_bus_send(from.bus(), signal, nullptr);
+  if (r >= 0) sd_bus_send(dbus::rawBus(from), signal, nullptr);
   sd_bus_message_unref(signal);
-  sd_bus_flush(from.bus());
+  sd_bus_flush(dbus::rawBus(from));
 }
 
 int FakeFileChooser::onOpenFile(sd_bus_message* m, void* self, sd_bus_error*) {

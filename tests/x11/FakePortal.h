@@ -3,13 +3,13 @@
 // private bus and answers the appearance settings' `color-scheme` as a real
 // one does (Read, and ReadOne unless it plays an older portal); changing it
 // sends SettingChanged.
-#include <systemd/sd-bus.h>
-
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "platform/foundation/MainLoop.h"
+#include "platform/dbus/ExportedObject.h"
 #include "platform/dbus/SessionBus.h"
+#include "platform/foundation/MainLoop.h"
 
 namespace gp::x11test {
 
@@ -23,14 +23,14 @@ class FakePortal {
   int reads = 0;
 
  private:
-  static int onReadOne(sd_bus_message* m, void* self, sd_bus_error* error);
-  static int onRead(sd_bus_message* m, void* self, sd_bus_error* error);
-  static const sd_bus_vtable* vtable(bool hasReadOne);
+  // Counts the read; true when it asks for the color scheme, else answers
+  // NotFound, as a portal does.
+  bool askedForScheme(dbus::MethodCall& call);
 
   std::unique_ptr<dbus::SessionBus> bus_;
   uint32_t scheme_;
   bool named_ = false;
-  dbus::Slot object_;
+  std::unique_ptr<dbus::ExportedObject> settings_;
 };
 
 }  // namespace gp::x11test

@@ -12,6 +12,7 @@
 #include "platform/ui/OpenPanel.h"
 #include "tests/x11/FakeFileChooser.h"
 #include "tests/x11/X11TestDesktop.h"
+#include "tests/support/SessionBusAt.h"
 
 namespace gp::x11test {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(PortalFileChooserTest, TheDesktopsChooserAnswersForTheOpenPanel) {
   startDesktop();
   FakeFileChooser portal(loop, bus->address);
   ASSERT_TRUE(portal.ok());
-  app->setDesktopFileChooser(std::make_shared<PortalFileChooser>(loop, bus->address));
+  app->setDesktopFileChooser(std::make_shared<PortalFileChooser>(loop, test::sessionBusAt(loop, bus->address)));
 
   // Folders for Recent: several, each checked as the panel's own chooser would.
   OpenPanel folders(*app);
@@ -124,7 +125,7 @@ TEST_F(PortalFileChooserTest, TheDesktopsChooserAnswersForTheOpenPanel) {
 TEST_F(PortalFileChooserTest, WithoutAPortalThePanelShowsItsOwnChooser) {
   if (!bus) GTEST_SKIP() << "dbus-daemon is not installed";
   startDesktop();
-  app->setDesktopFileChooser(std::make_shared<PortalFileChooser>(loop, bus->address));
+  app->setDesktopFileChooser(std::make_shared<PortalFileChooser>(loop, test::sessionBusAt(loop, bus->address)));
   OpenPanel panel(*app);
   panel.canChooseFiles = false;
   panel.canChooseDirectories = true;
@@ -140,7 +141,7 @@ TEST_F(PortalFileChooserTest, WithoutAPortalThePanelShowsItsOwnChooser) {
   settle();
 
   // No bus at all: the same.
-  app->setDesktopFileChooser(std::make_shared<PortalFileChooser>(loop, "unix:path=/nonexistent/bus"));
+  app->setDesktopFileChooser(std::make_shared<PortalFileChooser>(loop, test::sessionBusAt(loop, "unix:path=/nonexistent/bus")));
   OpenPanel offline(*app);
   offline.begin([](ModalResponse) {});
   ASSERT_TRUE(pumpUntil([&] { return offline.window() != nullptr; }));

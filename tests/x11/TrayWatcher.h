@@ -3,16 +3,16 @@
 // the private bus, records the items that register, says it has a host, and
 // reads and clicks an item as a tray would (asynchronously, since the item
 // answers from this same thread).
-#include <systemd/sd-bus.h>
-
+#include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/dbus/ExportedObject.h"
+#include "platform/dbus/SessionBus.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/tray/TrayIcon.h"
-#include "platform/dbus/SessionBus.h"
 
 namespace gp::x11test {
 
@@ -61,25 +61,15 @@ class TrayWatcher {
   std::optional<std::pair<std::string, std::string>> toolTip;
 
  private:
-  static int onRegister(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onNewIcon(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onIcon(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onReply(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onMenuPath(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onLayout(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onMenuReply(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onAboutToShow(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onTitle(sd_bus_message* m, void* self, sd_bus_error*);
-  static int onToolTip(sd_bus_message* m, void* self, sd_bus_error*);
-  void getItemProperty(const std::string& service, const char* property, sd_bus_message_handler_t handler,
-                       dbus::Slot& slot);
-  static int getProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply,
-                         void* self, sd_bus_error*);
-  static const sd_bus_vtable* vtable();
+  // A Get of the item's `property`, its value of type T to `done`.
+  template <typename T, typename F>
+  void getItemProperty(const std::string& service, const char* property, F done);
+  void layoutCame(dbus::Message& reply);
 
   std::unique_ptr<dbus::SessionBus> bus_;
   bool named_ = false;
-  dbus::Slot object_, match_, iconCall_, call_, menuCall_, layoutCall_, eventCall_, showCall_, titleCall_, tipCall_;
+  std::unique_ptr<dbus::ExportedObject> object_;
+  dbus::Slot newIconMatch_;
   std::string menuService_, menuPath_;
 };
 

@@ -14,6 +14,7 @@
 #include "tests/x11/FakePortal.h"
 #include "tests/x11/TestServers.h"
 #include "tests/x11/XSettingsBytes.h"
+#include "tests/support/SessionBusAt.h"
 
 namespace gp::x11test {
 namespace {
@@ -87,7 +88,7 @@ class X11DesktopAppearanceTest : public ::testing::Test {
     display.reset();
   }
   void startWatch() {
-    watch = X11DesktopAppearance::start(loop, {display->name, bus->address});
+    watch = X11DesktopAppearance::start(loop, {display->name, test::sessionBusAt(loop, bus->address)});
     EXPECT_TRUE(watch->problems().empty()) << watch->problems().front();
     watch->setOnChange([this](Appearance a) { heard.push_back(a); });
   }

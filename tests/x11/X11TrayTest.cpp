@@ -15,6 +15,7 @@
 #include "platform/x11/X11Tray.h"
 #include "tests/x11/TrayWatcher.h"
 #include "tests/x11/X11TestDesktop.h"
+#include "tests/support/SessionBusAt.h"
 
 namespace gp::x11test {
 namespace {
@@ -34,7 +35,7 @@ class X11TrayTest : public X11Test {
     bus = PrivateBus::start();
     ASSERT_TRUE(bus) << "dbus-daemon did not start (scripts/setup installs it)";
     if (watcherFirst) startWatcher();
-    tray = X11Tray::start(*desktop, {bus->address});
+    tray = X11Tray::start(*desktop, {test::sessionBusAt(loop, bus->address)});
     ASSERT_FALSE(tray->problem()) << *tray->problem();
     item = app->statusBar().statusItem(StatusItem::kVariableLength);
     item->button()->setImage(capsule(Color::rgb(1, 0, 0)));
@@ -103,7 +104,9 @@ TEST_F(X11TrayTest, WithoutABusTheCapsuleStaysInItsWindowAndTheProblemSaysSo) {
   bus = PrivateBus::start();
   ASSERT_TRUE(bus) << "dbus-daemon did not start (scripts/setup installs it)";
   startWatcher();  // a tray that would show the item, were the app on its bus
-  tray = X11Tray::start(*desktop, {.busAddress = "unix:path=/nonexistent/gp-bus"});
+  auto none = dbus::SessionBus::connect(loop, "unix:path=/nonexistent/gp-bus");
+  ASSERT_FALSE(none);
+  tray = X11Tray::start(*desktop, {.bus = nullptr, .noBus = none.error().message});
   ASSERT_TRUE(tray->problem());
   // What it means for the user first, then why.
   EXPECT_EQ(tray->problem()->rfind("no session bus, so no tray icon; the capsule shows in its own window (", 0), 0u)

@@ -31,7 +31,7 @@ Expected<std::unique_ptr<X11Display>> X11Display::open(IntegrationContext& conte
   options.scale = self->x11_->scale();
   options.identify = applicationIdentifier(context.processes);
   options.launcher = editorLauncher;
-  options.terminalTabs = terminals::terminalTabServices(context.bus.address());
+  options.terminalTabs = terminals::terminalTabServices(context.bus.get());
   options.markTerminalTitles = true;
   auto system = X11SystemServices::connect(context.loop, context.processes, std::move(options));
   if (!system) return makeError("the display's window list and keys are not reachable: " + system.error().message);
@@ -48,7 +48,7 @@ Expected<std::unique_ptr<X11Display>> X11Display::open(IntegrationContext& conte
 
   // The tray first: without a bus, its line is the one that says what the user sees.
   const std::shared_ptr<dbus::SessionBus>& bus = context.bus.get();
-  X11TrayOptions tray{context.bus.address(), bus, "glimmerpod", "Glimmerpod"};
+  X11TrayOptions tray{bus, context.bus.why(), "glimmerpod", "Glimmerpod"};
   // In a Wayland session the display is Xwayland, whose pointer stays where
   // it last was over one of its windows while the user clicks a bar.
   tray.pointerAtClicks = context.environment.get("WAYLAND_DISPLAY").value_or("").empty();
@@ -67,7 +67,7 @@ Expected<std::unique_ptr<X11Display>> X11Display::open(IntegrationContext& conte
   }
 
   Application& application = *self->application_;
-  self->appearance_ = X11DesktopAppearance::start(context.loop, {display, context.bus.address(), bus});
+  self->appearance_ = X11DesktopAppearance::start(context.loop, {display, bus});
   for (const std::string& problem : self->appearance_->problems())
     notes.push_back("the desktop's dark mode is not followed fully: " + problem);
   followSystemAppearance(application, *self->appearance_);
@@ -76,7 +76,7 @@ Expected<std::unique_ptr<X11Display>> X11Display::open(IntegrationContext& conte
   application.setIconThemeName(self->appearance_->iconThemeName());
   self->appearance_->setOnIconThemeChange(
       [&application](const std::optional<std::string>& name) { application.setIconThemeName(name); });
-  application.setDesktopFileChooser(std::make_shared<PortalFileChooser>(context.loop, context.bus.address(), bus));
+  application.setDesktopFileChooser(std::make_shared<PortalFileChooser>(context.loop, bus));
 
   self->sounds_ = std::make_shared<PlayerSounds>(context.loop, context.log,
                                                  PlayerSoundsOptions::fromEnvironment(context.environment));

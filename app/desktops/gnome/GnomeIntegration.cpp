@@ -28,10 +28,7 @@ Expected<wayland::DesktopBackendServices> startGnomeShellBackend(IntegrationCont
                                   runtime = env.get("XDG_RUNTIME_DIR").value_or("")] {
     return wayland::compositorProcess(display, runtime);
   };
-  std::string address = context.bus.address();
-  if (address.empty() && !env.get("XDG_RUNTIME_DIR").value_or("").empty())
-    address = "unix:path=" + *env.get("XDG_RUNTIME_DIR") + "/bus";
-  options.settings = wayland::gnomeSettingsStore(env.get("GSETTINGS_BACKEND").value_or(""), address);
+  options.settings = wayland::gnomeSettingsStore(env.get("GSETTINGS_BACKEND").value_or(""), context.bus.get());
   return wayland::connectGnomeShellDesktop(context.loop, *context.bus.get(), std::move(options));
 }
 

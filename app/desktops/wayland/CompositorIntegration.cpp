@@ -40,7 +40,7 @@ class CompositorIntegration final : public DisplayIntegration {
     auto workspace = orElse(backend_.workspace, system.workspace());
     auto jump = std::make_shared<TerminalScriptRunner>(
         TerminalJumpServices{context.processes, *windowList, *workspace, *spaces, commands_,
-                             terminals::terminalTabServices(context.bus.address()), &titleMarker_});
+                             terminals::terminalTabServices(context.bus.get()), &titleMarker_});
     // Idle time from the compositor: Xwayland has none to give.
     const std::string socket = context.environment.get("WAYLAND_DISPLAY").value_or("");
     if (auto wayland = wayland::WaylandDisplay::connect(context.loop, socket)) waylandDisplay_ = std::move(*wayland);

@@ -2,8 +2,6 @@
 
 #include <cerrno>
 
-#include "platform/dbus/BlockingBus.h"
-#include "platform/dbus/Marshal.h"
 
 namespace gp::wayland {
 namespace {
@@ -29,9 +27,9 @@ Expected<DconfValue> valueOf(const std::string& text) {
 
 }  // namespace
 
-DconfSettings::DconfSettings(std::string busAddress, std::shared_ptr<GSettingsStore> reader,
+DconfSettings::DconfSettings(std::shared_ptr<dbus::SessionBus> bus, std::shared_ptr<GSettingsStore> reader,
                              std::map<std::string, std::string> schemaPaths)
-    : busAddress_(std::move(busAddress)), reader_(std::move(reader)), schemaPaths_(std::move(schemaPaths)) {}
+    : bus_(std::move(bus)), reader_(std::move(reader)), schemaPaths_(std::move(schemaPaths)) {}
 
 DconfSettings::~DconfSettings() = default;
 
@@ -79,20 +77,9 @@ Expected<void> DconfSettings::apply(const std::vector<SettingChange>& changes) {
 }
 
 Expected<void> DconfSettings::write(const std::vector<DconfChange>& changes) {
-  if (!bus_) {
-    if (busAddress_.empty()) return makeError("no session bus to reach dconf on", ENOENT);
-    auto bus = dbus::BlockingBus::connect(busAddress_);
-    if (!bus) return makeError("cannot reach the session bus for dconf: " + bus.error().message, bus.error().code);
-    bus_ = std::move(*bus);
-  }
-  dbus::Message call =
-      bus_->newCall(kDconfService, kDconfWriterPath, kDconfWriterInterface, "Change", serialiseChangeset(changes));
-  auto result = bus_->call(call, kSeconds);
-  if (!result.ok()) {
-    // A connection that failed is made again at the next write.
-    if (result.code) bus_.reset();
-    return makeError("dconf did not take the change: " + result.error.message, result.code ? -result.code : EIO);
-  }
+  if (!bus_) return makeError("no session bus to reach dconf on", ENOENT);
+  auto written = DconfWriter(*bus_).change(changes, kSeconds);
+  if (!written) return makeError("dconf did not take the change: " + written.error().message, written.error().code);
   return {};
 }
 

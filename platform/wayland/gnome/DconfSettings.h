@@ -1,7 +1,7 @@
 #pragma once
 // GNOME's settings where they live, in dconf: read through another store (the
 // `gsettings` program), written by one call to dconf's writer service on the
-// session bus (ca.desrt.dconf.Writer.Change), so every change of one apply()
+// session bus (DconfWriter, over the program's connection), so every change of one apply()
 // lands in the same instant, or none does, and a write costs one message
 // instead of a program run. The call waits for the service's answer (at
 // most kSeconds): a read that follows sees the write, and a write made on
@@ -14,26 +14,20 @@
 #include <memory>
 #include <string>
 
+#include "platform/dbus/SessionBus.h"
 #include "platform/wayland/gnome/DconfChangeset.h"
+#include "platform/wayland/gnome/DconfWriter.h"
 #include "platform/wayland/gnome/GSettingsStore.h"
 
-namespace gp::dbus {
-class BlockingBus;
-}
-
 namespace gp::wayland {
-
-inline constexpr const char* kDconfService = "ca.desrt.dconf";
-inline constexpr const char* kDconfWriterPath = "/ca/desrt/dconf/Writer/user";
-inline constexpr const char* kDconfWriterInterface = "ca.desrt.dconf.Writer";
 
 class DconfSettings final : public GSettingsStore {
  public:
   static constexpr double kSeconds = 1.0;
 
-  // `busAddress`: the session bus the writer service is on; `schemaPaths`:
+  // `bus`: the session bus the writer service is on; `schemaPaths`:
   // the dconf path ("/org/…/") of each fixed-path schema written.
-  DconfSettings(std::string busAddress, std::shared_ptr<GSettingsStore> reader,
+  DconfSettings(std::shared_ptr<dbus::SessionBus> bus, std::shared_ptr<GSettingsStore> reader,
                 std::map<std::string, std::string> schemaPaths);
   ~DconfSettings() override;
 
@@ -48,10 +42,9 @@ class DconfSettings final : public GSettingsStore {
  private:
   Expected<void> write(const std::vector<DconfChange>& changes);
 
-  std::string busAddress_;
+  std::shared_ptr<dbus::SessionBus> bus_;
   std::shared_ptr<GSettingsStore> reader_;
   std::map<std::string, std::string> schemaPaths_;
-  std::unique_ptr<dbus::BlockingBus> bus_;  // made at the first write
 };
 
 }  // namespace gp::wayland

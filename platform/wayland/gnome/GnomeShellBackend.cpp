@@ -5,10 +5,11 @@
 
 namespace gp::wayland {
 
-std::shared_ptr<GSettingsStore> gnomeSettingsStore(const std::string& gsettingsBackend, const std::string& busAddress) {
+std::shared_ptr<GSettingsStore> gnomeSettingsStore(const std::string& gsettingsBackend,
+                                                   std::shared_ptr<dbus::SessionBus> bus) {
   auto command = std::make_shared<GSettingsCommand>();
-  if ((!gsettingsBackend.empty() && gsettingsBackend != "dconf") || busAddress.empty()) return command;
-  return std::make_shared<DconfSettings>(busAddress, command,
+  if ((!gsettingsBackend.empty() && gsettingsBackend != "dconf") || !bus) return command;
+  return std::make_shared<DconfSettings>(std::move(bus), command,
                                          std::map<std::string, std::string>{{kMediaKeysSchema, kMediaKeysPath}});
 }
 

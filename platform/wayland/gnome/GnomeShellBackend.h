@@ -15,11 +15,12 @@ struct GnomeShellBackendOptions {
   std::shared_ptr<GSettingsStore> settings;  // empty: the gsettings program
 };
 
-// Where GNOME's settings are written: straight to dconf on the session bus at
-// `busAddress` (read through `gsettings`), unless GSETTINGS_BACKEND
-// (`gsettingsBackend`) names another backend, which only `gsettings` then
-// reaches.
-std::shared_ptr<GSettingsStore> gnomeSettingsStore(const std::string& gsettingsBackend, const std::string& busAddress);
+// Where GNOME's settings are written: straight to dconf over the program's
+// session-bus connection `bus` (read through `gsettings`), unless
+// GSETTINGS_BACKEND (`gsettingsBackend`) names another backend, which only
+// `gsettings` then reaches.
+std::shared_ptr<GSettingsStore> gnomeSettingsStore(const std::string& gsettingsBackend,
+                                                   std::shared_ptr<dbus::SessionBus> bus);
 
 Expected<DesktopBackendServices> connectGnomeShellDesktop(MainLoop& loop, dbus::SessionBus& bus,
                                                           GnomeShellBackendOptions options);

@@ -2,18 +2,12 @@
 
 #include <cerrno>
 
+#include "platform/dbus/BusDaemon.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/wayland/gnome/ShellExtensionState.h"
 
 namespace gp::wayland {
-namespace {
-
-constexpr const char* kDBus = "org.freedesktop.DBus";
-constexpr const char* kDBusPath = "/org/freedesktop/DBus";
-
-}  // namespace
-
 Expected<std::shared_ptr<GnomeShellDesktop>> GnomeShellDesktop::start(MainLoop& loop, dbus::SessionBus& bus,
                                                                       GnomeShellDesktopOptions options) {
   if (!options.clock) return makeError("the GNOME Shell desktop needs a clock", EINVAL);
@@ -26,7 +20,7 @@ Expected<std::shared_ptr<GnomeShellDesktop>> GnomeShellDesktop::start(MainLoop& 
 }
 
 GnomeShellDesktop::GnomeShellDesktop(dbus::SessionBus& bus, GnomeShellDesktopOptions options)
-    : options_(std::move(options)), bus_(bus) {}
+    : options_(std::move(options)), bus_(bus), extension_(bus) {}
 
 GnomeShellDesktop::~GnomeShellDesktop() = default;
 
@@ -36,12 +30,11 @@ void GnomeShellDesktop::note(const std::string& line) const {
 
 Expected<void> GnomeShellDesktop::listen() {
   // The daemon lets through only signals sent by the name's owner.
-  auto changed = bus_.match({kShellWindowsService, kShellWindowsPath, kShellWindowsInterface, "Changed", ""},
-                            weak_.bind([](GnomeShellDesktop& self, dbus::Message& m) { self.changed(m); }));
+  auto changed = extension_.onChanged(weak_.bind([](GnomeShellDesktop& self, dbus::Message& m) { self.changed(m); }));
   if (!changed) return makeError("cannot follow the GNOME Shell extension: " + changed.error().message);
   changedMatch_ = std::move(*changed);
-  auto owner = bus_.match({kDBus, kDBusPath, kDBus, "NameOwnerChanged", kShellWindowsService},
-                          weak_.bind([](GnomeShellDesktop& self, dbus::Message& m) { self.ownerChanged(m); }));
+  auto owner = dbus::BusDaemon(bus_).onOwnerChanged(
+      kShellWindowsService, weak_.bind([](GnomeShellDesktop& self, dbus::Message& m) { self.ownerChanged(m); }));
   if (!owner) return makeError("cannot follow the GNOME Shell extension: " + owner.error().message);
   ownerMatch_ = std::move(*owner);
   auto asked = bus_.askOwner(kShellWindowsService, weak_.bind([](GnomeShellDesktop& self, Expected<std::string> o) {
@@ -65,10 +58,8 @@ void GnomeShellDesktop::ownerIs(const std::string& owner) {
     return;
   }
   // Which process the connection is, as the bus daemon knows it.
-  dbus::Message call = bus_.newCall(kDBus, kDBusPath, kDBus, "GetConnectionUnixProcessID", owner);
-  auto asked = bus_.call<std::uint32_t>(call, weak_.bind([owner](GnomeShellDesktop& self, Expected<std::uint32_t> pid) {
-    self.ownerRunsAs(owner, pid);
-  }));
+  auto asked = dbus::BusDaemon(bus_).processOf(
+      owner, weak_.bind([owner](GnomeShellDesktop& self, Expected<std::uint32_t> pid) { self.ownerRunsAs(owner, pid); }));
   if (!asked) notTheShell("cannot ask the bus who holds it (" + asked.error().message + ")");
 }
 
@@ -101,9 +92,8 @@ void GnomeShellDesktop::askShellWhyMissing() {
   const std::string advice = std::string("the GNOME Shell extension ") + kShellExtensionUuid +
                              " is not enabled" + unseen + " (install the app with its installer, then "
                              "`gnome-extensions enable " + kShellExtensionUuid + "` and log in again)";
-  dbus::Message call = bus_.newCall(kGnomeShellService, kGnomeShellPath, kGnomeShellExtensionsInterface,
-                                    "GetExtensionInfo", kShellExtensionUuid);
-  auto asked = bus_.call(call, weak_.bind([unseen, advice](GnomeShellDesktop& self, dbus::Message& reply) {
+  auto asked = GnomeShellExtensions(bus_).info(kShellExtensionUuid, weak_.bind([unseen, advice](GnomeShellDesktop& self,
+                                                                                                 dbus::Message& reply) {
     // It came meanwhile: nothing is missing.
     if (self.owner_) return;
     auto info = readShellExtensionInfo(reply);
@@ -113,8 +103,7 @@ void GnomeShellDesktop::askShellWhyMissing() {
 }
 
 void GnomeShellDesktop::readAll() {
-  dbus::Message call = bus_.newCall(*owner_, kShellWindowsPath, kShellWindowsInterface, "GetWindows");
-  auto asked = bus_.call<std::string>(call, weak_.bind([](GnomeShellDesktop& self, Expected<std::string> json) {
+  auto asked = extension_.at(*owner_).windows(weak_.bind([](GnomeShellDesktop& self, Expected<std::string> json) {
     if (!json) {
       self.note("the GNOME Shell extension did not list the windows (" + json.error().message + ")");
       return;
@@ -131,8 +120,7 @@ void GnomeShellDesktop::activateWindow(const std::string& id) {
     note("cannot bring a window forward: the GNOME Shell extension is not enabled");
     return;
   }
-  dbus::Message call = bus_.newCall(*owner_, kShellWindowsPath, kShellWindowsInterface, "Activate", id);
-  (void)bus_.call<bool>(call, weak_.bind([](GnomeShellDesktop& self, Expected<bool> found) {
+  (void)extension_.at(*owner_).activate(id, weak_.bind([](GnomeShellDesktop& self, Expected<bool> found) {
     if (!found)
       self.note("GNOME Shell did not bring the window forward (" + found.error().message + ")");
     else if (!*found)
@@ -142,8 +130,7 @@ void GnomeShellDesktop::activateWindow(const std::string& id) {
 
 void GnomeShellDesktop::activateOwnWindow(std::uint32_t xid) {
   if (!owner_) return;
-  dbus::Message call = bus_.newCall(*owner_, kShellWindowsPath, kShellWindowsInterface, "ActivateOwn", xid);
-  (void)bus_.call<bool>(call, weak_.bind([xid](GnomeShellDesktop& self, Expected<bool> found) {
+  (void)extension_.at(*owner_).activateOwn(xid, weak_.bind([xid](GnomeShellDesktop& self, Expected<bool> found) {
     // An extension from before this call answers with an error: the window
     // then stays without the keyboard, as before.
     if (!found)
@@ -155,9 +142,7 @@ void GnomeShellDesktop::activateOwnWindow(std::uint32_t xid) {
 
 void GnomeShellDesktop::showDesktop(int desktop) {
   if (!owner_) return;
-  dbus::Message call = bus_.newCall(*owner_, kShellWindowsPath, kShellWindowsInterface, "ShowWorkspace",
-                                    static_cast<std::int32_t>(desktop));
-  (void)bus_.call(call, [](dbus::Message&) {});
+  (void)extension_.at(*owner_).showWorkspace(static_cast<std::int32_t>(desktop));
 }
 
 void GnomeShellDesktop::changed(dbus::Message& signal) {
@@ -167,7 +152,7 @@ void GnomeShellDesktop::changed(dbus::Message& signal) {
 }
 
 void GnomeShellDesktop::ownerChanged(dbus::Message& signal) {
-  if (signal.sender() != kDBus) return;
+  if (signal.sender() != dbus::BusDaemon::kName) return;
   std::string name, before, after;
   if (!signal.read(name, before, after) || name != kShellWindowsService) return;
   ownerIs(after);

@@ -27,6 +27,7 @@
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/Expected.h"
 #include "platform/foundation/WeakPtr.h"
+#include "platform/wayland/gnome/ShellWindowsExtension.h"
 #include "platform/wayland/reported/DesktopCommands.h"
 #include "platform/wayland/reported/ReportedDesktopFeed.h"
 
@@ -37,15 +38,6 @@ class SystemLog;
 }  // namespace gp
 
 namespace gp::wayland {
-
-inline constexpr const char* kShellWindowsService = "org.glimmerpod.ShellWindows";
-inline constexpr const char* kShellWindowsPath = "/org/glimmerpod/ShellWindows";
-inline constexpr const char* kShellWindowsInterface = "org.glimmerpod.ShellWindows";
-inline constexpr const char* kShellExtensionUuid = "glimmerpod-windows@glimmerpod.app";
-// Where GNOME Shell says how each extension is (GetExtensionInfo).
-inline constexpr const char* kGnomeShellService = "org.gnome.Shell";
-inline constexpr const char* kGnomeShellPath = "/org/gnome/Shell";
-inline constexpr const char* kGnomeShellExtensionsInterface = "org.gnome.Shell.Extensions";
 
 struct GnomeShellDesktopOptions {
   SystemLog* log = nullptr;
@@ -90,6 +82,7 @@ class GnomeShellDesktop final : public DesktopCommands, public std::enable_share
 
   GnomeShellDesktopOptions options_;
   dbus::SessionBus& bus_;
+  ShellWindowsExtension extension_;
   std::unique_ptr<ReportedDesktopFeed> feed_;
   dbus::Slot changedMatch_;
   dbus::Slot ownerMatch_;

@@ -19,7 +19,7 @@ std::shared_ptr<CompositorIdleTime> CompositorIdleTime::choose(Parts parts,
     }
     MutterIdleTime::probe(parts.loop, parts.bus, parts.clock, [weak, decided](std::shared_ptr<MutterIdleTime> mutter) {
       if (auto s = weak.lock()) s->settle(mutter);
-      decided(mutter ? MutterIdleTime::kService : "");
+      decided(mutter ? MutterIdleMonitor::kService : "");
     });
   };
   if (!parts.display) {

@@ -55,19 +55,16 @@ void MutterIdleTime::ask(std::function<void(std::optional<double>)> then) {
     self->noteAnswer(seconds);
     then(seconds);
   };
-  dbus::Message call = bus_->newCall(kService, kPath, kService, "GetIdletime");
-  if (!bus_->call<std::uint64_t>(call, answered))
+  if (!idleMonitor_.idletime(answered))
     loop_.async([answered] { answered(makeError("cannot ask the idle monitor")); });
 }
 
 void MutterIdleTime::listen() {
-  // The monitor sends WatchFired to the watch's owner alone, so no rule
-  // keeps another peer from sending one too: fired() believes only the
-  // name that answered our watch, and only for our watch's number.
-  auto slot = bus_->match({"", kPath, kService, "WatchFired", ""},
-                          [weak = weak_from_this()](dbus::Message& signal) {
-                            if (auto self = weak.lock()) self->fired(signal);
-                          });
+  // fired() believes only the name that answered our watch, and only for
+  // our watch's number.
+  auto slot = idleMonitor_.onWatchFired([weak = weak_from_this()](dbus::Message& signal) {
+    if (auto self = weak.lock()) self->fired(signal);
+  });
   if (!slot) return;  // readings then ask again as they age
   fires_ = std::move(*slot);
   armWatch();
@@ -76,7 +73,6 @@ void MutterIdleTime::listen() {
 void MutterIdleTime::armWatch() {
   if (arming_) return;
   arming_ = true;
-  dbus::Message call = bus_->newCall(kService, kPath, kService, "AddUserActiveWatch");
   auto armed = [weak = weak_from_this()](dbus::Message& reply) {
     auto self = weak.lock();
     if (!self) return;
@@ -89,7 +85,7 @@ void MutterIdleTime::armWatch() {
     // answer covers it.
     self->ask([](std::optional<double>) {});
   };
-  if (!bus_->call(call, armed)) arming_ = false;
+  if (!idleMonitor_.addUserActiveWatch(armed)) arming_ = false;
 }
 
 void MutterIdleTime::fired(dbus::Message& signal) {

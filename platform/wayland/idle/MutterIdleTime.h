@@ -18,6 +18,7 @@
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/Clock.h"
 #include "platform/system/IdleTime.h"
+#include "platform/wayland/idle/MutterIdleMonitor.h"
 
 namespace gp {
 class MainLoop;
@@ -28,8 +29,6 @@ namespace gp::wayland {
 class MutterIdleTime final : public IdleTime, public std::enable_shared_from_this<MutterIdleTime> {
  public:
   static constexpr double kRefresh = 1.0;
-  static constexpr const char* kService = "org.gnome.Mutter.IdleMonitor";
-  static constexpr const char* kPath = "/org/gnome/Mutter/IdleMonitor/Core";
 
   // Asks once and arms the watch; `done` gets the source when the monitor
   // answered, else null. Main thread.
@@ -42,7 +41,7 @@ class MutterIdleTime final : public IdleTime, public std::enable_shared_from_thi
 
  private:
   MutterIdleTime(MainLoop& loop, std::shared_ptr<dbus::SessionBus> bus, const MediaClock& clock)
-      : loop_(loop), bus_(std::move(bus)), clock_(clock) {}
+      : loop_(loop), bus_(std::move(bus)), idleMonitor_(*bus_), clock_(clock) {}
   // Sends GetIdletime; `then` gets the answer in seconds on the main loop.
   void ask(std::function<void(std::optional<double>)> then);
   // Main thread: hears WatchFired, then asks for a watch.
@@ -53,6 +52,7 @@ class MutterIdleTime final : public IdleTime, public std::enable_shared_from_thi
 
   MainLoop& loop_;
   std::shared_ptr<dbus::SessionBus> bus_;
+  MutterIdleMonitor idleMonitor_;
   const MediaClock& clock_;
   std::atomic<double> idleAtAnswer_{0};
   std::atomic<double> answeredAt_{0};

@@ -8,33 +8,20 @@
 namespace gp::wayland {
 namespace {
 
-constexpr const char* kAccelPath = "/kglobalaccel";
-constexpr const char* kInterface = "org.kde.KGlobalAccel";
-constexpr const char* kComponentInterface = "org.kde.kglobalaccel.Component";
 constexpr const char* kFriendlyComponent = "Glimmerpod";
-// setShortcut's flags: make it the present shortcut, not the one stored.
-constexpr std::uint32_t kSetPresent = 2;
-constexpr std::uint32_t kNoAutoloading = 4;
 
 }  // namespace
 
-KGlobalAccelHotKeys::KGlobalAccelHotKeys(dbus::SessionBus& bus, SystemLog* log) : bus_(bus), log_(log) {}
+KGlobalAccelHotKeys::KGlobalAccelHotKeys(dbus::SessionBus& bus, SystemLog* log) : bus_(bus), accel_(bus), log_(log) {}
 
 KGlobalAccelHotKeys::~KGlobalAccelHotKeys() = default;
 
 Expected<void> KGlobalAccelHotKeys::start() {
   // The daemon lets through only signals sent by the name's owner.
-  auto match = bus_.match({kGlobalAccelService, "", kComponentInterface, "globalShortcutPressed", ""},
-                          weak_.bind([](KGlobalAccelHotKeys& self, dbus::Message& m) { self.pressed(m); }));
+  auto match = accel_.onPressed(weak_.bind([](KGlobalAccelHotKeys& self, dbus::Message& m) { self.pressed(m); }));
   if (!match) return makeError("cannot hear KDE's global shortcuts: " + match.error().message, match.error().code);
   match_ = std::move(*match);
   return {};
-}
-
-template <typename... A>
-Expected<void> KGlobalAccelHotKeys::tell(const char* member, const A&... args) {
-  dbus::Message call = bus_.newCall(kGlobalAccelService, kAccelPath, kInterface, member, args...);
-  return bus_.call(call, [](dbus::Message&) {});
 }
 
 std::vector<std::string> KGlobalAccelHotKeys::actionId(const HotKeyName& name) const {
@@ -57,13 +44,11 @@ Expected<HotKeyId> KGlobalAccelHotKeys::registerNamedHotKey(const HotKeyName& na
   const HotKeyId id = next_++;
   registrations_[id] = Registration{name, *key, std::move(onPress)};
   const auto action = actionId(name);
-  auto registered = tell("doRegister", action);
+  auto registered = accel_.doRegister(action);
   Expected<void> set = registered;
   if (registered) {
-    dbus::Message call = bus_.newCall(kGlobalAccelService, kAccelPath, kInterface, "setShortcut", action,
-                                      std::vector<std::int32_t>{*key}, kSetPresent | kNoAutoloading);
-    set = bus_.call<std::vector<std::int32_t>>(
-        call, weak_.bind([id](KGlobalAccelHotKeys& self, Expected<std::vector<std::int32_t>> keys) {
+    set = accel_.setShortcut(
+        action, {*key}, KGlobalAccel::kSetPresent | KGlobalAccel::kNoAutoloading, weak_.bind([id](KGlobalAccelHotKeys& self, Expected<std::vector<std::int32_t>> keys) {
           self.answered(id, keys);
         }));
   }
@@ -82,7 +67,7 @@ void KGlobalAccelHotKeys::answered(HotKeyId id, const Expected<std::vector<std::
   if (keys && !keys->empty() && keys->front() == it->second.key) return;
   const HotKeyName name = it->second.name;
   registrations_.erase(it);
-  (void)tell("unRegister", actionId(name));
+  (void)accel_.unRegister(actionId(name));
   if (log_) log_->log("GP hotkey:", "KDE's global shortcuts refused " + name.word + ": " + why);
   if (lateRefusal_) lateRefusal_(id);
 }
@@ -92,7 +77,7 @@ void KGlobalAccelHotKeys::unregisterHotKey(HotKeyId id) {
   if (it == registrations_.end()) return;
   const auto action = actionId(it->second.name);
   registrations_.erase(it);
-  (void)tell("unRegister", action);
+  (void)accel_.unRegister(action);
   // The app may be ending: what is queued goes out now.
   bus_.flush();
 }

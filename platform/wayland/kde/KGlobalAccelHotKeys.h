@@ -17,6 +17,7 @@
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/WeakPtr.h"
 #include "platform/system/HotKeys.h"
+#include "platform/wayland/kde/KGlobalAccel.h"
 
 namespace gp {
 class SystemLog;
@@ -24,7 +25,6 @@ class SystemLog;
 
 namespace gp::wayland {
 
-inline constexpr const char* kGlobalAccelService = "org.kde.kglobalaccel";
 inline constexpr const char* kGlobalAccelComponent = "glimmerpod";
 
 class KGlobalAccelHotKeys final : public HotKeys {
@@ -53,11 +53,10 @@ class KGlobalAccelHotKeys final : public HotKeys {
   void answered(HotKeyId id, const Expected<std::vector<std::int32_t>>& keys);
   void pressed(dbus::Message& signal);
   // Calls KGlobalAccel; nothing waits for the answer.
-  template <typename... A>
-  Expected<void> tell(const char* member, const A&... args);
   std::vector<std::string> actionId(const HotKeyName& name) const;
 
   dbus::SessionBus& bus_;
+  KGlobalAccel accel_;
   SystemLog* log_;
   dbus::Slot match_;
   std::map<HotKeyId, Registration> registrations_;

@@ -15,8 +15,6 @@ extern const std::string_view kKWinDesktopScript;
 
 namespace {
 
-constexpr const char* kScriptingPath = "/Scripting";
-constexpr const char* kScripting = "org.kde.kwin.Scripting";
 
 }  // namespace
 
@@ -46,15 +44,14 @@ Expected<std::shared_ptr<KWinDesktop>> KWinDesktop::start(MainLoop& loop, dbus::
 }
 
 KWinDesktop::KWinDesktop(MainLoop& loop, dbus::SessionBus& bus, KWinDesktopOptions options)
-    : loop_(loop), options_(std::move(options)), bus_(bus) {}
+    : loop_(loop), options_(std::move(options)), bus_(bus), scripting_(bus) {}
 
 KWinDesktop::~KWinDesktop() {
   object_.reset();
   // Sent without a reply and written out now: the app may be ending.
   bool sent = false;
   auto drop = [&](const std::string& plugin) {
-    dbus::Message unload = bus_.newCall(kKWinService, kScriptingPath, kScripting, "unloadScript", plugin);
-    if (bus_.send(unload)) sent = true;
+    if (scripting_.unloadScript(plugin)) sent = true;
     (void)files::remove(files::joinPath(options_.scriptFolder, plugin + ".js"));
   };
   if (reporterLoaded_) drop(reporterName());
@@ -99,24 +96,20 @@ void KWinDesktop::runScript(const std::string& plugin, const std::string& text) 
     note("cannot write the KWin script: " + written.error().message);
     return;
   }
-  dbus::Message load = bus_.newCall(kKWinService, kScriptingPath, kScripting, "loadScript", path, plugin);
-  auto asked = bus_.call(load, weak_.bind([plugin](KWinDesktop& self, dbus::Message& reply) {
-    auto id = dbus::replyValue<std::int32_t>(reply);
+  auto asked = scripting_.loadScript(path, plugin, weak_.bind([plugin](KWinDesktop& self, Expected<std::int32_t> id) {
     if (!id || *id < 0) {
       self.note("KWin did not load the script " + plugin + " (" +
                 (id ? std::string("no error") : id.error().message) + ")");
       return;
     }
     // start() runs every script loaded and not yet running.
-    dbus::Message run = self.bus_.newCall(kKWinService, kScriptingPath, kScripting, "start");
-    (void)self.bus_.send(run);
+    (void)self.scripting_.start();
   }));
   if (!asked) note("cannot ask KWin to load a script: " + asked.error().message);
 }
 
 void KWinDesktop::unload(const std::string& plugin) {
-  dbus::Message unload = bus_.newCall(kKWinService, kScriptingPath, kScripting, "unloadScript", plugin);
-  (void)bus_.send(unload);
+  (void)scripting_.unloadScript(plugin);
 }
 
 void KWinDesktop::runOnce(const std::optional<std::string>& activate, std::optional<int> desktop) {

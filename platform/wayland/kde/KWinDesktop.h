@@ -16,6 +16,7 @@
 #include "platform/dbus/ExportedObject.h"
 #include "platform/dbus/SessionBus.h"
 #include "platform/foundation/WeakPtr.h"
+#include "platform/wayland/kde/KWinScripting.h"
 #include "platform/wayland/reported/DesktopCommands.h"
 #include "platform/wayland/reported/ReportedDesktopFeed.h"
 
@@ -39,7 +40,6 @@ struct KWinDesktopOptions {
   std::string scriptPrefix = "glimmerpod";
 };
 
-inline constexpr const char* kKWinService = "org.kde.KWin";
 inline constexpr const char* kReportPath = "/org/glimmerpod/DesktopReport";
 inline constexpr const char* kReportInterface = "org.glimmerpod.DesktopReport";
 // The reporter's name with the default prefix.
@@ -84,6 +84,7 @@ class KWinDesktop final : public DesktopCommands, public std::enable_shared_from
   MainLoop& loop_;
   KWinDesktopOptions options_;
   dbus::SessionBus& bus_;
+  KWinScripting scripting_;
   std::unique_ptr<ReportedDesktopFeed> feed_;
   std::unique_ptr<dbus::ExportedObject> object_;
   std::optional<std::string> owner_;
