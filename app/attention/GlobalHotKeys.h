@@ -42,7 +42,6 @@ class GlobalHotKeys {
   // A combination the desktop refuses only after registering it (KDE's
   // global shortcuts answer later) gets the launch refusal's log line.
   explicit GlobalHotKeys(Parts parts);
-  ~GlobalHotKeys();
   GlobalHotKeys(const GlobalHotKeys&) = delete;
   GlobalHotKeys& operator=(const GlobalHotKeys&) = delete;
 
@@ -78,6 +77,7 @@ class GlobalHotKeys {
   SystemLog& log_;
   const KeyNames& keys_;
   CallbackList<HotKeyAction, std::optional<HotKeyCombo>> observers_;
+  Subscription lateRefusals_;  // the centre's late refusals, logged while this lives
 };
 
 }  // namespace gp
