@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/foundation/Expected.h"
+
 namespace gp {
 
 class Spaces;
@@ -27,6 +29,8 @@ class SpaceSwitcher {
   void focusWindow(pid_t pid, std::uint32_t wid);
 
  private:
+  void logNoWorkspaces(const Error& error);
+
   Spaces& spaces_;
   Workspace& workspace_;
   SystemLog& log_;

@@ -206,11 +206,10 @@ inline bool passedOver(std::string_view key) {
 
 }  // namespace
 
-bool CompactEventLine::read(const char* line, std::size_t len) {
+const char* CompactEventLine::readLine(const char* line, const char* const end) {
   present = nulls = 0;
   const char* p = line;
-  const char* const end = line + len;
-  if (len < 2 || *p != '{' || end[-1] != '}') return false;
+  if (p >= end || *p != '{') return nullptr;
   ++p;
   Key expected = kTs;
   for (;;) {
@@ -222,73 +221,76 @@ bool CompactEventLine::read(const char* line, std::size_t len) {
     } else if (kKeyPatterns.atSession(p)) {
       // Every line the hook writes ends with its session: a text passed over.
       p += kKeyPatterns.sessionLength();
-      if (*p != '"') return false;
+      if (*p != '"') return nullptr;
       ++p;
       const long textLen = textLength(p, end);
-      if (textLen < 0) return false;
+      if (textLen < 0) return nullptr;
       p += textLen + 1;
-      if (p >= end) return false;
+      if (p >= end) return nullptr;
       if (*p == '}') break;
-      if (*p != ',') return false;
+      if (*p != ',') return nullptr;
       ++p;
       expected = kUnknown;
       continue;
     } else {
-      if (*p != '"') return false;
+      if (*p != '"') return nullptr;
       const char* const name = ++p;
       // The longest key has 11 bytes: its closing quote is among the next 16.
       const long n = quoteWithin16(name);
-      if (n < 0 || name + n >= end) return false;
+      if (n < 0 || name + n >= end) return nullptr;
       p = name + n;
       const std::string_view word(name, static_cast<std::size_t>(n));
       key = keyOf(word);
-      if (*++p != ':') return false;
+      if (*++p != ':') return nullptr;
       ++p;
       if (key == kUnknown) {
-        if (!passedOver(word)) return false;
+        if (!passedOver(word)) return nullptr;
         if (*p == 'n') {
-          if (end - p < 4 || std::memcmp(p, "null", 4) != 0) return false;
+          if (end - p < 4 || std::memcmp(p, "null", 4) != 0) return nullptr;
           p += 4;
         } else {
-          if (*p != '"') return false;
+          if (*p != '"') return nullptr;
           ++p;
           const long textLen = textLength(p, end);
-          if (textLen < 0) return false;
+          if (textLen < 0) return nullptr;
           p += textLen + 1;
         }
-        if (p >= end) return false;
+        if (p >= end) return nullptr;
         if (*p == '}') break;
-        if (*p != ',') return false;
+        if (*p != ',') return nullptr;
         ++p;
         expected = kUnknown;
         continue;
       }
     }
     const unsigned bit = 1u << key;
-    if ((present | nulls) & bit) return false;  // a key twice
+    if ((present | nulls) & bit) return nullptr;  // a key twice
     if (*p == 'n') {
-      if (end - p < 4 || std::memcmp(p, "null", 4) != 0 || (kRequired & bit)) return false;
+      if (end - p < 4 || std::memcmp(p, "null", 4) != 0 || (kRequired & bit)) return nullptr;
       p += 4;
       nulls |= bit;
     } else if (key < kTs) {
-      if (*p != '"') return false;
+      if (*p != '"') return nullptr;
       ++p;
       const long textLen = textLength(p, end);
-      if (textLen < 0) return false;
+      if (textLen < 0) return nullptr;
       texts[key] = std::string_view(p, static_cast<std::size_t>(textLen));
       p += textLen + 1;
       present |= bit;
     } else {
-      if (!integer(p, end, numbers[key - kTs])) return false;
+      if (!integer(p, end, numbers[key - kTs])) return nullptr;
       present |= bit;
     }
-    if (p >= end) return false;
+    if (p >= end) return nullptr;
     if (*p == '}') break;
-    if (*p != ',') return false;
+    if (*p != ',') return nullptr;
     ++p;
     expected = kFollowing[key];
   }
-  return p + 1 == end && (present & kRequired) == kRequired;
+  // p is at the closing brace, inside the line: a byte after it is readable.
+  const char* const after = p + 1;
+  if ((present & kRequired) != kRequired || (after != end && *after != '\n')) return nullptr;
+  return after;
 }
 
 }  // namespace gp

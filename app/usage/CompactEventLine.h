@@ -23,7 +23,14 @@ struct CompactEventLine {
 
   // True when line[0, len) is in the compact form and holds the required
   // keys; at least 16 readable bytes must follow it.
-  bool read(const char* line, std::size_t len);
+  bool read(const char* line, std::size_t len) { return readLine(line, line + len) == line + len; }
+  // Reads the line that starts at `line` without knowing where it ends: when
+  // it is in the compact form, holds the required keys and is followed by a
+  // line feed or by `limit`, gives the end of the line (its closing brace
+  // + 1), else null. Nothing in the form reaches past a line feed, so
+  // one pass both finds the line and reads it. At least 16 readable bytes
+  // must follow `limit`.
+  const char* readLine(const char* line, const char* limit);
 };
 
 }  // namespace gp

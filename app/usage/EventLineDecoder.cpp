@@ -256,6 +256,11 @@ bool EventLineDecoder::decodePadded(const char* line, std::size_t len, std::size
     fillFromCompact(pool, out);
     return true;
   }
+  return decodeGeneral(line, len, capacity, pool, out);
+}
+
+bool EventLineDecoder::decodeGeneral(const char* line, std::size_t len, std::size_t capacity,
+                                     StringPool& pool, UsageEventParts& out) {
   // The parser is made for the first line that needs it, sized once for
   // every usual line instead of growing line by line. On failure the line
   // allocates instead.
@@ -286,15 +291,31 @@ EventLineDecoder::Counts EventLineDecoder::decodeLines(const char* data, std::si
   const char* end = data + len;
   const char* limit = end + SIMDJSON_PADDING;
   while (p < end) {
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const char* lineEnd = nl ? nl : end;
+    UsageEventParts parts;
+    parts.titleInLog = titlesInLogAt.has_value();
+    titleLine_ = titlesInLogAt ? *titlesInLogAt + static_cast<std::uint64_t>(p - data) + 1 : 0;
+    // A line in the hook's compact form is found and read in one pass; only
+    // the others are looked for a line feed first.
+    const char* compactEnd = compactShortcut_ ? compact_.readLine(p, end) : nullptr;
+    const char* lineEnd = compactEnd;
+    if (!lineEnd) {
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      lineEnd = nl ? nl : end;
+    }
     const auto n = static_cast<std::size_t>(lineEnd - p);
     if (n > 0) {
       ++counts.lines;
-      UsageEventParts parts;
-      parts.titleInLog = titlesInLogAt.has_value();
-      titleLine_ = titlesInLogAt ? *titlesInLogAt + static_cast<std::uint64_t>(p - data) + 1 : 0;
-      if (decodePadded(p, n, static_cast<std::size_t>(limit - p), out.pool(), parts)) {
+      bool decoded;
+      if (n > maxLineBytes_) {
+        ++tooLong_;
+        decoded = false;
+      } else if (compactEnd) {
+        fillFromCompact(out.pool(), parts);
+        decoded = true;
+      } else {
+        decoded = decodeGeneral(p, n, static_cast<std::size_t>(limit - p), out.pool(), parts);
+      }
+      if (decoded) {
         out.append(UsageEvent::pack(parts, out.pool()));
         ++counts.events;
       }

@@ -60,6 +60,9 @@ class EventLineDecoder {
   // `out` must be default parts; they are filled in place.
   bool decodePadded(const char* line, std::size_t len, std::size_t capacity, StringPool& pool,
                     UsageEventParts& out);
+  // Through the general parser alone: `line` is not in the compact form.
+  bool decodeGeneral(const char* line, std::size_t len, std::size_t capacity, StringPool& pool,
+                     UsageEventParts& out);
   bool decodeDocument(simdjson::ondemand::document& doc, StringPool& pool, UsageEventParts& out);
   InternedText intern(int field, std::string_view text, StringPool& pool);
 

@@ -13,12 +13,33 @@ namespace {
 constexpr std::uint64_t kSeed = 14695981039346656037ull;  // FNV-1a offset basis
 constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ull;   // odd
 
+inline std::uint64_t mixWord(std::uint64_t lane, const unsigned char* at) {
+  std::uint64_t w;
+  std::memcpy(&w, at, 8);
+  return std::rotl((lane ^ w) * kPrime, 29);
+}
+
 inline void mixBlock(std::array<std::uint64_t, 8>& lanes, const unsigned char* block) {
-  for (std::size_t l = 0; l < 8; ++l) {
-    std::uint64_t w;
-    std::memcpy(&w, block + 8 * l, 8);
-    lanes[l] = std::rotl((lanes[l] ^ w) * kPrime, 29);
+  for (std::size_t l = 0; l < 8; ++l) lanes[l] = mixWord(lanes[l], block + 8 * l);
+}
+
+// Whole blocks of a long run, the lanes held in registers: kept in the state
+// (which the bytes could alias), every step would wait on a store and a load
+// of its lane.
+void mixBlocks(std::array<std::uint64_t, 8>& lanes, const unsigned char* bytes, std::size_t blocks) {
+  std::uint64_t l0 = lanes[0], l1 = lanes[1], l2 = lanes[2], l3 = lanes[3];
+  std::uint64_t l4 = lanes[4], l5 = lanes[5], l6 = lanes[6], l7 = lanes[7];
+  for (; blocks > 0; --blocks, bytes += 64) {
+    l0 = mixWord(l0, bytes);
+    l1 = mixWord(l1, bytes + 8);
+    l2 = mixWord(l2, bytes + 16);
+    l3 = mixWord(l3, bytes + 24);
+    l4 = mixWord(l4, bytes + 32);
+    l5 = mixWord(l5, bytes + 40);
+    l6 = mixWord(l6, bytes + 48);
+    l7 = mixWord(l7, bytes + 56);
   }
+  lanes = {l0, l1, l2, l3, l4, l5, l6, l7};
 }
 
 }  // namespace
@@ -46,7 +67,9 @@ void PrefixDigest::take(State& state, const char* data, std::size_t n) {
     if (held + fill < kBlock) return;
     mixBlock(state.lanes, state.tail.data());
   }
-  for (; n >= kBlock; bytes += kBlock, n -= kBlock) mixBlock(state.lanes, bytes);
+  mixBlocks(state.lanes, bytes, n / kBlock);
+  bytes += n / kBlock * kBlock;
+  n %= kBlock;
   std::memcpy(state.tail.data(), bytes, n);
 }
 

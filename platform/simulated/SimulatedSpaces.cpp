@@ -6,7 +6,7 @@ namespace gp {
 
 namespace {
 Error unavailable() {
-  return makeError("the window server's Space functions are not available", ENOSYS);
+  return makeError("the window manager offers no desktops", ENOSYS);
 }
 }  // namespace
 

@@ -429,7 +429,7 @@ const DesktopCase kDesktop[] = {
        t.forgetDesktopElements();
      },
      41, 41, 1,
-     {"GP jump: desktop has no cached AX window → activate fallback", "GP space: CGS symbols NOT found (cg=nil)"}},
+     {"GP jump: desktop has no cached AX window → activate fallback", "GP space: this desktop cannot switch workspaces (the window manager offers no desktops)"}},
 };
 
 void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.id; }

@@ -9,6 +9,7 @@
 #include "app/usage/CompactEventLine.h"
 #include "app/usage/EventLineDecoder.h"
 #include "app/usage/StringPool.h"
+#include "app/usage/UsageEventList.h"
 #include "tests/support/ByteMutator.h"
 
 namespace gp {
@@ -127,6 +128,49 @@ TEST(CompactEventLine, ShortcutAndParserAgreeOnDamagedLines) {
   // The mutations reach both sides of the shortcut.
   EXPECT_GT(compactSeen, 1000);
   EXPECT_LT(compactSeen, 18000);
+}
+
+// A run of lines is read in one pass: a line in the compact form is found
+// by reading it, the others by their line feed. Whatever follows a compact
+// line's closing brace, the run must give what its lines give one by one.
+TEST(CompactEventLine, ARunOfLinesGivesWhatItsLinesGiveOneByOne) {
+  const std::string session = kRun.substr(0, kRun.size() - 1) + R"(,"session":"4f0c1d2e-9a8b-4c7d"})";
+  const std::vector<std::string> runs = {
+      kRun + "\n" + kDone + "\n" + kAgent + "\n",
+      kRun + "x\n" + kDone + "\n",                 // bytes after the brace
+      kRun + kDone + "\n" + kRun + "\n",            // two objects on one line
+      kRun + " \n" + kDone + "\n",                 // a space after the brace
+      "\n\n" + kDone + "\n\n" + session + "\n",      // empty lines, the hook's session key
+      kDone + "\n" + kRun,                          // the last line without its line feed
+      kRun + "\r\n" + kDone + "\n",                // a carriage return
+      R"({"ts":1,"date":"d","event":"run","project":"p","title":"a)" "\n" + kRun + "\n",  // cut inside a text
+  };
+  for (const std::size_t maxLine : {std::size_t{1} << 20, kRun.size(), kRun.size() - 1}) {
+    for (const std::string& run : runs) {
+      SCOPED_TRACE(run);
+      SCOPED_TRACE(maxLine);
+      EventLineDecoder bulk(maxLine);
+      EventLineDecoder single(maxLine);
+      std::string padded = run + std::string(simdjson::SIMDJSON_PADDING, ' ');
+      UsageEventList list;
+      const EventLineDecoder::Counts counts = bulk.decodeLines(padded.data(), run.size(), list);
+      StringPool pool;
+      std::vector<UsageEventFields> expected;
+      std::size_t lines = 0;
+      for (std::size_t at = 0; at < run.size();) {
+        std::size_t nl = run.find('\n', at);
+        if (nl == std::string::npos) nl = run.size();
+        if (nl > at) {
+          ++lines;
+          if (auto e = single.decodeLine(std::string_view(run).substr(at, nl - at), pool)) expected.push_back(e->fields());
+        }
+        at = nl + 1;
+      }
+      EXPECT_EQ(counts.lines, lines);
+      EXPECT_EQ(list.snapshot().fields(), expected);
+      EXPECT_EQ(bulk.linesTooLong(), single.linesTooLong());
+    }
+  }
 }
 
 }  // namespace
