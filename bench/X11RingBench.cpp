@@ -32,37 +32,14 @@
 #include "app/widgets/AnimationHelpers.h"
 #include "bench/AppBenchSupport.h"
 #include "bench/FloorClient.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/SystemClock.h"
-#include "tests/x11/DisplayProbe.h"
-#include "tests/x11/TerminalClients.h"
-#include "tests/x11/TestServers.h"
+#include "bench/ProgramRingScene.h"
+#include "tests/support/OwnProcessView.h"
 
 namespace {
 
 using namespace gp;
-using Frame = x11test::DisplayProbe::Frame;
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-// The manager's frame around a client.
-Frame managedFrame(x11test::DisplayProbe& probe, uint32_t w) {
-  Frame client = probe.frame(w).value_or(Frame{});
-  auto e = probe.cardinals(w, "_NET_FRAME_EXTENTS");
-  if (e.size() != 4) return client;
-  return {client.x - static_cast<int>(e[0]), client.y - static_cast<int>(e[2]), client.width + e[0] + e[1],
-          client.height + e[2] + e[3]};
-}
-
-// Polls every 10 ms for up to `seconds`.
-bool waitUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
+using Frame = bench::ProbeFrame;
+using RingScene = bench::ProgramRingScene;
 
 // CPU shares of the program and the server over `seconds` from now.
 std::pair<double, double> shares(pid_t app, pid_t server, double seconds) {
@@ -74,114 +51,9 @@ std::pair<double, double> shares(pid_t app, pid_t server, double seconds) {
           bench::cpuSecondsBetween(s, bench::cpuSample(server)) / elapsed * 100};
 }
 
-// The program on its display with two waiting sessions, one in an xterm of
-// its own, its windows closed: answering the first makes it jump to the
-// second's xterm and ring it.
-struct RingScene {
-  std::string program = bench::programPath();
-  std::unique_ptr<x11test::VirtualDisplay> display = x11test::VirtualDisplay::start();
-  std::unique_ptr<x11test::WindowManager> manager = display ? x11test::WindowManager::start(display->name) : nullptr;
-  std::optional<x11test::DisplayProbe> probe;
-  SystemClock clock;
-  RunLoop loop{clock.media()};
-  std::optional<x11test::TerminalClients> clients;
-  bench::TempHome home;
-  std::optional<bench::FakeSession> answered;
-  std::optional<x11test::Xterm> session, other;
-  std::optional<pid_t> pid;  // the program, once it runs
-  std::optional<xcb_window_t> ring;
-  Frame ringFrame;
-
-  // Empty when the scene is up, else what is missing. The program sees a
-  // screen of `scale` (its resources' Xft.dpi).
-  std::string start(const std::string& captionDuration, double scale = 1) {
-    if (::access(program.c_str(), X_OK) != 0 || !display || !manager) return "glimmerpod, Xvfb or openbox is missing";
-    probe.emplace(display->name);
-    if (scale != 1) {
-      probe->setRootText("RESOURCE_MANAGER", "Xft.dpi:\t" + std::to_string(int(96 * scale)) + "\n");
-      probe->sync();
-    }
-    // The manager is up once it names its check window on the root.
-    if (!waitUntil([&] { return !probe->cardinals(probe->root(), "_NET_SUPPORTING_WM_CHECK").empty(); }, 10))
-      return "openbox did not come up";
-    clients.emplace(display->name, *probe, [this] { loop.runFor(0.01); });
-    (void)files::makeDirs(home.file(".config/glimmerpod"));
-    (void)files::writeAtomic(home.file(".config/glimmerpod/com.glimmerpod.app.json"),
-                             R"({"captionDuration":")" + captionDuration + R"(","idleAutoJump":false})");
-    answered.emplace(home, "work/answered");
-    const std::string project = home.file("work/ringed");
-    (void)files::makeDirs(project);
-    // The xterm is left to the first process, so its session's host is found.
-    session = clients->xterm(
-        "session", 40, 60,
-        {"/bin/sh", "-c", "cd " + quoted(project) + " && exec " + quoted(home.claude()) + " -c 'sleep 600 & wait'"},
-        true);
-    other = clients->xterm("other", 640, 360, {"sleep", "600"});
-    if (!answered->started()) return "the session did not start";
-    if (!session) return "the session's xterm did not come up";
-    if (!other) return "the other xterm did not come up";
-    answered->writeHookFiles(home.dataDir(), "needs", "Answered first");
-    (void)files::writeAtomic(files::joinPath(home.dataDir(), "state-" + session->tty), "needs\n");
-    (void)files::writeAtomic(files::joinPath(home.dataDir(), "title-" + session->tty), "Ringed\n");
-
-    std::vector<std::string> env = bench::appEnvironment(home);
-    env.push_back("DISPLAY=" + display->name);
-    auto started = bench::spawnQuietly(program, env);
-    if (!started) return "glimmerpod did not start";
-    pid = *started;
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // started, first refreshes done
-    for (uint32_t w : probe->cardinals(probe->root(), "_NET_CLIENT_LIST")) {
-      auto owner = probe->cardinals(w, "_NET_WM_PID");
-      if (!owner.empty() && static_cast<pid_t>(owner[0]) == *pid) probe->sendDeleteRequest(w);
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    // The ring's panel reaches 28 points beyond the frame each side.
-    const Frame f = managedFrame(*probe, session->window);
-    const int reach = int(std::lround(28 * scale));
-    ringFrame = Frame{f.x - reach, f.y - reach, f.width + 2 * unsigned(reach), f.height + 2 * unsigned(reach)};
-    return {};
-  }
-
-  // Answers the first session; true once the ring stands around the xterm.
-  bool answerAndRing() {
-    answered->writeState(home.dataDir(), "working");
-    ring.reset();
-    return waitUntil(
-        [&] {
-          for (xcb_window_t w : probe->viewableTopLevels())
-            if (probe->frame(w) == ringFrame) ring = w;
-          return ring.has_value();
-        },
-        10);
-  }
-  // The first session waits again: true once its toast shows, in `toast`.
-  bool toastBeside(xcb_window_t& toast) {
-    std::vector<xcb_window_t> before = probe->viewableTopLevels();
-    answered->writeState(home.dataDir(), "needs");
-    toast = 0;
-    return waitUntil(
-        [&] {
-          for (xcb_window_t w : probe->viewableTopLevels())
-            if (std::find(before.begin(), before.end(), w) == before.end() && probe->overrideRedirect(w)) toast = w;
-          return toast != 0;
-        },
-        5);
-  }
-  bool ringGone(double seconds) {
-    return waitUntil([&] { return !probe->viewable(*ring); }, seconds);
-  }
-
-  ~RingScene() {
-    if (pid) {
-      ::kill(*pid, SIGTERM);
-      (void)waitFor(*pid, 10);
-    }
-  }
-};
-
 void BM_X11AppRingAfterJump(benchmark::State& state) {
   RingScene scene;
-  if (std::string missing = scene.start("s20"); !missing.empty()) {
+  if (std::string missing = scene.start({.captionDuration = "s20"}); !missing.empty()) {
     state.SkipWithError(missing.c_str());
     return;
   }
@@ -218,7 +90,7 @@ BENCHMARK(BM_X11AppRingAfterJump)->Iterations(1)->UseManualTime()->Unit(benchmar
 // reading within 2 MB of the first.
 void BM_X11AppRingAndToastCycles(benchmark::State& state) {
   RingScene scene;
-  if (std::string missing = scene.start("s5"); !missing.empty()) {
+  if (std::string missing = scene.start({.captionDuration = "s5"}); !missing.empty()) {
     state.SkipWithError(missing.c_str());
     return;
   }
@@ -266,7 +138,7 @@ BENCHMARK(BM_X11AppRingAndToastCycles)->Iterations(1)->UseManualTime()->Unit(ben
 void BM_X11AppRingAndToast(benchmark::State& state) {
   const double scale = double(state.range(0));
   RingScene scene;
-  if (std::string missing = scene.start("s5", scale); !missing.empty()) {
+  if (std::string missing = scene.start({.captionDuration = "s5", .scale = scale}); !missing.empty()) {
     state.SkipWithError(missing.c_str());
     return;
   }
@@ -276,7 +148,7 @@ void BM_X11AppRingAndToast(benchmark::State& state) {
   // for the clock of a process's CPU time.
   const double window = 2.5;
   const int rings = 4;
-  double app = 0, xserver = 0, seconds = 0;
+  double app = 0, xserver = 0, seconds = 0, rss = 0;
   Frame toastFrame;
   // The floor: both windows redrawn whole at the ring's rate, side by side,
   // for as long after each ring as the ring was measured: whatever else the
@@ -296,6 +168,7 @@ void BM_X11AppRingAndToast(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::duration<double>(window));
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       app += bench::cpuSecondsBetween(a, bench::cpuSample(*scene.pid));
+      rss = std::max(rss, bench::statusMegabytes(*scene.pid, "VmRSS"));
       xserver += bench::cpuSecondsBetween(x, bench::cpuSample(server));
       // GP_BENCH_SHOT=prefix keeps the screen as the first ring left it.
       if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && i == 0)
@@ -323,6 +196,8 @@ void BM_X11AppRingAndToast(benchmark::State& state) {
   state.counters["floor_cpu_percent"] = floor.client;
   state.counters["floor_xserver_cpu_percent"] = floor.server;
   state.counters["floor_frames_per_second"] = fps;
+  // Resident memory with ring and toast showing, the highest of the rings'.
+  state.counters["rss_mb"] = rss;
   state.counters["ratio_to_floor"] =
       floor.client + floor.server > 0 ? (appShare + xShare) / (floor.client + floor.server) : 0;
 }
@@ -331,4 +206,13 @@ BENCHMARK(BM_X11AppRingAndToast)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The program sees only the sessions made here, never one running
+  // elsewhere on the machine (another's tests among them).
+  gp::test::enterOwnProcessView();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

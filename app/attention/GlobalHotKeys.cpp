@@ -72,6 +72,19 @@ std::optional<HotKeyCombo> GlobalHotKeys::rebind(HotKeyAction action,
   return old;
 }
 
+Subscription GlobalHotKeys::suspend() {
+  if (suspensions_++ == 0) {
+    for (HotKeyAction action : allHotKeyActions)
+      if (center_.isRegistered(action)) center_.rebind(action, std::nullopt);
+  }
+  return Subscription(weak_.bind([](GlobalHotKeys& self) {
+    if (--self.suspensions_ > 0) return;
+    // What is stored now, which a rebind meanwhile may have changed; one
+    // refused at launch gets another chance.
+    for (HotKeyAction action : allHotKeyActions) self.center_.rebind(action, self.store_.load(action));
+  }));
+}
+
 std::optional<HotKeyAction> GlobalHotKeys::heldByOtherAction(HotKeyAction action,
                                                              const HotKeyCombo& combo) const {
   for (HotKeyAction other : allHotKeyActions) {

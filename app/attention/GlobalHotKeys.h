@@ -14,6 +14,7 @@
 
 #include "app/core/HotKeyAction.h"
 #include "app/core/HotKeyStore.h"
+#include "platform/foundation/WeakPtr.h"
 #include "platform/system/CallbackList.h"
 
 namespace gp {
@@ -65,6 +66,15 @@ class GlobalHotKeys {
   // Told of the stored combination after every rebind.
   [[nodiscard]] Subscription observe(Observer observer) { return observers_.add(std::move(observer)); }
 
+  // Lets go of every registration until the last holder drops what this
+  // returns; then the stored combinations are registered again. A recorder
+  // holds one while it records: a press of this app's own combination then
+  // reaches the recorder instead of running the action, and one another
+  // program holds stays taken (rebind says so) instead of being hidden by
+  // our own grab. A rebind meanwhile registers as usual.
+  [[nodiscard]] Subscription suspend();
+  bool isSuspended() const { return suspensions_ > 0; }
+
  private:
   void logRefusal(HotKeyAction action) const;
   // This app's other action whose registered combination is `combo`.
@@ -77,7 +87,9 @@ class GlobalHotKeys {
   SystemLog& log_;
   const KeyNames& keys_;
   CallbackList<HotKeyAction, std::optional<HotKeyCombo>> observers_;
+  int suspensions_ = 0;
   Subscription lateRefusals_;  // the centre's late refusals, logged while this lives
+  WeakPtrFactory<GlobalHotKeys> weak_{this};  // last: a suspension dropped after us does nothing
 };
 
 }  // namespace gp

@@ -10,6 +10,8 @@ Subscription bindRecorder(const std::shared_ptr<HotKeyRecorderView>& recorder, G
   recorder->setCombo(hotKeys.combo(action));
   recorder->setOnChange(
       [&hotKeys, action](const std::optional<HotKeyCombo>& combo) { hotKeys.rebind(action, combo); });
+  // The app's own keys must not take the presses meant for the recorder.
+  recorder->setRecordingHold([&hotKeys] { return hotKeys.suspend(); });
   std::weak_ptr<HotKeyRecorderView> weak = recorder;
   return hotKeys.observe([weak, action](HotKeyAction changed, const std::optional<HotKeyCombo>& stored) {
     auto view = weak.lock();

@@ -2,7 +2,8 @@
 // Ties a recorder to one action's hot key: the recorder shows the stored
 // combination, hands every recorded or cleared one to GlobalHotKeys::rebind,
 // and shows what is stored afterwards (the old combination when the system
-// refused the new one), whoever made the change.
+// refused the new one), whoever made the change. While the recorder records,
+// the app's hot keys are suspended (GlobalHotKeys::suspend).
 #include <memory>
 
 #include "app/core/HotKeyAction.h"

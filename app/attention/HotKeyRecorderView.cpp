@@ -35,6 +35,7 @@ HotKeyRecorderView::~HotKeyRecorderView() {
   localMonitor_.cancel();
   globalMonitor_.cancel();
   hintTimer_.invalidate();
+  heldWhileRecording_.cancel();
 }
 
 void HotKeyRecorderView::setCombo(const std::optional<HotKeyCombo>& combo) {
@@ -48,6 +49,10 @@ void HotKeyRecorderView::toggleRecording() {
   } else {
     startRecording();
   }
+}
+
+void HotKeyRecorderView::cancelRecording() {
+  if (isRecording()) stopRecording();
 }
 
 Size HotKeyRecorderView::intrinsicContentSize() const {
@@ -75,6 +80,7 @@ void HotKeyRecorderView::setPhase(RecorderPhase phase) {
 void HotKeyRecorderView::startRecording() {
   if (isRecording()) return;
   setPhase(RecorderPhase::recording);
+  if (hold_) heldWhileRecording_ = hold_();
   // Keys must reach this application, and no view may keep them: the window
   // itself takes the first-responder role.
   if (auto* window = dynamic_cast<Window*>(host())) {
@@ -113,6 +119,7 @@ void HotKeyRecorderView::stopRecording() {
   localMonitor_.cancel();
   globalMonitor_.cancel();
   hintTimer_.invalidate();
+  heldWhileRecording_.cancel();
   setPhase(RecorderPhase::idle);
 }
 

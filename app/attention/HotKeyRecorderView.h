@@ -11,7 +11,10 @@
 // swallows it and every modifier change) and a global monitor hears key
 // presses meant for other applications; both exist only while recording.
 // Recording ends before onChange runs, so an owner may show a modal alert
-// from it. Main thread only.
+// from it. The recording hold, when set, is taken as recording starts and
+// let go as it ends however it ends (a key, a click, cancelRecording, the
+// view's end): the binding lets go of the app's own hot keys meanwhile.
+// Main thread only.
 #include <functional>
 #include <optional>
 
@@ -41,6 +44,8 @@ class HotKeyRecorderView : public Button {
 
   // Called when the user records or clears a combination; not for setCombo.
   void setOnChange(ChangeHandler handler) { onChange_ = std::move(handler); }
+  // Called as recording starts; what it returns is held until recording ends.
+  void setRecordingHold(std::function<Subscription()> hold) { hold_ = std::move(hold); }
   // Shows a combination without calling onChange. While recording, the
   // title keeps asking for a key until recording ends.
   void setCombo(const std::optional<HotKeyCombo>& combo);
@@ -49,6 +54,8 @@ class HotKeyRecorderView : public Button {
 
   // The button's action: starts recording when idle, ends it when recording.
   void toggleRecording();
+  // Ends recording as Escape does, when recording (its window goes away).
+  void cancelRecording();
 
   Size intrinsicContentSize() const override;
   void updateLayer() override;
@@ -65,9 +72,10 @@ class HotKeyRecorderView : public Button {
   std::function<void()> beep_;
   const KeyNames& keys_;
   ChangeHandler onChange_;
+  std::function<Subscription()> hold_;
   std::optional<HotKeyCombo> combo_;
   RecorderPhase phase_ = RecorderPhase::idle;
-  Subscription localMonitor_, globalMonitor_;
+  Subscription localMonitor_, globalMonitor_, heldWhileRecording_;
   LoopHandle hintTimer_;
 };
 

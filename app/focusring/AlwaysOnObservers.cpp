@@ -1,7 +1,7 @@
 // What the always-on rings watch while they are on: the activation of
 // applications and Space changes (the workspace), the front editor's keyboard
 // focus, and its focused window, whose moves, resizes and miniaturisation
-// hide the rings until the layout settles 0.35 s after the last event. A
+// hide the rings until the layout settles (kLayoutSettle) after the last event. A
 // focus change settles the same way without hiding first: the extension has
 // then had time to report the newly focused terminal, and a terminal the
 // rings' panel does not hold has that panel walked anew. A focus outside the

@@ -92,8 +92,9 @@ void AlwaysOnRings::update(const std::vector<SessionRow>& rows) {
 }
 
 void AlwaysOnRings::onLayoutEvent() {
-  hideAllOverlays();
+  // The settle first: the panes are followed through it.
   restartSettle();
+  hideAllOverlays();
 }
 
 void AlwaysOnRings::restartSettle() {
@@ -105,8 +106,8 @@ void AlwaysOnRings::restartSettle() {
 void AlwaysOnRings::hideAllOverlays() {
   if (overlays_.empty()) return;
   overlaysHidden_ = true;
-  followTimer_.invalidate();
   for (const auto& [pid, overlay] : overlays_) display_.setOverlayVisible(pid, false);
+  if (!shouldFollow()) stopFollowing();
 }
 
 void AlwaysOnRings::applyDesired(const PaneMap& desired, const StatusMap& statusByPid, std::uint32_t window) {
@@ -207,7 +208,7 @@ void AlwaysOnRings::emphasize(std::int32_t shellPid) {
   lastAXScan_ = kRingDistantPast;
   const StatusMap statusByPid = lastStatusByPid_;
   queueScan(statusByPid);
-  for (double delay : {kLayoutSettle, kLearnAgain}) {
+  for (double delay : {kLearnFirst, kLearnAgain}) {
     queue_.post<AlwaysOnRings>(self_, delay, [shellPid, statusByPid](AlwaysOnRings& rings) {
       rings.scanner_.learnFocusedPane(shellPid);
       rings.rescan(statusByPid);
@@ -233,7 +234,7 @@ void AlwaysOnRings::teardown() {
   alwaysOnObservers_.clear();
   overlaysHidden_ = false;
   pendingEmphasis_ = 0;
-  followTimer_.invalidate();
+  stopFollowing();
 }
 
 }  // namespace gp

@@ -5,9 +5,10 @@
 // activation of applications and Space changes, the front editor's keyboard
 // focus and its focused window, whose moves and resizes hide the rings until
 // the layout settles. While they show over the front editor, the panes'
-// boxes are read again a few times a second, since the editor announces no
-// change of its layout: a pane that moved, changed size or went is followed
-// within a poll. A one-shot arming of a pane pulses its always-on ring
+// boxes are read again as soon as the window list changes (the editor's
+// window moved or resized) and a few times a second besides, since the
+// editor announces no change of its layout: a pane that moved, changed size
+// or went is followed within a poll. A one-shot arming of a pane pulses its always-on ring
 // instead of drawing a ring of its own. Main thread; the scans run on the ring
 // queue and hand their panes back by value.
 #include <sys/types.h>
@@ -44,15 +45,24 @@ class AlwaysOnRings {
     DynamicColor accent;  // the accent its content was built with
   };
   static constexpr double kScanSpacing = 2.0;     // between scans a refresh asks for
-  static constexpr double kLayoutSettle = 0.35;   // after the last window event
+  // After the last window event: long enough for a burst of them (a drag's
+  // steps come every few milliseconds), short enough that a ring is back
+  // well within half a second of the window's last move.
+  static constexpr double kLayoutSettle = 0.12;
+  static constexpr double kLearnFirst = 0.35;     // the first learning step after a pulse
   static constexpr double kLearnAgain = 1.0;      // the second learning step after a pulse
   static constexpr double kEmphasisExpiry = 8.0;  // a pulse waits this long for its ring
   static constexpr double kGeometrySlack = 0.5;   // points
   // The panes' boxes are read this often while the rings show over the
-  // front editor, and more often for a while after one moved.
-  static constexpr double kFollowIdle = 0.4;
+  // front editor, and more often for a while after one moved or the window
+  // list changed (the editor may lay its panes out a moment after its
+  // window's move reached us). The idle poll is what sees a split or a
+  // panel resized, which nothing announces: with the settle, within half a
+  // second.
+  static constexpr double kFollowIdle = 0.25;
   static constexpr double kFollowMoving = 0.1;
   static constexpr double kFollowMovingFor = 1.0;
+  static constexpr double kFollowAfterChangeFor = 0.3;
 
   // Everything given must outlive the rings.
   AlwaysOnRings(const FocusRingServices& services, RingDisplay& display, RingQueue& queue, PaneScanner& scanner,
@@ -88,6 +98,8 @@ class AlwaysOnRings {
   bool observing() const { return !alwaysOnObservers_.empty(); }
   // The panes' boxes are being watched.
   bool following() const { return followTimer_.isValid() || followInFlight_; }
+  // The window list's changes are listened to (only while following).
+  bool watchingWindowList() const { return windowChanges_.isActive(); }
 
  private:
   // Observers (AlwaysOnObservers.cpp), and the layout's settling.
@@ -101,6 +113,8 @@ class AlwaysOnRings {
   // Following the panes (AlwaysOnFollow.cpp).
   bool shouldFollow() const;
   void ensureFollow();
+  void stopFollowing();
+  void windowListChanged();
   void followTick();
   void followed(bool moved);
   void noteEditorInFront(bool inFront);
@@ -145,7 +159,10 @@ class AlwaysOnRings {
   double pendingEmphasisAt_ = kRingDistantPast;
   LoopHandle followTimer_;
   bool followInFlight_ = false;
+  bool readAgain_ = false;      // the window list changed while a read was under way
+  Subscription windowChanges_;  // the window list's changes, while following
   double lastMoveAt_ = kRingDistantPast;
+  double lastWindowChangeAt_ = kRingDistantPast;
   bool editorInFront_ = false;
   WeakPtrFactory<AlwaysOnRings> weak_{this};  // main-thread callbacks (see RingQueue.h); last: dies first
 };

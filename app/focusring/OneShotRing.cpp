@@ -38,6 +38,11 @@ void OneShotRing::applySystemScan(bool offScreen) {
   // A scan for a ring since dismissed says nothing about the next one.
   if (display_.isShown()) shown_.targetOffScreen = offScreen;
   syncOneShotAlpha();
+  // While the watch hid the ring, its caption's parking stood still; the
+  // focus may have come back meanwhile (a full-screen window went and its
+  // pane's window took the focus again, told before this scan): the follow
+  // looks at the focus once more, the list need not change again to tell.
+  if (shown_.captionParked && !watch_.parked() && !shown_.targetOffScreen && listFollow_) listFollow_->readSoon();
 }
 
 }  // namespace gp

@@ -98,6 +98,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   bool observingWindow() const { return alwaysOn_.observingWindow(); }
   bool alwaysOnObserving() const { return alwaysOn_.observing(); }
   bool alwaysOnFollowing() const { return alwaysOn_.following(); }
+  bool alwaysOnWatchingWindowList() const { return alwaysOn_.watchingWindowList(); }
   std::int64_t generation() const { return oneShot_.generation(); }
   const Armed& armed() const { return oneShot_.armed(); }
   const Shown& shown() const { return oneShot_.shown(); }

@@ -209,6 +209,9 @@ void SettingsPane::paneDidAppear() {
 
 void SettingsPane::paneDidDisappear() {
   shown_ = false;
+  // A recorder out of sight stops waiting, and the hot keys it held back
+  // work again (the window parks or another tab shows).
+  for (const auto& entry : recorders_) entry.second->cancelRecording();
   forEachCard([](SettingsCard& card) { card.cardDidDisappear(); });
   updateSight();
   permissionTimer_.invalidate();

@@ -1,6 +1,8 @@
 #pragma once
 // One install step's card: a badge box with the step's symbol, the step's
-// name and a one-line status under it, on a softly bordered background.
+// name and a one-line status under it, on a softly bordered background. The
+// lines stand on fixed baselines, the same in every card of a row whatever
+// script each text is in.
 // apply() shows the step idle, running, done, ran over or failed; the
 // status line changes only through setStatus().
 #include <memory>
@@ -17,7 +19,11 @@ class CapabilityCard : public View {
  public:
   using State = CardState;
 
-  CapabilityCard(std::string symbol, DynamicColor tint, std::string name, std::string status);
+  // `scripts`: a few letters of every script the row's cards write in (the
+  // lines are as tall as theirs, so every card's name sits on one baseline).
+  CapabilityCard(std::string symbol, DynamicColor tint, std::string name, std::string status,
+                 const std::string& scripts = kLatinScript);
+  static constexpr const char* kLatinScript = "Ag";
 
   void apply(State state);
   State state() const { return state_; }

@@ -48,7 +48,10 @@ std::shared_ptr<CapabilityCard> InstallerContent::makeCard(InstallStep step, con
                        : step == InstallStep::hooks ? lang.L("自动接线", "Auto-wired")
                                                     : lang.L("精准跳转", "Precise jump");
   StepCardLook look = stepCardLook(step);
-  auto card = std::make_shared<CapabilityCard>(look.symbol, look.tint, std::move(name), std::move(status));
+  // The Chinese cards mix "App" and "hook" with Chinese names and statuses.
+  const std::string scripts = lang.L("Ag扩展", CapabilityCard::kLatinScript);
+  auto card =
+      std::make_shared<CapabilityCard>(look.symbol, look.tint, std::move(name), std::move(status), scripts);
   card->setIdentifier(cardIdentifier(step));
   return card;
 }

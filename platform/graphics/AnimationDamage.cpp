@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/graphics/AnimationKeyPaths.h"
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/StrokeHoles.h"
 #include "platform/graphics/cairo/RenderTree.h"
@@ -47,6 +48,22 @@ bool runsPast(const Layer& l, double t, std::string_view onlyOf = {}, std::vecto
     runs = std::find(names.begin(), names.end(), onlyOf) != names.end();
   });
   return runs;
+}
+
+// Whether each animation in the tree under `l` that runs in (since, to]
+// animates opacity alone (`paths` is room for the key paths).
+bool onlyFadesBetween(const Layer& l, double since, double to, std::vector<std::string>& paths) {
+  bool fades = true;
+  l.forEachAnimation([&](const Animation& a) {
+    if (!fades || a.beginTime > to || endOf(a) <= since) return;
+    paths.clear();
+    a.collectKeyPaths(paths);
+    fades = std::all_of(paths.begin(), paths.end(), [](const std::string& p) { return p == keypath::kOpacity; });
+  });
+  if (!fades) return false;
+  if (l.mask() && !onlyFadesBetween(*l.mask(), since, to, paths)) return false;
+  return std::all_of(l.animatedSublayers().begin(), l.animatedSublayers().end(),
+                     [&](const Layer* sub) { return onlyFadesBetween(*sub, since, to, paths); });
 }
 
 bool treeRunsPast(const Layer& l, double t) {
@@ -417,6 +434,7 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
   Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, holders, now, areas,
             presentations_, paths_, holes_, onlyAnimationsChanged && any_};
+  onlyFades_ = any_ && lastTime_ < t && onlyFadesBetween(root, lastTime_, t, paths_);
   walk.visit(root, AffineTransform(), std::nullopt);
   presentations_.seal();
   // Out of the walk's sight (under a layer that is drawn whole, or cut away):
@@ -458,6 +476,7 @@ void AnimationDamage::forget() {
   rects_.clear();
   any_ = false;
   animates_ = false;
+  onlyFades_ = false;
 }
 
 }  // namespace gp

@@ -51,6 +51,11 @@ class AnimationDamage {
   // other change of the tree. Animations in hidden subtrees or scrolled out
   // of sight do not count.
   bool animates() const { return animates_; }
+  // Whether every animation that ran between the last two updates animates
+  // its layer's opacity alone (a glow that breathes, a blink): what the
+  // picture changed is how strongly it shows what it showed, not where. False
+  // at a first update.
+  bool onlyFades() const { return onlyFades_; }
   // The presentations the last update made of the layers that animate, at
   // its media time: a renderer drawing that picture takes them as they are
   // (RenderOptions::presentations) instead of making them again.
@@ -102,6 +107,7 @@ class AnimationDamage {
   double lastTime_ = 0;
   bool any_ = false;
   bool animates_ = false;
+  bool onlyFades_ = false;
 };
 
 // `rects` joined where they overlap or nearly touch (2 pixels apart or

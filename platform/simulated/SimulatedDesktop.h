@@ -100,6 +100,10 @@ class SimulatedDesktop {
   // moved, restacked, minimised, hidden, shown full screen or made
   // transparent, another Space shown, the displays replaced.
   [[nodiscard]] Subscription addWindowListener(std::function<void()> fn);
+  // The listeners of both kinds alive now (every observer, watch and relay
+  // made over this desktop holds one): what a test compares before and after
+  // work that must leave nothing behind.
+  std::size_t listenerCount() const { return listeners_.size() + windowListeners_.size(); }
 
   // Displays and Spaces ------------------------------------------------------
   // Replaces the displays; the first is the primary one. Fails for no

@@ -74,13 +74,17 @@ std::vector<PixelSpan> shownSpans(const uint8_t* shown, int width, int height, P
 namespace {
 
 #if defined(__SSE2__)
-// Sixteen pixels at a time: 1 in each byte whose pixel's alpha is at least
-// `limit` (every byte of it the threshold), else 0.
-inline __m128i shownOf16(const uint32_t* pixels, __m128i limit) {
+// The pixels' alpha, sixteen bytes.
+inline __m128i alphaOf16(const uint32_t* pixels) {
   const auto alpha = [&](int i) {
     return _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels) + i), 24);
   };
-  const __m128i a = _mm_packus_epi16(_mm_packs_epi32(alpha(0), alpha(1)), _mm_packs_epi32(alpha(2), alpha(3)));
+  return _mm_packus_epi16(_mm_packs_epi32(alpha(0), alpha(1)), _mm_packs_epi32(alpha(2), alpha(3)));
+}
+// Sixteen pixels at a time: 1 in each byte whose pixel's alpha is at least
+// `limit` (every byte of it the threshold), else 0.
+inline __m128i shownOf16(const uint32_t* pixels, __m128i limit) {
+  const __m128i a = alphaOf16(pixels);
   return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(a, limit), a), _mm_set1_epi8(1));
 }
 inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -97,9 +101,11 @@ bool noteRowChange(const uint32_t* pixels, uint8_t* shown, uint8_t* came, uint8_
   uint8_t diff = 0;
 #if defined(__SSE2__)
   const __m128i limit = _mm_set1_epi8(char(threshold));
+  const __m128i one = _mm_set1_epi8(1);
   __m128i changes = _mm_setzero_si128();
   for (; k + 16 <= count; k += 16) {
-    const __m128i on = shownOf16(pixels + k, limit), was = load16(shown + k);
+    // A pixel a fade cut out counts as cut out.
+    const __m128i on = shownOf16(pixels + k, limit), was = _mm_and_si128(_mm_cmpeq_epi8(load16(shown + k), one), one);
     const __m128i change = _mm_xor_si128(on, was);
     store16(came + k, _mm_and_si128(change, on));
     store16(went + k, _mm_and_si128(change, was));
@@ -110,7 +116,7 @@ bool noteRowChange(const uint32_t* pixels, uint8_t* shown, uint8_t* came, uint8_
 #endif
   for (; k < count; ++k) {
     const uint8_t on = (pixels[k] >> 24) >= threshold;
-    const uint8_t was = shown[k];
+    const uint8_t was = shown[k] == 1;
     came[k] = uint8_t(on & (was ^ 1));
     went[k] = uint8_t(was & (on ^ 1));
     diff |= uint8_t(was ^ on);
@@ -119,10 +125,52 @@ bool noteRowChange(const uint32_t* pixels, uint8_t* shown, uint8_t* came, uint8_
   return diff != 0;
 }
 
+// One row of a fade-only frame (noteShownChange's `fadesOnly`): a pixel
+// that comes to show is added only when no fade cut it out before; one
+// that stops showing is cut out and remembered as faded, unless it went
+// clear (alpha 0).
+bool noteRowFade(const uint32_t* pixels, uint8_t* shown, uint8_t* came, uint8_t* went, size_t count,
+                 uint32_t threshold) {
+  size_t k = 0;
+  uint8_t diff = 0;
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi8(char(threshold));
+  const __m128i one = _mm_set1_epi8(1), faded = _mm_set1_epi8(char(kFadedOut)), zero = _mm_setzero_si128();
+  __m128i changes = zero;
+  for (; k + 16 <= count; k += 16) {
+    const __m128i alpha = alphaOf16(pixels + k);
+    const __m128i onMask = _mm_cmpeq_epi8(_mm_max_epu8(alpha, limit), alpha);
+    const __m128i clearMask = _mm_cmpeq_epi8(alpha, zero);
+    const __m128i state = load16(shown + k);
+    const __m128i wasMask = _mm_cmpeq_epi8(state, one), fadedMask = _mm_cmpeq_epi8(state, faded);
+    const __m128i cameMask = _mm_andnot_si128(_mm_or_si128(wasMask, fadedMask), onMask);
+    const __m128i wentMask = _mm_andnot_si128(onMask, wasMask);
+    const __m128i keepMask = _mm_or_si128(cameMask, _mm_and_si128(wasMask, onMask));
+    const __m128i fadedNow = _mm_andnot_si128(_mm_or_si128(keepMask, clearMask), _mm_or_si128(wentMask, fadedMask));
+    store16(came + k, _mm_and_si128(cameMask, one));
+    store16(went + k, _mm_and_si128(wentMask, one));
+    store16(shown + k, _mm_or_si128(_mm_and_si128(keepMask, one), _mm_and_si128(fadedNow, faded)));
+    changes = _mm_or_si128(changes, _mm_or_si128(cameMask, wentMask));
+  }
+  diff = _mm_movemask_epi8(_mm_cmpeq_epi8(changes, zero)) != 0xFFFF;
+#endif
+  for (; k < count; ++k) {
+    const uint32_t alpha = pixels[k] >> 24;
+    const bool on = alpha >= threshold, was = shown[k] == 1, fadedBefore = shown[k] == kFadedOut;
+    const bool comes = on && !was && !fadedBefore, goes = was && !on;
+    came[k] = comes;
+    went[k] = goes;
+    diff |= uint8_t(comes || goes);
+    const bool keep = comes || (was && on);
+    shown[k] = keep ? 1 : (goes || fadedBefore) && alpha > 0 ? kFadedOut : 0;
+  }
+  return diff != 0;
+}
+
 }  // namespace
 
 ShownChange noteShownChange(const uint32_t* pixels, uint8_t* shown, int width, int height, PixelSpan area,
-                            uint8_t threshold, std::vector<uint8_t>& scratch) {
+                            uint8_t threshold, std::vector<uint8_t>& scratch, bool fadesOnly) {
   ShownChange change;
   const int left = std::max<int>(area.x, 0), top = std::max<int>(area.y, 0);
   const int right = std::min(int(area.x) + int(area.width), width);
@@ -146,7 +194,9 @@ ShownChange noteShownChange(const uint32_t* pixels, uint8_t* shown, int width, i
     bool any = false;
     for (int y = 0; y < h; ++y) {
       const size_t at = size_t(y0 + y) * size_t(width) + size_t(left), row = size_t(y) * size_t(w);
-      any = noteRowChange(pixels + at, shown + at, came + row, went + row, size_t(w), limit) || any;
+      any = (fadesOnly ? noteRowFade : noteRowChange)(pixels + at, shown + at, came + row, went + row, size_t(w),
+                                                      limit) ||
+            any;
     }
     if (!any) continue;
     const PixelSpan strip{0, 0, uint16_t(w), uint16_t(h)};

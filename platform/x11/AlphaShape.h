@@ -45,11 +45,24 @@ struct ShownChange {
 // and returns what changed there, sorted by y, then x. `scratch` is working
 // room the caller keeps from frame to frame: two bytes a pixel of a strip of
 // the area's rows of at most kShownChangeStripBytes.
+//
+// `fadesOnly` says the frame changed nothing but the opacity of what it
+// drew (a glow that breathes): then a pixel that fades below the threshold
+// is cut out, as always, and remembered in `shown` as faded (kFadedOut), and
+// one so remembered is not added back when it brightens again, while it
+// keeps some alpha. A breathing glow's cut thus settles at its faintest
+// outline after one breath and is not changed again, where it was cut out
+// and added back at every breath, its pixels and the windows' below
+// exposed each time. No pixel below the threshold is ever kept, so none
+// shows dark; a pixel that fades out whole (alpha 0) is plain clear again,
+// and comes back when its layer fades in. Any other frame notes pixels as
+// before, so what moves or grows is cut to at once.
 inline constexpr int kShownChangeStripBytes = 16 * 1024;
+inline constexpr uint8_t kFadedOut = 2;  // in `shown`: cut out, faded by a fade-only frame
 ShownChange noteShownChange(const uint32_t* pixels, uint8_t* shown, int width, int height, PixelSpan area,
-                            uint8_t threshold, std::vector<uint8_t>& scratch);
+                            uint8_t threshold, std::vector<uint8_t>& scratch, bool fadesOnly = false);
 
-// Notes in `shown` (one byte a pixel, 1 where it shows) which of `count`
+// Notes in `shown` (one byte a pixel, 1 where it shows, else 0) which of `count`
 // premultiplied pixels have an alpha of at least `threshold`; whether any
 // changed. It runs over every pixel a translucent window's frame put.
 bool noteShownPixels(const uint32_t* pixels, uint8_t* shown, size_t count, uint8_t threshold);

@@ -48,6 +48,9 @@ class X11WindowServer final : public WindowServer {
     bool animating = false;   // draw again, at `nextAt`
     double nextAt = 0;        // media time its animations next need a picture (at t or before: the next frame)
     std::vector<Rect> rects;  // the canvas pixels drawn anew (rows from the top), not overlapping
+    // Drawn anew only because something faded (AnimationDamage::onlyFades):
+    // a window cut to its pixels keeps its cut where they only dim.
+    bool fadesOnly = false;
   };
   using ContentSource =
       std::function<std::optional<DrawnFrame>(uint32_t number, double t, Image& canvas, bool whole)>;

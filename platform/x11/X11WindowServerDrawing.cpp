@@ -118,7 +118,7 @@ std::optional<double> X11WindowServer::drawWindow(uint32_t number, double t) {
     std::erase_if(parts, [](const Rect& r) { return r.isEmpty(); });
     if (parts.empty()) return next;
   }
-  impl_->shapeToAlpha(*w, parts);
+  impl_->shapeToAlpha(*w, parts, !whole && frame->fadesOnly);
   impl_->present(*w, parts);
   ++impl_->drawn;
   impl_->x.flush();
@@ -179,7 +179,7 @@ bool X11WindowServer::Impl::compositing() {
   return compositor;
 }
 
-void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts) {
+void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts, bool fadesOnly) {
   if (!x.hasShape()) return;
   xcb_connection_t* c = x.c();
   // A titled window's frame has rounded corners, whatever its content says.
@@ -238,7 +238,7 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts)
       // server exposes just those, here and in the windows below.
       for (const PixelSpan& a : areas) {
         const ShownChange change =
-            noteShownChange(pixels, w.shown.data(), width, height, a, uint8_t(limit), w.shownScratch);
+            noteShownChange(pixels, w.shown.data(), width, height, a, uint8_t(limit), w.shownScratch, fadesOnly);
         if (change.empty()) continue;
         // The frame puts this part right after the cut: its exposures are answered.
         w.recut.push_back(Rect::make(a.x, a.y, a.width, a.height));

@@ -94,8 +94,8 @@ pid_t ChromiumDesktop::showPage(const std::string& page, bool accessible, int x,
 }
 
 pid_t ChromiumDesktop::showUrl(const std::string& url, bool accessible, int x, int y, int width, int height,
-                               double scale) {
-  std::vector<std::string> argv = {kChromium,
+                               double scale, const std::string& program) {
+  std::vector<std::string> argv = {program.empty() ? std::string(kChromium) : program,
                                    "--no-sandbox",
                                    "--user-data-dir=" + dir_.path() + "/profile",
                                    "--no-first-run",

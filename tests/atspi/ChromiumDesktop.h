@@ -36,8 +36,11 @@ class ChromiumDesktop {
   pid_t showPage(const std::string& page, bool accessible, int x = 0, int y = 0, int width = 900,
                  int height = 600);
   // Shows `url` the same way; `scale` is the device scale Chromium draws at
-  // (screen pixels per CSS pixel).
-  pid_t showUrl(const std::string& url, bool accessible, int x, int y, int width, int height, double scale = 1);
+  // (screen pixels per CSS pixel). `program`, when given, is started in
+  // place of the installed browser (a link to its binary under another
+  // name, which the process then goes by).
+  pid_t showUrl(const std::string& url, bool accessible, int x, int y, int width, int height, double scale = 1,
+                const std::string& program = {});
 
   const std::string& display() const { return display_->name; }
   const std::string& busAddress() const { return bus_->address; }

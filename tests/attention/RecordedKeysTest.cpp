@@ -54,6 +54,14 @@ TEST(RecordedKeysTest, EachKeyGivesABindingOrARefusal) {
     EXPECT_EQ(s.recorder->isRecording(), c.stillRecording);
     EXPECT_EQ(s.beeps, c.beeps);
     EXPECT_EQ(s.alerts.shown.size(), static_cast<std::size_t>(c.alerts));
+    // A recorder still waiting holds the app's hot keys back; once it is
+    // cancelled they are as stored.
+    EXPECT_EQ(s.hotKeys.isSuspended(), c.stillRecording);
+    if (c.stillRecording) {
+      EXPECT_FALSE(s.keyCenter.isRegistered(HotKeyAction::open));
+      s.type(53);  // Escape
+      EXPECT_EQ(s.stored(HotKeyAction::nextAttention), c.stored);
+    }
     // What is stored is what the system has: its press visits, and the old
     // combination no longer does unless it was kept.
     EXPECT_EQ(s.keyCenter.isRegistered(HotKeyAction::nextAttention), c.stored.has_value());

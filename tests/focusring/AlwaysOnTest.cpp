@@ -141,17 +141,17 @@ TEST_F(AlwaysOnTest, RingsHideWhileTheWindowMovesAndFollowItAfterTheSettle) {
   sched.advance(0.01);
   EXPECT_FALSE(display->overlays().at(100).visible) << "hidden at the first move";
   EXPECT_TRUE(ring->overlaysHidden());
-  sched.advance(0.2 - (sched.now() - start));
+  sched.advance(TerminalFocusRing::kLayoutSettle / 2 - (sched.now() - start));
   moveFrontWindow(-200);  // the burst goes on: the settle waits for its end
-  sched.advance(0.3);
+  sched.advance(TerminalFocusRing::kLayoutSettle - 0.03);
   EXPECT_FALSE(display->overlays().at(100).visible);
   EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(kPaneOne)) << "not chasing the window";
   calls = desktop->accessibilityCalls();
-  sched.advance(0.1);
+  sched.advance(0.05);
   EXPECT_LT(desktop->accessibilityCalls() - calls, walkCalls / 2)
       << "the settle reads the kept panes again, without walking the panel";
   const auto& one = display->overlays().at(100);
-  EXPECT_TRUE(one.visible) << "back 0.35 s after the last move";
+  EXPECT_TRUE(one.visible) << "back a settle after the last move";
   ScreenRect moved = kPaneOne;
   moved.x -= 200;
   EXPECT_EQ(one.ringRect, paneRingRect(moved));
@@ -398,6 +398,58 @@ TEST_F(AlwaysOnTest, RingsFollowAPanelResizedSplitOrClosedWithoutAWindowEvent) {
   before = desktop->accessibilityCalls();
   sched.advance(2);
   EXPECT_EQ(desktop->accessibilityCalls(), before);
+}
+
+// Jumps leave nothing running behind them. With the rings up and
+// followed, each jump pulses a ring, moves the editor's window, brings its
+// other window forward and back, and ends with another application in front
+// and no ring showing: every time with as many live timers, listeners on the
+// desktop (observers, watches) and queued tasks (scans) as the first time.
+TEST_F(AlwaysOnTest, JumpsLeaveNoTimerWatchOrQueuedScanBehind) {
+  const std::vector<SessionRow> rows = {row(100, SessionStatus::needs), row(200, SessionStatus::working)};
+  publish(rows);
+  ASSERT_EQ(ringed().size(), 2u);
+  EXPECT_TRUE(ring->alwaysOnWatchingWindowList()) << "the rings follow the window list's changes while they show";
+
+  struct Live {
+    std::size_t timers = 0, listeners = 0, tasks = 0;
+    bool operator==(const Live&) const = default;
+  };
+  // Another application in front, with time for every settle, fade,
+  // learning step and scan to end.
+  const auto awayAndCount = [&] {
+    EXPECT_TRUE(desktop->activate(601, 0).ok());
+    sched.advance(0.01);
+    for (const auto& [pid, o] : display->overlays()) EXPECT_FALSE(o.visible) << pid;
+    sched.advance(10);
+    EXPECT_FALSE(ring->alwaysOnFollowing()) << "the editor behind: nothing is read";
+    EXPECT_FALSE(ring->alwaysOnWatchingWindowList());
+    return Live{sched.activeTimers(), desktop->listenerCount(), sched.pendingMainTasks() + sched.pendingQueueTasks()};
+  };
+  const Live first = awayAndCount();
+
+  for (int jump = 1; jump <= 4; ++jump) {
+    SCOPED_TRACE("jump " + std::to_string(jump));
+    ASSERT_TRUE(desktop->activate(kEditor, 0).ok());
+    sched.advance(0.01);
+    ring->highlight(paneRing(jump % 2 ? 100 : 200), true, true);
+    sched.advance(0.5);
+    EXPECT_TRUE(ring->alwaysOnFollowing());
+    moveFrontWindow(jump % 2 ? -50.0 : 0.0);
+    sched.advance(1);
+    ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("three-terminal")).ok());
+    ASSERT_TRUE(desktop->raiseWindow(31).ok());
+    sched.advance(0.5);
+    ASSERT_TRUE(desktop->focusElement(desktop->taggedElement("one-terminal")).ok());
+    ASSERT_TRUE(desktop->raiseWindow(kFrontWindow).ok());
+    ring->updateAlwaysOn(rows);
+    sched.advance(1);
+    EXPECT_EQ(ringed().size(), 2u);
+    const Live now = awayAndCount();
+    EXPECT_EQ(now.timers, first.timers);
+    EXPECT_EQ(now.listeners, first.listeners);
+    EXPECT_EQ(now.tasks, first.tasks);
+  }
 }
 
 TEST_F(AlwaysOnTest, NoScanRunsWhileTheSettingIsOff) {

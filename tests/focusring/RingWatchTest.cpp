@@ -177,6 +177,42 @@ TEST_F(RingWatchTest, AFullScreenWindowInFrontHidesTheRingUntilItGoes) {
   EXPECT_TRUE(ring->watchingSystem()) << "a new ring starts it again";
 }
 
+// A caption that stays, parked because a full-screen player took the
+// focus, then hidden by the watch too; the pane's editor takes the focus
+// again while the player still covers the screen (the follow leaves the
+// parking as it is then). Once the player goes and the watch lets the ring
+// go, the ring shows, though nothing else changes; twice.
+TEST_F(RingWatchTest, ACaptionParkedUnderAFullScreenWindowShowsOnceItGoesAndItsPaneHasTheFocus) {
+  const double start = showPane(captioned(100));
+  ASSERT_TRUE(display->visible());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const double at = 1.0 + 3.0 * round;
+    const pid_t playerPid = 90 + round;
+    const auto playerWindow = static_cast<std::uint32_t>(playerPid);
+    ASSERT_TRUE(desktop->addApplication(sim::Application{.pid = playerPid, .bundleIdentifier = "org.example.player"}).ok());
+    ASSERT_TRUE(desktop->setFrontmost(playerPid).ok());
+    runTo(start, at + 0.4);
+    ASSERT_TRUE(ring->shown().captionParked);
+    ASSERT_TRUE(
+        desktop->addWindow(playerPid, sim::Window{.number = playerWindow, .bounds = {0, 0, 1440, 900}, .layer = 20,
+                                                  .fullScreen = true})
+            .ok());
+    runTo(start, at + 0.8);
+    ASSERT_TRUE(ring->systemParked());
+    ASSERT_FALSE(display->visible());
+    ASSERT_TRUE(desktop->setFrontmost(kEditor).ok());
+    runTo(start, at + 1.4);
+    ASSERT_TRUE(ring->shown().captionParked) << "parking stands still while the watch hides the ring";
+
+    ASSERT_TRUE(desktop->closeWindow(playerWindow).ok());
+    runTo(start, at + 2.4);
+    EXPECT_FALSE(ring->systemParked());
+    EXPECT_FALSE(ring->shown().captionParked);
+    EXPECT_TRUE(display->visible()) << "the ring stays hidden after the full-screen window went";
+  }
+}
+
 TEST_F(RingWatchTest, TheWindowListIsReadOnlyAfterTheDesktopSaysItChanged) {
   CountedWindowList& list = countReads(true);
   showPane(captioned(100));

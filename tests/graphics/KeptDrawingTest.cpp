@@ -1,6 +1,7 @@
-// A focus ring pulses under a still caption and beside a still label: the
-// frames that only carry its animation paint the ring's line from its kept
-// coverage and the caption and label from kept pictures of themselves. Built
+// A focus ring pulses under a still caption and badge and beside a still
+// label: the frames that only carry its animation paint the ring's line from
+// its kept coverage and the caption and label from kept pictures of
+// themselves. Built
 // part by part, the picture must stay what a whole drawing of the tree is,
 // whatever changes after the pictures were made.
 #include <gtest/gtest.h>
@@ -85,6 +86,20 @@ struct RingScene {
     mark->backgroundColor = kAccent;
     pill->addSublayer(mark);
     pill->addSublayer(caption);
+    // The session's badge, an icon scaled down to its place, on whole
+    // pixels and again between them.
+    auto icon = std::make_shared<Image>(32, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const auto a = uint8_t((x + y) % 7 == 0 ? 0 : 255 - 4 * y);
+        icon->setPixel(x, y, Rgba8{uint8_t(a * x / 32), uint8_t(a / 2), uint8_t(a * (31 - y) / 32), a});
+      }
+    for (Rect frame : {Rect::make(158, 4, 14, 14), Rect::make(176.5, 3.25, 14, 14)}) {
+      auto badge = Layer::create();
+      badge->setFrame(frame);
+      badge->contents = icon;
+      pill->addSublayer(badge);
+    }
     root->addSublayer(pill);
     root->addSublayer(label);
   }

@@ -3,6 +3,8 @@
 // uninstall behind its confirmation.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "InstallerWindowFixture.h"
 #include "installer/window/Palette.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -114,6 +116,56 @@ TEST_F(InstallerWindowTest, TheCardsKeepEqualWidthsInEveryState) {
     widths("all set");
     open(zh);
     widths("installed");
+  }
+}
+
+// The cards' names stand on one baseline, and so do their statuses, in
+// English and in Chinese, where "App" and "hook" sit beside "扩展" (set in
+// a taller font), before an install and after it (the App card names its
+// folder).
+TEST_F(InstallerWindowTest, TheCardsNamesAndStatusesShareTheirBaselines) {
+  // A line's baseline in the window: where its text stands.
+  auto baseline = [&](InstallStep step, const char* line) {
+    std::function<Label*(View&)> find = [&](View& v) -> Label* {
+      for (const auto& sub : v.subviews()) {
+        auto* label = dynamic_cast<Label*>(sub.get());
+        if (label && label->layer()->name == line) return label;
+        if (Label* inside = find(*sub)) return inside;
+      }
+      return nullptr;
+    };
+    Label* label = find(card(step));
+    if (!label) {
+      ADD_FAILURE() << "no " << line << " line";
+      return 0.0;
+    }
+    const double fromTop = label->firstBaselineOffsetFromTop();
+    const double y = label->isFlipped() ? fromTop : label->bounds().size.height - fromTop;
+    return label->convertPointTo({0, y}, nullptr).y;
+  };
+  auto shared = [&](const char* when) {
+    SCOPED_TRACE(when);
+    controller->window().contentView()->layoutSubtreeIfNeeded();
+    for (const char* line : {"name", "status"}) {
+      SCOPED_TRACE(line);
+      const double first = baseline(InstallStep::app, line);
+      // Frames stand on whole points: a line's own ascent may leave its
+      // baseline a fraction of one apart, never more.
+      for (InstallStep step : kAllSteps) EXPECT_NEAR(baseline(step, line), first, 0.5);
+    }
+    const double height = card(InstallStep::app).frame().size.height;
+    for (InstallStep step : kAllSteps) EXPECT_DOUBLE_EQ(card(step).frame().size.height, height);
+  };
+  for (const bool zh : {false, true}) {
+    SCOPED_TRACE(zh ? "zh" : "en");
+    ASSERT_TRUE(files::removeTree(paths.appDir()).ok());
+    open(zh);
+    EXPECT_EQ(card(InstallStep::extensions).name(), zh ? "扩展" : "Extension");
+    shared("fresh");
+    click("primary");
+    settle();
+    ASSERT_NE(card(InstallStep::app).status().find("/glimmerpod"), std::string::npos);
+    shared("all set");
   }
 }
 

@@ -3,7 +3,9 @@
 // go) through XTEST: the modifier keys wait for the key, the combination is
 // named in Shift+Ctrl+Alt+Super order, its key is grabbed on the display at
 // once and reaches its action, and after a restart (the hot keys made again
-// from what was stored) it does still.
+// from what was stored) it does still. While a recorder records, the app's
+// own keys are not grabbed: pressing one is recorded and runs nothing, and
+// once recording ends (a key, Escape, a click elsewhere) they work again.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,7 +28,8 @@ namespace gp {
 namespace {
 
 // X key codes (the kernel's + 8).
-constexpr uint8_t kControlL = 37, kShiftL = 50, kAltL = 64, kSuperL = 133, kShiftR = 62, kK = 45, kJ = 44;
+constexpr uint8_t kControlL = 37, kShiftL = 50, kAltL = 64, kSuperL = 133, kShiftR = 62, kK = 45, kJ = 44, kB = 56,
+                  kN = 57, kEscape = 9;
 
 class NoAlerts final : public AlertPresenter {
  public:
@@ -189,9 +192,55 @@ TEST_F(X11HotKeyRecorderTest, ModifierKeysAloneChangeNothing) {
   EXPECT_EQ(title(HotKeyAction::open), "Press shortcut…");
   EXPECT_FALSE(defaults.has(keyCodeDefaultsKey(HotKeyAction::open)));
   // Escape ends recording and keeps the combination there was.
-  pressInOrder({9});  // Escape
+  pressInOrder({kEscape});
   ASSERT_TRUE(pumpUntil([&] { return !recorder(HotKeyAction::open).isRecording(); }));
   EXPECT_EQ(title(HotKeyAction::open), "Ctrl+Alt+Super+B");
+}
+
+TEST_F(X11HotKeyRecorderTest, TheAppsOwnKeyIsRecordedWhileRecordingAndWorksAgainAfterwards) {
+  ASSERT_EQ(title(HotKeyAction::open), "Ctrl+Alt+Super+B");
+  pressInOrder({kControlL, kAltL, kSuperL, kB});
+  ASSERT_TRUE(pumpUntil([&] { return opened == 1; })) << "the list's key does not work to begin with";
+
+  // Recording the list's key: its own combination is recorded, not run.
+  clickRecorder(HotKeyAction::open);
+  pressInOrder({kControlL, kAltL, kSuperL, kB});
+  ASSERT_TRUE(pumpUntil([&] { return !recorder(HotKeyAction::open).isRecording(); }))
+      << "the press never reached the recorder";
+  EXPECT_EQ(title(HotKeyAction::open), "Ctrl+Alt+Super+B");
+  EXPECT_EQ(opened, 1) << "the list opened while recording";
+  EXPECT_EQ(alerts.shown, 0);
+  pressInOrder({kControlL, kAltL, kSuperL, kB});
+  EXPECT_TRUE(pumpUntil([&] { return opened == 2; })) << "the list's key was not grabbed again";
+
+  // The other action's recorder takes the list's key too (the app's own
+  // clash shows as a refusal), and Escape, a click elsewhere and a second
+  // recording each give both keys back.
+  clickRecorder(HotKeyAction::nextAttention);
+  pressInOrder({kControlL, kAltL, kSuperL, kB});
+  ASSERT_TRUE(pumpUntil([&] { return !recorder(HotKeyAction::nextAttention).isRecording(); }));
+  EXPECT_EQ(alerts.shown, 1) << "the clash with the list's key was not shown";
+  EXPECT_EQ(title(HotKeyAction::nextAttention), "Ctrl+Alt+Super+N");
+  EXPECT_EQ(opened, 2);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    clickRecorder(HotKeyAction::nextAttention);
+    pressInOrder({kControlL, kAltL, kSuperL, kN});
+    ASSERT_TRUE(pumpUntil([&] { return !recorder(HotKeyAction::nextAttention).isRecording(); }));
+    EXPECT_EQ(visited, 0) << "the next key ran while recording";
+  }
+  clickRecorder(HotKeyAction::open);
+  pressInOrder({kEscape});
+  ASSERT_TRUE(pumpUntil([&] { return !recorder(HotKeyAction::open).isRecording(); }));
+  clickRecorder(HotKeyAction::open);
+  clickRecorder(HotKeyAction::nextAttention);  // a click elsewhere ends the first, starts the second
+  EXPECT_FALSE(recorder(HotKeyAction::open).isRecording());
+  recorder(HotKeyAction::nextAttention).cancelRecording();  // as the window's going does
+  pressInOrder({kControlL, kAltL, kSuperL, kB});
+  EXPECT_TRUE(pumpUntil([&] { return opened == 3; })) << "the list's key did not come back";
+  pressInOrder({kControlL, kAltL, kSuperL, kN});
+  EXPECT_TRUE(pumpUntil([&] { return visited == 1; })) << "the next key did not come back";
+  EXPECT_EQ(alerts.shown, 1);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The hot-key rows over the app's GlobalHotKeys: each recorder shows the
 // stored combination, a recorded one is registered and stored, and one the
-// system refuses leaves the recorder showing what is still stored.
+// system refuses leaves the recorder showing what is still stored. While a
+// row records, the app's hot keys are let go; leaving the pane (the window
+// parks or another tab shows) ends recording and brings them back, each
+// time the pane comes and goes, and so does the pane's end.
 #include "app/attention/GlobalHotKeys.h"
 #include "app/core/AlertPresenter.h"
 #include "app/core/GlobalHotKeyCenter.h"
@@ -71,6 +74,39 @@ TEST_F(HotKeyRows, RecordersShowStoreAndKeepWhatTheSystemTook) {
   // A change made elsewhere shows too.
   hotKeys.rebind(HotKeyAction::open, std::nullopt);
   EXPECT_EQ(pane->recorder(HotKeyAction::open)->combo(), std::nullopt);
+}
+
+TEST_F(HotKeyRows, LeavingThePaneWhileARowRecordsBringsTheHotKeysBack) {
+  auto registered = [&] {
+    return keyCenter.isRegistered(HotKeyAction::open) && keyCenter.isRegistered(HotKeyAction::nextAttention);
+  };
+  openBound();
+  ASSERT_TRUE(registered());
+  // Left and shown again twice: each time a recording holds the keys back
+  // until the pane goes.
+  for (HotKeyAction action : allHotKeyActions) {
+    HotKeyRecorderView& recorder = *pane->recorder(action);
+    click(recorder);
+    ASSERT_TRUE(recorder.isRecording());
+    EXPECT_TRUE(hotKeys.isSuspended());
+    EXPECT_FALSE(keyCenter.isRegistered(HotKeyAction::open));
+    EXPECT_FALSE(keyCenter.isRegistered(HotKeyAction::nextAttention));
+    pane->paneDidDisappear();
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_FALSE(hotKeys.isSuspended());
+    EXPECT_TRUE(registered());
+    pane->paneDidAppear();
+    settle();
+  }
+  // The pane's end while a row records.
+  click(*pane->recorder(HotKeyAction::open));
+  ASSERT_TRUE(hotKeys.isSuspended());
+  window.reset();
+  pane.reset();
+  EXPECT_FALSE(hotKeys.isSuspended());
+  EXPECT_TRUE(registered());
+  EXPECT_EQ(alerts.shown, 0);
+  EXPECT_EQ(HotKeyStore(defaults).load(HotKeyAction::open), defaultCombo(HotKeyAction::open));
 }
 
 }  // namespace

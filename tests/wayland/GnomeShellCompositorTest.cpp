@@ -446,7 +446,14 @@ TEST_F(GnomeShellCompositorTest, AShortcutPressOpensTheListAndNextRaisesTheSessi
         << "a full-screen window in front does not park the ring\n" << program.log();
     cover.reset();
     EXPECT_TRUE(pumpUntil([&] { return ringShown(xwayland, frame, app, ringSeen); }, 5))
-        << "the ring does not show again: " << ringSeen << "\n" << program.log();
+        << "the ring does not show again: " << ringSeen << "; in front: " << [&] {
+             // A caption that stays shows only while its terminal has the focus.
+             const ReportedDesktop seen = feed.state()->snapshot();
+             const ReportedWindow* a = seen.activeWindow();
+             return a ? "pid " + std::to_string(a->pid) + " (" + a->title + "), the terminal's is " +
+                            std::to_string(terminalOf.at(session))
+                      : std::string("no window");
+           }() << "\n" << program.log();
   };
   ASSERT_NO_FATAL_FAILURE(visitEverySession(
       program, **terminals, terminalOf,

@@ -178,6 +178,100 @@ TEST(AlphaShape, AChangeOfTheCutIsThePixelsThatCameAndWentWithinTheArea) {
   }
 }
 
+// Frames that only fade what they drew (a breathing glow): a pixel that
+// fades below the threshold is cut out as always, but is not added back when
+// it brightens again while it keeps some alpha, so the cut settles at the
+// glow's faintest outline; one that went clear comes back as new, and a
+// frame that is not a fade adds what shows again. Pictures: '#' opaque, '+'
+// faint (below the threshold, above clear), '.' clear.
+TEST(AlphaShape, AFadeCutsWhatDimsAndDoesNotAddItBackWhileItKeepsSomeAlpha) {
+  struct Step {
+    std::vector<std::string> picture;
+    bool fadesOnly;
+    std::vector<PixelSpan> came, went;
+    std::vector<std::string> cut;  // the pixels kept after it: '#' kept
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> first;  // noted whole
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a glow's edge dims, then brightens: cut once, not added back",
+       {"####"},
+       {{{"+##+"}, true, {}, {{0, 0, 1, 1}, {3, 0, 1, 1}}, {".##."}},
+        {{"####"}, true, {}, {}, {".##."}},
+        {{"+##+"}, true, {}, {}, {".##."}},
+        {{"####"}, true, {}, {}, {".##."}}}},
+      {"what fades out whole comes back as it fades in",
+       {"##"},
+       {{{"++"}, true, {}, {{0, 0, 2, 1}}, {".."}},
+        {{".."}, true, {}, {}, {".."}},
+        {{"##"}, true, {{0, 0, 2, 1}}, {}, {"##"}}}},
+      {"a layer fading in from clear is added",
+       {"...."},
+       {{{".++."}, true, {}, {}, {"...."}}, {{".##."}, true, {{1, 0, 2, 1}}, {}, {".##."}}}},
+      {"a frame that is not a fade adds what faded back",
+       {"####"},
+       {{{"+##+"}, true, {}, {{0, 0, 1, 1}, {3, 0, 1, 1}}, {".##."}},
+        {{"####"}, false, {{0, 0, 1, 1}, {3, 0, 1, 1}}, {}, {"####"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Image first = picture(c.first);
+    const int w = first.width(), h = first.height();
+    std::vector<uint8_t> shown(size_t(w) * size_t(h), 0), scratch;
+    (void)noteShownPixels(first.premultiplied(), shown.data(), shown.size(), 64);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Step& step = c.steps[i];
+      const Image now = picture(step.picture);
+      const ShownChange change = noteShownChange(now.premultiplied(), shown.data(), w, h,
+                                                 {0, 0, uint16_t(w), uint16_t(h)}, 64, scratch, step.fadesOnly);
+      EXPECT_EQ(change.came, step.came);
+      EXPECT_EQ(change.went, step.went);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          EXPECT_EQ(shown[size_t(y) * size_t(w) + size_t(x)] == 1, step.cut[size_t(y)][size_t(x)] == '#')
+              << x << "," << y;
+    }
+  }
+}
+
+// The vector loop and the one-by-one loop of a fade agree, over lengths the
+// vector loop splits and every kind of pixel: what shows, what fades below
+// the threshold, what went clear, each against every earlier note.
+TEST(AlphaShape, AFadeReadsEveryPixelAlikeWhateverItsPlaceInARow) {
+  const uint8_t alphas[] = {0, 10, 63, 64, 200, 255};
+  const uint8_t notes[] = {0, 1, kFadedOut};
+  for (int count : {1, 15, 16, 33, 54}) {
+    SCOPED_TRACE(count);
+    const auto n = static_cast<size_t>(count);
+    std::vector<uint32_t> pixels(n);
+    std::vector<uint8_t> shown(n), expected(n), scratch;
+    std::vector<int> came, went;
+    for (int k = 0; k < count; ++k) {
+      const uint8_t a = alphas[size_t(k) % std::size(alphas)], note = notes[size_t(k / 6) % std::size(notes)];
+      pixels[size_t(k)] = uint32_t(a) << 24;
+      shown[size_t(k)] = note;
+      const bool on = a >= 64, comes = on && note == 0, goes = !on && note == 1;
+      expected[size_t(k)] = comes || (on && note == 1) ? 1 : (goes || note == kFadedOut) && a > 0 ? kFadedOut : 0;
+      if (comes) came.push_back(k);
+      if (goes) went.push_back(k);
+    }
+    const ShownChange change =
+        noteShownChange(pixels.data(), shown.data(), count, 1, {0, 0, uint16_t(count), 1}, 64, scratch, true);
+    EXPECT_EQ(shown, expected);
+    const auto columns = [](const std::vector<PixelSpan>& spans) {
+      std::vector<int> xs;
+      for (const PixelSpan& s : spans)
+        for (int x = s.x; x < s.x + s.width; ++x) xs.push_back(x);
+      return xs;
+    };
+    EXPECT_EQ(columns(change.came), came);
+    EXPECT_EQ(columns(change.went), went);
+  }
+}
+
 // Over pictures large enough to be read in several strips of rows, with
 // noise that changes from frame to frame: the change's rectangles cover the
 // pixels that came and went exactly, none twice, sorted as the server is told.

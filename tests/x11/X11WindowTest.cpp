@@ -2,6 +2,9 @@
 #include <unistd.h>
 #include <xcb/shape.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/graphics/BasicAnimation.h"
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/ui/Panel.h"
@@ -56,17 +59,24 @@ BasicAnimation colourPulse() {
   return pulse;
 }
 
-// Whether the window's bounding shape holds its pixel (x, y).
-bool shapeHolds(xcb_connection_t* c, uint32_t w, int x, int y) {
+// The window's bounding shape, as rectangles.
+std::vector<xcb_rectangle_t> shapeOf(xcb_connection_t* c, uint32_t w) {
   auto* r = xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, w, XCB_SHAPE_SK_BOUNDING), nullptr);
-  if (!r) return false;
+  if (!r) return {};
   const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r);
-  bool held = false;
-  for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
-    held |= x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y && y < rects[i].y + rects[i].height;
+  std::vector<xcb_rectangle_t> out(rects, rects + xcb_shape_get_rectangles_rectangles_length(r));
   free(r);
-  return held;
+  return out;
 }
+
+bool holds(const std::vector<xcb_rectangle_t>& shape, int x, int y) {
+  return std::any_of(shape.begin(), shape.end(), [&](const xcb_rectangle_t& r) {
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+  });
+}
+
+// Whether the window's bounding shape holds its pixel (x, y).
+bool shapeHolds(xcb_connection_t* c, uint32_t w, int x, int y) { return holds(shapeOf(c, w), x, y); }
 
 TEST_F(X11WindowTest, ATitledWindowAppearsWithItsSizeKindAndPixels) {
   startDesktop();
@@ -480,12 +490,15 @@ TEST_F(X11WindowTest, AnAnimationThatKeepsTheOutlineNeitherRecutsNorExposesTheWi
   EXPECT_TRUE(shapeHolds(c, id, 50, 50));  // the dot, still inside the cut
 }
 
-// A glow that pulses brings the faint pixels at its edges in and out of the
-// cut frame after frame. The cut changes by those pixels alone: a window
+// A glow that pulses takes the faint pixels at its edges below the cut's
+// threshold as it dims. The cut changes by those pixels alone: a window
 // below is exposed only where they are, never under the line, which shows
 // all the while (cutting the whole redrawn band out and adding back what
-// shows exposed all of it, every frame).
-TEST_F(X11WindowTest, APulsingGlowExposesTheWindowBelowOnlyWhereTheCutChanged) {
+// shows exposed all of it, every frame). Since the frames only fade, what
+// dimmed out stays cut as the glow brightens again: after its first breath
+// the cut holds still, and neither the window nor the one below is exposed
+// again however long it breathes.
+TEST_F(X11WindowTest, APulsingGlowIsCutWhereItDimsOnceAndThenHoldsItsCut) {
   startDesktop();
   xcb_connection_t* c = probe->c();
   // Ours goes at (100, 300) from the bottom, 200 × 100: rows 400..500 from the top.
@@ -520,38 +533,99 @@ TEST_F(X11WindowTest, APulsingGlowExposesTheWindowBelowOnlyWhereTheCutChanged) {
   settle();
   const uint32_t id = w->windowNumber();
   xcb_shape_select_input(c, id, 1);
+  const uint32_t exposures = XCB_EVENT_MASK_EXPOSURE;
+  xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &exposures);
   probe->sync();
   while (xcb_generic_event_t* e = xcb_poll_for_event(c)) free(e);
 
   const double now = clock.media().now();
-  auto pulse = BasicAnimation::fromTo("opacity", 1.0, 0.6, 0.15);
+  // At a rate, as the ring's own pulses: each breath shows the same values
+  // at the same ticks, its faintest among them.
+  auto pulse = BasicAnimation::fromTo("opacity", 1.0, 0.6, 0.2);
   pulse.autoreverses = true;
   pulse.repeatCount = kRepeatForever;
+  pulse.framesPerSecond = 30;
   ring->addAnimation(pulse, "pulse", now);
   view->setNeedsDisplay();
-  pumpUntil([&] { return clock.media().now() > now + 0.8; }, 3);
-  settle();
-  probe->sync();
   const uint8_t shapeNotify = xcb_get_extension_data(c, &xcb_shape_id)->first_event + XCB_SHAPE_NOTIFY;
   // The line's left side, halfway up: window pixel (30, 50).
   const int lineX = 30, lineY = 50;
-  int recuts = 0, exposures = 0, overTheLine = 0;
-  while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-    const uint8_t type = e->response_type & 0x7f;
-    recuts += type == shapeNotify;
-    if (type == XCB_EXPOSE) {
-      const auto* x = reinterpret_cast<const xcb_expose_event_t*>(e);
-      ++exposures;
-      overTheLine += x->window == below && lineX >= x->x && lineX < x->x + x->width && lineY >= x->y &&
-                     lineY < x->y + x->height;
+  struct Seen {
+    int recuts = 0, exposures = 0, overTheLine = 0, ours = 0;
+  };
+  const auto read = [&] {
+    Seen seen;
+    probe->sync();
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+      const uint8_t type = e->response_type & 0x7f;
+      seen.recuts += type == shapeNotify;
+      if (type == XCB_EXPOSE) {
+        const auto* x = reinterpret_cast<const xcb_expose_event_t*>(e);
+        seen.exposures += x->window == below;
+        seen.ours += x->window == id;
+        seen.overTheLine += x->window == below && lineX >= x->x && lineX < x->x + x->width && lineY >= x->y &&
+                            lineY < x->y + x->height;
+      }
+      free(e);
     }
-    free(e);
-  }
-  EXPECT_GT(recuts, 2) << "the glow's edge crosses the threshold as it pulses";
-  EXPECT_GT(exposures, 0) << "what the glow let go of shows the window below";
-  EXPECT_EQ(overTheLine, 0);
+    return seen;
+  };
+  // The first breaths: down to their faintest and back, twice, so that a
+  // frame the loop was late for does not leave the faintest undrawn.
+  pumpUntil([&] { return clock.media().now() > now + 0.85; }, 3);
+  settle();
+  const Seen first = read();
+  EXPECT_GT(first.recuts, 0) << "the glow's edge goes below the threshold as it dims";
+  EXPECT_GT(first.exposures, 0) << "what the glow let go of shows the window below";
+  EXPECT_EQ(first.overTheLine, 0);
+  // The breaths after it.
+  const uint64_t frames = server().framesDrawn();
+  pumpUntil([&] { return clock.media().now() > now + 1.65; }, 3);
+  settle();
+  const Seen later = read();
+  EXPECT_GT(server().framesDrawn() - frames, 5u) << "it still breathes";
+  EXPECT_EQ(later.recuts, 0);
+  EXPECT_EQ(later.exposures, 0);
+  EXPECT_EQ(later.ours, 0);
   EXPECT_TRUE(shapeHolds(c, id, lineX, lineY));
   EXPECT_FALSE(shapeHolds(c, id, 100, 50)) << "the ring's middle stays clear";
+  // No pixel the cut keeps is fainter than the threshold, at any phase: none shows dark.
+  const Image* drawn = server().lastDrawn(id);
+  ASSERT_NE(drawn, nullptr);
+  const std::vector<xcb_rectangle_t> shape = shapeOf(c, id);
+  int darkKept = 0;
+  for (int y = 0; y < drawn->height(); ++y)
+    for (int x = 0; x < drawn->width(); ++x) darkKept += holds(shape, x, y) && drawn->pixel(x, y).a < 64;
+  EXPECT_EQ(darkKept, 0);
+}
+
+// A ring that fades in from clear, a frame at a time, is cut to what it
+// shows as it comes: frames that only fade still add what was clear.
+TEST_F(X11WindowTest, ARingFadingInFromClearIsCutToItsLine) {
+  startDesktop();
+  auto w = makeWindow(Rect::make(100, 300, 200, 100), windowstyle::kBorderless);
+  w->setOpaque(false);
+  w->setBackgroundColor(DynamicColor::fixed(Color::clear()));
+  auto view = std::make_shared<ProbeView>(Color::clear());
+  w->setContentView(view);
+  auto ring = ShapeLayer::create();
+  ring->setFrame(Rect::make(0, 0, 200, 100));
+  ring->path = Path::roundedRect(Rect::make(30, 30, 140, 40), 8);
+  ring->fillColor = Color::clear();
+  ring->strokeColor = kRed;
+  ring->lineWidth = 4;
+  view->layer()->addSublayer(ring);
+  const double now = clock.media().now();
+  auto fadeIn = BasicAnimation::fromTo("opacity", 0.0, 1.0, 0.3);
+  ring->addAnimation(fadeIn, "in", now);
+  w->orderFront();
+  settle();
+  const uint32_t id = w->windowNumber();
+  pumpUntil([&] { return clock.media().now() > now + 0.5; }, 3);
+  settle();
+  probe->sync();
+  EXPECT_TRUE(shapeHolds(probe->c(), id, 31, 50)) << "the line shows";
+  EXPECT_FALSE(shapeHolds(probe->c(), id, 100, 50));
 }
 
 TEST_F(X11WindowTest, AnotherClientMovingTheWindowMovesOurWindow) {

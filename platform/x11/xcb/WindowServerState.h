@@ -117,7 +117,9 @@ struct X11WindowServer::Impl {
   // redrew. The shape is sent only where what shows changed: a new cut
   // makes the server expose the window, so a frame whose outline stays
   // costs no cut and no exposure.
-  void shapeToAlpha(Win& w, const std::vector<Rect>& parts);
+  // `fadesOnly`: the frame changed only how strongly its pixels show
+  // (noteShownChange's rule for a breathing glow).
+  void shapeToAlpha(Win& w, const std::vector<Rect>& parts, bool fadesOnly = false);
   // Whether a compositing manager runs (asked at most once a second).
   bool compositing();
   // Takes the answer to the last question about it, once it came.

@@ -1,0 +1,244 @@
+// What the built program's drawing costs as its user runs it, against a
+// floor. The program runs on an X display of its own (Xvfb with openbox)
+// beside real xterms, with sessions fed through its hook files: three at work
+// with full-length titles in its open main window (their dots wave; the
+// pointer rests on the first, which shows it hovered), one that waits and is answered, so that the program jumps to
+// another's xterm and rings it, and waits again, so that a toast shows beside
+// the ring. The program's and the X server's CPU are measured while ring and
+// toast show (2.5 s of each of GP_BENCH_RINGS rings, default 4), and what the
+// program drew in each of its windows is read from the server (DAMAGE): the
+// pixels and the frames a second.
+//
+// The floor: bench_cairo_shm_floor, a plain Cairo + MIT-SHM client, one per
+// window of the program, each as large, drawing as many pixels a frame at the
+// same frames a second, on a display of its own with its own openbox. Measured
+// both ways, each ring:
+// - "concurrent": drawing what the ring before drew, at the same time as the
+//   program is measured, so that the rest of a shared machine weighs on both
+//   alike;
+// - "alone": right after, as long, with the program stopped (SIGSTOP).
+// Goal: the program and its server within twice the floor and its server by
+// both, at scale 1 and 2; the program's resident memory with ring and toast
+// showing at scale 2 at most 40 MB. A table of the figures follows the run.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/AppBenchSupport.h"
+#include "bench/DamageWatch.h"
+#include "bench/FloorClient.h"
+#include "bench/ProgramRingScene.h"
+#include "tests/support/OwnProcessView.h"
+
+namespace {
+
+using namespace gp;
+
+// What one of the program's windows drew over a measured span.
+struct WindowDrawing {
+  bench::ProbeFrame frame;
+  double pixelsPerFrame = 0, framesPerSecond = 0;
+};
+
+// Floor clients for `drawn`, one a window at its own rate, on `display`,
+// drawing for `seconds` once set up.
+std::vector<std::unique_ptr<bench::FloorRun>> startFloors(const std::string& display,
+                                                          const std::vector<WindowDrawing>& drawn, double seconds) {
+  std::vector<std::unique_ptr<bench::FloorRun>> runs;
+  for (const WindowDrawing& d : drawn) {
+    const int width = int(d.frame.width), height = int(d.frame.height);
+    if (width <= 0 || height <= 0 || d.framesPerSecond <= 0 || d.pixelsPerFrame <= 0) continue;
+    const int band = std::clamp(int(std::ceil(d.pixelsPerFrame / width)), 1, height);
+    runs.push_back(std::make_unique<bench::FloorRun>(
+        display, std::vector<bench::FloorWindow>{{width, height, width, band, std::pair{d.frame.x, d.frame.y}}},
+        d.framesPerSecond, seconds));
+  }
+  const auto setUpBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (auto& run : runs)
+    while (!run->drawing() && std::chrono::steady_clock::now() < setUpBy)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return runs;
+}
+
+double finishFloors(std::vector<std::unique_ptr<bench::FloorRun>>& runs) {
+  double share = 0;
+  for (auto& run : runs) share += run->finish();
+  runs.clear();
+  return share;
+}
+
+struct Row {
+  std::string figure;
+  double here = 0, floor = 0;
+  std::string goal;
+  bool ratio = true;
+};
+std::vector<Row>& tableRows() {
+  static std::vector<Row> rows;
+  return rows;
+}
+
+void BM_X11AppDrawingAsUsed(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  bench::ProgramRingScene scene;
+  const int screenWidth = 1280 * int(scale), screenHeight = 800 * int(scale);
+  if (std::string missing = scene.start({.captionDuration = "s5",
+                                         .scale = scale,
+                                         .working = 3,
+                                         .screenWidth = screenWidth,
+                                         .screenHeight = screenHeight});
+      !missing.empty()) {
+    state.SkipWithError(missing.c_str());
+    return;
+  }
+  auto floorDisplay = x11test::VirtualDisplay::start(screenWidth, screenHeight);
+  auto floorManager = floorDisplay ? x11test::WindowManager::start(floorDisplay->name) : nullptr;
+  bench::DamageWatch damage(scene.display->name);
+  if (!floorDisplay || !floorManager || !damage.ok()) {
+    state.SkipWithError("no floor display, or no DAMAGE on the program's");
+    return;
+  }
+  const pid_t server = scene.display->process->pid(), floorServer = floorDisplay->process->pid();
+  const char* ringsText = std::getenv("GP_BENCH_RINGS");
+  const int rings = ringsText ? std::max(1, std::atoi(ringsText)) : 4;
+  const double window = 2.5;
+  double app = 0, xserver = 0, seconds = 0, rss = 0;
+  bench::FloorCosts concurrent, alone;
+  int concurrentTurns = 0;
+  std::vector<WindowDrawing> last;  // what the ring before drew, window by window
+  double pixelsPerSecond = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < rings; ++i) {
+      // The concurrent floor draws what the ring before drew; the first
+      // ring only teaches it.
+      std::vector<std::unique_ptr<bench::FloorRun>> runs;
+      if (!last.empty()) runs = startFloors(floorDisplay->name, last, window + 8);
+      xcb_window_t toast = 0;
+      if (!scene.answerAndRing() || !scene.toastBeside(toast)) {
+        state.SkipWithError("no ring around the xterm, or no toast beside it");
+        return;
+      }
+      std::vector<xcb_window_t> windows = scene.ownClients();
+      windows.push_back(*scene.ring);
+      windows.push_back(toast);
+      for (xcb_window_t w : scene.probe->viewableTopLevels())
+        if (scene.probe->overrideRedirect(w) && std::find(windows.begin(), windows.end(), w) == windows.end())
+          windows.push_back(w);
+      for (xcb_window_t w : windows) damage.watch(w);
+      damage.reset();
+      const bench::CpuSample a = bench::cpuSample(*scene.pid), x = bench::cpuSample(server),
+                             fx = bench::cpuSample(floorServer);
+      const auto start = std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(std::chrono::duration<double>(window));
+      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double appSeconds = bench::cpuSecondsBetween(a, bench::cpuSample(*scene.pid));
+      const double serverSeconds = bench::cpuSecondsBetween(x, bench::cpuSample(server));
+      const double floorServerShare = bench::cpuSecondsBetween(fx, bench::cpuSample(floorServer)) / elapsed * 100;
+      damage.drain();
+      if (scale == 2) rss = std::max(rss, bench::statusMegabytes(*scene.pid, "VmRSS"));
+      if (!runs.empty()) {
+        concurrent.client += finishFloors(runs);
+        concurrent.server += floorServerShare;
+        ++concurrentTurns;
+      }
+      if (i > 0 || rings == 1) {  // the first ring is the floor's lesson
+        app += appSeconds;
+        xserver += serverSeconds;
+        seconds += elapsed;
+      }
+      last.clear();
+      double pixels = 0;
+      for (xcb_window_t w : windows) {
+        const bench::DamageWatch::Drawn& d = damage.drawn(w);
+        if (d.times.empty()) continue;
+        WindowDrawing drawn{scene.probe->frame(w).value_or(bench::ProbeFrame{}), d.pixels / double(d.times.size()),
+                            double(d.times.size()) / elapsed};
+        // A managed window's place is its client's; the floor asks for it.
+        last.push_back(drawn);
+        pixels += d.pixels;
+      }
+      pixelsPerSecond += pixels / elapsed / rings;
+      // GP_BENCH_SHOT=prefix keeps the screen as the first ring left it.
+      if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && i == 0)
+        if (auto screen = scene.probe->capture(0, 0, screenWidth, screenHeight))
+          (void)screen->writePng(std::string(shot) + "-as-used-" + std::to_string(int(scale)) + ".png");
+      // The floor alone: the program stopped, its floor drawing as much.
+      ::kill(*scene.pid, SIGSTOP);
+      const bench::FloorCosts slice = [&] {
+        std::vector<std::unique_ptr<bench::FloorRun>> own = startFloors(floorDisplay->name, last, window);
+        const bench::CpuSample s = bench::cpuSample(floorServer);
+        const auto from = std::chrono::steady_clock::now();
+        bench::FloorCosts c;
+        c.client = finishFloors(own);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        c.server = took > 0 ? bench::cpuSecondsBetween(s, bench::cpuSample(floorServer)) / took * 100 : 0;
+        return c;
+      }();
+      ::kill(*scene.pid, SIGCONT);
+      if (i > 0 || rings == 1) {
+        alone.client += slice.client;
+        alone.server += slice.server;
+      }
+      if (!scene.ringGone(30)) {
+        state.SkipWithError("the ring did not go");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    state.SetIterationTime(seconds);
+  }
+  const int measured = rings > 1 ? rings - 1 : 1;
+  alone.client /= measured, alone.server /= measured;
+  if (concurrentTurns > 0) concurrent.client /= concurrentTurns, concurrent.server /= concurrentTurns;
+  const double appShare = seconds > 0 ? app / seconds * 100 : 0, xShare = seconds > 0 ? xserver / seconds * 100 : 0;
+  const double here = appShare + xShare;
+  state.counters["app_cpu_percent"] = appShare;
+  state.counters["xserver_cpu_percent"] = xShare;
+  state.counters["pixels_per_second"] = pixelsPerSecond;
+  state.counters["floor_alone_cpu_percent"] = alone.client;
+  state.counters["floor_alone_xserver_cpu_percent"] = alone.server;
+  state.counters["floor_concurrent_cpu_percent"] = concurrent.client;
+  state.counters["floor_concurrent_xserver_cpu_percent"] = concurrent.server;
+  const double aloneTotal = alone.client + alone.server, concurrentTotal = concurrent.client + concurrent.server;
+  state.counters["ratio_to_floor_alone"] = aloneTotal > 0 ? here / aloneTotal : 0;
+  state.counters["ratio_to_floor_concurrent"] = concurrentTotal > 0 ? here / concurrentTotal : 0;
+  if (scale == 2) state.counters["rss_mb"] = rss;
+  const std::string at = "scale " + std::to_string(int(scale));
+  tableRows().push_back({"ring + toast + list, " + at + ", floor alone (app + X, % of a core)", here, aloneTotal,
+                         "<= 2x"});
+  tableRows().push_back({"ring + toast + list, " + at + ", floor concurrent (app + X, % of a core)", here,
+                         concurrentTotal, "<= 2x"});
+  if (scale == 2) tableRows().push_back({"RSS, ring + toast showing, scale 2 (MB)", rss, 0, "<= 40 MB", false});
+}
+BENCHMARK(BM_X11AppDrawingAsUsed)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program sees only the sessions made here, never one running
+  // elsewhere on the machine (another's tests among them).
+  gp::test::enterOwnProcessView();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("\n| figure | here | floor | ratio | goal |\n|---|---|---|---|---|\n");
+  for (const Row& r : tableRows()) {
+    if (r.ratio)
+      std::printf("| %s | %.2f | %.2f | %.2fx | %s |\n", r.figure.c_str(), r.here, r.floor,
+                  r.floor > 0 ? r.here / r.floor : 0.0, r.goal.c_str());
+    else
+      std::printf("| %s | %.1f | - | - | %s |\n", r.figure.c_str(), r.here, r.goal.c_str());
+  }
+  return 0;
+}
