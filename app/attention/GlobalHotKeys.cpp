@@ -28,11 +28,8 @@ GlobalHotKeys::GlobalHotKeys(Parts parts)
       settings_(parts.settings),
       alerts_(parts.alerts),
       log_(parts.log),
-      keys_(parts.keys ? *parts.keys : usLayoutKeyNames()) {
-  center_.setLateRefusalObserver([this](HotKeyAction action) { logRefusal(action); });
-}
-
-GlobalHotKeys::~GlobalHotKeys() { center_.setLateRefusalObserver(nullptr); }
+      keys_(parts.keys ? *parts.keys : usLayoutKeyNames()),
+      lateRefusals_(center_.observeLateRefusals([this](HotKeyAction action) { logRefusal(action); })) {}
 
 void GlobalHotKeys::logRefusal(HotKeyAction action) const {
   if (auto stored = store_.load(action)) {

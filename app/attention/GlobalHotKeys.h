@@ -43,7 +43,6 @@ class GlobalHotKeys {
   // A combination the desktop refuses only after registering it (KDE's
   // global shortcuts answer later) gets the launch refusal's log line.
   explicit GlobalHotKeys(Parts parts);
-  ~GlobalHotKeys();
   GlobalHotKeys(const GlobalHotKeys&) = delete;
   GlobalHotKeys& operator=(const GlobalHotKeys&) = delete;
 
@@ -89,6 +88,7 @@ class GlobalHotKeys {
   const KeyNames& keys_;
   CallbackList<HotKeyAction, std::optional<HotKeyCombo>> observers_;
   int suspensions_ = 0;
+  Subscription lateRefusals_;  // the centre's late refusals, logged while this lives
   WeakPtrFactory<GlobalHotKeys> weak_{this};  // last: a suspension dropped after us does nothing
 };
 

@@ -2,16 +2,8 @@
 
 namespace gp {
 
-GlobalHotKeyCenter::GlobalHotKeyCenter(HotKeys& hotKeys) : hotKeys_(hotKeys) {
-  hotKeys_.onLateRefusal([this](HotKeyId id) { refusedLater(id); });
-}
-
-GlobalHotKeyCenter::~GlobalHotKeyCenter() {
-  hotKeys_.onLateRefusal(nullptr);
-  std::vector<HotKeyId> ids;
-  for (const auto& [action, id] : registrations_) ids.push_back(id);
-  hotKeys_.unregisterHotKeys(ids);
-}
+GlobalHotKeyCenter::GlobalHotKeyCenter(HotKeys& hotKeys)
+    : held_(hotKeys, [this](HotKeyId id) { refusedLater(id); }) {}
 
 void GlobalHotKeyCenter::bind(HotKeyAction action, const std::optional<HotKeyCombo>& combo,
                               std::function<void()> onFire) {
@@ -26,14 +18,14 @@ void GlobalHotKeyCenter::rebind(HotKeyAction action, const std::optional<HotKeyC
 void GlobalHotKeyCenter::registerCombo(HotKeyAction action,
                                        const std::optional<HotKeyCombo>& combo) {
   if (auto it = registrations_.find(action); it != registrations_.end()) {
-    hotKeys_.unregisterHotKey(it->second);
+    held_.release(it->second);
     registrations_.erase(it);
   }
   refusals_.erase(action);
   if (!combo) return;
   // The callback is looked up at each press, so a rebind keeps it.
   const HotKeyName name{std::string(hotKeyWord(action)), hotKeyDesktopTitle(action)};
-  auto id = hotKeys_.registerNamedHotKey(name, combo->keyCode, combo->modifiers, [this, action] { fire(action); });
+  auto id = held_.registerNamed(name, combo->keyCode, combo->modifiers, [this, action] { fire(action); });
   if (id)
     registrations_[action] = *id;
   else
@@ -52,7 +44,7 @@ void GlobalHotKeyCenter::refusedLater(HotKeyId id) {
     if (it->second != id) continue;
     const HotKeyAction action = it->first;
     registrations_.erase(it);
-    if (lateRefusal_) lateRefusal_(action);
+    lateRefusals_.callNow(action);
     return;
   }
 }

@@ -3,15 +3,19 @@
 // action's callback when its key is pressed. A callback, once bound, stays;
 // rebinding changes only the combination, and a cleared or refused
 // combination leaves the action without a hot key, silently; so does one a
-// desktop refuses only later, which the refusal observer hears. Main thread
-// only.
+// desktop refuses only later, which the refusal observers hear. The
+// registrations are held by a token (HeldHotKeys) that ends them when the
+// centre goes. Main thread only.
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "app/core/HotKeyAction.h"
+#include "platform/system/CallbackList.h"
+#include "platform/system/HeldHotKeys.h"
 #include "platform/system/HotKeys.h"
+#include "platform/system/Subscription.h"
 
 namespace gp {
 
@@ -19,7 +23,6 @@ class GlobalHotKeyCenter {
  public:
   // The hot-key service must outlive the centre.
   explicit GlobalHotKeyCenter(HotKeys& hotKeys);
-  ~GlobalHotKeyCenter();
   GlobalHotKeyCenter(const GlobalHotKeyCenter&) = delete;
   GlobalHotKeyCenter& operator=(const GlobalHotKeyCenter&) = delete;
 
@@ -39,18 +42,22 @@ class GlobalHotKeyCenter {
   // some other way, e.g. a later start of the app). False when unbound.
   bool fire(HotKeyAction action);
 
-  // Hears each action whose registration the desktop refused after the fact.
-  void setLateRefusalObserver(std::function<void(HotKeyAction)> fn) { lateRefusal_ = std::move(fn); }
+  // Hears each action whose registration the desktop refused after the
+  // fact, for as long as the token lives.
+  [[nodiscard]] Subscription observeLateRefusals(std::function<void(HotKeyAction)> fn) {
+    return lateRefusals_.add(std::move(fn));
+  }
 
  private:
   void registerCombo(HotKeyAction action, const std::optional<HotKeyCombo>& combo);
   void refusedLater(HotKeyId id);
 
-  HotKeys& hotKeys_;
   std::map<HotKeyAction, std::function<void()>> fires_;
   std::map<HotKeyAction, HotKeyId> registrations_;
   std::map<HotKeyAction, std::string> refusals_;
-  std::function<void(HotKeyAction)> lateRefusal_;
+  CallbackList<HotKeyAction> lateRefusals_;
+  // Last: its registrations, whose presses reach the members above, end first.
+  HeldHotKeys held_;
 };
 
 }  // namespace gp

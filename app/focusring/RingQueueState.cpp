@@ -2,40 +2,25 @@
 
 #include <utility>
 
-#include "platform/foundation/TaskQueue.h"
-#include "platform/foundation/ThreadChecks.h"
-
 namespace gp {
+
+RingQueueState::Parts::Parts(PaneLocator::Services services, std::string dataDir,
+                             std::shared_ptr<const RingWindows> ringWindows)
+    : locator(services, std::move(dataDir)),
+      windows(ringWindows ? std::move(ringWindows) : std::make_shared<AccessibilityRingWindows>(locator)) {}
 
 RingQueueState::RingQueueState(const SerialQueue& queue, PaneLocator::Services services, std::string dataDir,
                                std::shared_ptr<const RingWindows> windows)
-    : queue_(queue),
-      locator_(services, std::move(dataDir)),
-      windows_(windows ? std::move(windows) : std::make_shared<AccessibilityRingWindows>(locator_)) {}
+    : parts_(queue, services, std::move(dataDir), std::move(windows)) {}
 
-PaneLocator& RingQueueState::locator() {
-  GP_CHECK_QUEUE(queue_);
-  return locator_;
-}
+PaneLocator& RingQueueState::locator() { return parts_->locator; }
 
-const RingWindows& RingQueueState::windows() const {
-  GP_CHECK_QUEUE(queue_);
-  return *windows_;
-}
+const RingWindows& RingQueueState::windows() const { return *parts_->windows; }
 
-std::optional<FocusObservation>& RingQueueState::focusObservation() {
-  GP_CHECK_QUEUE(queue_);
-  return lastFocusObservation_;
-}
+std::optional<FocusObservation>& RingQueueState::focusObservation() { return parts_->lastFocusObservation; }
 
-PanelCache& RingQueueState::panelCache() {
-  GP_CHECK_QUEUE(queue_);
-  return panel_;
-}
+PanelCache& RingQueueState::panelCache() { return parts_->panel; }
 
-bool RingQueueState::firstMissingTree() {
-  GP_CHECK_QUEUE(queue_);
-  return !std::exchange(missingTreeNoted_, true);
-}
+bool RingQueueState::firstMissingTree() { return !std::exchange(parts_->missingTreeNoted, true); }
 
 }  // namespace gp

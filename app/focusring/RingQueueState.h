@@ -2,8 +2,8 @@
 // Everything the focus ring's work on its serial queue keeps between tasks:
 // the pane locator with the panes it has learned, the way window rings'
 // windows are found, what the previous pane scan saw of the focus and the
-// terminal panel it walked. Only the ring queue touches it, and every
-// method checks that it runs there.
+// terminal panel it walked. Only the ring queue touches it: the parts are
+// bound to the queue (QueueBound), which checks every look.
 // The main thread hands the queue's work its inputs by value and reads the
 // results back by posting them, so nothing here is locked.
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "app/focusring/PaneLocator.h"
 #include "app/focusring/PanelCache.h"
 #include "app/focusring/RingWindows.h"
+#include "platform/foundation/QueueBound.h"
 
 namespace gp {
 
@@ -48,12 +49,15 @@ class RingQueueState {
   bool firstMissingTree();
 
  private:
-  const SerialQueue& queue_;
-  PaneLocator locator_;
-  std::shared_ptr<const RingWindows> windows_;
-  std::optional<FocusObservation> lastFocusObservation_;
-  PanelCache panel_;
-  bool missingTreeNoted_ = false;
+  struct Parts {
+    Parts(PaneLocator::Services services, std::string dataDir, std::shared_ptr<const RingWindows> windows);
+    PaneLocator locator;
+    std::shared_ptr<const RingWindows> windows;
+    std::optional<FocusObservation> lastFocusObservation;
+    PanelCache panel;
+    bool missingTreeNoted = false;
+  };
+  QueueBound<Parts> parts_;
 };
 
 }  // namespace gp

@@ -63,9 +63,7 @@ void HiddenSessionsCard::rebuild() {
 // A button's action must not destroy the button: the rebuild waits for the
 // loop's next turn, and a card gone by then rebuilds nothing.
 void HiddenSessionsCard::rebuildSoon() {
-  ctx_.loop().async([weak = weak_from_this()] {
-    if (auto self = weak.lock()) static_cast<HiddenSessionsCard&>(*self).rebuild();
-  });
+  ctx_.loop().async(weak_.bind([](HiddenSessionsCard& self) { self.rebuild(); }));
 }
 
 void HiddenSessionsCard::layout() {

@@ -13,6 +13,7 @@
 #include "app/settingswindow/SettingsCard.h"
 #include "app/widgets/WidgetContext.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -52,6 +53,7 @@ class HiddenSessionsCard : public View, public SettingsCard {
   std::shared_ptr<Label> header_;
   std::shared_ptr<Button> restoreAll_;
   std::vector<std::shared_ptr<View>> cards_;
+  WeakPtrFactory<HiddenSessionsCard> weak_{this};  // last
 };
 
 }  // namespace gp

@@ -51,15 +51,12 @@ LivePreviewCard::LivePreviewCard(WidgetContext& ctx)
 void LivePreviewCard::startObserving() {
   render(std::nullopt);
   if (observer_.isActive()) return;
-  auto weak = weak_from_this();
   observer_ = ctx_.settings().notificationCenter().observe(
-      std::string(AppSettings::didChange), [weak](const Notification& n) {
-        auto self = weak.lock();
-        if (!self) return;
+      std::string(AppSettings::didChange), weak_.bind([](LivePreviewCard& self, const Notification& n) {
         std::optional<AppSettings::DisplayKey> key;
         if (const auto* k = n.objectAs<AppSettings::DisplayKey>()) key = *k;
-        static_cast<LivePreviewCard&>(*self).render(key);
-      });
+        self.render(key);
+      }));
 }
 
 void LivePreviewCard::stopObserving() { observer_.remove(); }

@@ -22,6 +22,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -69,6 +70,7 @@ class LivePreviewCard : public View, public SettingsCard {
   std::shared_ptr<PreviewFlashOverlay> overlay_;
   std::vector<std::shared_ptr<ChildCell>> cells_;
   ObserverToken observer_;
+  WeakPtrFactory<LivePreviewCard> weak_{this};  // last
 };
 
 }  // namespace gp

@@ -160,10 +160,8 @@ void RingStylesCard::replayPreview() {
   root->layoutSubtreeIfNeeded();
   const double lifetime = strip_->play(editing_, style);
   ringBuiltFor_ = strip_->bounds().size;
-  auto weak = weak_from_this();
-  timer_ = ctx_.loop().addTimer(lifetime + kReplayPause, false, [weak] {
-    if (auto self = weak.lock()) static_cast<RingStylesCard&>(*self).replayPreview();
-  });
+  timer_ = ctx_.loop().addTimer(lifetime + kReplayPause, false,
+                                weak_.bind([](RingStylesCard& self) { self.replayPreview(); }));
 }
 
 // ---- Layout ----
@@ -193,10 +191,7 @@ void RingStylesCard::layout() {
   // where the terminal now is, once this pass is over.
   if (ringBuiltFor_ && *ringBuiltFor_ != strip_->frame().size) {
     ringBuiltFor_.reset();
-    auto weak = weak_from_this();
-    ctx_.loop().async([weak] {
-      if (auto self = weak.lock()) static_cast<RingStylesCard&>(*self).replayPreview();
-    });
+    ctx_.loop().async(weak_.bind([](RingStylesCard& self) { self.replayPreview(); }));
   }
 }
 

@@ -30,6 +30,7 @@
 #include "platform/foundation/LoopHandle.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -91,6 +92,7 @@ class RingStylesCard : public View, public SettingsCard {
   LoopHandle timer_;
   // The strip's size the playing ring was built for.
   std::optional<Size> ringBuiltFor_;
+  WeakPtrFactory<RingStylesCard> weak_{this};  // last
 };
 
 }  // namespace gp

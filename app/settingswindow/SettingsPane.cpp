@@ -33,10 +33,6 @@ SettingsPane::~SettingsPane() {
   permissionTimer_.invalidate();
 }
 
-std::weak_ptr<SettingsPane> SettingsPane::weakSelf() {
-  return std::static_pointer_cast<SettingsPane>(shared_from_this());
-}
-
 // ---- Hot keys ----
 
 std::shared_ptr<HotKeyRecorderView> SettingsPane::makeRecorder(HotKeyAction action) {
@@ -129,11 +125,10 @@ void SettingsPane::scrollToSection(int index) {
   suppressSpy_ = true;
   // A jump that replaces a running one keeps the spy quiet until it ends.
   const std::uint64_t jump = ++jumpGeneration_;
-  auto weak = weakSelf();
-  clip.animateBoundsOrigin({0, target}, {kJumpSeconds, TimingFunction::easeInEaseOut()}, [weak, jump] {
-    auto self = weak.lock();
-    if (self && self->jumpGeneration_ == jump) self->suppressSpy_ = false;
-  });
+  clip.animateBoundsOrigin({0, target}, {kJumpSeconds, TimingFunction::easeInEaseOut()},
+                           weak_.bind([jump](SettingsPane& self) {
+                             if (self.jumpGeneration_ == jump) self.suppressSpy_ = false;
+                           }));
 }
 
 void SettingsPane::jumpTo(int section) {
@@ -186,10 +181,8 @@ void SettingsPane::refreshPermissionRows() {
 
 void SettingsPane::startPermissionRefresh() {
   permissionTimer_.invalidate();
-  auto weak = weakSelf();
-  permissionTimer_ = ctx_.loop().addTimer(kPermissionRefreshSeconds, true, [weak] {
-    if (auto self = weak.lock()) self->refreshPermissionRows();
-  });
+  permissionTimer_ = ctx_.loop().addTimer(kPermissionRefreshSeconds, true,
+                                          weak_.bind([](SettingsPane& self) { self.refreshPermissionRows(); }));
 }
 
 // ---- Coming into view and leaving ----
@@ -207,15 +200,10 @@ void SettingsPane::paneDidAppear() {
   }
   updateSight();
   if (!settingsObserver_.isActive()) {
-    auto weak = weakSelf();
-    settingsObserver_ = ctx_.settings().notificationCenter().observe(std::string(AppSettings::didChange),
-                                                                     [weak](const Notification&) {
-                                                                       if (auto self = weak.lock()) {
-                                                                         self->forEachCard([](SettingsCard& card) {
-                                                                           card.settingsDidChange();
-                                                                         });
-                                                                       }
-                                                                     });
+    settingsObserver_ = ctx_.settings().notificationCenter().observe(
+        std::string(AppSettings::didChange), weak_.bind([](SettingsPane& self, const Notification&) {
+          self.forEachCard([](SettingsCard& card) { card.settingsDidChange(); });
+        }));
   }
 }
 
@@ -246,10 +234,7 @@ void SettingsPane::layout() {
   scrollSpy();
   // Cards may have moved into or out of sight: they hear it after this pass.
   if (shown_) {
-    auto weak = weakSelf();
-    ctx_.loop().async([weak] {
-      if (auto self = weak.lock()) self->updateSight();
-    });
+    ctx_.loop().async(weak_.bind([](SettingsPane& self) { self.updateSight(); }));
   }
 }
 

@@ -46,6 +46,7 @@
 #include "platform/system/Subscription.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -123,7 +124,6 @@ class SettingsPane : public View, public TabPane {
   void applyHighlightGate(bool on);
   void startPermissionRefresh();
   void forEachCard(const std::function<void(SettingsCard&)>& fn) const;
-  std::weak_ptr<SettingsPane> weakSelf();
 
   WidgetContext& ctx_;
   SettingsPaneServices services_;
@@ -145,6 +145,7 @@ class SettingsPane : public View, public TabPane {
   Subscription spy_;
   LoopHandle permissionTimer_;
   ObserverToken settingsObserver_;
+  WeakPtrFactory<SettingsPane> weak_{this};  // last
 };
 
 }  // namespace gp

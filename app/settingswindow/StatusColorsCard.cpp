@@ -33,15 +33,6 @@ std::shared_ptr<View> dotView(double size, const char* name) {
   return v;
 }
 
-// A card's closures and the colour panel's action reach it through this, so
-// a click arriving after the card is gone does nothing.
-template <typename Fn>
-auto weakly(View& v, Fn fn) {
-  return [weak = v.weak_from_this(), fn](auto&&... args) {
-    if (auto self = weak.lock()) fn(static_cast<StatusColorsCard&>(*self), args...);
-  };
-}
-
 }  // namespace
 
 StatusColorsCard::StatusColorsCard(WidgetContext& ctx, Application& app)
@@ -218,7 +209,7 @@ void StatusColorsCard::resetEditingStatus() {
 void StatusColorsCard::openColorPanel() {
   if (!editing_) return;
   ColorPanel& panel = app_.sharedColorPanel();
-  panel.setAction(weakly(*this, [](StatusColorsCard& card, Color c) { card.colorPanelChanged(c); }));
+  panel.setAction(weak_.bind([](StatusColorsCard& card, Color c) { card.colorPanelChanged(c); }));
   panel.setColor(resolve(Status::accent(*editing_, ctx_.settings())));
   panel.setContinuous(true);
   panel.makeKeyAndOrderFront();
@@ -257,12 +248,12 @@ void StatusColorsCard::rebuildEditor(SessionStatus status) {
     auto color = colorFromHex(text);
     if (!color) continue;
     auto sw = std::make_shared<ColorSwatch>(*color, statuscolors::hexKey(text) == current, false);
-    sw->onClick = weakly(*this, [status, c = *color](StatusColorsCard& card) { card.presetClicked(status, c); });
+    sw->onClick = weak_.bind([status, c = *color](StatusColorsCard& card) { card.presetClicked(status, c); });
     swatches_.push_back(sw);
   }
   auto rainbow = std::make_shared<ColorSwatch>(std::nullopt, false, true);
   rainbow->setToolTip(L(s, "自定义…", "Custom…"));
-  rainbow->onClick = weakly(*this, [](StatusColorsCard& card) { card.openColorPanel(); });
+  rainbow->onClick = weak_.bind([](StatusColorsCard& card) { card.openColorPanel(); });
   swatches_.push_back(rainbow);
   for (auto& sw : swatches_) swatchRow_->addSubview(sw);
   swatchRow_->setNeedsLayout();

@@ -29,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -109,6 +110,9 @@ class StatusColorsCard : public View, public SettingsCard {
   std::shared_ptr<Label> editorTitle_;
   std::vector<std::shared_ptr<ColorSwatch>> swatches_;
   std::shared_ptr<Button> reset_;
+  // The card's closures and the colour panel's action reach it through this,
+  // so a click arriving after the card is gone does nothing.
+  WeakPtrFactory<StatusColorsCard> weak_{this};  // last
 };
 
 }  // namespace gp

@@ -33,7 +33,6 @@ void EmojiGridView::reload(const std::vector<Section>& sections, double width) {
   }
   const double column = std::floor((width - 2 * kPad) / kColumns);
   double y = kPad;
-  std::weak_ptr<View> weak = weak_from_this();
   for (const Section& section : sections) {
     if (section.emojis.empty()) continue;
     sectionOffsets_[section.name] = y;
@@ -48,10 +47,9 @@ void EmojiGridView::reload(const std::vector<Section>& sections, double width) {
       auto cell = std::make_shared<EmojiCell>(section.emojis[k]);
       const double x = kPad + static_cast<double>(k % kColumns) * column;
       cell->setFrame(Rect::make(x, y + static_cast<double>(k / kColumns) * kCell, column, kCell));
-      cell->onPick = [weak](const std::string& emoji) {
-        auto self = std::static_pointer_cast<EmojiGridView>(weak.lock());
-        if (self && self->onPick) self->onPick(emoji);
-      };
+      cell->onPick = weak_.bind([](EmojiGridView& self, const std::string& emoji) {
+        if (self.onPick) self.onPick(emoji);
+      });
       addSubview(cell);
     }
     const auto rows = (section.emojis.size() + kColumns - 1) / kColumns;

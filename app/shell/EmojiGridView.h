@@ -11,6 +11,7 @@
 
 #include "app/settings/AppSettings.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -40,6 +41,7 @@ class EmojiGridView : public View {
  private:
   const AppSettings& settings_;
   std::map<std::string, double> sectionOffsets_;
+  WeakPtrFactory<EmojiGridView> weak_{this};  // last
 };
 
 }  // namespace gp

@@ -13,16 +13,13 @@ void ProjectRowView::showProblem(const std::string& text) {
   setNeedsLayout();
   // A second failure shows for its own full time.
   problemTimer_.invalidate();
-  std::weak_ptr<View> weak = weak_from_this();
-  problemTimer_ = ctx_.loop().addTimer(kProblemSeconds, false, [weak] {
-    auto self = std::static_pointer_cast<ProjectRowView>(weak.lock());
-    if (!self) return;
-    self->problemTimer_ = LoopHandle();
-    self->problemLabel_->setHidden(true);
-    self->setToolTip(std::nullopt);
-    self->applyVisibility();
-    self->setNeedsLayout();
-  });
+  problemTimer_ = ctx_.loop().addTimer(kProblemSeconds, false, weak_.bind([](ProjectRowView& self) {
+    self.problemTimer_ = LoopHandle();
+    self.problemLabel_->setHidden(true);
+    self.setToolTip(std::nullopt);
+    self.applyVisibility();
+    self.setNeedsLayout();
+  }));
 }
 
 }  // namespace gp

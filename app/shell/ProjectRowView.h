@@ -16,6 +16,7 @@
 #include "platform/foundation/LoopHandle.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -74,6 +75,7 @@ class ProjectRowView : public View {
   std::shared_ptr<SymbolView> pinIndicator_;
   std::shared_ptr<GlassButton> pinButton_, deleteButton_;
   LoopHandle problemTimer_;
+  WeakPtrFactory<ProjectRowView> weak_{this};  // last
 };
 
 }  // namespace gp

@@ -49,20 +49,16 @@ std::shared_ptr<Menu> SessionListView::menuForRow(int row) {
 
 std::shared_ptr<Menu> SessionListView::projectMenu(const std::string& cwd, const std::string& name) {
   const AppSettings& s = ctx_.settings();
-  auto weak = std::weak_ptr<View>(weak_from_this());
-  auto self = [weak] { return std::static_pointer_cast<SessionListView>(weak.lock()); };
   auto menu = std::make_shared<Menu>();
   if (s.sortMode() == AppSettings::SortMode::custom) {
     const std::string title =
         model_.isPinned(cwd) ? L(s, "取消置顶", "Unpin") : L(s, "置顶「" + name + "」", "Pin \"" + name + "\"");
-    MenuItem& pin = menu->addItem(title, [self](MenuItem& item) {
-      if (auto list = self()) list->pinClicked(item);
-    });
+    MenuItem& pin =
+        menu->addItem(title, weak_.bind([](SessionListView& list, MenuItem& item) { list.pinClicked(item); }));
     pin.setRepresentedObject(ItemInfo{{"cwd", cwd}});
   }
-  MenuItem& hide = menu->addItem(L(s, "隐藏「" + name + "」", "Hide \"" + name + "\""), [self](MenuItem& item) {
-    if (auto list = self()) list->hideClicked(item);
-  });
+  MenuItem& hide = menu->addItem(L(s, "隐藏「" + name + "」", "Hide \"" + name + "\""),
+                                 weak_.bind([](SessionListView& list, MenuItem& item) { list.hideClicked(item); }));
   hide.setRepresentedObject(ItemInfo{{"cwd", cwd}, {"folder", name}});
   return menu;
 }
@@ -71,11 +67,8 @@ std::shared_ptr<Menu> SessionListView::iconMenu(const std::string& cwd, HeaderCe
   const AppSettings& s = ctx_.settings();
   iconEditCwd_ = cwd;
   iconEditCell_ = cell ? cell->weak_from_this() : std::weak_ptr<View>();
-  auto weak = std::weak_ptr<View>(weak_from_this());
-  auto act = [weak](void (SessionListView::*action)()) {
-    return [weak, action](MenuItem&) {
-      if (auto list = std::static_pointer_cast<SessionListView>(weak.lock())) ((*list).*action)();
-    };
+  auto act = [this](void (SessionListView::*action)()) {
+    return weak_.bind([action](SessionListView& list, MenuItem&) { (list.*action)(); });
   };
   auto menu = std::make_shared<Menu>();
   // Remove is enabled by the icon alone, never by the menu.
@@ -103,15 +96,12 @@ void SessionListView::hideClicked(MenuItem& item) {
   if (!info || !info->count("cwd") || !info->count("folder")) return;
   const std::string cwd = entry(info, "cwd");
   const std::string folder = entry(info, "folder");
-  auto weak = std::weak_ptr<View>(weak_from_this());
-  fadeOutRows(cwd, [weak, cwd, folder] {
-    auto list = std::static_pointer_cast<SessionListView>(weak.lock());
-    if (!list) return;
-    if (list->onHide)
-      list->onHide(cwd, folder);
+  fadeOutRows(cwd, weak_.bind([cwd, folder](SessionListView& list) {
+    if (list.onHide)
+      list.onHide(cwd, folder);
     else
-      list->ctx_.settings().hide(cwd);
-  });
+      list.ctx_.settings().hide(cwd);
+  }));
 }
 
 std::vector<TableRowView*> SessionListView::rowViewsOf(const std::string& cwd) const {
@@ -169,12 +159,9 @@ void SessionListView::editIconClicked() {
   const Rect screen = window->convertRectToScreen(anchor.convertRectTo(anchor.bounds(), nullptr));
   const std::string cwd = *iconEditCwd_;
   AppSettings& s = ctx_.settings();
-  auto weak = std::weak_ptr<View>(weak_from_this());
   EmojiPicker::Callbacks callbacks;
   callbacks.onPick = [&s, cwd](const std::string& emoji) { s.setCustomIcon(emoji, cwd); };
-  callbacks.onUpload = [weak, cwd] {
-    if (auto list = std::static_pointer_cast<SessionListView>(weak.lock())) list->pickIconImage(cwd);
-  };
+  callbacks.onUpload = weak_.bind([cwd](SessionListView& list) { list.pickIconImage(cwd); });
   callbacks.onRemove = [&s, cwd] { s.removeCustomIcon(cwd); };
   picker_->present(screen, std::move(callbacks));
 }

@@ -46,6 +46,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -204,6 +205,7 @@ class SessionListView : public View,
     std::function<void()> completion;
   };
   std::vector<PendingFade> pendingFades_;
+  WeakPtrFactory<SessionListView> weak_{this};  // last
 };
 
 }  // namespace gp

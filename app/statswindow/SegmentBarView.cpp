@@ -104,13 +104,8 @@ void SegmentBarView::hoverDidChange(std::optional<std::size_t>) {
 
 void SegmentBarView::startSpring() {
   if (springTimer_.isValid()) return;
-  std::weak_ptr<View> weak = weak_from_this();
   springTimer_ = ctx_.loop().addTimer(
-      LiftSpring::kStep, true,
-      [weak] {
-        if (auto self = weak.lock()) static_cast<SegmentBarView&>(*self).tick();
-      },
-      LoopMode::Common);
+      LiftSpring::kStep, true, weak_.bind([](SegmentBarView& self) { self.tick(); }), LoopMode::Common);
 }
 
 void SegmentBarView::tick() {

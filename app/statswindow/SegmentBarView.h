@@ -17,6 +17,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/LoopHandle.h"
 #include "platform/graphics/GradientLayer.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -67,6 +68,7 @@ class SegmentBarView : public HoverChart {
   std::shared_ptr<GradientLayer> sweep_;
   std::shared_ptr<Layer> lift_;
   TipBubble tip_;
+  WeakPtrFactory<SegmentBarView> weak_{this};  // last
 };
 
 }  // namespace gp

@@ -136,22 +136,15 @@ void HeaderStatsView::updateLayer() {
   pendingSwap_.reset();
   QuotaCapsule& outgoing = swap.outgoing == QuotaSwitcher::Cap::week ? *weekCap_ : *sessionCap_;
   QuotaCapsule& incoming = swap.incoming == QuotaSwitcher::Cap::week ? *weekCap_ : *sessionCap_;
-  std::weak_ptr<View> weak = weak_from_this();
-  slideCap(outgoing, false, [weak, &outgoing, &incoming] {
-    auto strong = weak.lock();
-    if (!strong) return;
-    auto* header = static_cast<HeaderStatsView*>(strong.get());
+  slideCap(outgoing, false, weak_.bind([&outgoing, &incoming](HeaderStatsView& header) {
     outgoing.setHidden(true);
     incoming.setHidden(false);
-    header->setNeedsLayout();
-    header->slideCap(incoming, true, [weak] {
-      auto again = weak.lock();
-      if (!again) return;
-      auto* h = static_cast<HeaderStatsView*>(again.get());
-      h->switcher_.endSwap();
-      h->setNeedsLayout();
-    });
-  });
+    header.setNeedsLayout();
+    header.slideCap(incoming, true, header.weak_.bind([](HeaderStatsView& h) {
+      h.switcher_.endSwap();
+      h.setNeedsLayout();
+    }));
+  }));
 }
 
 void HeaderStatsView::slideCap(QuotaCapsule& cap, bool entering, std::function<void()> done) {

@@ -23,6 +23,7 @@
 #include "app/widgets/WidgetContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -65,6 +66,7 @@ class HeaderStatsView : public View {
   std::shared_ptr<HairlineView> hairline_;
   bool updated_ = false;  // update() has run once
   std::optional<QuotaSwitcher::Swap> pendingSwap_;  // clicked, not yet sliding
+  WeakPtrFactory<HeaderStatsView> weak_{this};  // last
 };
 
 }  // namespace gp

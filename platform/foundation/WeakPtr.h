@@ -13,19 +13,39 @@
 //   };
 //
 // Objects owned through a shared_ptr use the same factory: a callback never
-// keeps its owner alive. Checked and used on one thread (the one that owns
-// the object, usually the main thread); work on another thread carries the
-// weak pointer back through the loop before it looks at it.
+// keeps its owner alive.
+//
+// One thread only: the factory belongs to the thread that hands out its
+// first pointer (the one that owns the object, usually the main thread).
+// A pointer may be copied and carried anywhere, but only that thread may look
+// at it (get, bool, calling a bound callback) or invalidate the factory, so
+// an answer never races the owner's destruction. Work on a queue carries the
+// pointer back through the main loop before it looks. Where checks are on
+// (GP_CHECKS, every build but Release) a look or an invalidation from another
+// thread stops the program with a message saying so.
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <utility>
 
+#include "platform/foundation/ThreadChecks.h"
+
 namespace gp {
 
 namespace weak_detail {
+// What a factory shares with its pointers: whether the object still lives,
+// and the thread allowed to ask (the one that made the flag, which is the
+// one that handed out the first pointer since the last invalidation).
 struct Flag {
   bool valid = true;
+  std::uintptr_t thread = GP_CHECKS ? checks::currentThread() : 0;
 };
+
+inline void checkFlagThread([[maybe_unused]] const Flag& flag) {
+  GP_CHECK(flag.thread == checks::currentThread(),
+           "a WeakPtr is looked at or invalidated only on the thread that handed it out "
+           "(carry it back through the main loop first)");
+}
 }  // namespace weak_detail
 
 template <typename T>
@@ -37,7 +57,11 @@ class WeakPtr {
   WeakPtr() = default;
 
   // The object, or null once it is gone (or the factory let its pointers go).
-  T* get() const { return flag_ && flag_->valid ? ptr_ : nullptr; }
+  T* get() const {
+    if (!flag_) return nullptr;
+    weak_detail::checkFlagThread(*flag_);
+    return flag_->valid ? ptr_ : nullptr;
+  }
   explicit operator bool() const { return get() != nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
@@ -97,8 +121,11 @@ class WeakPtrFactory {
   WeakPtrFactory(const WeakPtrFactory&) = delete;
   WeakPtrFactory& operator=(const WeakPtrFactory&) = delete;
 
+  // The first call (since the last invalidation) binds the factory to the
+  // calling thread.
   WeakPtr<T> weakPtr() const {
     if (!flag_) flag_ = std::make_shared<weak_detail::Flag>();
+    weak_detail::checkFlagThread(*flag_);
     return WeakPtr<T>(flag_, owner_);
   }
 
@@ -108,9 +135,12 @@ class WeakPtrFactory {
   }
 
   // Every pointer and callback handed out so far goes dead now (an object
-  // that starts to take itself apart before its members go); later ones live.
+  // that starts to take itself apart before its members go); later ones live
+  // and may belong to another thread. A factory that never handed out a
+  // pointer may go on any thread.
   void invalidateWeakPtrs() {
     if (!flag_) return;
+    weak_detail::checkFlagThread(*flag_);
     flag_->valid = false;
     flag_.reset();
   }

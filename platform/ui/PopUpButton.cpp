@@ -138,10 +138,7 @@ void PopUpButton::showItems() {
   if (selected_ >= 0) request.items[selected_].checked = true;
   request.source = weak_from_this();
   request.anchor = bounds();
-  std::weak_ptr<View> weak = weak_from_this();
-  request.choose = [weak](int index) {
-    if (auto self = std::static_pointer_cast<PopUpButton>(weak.lock())) self->pick(index);
-  };
+  request.choose = weak_.bind([](PopUpButton& self, int index) { self.pick(index); });
   h->presentPopUp(std::move(request));
 }
 

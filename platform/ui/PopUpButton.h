@@ -11,6 +11,7 @@
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/TextLayer.h"
 #include "platform/ui/Control.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -75,6 +76,7 @@ class PopUpButton : public Control {
   std::shared_ptr<Layer> bezel_;
   std::shared_ptr<TextLayer> title_;
   std::shared_ptr<ShapeLayer> arrows_;
+  WeakPtrFactory<PopUpButton> weak_{this};  // last
 };
 
 }  // namespace gp

@@ -50,7 +50,7 @@ TEST(GlobalHotKeyCenterTest, NamesFiringFromElsewhereAndALateRefusal) {
   std::vector<HotKeyAction> refused;
   {
     GlobalHotKeyCenter center(keys);
-    center.setLateRefusalObserver([&](HotKeyAction a) { refused.push_back(a); });
+    Subscription watching = center.observeLateRefusals([&](HotKeyAction a) { refused.push_back(a); });
     EXPECT_FALSE(center.fire(HotKeyAction::open)) << "nothing bound yet";
     center.bind(HotKeyAction::open, HotKeyCombo{11, 0x1900}, [&] { ++opened; });
     center.bind(HotKeyAction::nextAttention, HotKeyCombo{45, 0x1900}, [&] { ++jumped; });
@@ -77,6 +77,36 @@ TEST(GlobalHotKeyCenterTest, NamesFiringFromElsewhereAndALateRefusal) {
   }
   EXPECT_FALSE(keys.lateRefusal) << "the centre stops listening when it goes";
   EXPECT_TRUE(keys.live.empty());
+}
+
+// The centre holds its registrations and its observers by tokens: an
+// observer hears late refusals while its token lives, and the registrations
+// still held when the centre goes end together, in one call.
+TEST(GlobalHotKeyCenterTest, ObserversAndRegistrationsEndWithTheirTokens) {
+  test::FakeHotKeys keys;
+  std::vector<HotKeyAction> first, second;
+  {
+    GlobalHotKeyCenter center(keys);
+    center.bind(HotKeyAction::open, HotKeyCombo{11, 0x1900}, [] {});
+    center.bind(HotKeyAction::nextAttention, HotKeyCombo{45, 0x1900}, [] {});
+    Subscription a = center.observeLateRefusals([&](HotKeyAction action) { first.push_back(action); });
+    {
+      Subscription b = center.observeLateRefusals([&](HotKeyAction action) { second.push_back(action); });
+      keys.refuseLater(45, 0x1900);
+    }
+    center.rebind(HotKeyAction::nextAttention, HotKeyCombo{46, 0x1900});
+    keys.refuseLater(11, 0x1900);
+    EXPECT_EQ(first, (std::vector<HotKeyAction>{HotKeyAction::nextAttention, HotKeyAction::open}));
+    EXPECT_EQ(second, std::vector<HotKeyAction>{HotKeyAction::nextAttention});
+
+    // A refused registration is no longer the centre's to end; the rebound one is.
+    center.rebind(HotKeyAction::open, HotKeyCombo{12, 0x1900});
+    EXPECT_TRUE(keys.batches.empty());
+  }
+  ASSERT_EQ(keys.batches.size(), 1u) << "the held registrations end in one call";
+  EXPECT_EQ(keys.batches.front().size(), 2u);
+  EXPECT_TRUE(keys.live.empty());
+  EXPECT_FALSE(keys.lateRefusal);
 }
 
 }  // namespace

@@ -193,6 +193,11 @@ class FakeHotKeys final : public HotKeys {
     return id;
   }
   void unregisterHotKey(HotKeyId id) override { live.erase(id); }
+  // Each call's ids, as a desktop that writes its settings once per call sees them.
+  void unregisterHotKeys(const std::vector<HotKeyId>& ids) override {
+    batches.push_back(ids);
+    HotKeys::unregisterHotKeys(ids);
+  }
   void onLateRefusal(std::function<void(HotKeyId)> fn) override { lateRefusal = std::move(fn); }
 
   // As a desktop that answers later: the registration of a combination ends
@@ -222,6 +227,7 @@ class FakeHotKeys final : public HotKeys {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> takenElsewhere;
   std::map<HotKeyId, std::string> names;  // the words of named registrations
   std::function<void(HotKeyId)> lateRefusal;
+  std::vector<std::vector<HotKeyId>> batches;
   HotKeyId next = 1;
 };
 

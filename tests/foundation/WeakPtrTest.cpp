@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,65 @@ TEST(WeakPtrTest, ACallbackNeverKeepsASharedOwnerAlive) {
   EXPECT_EQ(log, std::vector<std::string>{"panel gone"});
   EXPECT_EQ(closes(), std::nullopt);
 }
+
+// A pointer may travel to another thread and back; only its owner's thread
+// looks at it. A factory that never handed one out may go on any thread, and
+// after an invalidation the next pointer belongs to whoever hands it out.
+TEST(WeakPtrTest, PointersTravelButAreLookedAtOnlyWhereTheyWereHandedOut) {
+  Panel panel;
+  WeakPtr<Panel> carried;
+  std::thread([&, pointer = panel.weak_.weakPtr()] { carried = pointer; }).join();
+  EXPECT_EQ(carried.get(), &panel);
+
+  auto quiet = std::make_unique<Panel>();
+  std::thread([&] { quiet.reset(); }).join();
+  EXPECT_EQ(quiet, nullptr);
+
+  Panel worker;
+  WeakPtr<Panel> fromWorker;
+  std::thread([&] {
+    fromWorker = worker.weak_.weakPtr();
+    EXPECT_EQ(fromWorker.get(), &worker);
+    worker.weak_.invalidateWeakPtrs();
+    EXPECT_EQ(fromWorker.get(), nullptr);
+  }).join();
+  WeakPtr<Panel> later = worker.weak_.weakPtr();
+  EXPECT_EQ(later.get(), &worker);
+}
+
+#if GP_CHECKS
+// The rule is checked: a look, a bound call, a hand-out, an invalidation or
+// the owner's destruction on a thread other than the owner's stops the
+// program and says why, whether the object still lives or not.
+TEST(WeakPtrDeathTest, UseFromAnotherThreadStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* said = "GP check failed: a WeakPtr is looked at or invalidated only on the thread that handed it out";
+  auto elsewhere = [](const std::function<void()>& fn) { std::thread(fn).join(); };
+
+  Panel panel;
+  WeakPtr<Panel> pointer = panel.weak_.weakPtr();
+  auto close = panel.weak_.bind([](Panel& p) { ++p.closes; });
+  EXPECT_DEATH(elsewhere([&] { (void)pointer.get(); }), said);
+  EXPECT_DEATH(elsewhere([&] { (void)static_cast<bool>(pointer); }), said);
+  EXPECT_DEATH(elsewhere([&] { close(); }), said);
+  EXPECT_DEATH(elsewhere([&] { (void)panel.weak_.weakPtr(); }), said);
+  EXPECT_DEATH(elsewhere([&] { panel.weak_.invalidateWeakPtrs(); }), said);
+  auto owned = std::make_unique<Panel>();
+  WeakPtr<Panel> toOwned = owned->weak_.weakPtr();
+  EXPECT_DEATH(elsewhere([&] { owned.reset(); }), said);  // its factory goes with it
+
+  WeakPtr<Panel> dead;
+  {
+    Panel shortLived;
+    dead = shortLived.weak_.weakPtr();
+  }
+  EXPECT_DEATH(elsewhere([&] { (void)dead.get(); }), said);
+  // The owner's thread is unharmed by what the children tried.
+  close();
+  EXPECT_EQ(panel.closes, 1);
+  EXPECT_EQ(pointer.get(), &panel);
+}
+#endif
 
 }  // namespace
 }  // namespace gp

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/foundation/Expected.h"
+#include "platform/foundation/WeakPtr.h"
 
 namespace gp {
 
@@ -34,7 +35,9 @@ class DisplayAccessibility {
   DisplayAccessibility() = default;
 
   std::shared_ptr<AtspiAccessibility> accessibility_;
+  // After the interface: the status's callbacks reach it, so the status goes first.
   std::unique_ptr<atspi::AccessibilityBusStatus> status_;
+  WeakPtrFactory<DisplayAccessibility> weak_{this};  // last
 };
 
 }  // namespace gp

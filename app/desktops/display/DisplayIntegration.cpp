@@ -10,8 +10,6 @@ DisplayIntegration::DisplayIntegration(std::unique_ptr<X11Display> display, std:
   notes_ = std::move(notes);
 }
 
-DisplayIntegration::~DisplayIntegration() { services_ = {}; }
-
 std::shared_ptr<AlertPresenter> DisplayIntegration::makeAlerts(SystemLog&) {
   return std::make_shared<WindowAlerts>(display_->application());
 }

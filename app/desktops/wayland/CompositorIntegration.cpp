@@ -65,10 +65,8 @@ class CompositorIntegration final : public DisplayIntegration {
     display_->application().setWindowsCanMinimize(backend_.minimizesWindows);
     if (backend_.focusX11Window) display_->focusWindowsWith(backend_.focusX11Window);
   }
-  // The services go before the backend: a KDE or GNOME one still says goodbye on the bus.
-  ~CompositorIntegration() override { services_ = {}; }
-
   const char* name() const override { return name_; }
+  const DesktopServices& services() const override { return services_; }
 
  private:
   const char* name_;
@@ -76,6 +74,10 @@ class CompositorIntegration final : public DisplayIntegration {
   DeviceTitleMarker titleMarker_;
   std::shared_ptr<wayland::WaylandDisplay> waylandDisplay_;
   wayland::DesktopBackendServices backend_;
+  // Last, so first to go: before the backend (a KDE or GNOME one still says
+  // goodbye on the bus), the runner's commands and title marker, and the
+  // display.
+  DesktopServices services_;
 };
 
 }  // namespace

@@ -29,6 +29,10 @@ class X11Integration final : public DisplayIntegration {
                                 .keyNames = system.keyNames()};
   }
   const char* name() const override { return "x11"; }
+  const DesktopServices& services() const override { return services_; }
+
+ private:
+  DesktopServices services_;  // last: goes before the display it speaks to
 };
 
 }  // namespace

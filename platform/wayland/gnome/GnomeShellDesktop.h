@@ -49,7 +49,7 @@ struct GnomeShellDesktopOptions {
   std::function<Expected<pid_t>()> shellProcess;
 };
 
-class GnomeShellDesktop final : public DesktopCommands, public std::enable_shared_from_this<GnomeShellDesktop> {
+class GnomeShellDesktop final : public DesktopCommands {
  public:
   static Expected<std::shared_ptr<GnomeShellDesktop>> start(MainLoop& loop, dbus::SessionBus& bus,
                                                             GnomeShellDesktopOptions options);

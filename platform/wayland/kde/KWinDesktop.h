@@ -45,7 +45,7 @@ inline constexpr const char* kReportInterface = "org.glimmerpod.DesktopReport";
 // The reporter's name with the default prefix.
 inline constexpr const char* kKWinReporterName = "glimmerpod-desktop-report";
 
-class KWinDesktop final : public DesktopCommands, public std::enable_shared_from_this<KWinDesktop> {
+class KWinDesktop final : public DesktopCommands {
  public:
   static Expected<std::shared_ptr<KWinDesktop>> start(MainLoop& loop, dbus::SessionBus& bus, KWinDesktopOptions options);
   ~KWinDesktop() override;

@@ -50,10 +50,7 @@ DesktopWorkspace::DesktopWorkspace(std::shared_ptr<SystemDisplay> display, std::
   listener_ = events_->addListener([this](const xcb_generic_event_t& e) { rootChanged(e); });
 }
 
-DesktopWorkspace::~DesktopWorkspace() {
-  events_->removeListener(listener_);
-  reaper_.reapFinished();
-}
+DesktopWorkspace::~DesktopWorkspace() { reaper_.reapFinished(); }
 
 std::vector<RunningApplication> DesktopWorkspace::runningApplications() const {
   auto records = display_->readWindows();

@@ -70,7 +70,6 @@ class DesktopWorkspace final : public Workspace {
   std::shared_ptr<SystemDisplay> display_;
   std::shared_ptr<SystemEvents> events_;
   WorkspaceHooks hooks_;
-  int listener_ = 0;
   std::unique_ptr<Watch> watch_;
   ChildReaper reaper_;
   // Made once on the main thread, at construction: a launch on another thread
@@ -79,6 +78,7 @@ class DesktopWorkspace final : public Workspace {
   WeakPtr<DesktopWorkspace> self_;
   // The manager's last active window that was not none.
   mutable std::atomic<std::uint32_t> lastActive_{0};
+  Subscription listener_;  // the root's changes reach the members above: it ends before them
   WeakPtrFactory<DesktopWorkspace> weak_{this};  // last: dies before the members its callbacks use
 };
 

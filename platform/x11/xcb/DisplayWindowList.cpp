@@ -6,11 +6,8 @@ namespace gp::x11 {
 
 Subscription DisplayWindowList::watchChanges(std::function<void()> fn) const {
   SystemEvents& events = *events_;
-  const int id = events.addListener([&events, fn = std::move(fn)](const xcb_generic_event_t& e) {
+  return events.addListener([&events, fn = std::move(fn)](const xcb_generic_event_t& e) {
     if (changesWindowList(e, events.x())) fn();
-  });
-  return Subscription([weak = std::weak_ptr<SystemEvents>(events_), id] {
-    if (auto owner = weak.lock()) owner->removeListener(id);
   });
 }
 

@@ -41,7 +41,6 @@ KeyGrabs::KeyGrabs(std::shared_ptr<SystemEvents> events) : events_(std::move(eve
 
 KeyGrabs::~KeyGrabs() {
   weak_.invalidateWeakPtrs();
-  events_->removeListener(listener_);
   for (const auto& [id, g] : grabs_) ungrab(g.key, g.mask);
   events_->x().flush();
 }

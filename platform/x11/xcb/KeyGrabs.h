@@ -41,11 +41,11 @@ class KeyGrabs final : public HotKeys {
   void readNumLock();
 
   std::shared_ptr<SystemEvents> events_;
-  int listener_ = 0;
   uint16_t numLock_ = 0;
   std::map<HotKeyId, Grab> grabs_;
   HotKeyId nextId_ = 1;
   KeyPressFilter presses_;
+  Subscription listener_;  // the presses reach the members above: it ends before them
   WeakPtrFactory<KeyGrabs> weak_{this};  // last: dies before the members its callbacks use
 };
 

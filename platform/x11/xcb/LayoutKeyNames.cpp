@@ -18,7 +18,7 @@ LayoutKeyNames::LayoutKeyNames(std::shared_ptr<SystemEvents> events, std::unique
   listener_ = events_->addListener([raw](const xcb_generic_event_t& e) { raw->handle(e); });
 }
 
-LayoutKeyNames::~LayoutKeyNames() { events_->removeListener(listener_); }
+LayoutKeyNames::~LayoutKeyNames() = default;
 
 std::optional<std::string> LayoutKeyNames::keyName(std::uint32_t keyCode) const {
   if (keyCode > 0xFFFF) return std::nullopt;

@@ -26,7 +26,7 @@ class LayoutKeyNames final : public KeyNames {
 
   std::shared_ptr<SystemEvents> events_;
   std::unique_ptr<XkbKeyboard> keyboard_;
-  int listener_ = 0;
+  Subscription listener_;  // reaches the keyboard: ends before it
 };
 
 }  // namespace gp::x11

@@ -19,14 +19,6 @@ Expected<std::shared_ptr<SystemEvents>> SystemEvents::open(const std::string& di
   return events;
 }
 
-int SystemEvents::addListener(Listener fn) {
-  int id = nextId_++;
-  listeners_.emplace(id, std::move(fn));
-  return id;
-}
-
-void SystemEvents::removeListener(int id) { listeners_.erase(id); }
-
 void SystemEvents::handle(const xcb_generic_event_t& e) {
   uint8_t type = e.response_type & 0x7F;
   if (type == 0) return;  // an error of a request nobody checked
@@ -38,15 +30,7 @@ void SystemEvents::handle(const xcb_generic_event_t& e) {
   if (type == XCB_CONFIGURE_NOTIFY && reinterpret_cast<const xcb_configure_notify_event_t&>(e).window == x_->root())
     screensChanged = true;
   if (screensChanged) queries_->invalidateGeometry();
-  // A listener may remove itself or another one.
-  std::vector<int> ids;
-  for (const auto& [id, fn] : listeners_) ids.push_back(id);
-  for (int id : ids) {
-    auto it = listeners_.find(id);
-    if (it == listeners_.end()) continue;
-    Listener fn = it->second;
-    fn(e);
-  }
+  listeners_.callNow(e);
 }
 
 }  // namespace gp::x11

@@ -5,9 +5,10 @@
 // grabs are made on it, since the grabbing client hears the keys. Main
 // thread only. Private to this floor.
 #include <functional>
-#include <map>
 #include <memory>
 
+#include "platform/system/CallbackList.h"
+#include "platform/system/Subscription.h"
 #include "platform/x11/xcb/XcbConnection.h"
 
 namespace gp::x11 {
@@ -22,9 +23,9 @@ class SystemEvents {
                                                       std::shared_ptr<SystemDisplay> queries);
   XcbConnection& x() { return *x_; }
   MainLoop& loop() { return loop_; }
-  // Returns an id for removeListener.
-  int addListener(Listener fn);
-  void removeListener(int id);
+  // Hears every event for as long as the token lives (a listener may end
+  // its own or another one's while it hears). The token may outlive this.
+  [[nodiscard]] Subscription addListener(Listener fn) { return listeners_.add(std::move(fn)); }
 
  private:
   SystemEvents(std::unique_ptr<XcbConnection> x, MainLoop& loop, std::shared_ptr<SystemDisplay> queries)
@@ -34,8 +35,7 @@ class SystemEvents {
   std::unique_ptr<XcbConnection> x_;
   MainLoop& loop_;
   std::shared_ptr<SystemDisplay> queries_;
-  std::map<int, Listener> listeners_;
-  int nextId_ = 1;
+  CallbackList<const xcb_generic_event_t&> listeners_;
 };
 
 }  // namespace gp::x11
