@@ -46,7 +46,7 @@ void LocateFocusedPane(benchmark::State& state) {
     const AXElement app = e.locator->openApplication(kEditor, PaneLocator::kQuickTimeout);
     auto pane = e.locator->readyPane(app, 102, e.locator->freshFocusReport(armedAt));
     if (!pane) state.SkipWithError("the focused pane was not found");
-    benchmark::DoNotOptimize(e.locator->cocoaRect(pane->frame));
+    benchmark::DoNotOptimize(e.locator->screenRectFor(pane->frame));
     benchmark::DoNotOptimize(e.locator->editorWindowNumber(kEditor, pane->frame));
   }
   state.counters["elements"] = e.elements;

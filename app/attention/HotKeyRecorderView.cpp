@@ -22,7 +22,7 @@ HotKeyRecorderView::HotKeyRecorderView(WidgetContext& ctx, std::function<void()>
     : ctx_(ctx), beep_(std::move(beep)), keys_(keys) {
   layer()->name = "hotkey-recorder";
   setBordered(false);
-  setBezelStyle(BezelStyle::RegularSquare);
+  setButtonStyle(ButtonStyle::RegularSquare);
   layer()->cornerRadius = 8;
   layer()->cornerCurve = CornerCurve::Continuous;
   layer()->borderWidth = 1;

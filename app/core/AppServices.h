@@ -27,7 +27,7 @@ class WallClock;
 
 // The app's own identifier: its user-defaults domain, and how it tells itself
 // from other applications.
-inline constexpr const char* kAppBundleIdentifier = "com.glimmerpod.app";
+inline constexpr const char* kAppId = "com.glimmerpod.app";
 
 struct AppServices {
   MainLoop& loop;

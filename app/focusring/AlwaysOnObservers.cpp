@@ -1,6 +1,6 @@
 // What the always-on rings watch while they are on: the activation of
 // applications and Space changes (the workspace), the front editor's keyboard
-// focus, and its focused window, whose moves, resizes and miniaturisation
+// focus, and its focused window, whose moves, resizes and minimisation
 // hide the rings until the layout settles (kLayoutSettle) after the last event. A
 // focus change settles the same way without hiding first: the extension has
 // then had time to report the newly focused terminal, and a terminal the
@@ -19,8 +19,8 @@ namespace {
 
 // The window notifications, in the order they are registered.
 constexpr const char* kWindowNotifications[] = {ax::ResizedNotification, ax::MovedNotification,
-                                                ax::WindowMiniaturizedNotification,
-                                                ax::WindowDeminiaturizedNotification};
+                                                ax::WindowMinimizedNotification,
+                                                ax::WindowUnminimizedNotification};
 
 }  // namespace
 
@@ -106,7 +106,7 @@ void AlwaysOnRings::removeResizeObserver() {
 
 void AlwaysOnRings::onEditorNotification(const std::string& notification) {
   if (!enabled()) return;
-  if (notification == ax::WindowMiniaturizedNotification) {
+  if (notification == ax::WindowMinimizedNotification) {
     hideAllOverlays();
   } else if (notification == ax::FocusedWindowChangedNotification) {
     refreshObservedWindow();

@@ -15,11 +15,11 @@
 // panes, so callers pace their calls.
 //
 // Threads: the accessibility, file and window-list reads run on the ring
-// queue; cocoaRect() and activeEditorApp() may run anywhere. The ring's
+// queue; screenRectFor() and activeEditorApp() may run anywhere. The ring's
 // locator, with its learned panes, is ring-queue state (RingQueueState).
 //
 // Rectangles: accessibility and window-list geometry put the origin at the
-// top-left corner of the primary screen, y downwards; cocoaRect() converts to
+// top-left corner of the primary screen, y downwards; screenRectFor() converts to
 // screen coordinates (bottom-left origin, y upwards).
 #include <sys/types.h>
 
@@ -157,7 +157,7 @@ class PaneLocator {
   std::uint32_t editorWindowNumber(pid_t pid, const ScreenRect& axRect) const;
   // Against the height of the primary screen (origin (0, 0)), else of the
   // first screen, else 0.
-  ScreenRect cocoaRect(const ScreenRect& axRect) const;
+  ScreenRect screenRectFor(const ScreenRect& axRect) const;
   // The frontmost running editor, else the first one in launch order.
   std::optional<RunningApplication> activeEditorApp() const;
   // Readies the first running application of each editor (time-out and
@@ -177,7 +177,7 @@ class PaneLocator {
   LearnedPanes learned_;
 };
 
-// cocoaRect() and activeEditorApp() for callers without a locator: they read
+// screenRectFor() and activeEditorApp() for callers without a locator: they read
 // no state and may run on any thread.
 ScreenRect screenRectOf(const Screens& screens, const ScreenRect& axRect);
 std::optional<RunningApplication> activeEditorOf(const Workspace& workspace);

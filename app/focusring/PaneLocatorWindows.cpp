@@ -56,7 +56,7 @@ std::uint32_t PaneLocator::editorWindowNumber(pid_t pid, const ScreenRect& axRec
   return fallback;
 }
 
-ScreenRect PaneLocator::cocoaRect(const ScreenRect& axRect) const { return screenRectOf(services_.screens, axRect); }
+ScreenRect PaneLocator::screenRectFor(const ScreenRect& axRect) const { return screenRectOf(services_.screens, axRect); }
 
 std::optional<RunningApplication> PaneLocator::activeEditorApp() const { return activeEditorOf(services_.workspace); }
 

@@ -94,7 +94,7 @@ void OneShotRing::followTick(const Follow& f) {
   }
 
   if (found) {
-    const ScreenRect target = locator.cocoaRect(*found);
+    const ScreenRect target = locator.screenRectFor(*found);
     services_.loop.async([weak = self_, gen = f.gen, target] {
       if (auto ring = weak.lock()) ring->move(gen, target);
     });

@@ -12,7 +12,7 @@ namespace gp {
 
 void OneShotRing::present(const Found& found, const RingLook& look, std::int64_t gen) {
   PaneLocator& locator = state_.locator();
-  const ScreenRect target = locator.cocoaRect(found.axRect);
+  const ScreenRect target = locator.screenRectFor(found.axRect);
   const std::uint32_t anchor = found.window ? found.window : locator.editorWindowNumber(found.app, found.axRect);
   // A window the list knows by its number is read again only when the list changes.
   const bool byListChanges = !found.isPane && found.window != 0 && state_.windows().followsWindowList();

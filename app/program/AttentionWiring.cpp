@@ -43,7 +43,7 @@ std::unique_ptr<AttentionServices> makeAttention(const AttentionLinks& links, co
                               *desktop.scriptRunner,
                               *desktop.idleTime,
                               s.home,
-                              kAppBundleIdentifier,
+                              kAppId,
                               env.terminalShownIn};
   auto jumps = std::make_shared<JumpFloor>(services, links, std::make_shared<TerminalJumpRing>(env.ring));
   env.actions.attach(jumps->jumpsHandle());

@@ -16,7 +16,7 @@ std::shared_ptr<TerminalFocusRing> makeFocusRing(const AppServices& services,
       TerminalFocusRing::Services{services.loop, services.queues, services.wall, settings,
                                   services.log, *desktop.accessibility, *desktop.windowList,
                                   *desktop.screens, *desktop.workspace, services.processes, monitors,
-                                  std::move(dataDir), kAppBundleIdentifier},
+                                  std::move(dataDir), kAppId},
       std::move(display), std::move(windows));
 }
 

@@ -9,7 +9,7 @@ namespace gp {
 LinuxAppServices::LinuxAppServices() : home_(files::homeDir()) {
   auto xdg = environment_.get("XDG_CONFIG_HOME");
   defaults_ = std::make_unique<JsonFileDefaults>(
-      kAppBundleIdentifier, JsonFileDefaults::defaultDirectory(xdg ? xdg->c_str() : nullptr, home_));
+      kAppId, JsonFileDefaults::defaultDirectory(xdg ? xdg->c_str() : nullptr, home_));
   if (auto problem = defaults_->loadProblem()) problems_.push_back("defaults: " + *problem);
 
   if (auto events = InotifyFileEvents::create()) {

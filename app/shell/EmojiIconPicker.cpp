@@ -48,7 +48,7 @@ EmojiIconPicker::~EmojiIconPicker() = default;
 
 std::shared_ptr<Button> EmojiIconPicker::makeFooterButton(std::string title, void (EmojiIconPicker::*action)()) {
   auto button = std::make_shared<Button>(std::move(title));
-  button->setBezelStyle(BezelStyle::Rounded);
+  button->setButtonStyle(ButtonStyle::Rounded);
   button->setFont(Theme::font(12, FontWeight::Medium));
   button->setAction(weak_.bind([action](EmojiIconPicker& self, Control&) { (self.*action)(); }));
   return button;

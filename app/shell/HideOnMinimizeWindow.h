@@ -14,11 +14,11 @@ class HideOnMinimizeWindow : public Window {
 
   std::function<void()> onMinimize;
 
-  void performMiniaturize() override { miniaturize(); }
-  void miniaturize() override {
+  void performMinimize() override { minimize(); }
+  void minimize() override {
     if (onMinimize) onMinimize();
   }
-  void minimizeForReal() { Window::miniaturize(); }
+  void minimizeForReal() { Window::minimize(); }
 };
 
 }  // namespace gp

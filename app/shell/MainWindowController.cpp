@@ -19,7 +19,7 @@
 namespace gp {
 
 namespace {
-constexpr WindowStyleMask kStyle = windowstyle::kTitled | windowstyle::kClosable | windowstyle::kMiniaturizable |
+constexpr WindowStyleMask kStyle = windowstyle::kTitled | windowstyle::kClosable | windowstyle::kMinimizable |
                                    windowstyle::kResizable | windowstyle::kFullSizeContentView;
 
 std::string tabTitle(const AppSettings& s, MainTab tab) {

@@ -107,7 +107,7 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   // The user's size, as each step of a resize reaches it (a manager's last
   // step may come after the button is up).
   void windowDidResize(Window&) override;
-  void windowDidDeminiaturize(Window&) override;
+  void windowDidUnminimize(Window&) override;
   void windowDidEndLiveResize(Window&) override;
 
   std::shared_ptr<TabPane> makePane(const PaneFactory& factory, MainTab tab);

@@ -42,7 +42,7 @@ void MainWindowController::minimize() {
   window_->minimizeForReal();
 }
 
-void MainWindowController::windowDidDeminiaturize(Window&) {
+void MainWindowController::windowDidUnminimize(Window&) {
   // Restored by the desktop: shown again through the routing, with fresh rows.
   if (minimized_ && onRestored) onRestored();
 }
@@ -54,7 +54,7 @@ bool MainWindowController::windowShouldClose(Window&) {
 
 void MainWindowController::showWindow() {
   if (window_->isClosed()) return;
-  if (std::exchange(minimized_, false)) window_->deminiaturize();
+  if (std::exchange(minimized_, false)) window_->unminimize();
   if (parked_) {
     parked_ = false;
     window_->setAlphaValue(1);

@@ -12,7 +12,7 @@ GlassButton::GlassButton(WidgetContext& ctx, const std::string& symbol, Control:
     : ctx_(ctx), icon_(std::make_shared<SymbolView>(symbol, 13, FontWeight::Semibold, colors::kSecondaryLabel)) {
   setAction(std::move(action));
   setBordered(false);
-  setBezelStyle(BezelStyle::RegularSquare);
+  setButtonStyle(ButtonStyle::RegularSquare);
   setImagePosition(ImagePosition::ImageOnly);
   setTitle("");
   layer()->cornerRadius = 9;

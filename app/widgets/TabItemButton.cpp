@@ -12,7 +12,7 @@ TabItemButton::TabItemButton(WidgetContext& ctx, const std::string& symbol, cons
       icon_(std::make_shared<SymbolView>(symbol, 12, FontWeight::Semibold, colors_.text, label)),
       label_(std::make_shared<Label>(label)) {
   setBordered(false);
-  setBezelStyle(BezelStyle::RegularSquare);
+  setButtonStyle(ButtonStyle::RegularSquare);
   setImagePosition(ImagePosition::NoImage);
   setTitle("");
   layer()->cornerRadius = 8;

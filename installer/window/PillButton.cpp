@@ -13,7 +13,7 @@ Color towardWhite(Color c, double fraction) {
 PillButton::PillButton(std::string title) : plainTitle_(std::move(title)), fill_(icolor::kWorking) {
   layer()->name = "pill";
   setBordered(false);
-  setBezelStyle(BezelStyle::RegularSquare);
+  setButtonStyle(ButtonStyle::RegularSquare);
   setTranslatesAutoresizingMaskIntoConstraints(false);
   styleTitle();
   LayoutConstraint::activate({heightAnchor().equalTo(kHeight)});

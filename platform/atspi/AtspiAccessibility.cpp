@@ -177,7 +177,7 @@ Expected<Subscription> AtspiAccessibility::observe(const AXElement& element, con
   if (!ref) return axError(AXError::IllegalArgument, "not an element of the accessibility bus");
   static const std::string kKnown[] = {ax::FocusedUIElementChangedNotification, ax::FocusedWindowChangedNotification,
                                        ax::MovedNotification, ax::ResizedNotification,
-                                       ax::WindowMiniaturizedNotification, ax::WindowDeminiaturizedNotification};
+                                       ax::WindowMinimizedNotification, ax::WindowUnminimizedNotification};
   if (std::find(std::begin(kKnown), std::end(kKnown), notification) == std::end(kKnown))
     return axError(AXError::NotificationUnsupported, notification + " is not sent over the accessibility bus");
   const std::string path = ref->object().path == atspi::kRootPath ? std::string() : ref->object().path;

@@ -60,8 +60,8 @@ std::string AtspiEvents::notificationOf(const std::string& interface, const std:
   if (member == "Activate") return ax::FocusedWindowChangedNotification;
   if (member == "Move") return ax::MovedNotification;
   if (member == "Resize") return ax::ResizedNotification;
-  if (member == "Minimize") return ax::WindowMiniaturizedNotification;
-  if (member == "Restore") return ax::WindowDeminiaturizedNotification;
+  if (member == "Minimize") return ax::WindowMinimizedNotification;
+  if (member == "Restore") return ax::WindowUnminimizedNotification;
   if (member == "Deactivate") return "deactivate";
   return {};
 }

@@ -139,7 +139,7 @@ Expected<void> State::minimize(Win& w, bool minimized, Events& out) {
   auto before = focusSnapshot();
   w.minimized = minimized;
   notify(w.owner, w.node,
-         minimized ? ax::WindowMiniaturizedNotification : ax::WindowDeminiaturizedNotification,
+         minimized ? ax::WindowMinimizedNotification : ax::WindowUnminimizedNotification,
          out);
   reportFocusChanges(before, out);
   return {};

@@ -44,8 +44,8 @@ inline constexpr const char* PressAction = "AXPress";
 // Notifications.
 inline constexpr const char* MovedNotification = "AXMoved";
 inline constexpr const char* ResizedNotification = "AXResized";
-inline constexpr const char* WindowMiniaturizedNotification = "AXWindowMiniaturized";
-inline constexpr const char* WindowDeminiaturizedNotification = "AXWindowDeminiaturized";
+inline constexpr const char* WindowMinimizedNotification = "AXWindowMinimized";
+inline constexpr const char* WindowUnminimizedNotification = "AXWindowUnminimized";
 inline constexpr const char* WindowCreatedNotification = "AXWindowCreated";
 inline constexpr const char* ElementDestroyedNotification = "AXUIElementDestroyed";
 inline constexpr const char* FocusedWindowChangedNotification = "AXFocusedWindowChanged";

@@ -87,7 +87,7 @@ void Application::setWindowButtonLayout(WindowButtonLayout layout) {
   buttonLayout_ = std::move(layout);
   WindowButtonLayout shown = buttonLayout_;
   if (!canMinimize_)
-    for (auto* side : {&shown.left, &shown.right}) std::erase(*side, WindowButton::Miniaturize);
+    for (auto* side : {&shown.left, &shown.right}) std::erase(*side, WindowButton::Minimize);
   if (shown == shownLayout_) return;
   shownLayout_ = std::move(shown);
   auto all = windows_;

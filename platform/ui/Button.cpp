@@ -6,17 +6,17 @@ Button::Button() : Button(std::string()) {}
 
 Button::Button(std::string title)
     : title_(AttributedString::sanitizeUtf8(title)),
-      bezel_(Layer::create()),
+      backing_(Layer::create()),
       mark_(ShapeLayer::create()),
       imageLayer_(Layer::create()),
       titleLayer_(TextLayer::create()) {
-  bezel_->name = "bezel";
+  backing_->name = "backing";
   mark_->name = "mark";
   imageLayer_->name = "image";
   titleLayer_->name = "title";
   imageLayer_->contentsGravity = ContentsGravity::ResizeAspect;
-  bezel_->addSublayer(mark_);
-  layer()->insertSublayer(bezel_, 0);
+  backing_->addSublayer(mark_);
+  layer()->insertSublayer(backing_, 0);
   layer()->insertSublayer(imageLayer_, 1);
   layer()->insertSublayer(titleLayer_, 2);
 }
@@ -52,8 +52,8 @@ void Button::setImagePosition(ImagePosition position) {
   contentChanged();
 }
 
-void Button::setBezelStyle(BezelStyle style) {
-  bezelStyle_ = style;
+void Button::setButtonStyle(ButtonStyle style) {
+  buttonStyle_ = style;
   contentChanged();
 }
 
@@ -67,8 +67,8 @@ void Button::setContentTintColor(std::optional<DynamicColor> color) {
   setNeedsDisplay();
 }
 
-void Button::setBezelColor(std::optional<DynamicColor> color) {
-  bezelColor_ = color;
+void Button::setBackingColor(std::optional<DynamicColor> color) {
+  backingColor_ = color;
   setNeedsDisplay();
 }
 

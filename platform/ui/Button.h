@@ -1,9 +1,9 @@
 #pragma once
 // A push button, toggle, check box or radio button: a title (plain or
-// attributed) and an image inside a bezel, an optional tint, a state for
+// attributed) and an image inside a backing, an optional tint, a state for
 // the kinds that keep one, and a key equivalent that clicks it.
 //
-// The button draws with three sublayers at the bottom of its layer (bezel,
+// The button draws with three sublayers at the bottom of its layer (backing,
 // image, title) and never changes its own layer's properties, so a view
 // built on it may style that layer freely.
 #include <memory>
@@ -18,7 +18,7 @@
 
 namespace gp {
 
-enum class BezelStyle { Rounded, RegularSquare, Inline, Recessed, Circular };
+enum class ButtonStyle { Rounded, RegularSquare, Inline, Recessed, Circular };
 enum class ButtonType { MomentaryPushIn, Toggle, Checkbox, Radio };
 enum class ImagePosition { NoImage, ImageOnly, ImageLeft, ImageRight, ImageAbove, ImageBelow, ImageOverlaps };
 
@@ -35,14 +35,14 @@ class Button : public Control {
   void setImage(std::shared_ptr<const Image> image);
   void setImagePosition(ImagePosition position);
 
-  void setBezelStyle(BezelStyle style);
+  void setButtonStyle(ButtonStyle style);
   bool isBordered() const { return bordered_; }
   void setBordered(bool bordered);
   // Colours the image (as a template) and a plain title.
   const std::optional<DynamicColor>& contentTintColor() const { return tint_; }
   void setContentTintColor(std::optional<DynamicColor> color);
-  // Fills the bezel instead of the default control colour.
-  void setBezelColor(std::optional<DynamicColor> color);
+  // Fills the backing instead of the default control colour.
+  void setBackingColor(std::optional<DynamicColor> color);
 
   void setButtonType(ButtonType type);
   ControlState state() const { return state_; }
@@ -58,7 +58,7 @@ class Button : public Control {
   // buttons, then sends the action. Nothing when disabled.
   void performClick();
 
-  const Layer& bezelLayer() const { return *bezel_; }
+  const Layer& backingLayer() const { return *backing_; }
   const Layer& imageLayer() const { return *imageLayer_; }
   const TextLayer& titleLayer() const { return *titleLayer_; }
 
@@ -72,7 +72,7 @@ class Button : public Control {
 
  protected:
   void stateChanged() override;
-  // Setters, clicks and state changes only mark the button; its bezel,
+  // Setters, clicks and state changes only mark the button; its backing,
   // image and title layers follow here, in the display pass.
   void updateLayer() override;
 
@@ -92,16 +92,16 @@ class Button : public Control {
   std::optional<AttributedString> attributedTitle_;
   std::shared_ptr<const Image> image_;
   ImagePosition imagePosition_ = ImagePosition::ImageLeft;
-  BezelStyle bezelStyle_ = BezelStyle::Rounded;
+  ButtonStyle buttonStyle_ = ButtonStyle::Rounded;
   bool bordered_ = true;
-  std::optional<DynamicColor> tint_, bezelColor_;
+  std::optional<DynamicColor> tint_, backingColor_;
   ButtonType type_ = ButtonType::MomentaryPushIn;
   ControlState state_ = ControlState::Off;
   std::string keyEquivalent_;
   Modifiers keyModifiers_ = 0;
   bool tracking_ = false;
 
-  std::shared_ptr<Layer> bezel_;
+  std::shared_ptr<Layer> backing_;
   std::shared_ptr<ShapeLayer> mark_;  // the tick of a check box, the dot of a radio button
   std::shared_ptr<Layer> imageLayer_;
   std::shared_ptr<TextLayer> titleLayer_;

@@ -1,4 +1,4 @@
-// How a button sizes and draws itself: its bezel by style, its content
+// How a button sizes and draws itself: its backing by style, its content
 // (image and title) by image position, its colours by state.
 #include <algorithm>
 
@@ -13,21 +13,21 @@ constexpr double kImageGap = 4;   // between image and title side by side
 constexpr double kStackGap = 2;   // between image and title stacked
 constexpr double kBox = 14;       // the square of a check box or radio button
 constexpr double kBoxGap = 5;
-constexpr double kMinPadding = 5;  // what a squeezed bezel keeps on each side
+constexpr double kMinPadding = 5;  // what a squeezed backing keeps on each side
 
-struct Bezel {
+struct Backing {
   double padding;  // on each side of the content
   double height;   // 0: the content's height plus padding
   double radius;   // negative: half the height
 };
 
-Bezel bezelFor(BezelStyle s) {
+Backing backingFor(ButtonStyle s) {
   switch (s) {
-    case BezelStyle::Rounded: return {12, 22, 6};
-    case BezelStyle::RegularSquare: return {6, 0, 4};
-    case BezelStyle::Inline: return {8, 16, -1};
-    case BezelStyle::Recessed: return {8, 18, 4};
-    case BezelStyle::Circular: return {4, 0, -1};
+    case ButtonStyle::Rounded: return {12, 22, 6};
+    case ButtonStyle::RegularSquare: return {6, 0, 4};
+    case ButtonStyle::Inline: return {8, 16, -1};
+    case ButtonStyle::Recessed: return {8, 18, 4};
+    case ButtonStyle::Circular: return {4, 0, -1};
   }
   return {12, 22, 6};
 }
@@ -77,8 +77,8 @@ Size Button::intrinsicContentSize() const {
     return {kBox + (showsTitle() ? kBoxGap + t.width : 0), std::max(kBox + 2, t.height)};
   }
   if (!bordered_) return c;
-  Bezel b = bezelFor(bezelStyle_);
-  if (bezelStyle_ == BezelStyle::Circular) {
+  Backing b = backingFor(buttonStyle_);
+  if (buttonStyle_ == ButtonStyle::Circular) {
     double side = std::max({c.width, c.height, 16.0}) + 2 * b.padding;
     return {side, side};
   }
@@ -98,22 +98,22 @@ void Button::place() {
   Size t = titleSize(), i = imageSize(), c = contentSize();
   double midX = b.midX(), midY = b.midY();
   if (isMarked(type_)) {
-    bezel_->setFrame(Rect::make(b.minX(), midY - kBox / 2, kBox, kBox));
+    backing_->setFrame(Rect::make(b.minX(), midY - kBox / 2, kBox, kBox));
     mark_->setFrame(Rect::ofSize({kBox, kBox}));
     double x = b.minX() + kBox + kBoxGap;
     titleLayer_->setFrame(Rect::make(x, midY - t.height / 2, std::max(0.0, std::min(t.width, b.maxX() - x)), t.height));
     return;
   }
-  Bezel bz = bezelFor(bezelStyle_);
-  if (bezelStyle_ == BezelStyle::Circular) {
+  Backing bz = backingFor(buttonStyle_);
+  if (buttonStyle_ == ButtonStyle::Circular) {
     double side = std::min(b.width(), b.height());
-    bezel_->setFrame(Rect::make(midX - side / 2, midY - side / 2, side, side));
+    backing_->setFrame(Rect::make(midX - side / 2, midY - side / 2, side, side));
   } else {
-    bezel_->setFrame(b);
+    backing_->setFrame(b);
   }
-  bezel_->cornerRadius = bz.radius < 0 ? std::min(b.width(), b.height()) / 2 : bz.radius;
+  backing_->cornerRadius = bz.radius < 0 ? std::min(b.width(), b.height()) / 2 : bz.radius;
   // The title shrinks (and truncates) when the frame is narrower than the content.
-  // A bezel narrower than the content gives up its padding first, down to
+  // A backing narrower than the content gives up its padding first, down to
   // a few points a side, before the title truncates.
   const double pad = bordered_ ? std::clamp((b.width() - t.width) / 2, std::min(kMinPadding, bz.padding), bz.padding) : 0;
   double room = std::max(0.0, b.width() - 2 * pad);
@@ -149,13 +149,13 @@ void Button::place() {
 void Button::updateLayer() {
   bool on = state_ == ControlState::On, pressed = isHighlighted(), enabled = isEnabled();
   bool marked = isMarked(type_);
-  bezel_->hidden = !(bordered_ || marked);
-  bezel_->borderWidth = 1;
-  bezel_->borderColor = resolve(colors::kControlBorder);
+  backing_->hidden = !(bordered_ || marked);
+  backing_->borderWidth = 1;
+  backing_->borderColor = resolve(colors::kControlBorder);
   if (marked) {
     bool radio = type_ == ButtonType::Radio;
-    bezel_->cornerRadius = radio ? kBox / 2 : 3;
-    bezel_->backgroundColor = resolve(on ? colors::kControlAccent : pressed ? colors::kControlPressed : colors::kControl);
+    backing_->cornerRadius = radio ? kBox / 2 : 3;
+    backing_->backgroundColor = resolve(on ? colors::kControlAccent : pressed ? colors::kControlPressed : colors::kControl);
     mark_->hidden = !on;
     mark_->path = radio ? Path::ellipse(Rect::make(4.5, 4.5, 5, 5))
                         : Path().addPolyline({{3.5, 7}, {6, 4.5}, {10.5, 10}});
@@ -166,10 +166,10 @@ void Button::updateLayer() {
     mark_->lineJoin = LineJoin::Round;
   } else {
     mark_->hidden = true;
-    DynamicColor fill = bezelColor_ ? *bezelColor_
+    DynamicColor fill = backingColor_ ? *backingColor_
                         : type_ == ButtonType::Toggle && on ? colors::kControlAccent
                                                             : colors::kControl;
-    bezel_->backgroundColor = resolve(pressed ? colors::kControlPressed : fill);
+    backing_->backgroundColor = resolve(pressed ? colors::kControlPressed : fill);
   }
   titleLayer_->hidden = !showsTitle();
   titleLayer_->attributedString.reset();

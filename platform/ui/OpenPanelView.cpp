@@ -130,7 +130,7 @@ void OpenPanelView::refresh() {
   const bool canChoose = browser_.choice().has_value();
   choose_->setEnabled(canChoose);
   // The default button in the accent colour while it can be pressed; plain when not.
-  choose_->setBezelColor(canChoose ? std::optional<DynamicColor>(colors::kControlAccent) : std::nullopt);
+  choose_->setBackingColor(canChoose ? std::optional<DynamicColor>(colors::kControlAccent) : std::nullopt);
   choose_->setContentTintColor(canChoose ? std::optional<DynamicColor>(DynamicColor::fixed(Color::white(1))) : std::nullopt);
   up_->setEnabled(browser_.folder() != "/");
   list_->setNeedsDisplay();

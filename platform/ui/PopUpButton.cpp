@@ -14,11 +14,11 @@ constexpr double kArrowRoom = 22;    // the chevrons at the trailing end
 constexpr double kHeight = 22;
 }  // namespace
 
-PopUpButton::PopUpButton() : bezel_(Layer::create()), title_(TextLayer::create()), arrows_(ShapeLayer::create()) {
-  bezel_->name = "bezel";
+PopUpButton::PopUpButton() : backing_(Layer::create()), title_(TextLayer::create()), arrows_(ShapeLayer::create()) {
+  backing_->name = "backing";
   title_->name = "title";
   arrows_->name = "arrows";
-  layer()->insertSublayer(bezel_, 0);
+  layer()->insertSublayer(backing_, 0);
   layer()->insertSublayer(title_, 1);
   layer()->insertSublayer(arrows_, 2);
   setNeedsDisplay();
@@ -169,11 +169,11 @@ void PopUpButton::stateChanged() { setNeedsDisplay(); }
 
 void PopUpButton::updateLayer() {
   Rect b = bounds();
-  bezel_->setFrame(b);
-  bezel_->cornerRadius = 5;
-  bezel_->borderWidth = 1;
-  bezel_->borderColor = resolve(colors::kControlBorder);
-  bezel_->backgroundColor = resolve(isHighlighted() ? colors::kControlPressed : colors::kControl);
+  backing_->setFrame(b);
+  backing_->cornerRadius = 5;
+  backing_->borderWidth = 1;
+  backing_->borderColor = resolve(colors::kControlBorder);
+  backing_->backgroundColor = resolve(isHighlighted() ? colors::kControlPressed : colors::kControl);
   std::string title = titleOfSelectedItem();
   double lineHeight = measureText(title, font()).size.height;
   title_->string = title;

@@ -73,7 +73,7 @@ class PopUpButton : public Control {
 
   std::vector<Item> items_;
   int selected_ = -1;
-  std::shared_ptr<Layer> bezel_;
+  std::shared_ptr<Layer> backing_;
   std::shared_ptr<TextLayer> title_;
   std::shared_ptr<ShapeLayer> arrows_;
   WeakPtrFactory<PopUpButton> weak_{this};  // last

@@ -27,7 +27,7 @@ constexpr double kGlyphLine = 1.5;
 TitlebarButton::TitlebarButton(Window& window, Kind kind) : window_(window), kind_(kind) {
   setFlipped(true);
   setDrawsContent(true);
-  setIdentifier(kind == Kind::Close ? "window.close" : "window.miniaturize");
+  setIdentifier(kind == Kind::Close ? "window.close" : "window.minimize");
 }
 
 void TitlebarButton::mouseDown(const Event&) {
@@ -43,7 +43,7 @@ void TitlebarButton::mouseUp(const Event& e) {
   if (kind_ == Kind::Close)
     window_.performClose();
   else
-    window_.performMiniaturize();
+    window_.performMinimize();
 }
 
 void TitlebarButton::draw(Painter& painter, const Rect&) {
@@ -82,7 +82,7 @@ void TitlebarView::refresh() {
     }
   };
   want(close_, TitlebarButton::Kind::Close, windowstyle::kClosable);
-  want(miniaturize_, TitlebarButton::Kind::Miniaturize, windowstyle::kMiniaturizable);
+  want(minimize_, TitlebarButton::Kind::Minimize, windowstyle::kMinimizable);
   setNeedsLayout();
   setNeedsDisplay();
 }
@@ -91,7 +91,7 @@ void TitlebarView::layout() {
   View::layout();
   const WindowButtonLayout& sides = window_.application().windowButtonLayout();
   auto button = [this](WindowButton kind) {
-    return kind == WindowButton::Close ? close_.get() : miniaturize_.get();
+    return kind == WindowButton::Close ? close_.get() : minimize_.get();
   };
   const double d = TitlebarButton::kDiameter;
   const double y = (bounds().size.height - d) / 2;
@@ -114,7 +114,7 @@ void TitlebarView::layout() {
     }
   }
   // A button the layout leaves out is not shown.
-  for (TitlebarButton* b : {close_.get(), miniaturize_.get()}) {
+  for (TitlebarButton* b : {close_.get(), minimize_.get()}) {
     if (b) b->setHidden(std::find(placed.begin(), placed.end(), b) == placed.end());
   }
 }

@@ -41,7 +41,7 @@ class TitlebarView : public View {
   // Rebuilds the buttons and redraws after the style or title changed.
   void refresh();
   TitlebarButton* closeButton() const { return close_.get(); }
-  TitlebarButton* miniaturizeButton() const { return miniaturize_.get(); }
+  TitlebarButton* minimizeButton() const { return minimize_.get(); }
 
   void layout() override;
   void draw(Painter& painter, const Rect& dirtyRect) override;
@@ -49,7 +49,7 @@ class TitlebarView : public View {
  private:
   Window& window_;
   std::shared_ptr<TitlebarButton> close_;
-  std::shared_ptr<TitlebarButton> miniaturize_;
+  std::shared_ptr<TitlebarButton> minimize_;
 };
 
 }  // namespace gp

@@ -222,7 +222,7 @@ void Window::syncServer() {
   state.layer = level_;
   state.alpha = alpha_;
   state.orderedIn = isVisible();
-  state.miniaturized = orderedIn_ && miniaturized_;
+  state.minimized = orderedIn_ && minimized_;
   state.allSpaces = (collection_ & collection::kCanJoinAllSpaces) != 0;
   state.role = serverRole();
   state.style = style_;

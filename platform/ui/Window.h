@@ -1,6 +1,6 @@
 #pragma once
 // A window of ours: a view host with a frame on screen, a style (title bar,
-// close and miniaturise buttons, resizing), a level in the stacking order, an
+// close and minimise buttons, resizing), a level in the stacking order, an
 // alpha, a background and a shadow. It takes its place in the window
 // server's list as soon as it exists (so it has a number at once) and shows
 // there while ordered in. Key and main status are kept by the application.
@@ -130,8 +130,8 @@ class Window : public ViewHost {
   void display() { updateIfNeeded(); }
 
   // ---- Ordering, key and main (WindowOrdering.cpp) ----
-  // Ordered in, not miniaturised and not hidden while the application is inactive.
-  bool isVisible() const { return orderedIn_ && !miniaturized_ && !hiddenForDeactivation_; }
+  // Ordered in, not minimised and not hidden while the application is inactive.
+  bool isVisible() const { return orderedIn_ && !minimized_ && !hiddenForDeactivation_; }
   bool isOrderedIn() const { return orderedIn_; }
   void orderFront();
   // The same here: our windows come forward whether or not we are active.
@@ -150,17 +150,17 @@ class Window : public ViewHost {
   virtual bool canBecomeKey() const;
   virtual bool canBecomeMain() const;
 
-  // ---- Closing and miniaturising (WindowOrdering.cpp) ----
+  // ---- Closing and minimising (WindowOrdering.cpp) ----
   // Asks the delegate; closes when it agrees. Does nothing without a close button.
   void performClose();
   // Orders out for good: the delegate hears windowWillClose first.
   void close();
   bool isClosed() const { return closed_; }
-  // The miniaturise button and command; overrides may do something else.
-  virtual void performMiniaturize();
-  virtual void miniaturize();
-  void deminiaturize();
-  bool isMiniaturized() const { return miniaturized_; }
+  // The minimise button and command; overrides may do something else.
+  virtual void performMinimize();
+  virtual void minimize();
+  void unminimize();
+  bool isMinimized() const { return minimized_; }
   // Escape reached the window unhandled; panels close themselves here.
   virtual void cancelOperation() {}
   void setDelegate(WindowDelegate* delegate) { delegate_ = delegate; }
@@ -240,7 +240,7 @@ class Window : public ViewHost {
   std::shared_ptr<LayoutConstraint> layoutGuideTop_;
 
   bool orderedIn_ = false;
-  bool miniaturized_ = false;
+  bool minimized_ = false;
   bool hiddenForDeactivation_ = false;
   bool closed_ = false;
   bool appeared_ = false;

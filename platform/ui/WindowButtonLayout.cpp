@@ -10,7 +10,7 @@ std::optional<WindowButton> buttonNamed(std::string_view name) {
   while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   if (name == "close") return WindowButton::Close;
-  if (name == "minimize") return WindowButton::Miniaturize;
+  if (name == "minimize") return WindowButton::Minimize;
   return std::nullopt;  // menu, appmenu, icon, maximize, spacer, …
 }
 
@@ -32,7 +32,7 @@ std::vector<WindowButton> side(std::string_view names, std::vector<WindowButton>
 }  // namespace
 
 WindowButtonLayout WindowButtonLayout::standard() {
-  return {{}, {WindowButton::Miniaturize, WindowButton::Close}};
+  return {{}, {WindowButton::Minimize, WindowButton::Close}};
 }
 
 WindowButtonLayout WindowButtonLayout::fromDecorationLayout(std::string_view layout) {

@@ -10,7 +10,7 @@
 
 namespace gp {
 
-enum class WindowButton { Close, Miniaturize };
+enum class WindowButton { Close, Minimize };
 
 struct WindowButtonLayout {
   std::vector<WindowButton> left;   // from the left edge inwards

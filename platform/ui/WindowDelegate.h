@@ -18,8 +18,8 @@ class WindowDelegate {
   // The user resized the window: let go of its grip, or the window
   // manager resized it for them (each step of the manager's drag).
   virtual void windowDidEndLiveResize(Window&) {}
-  virtual void windowDidMiniaturize(Window&) {}
-  virtual void windowDidDeminiaturize(Window&) {}
+  virtual void windowDidMinimize(Window&) {}
+  virtual void windowDidUnminimize(Window&) {}
   virtual void windowDidBecomeKey(Window&) {}
   virtual void windowDidResignKey(Window&) {}
 };

@@ -91,24 +91,24 @@ void Window::close() {
   app_.windowDidClose(*this);
 }
 
-void Window::performMiniaturize() {
-  if (!hasStyle(windowstyle::kMiniaturizable)) return;
-  miniaturize();
+void Window::performMinimize() {
+  if (!hasStyle(windowstyle::kMinimizable)) return;
+  minimize();
 }
 
-void Window::miniaturize() {
-  if (miniaturized_ || !orderedIn_) return;
-  miniaturized_ = true;
+void Window::minimize() {
+  if (minimized_ || !orderedIn_) return;
+  minimized_ = true;
   syncServer();
   app_.windowDidOrderOut(*this);
-  if (delegate_) delegate_->windowDidMiniaturize(*this);
+  if (delegate_) delegate_->windowDidMinimize(*this);
 }
 
-void Window::deminiaturize() {
-  if (!miniaturized_) return;
-  miniaturized_ = false;
+void Window::unminimize() {
+  if (!minimized_) return;
+  minimized_ = false;
   orderFront();
-  if (delegate_) delegate_->windowDidDeminiaturize(*this);
+  if (delegate_) delegate_->windowDidUnminimize(*this);
 }
 
 }  // namespace gp

@@ -39,7 +39,7 @@ struct ServerWindowState {
   bool orderedIn = false;
   // Minimised by the user (not ordered in then): a desktop with a window
   // manager iconifies it, keeping its taskbar entry, instead of hiding it.
-  bool miniaturized = false;
+  bool minimized = false;
   bool allSpaces = false;
   // What a real desktop needs to choose the window's kind and decorations.
   ServerWindowRole role = ServerWindowRole::Window;

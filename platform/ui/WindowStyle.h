@@ -11,7 +11,7 @@ namespace windowstyle {
 inline constexpr WindowStyleMask kBorderless = 0;
 inline constexpr WindowStyleMask kTitled = 1u << 0;
 inline constexpr WindowStyleMask kClosable = 1u << 1;
-inline constexpr WindowStyleMask kMiniaturizable = 1u << 2;
+inline constexpr WindowStyleMask kMinimizable = 1u << 2;
 inline constexpr WindowStyleMask kResizable = 1u << 3;
 // Panels only: clicking the panel does not activate the application.
 inline constexpr WindowStyleMask kNonactivatingPanel = 1u << 7;

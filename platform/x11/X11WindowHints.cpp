@@ -15,7 +15,7 @@ X11WindowHints hintsFor(const ServerWindowState& s) {
   h.passesClicks = s.ignoresMouse;
   h.resizable = titled && has(s.style, windowstyle::kResizable);
   h.closable = titled && has(s.style, windowstyle::kClosable);
-  h.miniaturizable = titled && has(s.style, windowstyle::kMiniaturizable);
+  h.minimizable = titled && has(s.style, windowstyle::kMinimizable);
 
   if (s.layer > windowlevel::kPopUpMenu && s.ignoresMouse) {
     // Tooltips: above menus, never touched.

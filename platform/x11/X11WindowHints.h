@@ -20,7 +20,7 @@ struct X11WindowHints {
   bool passesClicks = false;  // an empty input region: clicks reach what lies below
   bool resizable = false;
   bool closable = false;
-  bool miniaturizable = false;
+  bool minimizable = false;
   bool operator==(const X11WindowHints&) const = default;
 };
 

@@ -214,7 +214,7 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
   // which keeps the taskbar's entry and lets the taskbar restore it; mapping
   // it again is the client's way back. Without a manager nobody would show
   // it again, so it is hidden as when ordered out.
-  if (state.miniaturized && w->mapRequested && !w->iconic && !w->hints.overrideRedirect &&
+  if (state.minimized && w->mapRequested && !w->iconic && !w->hints.overrideRedirect &&
       impl_->x.hasWindowManager()) {
     w->iconic = true;
     xcb_client_message_event_t e = {};
@@ -230,7 +230,7 @@ void X11WindowServer::updateWindow(uint32_t number, const ServerWindowState& sta
     w->iconic = false;
     xcb_map_window(c, w->id);
   }
-  if (w->iconic && state.miniaturized) {
+  if (w->iconic && state.minimized) {
     // Iconic: the manager has it.
   } else if (visible && !w->mapRequested) {
     w->mapRequested = true;

@@ -63,7 +63,7 @@ void X11WindowServer::Impl::applyHints(Win& w, const X11WindowHints& h) {
   // We draw our own title bars: no decorations, only what the style allows.
   MotifHints motif{kMotifFunctions | kMotifDecorations, kFuncMove, 0, 0, 0};
   if (h.resizable) motif.functions |= kFuncResize;
-  if (h.miniaturizable) motif.functions |= kFuncMinimize;
+  if (h.minimizable) motif.functions |= kFuncMinimize;
   if (h.closable) motif.functions |= kFuncClose;
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w.id, x.atoms().motifWmHints, x.atoms().motifWmHints, 32, 5,
                       &motif);

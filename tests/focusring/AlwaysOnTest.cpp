@@ -160,7 +160,7 @@ TEST_F(AlwaysOnTest, RingsHideWhileTheWindowMovesAndFollowItAfterTheSettle) {
   EXPECT_EQ(ring->overlays().at(100).axRect, moved);
 }
 
-TEST_F(AlwaysOnTest, RingsHideWhileTheScreenIsParkedAndWhenTheirWindowIsMiniaturised) {
+TEST_F(AlwaysOnTest, RingsHideWhileTheScreenIsParkedAndWhenTheirWindowIsMinimised) {
   publish({row(100, SessionStatus::needs)});
   ASSERT_EQ(ringed(), std::vector<std::int32_t>{100});
 
@@ -179,7 +179,7 @@ TEST_F(AlwaysOnTest, RingsHideWhileTheScreenIsParkedAndWhenTheirWindowIsMiniatur
   EXPECT_TRUE(display->overlays().at(100).visible);
   EXPECT_TRUE(display->overlays().at(200).visible);
 
-  // Miniaturised: hidden at once. The editor's keyboard focus moves to its
+  // Minimised: hidden at once. The editor's keyboard focus moves to its
   // other window, whose terminal hosts no ringed session.
   ASSERT_TRUE(desktop->setWindowMinimized(kFrontWindow, true).ok());
   sched.advance(0.01);

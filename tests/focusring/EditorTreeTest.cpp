@@ -177,7 +177,7 @@ TEST_F(EditorTreeTest, AccessibilityRectanglesConvertAgainstThePrimaryScreen) {
     PaneLocator locator({*services.accessibility, *services.windowList, screens,
                          *services.workspace},
                         data->path());
-    EXPECT_EQ(locator.cocoaRect({100, 50, 400, 300}), c.converted);
+    EXPECT_EQ(locator.screenRectFor({100, 50, 400, 300}), c.converted);
   }
 }
 

@@ -101,7 +101,7 @@ TEST_F(SystemAppearanceWiringTest, TitleBarButtonsGoWhereTheDesktopSays) {
   LayoutDesktop desktop;
   followSystemAppearance(*app, desktop);
   using B = WindowButton;
-  EXPECT_EQ(app->windowButtonLayout().left, (std::vector<B>{B::Close, B::Miniaturize}));
+  EXPECT_EQ(app->windowButtonLayout().left, (std::vector<B>{B::Close, B::Minimize}));
   desktop.change(":close");
   EXPECT_EQ(app->windowButtonLayout().right, (std::vector<B>{B::Close}));
   EXPECT_TRUE(app->windowButtonLayout().left.empty());

@@ -39,7 +39,7 @@ class MainWindowTest : public MainWindowFixture {
 TEST_F(MainWindowTest, TheWindowIsBuiltTransparentTitledAndCentredOverItsFourTabs) {
   makeMain(false);
   Window& w = window();
-  EXPECT_TRUE(w.hasStyle(windowstyle::kTitled | windowstyle::kClosable | windowstyle::kMiniaturizable |
+  EXPECT_TRUE(w.hasStyle(windowstyle::kTitled | windowstyle::kClosable | windowstyle::kMinimizable |
                          windowstyle::kResizable | windowstyle::kFullSizeContentView));
   EXPECT_EQ(w.title(), "Glimmerpod");
   EXPECT_EQ(w.titleVisibility(), TitleVisibility::Hidden);
@@ -322,16 +322,16 @@ TEST_F(MainWindowTest, ParkingAndComingBackAsAStateTable) {
       {"the close button", [&] { routed().window()->performClose(); }, State::parked, MainTab::settings,
        {"settings disappear", "stats disappear"}},
       {"activation", activate, State::shown, MainTab::settings, {"settings appear"}},
-      {"minimise: the desktop's own", [&] { routed().window()->performMiniaturize(); }, State::minimised,
+      {"minimise: the desktop's own", [&] { routed().window()->performMinimize(); }, State::minimised,
        MainTab::settings, {"settings disappear", "stats disappear"}},
       {"reopen", reopen, State::shown, MainTab::sessions, {"settings disappear"}},
-      {"minimise again", [&] { routed().window()->performMiniaturize(); }, State::minimised, MainTab::sessions,
+      {"minimise again", [&] { routed().window()->performMinimize(); }, State::minimised, MainTab::sessions,
        {"settings disappear", "stats disappear"}},
-      {"the desktop's taskbar restores it", [&] { routed().window()->deminiaturize(); }, State::shown,
+      {"the desktop's taskbar restores it", [&] { routed().window()->unminimize(); }, State::shown,
        MainTab::sessions, {}},
       {"minimise where the desktop cannot: parked", [&] {
          app.setWindowsCanMinimize(false);
-         routed().window()->performMiniaturize();
+         routed().window()->performMinimize();
          app.setWindowsCanMinimize(true);
        }, State::parked, MainTab::sessions, {"settings disappear", "stats disappear"}},
       {"activation after it", activate, State::shown, MainTab::sessions, {}},
@@ -367,7 +367,7 @@ TEST_F(MainWindowTest, ParkingAndComingBackAsAStateTable) {
       EXPECT_TRUE(w.isOrderedIn()) << "a parked or minimised window stays ordered in";
       EXPECT_EQ(w.alphaValue(), parked ? 0 : 1);
       EXPECT_EQ(w.ignoresMouseEvents(), parked);
-      EXPECT_EQ(w.isMiniaturized(), minimised) << "minimised by the desktop, never hidden by us";
+      EXPECT_EQ(w.isMinimized(), minimised) << "minimised by the desktop, never hidden by us";
       EXPECT_FALSE(w.isClosed());
       // The desktop moves the focus on from a minimised window.
       if (!minimised) {

@@ -184,12 +184,12 @@ TEST(ButtonTest, KindsThatKeepAStateChangeItWhenClicked) {
   Stage<Button> box({80, 22}, "Check");
   box.control->setButtonType(ButtonType::Checkbox);
   box.host.updateIfNeeded();
-  EXPECT_TRUE(box.control->bezelLayer().sublayerNamed("mark")->hidden);
+  EXPECT_TRUE(box.control->backingLayer().sublayerNamed("mark")->hidden);
   box.control->setState(ControlState::On);
   // The setter marks the box; the tick shows at the host's next update.
-  EXPECT_TRUE(box.control->bezelLayer().sublayerNamed("mark")->hidden);
+  EXPECT_TRUE(box.control->backingLayer().sublayerNamed("mark")->hidden);
   box.host.updateIfNeeded();
-  EXPECT_FALSE(box.control->bezelLayer().sublayerNamed("mark")->hidden);
+  EXPECT_FALSE(box.control->backingLayer().sublayerNamed("mark")->hidden);
   EXPECT_EQ(box.actions, 0);  // setting the state is not a click
 }
 
@@ -243,8 +243,8 @@ TEST(ButtonTest, SizesAndLayersFollowStyleTitleAndImage) {
   EXPECT_EQ(bordered->intrinsicContentSize().height, 22);
   plain->displayIfNeeded();
   bordered->displayIfNeeded();
-  EXPECT_TRUE(plain->bezelLayer().hidden);
-  EXPECT_FALSE(bordered->bezelLayer().hidden);
+  EXPECT_TRUE(plain->backingLayer().hidden);
+  EXPECT_FALSE(bordered->backingLayer().hidden);
   // The button never touches its own layer, which subclasses style.
   EXPECT_EQ(bordered->layer()->backgroundColor, Color::clear());
 

@@ -17,22 +17,22 @@ TEST(WindowButtonLayout, TheDecorationLayoutNamesSidesAndOrder) {
     const char* layout;
     std::vector<B> left, right;
   } cases[] = {
-      {"menu:minimize,maximize,close", {}, {B::Miniaturize, B::Close}},
-      {"close,minimize,maximize:", {B::Close, B::Miniaturize}, {}},
+      {"menu:minimize,maximize,close", {}, {B::Minimize, B::Close}},
+      {"close,minimize,maximize:", {B::Close, B::Minimize}, {}},
       {"appmenu:close", {}, {B::Close}},  // a desktop that shows close alone
-      {"close:minimize", {B::Close}, {B::Miniaturize}},
-      {" close , minimize :menu", {B::Close, B::Miniaturize}, {}},
-      {"close,minimize", {B::Close, B::Miniaturize}, {}},  // no colon: all on the left
+      {"close:minimize", {B::Close}, {B::Minimize}},
+      {" close , minimize :menu", {B::Close, B::Minimize}, {}},
+      {"close,minimize", {B::Close, B::Minimize}, {}},  // no colon: all on the left
       {"close,close:close", {B::Close}, {}},                // each button once
-      {"menu:", {}, {B::Miniaturize, B::Close}},            // none of ours: the standard
-      {"", {}, {B::Miniaturize, B::Close}},
+      {"menu:", {}, {B::Minimize, B::Close}},            // none of ours: the standard
+      {"", {}, {B::Minimize, B::Close}},
   };
   for (const Case& c : cases) {
     const WindowButtonLayout l = WindowButtonLayout::fromDecorationLayout(c.layout);
     EXPECT_EQ(l.left, c.left) << c.layout;
     EXPECT_EQ(l.right, c.right) << c.layout;
   }
-  EXPECT_EQ(WindowButtonLayout::standard().right, (std::vector<B>{B::Miniaturize, B::Close}));
+  EXPECT_EQ(WindowButtonLayout::standard().right, (std::vector<B>{B::Minimize, B::Close}));
 }
 
 class TitlebarButtonsTest : public WindowFixture {
@@ -56,7 +56,7 @@ class TitlebarButtonsTest : public WindowFixture {
 TEST_F(TitlebarButtonsTest, ButtonsFollowTheLayoutAndItsChanges) {
   window->frameView().layoutSubtreeIfNeeded();
   TitlebarButton* close = bar().closeButton();
-  TitlebarButton* mini = bar().miniaturizeButton();
+  TitlebarButton* mini = bar().minimizeButton();
   ASSERT_TRUE(close && mini);
   const double width = bar().bounds().size.width;
   // The standard: both on the right, close at the edge.
@@ -98,10 +98,10 @@ TEST_F(TitlebarButtonsTest, EachButtonDoesItsJobOnEitherSide) {
     window->orderFront();
     loop.runUntilIdle();
     auto centre = [&](TitlebarButton* b) { return b->convertRectToScreen(b->bounds()).center(); };
-    presenter.click(centre(bar().miniaturizeButton()));
+    presenter.click(centre(bar().minimizeButton()));
     loop.runUntilIdle();
-    EXPECT_TRUE(window->isMiniaturized());
-    window->deminiaturize();
+    EXPECT_TRUE(window->isMinimized());
+    window->unminimize();
     loop.runUntilIdle();
     presenter.click(centre(bar().closeButton()));
     loop.runUntilIdle();

@@ -1,5 +1,5 @@
 // Windows in the window server's list: ordering, levels, key and main
-// status, closing and miniaturising, and animated frames and alphas.
+// status, closing and minimising, and animated frames and alphas.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +29,7 @@ class RecordingDelegate : public WindowDelegate {
   void windowDidMove(Window&) override { ++moves; }
   void windowDidResize(Window&) override { ++resizes; }
   void windowDidEndLiveResize(Window&) override { ++liveResizeEnds; }
-  void windowDidMiniaturize(Window&) override { ++minis; }
+  void windowDidMinimize(Window&) override { ++minis; }
   void windowDidBecomeKey(Window&) override { ++becameKey; }
   void windowDidResignKey(Window&) override { ++resignedKey; }
 };
@@ -218,7 +218,7 @@ TEST_F(WindowOrderingTest, FirstPressesOnlyActivateWindowsThatCanBecomeKey) {
   }
 }
 
-TEST_F(WindowOrderingTest, CloseAsksTheDelegateAndMiniaturiseOrdersOut) {
+TEST_F(WindowOrderingTest, CloseAsksTheDelegateAndMinimiseOrdersOut) {
   RecordingDelegate d;
   auto w = titled(Rect::make(100, 100, 300, 200));
   w->setDelegate(&d);
@@ -244,12 +244,12 @@ TEST_F(WindowOrderingTest, CloseAsksTheDelegateAndMiniaturiseOrdersOut) {
   EXPECT_FALSE(w->isVisible());
 
   w->makeKeyAndOrderFront();
-  w->performMiniaturize();
-  EXPECT_TRUE(w->isMiniaturized());
+  w->performMinimize();
+  EXPECT_TRUE(w->isMinimized());
   EXPECT_EQ(d.minis, 1);
   EXPECT_TRUE(onScreenOrder().empty());
   EXPECT_EQ(app.keyWindow(), nullptr);
-  w->deminiaturize();
+  w->unminimize();
   EXPECT_TRUE(w->isVisible());
 
   // Without a close button nothing is asked.

@@ -41,7 +41,7 @@ class WindowFixture : public ::testing::Test {
 
   std::unique_ptr<Window> titled(const Rect& content, std::string title = "W") {
     auto w = std::make_unique<Window>(app, content, windowstyle::kTitled | windowstyle::kClosable |
-                                                        windowstyle::kMiniaturizable | windowstyle::kResizable);
+                                                        windowstyle::kMinimizable | windowstyle::kResizable);
     w->setTitle(std::move(title));
     return w;
   }

@@ -175,7 +175,7 @@ TEST_F(X11ManagedWindowTest, AWindowShownAgainCarriesItsStatesAndDesktopEachTime
   // away then, it leaves the manager's list (and a taskbar), and shown again
   // it maps as a normal window, not an icon.
   auto titled = std::make_unique<Window>(*app, Rect::make(100, 300, 300, 200),
-                                         kTitled | windowstyle::kMiniaturizable);
+                                         kTitled | windowstyle::kMinimizable);
   const uint32_t main = titled->windowNumber();
   auto listed = [&] {
     auto list = probe->cardinals(probe->root(), "_NET_CLIENT_LIST");
@@ -183,13 +183,13 @@ TEST_F(X11ManagedWindowTest, AWindowShownAgainCarriesItsStatesAndDesktopEachTime
   };
   titled->orderFront();
   ASSERT_TRUE(pumpUntil([&] { return probe->viewable(main) && listed(); }));
-  titled->miniaturize();
+  titled->minimize();
   ASSERT_TRUE(pumpUntil([&] { return !probe->viewable(main); }));
   settle();
   ASSERT_TRUE(listed());
   titled->orderOut();
   EXPECT_TRUE(pumpUntil([&] { return !listed(); })) << "the icon stayed with the manager";
-  titled->deminiaturize();
+  titled->unminimize();
   titled->orderFront();
   EXPECT_TRUE(pumpUntil([&] { return probe->viewable(main) && listed(); }));
 }

@@ -20,7 +20,7 @@ namespace {
 class SimulatedIntegration final : public DesktopIntegration {
  public:
   SimulatedIntegration(IntegrationContext& context, LinuxDesktop desktop)
-      : server_(desktop.desktop, ::getpid(), "Glimmerpod", kAppBundleIdentifier),
+      : server_(desktop.desktop, ::getpid(), "Glimmerpod", kAppId),
         application_(ApplicationServices{&context.loop, &context.mediaClock, &server_}),
         services_(makeSimulatedServices(desktop.desktop, context.loop)) {
     if (desktop.problem) notes_.push_back("scene: " + *desktop.problem);
