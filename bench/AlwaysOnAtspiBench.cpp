@@ -136,7 +136,7 @@ struct Rings {
         }});
     status->start();
     // The browser stands as the editor in the workspace, in front.
-    if (!apps->addApplication(sim::Application{.pid = browser, .bundleIdentifier = "code", .name = "Code"}) ||
+    if (!apps->addApplication(sim::Application{.pid = browser, .desktopId = "code", .name = "Code"}) ||
         !apps->setFrontmost(browser))
       return false;
     workspace = std::make_unique<SimulatedWorkspace>(apps, loop);

@@ -82,7 +82,7 @@ struct Editor {
 
     sim::Application app;
     app.pid = kEditor;
-    app.bundleIdentifier = "code";
+    app.desktopId = "code";
     app.lazyTree = true;
     sim::Window window;
     window.number = 31;

@@ -54,10 +54,10 @@ class Ring final : public JumpRing {
   void highlightWindow(const TerminalFocusRing::WindowRing&) override {}
 };
 
-sim::Application editorApp(pid_t pid, const char* bundle, const char* name, std::uint32_t firstWid) {
+sim::Application editorApp(pid_t pid, const char* desktopId, const char* name, std::uint32_t firstWid) {
   sim::Application app;
   app.pid = pid;
-  app.bundleIdentifier = bundle;
+  app.desktopId = desktopId;
   app.name = name;
   for (int i = 0; i < kWindowsPerEditor; ++i) {
     sim::Window w;
@@ -107,7 +107,7 @@ struct Desk {
     (void)desktop->addApplication(editorApp(740, "windsurf", "Windsurf", 300));
     sim::Application claude;
     claude.pid = 500;
-    claude.bundleIdentifier = "claude-desktop";
+    claude.desktopId = "claude-desktop";
     claude.lazyTree = true;
     for (int i = 0; i < 10; ++i) {
       sim::Window w;
@@ -119,7 +119,7 @@ struct Desk {
     (void)desktop->addApplication(std::move(claude));
     sim::Application terminal;
     terminal.pid = 700;
-    terminal.bundleIdentifier = "terminal";
+    terminal.desktopId = "terminal";
     terminal.windows.push_back(sim::Window{.number = 90, .title = "zsh"});
     (void)desktop->addApplication(std::move(terminal));
     desktop->addScriptRule({.contains = "tell application \"Terminal\"", .activate = "terminal"});

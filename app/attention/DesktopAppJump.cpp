@@ -9,7 +9,7 @@
 namespace gp {
 
 void JumpController::focusDesktop(const SessionRow& row) {
-  auto apps = s_.workspace.runningApplications(DesktopAppWatcher::kBundleIdentifier);
+  auto apps = s_.workspace.runningApplications(DesktopAppWatcher::kDesktopId);
   if (apps.empty()) return;
   const pid_t pid = apps.front().pid;
 
@@ -34,7 +34,7 @@ void JumpController::focusDesktop(const SessionRow& row) {
 
   TerminalFocusRing::WindowRing window;
   window.appPid = pid;
-  window.bundleId = DesktopAppWatcher::kBundleIdentifier;
+  window.desktopId = DesktopAppWatcher::kDesktopId;
   window.status = row.status;
   window.pad = TerminalFocusRing::kWinPad;
   if (row.desktopWid != 0) window.windowId = row.desktopWid;

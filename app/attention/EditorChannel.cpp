@@ -78,9 +78,9 @@ void EditorChannel::requestTerminalOpen(const std::string& path) {
   write(kOpenTerminalRequest, request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-Expected<void> EditorChannel::open(const std::string& path, const std::string& bundleId) {
-  Expected<void> opened = p_.workspace.open(path, bundleId);
-  if (!opened) p_.log.log("GP jump:", "open " + path + " with " + bundleId + " failed: " + opened.error().message);
+Expected<void> EditorChannel::open(const std::string& path, const std::string& desktopId) {
+  Expected<void> opened = p_.workspace.open(path, desktopId);
+  if (!opened) p_.log.log("GP jump:", "open " + path + " with " + desktopId + " failed: " + opened.error().message);
   return opened;
 }
 

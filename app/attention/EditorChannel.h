@@ -63,9 +63,9 @@ class EditorChannel {
   // Asks the VS Code extension to open a terminal in `path`; nothing when it
   // is not installed.
   void requestTerminalOpen(const std::string& path);
-  // Opens `path` with the application of that bundle identifier, launching
+  // Opens `path` with the application of that desktop id, launching
   // it when needed; a failure is logged and returned.
-  Expected<void> open(const std::string& path, const std::string& bundleId);
+  Expected<void> open(const std::string& path, const std::string& desktopId);
 
   // A handle for work that comes back to the main thread later; looked at
   // there only.

@@ -6,19 +6,19 @@
 namespace gp {
 
 std::optional<EditorProcess> runningEditor(const Workspace& workspace, EditorApp editor) {
-  std::string bundleId(rawValue(editor));
-  const std::vector<RunningApplication> running = workspace.runningApplications(bundleId);
+  std::string desktopId(rawValue(editor));
+  const std::vector<RunningApplication> running = workspace.runningApplications(desktopId);
   if (running.empty()) return std::nullopt;
-  return EditorProcess{running.front().pid, std::move(bundleId)};
+  return EditorProcess{running.front().pid, std::move(desktopId)};
 }
 
 std::optional<EditorProcess> editorProcessOf(const Workspace& workspace, const SessionRow& row) {
   if (!row.editorInBrowser) return runningEditor(workspace, row.editor);
-  std::string bundleId(rawValue(row.editor));
+  std::string desktopId(rawValue(row.editor));
   if (auto front = workspace.frontmostApplication(); front && isBrowserName(front->name))
-    return EditorProcess{front->pid, std::move(bundleId)};
+    return EditorProcess{front->pid, std::move(desktopId)};
   for (const RunningApplication& app : workspace.runningApplications()) {
-    if (isBrowserName(app.name)) return EditorProcess{app.pid, std::move(bundleId)};
+    if (isBrowserName(app.name)) return EditorProcess{app.pid, std::move(desktopId)};
   }
   return std::nullopt;
 }

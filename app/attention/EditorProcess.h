@@ -1,6 +1,6 @@
 #pragma once
 // The editor process a session's pane lives in: the first running
-// application with the bundle identifier of the row's editor (whatever host
+// application with the desktop id of the row's editor (whatever host
 // the row has), or the browser that shows an editor served to it, as the
 // ring flashes need it.
 #include <sys/types.h>
@@ -15,7 +15,7 @@ class Workspace;
 
 struct EditorProcess {
   pid_t pid = 0;
-  std::string bundleId;
+  std::string desktopId;
 };
 
 // None when no such editor runs.
@@ -23,8 +23,8 @@ std::optional<EditorProcess> runningEditor(const Workspace& workspace, EditorApp
 
 // The process whose window shows the row's editor: runningEditor(), or, for
 // an editor served to a browser, the browser in front when one is, else the
-// first browser running (told by its name, BrowserWindows.h). The bundle
-// identifier stays the editor's.
+// first browser running (told by its name, BrowserWindows.h). The desktop
+// id stays the editor's.
 std::optional<EditorProcess> editorProcessOf(const Workspace& workspace, const SessionRow& row);
 
 }  // namespace gp

@@ -24,12 +24,12 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 }  // namespace
 
 void EditorWindowRaiser::raise(const std::string& cwd, EditorApp editor) {
-  const std::string bundleId(rawValue(editor));
-  p_.log.log("GP jump:", "raiseEditorWindow cwd=" + cwd + " editor=" + bundleId);
-  auto apps = p_.workspace.runningApplications(bundleId);
+  const std::string desktopId(rawValue(editor));
+  p_.log.log("GP jump:", "raiseEditorWindow cwd=" + cwd + " editor=" + desktopId);
+  auto apps = p_.workspace.runningApplications(desktopId);
   if (apps.empty()) {
-    p_.log.log("GP jump:", "no " + bundleId + " running → open");
-    (void)p_.channel.open(cwd, bundleId);  // a failure is in the log
+    p_.log.log("GP jump:", "no " + desktopId + " running → open");
+    (void)p_.channel.open(cwd, desktopId);  // a failure is in the log
     return;
   }
   const pid_t pid = apps.front().pid;
@@ -45,7 +45,7 @@ void EditorWindowRaiser::raise(const std::string& cwd, EditorApp editor) {
   p_.log.log("GP jump:", "pid=" + std::to_string(pid) + " cached windows=" +
                              std::to_string(candidates.size()) + " → " + joined(listed, " "));
   if (candidates.empty()) {
-    bringEditorForward(pid, cwd, bundleId);
+    bringEditorForward(pid, cwd, desktopId);
     return;
   }
   const auto components = folderComponents(cwd, p_.home);
@@ -91,7 +91,7 @@ void EditorWindowRaiser::raise(const std::string& cwd, EditorApp editor) {
     queueCheckedWindowRaise(p_.jumpQueue, p_.accessibility, *unread, pid, *wid);
     return;
   }
-  bringEditorForward(pid, cwd, bundleId);
+  bringEditorForward(pid, cwd, desktopId);
 }
 
 bool EditorWindowRaiser::showsWindow(pid_t pid) const {
@@ -101,14 +101,14 @@ bool EditorWindowRaiser::showsWindow(pid_t pid) const {
   return false;
 }
 
-void EditorWindowRaiser::bringEditorForward(pid_t pid, const std::string& cwd, const std::string& bundleId) {
+void EditorWindowRaiser::bringEditorForward(pid_t pid, const std::string& cwd, const std::string& desktopId) {
   if (showsWindow(pid)) {
     p_.log.log("GP jump:", "pid=" + std::to_string(pid) + " → activate");
     (void)p_.workspace.activate(pid, ActivateIgnoringOtherApps);
     return;
   }
   p_.log.log("GP jump:", "pid=" + std::to_string(pid) + " shows no window → open");
-  (void)p_.channel.open(cwd, bundleId);  // a failure is in the log
+  (void)p_.channel.open(cwd, desktopId);  // a failure is in the log
 }
 
 std::optional<pid_t> EditorWindowRaiser::raiseInBrowser(const std::string& cwd) {

@@ -66,7 +66,7 @@ class EditorWindowRaiser {
  private:
   // No window of the project can be raised: the editor comes forward, or,
   // when it shows no window at all, opens the folder.
-  void bringEditorForward(pid_t pid, const std::string& cwd, const std::string& bundleId);
+  void bringEditorForward(pid_t pid, const std::string& cwd, const std::string& desktopId);
   bool showsWindow(pid_t pid) const;
 
   Parts p_;

@@ -30,7 +30,7 @@ void FocusFlash::check() {
     flash.editorPid = editor->pid;
     flash.shellPid = *pid;
     flash.status = row.status;
-    flash.editorBundleId = editor->bundleId;
+    flash.editorDesktopId = editor->desktopId;
     flash.caption = RingCaption::of(row, s);
     flash.rowId = row.id();
     flash.ringEligible = ring;

@@ -12,12 +12,12 @@ bool FrontSession::isSession(const SessionRow& row) const {
   auto front = workspace_.frontmostApplication();
   if (!front) return false;
   if (row.isDesktop) {
-    if (front->bundleIdentifier != DesktopAppWatcher::kBundleIdentifier) return false;
+    if (front->desktopId != DesktopAppWatcher::kDesktopId) return false;
     if (row.desktopWid == 0) return true;
     return desktop_.focusedWindow() == row.desktopWid;
   }
   // An editor served to a browser shows in the browser's window.
-  const bool shows = row.editorInBrowser ? isBrowserName(front->name) : front->bundleIdentifier == rawValue(row.editor);
+  const bool shows = row.editorInBrowser ? isBrowserName(front->name) : front->desktopId == rawValue(row.editor);
   if (!shows) return false;
   return focusedShellPid(readFocusToken(dataDir_)) == row.shellPid;
 }
@@ -26,7 +26,7 @@ bool FrontSession::isInPool(const std::vector<SessionRow>& pool) const {
   auto front = workspace_.frontmostApplication();
   if (!front) return false;
   const bool browser = isBrowserName(front->name);
-  if (browser || editorAppFromRawValue(front->bundleIdentifier)) {
+  if (browser || editorAppFromRawValue(front->desktopId)) {
     auto shell = focusedShellPid(readFocusToken(dataDir_));
     if (!shell) return false;
     for (const SessionRow& row : pool) {
@@ -34,7 +34,7 @@ bool FrontSession::isInPool(const std::vector<SessionRow>& pool) const {
     }
     return false;
   }
-  if (front->bundleIdentifier == DesktopAppWatcher::kBundleIdentifier) {
+  if (front->desktopId == DesktopAppWatcher::kDesktopId) {
     for (const SessionRow& row : pool) {
       if (row.isDesktop) return true;
     }

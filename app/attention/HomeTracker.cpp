@@ -12,17 +12,17 @@
 
 namespace gp {
 
-bool HomeTracker::appIsAttentionSession(const std::string& bundleId) const {
+bool HomeTracker::appIsAttentionSession(const std::string& desktopId) const {
   std::vector<SessionRow> waiting;
   for (const SessionRow& row : p_.sessions.rows()) {
     if (needsUser(row.status)) waiting.push_back(row);
   }
   if (waiting.empty()) return false;
-  if (editorAppFromRawValue(bundleId)) {
+  if (editorAppFromRawValue(desktopId)) {
     const auto pid = focusedShellPid(readFocusToken(p_.dataDir));
     return pid && std::any_of(waiting.begin(), waiting.end(), [&](const SessionRow& r) { return r.shellPid == *pid; });
   }
-  if (bundleId == DesktopAppWatcher::kBundleIdentifier) {
+  if (desktopId == DesktopAppWatcher::kDesktopId) {
     return std::any_of(waiting.begin(), waiting.end(), [](const SessionRow& r) { return r.isDesktop; });
   }
   return false;
@@ -31,8 +31,8 @@ bool HomeTracker::appIsAttentionSession(const std::string& bundleId) const {
 void HomeTracker::trackHome() {
   auto front = p_.workspace.frontmostApplication();
   if (!front) return;
-  if (front->bundleIdentifier == p_.ownBundleId) return;
-  if (appIsAttentionSession(front->bundleIdentifier)) return;
+  if (front->desktopId == p_.ownDesktopId) return;
+  if (appIsAttentionSession(front->desktopId)) return;
   if (auto snapshot = p_.origins.originSnapshot(*front)) homeApp_ = std::move(snapshot);
 }
 

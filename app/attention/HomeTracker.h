@@ -24,7 +24,7 @@ class HomeTracker {
     const Workspace& workspace;
     const OriginSnapshots& origins;
     std::string dataDir;      // holds the active-terminal token
-    std::string ownBundleId;  // this app's ("" when it has none)
+    std::string ownDesktopId;  // this app's ("" when it has none)
   };
   // Every reference must outlive the tracker.
   explicit HomeTracker(Parts parts) : p_(std::move(parts)) {}
@@ -34,10 +34,10 @@ class HomeTracker {
   // (no window, no session) leaves the home as it was.
   void trackHome();
 
-  // Whether the application with this bundle identifier shows a session that
+  // Whether the application with this desktop id shows a session that
   // needs the user: an editor whose focused terminal holds a "needs" or
   // "paused" session, or the desktop app with such a window.
-  bool appIsAttentionSession(const std::string& bundleId) const;
+  bool appIsAttentionSession(const std::string& desktopId) const;
 
   const std::optional<JumpOrigin>& homeApp() const { return homeApp_; }
 

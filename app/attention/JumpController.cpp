@@ -78,13 +78,13 @@ void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
     links_.jumpQueue.async(
         [&loop = s_.loop, request = std::move(request)] { loop.after(kFocusRequestDelay, request); });
   }
-  const std::string bundleId(rawValue(row.editor));
+  const std::string desktopId(rawValue(row.editor));
   pid_t editorPid = 0;
   if (row.editorInBrowser) {
     if (!browser) return;
     editorPid = *browser;
   } else {
-    auto apps = s_.workspace.runningApplications(bundleId);
+    auto apps = s_.workspace.runningApplications(desktopId);
     if (apps.empty()) return;
     editorPid = apps.front().pid;
   }
@@ -92,7 +92,7 @@ void JumpController::focusEditor(const SessionRow& row, std::int64_t seq) {
   pane.editorPid = editorPid;
   pane.shellPid = viaExtension ? row.shellPid : 0;
   pane.status = row.status;
-  pane.editorBundleId = bundleId;
+  pane.editorDesktopId = desktopId;
   pane.caption = RingCaption::of(row, s_.settings);
   pane.rowId = row.id();
   ring_.highlight(pane, true, viaExtension);

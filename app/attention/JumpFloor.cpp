@@ -8,10 +8,10 @@ JumpFloor::JumpFloor(const JumpServices& services, const AttentionLinks& links, 
     : ring_(std::move(ring)),
       jumps_(std::make_shared<JumpController>(services, links, *ring_)),
       origins_({services.workspace, services.accessibility, services.windows, links.sessions, links.dataDir,
-                services.ownBundleId}),
+                services.ownDesktopId}),
       cycle_({links.sessions, services.settings, services.workspace, services.accessibility, links.shell, *jumps_,
               origins_, services.log}),
-      home_({links.sessions, services.workspace, origins_, links.dataDir, services.ownBundleId}),
+      home_({links.sessions, services.workspace, origins_, links.dataDir, services.ownDesktopId}),
       idle_({services.settings, services.idle, services.environment, services.log, links.shell, *jumps_, cycle_,
              home_, origins_, services.wall}) {}
 

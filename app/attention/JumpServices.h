@@ -36,7 +36,7 @@ struct JumpServices {
   ScriptRunner& scripts;
   const IdleTime& idle;
   std::string home;         // the editors' extension folders; where project paths stop
-  std::string ownBundleId;  // this app's, never a place to return to
+  std::string ownDesktopId;  // this app's, never a place to return to
   // Whether window `window` shows the terminal named `terminal` ("pts3")
   // now: its own window, the window of the tmux client that shows its pane,
   // or the one window of a terminal process that shows its tab. Blocking (a

@@ -13,7 +13,7 @@ std::optional<JumpOrigin> OriginSnapshots::captureJumpOrigin() const {
   auto front = p_.workspace.frontmostApplication();
   if (!front) return std::nullopt;
   // In our own windows there is nowhere to return to.
-  if (front->bundleIdentifier == p_.ownBundleId) return std::nullopt;
+  if (front->desktopId == p_.ownDesktopId) return std::nullopt;
   return originSnapshot(*front);
 }
 
@@ -35,7 +35,7 @@ std::optional<JumpOrigin> OriginSnapshots::originSnapshot(const RunningApplicati
       }
     }
   }
-  if (editorAppFromRawValue(app.bundleIdentifier)) {
+  if (editorAppFromRawValue(app.desktopId)) {
     if (auto shell = focusedShellPid(readFocusToken(p_.dataDir))) {
       for (const SessionRow& row : p_.sessions.rows()) {
         if (row.shellPid == *shell) {

@@ -27,7 +27,7 @@ class OriginSnapshots {
     const WindowList& windows;
     const PublishedSessions& sessions;
     std::string dataDir;      // the active-terminal token
-    std::string ownBundleId;
+    std::string ownDesktopId;
   };
   explicit OriginSnapshots(Parts parts) : p_(std::move(parts)) {}
 

@@ -98,7 +98,7 @@ void StatusTransitions::flashInterrupted(const SessionRow& row) {
   ring.editorPid = editor->pid;
   ring.shellPid = row.shellPid;
   ring.status = SessionStatus::paused;
-  ring.editorBundleId = editor->bundleId;
+  ring.editorDesktopId = editor->desktopId;
   ring.caption = RingCaption::of(row, p_.settings);
   ring.rowId = row.id();
   p_.ring.flashInterrupted(ring);

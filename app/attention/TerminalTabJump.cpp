@@ -70,12 +70,12 @@ void TerminalTabJump::findShownIn(std::uint32_t window, std::vector<std::string>
 void TerminalTabJump::finish(const SessionRow& row, std::int64_t seq, bool ring) {
   // A later jump rings its own target; this one's ring would cover it.
   if (ring && p_.channel.isCurrent(seq)) {
-    const std::string bundleId(rawValue(*row.terminalApp));
-    auto apps = p_.workspace.runningApplications(bundleId);
+    const std::string desktopId(rawValue(*row.terminalApp));
+    auto apps = p_.workspace.runningApplications(desktopId);
     if (!apps.empty()) {
       TerminalFocusRing::WindowRing window;
       window.appPid = apps.front().pid;
-      window.bundleId = bundleId;
+      window.desktopId = desktopId;
       window.status = row.status;
       window.pad = TerminalFocusRing::kTermWinPad;
       window.terminal = row.tty;

@@ -28,8 +28,8 @@ void AlwaysOnRings::installObservers() {
   alwaysOnObservers_.push_back(services_.workspace.observe(
       WorkspaceNotification::Kind::DidActivateApplication,
       weak_.bind([](AlwaysOnRings& rings, const WorkspaceNotification& n) {
-        const bool editor = n.application && !n.application->bundleIdentifier.empty() &&
-                            editorAppFromRawValue(n.application->bundleIdentifier).has_value();
+        const bool editor = n.application && !n.application->desktopId.empty() &&
+                            editorAppFromRawValue(n.application->desktopId).has_value();
         rings.noteEditorInFront(editor);
         if (editor) {
           rings.kickRescan();

@@ -58,8 +58,8 @@ void AlwaysOnRings::update(const std::vector<SessionRow>& rows) {
   if (alwaysOnObservers_.empty()) installObservers();
   observeEditor();
   const std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
-  noteEditorInFront(front && !front->bundleIdentifier.empty() &&
-                    editorAppFromRawValue(front->bundleIdentifier).has_value());
+  noteEditorInFront(front && !front->desktopId.empty() &&
+                    editorAppFromRawValue(front->desktopId).has_value());
 
   const AppSettings& settings = services_.settings;
   std::vector<std::int32_t> pids;

@@ -51,7 +51,7 @@ struct SessionRow;
 
 class OneShotRing {
  public:
-  static constexpr const char* kDefaultEditorBundleId = "code";  // EditorApp::vscode
+  static constexpr const char* kDefaultEditorDesktopId = "code";  // EditorApp::vscode
   // Pads of a window ring: the desktop app's ring lies 5 points inside its
   // window; a terminal application's 4 points outside.
   static constexpr double kWinPad = -5.0;
@@ -69,7 +69,7 @@ class OneShotRing {
     pid_t editorPid = 0;
     std::int32_t shellPid = 0;  // the session's shell; 0 when the caller has none
     SessionStatus status = SessionStatus::needs;  // flashInterrupted always rings for "paused"
-    std::string editorBundleId = kDefaultEditorBundleId;
+    std::string editorDesktopId = kDefaultEditorDesktopId;
     RingCaption caption;
     // Whether the ring and the caption may show (flashInterrupted: both).
     bool ringEligible = true;
@@ -81,7 +81,7 @@ class OneShotRing {
   // A ring around a whole window (a terminal, the desktop app).
   struct WindowRing {
     pid_t appPid = 0;
-    std::string bundleId;
+    std::string desktopId;
     SessionStatus status = SessionStatus::needs;
     double pad = kWinPad;
     std::optional<std::uint32_t> windowId;  // none: the application's focused window
@@ -104,7 +104,7 @@ class OneShotRing {
     bool ringEligible = true;  // for the live caption: whether it may draw a ring again
     bool drawsRing = true;
     bool drawsCaption = false;
-    std::string appBundleId = kDefaultEditorBundleId;  // activating it keeps the ring
+    std::string appDesktopId = kDefaultEditorDesktopId;  // activating it keeps the ring
     double padX = kRingPanePadX, padY = kRingPanePadY;
     std::string rowId;
   };
@@ -178,7 +178,7 @@ class OneShotRing {
     pid_t appPid = 0;
     std::int32_t target = 0;
     SessionStatus status = SessionStatus::needs;
-    std::string bundleId;
+    std::string desktopId;
     bool strictToken = true;
     bool fromJump = false;
     RingCaption caption;

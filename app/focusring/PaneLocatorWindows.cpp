@@ -68,7 +68,7 @@ ScreenRect screenRectOf(const Screens& screens, const ScreenRect& axRect) {
 std::optional<RunningApplication> activeEditorOf(const Workspace& workspace) {
   std::optional<RunningApplication> first;
   for (RunningApplication& app : workspace.runningApplications()) {
-    if (app.bundleIdentifier.empty() || !editorAppFromRawValue(app.bundleIdentifier)) continue;
+    if (app.desktopId.empty() || !editorAppFromRawValue(app.desktopId)) continue;
     if (app.active) return app;
     if (!first) first = std::move(app);
   }

@@ -18,7 +18,7 @@ OneShotRing::Arming OneShotRing::paneArming(const PaneRing& ring, bool strictTok
                 .appPid = ring.editorPid,
                 .target = ring.shellPid,
                 .status = ring.status,
-                .bundleId = ring.editorBundleId,
+                .desktopId = ring.editorDesktopId,
                 .strictToken = strictToken,
                 .fromJump = fromJump,
                 .caption = ring.caption,
@@ -38,7 +38,7 @@ void OneShotRing::highlightWindow(const WindowRing& ring) {
              .appPid = ring.appPid,
              .target = 0,
              .status = ring.status,
-             .bundleId = ring.bundleId,
+             .desktopId = ring.desktopId,
              .strictToken = true,
              .caption = ring.caption,
              .ringEligible = ring.ringEligible,
@@ -111,7 +111,7 @@ void OneShotRing::arm(const Arming& a) {
   armed_.caption = a.caption;
   armed_.status = a.status;
   armed_.ringEligible = a.ringEligible;
-  armed_.appBundleId = a.bundleId;
+  armed_.appDesktopId = a.desktopId;
   armed_.padX = a.padX;
   armed_.padY = a.padY;
   armed_.rowId = a.rowId;

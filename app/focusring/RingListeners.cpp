@@ -31,8 +31,8 @@ void OneShotRing::armDismissListeners() {
   observers_.push_back(services_.workspace.observe(
       WorkspaceNotification::Kind::DidActivateApplication,
       weak_.bind([](OneShotRing& ring, const WorkspaceNotification& n) {
-        const std::string id = n.application ? n.application->bundleIdentifier : std::string();
-        if (!id.empty() && (id == ring.services_.ownBundleId || id == ring.armed_.appBundleId)) {
+        const std::string id = n.application ? n.application->desktopId : std::string();
+        if (!id.empty() && (id == ring.services_.ownDesktopId || id == ring.armed_.appDesktopId)) {
           return;
         }
         ring.dismiss();

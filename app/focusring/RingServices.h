@@ -31,7 +31,7 @@ struct FocusRingServices {
   const ProcessTable& processes;  // whether the ringed shell still runs
   EventMonitors& monitors;  // where the dismiss and re-ordering listeners go
   std::string dataDir;      // the editor extension's files
-  std::string ownBundleId;  // activating this application keeps the ring
+  std::string ownDesktopId;  // activating this application keeps the ring
 };
 
 // Pads of a pane ring around its pane, horizontal and vertical. The pane is

@@ -47,7 +47,7 @@ class TerminalFocusRing : public std::enable_shared_from_this<TerminalFocusRing>
   using PaneScan = PaneScanner::Scan;
   using Overlay = AlwaysOnRings::Overlay;
   using FocusObservation = gp::FocusObservation;
-  static constexpr const char* kDefaultEditorBundleId = OneShotRing::kDefaultEditorBundleId;
+  static constexpr const char* kDefaultEditorDesktopId = OneShotRing::kDefaultEditorDesktopId;
   static constexpr double kWinPad = OneShotRing::kWinPad;
   static constexpr double kTermWinPad = OneShotRing::kTermWinPad;
   static constexpr double kFollowPeriod = OneShotRing::kFollowPeriod;

@@ -7,13 +7,13 @@
 namespace gp {
 
 DesktopWindowServer::DesktopWindowServer(std::shared_ptr<SimulatedDesktop> desktop, pid_t pid, std::string name,
-                                         std::string bundleIdentifier)
+                                         std::string desktopId)
     : desktop_(std::move(desktop)), screens_(desktop_) {
   if (!desktop_->application(pid)) {
     sim::Application app;
     app.pid = pid;
     app.name = std::move(name);
-    app.bundleIdentifier = std::move(bundleIdentifier);
+    app.desktopId = std::move(desktopId);
     if (auto added = desktop_->addApplication(app)) pid = *added;
   }
   pid_ = pid;

@@ -23,7 +23,7 @@ class DesktopWindowServer final : public WindowServer {
   // Registers our application in the desktop unless `pid` already runs
   // there; pid 0 lets the desktop choose one.
   DesktopWindowServer(std::shared_ptr<SimulatedDesktop> desktop, pid_t pid, std::string name,
-                      std::string bundleIdentifier);
+                      std::string desktopId);
 
   const std::shared_ptr<SimulatedDesktop>& desktop() const { return desktop_; }
 

@@ -73,7 +73,7 @@ struct Window {
 
 struct Application {
   pid_t pid = 0;  // 0: the next free pid
-  std::string bundleIdentifier;
+  std::string desktopId;
   std::string name;
   std::string executablePath;
   bool hidden = false;
@@ -89,7 +89,7 @@ struct Application {
 };
 
 struct InstalledApplication {
-  std::string bundleIdentifier;
+  std::string desktopId;
   std::string name;
   std::string executablePath;
 };

@@ -77,11 +77,11 @@ Window readWindow(SceneProblem& p, const Json& v, const std::string& path) {
 
 Application readApplication(SceneProblem& p, const Json& v, const std::string& path) {
   SceneFields f(p, v, path,
-                {"pid", "bundleId", "name", "executable", "hidden", "responseDelay", "lazyTree",
+                {"pid", "desktopId", "name", "executable", "hidden", "responseDelay", "lazyTree",
                  "attributes", "elements", "windows"});
   Application a;
   a.pid = static_cast<pid_t>(f.integer("pid", 1, kMaxPid).value_or(0));
-  a.bundleIdentifier = currentAppId(f.text("bundleId"));
+  a.desktopId = currentAppId(f.text("desktopId"));
   a.name = f.text("name");
   a.executablePath = f.text("executable");
   a.hidden = f.flag("hidden", false);
@@ -185,10 +185,10 @@ Expected<Scene> parseScene(std::string_view text) {
   for (const auto& [rule, path] : f.items("scripts"))
     scene.scripts.push_back(readScript(p, *rule, path));
   for (const auto& [app, path] : f.items("installed")) {
-    SceneFields a(p, *app, path, {"bundleId", "name", "executable"});
-    InstalledApplication installed{currentAppId(a.text("bundleId")), a.text("name"), a.text("executable")};
-    if (installed.bundleIdentifier.empty())
-      p.report(path, "an installed application needs a bundleId");
+    SceneFields a(p, *app, path, {"desktopId", "name", "executable"});
+    InstalledApplication installed{currentAppId(a.text("desktopId")), a.text("name"), a.text("executable")};
+    if (installed.desktopId.empty())
+      p.report(path, "an installed application needs a desktopId");
     scene.installed.push_back(std::move(installed));
   }
   if (p.message) return makeError(*p.message);

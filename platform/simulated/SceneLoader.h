@@ -23,7 +23,7 @@
 //     currentSpace  id of the Space shown; default the first
 //   applications    list, in launch order
 //     pid           whole number >= 1; default the next free one
-//     bundleId, name, executable   texts; bundleId is the application's
+//     desktopId, name, executable   texts; desktopId is the application's
 //                   identifier ("code", "terminal"; see SceneAppIds.h)
 //     hidden        true or false
 //     responseDelay seconds each accessibility call takes (a shorter messaging
@@ -59,7 +59,7 @@
 //   scripts         list of rules, the first match decides:
 //                   {"contains": text, "result": text, "error": text,
 //                    "activate": application id, "raiseWindow": number}
-//   installed       list of {"bundleId", "name", "executable"} that open()
+//   installed       list of {"desktopId", "name", "executable"} that open()
 //                   may launch
 //
 // An element: {"tag", "role" (default "AXGroup"), "subrole", "title",

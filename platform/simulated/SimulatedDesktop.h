@@ -73,7 +73,7 @@ class SimulatedDesktop {
   };
   struct OpenRequest {
     std::string target;
-    std::string bundleIdentifier;  // empty for openURL
+    std::string desktopId;  // empty for openURL
     bool operator==(const OpenRequest&) const = default;
   };
   struct PlayedSound {
@@ -227,7 +227,7 @@ class SimulatedDesktop {
   std::vector<std::string> scripts() const;  // every script run, in order
 
   Expected<void> openURL(const std::string& url);
-  Expected<void> open(const std::string& target, const std::string& bundleIdentifier);
+  Expected<void> open(const std::string& target, const std::string& desktopId);
   std::vector<OpenRequest> openRequests() const;
 
   std::vector<std::string> soundNames() const;

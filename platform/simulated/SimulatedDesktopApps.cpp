@@ -8,7 +8,7 @@
 namespace gp {
 
 RunningApplication SimulatedDesktop::State::record(const App& app) const {
-  return RunningApplication{app.pid,    app.bundleIdentifier, app.name, app.executablePath,
+  return RunningApplication{app.pid,    app.desktopId, app.name, app.executablePath,
                             app.hidden, frontmost == app.pid};
 }
 
@@ -35,7 +35,7 @@ Expected<pid_t> SimulatedDesktop::State::launch(sim::Application desc, Events& o
 
   App app;
   app.pid = pid;
-  app.bundleIdentifier = std::move(desc.bundleIdentifier);
+  app.desktopId = std::move(desc.desktopId);
   app.name = std::move(desc.name);
   app.executablePath = std::move(desc.executablePath);
   app.hidden = desc.hidden;
@@ -158,7 +158,7 @@ Expected<void> SimulatedDesktop::setHidden(pid_t pid, bool hidden) {
 }
 
 void SimulatedDesktop::addInstalled(sim::InstalledApplication app) {
-  change([&](State& s, Events&) { s.installed[app.bundleIdentifier] = std::move(app); });
+  change([&](State& s, Events&) { s.installed[app.desktopId] = std::move(app); });
 }
 
 std::optional<pid_t> SimulatedDesktop::frontmost() const {

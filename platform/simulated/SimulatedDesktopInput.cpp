@@ -103,7 +103,7 @@ Expected<std::string> SimulatedDesktop::runScript(const std::string& script) {
       // then changes nothing, like a tell block that finds no match.
       if (rule.activate) {
         for (auto pid : s.launchOrder) {
-          if (s.apps.at(pid).bundleIdentifier == *rule.activate) {
+          if (s.apps.at(pid).desktopId == *rule.activate) {
             [[maybe_unused]] auto ok = s.activate(pid, ActivateIgnoringOtherApps, out);
             break;
           }
@@ -141,33 +141,33 @@ Expected<void> SimulatedDesktop::openURL(const std::string& url) {
 }
 
 Expected<void> SimulatedDesktop::open(const std::string& target,
-                                      const std::string& bundleIdentifier) {
-  if (bundleIdentifier.empty())
-    return makeError("no bundle identifier to open " + target + " with");
+                                      const std::string& desktopId) {
+  if (desktopId.empty())
+    return makeError("no desktop id to open " + target + " with");
   return change([&](State& s, Events& out) -> Expected<void> {
     std::optional<pid_t> pid;
     for (auto p : s.launchOrder) {
-      if (s.apps.at(p).bundleIdentifier == bundleIdentifier) {
+      if (s.apps.at(p).desktopId == desktopId) {
         pid = p;
         break;
       }
     }
     if (!pid) {
-      auto it = s.installed.find(bundleIdentifier);
+      auto it = s.installed.find(desktopId);
       if (it == s.installed.end()) {
-        return makeError("no application with bundle identifier " + bundleIdentifier +
+        return makeError("no application with desktop id " + desktopId +
                              " is installed",
                          ENOENT);
       }
       sim::Application desc;
-      desc.bundleIdentifier = bundleIdentifier;
+      desc.desktopId = desktopId;
       desc.name = it->second.name;
       desc.executablePath = it->second.executablePath;
       auto launched = s.launch(std::move(desc), out);
       if (!launched) return launched.error();
       pid = *launched;
     }
-    s.opens.push_back(OpenRequest{target, bundleIdentifier});
+    s.opens.push_back(OpenRequest{target, desktopId});
     return s.activate(*pid, ActivateIgnoringOtherApps, out);
   });
 }

@@ -28,7 +28,7 @@ struct SimulatedDesktop::State {
   };
   struct App {
     pid_t pid = 0;
-    std::string bundleIdentifier, name, executablePath;
+    std::string desktopId, name, executablePath;
     bool hidden = false;
     double responseDelay = 0;
     bool lazyTree = false;

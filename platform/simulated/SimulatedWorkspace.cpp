@@ -38,8 +38,8 @@ Expected<void> SimulatedWorkspace::openURL(const std::string& url) {
 }
 
 Expected<void> SimulatedWorkspace::open(const std::string& target,
-                                        const std::string& bundleIdentifier) {
-  return desktop_->open(target, bundleIdentifier);
+                                        const std::string& desktopId) {
+  return desktop_->open(target, desktopId);
 }
 
 Subscription SimulatedWorkspace::observe(WorkspaceNotification::Kind kind, Observer fn) {

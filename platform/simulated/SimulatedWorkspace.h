@@ -20,7 +20,7 @@ class SimulatedWorkspace final : public Workspace {
   Expected<void> raiseWindow(std::uint32_t window) override;
   std::optional<ActiveWindow> activeWindow() const override;
   Expected<void> openURL(const std::string& url) override;
-  Expected<void> open(const std::string& target, const std::string& bundleIdentifier) override;
+  Expected<void> open(const std::string& target, const std::string& desktopId) override;
   Subscription observe(WorkspaceNotification::Kind kind, Observer fn) override;
 
   using Workspace::activate;

@@ -40,7 +40,7 @@ class NoWorkspace final : public Workspace {
   std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
   Expected<void> activate(pid_t pid, std::uint32_t options) override;
   Expected<void> openURL(const std::string& url) override;
-  Expected<void> open(const std::string& target, const std::string& bundleIdentifier) override;
+  Expected<void> open(const std::string& target, const std::string& desktopId) override;
   Subscription observe(WorkspaceNotification::Kind, Observer) override { return {}; }
 };
 

@@ -19,7 +19,7 @@ namespace gp {
 
 struct RunningApplication {
   pid_t pid = 0;
-  std::string bundleIdentifier;  // empty for a process that has none
+  std::string desktopId;  // empty for a process that has none
   std::string name;              // the name shown to the user
   std::string executablePath;
   bool hidden = false;
@@ -77,29 +77,29 @@ class Workspace {
   virtual std::optional<ActiveWindow> activeWindow() const { return std::nullopt; }
   // Opens a URL ("scheme:…") with the application registered for it.
   virtual Expected<void> openURL(const std::string& url) = 0;
-  // Opens a file, folder or URL with the application of that bundle
-  // identifier, launching it when it does not run; it comes to the front.
-  virtual Expected<void> open(const std::string& target, const std::string& bundleIdentifier) = 0;
+  // Opens a file, folder or URL with the application of that desktop
+  // id, launching it when it does not run; it comes to the front.
+  virtual Expected<void> open(const std::string& target, const std::string& desktopId) = 0;
 
   // Calls `fn` on the main loop for every notification of `kind` until the
   // subscription ends.
   [[nodiscard]] virtual Subscription observe(WorkspaceNotification::Kind kind, Observer fn) = 0;
 
-  // The running applications with that bundle identifier, in launch order.
-  std::vector<RunningApplication> runningApplications(const std::string& bundleIdentifier) const {
+  // The running applications with that desktop id, in launch order.
+  std::vector<RunningApplication> runningApplications(const std::string& desktopId) const {
     std::vector<RunningApplication> out;
     for (auto& app : runningApplications()) {
-      if (!bundleIdentifier.empty() && app.bundleIdentifier == bundleIdentifier) {
+      if (!desktopId.empty() && app.desktopId == desktopId) {
         out.push_back(std::move(app));
       }
     }
     return out;
   }
-  // Activates the first running application with that bundle identifier.
-  Expected<void> activate(const std::string& bundleIdentifier, std::uint32_t options) {
-    auto apps = runningApplications(bundleIdentifier);
+  // Activates the first running application with that desktop id.
+  Expected<void> activate(const std::string& desktopId, std::uint32_t options) {
+    auto apps = runningApplications(desktopId);
     if (apps.empty())
-      return makeError("no running application with bundle identifier " + bundleIdentifier);
+      return makeError("no running application with desktop id " + desktopId);
     return activate(apps.front().pid, options);
   }
 };

@@ -35,10 +35,10 @@ class CommandRunner;
 struct X11SystemOptions {
   std::string display;  // empty: the DISPLAY variable
   double scale = 1;     // pixels per point, as our windows use
-  // The bundle identifier of a process owning windows ("" for none).
+  // The desktop id of a process owning windows ("" for none).
   std::function<std::string(pid_t)> identify;
-  // The program (and its first arguments) that opens a file for a bundle
-  // identifier; none when unknown.
+  // The program (and its first arguments) that opens a file for a desktop
+  // id; none when unknown.
   std::function<std::optional<std::vector<std::string>>(const std::string&)> launcher;
   // Runs the terminal jump's helpers; none: real child processes.
   std::shared_ptr<CommandRunner> commands;

@@ -167,7 +167,7 @@ TEST_F(AttentionCycleTest, TheOriginIsKeptWhileTheUserStaysInThePoolAndNeverOurO
   EXPECT_TRUE(log.contains("frontInPool=1"));
 
   // A press from our own window records no origin.
-  auto own = desktop->addApplication({.pid = 900, .bundleIdentifier = kOwnBundleId, .name = "Glimmerpod",
+  auto own = desktop->addApplication({.pid = 900, .desktopId = kOwnDesktopId, .name = "Glimmerpod",
                                       .windows = {{.number = 70, .title = "Glimmerpod"}}});
   ASSERT_TRUE(own.ok());
   ASSERT_TRUE(desktop->activate(900, 0).ok());

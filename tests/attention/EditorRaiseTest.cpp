@@ -130,7 +130,7 @@ class EditorRaise : public JumpFixture {
   }
   std::vector<std::string> opened() const {
     std::vector<std::string> out;
-    for (const auto& o : desktop->openRequests()) out.push_back(o.target + " with " + o.bundleIdentifier);
+    for (const auto& o : desktop->openRequests()) out.push_back(o.target + " with " + o.desktopId);
     return out;
   }
 

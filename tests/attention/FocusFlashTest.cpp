@@ -77,7 +77,7 @@ TEST_F(FocusFlashTest, TheFlashCarriesTheTerminalsFirstSession) {
   ASSERT_EQ(ring.flashes.size(), 1u);
   const RingFlashes::PaneRing& f = ring.flashes[0];
   EXPECT_EQ(f.editorPid, 710);
-  EXPECT_EQ(f.editorBundleId, "code");
+  EXPECT_EQ(f.editorDesktopId, "code");
   EXPECT_EQ(f.shellPid, 100);
   EXPECT_EQ(f.status, SessionStatus::needs);
   EXPECT_EQ(f.caption.project, "alpha");
@@ -123,7 +123,7 @@ TEST_F(FocusFlashTest, ABrowserServedEditorFlashesInTheBrowserThatShowsIt) {
     flash.check();
     ASSERT_EQ(ring.flashes.size(), 1u);
     EXPECT_EQ(ring.flashes[0].editorPid, c.flashedIn);
-    EXPECT_EQ(ring.flashes[0].editorBundleId, "code");
+    EXPECT_EQ(ring.flashes[0].editorDesktopId, "code");
   }
   workspace.apps.resize(1);  // no browser runs: nothing to flash in
   focus("100:d");

@@ -29,7 +29,7 @@ TEST(HungScript, IsStoppedAtItsTimeOutWhileTheMainLoopRuns) {
   RunLoop loop(clock.media());
   ThreadQueueFactory queues;
   auto desktop = std::make_shared<SimulatedDesktop>();
-  ASSERT_TRUE(desktop->addApplication({.pid = 700, .bundleIdentifier = "terminal", .name = "Terminal",
+  ASSERT_TRUE(desktop->addApplication({.pid = 700, .desktopId = "terminal", .name = "Terminal",
                                        .windows = {{.number = 90, .title = "zsh"}}})
                   .ok());
   DesktopServices services = makeSimulatedServices(desktop, loop);

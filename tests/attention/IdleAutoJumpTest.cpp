@@ -114,7 +114,7 @@ TEST_F(IdleAutoJumpTest, AnEditorShowingAWaitingSessionIsNoHomeButTerminalIs) {
 }
 
 TEST_F(IdleAutoJumpTest, HomeIsTheFrontAppUnlessItShowsAWaitingSession) {
-  auto own = desktop->addApplication({.pid = 900, .bundleIdentifier = kOwnBundleId, .name = "Glimmerpod",
+  auto own = desktop->addApplication({.pid = 900, .desktopId = kOwnDesktopId, .name = "Glimmerpod",
                                       .windows = {{.number = 70, .title = "Glimmerpod"}}});
   ASSERT_TRUE(own.ok());
   struct Case {

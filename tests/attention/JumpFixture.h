@@ -49,13 +49,13 @@ class RecordingJumpRing final : public JumpRing {
   void armJump(std::int32_t target) override { calls.push_back("arm " + std::to_string(target)); }
   void highlight(const TerminalFocusRing::PaneRing& r, bool strictToken, bool fromJump) override {
     calls.push_back("pane pid=" + std::to_string(r.editorPid) + " shell=" + std::to_string(r.shellPid) + " " +
-                    std::string(statusWord(r.status)) + " " + r.editorBundleId + " strict=" + flag(strictToken) +
+                    std::string(statusWord(r.status)) + " " + r.editorDesktopId + " strict=" + flag(strictToken) +
                     " fromJump=" + flag(fromJump) + " caption=" + flag(r.captionEligible) + " " + r.caption.project + "/" +
                     r.caption.task);
     rowIds.push_back(r.rowId);
   }
   void highlightWindow(const TerminalFocusRing::WindowRing& r) override {
-    calls.push_back("window pid=" + std::to_string(r.appPid) + " " + r.bundleId + " " +
+    calls.push_back("window pid=" + std::to_string(r.appPid) + " " + r.desktopId + " " +
                     std::string(statusWord(r.status)) + " pad=" + std::to_string(static_cast<int>(r.pad)) +
                     " wid=" + (r.windowId ? std::to_string(*r.windowId) : "-") + " caption=" +
                     flag(r.captionEligible) + " " + r.caption.project + "/" + r.caption.task);
@@ -68,7 +68,7 @@ class RecordingJumpRing final : public JumpRing {
 
 class JumpFixture : public ::testing::Test {
  public:  // the tables' lambdas reach in
-  static constexpr const char* kOwnBundleId = "com.glimmerpod.app";
+  static constexpr const char* kOwnDesktopId = "com.glimmerpod.app";
 
   // A new desktop from the scene and a new floor over it.
   void loadScene(const std::string& name = "desk.json") {
@@ -115,7 +115,7 @@ class JumpFixture : public ::testing::Test {
                                     *services.scriptRunner,
                                     *services.idleTime,
                                     home.path(),
-                                    kOwnBundleId,
+                                    kOwnDesktopId,
                                     terminalShownIn};
     const AttentionLinks links{sessions,     requests, dataDir, acks,    checking, shell,
                                headlessRing, *cache,   *watcher, *jumpQueue};

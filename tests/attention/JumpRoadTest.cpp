@@ -31,7 +31,7 @@ class JumpRoad : public JumpFixture {
   }
   std::vector<std::string> openedFolders() const {
     std::vector<std::string> out;
-    for (const auto& o : desktop->openRequests()) out.push_back(o.target + " with " + o.bundleIdentifier);
+    for (const auto& o : desktop->openRequests()) out.push_back(o.target + " with " + o.desktopId);
     return out;
   }
   // Of each script run: its first line and the line that names the device.
@@ -64,7 +64,7 @@ struct RoadCase {
   std::optional<std::uint32_t> front;
   std::optional<std::string> focusRequest;  // the file once the jump settled
   std::vector<std::string> scripts;
-  std::vector<std::string> opened;  // "<folder under home> with <bundle>"
+  std::vector<std::string> opened;  // "<folder under home> with <desktop id>"
   bool acknowledged = false;
   std::string logLine;  // one line the jump logs, when it matters
 };

@@ -137,7 +137,7 @@ TEST_F(StatusTransitionsTest, TheInterruptedFlashRingsTheRowsEditorPane) {
   ASSERT_EQ(ring.flashes.size(), 1u);
   const RingFlashes::PaneRing& f = ring.flashes[0];
   EXPECT_EQ(f.editorPid, 720) << "the first running copy of the row's editor";
-  EXPECT_EQ(f.editorBundleId, "cursor");
+  EXPECT_EQ(f.editorDesktopId, "cursor");
   EXPECT_EQ(f.shellPid, 7);
   EXPECT_EQ(f.status, SessionStatus::paused);
   EXPECT_EQ(f.caption.project, "p1");

@@ -38,9 +38,9 @@ using Calls = std::vector<std::string>;
 inline const char* kAppScene = R"({
   "displays": [{"id": 1, "frame": [0, 0, 1440, 900], "spaces": [{"id": 1}, {"id": 2}]}],
   "applications": [
-    {"pid": 700, "bundleId": "terminal", "name": "Terminal",
+    {"pid": 700, "desktopId": "terminal", "name": "Terminal",
      "windows": [{"number": 90, "title": "zsh"}]},
-    {"pid": 710, "bundleId": "code", "name": "Code",
+    {"pid": 710, "desktopId": "code", "name": "Code",
      "windows": [{"number": 91, "title": "main.c — proj — Visual Studio Code"}]}
   ],
   "frontmost": 700

@@ -100,7 +100,7 @@ TEST(DesktopAppWatcher, DoneLatch) {
          [](DesktopScene& s) {
            sim::Application app;
            app.pid = kDesktopPid;
-           app.bundleIdentifier = DesktopAppWatcher::kBundleIdentifier;
+           app.desktopId = DesktopAppWatcher::kDesktopId;
            sim::Window w;
            w.number = 41;
            w.title = "Trip plans";

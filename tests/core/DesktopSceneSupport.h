@@ -29,9 +29,9 @@ inline constexpr pid_t kTerminalPid = 700;
 // The app builds its tree only for clients that ask (lazy), as web apps do.
 inline const char* kDesktopScene = R"({
   "applications": [
-    {"pid": 700, "bundleId": "terminal", "name": "Terminal",
+    {"pid": 700, "desktopId": "terminal", "name": "Terminal",
      "windows": [{"number": 90, "title": "zsh"}]},
-    {"pid": 500, "bundleId": "claude-desktop", "name": "Claude", "lazyTree": true,
+    {"pid": 500, "desktopId": "claude-desktop", "name": "Claude", "lazyTree": true,
      "windows": [
        {"number": 41, "tag": "chat", "title": "Trip plans", "children": [
           {"tag": "composer", "children": [

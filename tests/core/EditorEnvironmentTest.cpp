@@ -120,11 +120,11 @@ TEST(EditorEnvironment, TheResolverHearsTheEnvironmentAndCodeServerAbove) {
   table.put(hidden);
 
   HostAppResolver resolver(table, registry);
-  EXPECT_EQ(resolver.hostAppBundleId(14), "terminal") << "the highest known application alone misleads";
+  EXPECT_EQ(resolver.hostAppDesktopId(14), "terminal") << "the highest known application alone misleads";
   EXPECT_EQ(resolver.editorHost(14), (EditorHost{EditorApp::vscode, true}));
   EXPECT_EQ(resolver.editorHost(21), (EditorHost{EditorApp::cursor, false}));
   EXPECT_EQ(resolver.editorHost(31), std::nullopt);
-  EXPECT_EQ(resolver.hostAppBundleId(31), "terminal");
+  EXPECT_EQ(resolver.hostAppDesktopId(31), "terminal");
 }
 
 }  // namespace

@@ -124,23 +124,23 @@ TEST_F(HostWalkTest, OutermostKnownApplication) {
   table.put(901, 900, {"/usr/libexec/gnome-terminal-server"});
   table.put(902, 901, {"bash"});
   table.put(903, 902, {"claude"});
-  EXPECT_EQ(resolver.hostAppBundleId(903), "terminal");
+  EXPECT_EQ(resolver.hostAppDesktopId(903), "terminal");
   // An editor's terminal: its pty host and main process both count as the editor.
   table.put(910, 900, {"/usr/share/code/code"});
   table.put(911, 910, {"/usr/share/code/code", "--type=utility"});
   table.put(912, 911, {"/bin/bash"});
   table.put(913, 912, {"claude"});
-  EXPECT_EQ(resolver.hostAppBundleId(913), "code");
+  EXPECT_EQ(resolver.hostAppDesktopId(913), "code");
   // A terminal opened from the editor's shell is inside the editor: the outer one wins.
   table.put(920, 912, {"xterm"});
   table.put(921, 920, {"bash"});
   table.put(922, 921, {"claude"});
-  EXPECT_EQ(resolver.hostAppBundleId(922), "code");
+  EXPECT_EQ(resolver.hostAppDesktopId(922), "code");
   // Cursor, and a multiplexer whose server has detached from every terminal.
   table.put(930, 1, {"/opt/cursor/cursor"});
   table.put(931, 930, {"zsh"});
   table.put(932, 931, {"claude"});
-  EXPECT_EQ(resolver.hostAppBundleId(932), "cursor");
+  EXPECT_EQ(resolver.hostAppDesktopId(932), "cursor");
   FakeProcessTable::Process tmux;
   tmux.info.pid = 940;
   tmux.info.parentPid = 900;
@@ -150,28 +150,28 @@ TEST_F(HostWalkTest, OutermostKnownApplication) {
   table.put(tmux);
   table.put(941, 940, {"bash"});
   table.put(942, 941, {"claude"});
-  EXPECT_EQ(resolver.hostAppBundleId(942), "terminal");
+  EXPECT_EQ(resolver.hostAppDesktopId(942), "terminal");
 }
 
 TEST_F(HostWalkTest, UnknownBrokenOrTooDeep) {
   table.put(50, 1, {"sshd"});
   table.put(51, 50, {"bash"});
   table.put(52, 51, {"claude"});
-  EXPECT_EQ(resolver.hostAppBundleId(52), std::nullopt);
+  EXPECT_EQ(resolver.hostAppDesktopId(52), std::nullopt);
   table.put(60, 1, {"claude"});  // orphan: no ancestor at all
-  EXPECT_EQ(resolver.hostAppBundleId(60), std::nullopt);
+  EXPECT_EQ(resolver.hostAppDesktopId(60), std::nullopt);
   table.put(70, 71, {"claude"});  // parent gone
-  EXPECT_EQ(resolver.hostAppBundleId(70), std::nullopt);
+  EXPECT_EQ(resolver.hostAppDesktopId(70), std::nullopt);
   // kitty, then a chain of shells.
   table.put(100, 1, {"kitty"});
   for (int i = 1; i <= 8; ++i) table.put(100 + i, 100 + i - 1, {"bash"});
   table.put(110, 106, {"claude"});  // the eighth query reaches the top
-  EXPECT_EQ(resolver.hostAppBundleId(110), "terminal");
+  EXPECT_EQ(resolver.hostAppDesktopId(110), "terminal");
   table.put(111, 107, {"claude"});  // the ninth would
-  EXPECT_EQ(resolver.hostAppBundleId(111), std::nullopt);
+  EXPECT_EQ(resolver.hostAppDesktopId(111), std::nullopt);
   table.put(80, 81, {"claude"});  // a loop in a damaged table ends
   table.put(81, 80, {"bash"});
-  EXPECT_EQ(resolver.hostAppBundleId(80), std::nullopt);
+  EXPECT_EQ(resolver.hostAppDesktopId(80), std::nullopt);
 }
 
 TEST(HostRegistry, LookupOrderAndInjection) {
@@ -190,7 +190,7 @@ TEST(HostRegistry, LookupOrderAndInjection) {
   p.info.pid = 5;
   p.executablePath = "/usr/share/windsurf/windsurf (deleted)";
   table.put(p);
-  EXPECT_EQ(HostAppRegistry::linuxDefaults().bundleIdOf(table, 5), "windsurf");
+  EXPECT_EQ(HostAppRegistry::linuxDefaults().desktopIdOf(table, 5), "windsurf");
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ class FakeWorkspace final : public Workspace {
     return {};
   }
   Expected<void> openURL(const std::string&) override { return {}; }
-  Expected<void> open(const std::string& target, const std::string& bundleId) override {
-    did.push_back("open " + target + " " + bundleId);
+  Expected<void> open(const std::string& target, const std::string& desktopId) override {
+    did.push_back("open " + target + " " + desktopId);
     return {};
   }
   Subscription observe(WorkspaceNotification::Kind, Observer) override { return {}; }

@@ -165,7 +165,7 @@ TEST_F(AlwaysOnTest, RingsHideWhileTheScreenIsParkedAndWhenTheirWindowIsMinimise
   ASSERT_EQ(ringed(), std::vector<std::int32_t>{100});
 
   // A window shown full screen in front parks the rings; one made meanwhile starts hidden.
-  sim::Application player{.pid = 90, .bundleIdentifier = "org.example.player"};
+  sim::Application player{.pid = 90, .desktopId = "org.example.player"};
   player.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20, .fullScreen = true});
   ASSERT_TRUE(desktop->addApplication(player).ok());
   sched.advance(TerminalFocusRing::kWatchPeriod);
@@ -231,7 +231,7 @@ TEST_F(AlwaysOnTest, RingsStayWhileTheirOwnEditorIsShownFullScreen) {
   EXPECT_TRUE(display->overlays().at(200).visible);
 
   // Another window shown full screen in front of it parks them.
-  sim::Application player{.pid = 90, .bundleIdentifier = "org.example.player"};
+  sim::Application player{.pid = 90, .desktopId = "org.example.player"};
   player.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20, .fullScreen = true});
   ASSERT_TRUE(desktop->addApplication(player).ok());
   sched.advance(TerminalFocusRing::kWatchPeriod);

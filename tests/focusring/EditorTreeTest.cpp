@@ -92,7 +92,7 @@ TEST_F(EditorTreeTest, NothingIsFoundWithoutPermissionOrAnswer) {
   // An editor that takes a second per answer misses the half-second time-out.
   sim::Application slow;
   slow.pid = 502;
-  slow.bundleIdentifier = "cursor";
+  slow.desktopId = "cursor";
   slow.responseDelay = 1.0;
   slow.windows.push_back(sim::Window{.number = 60});
   ASSERT_TRUE(desktop->addApplication(slow).ok());
@@ -185,9 +185,9 @@ TEST_F(EditorTreeTest, TheActiveEditorIsTheFrontOneElseTheFirst) {
   loadScene("window-apps.json");
   EXPECT_FALSE(locator().activeEditorApp()) << "no editor runs";
 
-  sim::Application code{.pid = 501, .bundleIdentifier = "code"};
+  sim::Application code{.pid = 501, .desktopId = "code"};
   code.windows.push_back(sim::Window{.number = 31});
-  sim::Application cursor{.pid = 502, .bundleIdentifier = "cursor"};
+  sim::Application cursor{.pid = 502, .desktopId = "cursor"};
   cursor.windows.push_back(sim::Window{.number = 32});
   ASSERT_TRUE(desktop->addApplication(code).ok());
   ASSERT_TRUE(desktop->addApplication(cursor).ok());
@@ -199,8 +199,8 @@ TEST_F(EditorTreeTest, TheActiveEditorIsTheFrontOneElseTheFirst) {
 
 TEST_F(EditorTreeTest, WarmingUpReadiesTheFirstWindowOfEachEditor) {
   loadScene("one-pane.json");
-  sim::Application second{.pid = 502, .bundleIdentifier = "code", .lazyTree = true};
-  sim::Application windsurf{.pid = 503, .bundleIdentifier = "windsurf", .lazyTree = true};
+  sim::Application second{.pid = 502, .desktopId = "code", .lazyTree = true};
+  sim::Application windsurf{.pid = 503, .desktopId = "windsurf", .lazyTree = true};
   ASSERT_TRUE(desktop->addApplication(second).ok());
   ASSERT_TRUE(desktop->addApplication(windsurf).ok());
   auto manual = [&](pid_t pid) {

@@ -32,7 +32,7 @@ inline std::string ringScene(const std::string& name) {
 class FocusRingFixture : public ::testing::Test {
  protected:
   static constexpr pid_t kEditor = 501;
-  static constexpr const char* kOwnBundleId = "com.glimmerpod.app";
+  static constexpr const char* kOwnDesktopId = "com.glimmerpod.app";
 
   // A new desktop from the scene, and a ring over it with a new, empty data folder.
   void loadScene(const std::string& name) {
@@ -54,7 +54,7 @@ class FocusRingFixture : public ::testing::Test {
         TerminalFocusRing::Services{sched, sched, sched.wallClock(), settings, log,
                                     *services.accessibility, *services.windowList,
                                     *services.screens, *services.workspace, processes, monitors, data->path(),
-                                    kOwnBundleId},
+                                    kOwnDesktopId},
         display, std::move(windows));
   }
 

@@ -67,7 +67,7 @@ class RingArmingTest : public FocusRingFixture {
 TEST_F(RingArmingTest, ArmingRecordsTheArmingAndRingsThePane) {
   auto r = captioned(100);
   r.caption.icon = BadgeMode::of(BadgeMode::Kind::cursor);
-  r.editorBundleId = "cursor";
+  r.editorDesktopId = "cursor";
   const std::int64_t before = ring->generation();
   ring->highlight(r, true, true);
   EXPECT_EQ(ring->generation(), before + 2) << "one for the dismissal, one for the arming";
@@ -77,7 +77,7 @@ TEST_F(RingArmingTest, ArmingRecordsTheArmingAndRingsThePane) {
   EXPECT_TRUE(armed.byJump);
   EXPECT_EQ(armed.caption.project, "app");
   EXPECT_EQ(armed.caption.icon, r.caption.icon);
-  EXPECT_EQ(armed.appBundleId, "cursor");
+  EXPECT_EQ(armed.appDesktopId, "cursor");
   EXPECT_TRUE(armed.drawsRing);
   EXPECT_TRUE(armed.drawsCaption);
   EXPECT_FALSE(ring->isShown()) << "the wait runs on the ring queue";
@@ -113,7 +113,7 @@ TEST_F(RingArmingTest, AnArmingThatWantsNothingLeavesTheShownRing) {
       {"an idle session without texts", [&] { ring->highlight(idle); }},
       {"neither eligible", [&] { ring->flashFocused(ineligible); }},
       {"a window ring for an idle status",
-       [&] { ring->highlightWindow({.appPid = kEditor, .bundleId = "x", .status = SessionStatus::idle}); }},
+       [&] { ring->highlightWindow({.appPid = kEditor, .desktopId = "x", .status = SessionStatus::idle}); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,7 +125,7 @@ TEST_F(RingArmingTest, AnArmingThatWantsNothingLeavesTheShownRing) {
 
   settings.setHighlightsEnabled(false);
   ring->highlight(captioned(100));
-  ring->highlightWindow({.appPid = kEditor, .bundleId = "x", .status = SessionStatus::needs});
+  ring->highlightWindow({.appPid = kEditor, .desktopId = "x", .status = SessionStatus::needs});
   ring->flashFocused(paneRing(200));
   ring->flashInterrupted(paneRing(300));
   sched.advance(10);
@@ -163,7 +163,7 @@ TEST_F(RingArmingTest, AlwaysOnRingsArePulsedInsteadOfAOneShotRing) {
   sched.advance(1);
   ASSERT_TRUE(display->current());
   EXPECT_TRUE(display->current()->drawsRing);
-  ring->highlightWindow({.appPid = kEditor, .bundleId = "x", .status = SessionStatus::needs});
+  ring->highlightWindow({.appPid = kEditor, .desktopId = "x", .status = SessionStatus::needs});
   sched.runUntilIdle();
   ASSERT_TRUE(display->current());
   EXPECT_TRUE(display->current()->drawsRing);
@@ -222,8 +222,8 @@ TEST_F(RingArmingTest, AnInterruptionLogsEveryCallAndRingsPaused) {
 }
 
 TEST_F(RingArmingTest, ARingWithoutCaptionGoesOnAKeyAClickOnItOrAnotherApplication) {
-  sim::Application other{.pid = 900, .bundleIdentifier = "com.example.other"};
-  sim::Application own{.pid = 901, .bundleIdentifier = kOwnBundleId};
+  sim::Application other{.pid = 900, .desktopId = "com.example.other"};
+  sim::Application own{.pid = 901, .desktopId = kOwnDesktopId};
   ASSERT_TRUE(desktop->addApplication(other).ok());
   ASSERT_TRUE(desktop->addApplication(own).ok());
   struct Case {
@@ -264,7 +264,7 @@ TEST_F(RingArmingTest, ARingWithoutCaptionGoesOnAKeyAClickOnItOrAnotherApplicati
 }
 
 TEST_F(RingArmingTest, ARingWithACaptionStaysThroughKeysClicksAndSwitches) {
-  sim::Application other{.pid = 900, .bundleIdentifier = "com.example.other"};
+  sim::Application other{.pid = 900, .desktopId = "com.example.other"};
   ASSERT_TRUE(desktop->addApplication(other).ok());
   showPaneRing(captioned(100));
   EXPECT_FALSE(ring->listening());

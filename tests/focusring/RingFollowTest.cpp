@@ -70,7 +70,7 @@ TEST_F(RingFollowTest, APaneRingGoesWithItsShellAWindowRingDoesNot) {
 
   loadScene("window-apps.json");
   processes.clear();
-  ring->highlightWindow({.appPid = 610, .bundleId = "b", .status = SessionStatus::needs, .windowId = 40u});
+  ring->highlightWindow({.appPid = 610, .desktopId = "b", .status = SessionStatus::needs, .windowId = 40u});
   sched.runUntilIdle();
   ASSERT_TRUE(ring->isShown());
   sched.advance(1);

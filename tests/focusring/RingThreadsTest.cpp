@@ -111,14 +111,14 @@ TEST_F(RingThreadsTest, DismissingAndArmingWindowsRaceNothing) {
     if (armings % 3 == 2) {
       ring->dismiss();
     } else {
-      ring->highlightWindow({.appPid = 501, .bundleId = "code", .status = SessionStatus::done,
+      ring->highlightWindow({.appPid = 501, .desktopId = "code", .status = SessionStatus::done,
                              .windowId = 31u});
     }
     ++armings;
   });
   runUntil([&] { return armings >= 60; });
   churn.invalidate();
-  ring->highlightWindow({.appPid = 501, .bundleId = "code", .status = SessionStatus::needs});
+  ring->highlightWindow({.appPid = 501, .desktopId = "code", .status = SessionStatus::needs});
   runUntil([this] { return display->isShown() && display->current()->status == SessionStatus::needs; });
   EXPECT_EQ(display->current()->anchorWindowNumber, 31u);
 }

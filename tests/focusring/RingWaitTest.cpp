@@ -17,7 +17,7 @@ TEST_F(RingWaitTest, ArmingTwiceShowsOnlyTheSecondRing) {
   manifest(R"([{"pid": 100, "name": "zsh"}, {"pid": 200, "name": "node"}])");
   report("200:1");
   // Both would be found at once; the first wait finds its generation stale.
-  ring->highlightWindow({.appPid = kEditor, .bundleId = "code", .status = SessionStatus::needs});
+  ring->highlightWindow({.appPid = kEditor, .desktopId = "code", .status = SessionStatus::needs});
   ring->highlight(paneRing(200));
   sched.advance(10);
   ASSERT_EQ(display->shown().size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(RingWaitTest, AWindowWaitRingsItsWindowOrTheFocusedOne) {
     SCOPED_TRACE(c.what);
     loadScene("window-apps.json");
     ring->highlightWindow(
-        {.appPid = c.app, .bundleId = "b", .status = SessionStatus::done, .pad = c.pad, .windowId = c.windowId});
+        {.appPid = c.app, .desktopId = "b", .status = SessionStatus::done, .pad = c.pad, .windowId = c.windowId});
     sched.runUntilIdle();
     ASSERT_TRUE(display->current());
     EXPECT_EQ(display->current()->ringRect, c.ringRect);
@@ -167,7 +167,7 @@ TEST_F(RingWaitTest, AWindowWaitTriesFourTimesInThreeQuartersOfASecond) {
     SCOPED_TRACE(c.windowAppearsAt);
     loadScene("window-apps.json");
     const double start = sched.now();
-    ring->highlightWindow({.appPid = 800, .bundleId = "com.example.windowless", .status = SessionStatus::done});
+    ring->highlightWindow({.appPid = 800, .desktopId = "com.example.windowless", .status = SessionStatus::done});
     runTo(start, c.windowAppearsAt);
     ASSERT_TRUE(desktop->addWindow(800, sim::Window{.number = 80, .bounds = {0, 0, 400, 300}}).ok());
     runTo(start, 2);
@@ -213,14 +213,14 @@ TEST_F(RingWaitTest, AWindowOffEveryScreenLeavesTheRingWithoutAnchor) {
   loadScene("window-apps.json");
   auto dialog = sim::Window{.number = 42, .bounds = {300, 80, 400, 300}, .orderedIn = false};
   ASSERT_TRUE(desktop->addWindow(610, dialog).ok());
-  ring->highlightWindow({.appPid = 610, .bundleId = "b", .status = SessionStatus::done, .windowId = 42u});
+  ring->highlightWindow({.appPid = 610, .desktopId = "b", .status = SessionStatus::done, .windowId = 42u});
   sched.runUntilIdle();
   ASSERT_TRUE(ring->isShown());
   EXPECT_EQ(display->current()->anchorWindowNumber, 40u)
       << "not on screen: the application's front window holds the ring";
   // Without any window on screen there is no anchor, and clicks re-order nothing.
   ASSERT_TRUE(desktop->setWindowMinimized(40, true).ok());
-  ring->highlightWindow({.appPid = 610, .bundleId = "b", .status = SessionStatus::needs, .windowId = 40u});
+  ring->highlightWindow({.appPid = 610, .desktopId = "b", .status = SessionStatus::needs, .windowId = 40u});
   sched.runUntilIdle();
   ASSERT_TRUE(ring->isShown());
   EXPECT_EQ(display->current()->anchorWindowNumber, 0u);

@@ -135,7 +135,7 @@ class RingWatchTest : public FocusRingFixture {
     return *counted;
   }
   void addFullScreenPlayer() {
-    sim::Application player{.pid = 90, .bundleIdentifier = "org.example.player"};
+    sim::Application player{.pid = 90, .desktopId = "org.example.player"};
     player.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20, .fullScreen = true});
     ASSERT_TRUE(desktop->addApplication(player).ok());
   }
@@ -155,7 +155,7 @@ class RingWatchTest : public FocusRingFixture {
 TEST_F(RingWatchTest, AFullScreenWindowInFrontHidesTheRingUntilItGoes) {
   showPane(captioned(100));
   EXPECT_TRUE(ring->watchingSystem());
-  sim::Application player{.pid = 90, .bundleIdentifier = "org.example.player"};
+  sim::Application player{.pid = 90, .desktopId = "org.example.player"};
   player.windows.push_back(sim::Window{.number = 90, .bounds = {0, 0, 1440, 900}, .layer = 20, .fullScreen = true});
   ASSERT_TRUE(desktop->addApplication(player).ok());
   tick();
@@ -190,7 +190,7 @@ TEST_F(RingWatchTest, ACaptionParkedUnderAFullScreenWindowShowsOnceItGoesAndItsP
     const double at = 1.0 + 3.0 * round;
     const pid_t playerPid = 90 + round;
     const auto playerWindow = static_cast<std::uint32_t>(playerPid);
-    ASSERT_TRUE(desktop->addApplication(sim::Application{.pid = playerPid, .bundleIdentifier = "org.example.player"}).ok());
+    ASSERT_TRUE(desktop->addApplication(sim::Application{.pid = playerPid, .desktopId = "org.example.player"}).ok());
     ASSERT_TRUE(desktop->setFrontmost(playerPid).ok());
     runTo(start, at + 0.4);
     ASSERT_TRUE(ring->shown().captionParked);
@@ -336,7 +336,7 @@ TEST_F(RingWatchTest, RowsAreMatchedByTheirIdForWindowAndPaneRings) {
   desktopRow.status = SessionStatus::needs;
   desktopRow.folder = "Claude";
   ring->highlightWindow({.appPid = 610,
-                         .bundleId = "claude-desktop",
+                         .desktopId = "claude-desktop",
                          .status = SessionStatus::needs,
                          .windowId = 40u,
                          .caption = {"Claude"},

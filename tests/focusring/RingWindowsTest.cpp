@@ -119,7 +119,7 @@ TEST_F(RingWindowsTest, AnEditorWithoutATreeGetsItsWindowRungAtTheThirdTryAndThe
 
 TEST_F(RingWindowsTest, ARingAroundATerminalsWindowStaysAboveItAndFollowsIt) {
   makeRing(listWindows());
-  TerminalFocusRing::WindowRing r{.appPid = 700, .bundleId = "terminal", .status = SessionStatus::needs,
+  TerminalFocusRing::WindowRing r{.appPid = 700, .desktopId = "terminal", .status = SessionStatus::needs,
                                   .pad = TerminalFocusRing::kTermWinPad};
   r.terminal = "pts5";
   ring->highlightWindow(r);
@@ -164,7 +164,7 @@ TEST_F(RingWindowsTest, AWindowRingReadsTheListOnlyAsItChangesAndFollowsItsWindo
   auto counting = std::make_shared<CountingWindowList>(services.windowList);
   services.windowList = counting;
   makeRing(std::make_shared<WindowListRingWindows>(*counting, [](const std::string&) { return std::uint32_t{51}; }));
-  TerminalFocusRing::WindowRing r{.appPid = 700, .bundleId = "terminal", .status = SessionStatus::needs,
+  TerminalFocusRing::WindowRing r{.appPid = 700, .desktopId = "terminal", .status = SessionStatus::needs,
                                   .pad = TerminalFocusRing::kTermWinPad};
   r.terminal = "pts5";
   r.caption = {"app", "fix the build"};

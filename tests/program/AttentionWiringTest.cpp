@@ -34,7 +34,7 @@ class AttentionWiringTest : public JumpFixture {
     scanWindows();
     focusRing = TerminalFocusRing::create({sched, sched, sched.wallClock(), settings, log, *services.accessibility,
                                            *services.windowList, *services.screens, *services.workspace, processes, monitors,
-                                           dataDir, kOwnBundleId},
+                                           dataDir, kOwnDesktopId},
                                           std::make_shared<RecordingRingDisplay>(&log));
     const AppServices app{sched,           sched.wallClock(), sched.mediaClock(), sched, defaults,
                           center,          processes,         nullptr,            {},    services,

@@ -30,7 +30,7 @@ TEST_F(SceneLoaderTest, ExampleSceneLoadsEverythingItDescribes) {
   EXPECT_EQ(displays[1].currentSpace, 3u);
 
   std::vector<std::string> bundles;
-  for (const auto& app : desktop->applications()) bundles.push_back(app.bundleIdentifier);
+  for (const auto& app : desktop->applications()) bundles.push_back(app.desktopId);
   EXPECT_EQ(bundles,
             (std::vector<std::string>{"code", "claude-desktop",
                                       "terminal", "com.apple.dock"}));
@@ -101,7 +101,7 @@ TEST(SceneParseTest, BadScenesAreRefusedNamingThePlace) {
       {R"({"idleSeconds": -1})", "idleSeconds: expected a number"},
       {R"({"takenHotKeys": [{"modifiers": 256}]})", "takenHotKeys[0]: a hot key needs a keyCode"},
       {R"({"installed": [{"name": "x"}]})",
-       "installed[0]: an installed application needs a bundleId"},
+       "installed[0]: an installed application needs a desktopId"},
       {R"({"scripts": [{"raiseWindow": 0}]})", "scripts[0].raiseWindow: expected a whole number"},
   };
   for (const auto& c : cases) {
@@ -162,12 +162,12 @@ TEST(SceneParseTest, OlderReverseDomainIdsReadAsTheCurrentOnes) {
   };
   for (const auto& c : cases) {
     const std::string id = std::string("\"") + c.written + "\"";
-    auto scene = sim::parseScene(R"({"applications": [{"bundleId": )" + id + R"(}],
-                                     "installed": [{"bundleId": )" + id + R"(}],
+    auto scene = sim::parseScene(R"({"applications": [{"desktopId": )" + id + R"(}],
+                                     "installed": [{"desktopId": )" + id + R"(}],
                                      "scripts": [{"contains": "x", "activate": )" + id + "}]}");
     ASSERT_TRUE(scene.ok()) << scene.error().message;
-    EXPECT_EQ(scene->applications.at(0).bundleIdentifier, c.read) << c.written;
-    EXPECT_EQ(scene->installed.at(0).bundleIdentifier, c.read) << c.written;
+    EXPECT_EQ(scene->applications.at(0).desktopId, c.read) << c.written;
+    EXPECT_EQ(scene->installed.at(0).desktopId, c.read) << c.written;
     EXPECT_EQ(scene->scripts.at(0).activate, c.read) << c.written;
   }
 }

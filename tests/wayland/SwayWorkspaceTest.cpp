@@ -51,7 +51,7 @@ TEST_F(SwayWorkspaceTest, ApplicationsAreTheProcessesWithViews) {
   auto front = made->frontmostApplication();
   ASSERT_TRUE(front);
   EXPECT_EQ(front->pid, 500);
-  EXPECT_EQ(front->bundleIdentifier, "org.xterm");
+  EXPECT_EQ(front->desktopId, "org.xterm");
   EXPECT_EQ(front->name, "XTerm");
   EXPECT_TRUE(front->active);
   EXPECT_EQ(made->application(402)->name, "org.example.Mail");

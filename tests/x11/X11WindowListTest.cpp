@@ -243,7 +243,7 @@ TEST_F(X11WindowListTest, WorkspaceApplicationsAndActivation) {
   // In launch order.
   EXPECT_EQ(pids, (std::vector<pid_t>{xterms[0].pid, xterms[1].pid, xterms[2].pid}));
   EXPECT_EQ(apps[0].name, "xterm");
-  EXPECT_EQ(apps[0].bundleIdentifier, "com.example.terminal");
+  EXPECT_EQ(apps[0].desktopId, "com.example.terminal");
   EXPECT_EQ(apps[0].executablePath, "/usr/bin/xterm");
   ASSERT_TRUE(waitActive(xterms[2].window));
   EXPECT_EQ(workspace.frontmostApplication()->pid, xterms[2].pid);

@@ -25,7 +25,7 @@ DesktopAppWatcher::DesktopAppWatcher(Services services, std::string dataDir)
     : s_(services), search_(services.accessibility), dump_(services.accessibility, std::move(dataDir)) {}
 
 std::optional<DesktopSnapshot> DesktopAppWatcher::desktopStatus() {
-  auto apps = s_.workspace.runningApplications(kBundleIdentifier);
+  auto apps = s_.workspace.runningApplications(kDesktopId);
   if (apps.empty()) {
     forgetWindows();
     cache_.reset();

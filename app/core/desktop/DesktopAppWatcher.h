@@ -35,7 +35,7 @@ class Workspace;
 
 class DesktopAppWatcher {
  public:
-  static constexpr const char* kBundleIdentifier = "claude-desktop";
+  static constexpr const char* kDesktopId = "claude-desktop";
   static constexpr double kProbeInterval = 2.0;     // whole probe, seconds
   static constexpr double kModelInterval = 30.0;    // model search per window
   static constexpr double kMessagingTimeout = 0.3;  // per accessibility call

@@ -41,7 +41,7 @@ std::vector<EditorWindowScanner::Editor> EditorWindowScanner::runningEditors() c
   std::vector<Editor> out;
   for (EditorApp app : allEditorApps) {
     auto first = std::find_if(running.begin(), running.end(), [&](const RunningApplication& r) {
-      return r.bundleIdentifier == rawValue(app);
+      return r.desktopId == rawValue(app);
     });
     if (first != running.end()) out.push_back({app, first->pid});
   }

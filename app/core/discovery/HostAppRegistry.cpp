@@ -26,10 +26,10 @@ HostAppRegistry HostAppRegistry::linuxDefaults() {
   return r;
 }
 
-void HostAppRegistry::add(std::string executable, std::string bundleId) {
+void HostAppRegistry::add(std::string executable, std::string desktopId) {
   if (executable.empty()) return;
   auto& map = executable.front() == '/' ? byPath_ : byName_;
-  map[std::move(executable)] = std::move(bundleId);
+  map[std::move(executable)] = std::move(desktopId);
 }
 
 void HostAppRegistry::remove(const std::string& executable) {
@@ -58,7 +58,7 @@ std::optional<std::string> HostAppRegistry::lookup(std::string_view executablePa
   return byName(command);
 }
 
-std::optional<std::string> HostAppRegistry::bundleIdOf(const ProcessTable& table, pid_t pid) const {
+std::optional<std::string> HostAppRegistry::desktopIdOf(const ProcessTable& table, pid_t pid) const {
   if (empty() || pid <= 0) return std::nullopt;
   std::string exe = table.executablePath(pid).valueOr({});
   // A deleted executable (an update replaced it) keeps its path with a suffix.

@@ -1,6 +1,6 @@
 #pragma once
 // Stands in for the desktop's application registry: which executable is which
-// application, by bundle identifier. Entries are either absolute paths,
+// application, by desktop id. Entries are either absolute paths,
 // matched against a process's executable, or bare names, matched against the
 // last component of its executable, of its first argument and its command
 // name. The program's entry (or a test) may add or replace entries.
@@ -26,12 +26,12 @@ class HostAppRegistry {
   static HostAppRegistry linuxDefaults();
 
   // `executable` is an absolute path or a bare name (see above).
-  void add(std::string executable, std::string bundleId);
+  void add(std::string executable, std::string desktopId);
   void remove(const std::string& executable);
   bool empty() const { return byPath_.empty() && byName_.empty(); }
 
   // The identifier of a running process, or none when it is no known application.
-  std::optional<std::string> bundleIdOf(const ProcessTable& table, pid_t pid) const;
+  std::optional<std::string> desktopIdOf(const ProcessTable& table, pid_t pid) const;
   std::optional<std::string> lookup(std::string_view executablePath, std::string_view argv0,
                                     std::string_view command) const;
 

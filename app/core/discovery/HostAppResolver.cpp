@@ -9,7 +9,7 @@ namespace gp {
 HostAppResolver::HostAppResolver(const ProcessTable& table, HostAppRegistry registry, int maxSteps)
     : table_(table), registry_(std::move(registry)), maxSteps_(maxSteps) {}
 
-std::optional<std::string> HostAppResolver::hostAppBundleId(std::int32_t claudePid) const {
+std::optional<std::string> HostAppResolver::hostAppDesktopId(std::int32_t claudePid) const {
   if (claudePid <= 0) return std::nullopt;
   std::vector<pid_t> ancestors;  // nearest first; the session process itself is not one
   pid_t current = claudePid;
@@ -18,7 +18,7 @@ std::optional<std::string> HostAppResolver::hostAppBundleId(std::int32_t claudeP
     if (!parent) return std::nullopt;
     if (*parent == 0 || *parent == 1) {
       for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
-        if (auto id = registry_.bundleIdOf(table_, *it)) return id;
+        if (auto id = registry_.desktopIdOf(table_, *it)) return id;
       }
       return std::nullopt;
     }

@@ -29,7 +29,7 @@ class HostAppResolver {
 
   HostAppResolver(const ProcessTable& table, HostAppRegistry registry, int maxSteps = kMaxSteps);
 
-  std::optional<std::string> hostAppBundleId(std::int32_t claudePid) const;
+  std::optional<std::string> hostAppDesktopId(std::int32_t claudePid) const;
   // The editor the session's environment names, or code-server among its
   // ancestors; none when neither does, or the environment cannot be read
   // (another user's process).

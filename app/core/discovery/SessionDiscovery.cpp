@@ -227,7 +227,7 @@ std::vector<LiveSession> SessionDiscovery::discoverSessions(const std::set<std::
       continue;
     }
     std::optional<EditorApp> editor;
-    if (auto id = hosts_.hostAppBundleId(pid)) {
+    if (auto id = hosts_.hostAppDesktopId(pid)) {
       s.terminalApp = terminalAppFromRawValue(*id);
       editor = editorAppFromRawValue(*id);
     }

@@ -11,7 +11,7 @@ namespace gp {
 std::function<std::string(pid_t)> applicationIdentifier(const ProcessTable& processes) {
   return [&processes, registry = HostAppRegistry::linuxDefaults()](pid_t pid) -> std::string {
     if (pid == ::getpid()) return kAppId;
-    return registry.bundleIdOf(processes, pid).value_or("");
+    return registry.desktopIdOf(processes, pid).value_or("");
   };
 }
 

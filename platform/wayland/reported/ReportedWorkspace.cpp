@@ -16,7 +16,7 @@ std::vector<RunningApplication> ReportedWorkspace::applicationsOf(const Reported
     RunningApplication app;
     app.pid = w.pid;
     app.name = w.app;
-    if (parts_.identify) app.bundleIdentifier = parts_.identify(w.pid);
+    if (parts_.identify) app.desktopId = parts_.identify(w.pid);
     app.active = active && active->pid == w.pid;
     byPid.emplace(w.pid, std::move(app));
   }
@@ -75,9 +75,9 @@ Expected<void> ReportedWorkspace::openURL(const std::string& url) {
   return parts_.opener->openURL(url);
 }
 
-Expected<void> ReportedWorkspace::open(const std::string& target, const std::string& bundleIdentifier) {
+Expected<void> ReportedWorkspace::open(const std::string& target, const std::string& desktopId) {
   if (!parts_.opener) return makeError("nothing here opens " + target, ENOSYS);
-  return parts_.opener->open(target, bundleIdentifier);
+  return parts_.opener->open(target, desktopId);
 }
 
 Subscription ReportedWorkspace::observe(WorkspaceNotification::Kind kind, Observer fn) {

@@ -25,7 +25,7 @@ class ReportedWorkspace final : public Workspace {
     std::shared_ptr<const ReportedDesktopState> state;
     std::shared_ptr<DesktopCommands> commands;
     std::shared_ptr<Workspace> opener;  // opens URLs and files; may be empty
-    std::function<std::string(pid_t)> identify;  // a process's bundle identifier; may be empty
+    std::function<std::string(pid_t)> identify;  // a process's desktop id; may be empty
   };
   explicit ReportedWorkspace(Parts parts);
 
@@ -36,7 +36,7 @@ class ReportedWorkspace final : public Workspace {
   Expected<void> raiseWindow(std::uint32_t window) override;
   std::optional<ActiveWindow> activeWindow() const override;
   Expected<void> openURL(const std::string& url) override;
-  Expected<void> open(const std::string& target, const std::string& bundleIdentifier) override;
+  Expected<void> open(const std::string& target, const std::string& desktopId) override;
   Subscription observe(WorkspaceNotification::Kind kind, Observer fn) override;
 
   using Workspace::activate;

@@ -39,7 +39,7 @@ class SwayWorkspace;
 
 struct SwayOptions {
   std::string socketPath;
-  std::function<std::string(pid_t)> identify;              // a process's bundle identifier
+  std::function<std::string(pid_t)> identify;              // a process's desktop id
   std::shared_ptr<Workspace> opener;                        // opens URLs and files
   pid_t pid = 0;                                            // ours
   std::function<std::string()> barConfig;                   // waybar's configuration text; empty for none

@@ -28,7 +28,7 @@ std::vector<RunningApplication> SwayWorkspace::applicationsIn(const std::vector<
     }
     RunningApplication app;
     app.pid = view.pid;
-    app.bundleIdentifier = identify_ ? identify_(view.pid) : std::string();
+    app.desktopId = identify_ ? identify_(view.pid) : std::string();
     app.name = view.appId;
     app.active = view.focused;
     out.push_back(std::move(app));
@@ -86,9 +86,9 @@ Expected<void> SwayWorkspace::openURL(const std::string& url) {
   return opener_->openURL(url);
 }
 
-Expected<void> SwayWorkspace::open(const std::string& target, const std::string& bundleIdentifier) {
+Expected<void> SwayWorkspace::open(const std::string& target, const std::string& desktopId) {
   if (!opener_) return makeError("nothing here opens files", ENOSYS);
-  return opener_->open(target, bundleIdentifier);
+  return opener_->open(target, desktopId);
 }
 
 Subscription SwayWorkspace::observe(WorkspaceNotification::Kind kind, Observer fn) {

@@ -26,7 +26,7 @@ namespace gp::sway {
 
 class SwayWorkspace final : public Workspace {
  public:
-  // `identify` gives a process's bundle identifier ("" for none).
+  // `identify` gives a process's desktop id ("" for none).
   SwayWorkspace(std::shared_ptr<SwayRequests> ipc, std::function<std::string(pid_t)> identify,
                 std::shared_ptr<Workspace> opener);
 
@@ -37,7 +37,7 @@ class SwayWorkspace final : public Workspace {
   Expected<void> raiseWindow(std::uint32_t window) override;
   std::optional<ActiveWindow> activeWindow() const override;
   Expected<void> openURL(const std::string& url) override;
-  Expected<void> open(const std::string& target, const std::string& bundleIdentifier) override;
+  Expected<void> open(const std::string& target, const std::string& desktopId) override;
   [[nodiscard]] Subscription observe(WorkspaceNotification::Kind kind, Observer fn) override;
 
   // sway's window and workspace events; main loop.

@@ -58,7 +58,7 @@ std::vector<RunningApplication> DesktopWorkspace::runningApplications() const {
   const ProcessTable& table = display_->processes();
   auto apps = applicationsFrom(records, active, [&](pid_t pid) { return table.startTime(pid).valueOr(0); });
   for (RunningApplication& app : apps) {
-    if (hooks_.identify) app.bundleIdentifier = hooks_.identify(app.pid);
+    if (hooks_.identify) app.desktopId = hooks_.identify(app.pid);
     app.executablePath = table.executablePath(app.pid).valueOr({});
   }
   return apps;
@@ -77,7 +77,7 @@ std::optional<RunningApplication> DesktopWorkspace::applicationOf(pid_t pid, std
   auto apps = applicationsFrom(mine, active, [](pid_t) { return 0.0; });
   if (apps.empty()) return std::nullopt;
   RunningApplication app = std::move(apps.front());
-  if (hooks_.identify) app.bundleIdentifier = hooks_.identify(app.pid);
+  if (hooks_.identify) app.desktopId = hooks_.identify(app.pid);
   app.executablePath = display_->processes().executablePath(app.pid).valueOr({});
   return app;
 }
@@ -152,10 +152,10 @@ Expected<void> DesktopWorkspace::openURL(const std::string& url) {
   return launch({"xdg-open", url});
 }
 
-Expected<void> DesktopWorkspace::open(const std::string& target, const std::string& bundleIdentifier) {
+Expected<void> DesktopWorkspace::open(const std::string& target, const std::string& desktopId) {
   if (target.empty() || target.front() == '-') return makeError("cannot open \"" + target + "\"", EINVAL);
-  auto program = hooks_.launcher ? hooks_.launcher(bundleIdentifier) : std::nullopt;
-  if (!program || program->empty()) return makeError("no application known for " + bundleIdentifier, ENOENT);
+  auto program = hooks_.launcher ? hooks_.launcher(desktopId) : std::nullopt;
+  if (!program || program->empty()) return makeError("no application known for " + desktopId, ENOENT);
   std::vector<std::string> argv = *program;
   argv.push_back(target);
   return launch(std::move(argv));

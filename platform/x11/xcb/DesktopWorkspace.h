@@ -25,10 +25,10 @@
 namespace gp::x11 {
 
 struct WorkspaceHooks {
-  // The bundle identifier of a process ("" for none).
+  // The desktop id of a process ("" for none).
   std::function<std::string(pid_t)> identify;
-  // The program (and its first arguments) that opens files for a bundle
-  // identifier; none when unknown.
+  // The program (and its first arguments) that opens files for a desktop
+  // id; none when unknown.
   std::function<std::optional<std::vector<std::string>>(const std::string&)> launcher;
 };
 
@@ -51,7 +51,7 @@ class DesktopWorkspace final : public Workspace {
   Expected<void> raiseWindow(std::uint32_t window) override;
   std::optional<ActiveWindow> activeWindow() const override;
   Expected<void> openURL(const std::string& url) override;
-  Expected<void> open(const std::string& target, const std::string& bundleIdentifier) override;
+  Expected<void> open(const std::string& target, const std::string& desktopId) override;
   Subscription observe(WorkspaceNotification::Kind kind, Observer fn) override;
 
   using Workspace::activate;
