@@ -204,6 +204,27 @@ inline bool passedOver(std::string_view key) {
   return (key.size() == 7 && is<7>(key, "session")) || (key.size() == 5 && is<5>(key, "agent"));
 }
 
+
+// What follows a value the reader passes over: another key, the line's
+// closing brace, or something the compact form never holds.
+enum class CompactNext { key, closed, bad };
+
+[[gnu::always_inline]] inline CompactNext passCompactSeparator(const char*& p, const char* end) {
+  if (p >= end) return CompactNext::bad;
+  if (*p == '}') return CompactNext::closed;
+  if (*p != ',') return CompactNext::bad;
+  ++p;
+  return CompactNext::key;
+}
+
+// A text value whose opening quote is behind `p`, and what follows it.
+[[gnu::always_inline]] inline CompactNext passCompactText(const char*& p, const char* end) {
+  const long textLen = textLength(p, end);
+  if (textLen < 0) return CompactNext::bad;
+  p += textLen + 1;
+  return passCompactSeparator(p, end);
+}
+
 }  // namespace
 
 const char* CompactEventLine::readLine(const char* line, const char* const end) {
@@ -223,13 +244,9 @@ const char* CompactEventLine::readLine(const char* line, const char* const end) 
       p += kKeyPatterns.sessionLength();
       if (*p != '"') return nullptr;
       ++p;
-      const long textLen = textLength(p, end);
-      if (textLen < 0) return nullptr;
-      p += textLen + 1;
-      if (p >= end) return nullptr;
-      if (*p == '}') break;
-      if (*p != ',') return nullptr;
-      ++p;
+      const CompactNext next = passCompactText(p, end);
+      if (next == CompactNext::bad) return nullptr;
+      if (next == CompactNext::closed) break;
       expected = kUnknown;
       continue;
     } else {
@@ -245,20 +262,18 @@ const char* CompactEventLine::readLine(const char* line, const char* const end) 
       ++p;
       if (key == kUnknown) {
         if (!passedOver(word)) return nullptr;
+        CompactNext next;
         if (*p == 'n') {
           if (end - p < 4 || std::memcmp(p, "null", 4) != 0) return nullptr;
           p += 4;
+          next = passCompactSeparator(p, end);
         } else {
           if (*p != '"') return nullptr;
           ++p;
-          const long textLen = textLength(p, end);
-          if (textLen < 0) return nullptr;
-          p += textLen + 1;
+          next = passCompactText(p, end);
         }
-        if (p >= end) return nullptr;
-        if (*p == '}') break;
-        if (*p != ',') return nullptr;
-        ++p;
+        if (next == CompactNext::bad) return nullptr;
+        if (next == CompactNext::closed) break;
         expected = kUnknown;
         continue;
       }
