@@ -111,6 +111,9 @@ bool PaneScanner::panesChanged() {
   for (CachedPane& pane : panel.panes) {
     auto frame = services_.accessibility.frame(pane.box);
     if (!frame) {
+      // An editor too busy to answer in time tells nothing about its
+      // layout: the rings stay where they are until a read that answers.
+      if (axErrorOf(frame.error()) == AXError::CannotComplete) continue;
       panel.reshaped = true;
       return true;
     }

@@ -186,6 +186,9 @@ class SimulatedDesktop {
 
   void setTrusted(bool trusted);
   bool trusted() const;
+  // How long each accessibility call to the application takes from now on
+  // (a call whose time-out is shorter fails with CannotComplete).
+  Expected<void> setResponseDelay(pid_t pid, double seconds);
   std::size_t trustPrompts() const;
 
   // The accessibility interface, as a client calls it -------------------------

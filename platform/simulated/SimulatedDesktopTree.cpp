@@ -192,6 +192,19 @@ void SimulatedDesktop::setTrusted(bool trusted) {
   change([&](State& s, Events&) { s.trusted = trusted; });
 }
 
+Expected<void> SimulatedDesktop::setResponseDelay(pid_t pid, double seconds) {
+  if (!(seconds >= 0)) return makeError("a response delay must not be negative");
+  bool found = false;
+  change([&](State& s, Events&) {
+    auto app = s.apps.find(pid);
+    if (app == s.apps.end()) return;
+    app->second.responseDelay = seconds;
+    found = true;
+  });
+  if (!found) return makeError("no application with pid " + std::to_string(pid));
+  return {};
+}
+
 bool SimulatedDesktop::trusted() const {
   return read([](const State& s) { return s.trusted; });
 }

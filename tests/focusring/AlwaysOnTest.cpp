@@ -400,6 +400,34 @@ TEST_F(AlwaysOnTest, RingsFollowAPanelResizedSplitOrClosedWithoutAWindowEvent) {
   EXPECT_EQ(desktop->accessibilityCalls(), before);
 }
 
+// An editor too busy to answer a follow's reads in time (a loaded machine)
+// has told nothing about its layout: the rings stay on their panes, and
+// follow again once it answers.
+TEST_F(AlwaysOnTest, RingsStayWhileTheEditorIsTooBusyToAnswerAndFollowOnceItAnswers) {
+  publish({row(100, SessionStatus::needs), row(200, SessionStatus::working)});
+  ASSERT_EQ(ringed(), (std::vector<std::int32_t>{100, 200}));
+  ASSERT_TRUE(ring->alwaysOnFollowing());
+  sched.advance(1);
+
+  ASSERT_TRUE(desktop->setResponseDelay(kEditor, 60).ok());
+  for (int look = 0; look < 8; ++look) {
+    sched.advance(AlwaysOnRings::kFollowIdle);
+    ASSERT_FALSE(ring->overlaysHidden()) << "look " << look;
+  }
+  EXPECT_TRUE(display->overlays().at(100).visible);
+  EXPECT_TRUE(display->overlays().at(200).visible);
+  EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(kPaneOne));
+
+  ASSERT_TRUE(desktop->setResponseDelay(kEditor, 0).ok());
+  moveFrontWindow(-100);
+  sched.advance(AlwaysOnRings::kFollowIdle + TerminalFocusRing::kLayoutSettle + 0.02);
+  EXPECT_FALSE(ring->overlaysHidden());
+  ScreenRect moved = kPaneOne;
+  moved.x -= 100;
+  EXPECT_EQ(display->overlays().at(100).ringRect, paneRingRect(moved));
+  EXPECT_FALSE(desktop->setResponseDelay(4242, 1).ok()) << "no such application";
+}
+
 // Jumps leave nothing running behind them. With the rings up and
 // followed, each jump pulses a ring, moves the editor's window, brings its
 // other window forward and back, and ends with another application in front
