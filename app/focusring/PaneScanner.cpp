@@ -112,8 +112,9 @@ bool PaneScanner::panesChanged() {
     auto frame = services_.accessibility.frame(pane.box);
     if (!frame) {
       // An editor too busy to answer in time tells nothing about its
-      // layout: the rings stay where they are until a read that answers.
-      if (axErrorOf(frame.error()) == AXError::CannotComplete) continue;
+      // layout: the rings stay where they are until a read that answers,
+      // and its other panes are not asked now (each would wait as long).
+      if (axErrorOf(frame.error()) == AXError::CannotComplete) return changed;
       panel.reshaped = true;
       return true;
     }
