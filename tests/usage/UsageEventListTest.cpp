@@ -64,6 +64,43 @@ TEST(UsageEventList, SnapshotsAcrossChunkBoundaries) {
   EXPECT_EQ(all[chunk + 1].project(), "web");
 }
 
+// A reader's piece list is written again where its last piece was, but only
+// once no snapshot holds that memory; pieces longer and shorter than a chunk
+// read back whole, and the pool stays up to its bound.
+TEST(UsageEventList, RewindsOnlyWhatNoSnapshotHolds) {
+  const std::size_t chunk = usage_detail::kChunkSize;
+  UsageEventList list;
+  std::int64_t next = 0;
+  for (const std::size_t piece : {chunk + 3, std::size_t{5}, 2 * chunk + 1, std::size_t{2}}) {
+    const std::int64_t first = next;
+    for (std::size_t i = 0; i < piece; ++i) list.append(numbered(next++));
+    {
+      const UsageEvents held = list.snapshot();
+      ASSERT_EQ(held.size(), piece);
+      std::int64_t expect = first;
+      held.forEach([&](const UsageEvent& e) { ASSERT_EQ(e.ts(), expect++); });
+      EXPECT_EQ(held[piece - 1].project(), next % 2 ? "api" : "web");
+      EXPECT_FALSE(list.rewind(std::size_t{1} << 30));
+      EXPECT_EQ(list.size(), piece);
+      // What the snapshot sees stays as it was.
+      EXPECT_EQ(held[0].ts(), first);
+    }
+    const std::shared_ptr<const void> pool = list.snapshot().textOwner();
+    ASSERT_TRUE(list.rewind(std::size_t{1} << 30));
+    EXPECT_EQ(list.size(), 0u);
+    EXPECT_EQ(list.snapshot().textOwner(), pool);
+  }
+  // Past the bound, the next piece takes a fresh pool; texts handed out stay.
+  list.append(numbered(1));
+  const std::shared_ptr<const void> old = list.snapshot().textOwner();
+  const std::string_view project = list.snapshot()[0].project();
+  ASSERT_TRUE(list.rewind(0));
+  EXPECT_NE(list.snapshot().textOwner(), old);
+  list.append(numbered(2));
+  EXPECT_EQ(list.snapshot()[0].project(), "api");
+  EXPECT_EQ(project, "web");
+}
+
 TEST(UsageEventList, FieldsRoundTrip) {
   const UsageEventFields f{7, "2026-03-01", "done", "web", "T", "ttys002", 1, 2, 3, 4, 5, "claude-opus-4-6"};
   const UsageEventFields bare{8, "d", "other", "p", {}, {}, {}, {}, {}, {}, {}, {}};
