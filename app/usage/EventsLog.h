@@ -53,7 +53,7 @@ class EventsLog {
   static constexpr std::size_t kMaxLineBytes = 1u << 20;
   // The texts readNew() keeps at most from one piece to the next (titles
   // mostly), so that the texts and shared parts of pieces are found again.
-  static constexpr std::size_t kPieceTextBytes = 4u << 20;
+  static constexpr std::size_t kPieceTextBytes = 2u << 20;
 
   struct Limits {
     std::size_t readChunk = kReadChunk;

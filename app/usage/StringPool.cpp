@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/foundation/FreshPages.h"
+
 namespace gp {
 namespace {
 
@@ -24,19 +26,44 @@ inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
   return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
 }
 
+std::uint64_t nextPoolSerial() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
-StringPool::StringPool() : slots_(kInitialSlots) {
-  static std::atomic<std::uint64_t> next{1};
-  serial_ = next.fetch_add(1, std::memory_order_relaxed);
-}
+StringPool::StringPool() : slots_(kInitialSlots), serial_(nextPoolSerial()) {}
 
 StringPool::~StringPool() = default;
 
+void StringPool::clear() {
+  for (Block& b : blocks_) {
+    if (b.size == kBlockSize) spare_.push_back(std::move(b.bytes));
+  }
+  blocks_.clear();
+  cursor_ = nullptr;
+  left_ = 0;
+  textBytes_ = 0;
+  std::fill(slots_.begin(), slots_.end(), Slot{});
+  count_ = 0;
+  std::fill(recordSlots_.begin(), recordSlots_.end(), Slot{});
+  recordCount_ = 0;
+  serial_ = nextPoolSerial();
+}
+
 char* StringPool::newBlock(std::size_t size) {
-  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  if (size == kBlockSize && !spare_.empty()) {
+    blocks_.push_back(Block{std::move(spare_.back()), size});
+    spare_.pop_back();
+  } else {
+    blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
+    // Texts fill the block as they come, a page fault each 4 KiB: one call
+    // makes its pages present instead.
+    makePagesPresent(blocks_.back().bytes.get(), size);
+  }
   textBytes_ += size;
-  return blocks_.back().get();
+  return blocks_.back().bytes.get();
 }
 
 // Short texts (names, days, terminals) dominate, so hash eight bytes a step.

@@ -75,7 +75,14 @@ bool UsageEventList::rewind(std::size_t keptTextBytes) {
     if (chunk.use_count() != 1) return false;
   }
   size_ = 0;
-  if (pool_->textBytes() > keptTextBytes) pool_ = std::make_shared<StringPool>();
+  if (pool_->textBytes() > keptTextBytes) {
+    // No one else reading the pool, its memory takes the next texts.
+    if (pool_.use_count() == 1) {
+      pool_->clear();
+    } else {
+      pool_ = std::make_shared<StringPool>();
+    }
+  }
   return true;
 }
 

@@ -38,7 +38,8 @@ class UsageEventList {
   // a reader that hands on one piece of the log at a time writes each piece
   // where the last one was. The pool stays while its texts take at most
   // `keptTextBytes`, so the texts and shared parts the pieces have in common
-  // are found again; past that a fresh pool starts.
+  // are found again; past that it starts afresh (in the same memory when
+  // nothing else holds the pool).
   bool rewind(std::size_t keptTextBytes);
 
   // Bytes held for events (the chunks and the chunk table), texts excluded.
