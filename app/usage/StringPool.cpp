@@ -44,6 +44,9 @@ void StringPool::clear() {
   blocks_.clear();
   cursor_ = nullptr;
   left_ = 0;
+  recordCursor_ = nullptr;
+  recordLeft_ = 0;
+  nextRecordBlock_ = kFirstRecordBlock;
   textBytes_ = 0;
   std::fill(slots_.begin(), slots_.end(), Slot{});
   count_ = 0;
@@ -107,18 +110,24 @@ const char* StringPool::store(std::string_view text) {
 }
 
 char* StringPool::storeAligned(const void* bytes, std::size_t size) {
-  const std::size_t skip = (8 - reinterpret_cast<std::uintptr_t>(cursor_) % 8) % 8;
+  // Records get blocks of their own, apart from the texts: a long log's few
+  // thousand records then sit together in the cache rather than spread
+  // among its titles and days. The first blocks are small, for the many
+  // short lists.
+  const std::size_t skip = (8 - reinterpret_cast<std::uintptr_t>(recordCursor_) % 8) % 8;
   char* at;
-  if (skip + size <= left_) {
-    at = cursor_ + skip;
-    cursor_ += skip + size;
-    left_ -= skip + size;
+  if (skip + size <= recordLeft_) {
+    at = recordCursor_ + skip;
+    recordCursor_ += skip + size;
+    recordLeft_ -= skip + size;
   } else if (size > kBlockSize / 4) {
     at = newBlock(size);  // new[] aligns for any fundamental type
   } else {
-    at = newBlock(kBlockSize);
-    cursor_ = at + size;
-    left_ = kBlockSize - size;
+    const std::size_t blockSize = std::max(size, nextRecordBlock_);
+    nextRecordBlock_ = std::min(kBlockSize, nextRecordBlock_ * 2);
+    at = newBlock(blockSize);
+    recordCursor_ = at + size;
+    recordLeft_ = blockSize - size;
   }
   std::memcpy(at, bytes, size);
   return at;
