@@ -160,7 +160,7 @@ void EventsLog::readNew(const std::string& path, const std::function<void()>& fr
   advance(
       path,
       [&](const char* data, std::size_t len) {
-        if (!piece->rewind(kPieceTextBytes)) piece = std::make_unique<UsageEventList>();
+        if (!piece->rewind(limits_.pieceTextBytes)) piece = std::make_unique<UsageEventList>();
         linesDecoded_ += decoder_->decodeLines(data, len, *piece).lines;
         piece->snapshot().forEach(visit);
       },

@@ -51,13 +51,14 @@ class EventsLog {
   // feed excluded). Real lines are a few hundred bytes.
   static constexpr std::size_t kReadChunk = 1u << 20;
   static constexpr std::size_t kMaxLineBytes = 1u << 20;
-  // The texts readNew() keeps at most from one piece to the next (titles
-  // mostly), so that the texts and shared parts of pieces are found again.
-  static constexpr std::size_t kPieceTextBytes = 2u << 20;
 
   struct Limits {
     std::size_t readChunk = kReadChunk;
     std::size_t maxLineBytes = kMaxLineBytes;
+    // The texts readNew() keeps at most from one read step to the next
+    // (titles mostly), so that the texts and shared parts of the steps are
+    // found again rather than kept anew each step.
+    std::size_t pieceTextBytes = std::size_t{2} << 20;
     // How often at most a log that changed has all its read bytes checked
     // again (an edit far before the end, then an append), and the monotonic
     // clock in seconds that says when.

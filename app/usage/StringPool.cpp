@@ -46,7 +46,7 @@ void StringPool::clear() {
   left_ = 0;
   recordCursor_ = nullptr;
   recordLeft_ = 0;
-  nextRecordBlock_ = kFirstRecordBlock;
+  nextRecordRun_ = kFirstRecordRun;
   textBytes_ = 0;
   std::fill(slots_.begin(), slots_.end(), Slot{});
   count_ = 0;
@@ -110,10 +110,11 @@ const char* StringPool::store(std::string_view text) {
 }
 
 char* StringPool::storeAligned(const void* bytes, std::size_t size) {
-  // Records get blocks of their own, apart from the texts: a long log's few
+  // Records go to runs of their own, apart from the texts: a long log's few
   // thousand records then sit together in the cache rather than spread
-  // among its titles and days. The first blocks are small, for the many
-  // short lists.
+  // among its titles and days. The runs are carved from the text blocks, so
+  // a record stays near the texts its events keep as distances from it. The
+  // first runs are small, for the many short lists.
   const std::size_t skip = (8 - reinterpret_cast<std::uintptr_t>(recordCursor_) % 8) % 8;
   char* at;
   if (skip + size <= recordLeft_) {
@@ -123,11 +124,20 @@ char* StringPool::storeAligned(const void* bytes, std::size_t size) {
   } else if (size > kBlockSize / 4) {
     at = newBlock(size);  // new[] aligns for any fundamental type
   } else {
-    const std::size_t blockSize = std::max(size, nextRecordBlock_);
-    nextRecordBlock_ = std::min(kBlockSize, nextRecordBlock_ * 2);
-    at = newBlock(blockSize);
+    const std::size_t run = std::max(size, nextRecordRun_);
+    nextRecordRun_ = std::min(kLongestRecordRun, nextRecordRun_ * 2);
+    const std::size_t textSkip = (8 - reinterpret_cast<std::uintptr_t>(cursor_) % 8) % 8;
+    if (textSkip + run <= left_) {
+      at = cursor_ + textSkip;
+      cursor_ += textSkip + run;
+      left_ -= textSkip + run;
+    } else {
+      at = newBlock(kBlockSize);
+      cursor_ = at + run;
+      left_ = kBlockSize - run;
+    }
     recordCursor_ = at + size;
-    recordLeft_ = blockSize - size;
+    recordLeft_ = run - size;
   }
   std::memcpy(at, bytes, size);
   return at;

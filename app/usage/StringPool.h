@@ -67,10 +67,11 @@ class StringPool {
   std::vector<std::unique_ptr<char[]>> spare_;  // blocks of the usual size a clear() left
   char* cursor_ = nullptr;
   std::size_t left_ = 0;
-  static constexpr std::size_t kFirstRecordBlock = 2048;
-  char* recordCursor_ = nullptr;  // where the next record goes, in blocks of records only
+  static constexpr std::size_t kFirstRecordRun = 512;
+  static constexpr std::size_t kLongestRecordRun = 8192;
+  char* recordCursor_ = nullptr;  // where the next record goes, in a run of records only
   std::size_t recordLeft_ = 0;
-  std::size_t nextRecordBlock_ = kFirstRecordBlock;
+  std::size_t nextRecordRun_ = kFirstRecordRun;
   std::size_t textBytes_ = 0;
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
