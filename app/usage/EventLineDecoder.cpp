@@ -261,18 +261,20 @@ void EventLineDecoder::appendCompact(UsageEventList& out) {
   if ((c.present & (1u << kFollowUp)) && !c.texts[kFollowUp].empty()) key.present |= UsageEventParts::kFollowUpBit;
   key.titleInLog = titleLine_ != 0;
   const std::uint64_t hash = SharedPartsIndex::hashOf(key);
+  // The day and the title are looked up while the index's slot comes in.
+  index_.prefetch(hash);
+  const InternedText date = intern(kDate, c.texts[kDate], pool);
+  InternedText title;
+  std::uint64_t titleLine = 0;
+  if (c.present & (1u << kTitle)) {
+    if (titleLine_ != 0) {
+      titleLine = titleLine_;
+    } else {
+      title = intern(kTitle, c.texts[kTitle], pool);
+    }
+  }
   const usage_detail::SharedParts* shared = index_.find(key, hash, pool.serial());
   if (shared) {
-    const InternedText date = intern(kDate, c.texts[kDate], pool);
-    InternedText title;
-    std::uint64_t titleLine = 0;
-    if (c.present & (1u << kTitle)) {
-      if (titleLine_ != 0) {
-        titleLine = titleLine_;
-      } else {
-        title = intern(kTitle, c.texts[kTitle], pool);
-      }
-    }
     // The counts' numbers follow the time stamp's; those the record says are
     // absent are not read.
     if (UsageEvent::packNarrow(shared, c.numbers[0], date, title, titleLine, c.numbers + (kTokIn - kTs),

@@ -36,6 +36,9 @@ class SharedPartsIndex {
 
   static std::uint64_t hashOf(const Key& key);
 
+  // Asks for the slot where a lookup of `hash` starts.
+  void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+
   // The record the pool with `poolSerial` holds for `key`, or null.
   const usage_detail::SharedParts* find(const Key& key, std::uint64_t hash, std::uint64_t poolSerial) {
     if (poolSerial != serial_) forget(poolSerial);
