@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -112,6 +113,7 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
   const int rings = ringsText ? std::max(1, std::atoi(ringsText)) : 4;
   const double window = 2.5;
   double app = 0, xserver = 0, seconds = 0, rss = 0;
+  bench::ResidentSplit split;
   bench::FloorCosts concurrent, alone;
   int concurrentTurns = 0;
   std::vector<WindowDrawing> last;  // what the ring before drew, window by window
@@ -144,7 +146,17 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
       const double serverSeconds = bench::cpuSecondsBetween(x, bench::cpuSample(server));
       const double floorServerShare = bench::cpuSecondsBetween(fx, bench::cpuSample(floorServer)) / elapsed * 100;
       damage.drain();
-      if (scale == 2) rss = std::max(rss, bench::statusMegabytes(*scene.pid, "VmRSS"));
+      if (scale == 2) {
+        if (const double now = bench::statusMegabytes(*scene.pid, "VmRSS"); now > rss) {
+          rss = now;
+          split = bench::residentSplit(*scene.pid, scene.program);
+          // GP_BENCH_SMAPS=path keeps the program's mappings at its largest.
+          if (const char* smaps = std::getenv("GP_BENCH_SMAPS")) {
+            std::ifstream in("/proc/" + std::to_string(*scene.pid) + "/smaps");
+            std::ofstream(smaps) << in.rdbuf();
+          }
+        }
+      }
       if (!runs.empty()) {
         concurrent.client += finishFloors(runs);
         concurrent.server += floorServerShare;
@@ -217,7 +229,13 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
                          "<= 2x"});
   tableRows().push_back({"ring + toast + list, " + at + ", floor concurrent (app + X, % of a core)", here,
                          concurrentTotal, "<= 2x"});
-  if (scale == 2) tableRows().push_back({"RSS, ring + toast showing, scale 2 (MB)", rss, 0, "<= 40 MB", false});
+  if (scale == 2) {
+    tableRows().push_back({"RSS, ring + toast showing, scale 2 (MB)", rss, 0, "<= 40 MB", false});
+    for (const auto& [part, mb] : {std::pair{"heap", split.heap}, {"anonymous", split.anonymous},
+                                   {"libraries", split.libraries}, {"fonts", split.fonts},
+                                   {"program", split.program}, {"other", split.other}})
+      tableRows().push_back({std::string("  of it ") + part + " (MB)", mb, 0, "", false});
+  }
 }
 BENCHMARK(BM_X11AppDrawingAsUsed)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kSecond);

@@ -41,14 +41,12 @@ MainWindowController::MainWindowController(Parts parts)
       tabBar_(std::make_shared<BottomTabBar>(parts.ctx)),
       recentPane_(std::make_shared<RecentProjectsPane>(parts.ctx, parts.app, parts.history, std::move(parts.calendar),
                                                        std::move(parts.home))),
-      giveBackMemory_(std::move(parts.giveBackMemory)) {
+      factories_(std::move(parts.panes)), giveBackMemory_(std::move(parts.giveBackMemory)) {
   parts.lists.applyTo(*listView_);
   listView_->layer()->name = "list";
   hiddenBar_->layer()->name = "hiddenBar";
   statsHeader_->layer()->name = "header";
   tabBar_->layer()->name = "tabBar";
-  statsPane_ = makePane(parts.panes.stats, MainTab::stats);
-  settingsPane_ = makePane(parts.panes.settings, MainTab::settings);
 
   window_ = std::make_unique<HideOnMinimizeWindow>(app_, Rect::make(0, 0, kWidth, kHeight), kStyle);
   window_->setTitle("Glimmerpod");
@@ -84,13 +82,32 @@ std::shared_ptr<TabPane> MainWindowController::makePane(const PaneFactory& facto
   return pane;
 }
 
+TabPane& MainWindowController::builtPane(MainTab tab) {
+  const bool stats = tab == MainTab::stats;
+  std::shared_ptr<TabPane>& pane = stats ? statsPane_ : settingsPane_;
+  if (!pane) {
+    pane = makePane(stats ? factories_.stats : factories_.settings, tab);
+    // A pane's view lives as long as the pane that owns it.
+    std::shared_ptr<View> view(pane, &pane->paneView());
+    view->setHidden(tab != currentTab_);
+    const auto index = static_cast<std::size_t>(tab);
+    panes_[index] = view;
+    view_->setPane(index, std::move(view));
+  }
+  return *pane;
+}
+
+View& MainWindowController::pane(MainTab tab) {
+  if (tab == MainTab::stats || tab == MainTab::settings) builtPane(tab);
+  return *panes_[static_cast<int>(tab)];
+}
+
 void MainWindowController::setupUI() {
   window_->setDelegate(this);
   window_->onMinimize = weak_.bind([](MainWindowController& c) { c.minimize(); });
   auto sessions = std::make_shared<SessionsPane>(listView_, hiddenBar_);
-  // A pane's view lives as long as the pane that owns it.
-  auto viewOf = [](const std::shared_ptr<TabPane>& p) { return std::shared_ptr<View>(p, &p->paneView()); };
-  panes_ = {sessions, viewOf(statsPane_), recentPane_, viewOf(settingsPane_)};
+  // Stats and Settings hold an empty view until they are built.
+  panes_ = {sessions, std::make_shared<View>(), recentPane_, std::make_shared<View>()};
   for (std::size_t i = 0; i < panes_.size(); ++i) panes_[i]->setHidden(i != 0);
 
   auto title = std::make_shared<Label>("Glimmerpod");
@@ -133,10 +150,11 @@ void MainWindowController::showTab(MainTab tab) {
   const MainTab previous = currentTab_;
   currentTab_ = tab;
   const int index = static_cast<int>(tab);
+  if (tab == MainTab::stats || tab == MainTab::settings) builtPane(tab);
   for (int i = 0; i < static_cast<int>(panes_.size()); ++i) panes_[i]->setHidden(i != index);
   tabBar_->select(index);
-  if (previous == MainTab::settings && tab != MainTab::settings) settingsPane_->paneDidDisappear();
-  if (previous == MainTab::stats && tab != MainTab::stats) statsPane_->paneDidDisappear();
+  if (previous == MainTab::settings && tab != MainTab::settings && settingsPane_) settingsPane_->paneDidDisappear();
+  if (previous == MainTab::stats && tab != MainTab::stats && statsPane_) statsPane_->paneDidDisappear();
   switch (tab) {
     case MainTab::recent: recentPane_->refresh(openCwds_); break;
     case MainTab::stats:
@@ -168,7 +186,7 @@ void MainWindowController::reload(const std::vector<SessionRow>& rows, const std
   for (const SessionRow& row : rows) openCwds_.insert(row.cwd);
   if (currentTab_ == MainTab::recent) recentPane_->updateOpenState(openCwds_);
   if (usage) latestUsage_ = usage;
-  if (currentTab_ == MainTab::stats) statsPane_->refresh(latestUsage_);
+  if (currentTab_ == MainTab::stats && statsPane_) statsPane_->refresh(latestUsage_);
   if (currentTab_ == MainTab::sessions) adjustWindowHeight();
 }
 

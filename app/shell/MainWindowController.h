@@ -93,10 +93,14 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   HiddenBar& hiddenBar() const { return *hiddenBar_; }
   BottomTabBar& tabBar() const { return *tabBar_; }
   RecentProjectsPane& recentPane() const { return *recentPane_; }
-  TabPane& statsPane() const { return *statsPane_; }
-  TabPane& settingsPane() const { return *settingsPane_; }
-  // The view behind a tab.
-  View& pane(MainTab tab) const { return *panes_[static_cast<int>(tab)]; }
+  // The Stats and Settings panes are built the first time their tab shows
+  // or they are asked for: a window that only ever shows its sessions keeps
+  // neither their views nor what they draw with (the Settings tab's menus
+  // name both languages, whose Chinese face alone is megabytes).
+  TabPane& statsPane() { return builtPane(MainTab::stats); }
+  TabPane& settingsPane() { return builtPane(MainTab::settings); }
+  // The view behind a tab (built, for the two above).
+  View& pane(MainTab tab);
   const std::set<std::string>& openCwds() const { return openCwds_; }
   const std::optional<UsageSnapshot>& latestUsage() const { return latestUsage_; }
 
@@ -111,6 +115,9 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   void windowDidEndLiveResize(Window&) override;
 
   std::shared_ptr<TabPane> makePane(const PaneFactory& factory, MainTab tab);
+  // The Stats or Settings pane, built and put in its tab's place first when
+  // it is not yet.
+  TabPane& builtPane(MainTab tab);
   void setupUI();
   void wire();
   void hideProject(const std::string& cwd, const std::string& folder);
@@ -134,7 +141,8 @@ class MainWindowController final : public MainWindowPort, private WindowDelegate
   std::shared_ptr<HeaderStatsView> statsHeader_;
   std::shared_ptr<BottomTabBar> tabBar_;
   std::shared_ptr<RecentProjectsPane> recentPane_;
-  std::shared_ptr<TabPane> statsPane_, settingsPane_;
+  MainWindowPanes factories_;
+  std::shared_ptr<TabPane> statsPane_, settingsPane_;  // none until built
   std::vector<std::shared_ptr<View>> panes_;
   std::shared_ptr<MainWindowView> view_;
   std::unique_ptr<HideOnMinimizeWindow> window_;

@@ -18,8 +18,8 @@ bool MainWindowController::isShown() const {
 }
 
 void MainWindowController::panesDisappear() {
-  settingsPane_->paneDidDisappear();
-  statsPane_->paneDidDisappear();
+  if (settingsPane_) settingsPane_->paneDidDisappear();
+  if (statsPane_) statsPane_->paneDidDisappear();
 }
 
 void MainWindowController::park() {

@@ -1,10 +1,12 @@
 #pragma once
 // The panes the main window does not build itself. The Stats and Settings
 // tabs live on floors above the shell, so the program's entry hands the
-// window one factory for each; the window calls each once, when it is made,
-// and keeps the pane as long as it lives (a rebuild after a theme or language
-// change makes a new window, so new panes). A factory that is empty or gives
-// none leaves a placeholder on that tab: the tab's title and nothing else.
+// window one factory for each; the window calls each once, the first time
+// its tab shows or the pane is asked for (never, for a window that only
+// shows its sessions), and keeps the pane as long as it lives (a rebuild
+// after a theme or language change makes a new window, so new panes). A
+// factory that is empty or gives none leaves a placeholder on that tab: the
+// tab's title and nothing else.
 //
 // The window drives a pane through TabPane (app/widgets/TabPane.h):
 //   paneDidAppear     every time its tab is shown (also when it already was);

@@ -1,6 +1,7 @@
 #include "app/shell/MainWindowView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/settings/Theme.h"
 #include "platform/ui/Window.h"
@@ -21,6 +22,14 @@ MainWindowView::MainWindowView(WidgetContext& ctx, Parts parts) : parts_(std::mo
   column.addSubview(tabHost_);
   column.addSubview(parts_.tabBar);
   for (const auto& pane : parts_.panes) tabHost_->addSubview(pane);
+}
+
+void MainWindowView::setPane(std::size_t index, std::shared_ptr<View> pane) {
+  if (index >= parts_.panes.size() || !pane || parts_.panes[index] == pane) return;
+  const std::shared_ptr<View> old = std::exchange(parts_.panes[index], std::move(pane));
+  old->removeFromSuperview();
+  tabHost_->addSubview(parts_.panes[index]);
+  parts_.panes[index]->setFrame(Rect::ofSize(tabHost_->frame().size));
 }
 
 double MainWindowView::titlebarInset() const {

@@ -33,6 +33,9 @@ class MainWindowView : public View {
   MainWindowView(WidgetContext& ctx, Parts parts);
 
   View& tabHost() const { return *tabHost_; }
+  // Puts `pane` in the place of the tab's pane so far (a pane built the
+  // first time its tab is asked for takes the place of an empty one).
+  void setPane(std::size_t index, std::shared_ptr<View> pane);
   void layout() override;
 
  private:

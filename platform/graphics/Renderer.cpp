@@ -1,6 +1,7 @@
 #include "platform/graphics/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -475,6 +476,17 @@ void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
 namespace {
 // The node in its local space, the context's transform and clip set.
 void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows);
+
+// What of `all` lies outside `middle` (both device rectangles on whole
+// pixels, the middle inside or across `all`), as up to four rectangles: the
+// rows above and below the middle, then the columns beside it.
+std::array<Rect, 4> bandStrips(const Rect& all, const Rect& middle) {
+  const double x0 = all.minX(), x1 = all.maxX(), y0 = all.minY(), y1 = all.maxY();
+  const double top = std::clamp(middle.minY(), y0, y1), bottom = std::clamp(middle.maxY(), top, y1);
+  const double left = std::clamp(middle.minX(), x0, x1), right = std::clamp(middle.maxX(), left, x1);
+  return {Rect::make(x0, y0, x1 - x0, top - y0), Rect::make(x0, bottom, x1 - x0, y1 - bottom),
+          Rect::make(x0, top, left - x0, bottom - top), Rect::make(right, top, x1 - right, bottom - top)};
+}
 }  // namespace
 
 namespace {
@@ -564,10 +576,17 @@ void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows) {
     clipToDevice(cr, whole, false);
     paint(cr, n, nullptr, shadows);
     cairo_restore(cr);
-    cairo_save(cr);
-    clipToDevice(cr, whole, true);
-    paint(cr, n, n.mask.get(), shadows);
-    cairo_restore(cr);
+    // The band around the middle goes through the mask strip by strip: a
+    // masked paint takes three groups as large as its clip's extents, and
+    // the band's extents are the whole node (three window-sized buffers for
+    // a window's rounded outline), a strip's only its own few rows.
+    for (const Rect& strip : bandStrips(clip, whole)) {
+      if (strip.isEmpty()) continue;
+      cairo_save(cr);
+      clipToDevice(cr, strip, false);
+      paint(cr, n, n.mask.get(), shadows);
+      cairo_restore(cr);
+    }
   }
 }
 

@@ -1,8 +1,10 @@
 #include "platform/wayland/XkbLayoutKeys.h"
 
+#include <dlfcn.h>
 #include <xkbcommon/xkbcommon.h>
 #include <xkbcommon/xkbregistry.h>
 
+#include <type_traits>
 #include <utility>
 
 #include "platform/system/KernelKeyCodes.h"
@@ -11,22 +13,66 @@ namespace gp::wayland {
 
 namespace {
 constexpr std::uint32_t kEvdevOffset = 8;  // xkb's key codes are the kernel's plus 8
+
+// xkb's registry of layouts is loaded the first time a layout is looked up
+// by its description (a compositor that names its layout so), never at the
+// program's start: it brings libxml2 and ICU along, close to a megabyte of
+// resident memory that a program on any other desktop never uses.
+struct XkbRegistryCalls {
+  decltype(&rxkb_context_new) contextNew = nullptr;
+  decltype(&rxkb_context_parse_default_ruleset) parseDefaultRuleset = nullptr;
+  decltype(&rxkb_layout_first) layoutFirst = nullptr;
+  decltype(&rxkb_layout_next) layoutNext = nullptr;
+  decltype(&rxkb_layout_get_description) layoutDescription = nullptr;
+  decltype(&rxkb_layout_get_variant) layoutVariant = nullptr;
+  decltype(&rxkb_layout_get_name) layoutName = nullptr;
+  decltype(&rxkb_context_unref) contextUnref = nullptr;
+
+  bool complete() const {
+    return contextNew && parseDefaultRuleset && layoutFirst && layoutNext && layoutDescription && layoutVariant &&
+           layoutName && contextUnref;
+  }
+};
+
+// Loaded once and kept; all empty where the library is missing.
+const XkbRegistryCalls& xkbRegistryCalls() {
+  static const XkbRegistryCalls calls = [] {
+    XkbRegistryCalls c;
+    void* library = ::dlopen("libxkbregistry.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return c;
+    auto find = [library](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(library, name));
+    };
+    find(c.contextNew, "rxkb_context_new");
+    find(c.parseDefaultRuleset, "rxkb_context_parse_default_ruleset");
+    find(c.layoutFirst, "rxkb_layout_first");
+    find(c.layoutNext, "rxkb_layout_next");
+    find(c.layoutDescription, "rxkb_layout_get_description");
+    find(c.layoutVariant, "rxkb_layout_get_variant");
+    find(c.layoutName, "rxkb_layout_get_name");
+    find(c.contextUnref, "rxkb_context_unref");
+    return c;
+  }();
+  return calls;
+}
 }  // namespace
 
 std::optional<XkbLayoutName> layoutByDescription(std::string_view description) {
   if (description.empty()) return std::nullopt;
-  rxkb_context* registry = rxkb_context_new(RXKB_CONTEXT_NO_FLAGS);
+  const XkbRegistryCalls& rxkb = xkbRegistryCalls();
+  if (!rxkb.complete()) return std::nullopt;
+  rxkb_context* registry = rxkb.contextNew(RXKB_CONTEXT_NO_FLAGS);
   if (!registry) return std::nullopt;
   std::optional<XkbLayoutName> found;
-  if (rxkb_context_parse_default_ruleset(registry)) {
-    for (rxkb_layout* l = rxkb_layout_first(registry); l && !found; l = rxkb_layout_next(l)) {
-      const char* text = rxkb_layout_get_description(l);
+  if (rxkb.parseDefaultRuleset(registry)) {
+    for (rxkb_layout* l = rxkb.layoutFirst(registry); l && !found; l = rxkb.layoutNext(l)) {
+      const char* text = rxkb.layoutDescription(l);
       if (!text || description != text) continue;
-      const char* variant = rxkb_layout_get_variant(l);
-      found = XkbLayoutName{rxkb_layout_get_name(l), variant ? variant : ""};
+      const char* variant = rxkb.layoutVariant(l);
+      found = XkbLayoutName{rxkb.layoutName(l), variant ? variant : ""};
     }
   }
-  rxkb_context_unref(registry);
+  rxkb.contextUnref(registry);
   return found;
 }
 

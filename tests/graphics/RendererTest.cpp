@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -429,6 +430,51 @@ TEST_F(RendererTest, ContentsWithCapInsetsKeepTheirCornersAtAnySize) {
   auto plain = box(Rect::make(10, 30, 80, 40), Color::clear());
   plain->contents = std::make_shared<Image>(mask);
   EXPECT_EQ(probe(draw(), {14, 66}).a, 0);
+}
+
+TEST_F(RendererTest, ARoundedMaskDrawsItsEdgesOnceWholeOrInParts) {
+  // A pane masked by a stretched rounded outline, as the windows' panes are,
+  // half see-through with a bar across it: a pixel of its edges drawn twice
+  // or not at all would show.
+  const double r = 10, side = 2 * r + 1;
+  Image outline = Image::drawn({side, side}, 2, [&](Painter& p) {
+    p.fill(Path::roundedRect(Rect::make(0, 0, side, side), r), Color::rgb(0, 0, 0));
+  });
+  outline.setCapInsets({r, r, r, r});
+  outline.setResizingMode(ImageResizingMode::Tile);
+  auto pane = box(Rect::make(10, 30, 80, 40), kBlue.withAlpha(0.5));
+  auto mask = Layer::create();
+  mask->contents = std::make_shared<Image>(outline);
+  mask->contentsScale = 2;
+  mask->setFrame(pane->bounds);
+  pane->setMask(mask);
+  auto bar = Layer::create();
+  bar->setFrame(Rect::make(-5, 15, 90, 10));
+  bar->backgroundColor = kRed.withAlpha(0.5);
+  pane->addSublayer(bar);
+  const Image whole = draw();
+  // The middle (drawn without the mask) and every side of the band around it
+  // alike; the corners cut away.
+  const Rgba8 paneOnly = probe(whole, {50, 35}), withBar = probe(whole, {50, 50});
+  EXPECT_GT(paneOnly.a, 100);
+  EXPECT_LT(paneOnly.a, 160);
+  for (Point p : {Point{50, 69.8}, Point{50, 30.2}, Point{10.2, 42}, Point{89.8, 42}, Point{20.8, 40.8},
+                  Point{79.2, 40.8}, Point{20.8, 59.2}, Point{79.2, 59.2}})
+    EXPECT_EQ(probe(whole, p), paneOnly) << p.x << "," << p.y;
+  EXPECT_EQ(probe(whole, {10.2, 50}), withBar);
+  EXPECT_EQ(probe(whole, {89.8, 50}), withBar);
+  EXPECT_EQ(probe(whole, {10.2, 30.2}).a, 0);
+  EXPECT_EQ(probe(whole, {89.8, 69.8}).a, 0);
+  // A frame's part, in the band, across it or in the middle, draws what the
+  // whole drawing has there, to the bit.
+  for (Rect part : {Rect::make(36, 76, 12, 12), Rect::make(30, 98, 140, 5), Rect::make(0, 0, 200, 70),
+                    Rect::make(60, 90, 20, 20), Rect::make(150, 110, 40, 40)}) {
+    Image again = whole;
+    renderer.renderInto(again, *root, 0, {.region = part});
+    EXPECT_TRUE(std::equal(whole.premultiplied(), whole.premultiplied() + whole.width() * whole.height(),
+                           again.premultiplied()))
+        << part.minX() << "," << part.minY();
+  }
 }
 
 TEST_F(RendererTest, BordersDrawInsideTheBoundsAboveSublayers) {

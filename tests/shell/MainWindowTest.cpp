@@ -110,6 +110,46 @@ TEST_F(MainWindowTest, TabsSwitchFromTheBarTheKeysAndTheOwnerAndTellThePanes) {
   EXPECT_EQ(main->currentTab(), MainTab::sessions);
 }
 
+TEST_F(MainWindowTest, StatsAndSettingsAreBuiltOnceTheFirstTimeTheirTabShows) {
+  makeMain();
+  main->reload({row("pts1", "working", 11)}, std::nullopt);
+  settle();
+  EXPECT_FALSE(statsPane) << "a window on its sessions builds neither";
+  EXPECT_FALSE(settingsPane);
+  // A pane fills the tab area (whose height follows the tab shown).
+  auto fillsTabArea = [](const View& pane) {
+    return pane.superview() && pane.frame() == Rect::ofSize(pane.superview()->bounds().size);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    main->showTab(MainTab::stats);
+    settle();
+    ASSERT_TRUE(statsPane);
+    RecordingPane* const stats = statsPane;
+    EXPECT_EQ(&main->pane(MainTab::stats), stats);
+    EXPECT_EQ(stats->host(), main->window()) << "in the window, in its tab's place";
+    EXPECT_TRUE(fillsTabArea(*stats));
+    EXPECT_FALSE(stats->isHidden());
+    EXPECT_FALSE(settingsPane) << "Settings still not";
+    main->showTab(MainTab::sessions);
+    settle();
+    EXPECT_TRUE(stats->isHidden());
+    EXPECT_EQ(statsPane, stats) << "built once";
+  }
+  // Asked for by the program (a deep link's section), Settings is built
+  // hidden behind the current tab.
+  TabPane& settingsTab = main->settingsPane();
+  ASSERT_TRUE(settingsPane);
+  EXPECT_EQ(&settingsTab, settingsPane);
+  EXPECT_TRUE(settingsPane->isHidden());
+  EXPECT_TRUE(fillsTabArea(*settingsPane));
+  EXPECT_EQ(visiblePanes(), std::vector<MainTab>{MainTab::sessions});
+  main->showTab(MainTab::settings);
+  settle();
+  EXPECT_EQ(visiblePanes(), std::vector<MainTab>{MainTab::settings});
+  EXPECT_EQ(&main->settingsPane(), settingsPane);
+}
+
 TEST_F(MainWindowTest, AReloadFeedsTheHeaderTheListAndTheCurrentTabOnly) {
   makeMain();
   settings.hide("/work/gone");
@@ -315,25 +355,27 @@ TEST_F(MainWindowTest, ParkingAndComingBackAsAStateTable) {
     MainTab tab;
     std::vector<std::string> calls;
   };
+  // A pane is told only once it is built: Stats not before it first shows,
+  // nor Settings in the window made by the rebuild while on Stats.
   const std::vector<Step> steps = {
       {"launch on Sessions", [&] { shell->showMainWindow(MainTab::sessions); }, State::shown, MainTab::sessions, {}},
       {"to Settings", [&] { shell->showMainWindow(MainTab::settings); }, State::shown, MainTab::settings,
        {"settings appear"}},
       {"the close button", [&] { routed().window()->performClose(); }, State::parked, MainTab::settings,
-       {"settings disappear", "stats disappear"}},
+       {"settings disappear"}},
       {"activation", activate, State::shown, MainTab::settings, {"settings appear"}},
       {"minimise: the desktop's own", [&] { routed().window()->performMinimize(); }, State::minimised,
-       MainTab::settings, {"settings disappear", "stats disappear"}},
+       MainTab::settings, {"settings disappear"}},
       {"reopen", reopen, State::shown, MainTab::sessions, {"settings disappear"}},
       {"minimise again", [&] { routed().window()->performMinimize(); }, State::minimised, MainTab::sessions,
-       {"settings disappear", "stats disappear"}},
+       {"settings disappear"}},
       {"the desktop's taskbar restores it", [&] { routed().window()->unminimize(); }, State::shown,
        MainTab::sessions, {}},
       {"minimise where the desktop cannot: parked", [&] {
          app.setWindowsCanMinimize(false);
          routed().window()->performMinimize();
          app.setWindowsCanMinimize(true);
-       }, State::parked, MainTab::sessions, {"settings disappear", "stats disappear"}},
+       }, State::parked, MainTab::sessions, {"settings disappear"}},
       {"activation after it", activate, State::shown, MainTab::sessions, {}},
       {"reopen while shown", reopen, State::shown, MainTab::sessions, {}},
       {"to Stats, then close", [&] {
@@ -345,7 +387,7 @@ TEST_F(MainWindowTest, ParkingAndComingBackAsAStateTable) {
       {"the Stats button", [&] { shell->showMainWindow(MainTab::stats); }, State::shown, MainTab::stats,
        {"stats refresh -", "stats appear"}},
       {"a language change while shown", [&] { shell->rebuildUIWholesale(); }, State::shown, MainTab::settings,
-       {"settings disappear", "stats disappear", "settings appear"}},
+       {"stats disappear", "settings appear"}},
   };
   std::size_t windowsMade = 0;
   for (const Step& s : steps) {
