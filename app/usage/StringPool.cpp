@@ -60,10 +60,13 @@ char* StringPool::newBlock(std::size_t size) {
     blocks_.push_back(Block{std::move(spare_.back()), size});
     spare_.pop_back();
   } else {
+    // Texts fill a block as they come, a page fault each 4 KiB: from a
+    // pool's second block on (a long list's), one call makes its pages
+    // present instead. A short list's one block stays as little resident as
+    // its texts.
+    const bool growing = !blocks_.empty();
     blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
-    // Texts fill the block as they come, a page fault each 4 KiB: one call
-    // makes its pages present instead.
-    makePagesPresent(blocks_.back().bytes.get(), size);
+    if (growing) makePagesPresent(blocks_.back().bytes.get(), size);
   }
   textBytes_ += size;
   return blocks_.back().bytes.get();
