@@ -50,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto b = general.decodeLine(line, pool);
     check(a.has_value() == b.has_value());
     if (!a) continue;
-    check(bulk.snapshot()[decoded].fields().ts == a->fields().ts);
     const gp::UsageEventFields fa = a->fields(), fb = b->fields();
+    // In bulk a compact line's shared parts are found from its bytes: the
+    // same event as one by one.
+    check(bulk.snapshot()[decoded].fields() == fa);
     check(fa.ts == fb.ts && fa.date == fb.date && fa.event == fb.event && fa.project == fb.project &&
           fa.title == fb.title && fa.tty == fb.tty && fa.tok_in == fb.tok_in && fa.tok_out == fb.tok_out &&
           fa.tok_cache_w == fb.tok_cache_w && fa.tok_cache_r == fb.tok_cache_r &&

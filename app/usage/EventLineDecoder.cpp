@@ -246,6 +246,52 @@ void EventLineDecoder::fillFromCompact(StringPool& pool, UsageEventParts& out) {
   }
 }
 
+void EventLineDecoder::appendCompact(UsageEventList& out) {
+  const CompactEventLine& c = compact_;
+  StringPool& pool = out.pool();
+  SharedPartsIndex::Key key;
+  key.event = c.texts[kEvent];
+  key.project = c.texts[kProject];
+  key.hasTty = (c.present & (1u << kTty)) != 0;
+  if (key.hasTty) key.tty = c.texts[kTty];
+  key.hasModel = (c.present & (1u << kModel)) != 0;
+  if (key.hasModel) key.model = c.texts[kModel];
+  key.tsHigh = static_cast<std::int32_t>(c.numbers[0] >> 32);
+  key.present = static_cast<std::uint8_t>((c.present >> kTokIn) & 0x1Fu);
+  if ((c.present & (1u << kFollowUp)) && !c.texts[kFollowUp].empty()) key.present |= UsageEventParts::kFollowUpBit;
+  key.titleInLog = titleLine_ != 0;
+  const std::uint64_t hash = SharedPartsIndex::hashOf(key);
+  // The day and the title are looked up while the index's slot comes in.
+  index_.prefetch(hash);
+  const InternedText date = intern(kDate, c.texts[kDate], pool);
+  InternedText title;
+  std::uint64_t titleLine = 0;
+  if (c.present & (1u << kTitle)) {
+    if (titleLine_ != 0) {
+      titleLine = titleLine_;
+    } else {
+      title = intern(kTitle, c.texts[kTitle], pool);
+    }
+  }
+  const usage_detail::SharedParts* shared = index_.find(key, hash, pool.serial());
+  if (shared) {
+    // The counts' numbers follow the time stamp's; those the record says are
+    // absent are not read.
+    if (UsageEvent::packNarrow(shared, c.numbers[0], date, title, titleLine, c.numbers + (kTokIn - kTs),
+                               out.next())) {
+      out.commit();
+      return;
+    }
+  }
+  // The long way: each text interned, the record looked up by its bytes.
+  UsageEventParts parts;
+  parts.titleInLog = key.titleInLog;
+  fillFromCompact(pool, parts);
+  const UsageEvent event = UsageEvent::pack(parts, pool);
+  if (!shared && !event.sharedParts()->spilled) index_.add(hash, event.sharedParts());
+  out.append(event);
+}
+
 bool EventLineDecoder::decodePadded(const char* line, std::size_t len, std::size_t capacity,
                                     StringPool& pool, UsageEventParts& out) {
   if (len > maxLineBytes_) {
@@ -291,8 +337,6 @@ EventLineDecoder::Counts EventLineDecoder::decodeLines(const char* data, std::si
   const char* end = data + len;
   const char* limit = end + SIMDJSON_PADDING;
   while (p < end) {
-    UsageEventParts parts;
-    parts.titleInLog = titlesInLogAt.has_value();
     titleLine_ = titlesInLogAt ? *titlesInLogAt + static_cast<std::uint64_t>(p - data) + 1 : 0;
     // A line in the hook's compact form is found and read in one pass; only
     // the others are looked for a line feed first.
@@ -305,19 +349,18 @@ EventLineDecoder::Counts EventLineDecoder::decodeLines(const char* data, std::si
     const auto n = static_cast<std::size_t>(lineEnd - p);
     if (n > 0) {
       ++counts.lines;
-      bool decoded;
       if (n > maxLineBytes_) {
         ++tooLong_;
-        decoded = false;
       } else if (compactEnd) {
-        fillFromCompact(out.pool(), parts);
-        decoded = true;
-      } else {
-        decoded = decodeGeneral(p, n, static_cast<std::size_t>(limit - p), out.pool(), parts);
-      }
-      if (decoded) {
-        out.append(UsageEvent::pack(parts, out.pool()));
+        appendCompact(out);
         ++counts.events;
+      } else {
+        UsageEventParts parts;
+        parts.titleInLog = titlesInLogAt.has_value();
+        if (decodeGeneral(p, n, static_cast<std::size_t>(limit - p), out.pool(), parts)) {
+          out.append(UsageEvent::pack(parts, out.pool()));
+          ++counts.events;
+        }
       }
     }
     p = lineEnd + 1;

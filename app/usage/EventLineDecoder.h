@@ -14,6 +14,7 @@
 #include <simdjson.h>
 
 #include "app/usage/CompactEventLine.h"
+#include "app/usage/SharedPartsIndex.h"
 #include "app/usage/TextCache.h"
 #include "app/usage/UsageEvent.h"
 
@@ -68,6 +69,8 @@ class EventLineDecoder {
 
   void shrinkAfterLongLine(std::size_t len);
   void fillFromCompact(StringPool& pool, UsageEventParts& out);
+  // The event of the compact line just read, appended to `out`.
+  void appendCompact(UsageEventList& out);
 
   std::size_t maxLineBytes_;
   bool compactShortcut_;
@@ -81,6 +84,8 @@ class EventLineDecoder {
   // Recent texts per field: consecutive lines mostly repeat them, and a
   // compare is cheaper than a lookup. Titles rarely repeat beyond their own
   // task's run and done, so they are kept without a lookup in the pool.
+  // The shared parts of compact lines, found from their texts as written.
+  SharedPartsIndex index_;
   TextCache cache_[6] = {TextCache(6), TextCache(4), TextCache(8),
                          TextCache(8), TextCache(6), TextCache(4)};
 };

@@ -152,14 +152,17 @@ UsageEvents EventsLog::parse(const std::string& path, Titles titles) {
 void EventsLog::readNew(const std::string& path, const std::function<void()>& fromStart,
                         const Visit& visit) {
   std::lock_guard<std::mutex> guard(lock_);
+  // A piece of the file at a time (one read step): its events go when the
+  // next piece is read, written where they were, and their texts when the
+  // pieces' texts outgrow a bound (the shared ones are found again until
+  // then). Nothing is kept beyond the call.
+  auto piece = std::make_unique<UsageEventList>();
   advance(
       path,
       [&](const char* data, std::size_t len) {
-        // A piece of the file at a time (one read step): its events and
-        // texts go with it.
-        UsageEventList piece;
-        linesDecoded_ += decoder_->decodeLines(data, len, piece).lines;
-        piece.snapshot().forEach(visit);
+        if (!piece->rewind(limits_.pieceTextBytes)) piece = std::make_unique<UsageEventList>();
+        linesDecoded_ += decoder_->decodeLines(data, len, *piece).lines;
+        piece->snapshot().forEach(visit);
       },
       fromStart);
 }

@@ -55,6 +55,10 @@ class EventsLog {
   struct Limits {
     std::size_t readChunk = kReadChunk;
     std::size_t maxLineBytes = kMaxLineBytes;
+    // The texts readNew() keeps at most from one read step to the next
+    // (titles mostly), so that the texts and shared parts of the steps are
+    // found again rather than kept anew each step.
+    std::size_t pieceTextBytes = std::size_t{512} << 10;
     // How often at most a log that changed has all its read bytes checked
     // again (an edit far before the end, then an append), and the monotonic
     // clock in seconds that says when.

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/foundation/FreshPages.h"
+
 namespace gp {
 namespace {
 
@@ -24,19 +26,50 @@ inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
   return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
 }
 
+std::uint64_t nextPoolSerial() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
-StringPool::StringPool() : slots_(kInitialSlots) {
-  static std::atomic<std::uint64_t> next{1};
-  serial_ = next.fetch_add(1, std::memory_order_relaxed);
-}
+StringPool::StringPool() : slots_(kInitialSlots), serial_(nextPoolSerial()) {}
 
 StringPool::~StringPool() = default;
 
+void StringPool::clear() {
+  for (Block& b : blocks_) {
+    if (b.size == kBlockSize) spare_.push_back(std::move(b.bytes));
+  }
+  blocks_.clear();
+  cursor_ = nullptr;
+  left_ = 0;
+  recordCursor_ = nullptr;
+  recordLeft_ = 0;
+  nextRecordRun_ = kFirstRecordRun;
+  textBytes_ = 0;
+  std::fill(slots_.begin(), slots_.end(), Slot{});
+  count_ = 0;
+  std::fill(recordSlots_.begin(), recordSlots_.end(), Slot{});
+  recordCount_ = 0;
+  serial_ = nextPoolSerial();
+}
+
 char* StringPool::newBlock(std::size_t size) {
-  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  if (size == kBlockSize && !spare_.empty()) {
+    blocks_.push_back(Block{std::move(spare_.back()), size});
+    spare_.pop_back();
+  } else {
+    // Texts fill a block as they come, a page fault each 4 KiB: from a
+    // pool's second block on (a long list's), one call makes its pages
+    // present instead. A short list's one block stays as little resident as
+    // its texts.
+    const bool growing = !blocks_.empty();
+    blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
+    if (growing) makePagesPresent(blocks_.back().bytes.get(), size);
+  }
   textBytes_ += size;
-  return blocks_.back().get();
+  return blocks_.back().bytes.get();
 }
 
 // Short texts (names, days, terminals) dominate, so hash eight bytes a step.
@@ -80,18 +113,34 @@ const char* StringPool::store(std::string_view text) {
 }
 
 char* StringPool::storeAligned(const void* bytes, std::size_t size) {
-  const std::size_t skip = (8 - reinterpret_cast<std::uintptr_t>(cursor_) % 8) % 8;
+  // Records go to runs of their own, apart from the texts: a long log's few
+  // thousand records then sit together in the cache rather than spread
+  // among its titles and days. The runs are carved from the text blocks, so
+  // a record stays near the texts its events keep as distances from it. The
+  // first runs are small, for the many short lists.
+  const std::size_t skip = (8 - reinterpret_cast<std::uintptr_t>(recordCursor_) % 8) % 8;
   char* at;
-  if (skip + size <= left_) {
-    at = cursor_ + skip;
-    cursor_ += skip + size;
-    left_ -= skip + size;
+  if (skip + size <= recordLeft_) {
+    at = recordCursor_ + skip;
+    recordCursor_ += skip + size;
+    recordLeft_ -= skip + size;
   } else if (size > kBlockSize / 4) {
     at = newBlock(size);  // new[] aligns for any fundamental type
   } else {
-    at = newBlock(kBlockSize);
-    cursor_ = at + size;
-    left_ = kBlockSize - size;
+    const std::size_t run = std::max(size, nextRecordRun_);
+    nextRecordRun_ = std::min(kLongestRecordRun, nextRecordRun_ * 2);
+    const std::size_t textSkip = (8 - reinterpret_cast<std::uintptr_t>(cursor_) % 8) % 8;
+    if (textSkip + run <= left_) {
+      at = cursor_ + textSkip;
+      cursor_ += textSkip + run;
+      left_ -= textSkip + run;
+    } else {
+      at = newBlock(kBlockSize);
+      cursor_ = at + run;
+      left_ = kBlockSize - run;
+    }
+    recordCursor_ = at + size;
+    recordLeft_ = run - size;
   }
   std::memcpy(at, bytes, size);
   return at;

@@ -30,6 +30,12 @@ class StringPool {
   const void* internRecord(const void* bytes, std::size_t size);
   const void* keepRecord(const void* bytes, std::size_t size);
 
+  // Forgets every text and record and takes a new serial, keeping the
+  // memory of its blocks for the texts to come: for a pool whose handles
+  // no one reads any more (a reader's scratch pool), so that filling it
+  // again costs no fresh pages.
+  void clear();
+
   std::size_t count() const { return count_; }  // interned texts
   std::size_t recordCount() const { return recordCount_; }  // interned records
   // Distinct for every pool made in this process, also when a new pool takes
@@ -53,9 +59,19 @@ class StringPool {
   char* newBlock(std::size_t size);
   static void grow(std::vector<Slot>& slots);
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size;
+  };
+  std::vector<Block> blocks_;
+  std::vector<std::unique_ptr<char[]>> spare_;  // blocks of the usual size a clear() left
   char* cursor_ = nullptr;
   std::size_t left_ = 0;
+  static constexpr std::size_t kFirstRecordRun = 512;
+  static constexpr std::size_t kLongestRecordRun = 8192;
+  char* recordCursor_ = nullptr;  // where the next record goes, in a run of records only
+  std::size_t recordLeft_ = 0;
+  std::size_t nextRecordRun_ = kFirstRecordRun;
   std::size_t textBytes_ = 0;
   std::vector<Slot> slots_;
   std::size_t count_ = 0;

@@ -53,15 +53,34 @@ bool distanceOf(InternedText text, const void* base, std::int32_t& out) {
 }
 // The title's 32 bits: its distance, or 1 + its line's offset when that
 // fits (a line past 4 GiB spills).
-bool titleFits(const UsageEventParts& p, const void* base, std::int32_t& out) {
-  if (!p.titleInLog) return distanceOf(p.title, base, out);
+bool titleFits(bool inLog, InternedText title, std::uint64_t titleLine, const void* base, std::int32_t& out) {
+  if (!inLog) return distanceOf(title, base, out);
   out = 0;
-  if (p.titleLine > UINT32_MAX) return false;
-  out = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.titleLine));
+  if (titleLine > UINT32_MAX) return false;
+  out = static_cast<std::int32_t>(static_cast<std::uint32_t>(titleLine));
   return true;
 }
 
 }  // namespace
+
+bool UsageEvent::packNarrow(const usage_detail::SharedParts* shared, std::int64_t ts, InternedText date,
+                            InternedText title, std::uint64_t titleLine, const std::int64_t* counts,
+                            UsageEvent& e) {
+  e.shared_ = shared;
+  e.tsLow_ = static_cast<std::uint32_t>(static_cast<std::uint64_t>(ts));
+  if (!titleFits(shared->titleInLog, title, titleLine, shared, e.titleAt_) || !distanceOf(date, shared, e.dateAt_)) {
+    return false;
+  }
+  for (int c = 0; c < 5; ++c) {
+    if (!((shared->present >> c) & 1u)) {
+      e.counts_[c] = 0;
+      continue;
+    }
+    if (counts[c] < 0 || counts[c] > static_cast<std::int64_t>(UINT32_MAX)) return false;
+    e.counts_[c] = static_cast<std::uint32_t>(counts[c]);
+  }
+  return true;
+}
 
 UsageEvent UsageEvent::pack(const UsageEventParts& p, StringPool& pool) {
   usage_detail::SharedParts shared;
@@ -80,13 +99,10 @@ UsageEvent UsageEvent::pack(const UsageEventParts& p, StringPool& pool) {
     if (p.counts[c] < 0 || p.counts[c] > static_cast<std::int64_t>(UINT32_MAX)) shared.spilled = true;
   }
   if (!shared.spilled) {
-    e.shared_ = static_cast<const usage_detail::SharedParts*>(pool.internRecord(&shared, sizeof shared));
-    if (titleFits(p, e.shared_, e.titleAt_) && distanceOf(p.date, e.shared_, e.dateAt_)) {
-      for (int c = 0; c < 5; ++c) {
-        if ((p.present >> c) & 1u) e.counts_[c] = static_cast<std::uint32_t>(p.counts[c]);
-      }
-      return e;
-    }
+    const auto* kept = static_cast<const usage_detail::SharedParts*>(pool.internRecord(&shared, sizeof shared));
+    if (packNarrow(kept, p.ts, p.date, p.title, p.titleLine, p.counts, e)) return e;
+    e = UsageEvent();
+    e.tsLow_ = static_cast<std::uint32_t>(static_cast<std::uint64_t>(p.ts));
     shared.spilled = true;
   }
   Spill spill{};

@@ -108,6 +108,14 @@ class UsageEvent {
   // The record for `parts`; its shared parts and any wide counts go into `pool`,
   // which must hold the texts of `parts`.
   static UsageEvent pack(const UsageEventParts& parts, StringPool& pool);
+  // The record of an event whose shared parts the pool already holds
+  // (`shared`, not spilled, what pack() would intern for it): its time stamp,
+  // date, title (or, with titles in the log, titleLine: 1 + its line's
+  // offset, 0 for none) and the counts `shared` says are present. False when
+  // one of them does not fit the narrow form: pack() then spills the event.
+  static bool packNarrow(const usage_detail::SharedParts* shared, std::int64_t ts, InternedText date,
+                         InternedText title, std::uint64_t titleLine, const std::int64_t* counts,
+                         UsageEvent& out);
 
   std::int64_t ts() const {
     return static_cast<std::int64_t>(
@@ -173,6 +181,9 @@ class UsageEvent {
   InternedText modelText() const { return shared_->model; }
 
   UsageEventFields fields() const;
+
+  // The parts this event shares with others, as its pool keeps them.
+  const usage_detail::SharedParts* sharedParts() const { return shared_; }
 
  private:
   struct Spill {

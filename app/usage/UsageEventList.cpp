@@ -47,15 +47,19 @@ std::shared_ptr<Chunk> UsageEventList::newChunk() {
 
 UsageEvent& UsageEventList::next() {
   const std::size_t slot = size_ % kChunkSize;
-  if (slot == 0 && size_ / kChunkSize == chunks_->size()) {
-    // Snapshots hold the old table; give the new chunk a new table so their
-    // view never changes under them.
-    auto table = std::make_shared<ChunkTable>();
-    table->reserve(chunks_->size() + 1);
-    *table = *chunks_;
-    table->push_back(newChunk());
-    chunks_ = std::move(table);
-    tail_ = chunks_->back()->items();
+  if (slot == 0) {
+    const std::size_t chunk = size_ / kChunkSize;
+    if (chunk == chunks_->size()) {
+      // Snapshots hold the old table; give the new chunk a new table so their
+      // view never changes under them.
+      auto table = std::make_shared<ChunkTable>();
+      table->reserve(chunks_->size() + 1);
+      *table = *chunks_;
+      table->push_back(newChunk());
+      chunks_ = std::move(table);
+    }
+    // A rewound list writes again into the chunks it has.
+    tail_ = (*chunks_)[chunk]->items();
   }
   // The slots after this one are fresh memory: asking for them now spares
   // the next append waiting on it (a prefetch past the chunk's end does no
@@ -63,6 +67,23 @@ UsageEvent& UsageEventList::next() {
   __builtin_prefetch(tail_ + slot + 2, 1);
   // Writing past every snapshot's end touches no event a reader can see.
   return *new (tail_ + slot) UsageEvent();
+}
+
+bool UsageEventList::rewind(std::size_t keptTextBytes) {
+  if (chunks_.use_count() != 1) return false;
+  for (const auto& chunk : *chunks_) {
+    if (chunk.use_count() != 1) return false;
+  }
+  size_ = 0;
+  if (pool_->textBytes() > keptTextBytes) {
+    // No one else reading the pool, its memory takes the next texts.
+    if (pool_.use_count() == 1) {
+      pool_->clear();
+    } else {
+      pool_ = std::make_shared<StringPool>();
+    }
+  }
+  return true;
 }
 
 UsageEvents UsageEventList::snapshot() const {

@@ -33,6 +33,15 @@ class UsageEventList {
   std::size_t size() const { return size_; }
   UsageEvents snapshot() const;
 
+  // Drops every event and keeps the memory they took for the next ones,
+  // when no snapshot holds any of it (false otherwise, and nothing changes):
+  // a reader that hands on one piece of the log at a time writes each piece
+  // where the last one was. The pool stays while its texts take at most
+  // `keptTextBytes`, so the texts and shared parts the pieces have in common
+  // are found again; past that it starts afresh (in the same memory when
+  // nothing else holds the pool).
+  bool rewind(std::size_t keptTextBytes);
+
   // Bytes held for events (the chunks and the chunk table), texts excluded.
   std::size_t eventBytes() const;
 

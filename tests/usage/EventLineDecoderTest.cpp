@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/usage/EventLineDecoder.h"
 #include "app/usage/StringPool.h"
@@ -168,6 +170,85 @@ TEST(EventLineDecoder, DecodesLinesOfABufferAndSharesRepeatedTexts) {
   EXPECT_TRUE(events[0].ttyText().sameAs(events[2].ttyText()));
   EXPECT_FALSE(events[0].projectText().sameAs(events[2].projectText()));
   EXPECT_EQ(events[2].project(), "api");
+}
+
+}  // namespace
+}  // namespace gp
+
+namespace gp {
+namespace {
+
+// A compact line's shared parts are found from its texts as written; a line
+// the parser reads (escapes, spaces) interns them the long way. Either way,
+// and whether the lookup hits or misses, equal parts give one record of the
+// list's pool and the events read back as their lines say; a second list
+// (another pool) read by the same decoder gets records of its own.
+TEST(EventLineDecoder, CompactAndParsedLinesShareOneRecordPerCombination) {
+  const std::vector<std::string> lines = {
+      // 0: compact, a miss
+      R"({"ts":1,"date":"2026-01-01","event":"done","project":"web","tty":"ttys001","tok_in":5,"api_calls":1,"model":"claude-opus-4-6"})",
+      // 1: the same parts written with escapes and a space: parsed, the same record
+      R"({"ts":2, "date":"2026-01-01","event":"do\u006ee","project":"w\u0065b","tty":"ttys001","tok_in":6,"api_calls":2,"model":"claude-opus-4-6"})",
+      // 2: compact again, a hit
+      R"({"ts":3,"date":"2026-01-02","event":"done","project":"web","tty":"ttys001","tok_in":7,"api_calls":3,"model":"claude-opus-4-6","session":"s"})",
+      // 3: another terminal: a record of its own
+      R"({"ts":4,"date":"2026-01-02","event":"done","project":"web","tty":"ttys002","tok_in":8,"api_calls":4,"model":"claude-opus-4-6"})",
+      // 4: no terminal, then 5: an empty one: not the same parts
+      R"({"ts":5,"date":"2026-01-02","event":"run","project":"web"})",
+      R"({"ts":6,"date":"2026-01-02","event":"run","project":"web","tty":""})",
+      // 6: a count past 32 bits spills; 7: the same parts with a small count do not
+      R"({"ts":7,"date":"2026-01-02","event":"done","project":"web","tty":"ttys001","tok_in":5000000000,"api_calls":1,"model":"claude-opus-4-6"})",
+      R"({"ts":8,"date":"2026-01-02","event":"done","project":"web","tty":"ttys001","tok_in":9,"api_calls":1,"model":"claude-opus-4-6"})",
+      // 8: other counts present: another record
+      R"({"ts":9,"date":"2026-01-02","event":"done","project":"web","tty":"ttys001","tok_out":9,"model":"claude-opus-4-6"})",
+      // 9: a time stamp past 32 bits: its upper half is shared, another record
+      R"({"ts":8589934593,"date":"2026-01-02","event":"done","project":"web","tty":"ttys001","tok_in":9,"api_calls":1,"model":"claude-opus-4-6"})",
+      // 10: a follow-up run
+      R"({"ts":10,"date":"2026-01-02","event":"run","project":"web","tty":"ttys001","follow_up":"x"})",
+      R"({"ts":11,"date":"2026-01-02","event":"run","project":"web","tty":"ttys001"})",
+  };
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  const std::size_t len = text.size();
+  text.append(simdjson::SIMDJSON_PADDING, ' ');
+
+  EventLineDecoder decoder;
+  EventLineDecoder general(std::size_t{1} << 20, /*compactShortcut=*/false);
+  StringPool expectedPool;
+  std::vector<UsageEventFields> expected;
+  for (const std::string& l : lines) expected.push_back(general.decodeLine(l, expectedPool)->fields());
+
+  UsageEventList first, second;
+  for (UsageEventList* list : {&first, &second, &first}) {
+    const std::size_t before = list->size();
+    ASSERT_EQ(decoder.decodeLines(text.data(), len, *list).events, lines.size());
+    const UsageEvents events = list->snapshot();
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(events[before + i].fields(), expected[i]) << i;
+    auto shared = [&](std::size_t i) { return events[before + i].sharedParts(); };
+    EXPECT_EQ(shared(0), shared(1));
+    EXPECT_EQ(shared(0), shared(2));
+    EXPECT_EQ(shared(0), shared(7));
+    EXPECT_NE(shared(0), shared(3));
+    EXPECT_NE(shared(4), shared(5));
+    EXPECT_NE(shared(0), shared(6));
+    EXPECT_NE(shared(0), shared(8));
+    EXPECT_NE(shared(0), shared(9));
+    EXPECT_NE(shared(10), shared(11));
+    EXPECT_TRUE(events[before + 10].isFollowUp());
+    EXPECT_FALSE(events[before + 11].isFollowUp());
+    // Read twice into one list, the second time finds the first's records.
+    if (before > 0) {
+      for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(events[i].sharedParts(), shared(i)) << i;
+    }
+  }
+  EXPECT_NE(first.snapshot()[0].sharedParts(), second.snapshot()[0].sharedParts());
+  EXPECT_EQ(first.pool().recordCount(), second.pool().recordCount());
+
+  // Titles left in the log: the same lines, records of their own kind.
+  UsageEventList inLog;
+  ASSERT_EQ(decoder.decodeLines(text.data(), len, inLog, 0).events, lines.size());
+  EXPECT_TRUE(inLog.snapshot()[2].titleInLog());
+  EXPECT_EQ(inLog.snapshot()[0].sharedParts(), inLog.snapshot()[2].sharedParts());
 }
 
 }  // namespace

@@ -235,6 +235,37 @@ TEST_F(EventsLogTest, BytesChangedInPlaceFarFromTheEndAreReadAfresh) {
   EXPECT_EQ(streamed.fromStart, 2);
 }
 
+// The rows' read writes each step's events where the last step's were and
+// keeps the steps' texts up to a bound: whatever the bound, every event it
+// hands on is the one the whole log's read keeps, titles and all, on the
+// first read and on the read of an append.
+TEST_F(EventsLogTest, TheRowsReadHandsOnWhatTheWholeReadKeeps) {
+  const std::string mixed = usagetest::copyMixedLog(dir);
+  ASSERT_FALSE(mixed.empty());
+  const auto text = files::readFile(mixed, 1u << 20);
+  ASSERT_TRUE(text.ok());
+  for (const std::size_t bound : {std::size_t{0}, std::size_t{4096}, std::size_t{2} << 20}) {
+    SCOPED_TRACE(bound);
+    writeText(path, *text);
+    EventsLog::Limits limits;
+    limits.readChunk = 700;
+    limits.pieceTextBytes = bound;
+    EventsLog rows(limits);
+    EventsLog whole;
+    std::vector<UsageEventFields> seen;
+    const auto read = [&] {
+      rows.readNew(path, [&] { seen.clear(); }, [&](const UsageEvent& e) { seen.push_back(e.fields()); });
+    };
+    read();
+    EXPECT_GT(seen.size(), 100u);
+    EXPECT_EQ(seen, whole.parse(path).fields());
+    // The log's lines once more, with a line the parser reads between them.
+    appendText(path, R"({"ts":5, "date":"2026-01-01","event":"do\u006ee","project":"w\u0065b","title":"t"})" "\n" + *text);
+    read();
+    EXPECT_EQ(seen, whole.parse(path).fields());
+  }
+}
+
 // An edit far before the end followed by an append, before the next read:
 // length, time and last bytes all look like an append. A changed log has all
 // its read bytes checked again once the check interval has passed; plain

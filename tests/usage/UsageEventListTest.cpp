@@ -1,6 +1,11 @@
 // The event list and its snapshots, and the string pool behind them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/usage/StringPool.h"
 #include "app/usage/UsageEventList.h"
 
@@ -62,6 +67,81 @@ TEST(UsageEventList, SnapshotsAcrossChunkBoundaries) {
   all.forEach([&](const UsageEvent& e) { ASSERT_EQ(e.ts(), expect++); });
   EXPECT_EQ(std::distance(all.begin(), all.end()), static_cast<std::ptrdiff_t>(all.size()));
   EXPECT_EQ(all[chunk + 1].project(), "web");
+}
+
+// A reader's piece list is written again where its last piece was, but only
+// once no snapshot holds that memory; pieces longer and shorter than a chunk
+// read back whole, and the pool stays up to its bound.
+TEST(UsageEventList, RewindsOnlyWhatNoSnapshotHolds) {
+  const std::size_t chunk = usage_detail::kChunkSize;
+  UsageEventList list;
+  std::int64_t next = 0;
+  for (const std::size_t piece : {chunk + 3, std::size_t{5}, 2 * chunk + 1, std::size_t{2}}) {
+    const std::int64_t first = next;
+    for (std::size_t i = 0; i < piece; ++i) list.append(numbered(next++));
+    {
+      const UsageEvents held = list.snapshot();
+      ASSERT_EQ(held.size(), piece);
+      std::int64_t expect = first;
+      held.forEach([&](const UsageEvent& e) { ASSERT_EQ(e.ts(), expect++); });
+      EXPECT_EQ(held[piece - 1].project(), next % 2 ? "api" : "web");
+      EXPECT_FALSE(list.rewind(std::size_t{1} << 30));
+      EXPECT_EQ(list.size(), piece);
+      // What the snapshot sees stays as it was.
+      EXPECT_EQ(held[0].ts(), first);
+    }
+    const std::shared_ptr<const void> pool = list.snapshot().textOwner();
+    ASSERT_TRUE(list.rewind(std::size_t{1} << 30));
+    EXPECT_EQ(list.size(), 0u);
+    EXPECT_EQ(list.snapshot().textOwner(), pool);
+  }
+  // Past the bound, the next piece takes a fresh pool; texts handed out stay.
+  list.append(numbered(1));
+  const std::shared_ptr<const void> old = list.snapshot().textOwner();
+  const std::string_view project = list.snapshot()[0].project();
+  ASSERT_TRUE(list.rewind(0));
+  EXPECT_NE(list.snapshot().textOwner(), old);
+  list.append(numbered(2));
+  EXPECT_EQ(list.snapshot()[0].project(), "api");
+  EXPECT_EQ(project, "web");
+  // With no one else holding the pool, it starts afresh in its own memory:
+  // another serial, so no cache takes its old handles for new ones.
+  const std::uint64_t serial = list.pool().serial();
+  const void* before = list.snapshot().textOwner().get();
+  ASSERT_TRUE(list.rewind(0));
+  EXPECT_EQ(list.snapshot().textOwner().get(), before);
+  EXPECT_NE(list.pool().serial(), serial);
+  EXPECT_EQ(list.pool().count(), 0u);
+  for (std::int64_t i = 0; i < 3; ++i) list.append(numbered(i));
+  EXPECT_EQ(list.snapshot()[1].project(), "web");
+  EXPECT_EQ(list.snapshot()[2].project(), "api");
+  EXPECT_TRUE(list.snapshot()[0].projectText().sameAs(list.snapshot()[2].projectText()));
+}
+
+// A cleared pool keeps its blocks for the texts to come and forgets the old
+// ones: the same texts interned again are kept anew, once each.
+TEST(StringPool, ClearedPoolKeepsTextsAnew) {
+  StringPool pool;
+  const std::uint64_t serial = pool.serial();
+  for (int round = 0; round < 2; ++round) {
+    std::vector<InternedText> handles;
+    for (int i = 0; i < 20000; ++i) handles.push_back(pool.intern("text " + std::to_string(i)));
+    const std::string big(100'000, 'b');
+    EXPECT_EQ(pool.intern(big).view(), big);
+    for (int i = 0; i < 20000; ++i) {
+      ASSERT_EQ(handles[static_cast<std::size_t>(i)].view(), "text " + std::to_string(i));
+      ASSERT_TRUE(handles[static_cast<std::size_t>(i)].sameAs(pool.intern("text " + std::to_string(i))));
+    }
+    EXPECT_EQ(pool.count(), 20001u);
+    const std::uint64_t record[2] = {1, 2};
+    EXPECT_EQ(pool.internRecord(record, sizeof record), pool.internRecord(record, sizeof record));
+    EXPECT_EQ(pool.recordCount(), 1u);
+    pool.clear();
+    EXPECT_EQ(pool.count(), 0u);
+    EXPECT_EQ(pool.recordCount(), 0u);
+    EXPECT_EQ(pool.textBytes(), 0u);
+  }
+  EXPECT_NE(pool.serial(), serial);
 }
 
 TEST(UsageEventList, FieldsRoundTrip) {
