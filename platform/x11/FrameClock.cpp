@@ -99,6 +99,7 @@ void FrameClock::frame() {
     if (std::optional<double> next = draw_(id, t)) next_.emplace_back(id, *next);
     drawing_.reset();
   }
+  if (drawn_) drawn_();
   // A change made meanwhile is due now; an animation's next picture when it asked.
   for (const auto& [id, at] : next_) {
     if (auto* entry = find(pending_, id))

@@ -52,6 +52,9 @@ class FrameClock {
   // an endless animation runs only a surplus beyond what its frames reuse.
   using QuietSink = std::function<void(bool stopped)>;
   void setQuietSink(QuietSink sink) { quiet_ = std::move(sink); }
+  // Hears once after each frame, all its windows drawn: what they sent goes
+  // to the display together, one write and one wake-up of the server a frame.
+  void setFrameSink(std::function<void()> sink) { drawn_ = std::move(sink); }
 
  private:
   // The window's picture is due at media time `at` (kept if sooner).
@@ -79,6 +82,7 @@ class FrameClock {
   std::optional<double> lastFrame_;
   uint64_t frames_ = 0;
   QuietSink quiet_;
+  std::function<void()> drawn_;
   bool awaitingQuiet_ = false;
   std::optional<double> runSince_;  // the media time the sink last heard of, or the run began
   WeakPtrFactory<FrameClock> weak_{this};  // last: dies before the members its callbacks use

@@ -32,6 +32,7 @@ X11WindowServer::X11WindowServer(x11::XcbConnection& connection, MainLoop& loop,
     : scale_(scale > 0 ? scale : 1) {
   impl_ = std::make_unique<Impl>(connection, loop, clock,
                                  [this](uint32_t number, double t) { return drawWindow(number, t); });
+  impl_->frames.setFrameSink([this] { impl_->x.flush(); });
   impl_->ownName = std::move(ownName);
 }
 

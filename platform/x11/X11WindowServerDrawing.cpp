@@ -121,7 +121,7 @@ std::optional<double> X11WindowServer::drawWindow(uint32_t number, double t) {
   impl_->shapeToAlpha(*w, parts, !whole && frame->fadesOnly);
   impl_->present(*w, parts);
   ++impl_->drawn;
-  impl_->x.flush();
+  // Sent with the frame's other windows (the frame clock's frame sink).
   return next;
 }
 

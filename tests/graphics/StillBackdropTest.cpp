@@ -238,6 +238,70 @@ TEST(StillBackdropTest, ARowMovingElsewhereLendsItsStillLayersToThePicture) {
   }
 }
 
+// A part inside a card's outline, away from its corners, passes the outline
+// by; one that meets it, anywhere along an edge or in a rounded corner,
+// draws it. Dots slide close inside two edges and into two corners of
+// cards with round and square corners.
+TEST(StillBackdropTest, ACardsOutlineIsDrawnInEveryPartThatMeetsIt) {
+  const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
+  struct Card {
+    std::string name;
+    Size size;
+    double radius;
+    double scale;
+  };
+  // Round corners at one point a unit are left out: there the kept outline
+  // meets a dot in a corner a level off a whole stroke, with or without the
+  // outline passed by.
+  const Card cards[] = {
+      {"square corners", {180, 120}, 0, 1}, {"square corners", {180, 120}, 0, 2}, {"round corners", {180, 120}, 14, 2}};
+  for (const Card& c : cards) {
+    const double scale = c.scale;
+    SCOPED_TRACE(c.name + " at scale " + std::to_string(scale));
+    const double w = c.size.width, h = c.size.height;
+    auto root = Layer::create();
+    root->setFrame(Rect::make(0, 0, w + 40, h + 40));
+    root->backgroundColor = Color::rgb(0.9, 0.92, 0.95);
+    auto card = Layer::create();
+    card->setFrame(Rect::make(20, 20, w, h));
+    card->backgroundColor = Color::rgb(0.99, 0.99, 1.0);
+    card->cornerRadius = c.radius;
+    card->borderWidth = 3;
+    card->borderColor = Color::rgb(0.3, 0.45, 0.8);
+    root->addSublayer(card);
+    // Each dot's path in the card's space: along an edge a little inside
+    // the border, and from the middle into two corners.
+    const std::pair<Point, Point> paths[] = {{{10, 5}, {w - 10, 5}},
+                                             {{w - 5, 10}, {w - 5, h - 10}},
+                                             {{4, 4}, {w * 0.4, h * 0.4}},
+                                             {{w - 4, h - 4}, {w * 0.6, h * 0.6}}};
+    for (size_t i = 0; i < std::size(paths); ++i) {
+      auto dot = Layer::create();
+      dot->setFrame(Rect::make(0, 0, 5, 5));
+      dot->backgroundColor = Color::rgb(0.95, 0.45, 0.1);
+      dot->cornerRadius = 2.5;
+      const auto [from, to] = paths[i];
+      dot->position = from;
+      auto x = BasicAnimation::fromTo("position.x", from.x, to.x, 1.1 + 0.1 * double(i));
+      auto y = BasicAnimation::fromTo("position.y", from.y, to.y, 1.1 + 0.1 * double(i));
+      x.repeatCount = y.repeatCount = kRepeatForever;
+      dot->addAnimation(x, "x", 0.01);
+      dot->addAnimation(y, "y", 0.01);
+      card->addSublayer(dot);
+    }
+    Display d{fonts};
+    d.canvas = Image(int((w + 40) * scale), int((h + 40) * scale), scale);
+    d.whole(*root, 0.05);
+    int unlikeFrames = 0;
+    for (int i = 0; i < 45; ++i) {
+      const double t = 0.1 + i / 30.0;
+      d.animated(*root, t);
+      if (pixelsUnlike(d.canvas, wholeDrawing(fonts, *root, t, scale)) != 0) ++unlikeFrames;
+    }
+    EXPECT_EQ(unlikeFrames, 0);
+  }
+}
+
 // A new canvas (the window resized, or moved to a display of another scale)
 // is drawn whole first; the frames after it start from pictures of the new
 // canvas, never from the old one's.

@@ -399,14 +399,44 @@ void drawOwnContent(cairo_t* cr, const Node& n, ShadowCache* shadows) {
 namespace {
 // Outlines of cards up to this size are kept while what they hold moves.
 constexpr int64_t kKeptBorderPixels = int64_t(1) << 18;
+
+// Whether the clip (user space) lies wholly inside the border's inner
+// edge, away from its corners: a frame's part around a dot in the middle
+// of a card, where stroking the card's outline would paint nothing. A
+// rounded corner bends only within `reach` of its corner point along each
+// edge; a pixel of antialiasing is left each side.
+bool clipInsideBorder(cairo_t* cr, const Layer& l, double radius) {
+  const Rect clip = clipExtents(cr);
+  if (clip.isEmpty()) return true;
+  double ux = 1, uy = 1;
+  cairo_device_to_user_distance(cr, &ux, &uy);
+  const double pixel = std::max(std::fabs(ux), std::fabs(uy));
+  const Rect b = l.bounds.standardized();
+  const double edge = l.borderWidth + pixel;
+  double corner = edge;
+  if (radius > 0 && l.maskedCorners != 0) {
+    const double half = std::min(b.width(), b.height()) / 2;
+    const double reach = l.cornerCurve == CornerCurve::Continuous ? std::min(radius * kContinuousCornerReach, half)
+                                                                  : std::min(radius, half);
+    corner = std::max(edge, l.borderWidth + reach + pixel);
+  }
+  const auto holds = [&](double dx, double dy) {
+    const Rect inside = b.insetBy(dx, dy);
+    return !inside.isEmpty() && inside.minX() <= clip.minX() && clip.maxX() <= inside.maxX() &&
+           inside.minY() <= clip.minY() && clip.maxY() <= inside.maxY();
+  };
+  return holds(corner, edge) || holds(edge, corner);
+}
 }  // namespace
 
 void drawBorder(cairo_t* cr, const Layer& l, ShadowCache* shadows) {
   if (l.borderWidth <= 0 || l.borderColor.a <= 0 || l.bounds.isEmpty()) return;
   double half = l.borderWidth / 2;
+  const double radius = std::max(0.0, l.cornerRadius - half);
+  if (clipInsideBorder(cr, l, l.cornerRadius > 0 ? radius : 0)) return;
   Rect inner = l.bounds.insetBy(half, half);
   Path outline = l.cornerRadius > 0 && l.maskedCorners != 0
-                     ? Path::roundedRect(inner, std::max(0.0, l.cornerRadius - half), l.maskedCorners, l.cornerCurve)
+                     ? Path::roundedRect(inner, radius, l.maskedCorners, l.cornerCurve)
                      : Path::rect(inner);
   // A card's outline drawn over what moves inside it, part after part.
   StrokeStyle line;

@@ -225,6 +225,9 @@ void placeRoot(cairo_t* cr, double scale, double heightPoints, bool flipped) {
   }
 }
 
+// Pictures cover whole tiles of this many pixels a side.
+constexpr int kTile = 32;
+
 // Pictures not used for this many frames are let go.
 constexpr uint64_t kUnusedFrames = 120;
 
@@ -262,12 +265,27 @@ const StillBackdrop::Picture* StillBackdrop::pictureFor(const Way& way, int x0, 
     it->usedAt = frame_;
     return &*it;
   }
-  // Drawn anew over the part and what the picture covered before.
+  // Drawn anew over the part and what the picture covered before, out to
+  // whole tiles of the canvas: a part that grows a little every frame (a
+  // sonar ring widening) finds its picture again for a few frames at a time
+  // instead of drawing one at each.
   if (it != pictures_.end()) {
     x0 = std::min(x0, it->x), y0 = std::min(y0, it->y);
     x1 = std::max(x1, it->x + it->pixels.width()), y1 = std::max(y1, it->y + it->pixels.height());
     pictures_.erase(it);
   }
+  const int tx0 = x0 / kTile * kTile, ty0 = y0 / kTile * kTile;
+  const int tx1 = std::min(width_, (x1 + kTile - 1) / kTile * kTile);
+  const int ty1 = std::min(height_, (y1 + kTile - 1) / kTile * kTile);
+  if (const Picture* tiled = drawPicture(way, tx0, ty0, tx1, ty1, shadows)) return tiled;
+  // A mask on the way may cut the tiles where it lets the part through:
+  // then only what the part needs.
+  if (tx0 == x0 && ty0 == y0 && tx1 == x1 && ty1 == y1) return nullptr;
+  return drawPicture(way, x0, y0, x1, y1, shadows);
+}
+
+const StillBackdrop::Picture* StillBackdrop::drawPicture(const Way& way, int x0, int y0, int x1, int y1,
+                                                         ShadowCache* shadows) {
   // At most twice the canvas: the pictures used longest ago go first.
   const size_t most = 2 * size_t(width_) * size_t(height_) * 4;
   const size_t adding = size_t(x1 - x0) * size_t(y1 - y0) * 4;

@@ -17,8 +17,11 @@
 // the way goes on to the next sibling that moves there. The owner forgets all
 // pictures whenever the tree is built anew, which is whenever anything but
 // an animation changed, and whenever the canvas changes (size, scale, flip,
-// background). They cost what they cover, 4 bytes a pixel, at most twice the
-// canvas; a picture no part used for a while is let go.
+// background). A picture covers whole tiles of the canvas around its parts,
+// so that a part that grows a little every frame (a sonar ring) finds it
+// again for a few frames at a time. They cost what they cover, 4 bytes a
+// pixel, at most twice the canvas; a picture no part used for a while is let
+// go.
 #include <cairo.h>
 
 #include <cstdint>
@@ -59,6 +62,9 @@ class StillBackdrop {
   // The picture for the way over at least those pixels; none when a mask
   // on the way cuts them.
   const Picture* pictureFor(const std::vector<Step>& way, int x0, int y0, int x1, int y1, ShadowCache* shadows);
+  // A new picture of the way over those pixels; none when a mask on the
+  // way cuts them.
+  const Picture* drawPicture(const std::vector<Step>& way, int x0, int y0, int x1, int y1, ShadowCache* shadows);
 
   std::vector<Picture> pictures_;
   std::vector<const Layer*> moving_;     // the layers that moved at the last frame
