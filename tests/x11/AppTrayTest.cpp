@@ -183,7 +183,9 @@ TEST_F(AppTrayTest, TheTraysMenuHoldsTheAppsActionsAndShowSessionsOpensThePopove
       << (at ? std::to_string(at->x) + "," + std::to_string(at->y) + " " + std::to_string(at->width) : "none")
       << "\n" << popoverLog();
   ASSERT_TRUE(at);
-  EXPECT_NE(popoverLog().find("onScreen=1 inWorkArea=1"), std::string::npos) << popoverLog();
+  // The server may show the window before the app has logged where it put it.
+  EXPECT_TRUE(pumpUntil([&] { return popoverLog().find("onScreen=1 inWorkArea=1") != std::string::npos; }))
+      << popoverLog();
   screenshot("tray-menu-show-sessions");
 
   // Settings: the popover goes, the main window comes back on its tab.
