@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/usage/ProbeTable.h"
+
 namespace gp {
 namespace {
 
@@ -44,20 +46,9 @@ void SharedPartsIndex::forget(std::uint64_t poolSerial) {
 }
 
 void SharedPartsIndex::add(std::uint64_t hash, const usage_detail::SharedParts* record) {
-  if ((count_ + 1) * 2 > slots_.size()) {
-    std::vector<Slot> bigger(slots_.size() * 2);
-    const std::size_t mask = bigger.size() - 1;
-    for (const Slot& s : slots_) {
-      if (!s.record) continue;
-      std::size_t i = s.hash & mask;
-      while (bigger[i].record) i = (i + 1) & mask;
-      bigger[i] = s;
-    }
-    slots_.swap(bigger);
-  }
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash & mask;
-  while (slots_[i].record) i = (i + 1) & mask;
+  const auto filled = [](const Slot& s) { return s.record != nullptr; };
+  if ((count_ + 1) * 2 > slots_.size()) probe_table::doubleSize(slots_, filled);
+  const std::size_t i = probe_table::freeSlot(slots_, hash, filled);
   slots_[i] = Slot{hash, record};
   ++count_;
 }

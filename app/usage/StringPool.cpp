@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "app/usage/ProbeTable.h"
 #include "platform/foundation/FreshPages.h"
 
 namespace gp {
@@ -197,15 +198,7 @@ const void* StringPool::internRecord(const void* bytes, std::size_t size) {
 }
 
 void StringPool::grow(std::vector<Slot>& slots) {
-  std::vector<Slot> bigger(slots.size() * 2);
-  const std::size_t mask = bigger.size() - 1;
-  for (const Slot& s : slots) {
-    if (!s.text) continue;
-    std::size_t i = s.hash & mask;
-    while (bigger[i].text) i = (i + 1) & mask;
-    bigger[i] = s;
-  }
-  slots.swap(bigger);
+  probe_table::doubleSize(slots, [](const Slot& s) { return s.text != nullptr; });
 }
 
 namespace {
