@@ -19,9 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "bench/AppBenchSupport.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
+#include "tests/support/OwnProcessView.h"
 #include "tests/x11/DisplayProbe.h"
 #include "tests/x11/TerminalClients.h"
 #include "tests/x11/TestServers.h"
@@ -29,6 +32,19 @@
 namespace gp::bench {
 
 using ProbeFrame = x11test::DisplayProbe::Frame;
+
+// Runs the benchmarks the command line names in a process view of their
+// own: the program sees only the sessions made here, never one running
+// elsewhere on the machine (another's tests among them). False when the
+// command line names what is not a benchmark's option.
+inline bool runBenchmarksInOwnProcessView(int& argc, char** argv) {
+  test::enterOwnProcessView();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return true;
+}
 
 // Polls every 10 ms for up to `seconds`.
 inline bool waitUntil(const std::function<bool()>& done, double seconds) {

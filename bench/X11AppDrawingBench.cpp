@@ -38,7 +38,6 @@
 #include "bench/DamageWatch.h"
 #include "bench/FloorClient.h"
 #include "bench/ProgramRingScene.h"
-#include "tests/support/OwnProcessView.h"
 
 namespace {
 
@@ -243,13 +242,7 @@ BENCHMARK(BM_X11AppDrawingAsUsed)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program sees only the sessions made here, never one running
-  // elsewhere on the machine (another's tests among them).
-  gp::test::enterOwnProcessView();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!gp::bench::runBenchmarksInOwnProcessView(argc, argv)) return 1;
   std::printf("\n| figure | here | floor | ratio | goal |\n|---|---|---|---|---|\n");
   for (const Row& r : tableRows()) {
     if (r.ratio)

@@ -33,7 +33,6 @@
 #include "bench/AppBenchSupport.h"
 #include "bench/FloorClient.h"
 #include "bench/ProgramRingScene.h"
-#include "tests/support/OwnProcessView.h"
 
 namespace {
 
@@ -207,12 +206,6 @@ BENCHMARK(BM_X11AppRingAndToast)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program sees only the sessions made here, never one running
-  // elsewhere on the machine (another's tests among them).
-  gp::test::enterOwnProcessView();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!gp::bench::runBenchmarksInOwnProcessView(argc, argv)) return 1;
   return 0;
 }

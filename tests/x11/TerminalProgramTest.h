@@ -1,6 +1,6 @@
 #pragma once
 // A real terminal program on the test's display, with a private session bus
-// (`bus`, asked through `ask`) and a home folder of its own; the program's
+// (`bus`, asked through `ask`; `sessionBus()` the program's own connection to it) and a home folder of its own; the program's
 // process group (`terminal`) ends with the test, and the folder goes.
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dbus/BlockingBus.h"
+#include "platform/dbus/SessionBus.h"
 #include "platform/foundation/Files.h"
 #include "tests/support/QuietSpawn.h"
 #include "tests/x11/DesktopServicesFixture.h"
@@ -36,11 +37,23 @@ class TerminalProgramTest : public DesktopServicesTest {
   }
   void TearDown() override {
     test::stopGroup(terminal);
+    session.reset();
     ask.reset();
     bus.reset();
     DesktopServicesTest::TearDown();
     if (!home.empty()) (void)files::removeTree(home);
   }
+
+  // The program's one session-bus connection, as the terminals' services share it.
+  std::shared_ptr<dbus::SessionBus> sessionBus() {
+    if (!session) {
+      auto connected = dbus::SessionBus::connect(loop, bus->address);
+      EXPECT_TRUE(connected) << connected.error().message;
+      if (connected) session = std::move(*connected);
+    }
+    return session;
+  }
+  std::shared_ptr<dbus::SessionBus> session;
 
   std::unique_ptr<PrivateBus> bus;
   std::unique_ptr<dbus::BlockingBus> ask;

@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "platform/dbus/BlockingBus.h"
-#include "platform/dbus/SessionBus.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Process.h"
 #include "platform/terminals/TerminalTabServices.h"
@@ -104,16 +103,6 @@ class X11GnomeTerminalJumpTest : public TerminalProgramTest {
     if (!r.ok() || !r.reply.read(described) || std::get<2>(described).empty()) return -1;
     return std::get<2>(described).front().get<std::int32_t>().value_or(-1);
   }
-  // The program's one session-bus connection, as the terminals' services share it.
-  std::shared_ptr<dbus::SessionBus> sessionBus() {
-    if (!session) {
-      auto connected = dbus::SessionBus::connect(loop, bus->address);
-      EXPECT_TRUE(connected) << connected.error().message;
-      if (connected) session = std::move(*connected);
-    }
-    return session;
-  }
-  std::shared_ptr<dbus::SessionBus> session;
   std::unique_ptr<X11SystemServices> jumper(bool withServices, bool markTitles) {
     X11SystemOptions options;
     options.display = display->name;

@@ -14,7 +14,6 @@
 
 #include "platform/dbus/BlockingBus.h"
 #include "platform/foundation/Files.h"
-#include "platform/dbus/SessionBus.h"
 #include "platform/terminals/TerminalTabServices.h"
 #include "tests/support/QuietSpawn.h"
 #include "tests/x11/TabJumpScript.h"
@@ -45,16 +44,6 @@ class X11KonsoleJumpTest : public TerminalProgramTest {
             "XDG_RUNTIME_DIR=" + home + "/rt", "XDG_CONFIG_HOME=" + home + "/.config", "QT_QPA_PLATFORM=xcb",
             "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "SHELL=/bin/sh"};
   }
-  // The program's one session-bus connection, as the terminals' services share it.
-  std::shared_ptr<dbus::SessionBus> sessionBus() {
-    if (!session) {
-      auto connected = dbus::SessionBus::connect(loop, bus->address);
-      EXPECT_TRUE(connected) << connected.error().message;
-      if (connected) session = std::move(*connected);
-    }
-    return session;
-  }
-  std::shared_ptr<dbus::SessionBus> session;
   std::unique_ptr<X11SystemServices> jumper() {
     X11SystemOptions options;
     options.display = display->name;

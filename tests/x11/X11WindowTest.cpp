@@ -28,12 +28,18 @@ class X11WindowTest : public X11Test {
     std::shared_ptr<ProbeView> view;
     std::shared_ptr<Layer> card;
   };
+  // The same window with nothing in it.
+  std::pair<std::unique_ptr<Window>, std::shared_ptr<ProbeView>> clearWindow() {
+    auto w = makeWindow(Rect::make(100, 300, 200, 100), windowstyle::kBorderless);
+    w->setOpaque(false);
+    w->setBackgroundColor(DynamicColor::fixed(Color::clear()));
+    auto view = std::make_shared<ProbeView>(Color::clear());
+    w->setContentView(view);
+    return {std::move(w), view};
+  }
   CardWindow cardWindow() {
-    CardWindow c{makeWindow(Rect::make(100, 300, 200, 100), windowstyle::kBorderless),
-                 std::make_shared<ProbeView>(Color::clear()), Layer::create()};
-    c.window->setOpaque(false);
-    c.window->setBackgroundColor(DynamicColor::fixed(Color::clear()));
-    c.window->setContentView(c.view);
+    auto [window, view] = clearWindow();
+    CardWindow c{std::move(window), std::move(view), Layer::create()};
     c.card->setFrame(Rect::make(20, 20, 160, 60));
     c.card->backgroundColor = Color::white(1);
     c.card->cornerRadius = 12;
@@ -77,6 +83,25 @@ bool holds(const std::vector<xcb_rectangle_t>& shape, int x, int y) {
 
 // Whether the window's bounding shape holds its pixel (x, y).
 bool shapeHolds(xcb_connection_t* c, uint32_t w, int x, int y) { return holds(shapeOf(c, w), x, y); }
+
+// A red ring's line, 4 points wide, round-cornered at (30, 30) 140 x 40 in
+// a 200 x 100 view; with `glow`, a red glow of 8 points around it.
+std::shared_ptr<ShapeLayer> addRingLine(View& view, bool glow) {
+  auto ring = ShapeLayer::create();
+  ring->setFrame(Rect::make(0, 0, 200, 100));
+  ring->path = Path::roundedRect(Rect::make(30, 30, 140, 40), 8);
+  ring->fillColor = Color::clear();
+  ring->strokeColor = kRed;
+  ring->lineWidth = 4;
+  if (glow) {
+    ring->shadowColor = kRed;
+    ring->shadowOpacity = 1;
+    ring->shadowRadius = 8;
+    ring->shadowOffset = {0, 0};
+  }
+  view.layer()->addSublayer(ring);
+  return ring;
+}
 
 TEST_F(X11WindowTest, ATitledWindowAppearsWithItsSizeKindAndPixels) {
   startDesktop();
@@ -511,24 +536,10 @@ TEST_F(X11WindowTest, APulsingGlowIsCutWhereItDimsOnceAndThenHoldsItsCut) {
   xcb_map_window(c, below);
   probe->sync();
 
-  auto w = makeWindow(Rect::make(100, 300, 200, 100), windowstyle::kBorderless);
-  w->setOpaque(false);
-  w->setBackgroundColor(DynamicColor::fixed(Color::clear()));
-  auto view = std::make_shared<ProbeView>(Color::clear());
-  w->setContentView(view);
+  auto [w, view] = clearWindow();
   // A ring's line with its glow: the line stays above the cut's threshold
   // at the pulse's faintest, the glow's edge does not.
-  auto ring = ShapeLayer::create();
-  ring->setFrame(Rect::make(0, 0, 200, 100));
-  ring->path = Path::roundedRect(Rect::make(30, 30, 140, 40), 8);
-  ring->fillColor = Color::clear();
-  ring->strokeColor = kRed;
-  ring->lineWidth = 4;
-  ring->shadowColor = kRed;
-  ring->shadowOpacity = 1;
-  ring->shadowRadius = 8;
-  ring->shadowOffset = {0, 0};
-  view->layer()->addSublayer(ring);
+  auto ring = addRingLine(*view, /*glow=*/true);
   w->orderFront();
   settle();
   const uint32_t id = w->windowNumber();
@@ -603,18 +614,8 @@ TEST_F(X11WindowTest, APulsingGlowIsCutWhereItDimsOnceAndThenHoldsItsCut) {
 // shows as it comes: frames that only fade still add what was clear.
 TEST_F(X11WindowTest, ARingFadingInFromClearIsCutToItsLine) {
   startDesktop();
-  auto w = makeWindow(Rect::make(100, 300, 200, 100), windowstyle::kBorderless);
-  w->setOpaque(false);
-  w->setBackgroundColor(DynamicColor::fixed(Color::clear()));
-  auto view = std::make_shared<ProbeView>(Color::clear());
-  w->setContentView(view);
-  auto ring = ShapeLayer::create();
-  ring->setFrame(Rect::make(0, 0, 200, 100));
-  ring->path = Path::roundedRect(Rect::make(30, 30, 140, 40), 8);
-  ring->fillColor = Color::clear();
-  ring->strokeColor = kRed;
-  ring->lineWidth = 4;
-  view->layer()->addSublayer(ring);
+  auto [w, view] = clearWindow();
+  auto ring = addRingLine(*view, /*glow=*/false);
   const double now = clock.media().now();
   auto fadeIn = BasicAnimation::fromTo("opacity", 0.0, 1.0, 0.3);
   ring->addAnimation(fadeIn, "in", now);
