@@ -154,9 +154,13 @@ void StatusPopover::open() {
     }
     // The keyboard comes to the popover, so Escape closes it instead of
     // reaching the terminal that had the focus.
-    tookFocus_ = !app_.isActive();
     leaveFocus_ = false;
     returnTo_ = hooks_.activeWindow ? hooks_.activeWindow() : std::nullopt;
+    // The desktop may have given one of our windows the keyboard before its
+    // word of that reached us: that window is where it goes back, and the
+    // application stays active.
+    const bool oursHadIt = returnTo_ && returnTo_->ownerPid == app_.server().ownPid();
+    tookFocus_ = !app_.isActive() && !oursHadIt;
     if (returnTo_)
       log_.log("keyboard taken from window " + std::to_string(returnTo_->number) + " of process " +
                std::to_string(returnTo_->ownerPid));

@@ -358,9 +358,9 @@ TEST_F(StatusPopoverTest, TheKeyboardGoesBackToTheWindowThatHadItNotToTheMainWin
   Window* main = mainWindows.at(0)->window();
   const pid_t own = 4242;
   const ActiveWindow terminal{77, 900};
-  auto openWithKeyboardAt = [&](std::optional<ActiveWindow> where) {
+  auto openWithKeyboardAt = [&](std::optional<ActiveWindow> where, bool heardOfIt = false) {
     desk.active = where;
-    app.resignActive();  // the keyboard is elsewhere
+    if (!heardOfIt) app.resignActive();  // as far as we know, the keyboard is elsewhere
     shell->togglePopover();
     settle();
     ASSERT_TRUE(shell->isPopoverShown());
@@ -395,16 +395,21 @@ TEST_F(StatusPopoverTest, TheKeyboardGoesBackToTheWindowThatHadItNotToTheMainWin
     EXPECT_EQ(desk.raised, c.raised);
     EXPECT_FALSE(app.isActive()) << "the main window took the keyboard";
   }
-  // Our main window had it: it is key again and nothing is raised.
-  desk.raised.clear();
-  app.activate();
-  main->makeKeyWindow();
-  ASSERT_NO_FATAL_FAILURE(openWithKeyboardAt(ActiveWindow{main->windowNumber(), own}));
-  app.activate();
-  presenter.pressKey(keycode::kEscape, "\x1b");
-  settle();
-  EXPECT_TRUE(desk.raised.empty());
-  EXPECT_TRUE(main->isKeyWindow());
+  // Our main window had it: it is key again and nothing is raised, whether
+  // the application heard of that before the popover opened or not (a
+  // taskbar's switch and the panel's click can arrive in either order).
+  for (bool heardFirst : {true, false}) {
+    SCOPED_TRACE(heardFirst ? "activation heard first" : "activation not heard yet");
+    desk.raised.clear();
+    app.activate();
+    main->makeKeyWindow();
+    ASSERT_NO_FATAL_FAILURE(openWithKeyboardAt(ActiveWindow{main->windowNumber(), own}, heardFirst));
+    presenter.pressKey(keycode::kEscape, "\x1b");
+    settle();
+    EXPECT_TRUE(desk.raised.empty());
+    EXPECT_TRUE(main->isKeyWindow());
+    EXPECT_TRUE(app.isActive()) << "the keyboard left our main window";
+  }
 }
 
 TEST_F(StatusPopoverTest, TheRightClickOffersTheAppsActionsAndLeavesNoMenuAttached) {
