@@ -9,9 +9,12 @@ namespace {
 constexpr double kHeldShade = 1.0 / 512;
 
 // The first whole line in [from, to] the clip holds, `to` known held: a
-// convex clip holds a run of them, so the ones before it are not.
+// convex clip holds a run of them, so the ones before it are not. A side of
+// the box inside the clip (one a part's rectangle made) is held at once.
 template <class Holds>
 int firstHeldLine(int from, int to, Holds&& holds) {
+  if (holds(from)) return from;
+  ++from;
   while (from < to) {
     const int mid = from + (to - from) / 2;
     if (holds(mid))
@@ -25,6 +28,8 @@ int firstHeldLine(int from, int to, Holds&& holds) {
 // The last whole line in [from, to] the clip holds, `from` known held.
 template <class Holds>
 int lastHeldLine(int from, int to, Holds&& holds) {
+  if (holds(to)) return to;
+  --to;
   while (from < to) {
     const int mid = from + (to - from + 1) / 2;
     if (holds(mid))
