@@ -1,5 +1,7 @@
 #include "platform/graphics/cairo/HeldPixels.h"
 
+#include <algorithm>
+
 namespace gp::cairo {
 
 namespace {
@@ -10,11 +12,22 @@ constexpr double kHeldShade = 1.0 / 512;
 
 // The first whole line in [from, to] the clip holds, `to` known held: a
 // convex clip holds a run of them, so the ones before it are not. A side of
-// the box inside the clip (one a part's rectangle made) is held at once.
+// the box inside the clip (one a part's rectangle made) is held at once;
+// else `guess` (a card's corners cut as deep as each other) is tried, and
+// the run's start halved for only where it was wrong.
 template <class Holds>
-int firstHeldLine(int from, int to, Holds&& holds) {
+int firstHeldLine(int from, int to, int guess, Holds&& holds) {
   if (holds(from)) return from;
   ++from;
+  if (from < to) {
+    guess = std::clamp(guess, from, to);
+    if (!holds(guess))
+      from = guess + 1;
+    else if (guess == from || !holds(guess - 1))
+      return guess;
+    else
+      to = guess - 1;
+  }
   while (from < to) {
     const int mid = from + (to - from) / 2;
     if (holds(mid))
@@ -27,9 +40,18 @@ int firstHeldLine(int from, int to, Holds&& holds) {
 
 // The last whole line in [from, to] the clip holds, `from` known held.
 template <class Holds>
-int lastHeldLine(int from, int to, Holds&& holds) {
+int lastHeldLine(int from, int to, int guess, Holds&& holds) {
   if (holds(to)) return to;
   --to;
+  if (from < to) {
+    guess = std::clamp(guess, from, to);
+    if (!holds(guess))
+      to = guess - 1;
+    else if (guess == to || !holds(guess + 1))
+      return guess;
+    else
+      from = guess + 1;
+  }
   while (from < to) {
     const int mid = from + (to - from + 1) / 2;
     if (holds(mid))
@@ -53,15 +75,21 @@ HeldPixels heldPixels(cairo_t* cr, const PixelBox& box) {
     const auto columnLine = [&](double u) { return cairo_in_clip(cr, u, y0) && cairo_in_clip(cr, u, y1 - kHeldShade); };
     // The middle row held: rows above it up to where the clip first holds
     // their top edge, and below it down to the last bottom edge it holds.
+    // Each cut after the first is guessed as deep as it (a card's corners
+    // are alike), which saves most of the halving: where the clip's edge
+    // bends, each cairo_in_clip follows the curves there.
+    int cut = -1;
     const int ym = y0 + (y1 - y0 - 1) / 2;
     if (rowLine(ym) && rowLine(ym + 1 - kHeldShade)) {
-      ya = firstHeldLine(y0, ym, [&](int v) { return rowLine(v); });
-      yb = lastHeldLine(ym + 1, y1, [&](int v) { return rowLine(v - kHeldShade); });
+      ya = firstHeldLine(y0, ym, y0 + (ym - y0) / 2, [&](int v) { return rowLine(v); });
+      cut = ya - y0;
+      yb = lastHeldLine(ym + 1, y1, y1 - cut, [&](int v) { return rowLine(v - kHeldShade); });
     }
     const int xm = x0 + (x1 - x0 - 1) / 2;
     if (columnLine(xm) && columnLine(xm + 1 - kHeldShade)) {
-      xa = firstHeldLine(x0, xm, [&](int u) { return columnLine(u); });
-      xb = lastHeldLine(xm + 1, x1, [&](int u) { return columnLine(u - kHeldShade); });
+      xa = firstHeldLine(x0, xm, cut < 0 ? x0 + (xm - x0) / 2 : x0 + cut, [&](int u) { return columnLine(u); });
+      if (cut < 0) cut = xa - x0;
+      xb = lastHeldLine(xm + 1, x1, x1 - cut, [&](int u) { return columnLine(u - kHeldShade); });
     }
   }
   HeldPixels out;

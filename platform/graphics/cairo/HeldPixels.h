@@ -14,9 +14,10 @@ namespace gp::cairo {
 // context's clip, taken as convex: `held`, up to three rectangles the clip
 // holds whole (a band across the middle rows, and the middle columns above
 // and below it), and `rest`, up to four corners around them that it may cut.
-// Rows and columns whose edges the clip holds are found by halving from the
-// box's middle row and column, a few dozen cairo_in_clip calls: their ends
-// are where the clip's edge crosses them. Empty rectangles are left empty.
+// Rows and columns whose edges the clip holds are found from the box's
+// middle row and column out, by halving for the first cut and guessing the
+// others as deep: a few dozen cairo_in_clip calls. Empty rectangles are
+// left empty.
 struct HeldPixels {
   PixelBox held[3];
   PixelBox rest[4];
