@@ -50,9 +50,9 @@ bool runsPast(const Layer& l, double t, std::string_view onlyOf = {}, std::vecto
   return runs;
 }
 
-// Whether each animation in the tree under `l` that runs in (since, to]
+// Whether each of the layer's own animations that runs in (since, to]
 // animates opacity alone (`paths` is room for the key paths).
-bool onlyFadesBetween(const Layer& l, double since, double to, std::vector<std::string_view>& paths) {
+bool ownOnlyFadesBetween(const Layer& l, double since, double to, std::vector<std::string_view>& paths) {
   bool fades = true;
   l.forEachAnimation([&](const Animation& a) {
     if (!fades || a.beginTime > to || endOf(a) <= since) return;
@@ -60,7 +60,12 @@ bool onlyFadesBetween(const Layer& l, double since, double to, std::vector<std::
     a.collectKeyPathViews(paths);
     fades = std::all_of(paths.begin(), paths.end(), [](std::string_view p) { return p == keypath::kOpacity; });
   });
-  if (!fades) return false;
+  return fades;
+}
+
+// The same for each animation in the tree under `l`, `l` included.
+bool onlyFadesBetween(const Layer& l, double since, double to, std::vector<std::string_view>& paths) {
+  if (!ownOnlyFadesBetween(l, since, to, paths)) return false;
   if (l.mask() && !onlyFadesBetween(*l.mask(), since, to, paths)) return false;
   return std::all_of(l.animatedSublayers().begin(), l.animatedSublayers().end(),
                      [&](const Layer* sub) { return onlyFadesBetween(*sub, since, to, paths); });
@@ -185,6 +190,27 @@ struct Walk {
   // built may be brought up to date.
   bool onlyAnimations;
   bool animates = false;
+  // Whether every animation of the tree that ran in (last, to] animates
+  // opacity alone, found on the way: what the walk passes by (masks, and
+  // what lies below a layer it does not go under) is looked at apart. Set
+  // false to begin with where the question is not asked.
+  bool fades;
+
+  // Takes the subtree under `model` into `fades`: its mask's, and with
+  // `sublayers` those of its sublayers, where the walk does not go.
+  void fadesUnder(const Layer& model, bool sublayers) {
+    if (!fades) return;
+    if (model.mask() && !onlyFadesBetween(*model.mask(), last, to, paths)) {
+      fades = false;
+      return;
+    }
+    if (!sublayers) return;
+    for (const Layer* sub : model.animatedSublayers())
+      if (!onlyFadesBetween(*sub, last, to, paths)) {
+        fades = false;
+        return;
+      }
+  }
 
   // Where the layer's subtree draws at time t, in the root's superlayer space.
   // `shown`: the layer's presentation at t, when already made. `keep`, when
@@ -216,6 +242,7 @@ struct Walk {
     const bool holds =
         !holdsBefore.empty() && std::binary_search(holdsBefore.begin(), holdsBefore.end(), &model);
     if (model.animatedInSubtree() == 0 && !holds) return;
+    if (fades && model.hasAnimations()) fades = ownOnlyFadesBetween(model, last, to, paths);
     // A layer without animations shows its model values; one with them, its
     // presentation, made here once for the frame.
     std::shared_ptr<const Layer> copy;
@@ -246,6 +273,7 @@ struct Walk {
                                        .isEmpty();
       if (!cutAway && (runsPast(model, to, "hidden", &paths) || (!p.hidden && runsPast(model, to, "opacity", &paths))))
         animates = true;
+      fadesUnder(model, true);
       return;
     }
     const double since = was ? was->time : last;
@@ -265,6 +293,7 @@ struct Walk {
         if (runs || subtreeRunsPast(model, to)) animates = true;
       }
       if (runs) now.push_back({model.weak_from_this(), area.area, to, area.hole, std::move(copy), std::move(built)});
+      fadesUnder(model, true);
       return;  // the subtree is in its extents
     }
     bool seen = true;
@@ -296,7 +325,11 @@ struct Walk {
       Rect b = local.applyToRect(p.bounds.standardized());
       inner = inner ? inner->intersection(b) : b;
     }
-    if (inner && inner->isEmpty()) return;
+    if (inner && inner->isEmpty()) {
+      fadesUnder(model, true);
+      return;
+    }
+    fadesUnder(model, false);  // the sublayers that animate are walked
     // An animation that begins later changes the picture then.
     if (seen && runs) animates = true;
     AffineTransform below = p.sublayerTransform().then(local);
@@ -447,9 +480,9 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   std::sort(holders.begin(), holders.end());
   holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
   Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, holders, now, areas,
-            presentations_, paths_, holes_, onlyAnimationsChanged && any_};
-  onlyFades_ = any_ && lastTime_ < t && onlyFadesBetween(root, lastTime_, t, paths_);
+            presentations_, paths_, holes_, onlyAnimationsChanged && any_, false, any_ && lastTime_ < t};
   walk.visit(root, AffineTransform(), std::nullopt);
+  onlyFades_ = walk.fades;
   presentations_.seal();
   // Out of the walk's sight (under a layer that is drawn whole, or cut away):
   // what they drew goes.
