@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/AnimationValue.h"
@@ -77,6 +78,10 @@ class Animation {
   // presentation copy whose current values are the base of the effect.
   virtual void apply(Layer& target, double parentTime, double inheritedDuration, bool onLayer) const = 0;
   virtual void collectKeyPaths(std::vector<std::string>& out) const = 0;
+  // The same as views of the animation's own key paths (valid while it
+  // lives): a frame asks every animation of every moving layer, and copies
+  // of the longer paths would each take from the heap.
+  virtual void collectKeyPathViews(std::vector<std::string_view>& out) const = 0;
 
   // A closed stretch of time (or of progress) over which an effect holds.
   struct Stretch {
@@ -120,6 +125,7 @@ class PropertyAnimation : public Animation {
 
   void apply(Layer& target, double parentTime, double inheritedDuration, bool onLayer) const override;
   void collectKeyPaths(std::vector<std::string>& out) const override { out.push_back(keyPath); }
+  void collectKeyPathViews(std::vector<std::string_view>& out) const override { out.push_back(keyPath); }
 
   // The value at eased progress p (0…1) over the current value `base`.
   virtual std::optional<AnimationValue> valueAt(double p, const AnimationValue& base) const = 0;

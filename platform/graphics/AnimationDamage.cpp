@@ -33,10 +33,10 @@ bool maskChangesBetween(const Layer& l, double from, double to) {
 
 // Whether an animation of the layer runs after t (with `onlyOf`, one that
 // animates that key path; `paths` is room for the key paths).
-bool runsPast(const Layer& l, double t, std::string_view onlyOf = {}, std::vector<std::string>* paths = nullptr) {
+bool runsPast(const Layer& l, double t, std::string_view onlyOf = {}, std::vector<std::string_view>* paths = nullptr) {
   bool runs = false;
-  std::vector<std::string> own;
-  std::vector<std::string>& names = paths ? *paths : own;
+  std::vector<std::string_view> own;
+  std::vector<std::string_view>& names = paths ? *paths : own;
   l.forEachAnimation([&](const Animation& a) {
     if (runs || endOf(a) <= t) return;
     if (onlyOf.empty()) {
@@ -44,32 +44,43 @@ bool runsPast(const Layer& l, double t, std::string_view onlyOf = {}, std::vecto
       return;
     }
     names.clear();
-    a.collectKeyPaths(names);
+    a.collectKeyPathViews(names);
     runs = std::find(names.begin(), names.end(), onlyOf) != names.end();
   });
   return runs;
 }
 
-// Whether each animation in the tree under `l` that runs in (since, to]
+// Whether each of the layer's own animations that runs in (since, to]
 // animates opacity alone (`paths` is room for the key paths).
-bool onlyFadesBetween(const Layer& l, double since, double to, std::vector<std::string>& paths) {
+bool ownOnlyFadesBetween(const Layer& l, double since, double to, std::vector<std::string_view>& paths) {
   bool fades = true;
   l.forEachAnimation([&](const Animation& a) {
     if (!fades || a.beginTime > to || endOf(a) <= since) return;
     paths.clear();
-    a.collectKeyPaths(paths);
-    fades = std::all_of(paths.begin(), paths.end(), [](const std::string& p) { return p == keypath::kOpacity; });
+    a.collectKeyPathViews(paths);
+    fades = std::all_of(paths.begin(), paths.end(), [](std::string_view p) { return p == keypath::kOpacity; });
   });
-  if (!fades) return false;
+  return fades;
+}
+
+// The same for each animation in the tree under `l`, `l` included.
+bool onlyFadesBetween(const Layer& l, double since, double to, std::vector<std::string_view>& paths) {
+  if (!ownOnlyFadesBetween(l, since, to, paths)) return false;
   if (l.mask() && !onlyFadesBetween(*l.mask(), since, to, paths)) return false;
   return std::all_of(l.animatedSublayers().begin(), l.animatedSublayers().end(),
                      [&](const Layer* sub) { return onlyFadesBetween(*sub, since, to, paths); });
 }
 
-bool treeRunsPast(const Layer& l, double t) {
-  if (runsPast(l, t)) return true;
-  if (l.mask() && treeRunsPast(*l.mask(), t)) return true;
-  return std::any_of(l.sublayers().begin(), l.sublayers().end(), [t](const auto& s) { return treeRunsPast(*s, t); });
+// Whether an animation of a layer under `l` (its mask's and sublayers'
+// subtrees) runs after t. Only where something animates is looked at: the
+// counts of animated layers lead there.
+bool subtreeRunsPast(const Layer& l, double t) {
+  const auto treeRuns = [t](const Layer& sub) {
+    return sub.animatedInSubtree() > 0 && (runsPast(sub, t) || subtreeRunsPast(sub, t));
+  };
+  if (l.mask() && treeRuns(*l.mask())) return true;
+  return std::any_of(l.animatedSublayers().begin(), l.animatedSublayers().end(),
+                     [&](const Layer* sub) { return treeRuns(*sub); });
 }
 
 // Key paths whose change moves the layer's outline: the corners compare them.
@@ -115,16 +126,19 @@ enum class Motion { None, Resting, Moving };
 // How the layer's own animations changed what it shows between `since` and
 // `to` (`shown`: its presentation at `to`): not at all (none ran), too
 // little to draw, or enough. `before` is its presentation at `since`: the
-// one it was drawn as, when given, else made here and handed back.
+// one it was drawn as, when given, else made here and handed back in `made`.
 Motion motionOf(const Layer& model, const Layer& shown, double since, double to, double pixel,
-                std::shared_ptr<const Layer>& before, std::vector<std::string>& paths) {
+                const Layer* before, std::shared_ptr<const Layer>& made, std::vector<std::string_view>& paths) {
   const auto active = [&](const Animation& a) { return a.beginTime <= to && endOf(a) > since; };
   bool any = false;
   model.forEachAnimation([&](const Animation& a) { any = any || active(a); });
   if (maskChangesBetween(model, since, to)) return Motion::Moving;
   if (!any) return Motion::None;
   if (since >= to) return Motion::Moving;  // nothing to compare with
-  if (!before) before = model.presentationCopy(since);
+  if (!before) {
+    made = model.presentationCopy(since);
+    before = made.get();
+  }
   const AffineTransform t0 = before->transformToSuperlayer(), t1 = shown.transformToSuperlayer();
   const Rect b0 = before->bounds.standardized(), b1 = shown.bounds.standardized();
   for (auto [x0, y0, x1, y1] : {std::array{b0.minX(), b0.minY(), b1.minX(), b1.minY()},
@@ -138,8 +152,8 @@ Motion motionOf(const Layer& model, const Layer& shown, double since, double to,
   model.forEachAnimation([&](const Animation& a) {
     if (moving || !active(a)) return;
     paths.clear();
-    a.collectKeyPaths(paths);
-    for (const std::string& path : paths) {
+    a.collectKeyPathViews(paths);
+    for (std::string_view path : paths) {
       if (movesOutline(path)) continue;
       std::optional<AnimationValue> v0 = before->value(path), v1 = shown.value(path);
       if (!v0 || !v1 || !drawAlike(*v0, *v1, pixel, isLength(path))) {
@@ -170,12 +184,33 @@ struct Walk {
   std::vector<Area>& areas;
   // The presentations at `to` made on the way, for the renderer.
   FramePresentations& made;
-  std::vector<std::string>& paths;  // room for key paths
+  std::vector<std::string_view>& paths;  // room for key paths
   StrokeHoles& holes;
   // Nothing but animations changed since the last walk: the subtrees it
   // built may be brought up to date.
   bool onlyAnimations;
   bool animates = false;
+  // Whether every animation of the tree that ran in (last, to] animates
+  // opacity alone, found on the way: what the walk passes by (masks, and
+  // what lies below a layer it does not go under) is looked at apart. Set
+  // false to begin with where the question is not asked.
+  bool fades;
+
+  // Takes the subtree under `model` into `fades`: its mask's, and with
+  // `sublayers` those of its sublayers, where the walk does not go.
+  void fadesUnder(const Layer& model, bool sublayers) {
+    if (!fades) return;
+    if (model.mask() && !onlyFadesBetween(*model.mask(), last, to, paths)) {
+      fades = false;
+      return;
+    }
+    if (!sublayers) return;
+    for (const Layer* sub : model.animatedSublayers())
+      if (!onlyFadesBetween(*sub, last, to, paths)) {
+        fades = false;
+        return;
+      }
+  }
 
   // Where the layer's subtree draws at time t, in the root's superlayer space.
   // `shown`: the layer's presentation at t, when already made. `keep`, when
@@ -207,6 +242,7 @@ struct Walk {
     const bool holds =
         !holdsBefore.empty() && std::binary_search(holdsBefore.begin(), holdsBefore.end(), &model);
     if (model.animatedInSubtree() == 0 && !holds) return;
+    if (fades && model.hasAnimations()) fades = ownOnlyFadesBetween(model, last, to, paths);
     // A layer without animations shows its model values; one with them, its
     // presentation, made here once for the frame.
     std::shared_ptr<const Layer> copy;
@@ -215,11 +251,12 @@ struct Walk {
       made.add(model, copy);
     }
     const Layer& p = copy ? *copy : model;
-    const Drawn* was = nullptr;
+    // Met here, its note is this walk's to move from.
+    Drawn* was = nullptr;
     auto it = std::lower_bound(before.begin(), before.end(), &model,
                                [](const AnimationDamage::Before& b, const Layer* l) { return b.layer < l; });
     if (it != before.end() && it->layer == &model && !it->met) {
-      was = &it->drawn;
+      was = it->drawn;
       it->met = true;
     }
     // A layer that shows nothing now draws nothing, nor does its subtree,
@@ -236,24 +273,27 @@ struct Walk {
                                        .isEmpty();
       if (!cutAway && (runsPast(model, to, "hidden", &paths) || (!p.hidden && runsPast(model, to, "opacity", &paths))))
         animates = true;
+      fadesUnder(model, true);
       return;
     }
     const double since = was ? was->time : last;
-    // As it showed when drawn last: kept from then when it was drawn.
-    std::shared_ptr<const Layer> then = was ? was->shown : nullptr;
-    const Motion motion = motionOf(model, p, since, to, pixel, then, paths);
+    // As it showed when drawn last: kept from then when it was drawn, else
+    // made here (`then`).
+    std::shared_ptr<const Layer> then;
+    const Motion motion = motionOf(model, p, since, to, pixel, was ? was->shown.get() : nullptr, then, paths);
     if (motion == Motion::Moving || (motion == Motion::None && was)) {
       // What it drew goes (where it was drawn last, or as it showed then),
       // what it draws now comes.
-      areas.push_back(was ? Area{was->area, was->hole} : areaAt(model, since, toRoot, clip, then));
-      std::shared_ptr<render::Node> built = was ? was->built : nullptr;
+      areas.push_back(was ? Area{was->area, was->hole} : areaAt(model, since, toRoot, clip, std::move(then)));
+      std::shared_ptr<render::Node> built = was ? std::move(was->built) : nullptr;
       Area area = areaAt(model, to, toRoot, clip, copy, &built);
+      const bool runs = runsPast(model, to);
       if (!area.area.isEmpty()) {
         areas.push_back(area);
-        if (treeRunsPast(model, to)) animates = true;
+        if (runs || subtreeRunsPast(model, to)) animates = true;
       }
-      if (runsPast(model, to))
-        now.push_back({model.weak_from_this(), area.area, to, area.hole, copy, std::move(built)});
+      if (runs) now.push_back({model.weak_from_this(), area.area, to, area.hole, std::move(copy), std::move(built)});
+      fadesUnder(model, true);
       return;  // the subtree is in its extents
     }
     bool seen = true;
@@ -262,7 +302,7 @@ struct Walk {
       // Drawn as it was: it keeps the place and time it was drawn at. One
       // its ancestors cut away (scrolled out of sight) keeps nothing drawing.
       if (was) {
-        now.push_back(*was);
+        now.push_back(std::move(*was));
       } else {
         const Area area = areaAt(model, since, toRoot, clip, then);
         now.push_back({model.weak_from_this(), area.area, since, area.hole, then});
@@ -285,7 +325,11 @@ struct Walk {
       Rect b = local.applyToRect(p.bounds.standardized());
       inner = inner ? inner->intersection(b) : b;
     }
-    if (inner && inner->isEmpty()) return;
+    if (inner && inner->isEmpty()) {
+      fadesUnder(model, true);
+      return;
+    }
+    fadesUnder(model, false);  // the sublayers that animate are walked
     // An animation that begins later changes the picture then.
     if (seen && runs) animates = true;
     AffineTransform below = p.sublayerTransform().then(local);
@@ -401,15 +445,18 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   alive.clear();
   before.clear();
   areas.clear();
-  for (Drawn& d : drawn_) {
+  // The notes stay where they are for the walk, which moves from them what
+  // it keeps; the look-up entries name them.
+  was_.clear();
+  was_.swap(drawn_);
+  for (Drawn& d : was_) {
     if (auto l = d.layer.lock()) {
-      before.push_back({l.get(), std::move(d)});
+      before.push_back({l.get(), &d});
       alive.push_back(std::move(l));
     } else {
       areas.push_back({d.area, d.hole});  // gone from the tree: what it drew goes
     }
   }
-  drawn_.clear();
   // A walk notes each layer once; should one come twice, one note serves.
   std::sort(before.begin(), before.end(), [](const Before& a, const Before& b) { return a.layer < b.layer; });
   before.erase(std::unique(before.begin(), before.end(),
@@ -433,15 +480,16 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   std::sort(holders.begin(), holders.end());
   holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
   Walk walk{any_ ? lastTime_ : t, t, 0.5 / scale, fonts, before, holders, now, areas,
-            presentations_, paths_, holes_, onlyAnimationsChanged && any_};
-  onlyFades_ = any_ && lastTime_ < t && onlyFadesBetween(root, lastTime_, t, paths_);
+            presentations_, paths_, holes_, onlyAnimationsChanged && any_, false, any_ && lastTime_ < t};
   walk.visit(root, AffineTransform(), std::nullopt);
+  onlyFades_ = walk.fades;
   presentations_.seal();
   // Out of the walk's sight (under a layer that is drawn whole, or cut away):
   // what they drew goes.
   for (const Before& b : before)
-    if (!b.met) areas.push_back({b.drawn.area, b.drawn.hole});
+    if (!b.met) areas.push_back({b.drawn->area, b.drawn->hole});
   before.clear();
+  was_.clear();
   drawn_.swap(now);
   now.clear();
   alive.clear();

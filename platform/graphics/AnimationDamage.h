@@ -13,6 +13,7 @@
 // whole picture. Main thread.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/FontCatalog.h"
@@ -84,10 +85,12 @@ class AnimationDamage {
     // to date.
     std::shared_ptr<render::Node> built = nullptr;
   };
-  // One of those, for the walk of the next update, until the walk meets it.
+  // One of those, for the walk of the next update, until the walk meets it:
+  // a look-up entry, sorted by layer address, naming the note kept in the
+  // update's list of last picture's notes (sorting moves these, not notes).
   struct Before {
     const Layer* layer;
-    Drawn drawn;
+    Drawn* drawn;
     bool met = false;
   };
 
@@ -96,12 +99,13 @@ class AnimationDamage {
   std::vector<Rect> rects_;
   // Kept between updates only for their storage: each frame fills them
   // anew, and a frame should not take from the heap what the last gave back.
-  std::vector<Before> before_;         // by layer address
+  std::vector<Drawn> was_;             // the last picture's notes, for the walk
+  std::vector<Before> before_;         // by layer address, into was_
   std::vector<const Layer*> holders_;  // by address
   std::vector<Drawn> now_;
   std::vector<std::shared_ptr<const Layer>> alive_;
   std::vector<Part> parts_;  // where pictures differ, before they are pixels
-  std::vector<std::string> paths_;
+  std::vector<std::string_view> paths_;  // key paths of the animation looked at
   StrokeHoles holes_;
   FramePresentations presentations_;
   double lastTime_ = 0;

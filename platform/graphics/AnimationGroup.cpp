@@ -19,6 +19,11 @@ void AnimationGroup::collectKeyPaths(std::vector<std::string>& out) const {
     if (member) member->collectKeyPaths(out);
 }
 
+void AnimationGroup::collectKeyPathViews(std::vector<std::string_view>& out) const {
+  for (const auto& member : animations)
+    if (member) member->collectKeyPathViews(out);
+}
+
 }  // namespace gp
 
 namespace gp {

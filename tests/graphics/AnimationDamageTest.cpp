@@ -547,5 +547,120 @@ TEST(AnimationDamageTest, ALoopScrolledOutOfItsClipKeepsNothingDrawing) {
   }
 }
 
+// Whether a frame only faded, and whether the picture goes on changing, are
+// answers about the whole tree: the parts the walk does not go under (what
+// lies below a moving, hidden or cut-away layer, and masks) count as much
+// as those it does. Each tree is noted at 0.1 and again at 0.3, when only
+// its animations changed.
+TEST(AnimationDamageTest, FadingAndAnimatingAreAnswersAboutTheWholeTree) {
+  struct Tree {
+    std::string name;
+    std::function<void(Layer& root)> build;
+    bool onlyFades, animates;
+  };
+  auto slide = [] { return BasicAnimation::fromTo("position", Point{30, 30}, Point{150, 90}, 1.0); };
+  auto shortSlide = [] { return BasicAnimation::fromTo("position", Point{30, 30}, Point{60, 40}, 0.15); };
+  auto shortFade = [] { return BasicAnimation::fromTo("opacity", 0.0, 1.0, 0.15); };
+  auto add = [](Layer& to, Rect frame) {
+    auto l = box(frame, Color::rgb(0.2, 0.5, 0.8));
+    to.addSublayer(l);
+    return l;
+  };
+  const Tree trees[] = {
+      {"a glow that breathes", [&](Layer& root) { add(root, Rect::make(20, 20, 30, 30))->addAnimation(pulse(), "pulse", 0); },
+       true, true},
+      {"a moving dot", [&](Layer& root) { add(root, Rect::make(20, 20, 10, 10))->addAnimation(slide(), "slide", 0); },
+       false, true},
+      {"a fade that ended between the two pictures",
+       [&](Layer& root) { add(root, Rect::make(20, 20, 30, 30))->addAnimation(shortFade(), "in", 0); }, true, false},
+      {"a slide that ended between the two pictures",
+       [&](Layer& root) { add(root, Rect::make(20, 20, 30, 30))->addAnimation(shortSlide(), "move", 0); }, false,
+       false},
+      {"two fading layers in one holder",
+       [&](Layer& root) {
+         auto holder = add(root, Rect::make(10, 10, 150, 80));
+         add(*holder, Rect::make(5, 5, 20, 20))->addAnimation(pulse(), "pulse", 0);
+         add(*holder, Rect::make(60, 5, 20, 20))->addAnimation(pulse(), "pulse", 0);
+       },
+       true, true},
+      {"a fading layer and a moving one in one holder",
+       [&](Layer& root) {
+         auto holder = add(root, Rect::make(10, 10, 150, 80));
+         add(*holder, Rect::make(5, 5, 20, 20))->addAnimation(pulse(), "pulse", 0);
+         add(*holder, Rect::make(60, 5, 20, 20))->addAnimation(slide(), "slide", 0);
+       },
+       false, true},
+      {"a fading layer over a sliding sublayer",
+       [&](Layer& root) {
+         auto glow = add(root, Rect::make(10, 10, 150, 80));
+         glow->addAnimation(pulse(), "pulse", 0);
+         add(*glow, Rect::make(5, 5, 20, 20))->addAnimation(slide(), "slide", 0);
+       },
+       false, true},
+      {"a fading layer over a fading sublayer",
+       [&](Layer& root) {
+         auto glow = add(root, Rect::make(10, 10, 150, 80));
+         glow->addAnimation(pulse(), "pulse", 0);
+         add(*glow, Rect::make(5, 5, 20, 20))->addAnimation(pulse(), "pulse", 0);
+       },
+       true, true},
+      {"a slide under a hidden layer",
+       [&](Layer& root) {
+         auto pane = add(root, Rect::make(10, 10, 150, 80));
+         pane->hidden = true;
+         add(*pane, Rect::make(5, 5, 20, 20))->addAnimation(slide(), "slide", 0);
+       },
+       false, false},
+      {"a slide its holder's clip cuts away, beside a glow",
+       [&](Layer& root) {
+         auto clip = add(root, Rect::make(10, 10, 40, 40));
+         clip->masksToBounds = true;
+         add(*clip, Rect::make(100, 100, 20, 20))->addAnimation(slide(), "slide", 0);
+         auto cut = add(root, Rect::make(60, 10, 0, 0));
+         cut->masksToBounds = true;
+         add(*cut, Rect::make(0, 0, 20, 20))->addAnimation(slide(), "slide", 0);
+         add(root, Rect::make(120, 60, 20, 20))->addAnimation(pulse(), "pulse", 0);
+       },
+       false, true},
+      {"a sliding mask of a fading layer",
+       [&](Layer& root) {
+         auto glow = add(root, Rect::make(10, 10, 150, 80));
+         glow->addAnimation(pulse(), "pulse", 0);
+         auto mask = box(Rect::make(0, 0, 150, 80), Color::rgb(0, 0, 0));
+         mask->addAnimation(slide(), "slide", 0);
+         glow->setMask(mask);
+       },
+       false, true},
+      {"a fading mask of a still layer",
+       [&](Layer& root) {
+         auto still = add(root, Rect::make(10, 10, 150, 80));
+         auto mask = box(Rect::make(0, 0, 150, 80), Color::rgb(0, 0, 0));
+         mask->addAnimation(pulse(), "pulse", 0);
+         still->setMask(mask);
+       },
+       true, true},
+      {"a slide that ended over a sublayer that goes on fading",
+       [&](Layer& root) {
+         auto moved = add(root, Rect::make(10, 10, 100, 60));
+         moved->addAnimation(shortSlide(), "move", 0);
+         add(*moved, Rect::make(5, 5, 20, 20))->addAnimation(pulse(), "pulse", 0);
+       },
+       false, true},
+  };
+  Renderer renderer;
+  for (const Tree& tree : trees) {
+    SCOPED_TRACE(tree.name);
+    Scene s;
+    tree.build(*s.root);
+    Image canvas(400, 240, kScale);
+    AnimationDamage damage;
+    (void)damage.update(*s.root, 0.1, canvas, false, renderer.fonts());
+    EXPECT_FALSE(damage.onlyFades()) << "a first picture has nothing to compare with";
+    (void)damage.update(*s.root, 0.3, canvas, false, renderer.fonts(), true);
+    EXPECT_EQ(damage.onlyFades(), tree.onlyFades);
+    EXPECT_EQ(damage.animates(), tree.animates);
+  }
+}
+
 }  // namespace
 }  // namespace gp
