@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/graphics/cairo/BlendRows.h"
+#include "platform/graphics/cairo/HeldPixels.h"
 
 namespace gp::cairo {
 
@@ -12,15 +13,45 @@ namespace {
 
 bool isWhole(double v) { return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < (1 << 24); }
 
+// The caller's clip narrowed to each of `parts` (device pixels, under an
+// identity transform) in turn, for `byCairo` to paint there. cairo_clip
+// takes the current path, so the caller's is put back after.
+template <class ByCairo>
+void paintPartsByCairo(cairo_t* cr, const PixelBox* parts, int count, ByCairo&& byCairo) {
+  cairo_path_t* path = nullptr;
+  for (int i = 0; i < count; ++i) {
+    const PixelBox& p = parts[i];
+    if (p.isEmpty()) continue;
+    if (!path) path = cairo_copy_path(cr);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0);
+    cairo_clip(cr);
+    byCairo(cr);
+    cairo_restore(cr);
+  }
+  if (!path) return;
+  cairo_new_path(cr);
+  if (path->status == CAIRO_STATUS_SUCCESS && path->num_data > 0) cairo_append_path(cr, path);
+  cairo_path_destroy(path);
+}
+
 // The target's pixels, where a paint of `source` there at whole pixels can
 // be a plain blend: over, an ARGB32 image at one pixel a unit, an identity
 // transform. `paint(to, stride, x0, y0, x1, y1)` is called for each box of
 // the clip within the source's pixels [x, x + width) × [y, y + height), in
 // the target's own pixels (a group's surface is offset), `dx`, `dy` taking
-// device pixels there. False, with nothing called, where the clip cuts
-// through pixels.
-template <class Paint>
-bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, Paint&& paint) {
+// device pixels there. Where an outline's clip (a rounded card) cuts
+// through the source's pixels, the boxes are the whole pixels it holds, and
+// `byCairo(cr)` paints the source as cairo would under the clip narrowed to
+// each part around them (its corners), as `outlines` allows. False, with
+// nothing called, where the clip cuts between pixels, or is an outline that
+// holds none of the source's rows or columns whole, or that `outlines` has
+// declined or allowed only holding the source whole.
+enum class UnderOutline { decline, whole, split };
+template <class Paint, class ByCairo>
+bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, UnderOutline outlines, Paint&& paint,
+                        ByCairo&& byCairo) {
   if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
   cairo_surface_t* target = cairo_get_group_target(cr);
   if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -39,28 +70,37 @@ bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, Paint&
     const cairo_rectangle_t& r = clip->rectangles[i];
     whole = isWhole(r.x) && isWhole(r.y) && isWhole(r.width) && isWhole(r.height);
   }
-  cairo_rectangle_t inside{};
-  if (!whole && clip->status == CAIRO_STATUS_CLIP_NOT_REPRESENTABLE) {
+  // Under an outline, the parts the outline holds whole, and those left to cairo.
+  HeldPixels parts;
+  bool outline = false;
+  if (!whole && clip->status == CAIRO_STATUS_CLIP_NOT_REPRESENTABLE &&
+      outlines != UnderOutline::decline) {
     // A clip by an outline (a part of a frame inside a rounded card): the
-    // pixels the source may cover there, when the outline holds all of
-    // them. The clip is convex, so it holds them when it holds their
-    // corners (on its edge counts; the far edges are looked at a shade in).
+    // pixels the source may cover there. The clip is convex, so it holds
+    // them all when it holds their corners (on its edge counts; the far
+    // edges are looked at a shade in); else the rows and columns it holds
+    // whole, and cairo paints the corners around them.
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
     x0 = std::max(std::floor(x0), double(x)), y0 = std::max(std::floor(y0), double(y));
     x1 = std::min(std::ceil(x1), double(x) + width), y1 = std::min(std::ceil(y1), double(y) + height);
     constexpr double kShade = 1.0 / 512;
-    whole = x1 <= x0 || y1 <= y0 ||
-            (cairo_in_clip(cr, x0, y0) && cairo_in_clip(cr, x1 - kShade, y0) && cairo_in_clip(cr, x0, y1 - kShade) &&
-             cairo_in_clip(cr, x1 - kShade, y1 - kShade));
-    inside = {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+    const PixelBox box{int(x0), int(y0), int(std::max(x0, x1)), int(std::max(y0, y1))};
+    if (box.isEmpty() || (cairo_in_clip(cr, x0, y0) && cairo_in_clip(cr, x1 - kShade, y0) &&
+                          cairo_in_clip(cr, x0, y1 - kShade) && cairo_in_clip(cr, x1 - kShade, y1 - kShade))) {
+      parts.held[0] = box;
+    } else if (outlines == UnderOutline::split) {
+      parts = heldPixels(cr, box);
+      outline = true;
+    }
+    whole = box.isEmpty() || parts.holdsAny();
   }
   if (!whole) {
     cairo_rectangle_list_destroy(clip);
     return false;
   }
   const bool listed = clip->status == CAIRO_STATUS_SUCCESS;
-  const int count = listed ? clip->num_rectangles : 1;
+  const int count = listed ? clip->num_rectangles : 3;
   cairo_surface_flush(target);
   auto* to = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target));
   const int stride = cairo_image_surface_get_stride(target) / 4;
@@ -69,16 +109,23 @@ bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, Paint&
   const int dx = int(offsetX), dy = int(offsetY);
   bool painted = false;
   for (int i = 0; i < count; ++i) {
-    const cairo_rectangle_t& r = listed ? clip->rectangles[i] : inside;
-    const int x0 = std::max({int(r.x) + dx, x + dx, 0}), y0 = std::max({int(r.y) + dy, y + dy, 0});
-    const int x1 = std::min({int(r.x + r.width) + dx, x + dx + width, toWidth});
-    const int y1 = std::min({int(r.y + r.height) + dy, y + dy + height, toHeight});
+    PixelBox b;
+    if (listed) {
+      const cairo_rectangle_t& r = clip->rectangles[i];
+      b = {int(r.x), int(r.y), int(r.x + r.width), int(r.y + r.height)};
+    } else {
+      b = parts.held[i];
+    }
+    const int x0 = std::max({b.x0 + dx, x + dx, 0}), y0 = std::max({b.y0 + dy, y + dy, 0});
+    const int x1 = std::min({b.x1 + dx, x + dx + width, toWidth});
+    const int y1 = std::min({b.y1 + dy, y + dy + height, toHeight});
     if (x1 <= x0 || y1 <= y0) continue;
     paint(to, stride, x0, y0, x1, y1, dx, dy);
     painted = true;
   }
   if (painted) cairo_surface_mark_dirty(target);
   cairo_rectangle_list_destroy(clip);
+  if (outline) paintPartsByCairo(cr, parts.rest, 4, byCairo);
   return true;
 }
 
@@ -97,14 +144,26 @@ bool paintPictureAt(cairo_t* cr, cairo_surface_t* picture, int x, int y, double 
   cairo_surface_flush(picture);
   const auto* from = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture));
   const int fromStride = cairo_image_surface_get_stride(picture) / 4;
+  // Through an outline cairo paints a picture at a lower alpha with the
+  // alpha as its spans' opacity, each span's coverage times it rounded
+  // down, or as a colour's byte, as the outline meets what it paints: a
+  // faded picture there is cairo's (from cairo's least opaque alpha up it
+  // paints with no opacity). And the pixels an outline cuts come out of
+  // cairo's blends for pictures a shade apart as the clip is made (an
+  // outline alone, or narrowed to a rectangle), so a picture is never split
+  // around an outline's corners: it is painted here where the outline holds
+  // it whole.
+  const bool opaque = alpha >= double(0xff00) / 0xffff;
   return paintInWholePixels(cr, x, y, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture),
+                            opaque ? UnderOutline::whole : UnderOutline::decline,
                             [&](uint32_t* to, int stride, int x0, int y0, int x1, int y1, int dx, int dy) {
                               if (a == 0) return;
                               for (int row = y0; row < y1; ++row)
                                 blendPictureRow(to + size_t(row) * size_t(stride) + size_t(x0),
                                                 from + size_t(row - y - dy) * size_t(fromStride) + size_t(x0 - x - dx),
                                                 x1 - x0, a);
-                            });
+                            },
+                            [](cairo_t*) {});  // never split
 }
 
 bool paintColorThroughMask(cairo_t* cr, cairo_surface_t* mask, int x, int y) {
@@ -118,12 +177,14 @@ bool paintColorThroughMask(cairo_t* cr, cairo_surface_t* mask, int x, int y) {
   const uint8_t* from = cairo_image_surface_get_data(mask);
   const int fromStride = cairo_image_surface_get_stride(mask);
   return paintInWholePixels(cr, x, y, cairo_image_surface_get_width(mask), cairo_image_surface_get_height(mask),
+                            UnderOutline::split,
                             [&](uint32_t* to, int stride, int x0, int y0, int x1, int y1, int dx, int dy) {
                               for (int row = y0; row < y1; ++row)
                                 blendColorRow(to + size_t(row) * size_t(stride) + size_t(x0),
                                               from + size_t(row - y - dy) * size_t(fromStride) + size_t(x0 - x - dx),
                                               x1 - x0, color);
-                            });
+                            },
+                            [&](cairo_t* c) { cairo_mask_surface(c, mask, x, y); });
 }
 
 }  // namespace gp::cairo

@@ -18,19 +18,24 @@ namespace gp::cairo {
 // transform. False, with nothing painted, where that is not a plain blend of
 // pixels: a target that is not an ARGB32 image at one pixel a unit, an
 // operator other than over, a clip that cuts through the picture's pixels
-// (between pixels, or by an outline that crosses them). Where the clip is
-// more than whole-pixel rectangles, a picture whose corners it holds must be
-// one it holds whole: rectangles and layer outlines are convex. The
-// renderer's one other clip, all of a part but a mask's whole middle, is
-// only ever set around a masked layer's groups, which reach the canvas
-// through that same clip, so what a paint puts in the middle never shows.
+// (between pixels, or by an outline that crosses them), a faded picture
+// under an outline (cairo may take its alpha there as its spans' opacity,
+// a byte apart from a colour's). Where the clip is more than whole-pixel
+// rectangles, a picture whose corners it holds must be one it holds whole:
+// rectangles and layer outlines are convex. The renderer's one other clip,
+// all of a part but a mask's whole middle, is only ever set around a masked
+// layer's groups, which reach the canvas through that same clip, so what a
+// paint puts in the middle never shows.
 bool paintPictureAt(cairo_t* cr, cairo_surface_t* picture, int x, int y, double alpha);
 
 // The context's source, a solid colour, through the A8 image surface `mask`
 // with its pixel (0, 0) at device pixel (x, y), as cairo_mask_surface would
 // under an identity transform: a blurred glow or shadow's coverage. False,
 // with nothing painted, where the source is not a colour, the mask not an
-// A8 image, or the target or clip as above.
+// A8 image, or the target or clip as above, but for an outline that cuts
+// the mask: the pixels it holds whole are painted here, and its corners by
+// cairo_mask_surface under the clip narrowed to each; false only when it
+// holds none of the mask's rows or columns whole.
 bool paintColorThroughMask(cairo_t* cr, cairo_surface_t* mask, int x, int y);
 
 }  // namespace gp::cairo
