@@ -5,6 +5,8 @@
 
 #include "platform/graphics/cairo/CairoSupport.h"
 
+#include "tests/graphics/RoundedOutline.h"
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -285,17 +287,6 @@ TEST(DirectPaintTest, AnOutlineThatCutsThePictureIsLeftToCairo) {
   cairo_surface_destroy(picture);
 }
 
-// A card's outline with rounded corners, in the current user space.
-void roundedCard(cairo_t* cr, double x, double y, double w, double h, double r) {
-  const double quarter = M_PI / 2;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -quarter, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, quarter);
-  cairo_arc(cr, x + r, y + h - r, r, quarter, 2 * quarter);
-  cairo_arc(cr, x + r, y + r, r, 2 * quarter, 3 * quarter);
-  cairo_close_path(cr);
-}
-
 // A ring's glow as ShadowBlur makes it: a stroke's coverage, blurred.
 cairo_surface_t* ringGlow(int w, int h) {
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
@@ -350,7 +341,7 @@ TEST(DirectPaintTest, AGlowCutByARoundedCardIsWhatCairoPaints) {
     SCOPED_TRACE(scene.name);
     auto card = [&](cairo_t* cr) {
       cairo_scale(cr, scene.scale, scene.scale);
-      roundedCard(cr, scene.x, scene.y, scene.w, scene.h, scene.r);
+      testing::roundedOutline(cr, scene.x, scene.y, scene.w, scene.h, scene.r);
       cairo_clip(cr);
       cairo_identity_matrix(cr);
     };

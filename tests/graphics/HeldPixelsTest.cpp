@@ -3,6 +3,8 @@
 // tile the box, and a card's rounded corners must leave only the corners.
 #include "platform/graphics/cairo/HeldPixels.h"
 
+#include "tests/graphics/RoundedOutline.h"
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -15,16 +17,6 @@
 namespace gp {
 namespace {
 
-void roundedOutline(cairo_t* cr, double x, double y, double w, double h, double r) {
-  const double quarter = M_PI / 2;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -quarter, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, quarter);
-  cairo_arc(cr, x + r, y + h - r, r, quarter, 2 * quarter);
-  cairo_arc(cr, x + r, y + r, r, 2 * quarter, 3 * quarter);
-  cairo_close_path(cr);
-}
-
 struct HeldScene {
   std::string name;
   std::function<void(cairo_t*)> clip;
@@ -35,7 +27,7 @@ struct HeldScene {
 
 TEST(HeldPixelsTest, HeldPartsAreWhollyInsideAndTileTheBoxWithTheRest) {
   constexpr int kWidth = 120, kHeight = 100;
-  auto card = [](cairo_t* cr) { roundedOutline(cr, 10, 8, 100, 84, 16), cairo_clip(cr); };
+  auto card = [](cairo_t* cr) { testing::roundedOutline(cr, 10, 8, 100, 84, 16), cairo_clip(cr); };
   // At least: the box less its corners, cut a little deeper than the
   // radius (the outline's arcs are flattened inside the circle).
   const std::vector<HeldScene> scenes = {
@@ -54,7 +46,7 @@ TEST(HeldPixelsTest, HeldPartsAreWhollyInsideAndTileTheBoxWithTheRest) {
          cairo_clip(cr);
        },
        {20, 26, 100, 74}, 3000},
-      {"sides between pixels", [](cairo_t* cr) { roundedOutline(cr, 10.5, 8, 99, 84, 16), cairo_clip(cr); },
+      {"sides between pixels", [](cairo_t* cr) { testing::roundedOutline(cr, 10.5, 8, 99, 84, 16), cairo_clip(cr); },
        {10, 8, 110, 92}, 60 * 84},
   };
   for (const HeldScene& scene : scenes) {
