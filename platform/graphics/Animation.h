@@ -77,11 +77,16 @@ class Animation {
   // Writes this animation's effect at `parentTime` into `target`, a
   // presentation copy whose current values are the base of the effect.
   virtual void apply(Layer& target, double parentTime, double inheritedDuration, bool onLayer) const = 0;
-  virtual void collectKeyPaths(std::vector<std::string>& out) const = 0;
-  // The same as views of the animation's own key paths (valid while it
-  // lives): a frame asks every animation of every moving layer, and copies
-  // of the longer paths would each take from the heap.
+  // The key paths the animation changes, as views valid while it lives: a
+  // frame asks every animation of every moving layer, and copies of the
+  // longer paths would each take from the heap.
   virtual void collectKeyPathViews(std::vector<std::string_view>& out) const = 0;
+  // The same, copied.
+  void collectKeyPaths(std::vector<std::string>& out) const {
+    std::vector<std::string_view> views;
+    collectKeyPathViews(views);
+    out.insert(out.end(), views.begin(), views.end());
+  }
 
   // A closed stretch of time (or of progress) over which an effect holds.
   struct Stretch {
@@ -124,7 +129,6 @@ class PropertyAnimation : public Animation {
   bool additive = false;
 
   void apply(Layer& target, double parentTime, double inheritedDuration, bool onLayer) const override;
-  void collectKeyPaths(std::vector<std::string>& out) const override { out.push_back(keyPath); }
   void collectKeyPathViews(std::vector<std::string_view>& out) const override { out.push_back(keyPath); }
 
   // The value at eased progress p (0…1) over the current value `base`.

@@ -14,11 +14,6 @@ void AnimationGroup::apply(Layer& target, double parentTime, double inheritedDur
     if (member) member->apply(target, local, d, false);
 }
 
-void AnimationGroup::collectKeyPaths(std::vector<std::string>& out) const {
-  for (const auto& member : animations)
-    if (member) member->collectKeyPaths(out);
-}
-
 void AnimationGroup::collectKeyPathViews(std::vector<std::string_view>& out) const {
   for (const auto& member : animations)
     if (member) member->collectKeyPathViews(out);

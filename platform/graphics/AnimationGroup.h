@@ -17,7 +17,6 @@ class AnimationGroup : public Animation {
 
   std::unique_ptr<Animation> clone() const override { return std::make_unique<AnimationGroup>(*this); }
   void apply(Layer& target, double parentTime, double inheritedDuration, bool onLayer) const override;
-  void collectKeyPaths(std::vector<std::string>& out) const override;
   void collectKeyPathViews(std::vector<std::string_view>& out) const override;
 
  protected:

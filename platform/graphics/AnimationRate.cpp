@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/AnimationGroup.h"
@@ -19,9 +19,9 @@ constexpr double kEveryFrameRate = 60;
 // Whether the animation's key paths show the same on the layer at t and u;
 // numbers within rounding (a value at rest is worked out anew each time).
 bool showsAlike(const Layer& l, const Animation& a, double t, double u) {
-  std::vector<std::string> paths;
-  a.collectKeyPaths(paths);
-  return std::all_of(paths.begin(), paths.end(), [&](const std::string& path) {
+  std::vector<std::string_view> paths;
+  a.collectKeyPathViews(paths);
+  return std::all_of(paths.begin(), paths.end(), [&](std::string_view path) {
     const std::optional<AnimationValue> x = l.presentationValue(path, t), y = l.presentationValue(path, u);
     const double* dx = x ? std::get_if<double>(&*x) : nullptr;
     const double* dy = y ? std::get_if<double>(&*y) : nullptr;
