@@ -1,5 +1,8 @@
 #include "platform/foundation/ThreadChecks.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +11,9 @@ namespace gp::checks {
 void fail(const char* rule, const char* file, int line) {
   std::fprintf(stderr, "GP check failed: %s (%s:%d)\n", rule, file, line);
   std::fflush(stderr);
+  // Where it was broken from: a rule broken by a race is rarely seen twice.
+  void* frames[48];
+  backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
   std::abort();
 }
 
