@@ -163,7 +163,7 @@ TEST_F(SharedWindowReadsTest, AScanReadsOnceAndTheNextScanSeesAWindowOpened) {
   EXPECT_EQ(after.at(*number), second.title);
 }
 
-TEST_F(SharedWindowReadsTest, APublishsStepsShareOneReadingAndTheNextPublishSeesTheFrontChange) {
+TEST_F(SharedWindowReadsTest, ThePublishStepsShareOneReadingAndTheNextPublishSeesTheFrontChange) {
   AskingAttention* asking = nullptr;
   h.attentionInner = [&](const AttentionLinks&) {
     auto a = std::make_unique<AskingAttention>(*h.desktopServices.workspace, *h.desktopServices.windowList);
