@@ -206,11 +206,10 @@ TEST_P(WorkbenchRingsTest, TwoTerminalsOfOneNameEachGetTheirSessionsRing) {
   makeRing(bench.dataDir());
   const std::vector<SessionRow> rows = {row(listed[0].pid, SessionStatus::needs),
                                         row(listed[1].pid, SessionStatus::working)};
-  const auto start = std::chrono::steady_clock::now();
+  // How soon they show is the follow benchmark's figure, not a test's: a
+  // busy machine may take longer than a second to read the panes.
   const bool placed = publishUntil(rows, [&] { return ringsOnTheirPanes(shown); }, 10);
-  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_TRUE(placed) << "panes " << rectText(shown[0]) << " and " << rectText(shown[1]) << "; rings" << describe();
-  EXPECT_LT(took, 1.0) << "both rings within a second of the panes showing";
 
   // The focus moves to the second terminal and back: the rings never leave
   // their panes (sampled at every turn of the loop for two seconds each).
