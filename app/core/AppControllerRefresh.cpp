@@ -7,6 +7,7 @@
 #include "app/core/AppController.h"
 #include "app/core/desktop/OpenProjectsWithoutSessions.h"
 #include "platform/foundation/ThreadChecks.h"
+#include "platform/system/WindowList.h"
 
 namespace gp {
 
@@ -28,6 +29,10 @@ void AppController::composePublishing() {
 // The refresh pipeline's publish, on the main thread for the newest scan only.
 void AppController::applyScan(ScanResult result) {
   GP_CHECK_MAIN(services_.loop);
+  // One reading of the window list for the whole publish: its steps ask for
+  // the front application and the windows more than once (the home, its
+  // origin, the front session), and a raise among them reads again.
+  const Subscription oneReading = services_.desktop.windowList->shareReads();
   editorCache_.update(result.seenWindows, result.liveWindows);
   publisher_->publish(std::move(result.rows));
 }

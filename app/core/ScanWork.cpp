@@ -4,6 +4,7 @@
 
 #include "platform/foundation/TaskQueue.h"
 #include "platform/foundation/ThreadChecks.h"
+#include "platform/system/WindowList.h"
 
 namespace gp {
 namespace {
@@ -23,6 +24,7 @@ SessionDiscovery::Options discoveryOptions(double launchTime, DesktopRowSource* 
 
 ScanWork::ScanWork(Services s, DiscoveryPaths paths, double launchTime, const SerialQueue& queue)
     : queue_(queue),
+      windowList_(s.windowList),
       desktop_(DesktopAppWatcher::Services{s.workspace, s.accessibility, s.windowList, s.clock,
                                            desktopAXLock_},
                paths.dataDir),
@@ -40,6 +42,10 @@ ScanResult ScanWork::scan() {
   GP_CHECK_QUEUE(queue_);
   ScanResult result;
   if (stopped()) return result;
+  // One reading of the window list for the whole scan: the desktop app's
+  // watch, the editors' listing and their windows each ask for it, and on a
+  // display a read is rounds of requests about every window.
+  const Subscription oneReading = windowList_.shareReads();
   result.rows = discovery_.fetchRows();
   // Once, after the first read of the events log.
   if (giveBackFreeMemory_ && events_.bytesRead() > 0) std::exchange(giveBackFreeMemory_, nullptr)();

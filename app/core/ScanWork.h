@@ -68,6 +68,7 @@ class ScanWork {
 
  private:
   const SerialQueue& queue_;
+  const WindowList& windowList_;
   std::atomic<bool> stop_{false};
   EventsLog events_;
   Lock desktopAXLock_;

@@ -53,6 +53,17 @@ class WindowList {
     return std::nullopt;
   }
 
+  // Opens a turn of reads on the calling thread, until the token is
+  // dropped: windows() on this thread, and the workspace's questions the
+  // desktop answers from the same list (running and front applications),
+  // answer from one reading of the list, taken at the first of them. For
+  // work that asks several times in one go and wants one answer: a scan, a
+  // publish. Reads on other threads read as before, and a raise or another
+  // desktop asked for through the services is seen by the turn's next read
+  // (TurnReading.h). Where a read is cheap the token is inactive and nothing
+  // is shared.
+  [[nodiscard]] virtual Subscription shareReads() const { return {}; }
+
   // Calls `fn` on the main loop after the list (or the screens it lies on)
   // may have changed: a window opened, closed, moved, restacked, minimised or
   // shown full screen, another desktop shown. Several changes close together

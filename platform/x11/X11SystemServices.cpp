@@ -89,4 +89,6 @@ std::shared_ptr<Beeper> X11SystemServices::beeper() const { return impl_->bell; 
 std::shared_ptr<KeyNames> X11SystemServices::keyNames() const { return impl_->keyNames; }
 bool X11SystemServices::hasIdleTime() const { return impl_->idle->available(); }
 
+std::int64_t X11SystemServices::windowListReadings() const { return impl_->display->windowReadings(); }
+
 }  // namespace gp

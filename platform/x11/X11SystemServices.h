@@ -9,6 +9,7 @@
 // the loop and the process table must outlive every service handed out.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,10 @@ class X11SystemServices {
   std::shared_ptr<KeyNames> keyNames() const;
   // Whether the server reports idle time (MIT-SCREEN-SAVER).
   bool hasIdleTime() const;
+  // The times the window list was read from the display so far (a turn of
+  // shared reads, WindowList::shareReads, counts once), for tests and
+  // benchmarks.
+  std::int64_t windowListReadings() const;
 
  private:
   struct Impl;

@@ -16,6 +16,7 @@ class AppControllerPeer {
   static ScanWork& scanWork(AppController& c) { return *c.scanWork_; }
   static UsageProbe& usageProbe(AppController& c) { return c.probe_; }
   static AttentionServices& attention(AppController& c) { return *c.attention_; }
+  static const EditorWindowCache& editorWindows(const AppController& c) { return c.editorCache_; }
 };
 
 }  // namespace gp

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "platform/ui/Panel.h"
 #include "platform/ui/WindowStyle.h"
@@ -276,6 +278,57 @@ TEST_F(X11WindowListTest, WorkspaceApplicationsAndActivation) {
   kill(fourth->pid, SIGTERM);
   ASSERT_TRUE(pumpUntil([&] { return !ended.empty(); }));
   EXPECT_EQ(ended, (std::vector<pid_t>{fourth->pid}));
+}
+
+// A turn of shared reads (a scan, a publish): the list, the workspace and
+// the desktops ask the display once. A read on another thread and a raise
+// through the services read again, and the next turn sees a window opened
+// during this one.
+TEST_F(X11WindowListTest, ATurnReadsTheDisplayOnce) {
+  startXterms();
+  ASSERT_FALSE(HasFatalFailure());
+  WindowList& list = *services->windowList();
+  Workspace& workspace = *services->workspace();
+  const std::vector<uint32_t> stacked{xterms[2].window, xterms[1].window, xterms[0].window};
+  const std::int64_t start = services->windowListReadings();
+  std::optional<Xterm> fourth;
+  {
+    const Subscription turn = list.shareReads();
+    ASSERT_TRUE(turn.isActive());
+    EXPECT_EQ(numbersOf(only(list.windows(WindowList::Option::All), windowsOfXterms())), stacked);
+    EXPECT_EQ(workspace.runningApplications().size(), 3u);
+    EXPECT_EQ(workspace.application(xterms[1].pid)->pid, xterms[1].pid);
+    ASSERT_TRUE(waitActive(xterms[2].window));
+    EXPECT_EQ(workspace.frontmostApplication()->pid, xterms[2].pid);
+    EXPECT_TRUE(services->spaces()->managedDisplaySpaces());
+    EXPECT_EQ(numbersOf(only(list.windows(WindowList::Option::OnScreenOnly), windowsOfXterms())), stacked);
+    EXPECT_EQ(services->windowListReadings(), start + 1);
+
+    // A fourth xterm: this turn keeps its reading, another thread sees it.
+    fourth = clients->xterm("four", 460, 320, {"sleep", "600"});
+    ASSERT_TRUE(fourth);
+    settle();
+    EXPECT_TRUE(only(list.windows(WindowList::Option::All), {fourth->window}).empty());
+    std::vector<WindowInfo> elsewhere;
+    std::thread([&] { elsewhere = list.windows(WindowList::Option::All); }).join();
+    EXPECT_EQ(only(elsewhere, {fourth->window}).size(), 1u);
+    EXPECT_EQ(services->windowListReadings(), start + 2);
+
+    // A raise: the turn reads again, once, and sees the new window too.
+    ASSERT_TRUE(workspace.raiseWindow(xterms[0].window));
+    ASSERT_TRUE(waitActive(xterms[0].window));
+    EXPECT_EQ(workspace.frontmostApplication()->pid, xterms[0].pid);
+    EXPECT_EQ(only(list.windows(WindowList::Option::All), {fourth->window}).size(), 1u);
+    EXPECT_EQ(workspace.runningApplications().size(), 4u);
+    EXPECT_EQ(services->windowListReadings(), start + 3);
+  }
+  // Outside a turn every read reads; the next turn reads once more.
+  (void)list.windows(WindowList::Option::All);
+  EXPECT_EQ(services->windowListReadings(), start + 4);
+  const Subscription next = list.shareReads();
+  EXPECT_EQ(workspace.runningApplications().size(), 4u);
+  EXPECT_EQ(only(list.windows(WindowList::Option::All), {fourth->window}).size(), 1u);
+  EXPECT_EQ(services->windowListReadings(), start + 5);
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ class DisplayWindowList final : public WindowList {
     return std::move(infos.front());
   }
   Subscription watchChanges(std::function<void()> fn) const override;
+  // Every top-level window costs a round of requests: a turn reads once
+  // for the list, the workspace and the desktops alike (one display).
+  Subscription shareReads() const override { return display_->shareWindowReads(); }
 
  private:
   std::shared_ptr<SystemDisplay> display_;

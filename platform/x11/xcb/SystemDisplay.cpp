@@ -64,11 +64,15 @@ void SystemDisplay::requestActive(xcb_window_t window) {
   }
   x_->flush();
   discardQueued();
+  // The stacking and the active window change: a turn's next read reads
+  // again, after the request (one read begun before it is not kept).
+  windowReads_.drop();
 }
 
 void SystemDisplay::requestDesktop(uint32_t index) {
   xcb_ewmh_request_change_current_desktop(x_->ewmh(), 0, index, XCB_CURRENT_TIME);
   x_->flush();
+  windowReads_.drop();
 }
 
 void SystemDisplay::discardQueued() {

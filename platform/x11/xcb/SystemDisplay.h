@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/system/Subscription.h"
+#include "platform/system/TurnReading.h"
 #include "platform/x11/X11WindowRecords.h"
 #include "platform/x11/xcb/XcbConnection.h"
 
@@ -38,8 +40,15 @@ class SystemDisplay {
   // override-redirect windows (top first), then the manager's clients in
   // its stacking order (top first), or without a manager the mapped
   // top-level windows. `currentDesktop`, when given, receives the desktop
-  // shown, read in the same round.
+  // shown, read in the same round. In a turn opened by shareWindowReads()
+  // on this thread, the turn's first reading.
   std::vector<X11WindowRecord> readWindows(std::optional<uint32_t>* currentDesktop = nullptr);
+  // Until the token goes, readWindows() on this thread reads the display
+  // once and answers every later call with that reading (TurnReading); a
+  // raise or another desktop asked for here drops it.
+  [[nodiscard]] Subscription shareWindowReads() { return windowReads_.share(); }
+  // The times readWindows() read the display so far, for tests and benchmarks.
+  std::int64_t windowReadings() const { return windowReads_.readings(); }
   // One window as readWindows would list it, in a single round trip; none
   // when the list would not hold it (gone, withdrawn, not a top-level one).
   std::optional<X11WindowRecord> readWindow(xcb_window_t window, std::optional<uint32_t>* currentDesktop = nullptr);
@@ -58,6 +67,11 @@ class SystemDisplay {
   void discardQueued();
 
  private:
+  struct WindowsReading {
+    std::vector<X11WindowRecord> records;
+    std::optional<uint32_t> currentDesktop;
+  };
+  WindowsReading readWindowsNow();
   struct PendingWindow;  // the requests about one window, sent, their replies not yet read
   PendingWindow askAbout(xcb_window_t window, bool overrideRedirect);
   // The record from the replies; none when the window went meanwhile or is
@@ -73,6 +87,7 @@ class SystemDisplay {
   const ProcessTable& processes_;
   std::mutex mu_;
   std::optional<X11Geometry> geometry_;
+  TurnReading<WindowsReading> windowReads_;
 };
 
 }  // namespace gp::x11

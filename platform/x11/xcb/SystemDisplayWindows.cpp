@@ -136,6 +136,12 @@ std::optional<X11WindowRecord> SystemDisplay::recordOf(PendingWindow& p, std::ma
 }
 
 std::vector<X11WindowRecord> SystemDisplay::readWindows(std::optional<uint32_t>* currentDesktop) {
+  WindowsReading reading = windowReads_.read([this] { return readWindowsNow(); });
+  if (currentDesktop) *currentDesktop = reading.currentDesktop;
+  return std::move(reading.records);
+}
+
+SystemDisplay::WindowsReading SystemDisplay::readWindowsNow() {
   xcb_connection_t* c = x_->c();
   xcb_ewmh_connection_t* e = x_->ewmh();
   const xcb_window_t root = x_->root();
@@ -150,8 +156,8 @@ std::vector<X11WindowRecord> SystemDisplay::readWindows(std::optional<uint32_t>*
     auto* kids = xcb_query_tree_children(tree.get());
     children.assign(kids, kids + xcb_query_tree_children_length(tree.get()));
   }
-  auto shown = cardinals(c, desktopCookie);
-  if (currentDesktop) *currentDesktop = shown.empty() ? std::nullopt : std::optional<uint32_t>(shown[0]);
+  WindowsReading out;
+  if (auto shown = cardinals(c, desktopCookie); !shown.empty()) out.currentDesktop = shown[0];
   std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
   attributeCookies.reserve(children.size());
   for (xcb_window_t w : children) attributeCookies.push_back(xcb_get_window_attributes(c, w));
@@ -179,10 +185,9 @@ std::vector<X11WindowRecord> SystemDisplay::readWindows(std::optional<uint32_t>*
   for (auto [w, overrideRedirect] : order) pending.push_back(askAbout(w, overrideRedirect));
 
   std::map<pid_t, std::string> names;  // owner names, one look-up per process
-  std::vector<X11WindowRecord> out;
-  out.reserve(pending.size());
+  out.records.reserve(pending.size());
   for (PendingWindow& p : pending)
-    if (auto r = recordOf(p, names)) out.push_back(std::move(*r));
+    if (auto r = recordOf(p, names)) out.records.push_back(std::move(*r));
   discardQueued();
   return out;
 }
