@@ -48,7 +48,9 @@ class X11Desktop {
   Application* application() const;
   // The presenter input goes through; none before attach().
   Presenter* presenter() const;
-  // The screens and the pointer as the system floor's service (main thread).
+  // The screens and the pointer as the system floor's service: any thread,
+  // read on the main thread (a queue waits for the hop there), so the
+  // desktop must outlive the queues that read it.
   std::shared_ptr<Screens> screensService();
   // Handles what the display has sent so far: a message from another
   // process about the user's input (a tray's click) comes after the input
