@@ -29,7 +29,9 @@ constexpr std::size_t kDrainCap = 64 * 1024 * 1024;
 std::string readPayload() {
   if (::isatty(0)) return {};
   std::string data;
-  char buf[65536];
+  // A page of stack: an event is a few hundred bytes, and every page a short
+  // process touches first costs it a fault.
+  char buf[4096];
   std::size_t total = 0;
   for (;;) {
     ssize_t n = ::read(0, buf, sizeof buf);
