@@ -175,6 +175,11 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
                             double(d.times.size()) / elapsed};
         // A managed window's place is its client's; the floor asks for it.
         last.push_back(drawn);
+        // GP_BENCH_WINDOWS=1 lists what each window drew.
+        if (std::getenv("GP_BENCH_WINDOWS"))
+          std::fprintf(stderr, "ring %d: window %ux%u at %.0f frames/s, %.0f pixels a frame\n", i,
+                       unsigned(drawn.frame.width), unsigned(drawn.frame.height), drawn.framesPerSecond,
+                       drawn.pixelsPerFrame);
         pixels += d.pixels;
       }
       pixelsPerSecond += pixels / elapsed / rings;
