@@ -10,7 +10,9 @@
 //   the desktop's frame clock asks for them, without a display; with
 //   range(2), each frame with caches as cold as a desktop leaves them.
 //   Steadier than the desktop's own figures (no server, no scheduling), it
-//   tells whether a change to the frame's own work helps.
+//   tells whether a change to the frame's own work helps;
+// - the damage walk of those frames alone, on five rows at work or on a
+//   mix of rows at work, needing the user and being looked at.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/settings/SessionStatus.h"
 #include "app/shell/MainWindowController.h"
 #include "app/statswindow/StatsPane.h"
 #include "app/usage/EventsLog.h"
@@ -174,6 +177,59 @@ void BM_MainWindowMovingFrames(benchmark::State& state) {
 BENCHMARK(BM_MainWindowMovingFrames)
     ->ArgNames({"working", "scale", "cold"})
     ->ArgsProduct({{1, 5}, {1, 2}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The damage walk alone, at the moving frames of the Sessions tab: with
+// range(0) 0, five rows at work; with 1, as a desktop often shows them,
+// three at work, one that needs the user (a beating dot and its sonar) and
+// one the user went to look at (a watching eye), the rest idle. With
+// range(1), caches as cold as a desktop leaves them. The walk finds what
+// the frame must draw and makes the moving layers' presentations; the
+// drawing itself is in MovingFrames.
+void BM_MainWindowDamageWalk(benchmark::State& state) {
+  MainDesk d;
+  auto m = d.make();
+  bench::showWorkingRows(d.shell, *m, state.range(0) ? 3 : 5);
+  if (state.range(0)) {
+    d.shell.rows[3].status = SessionStatus::needs;
+    d.shell.rows[4].status = SessionStatus::checking;
+    d.shell.model.update(d.shell.rows);
+    d.shell.shell->published(d.shell.rows);
+    m->reload(d.shell.rows, d.shell.usage);
+  }
+  m->showTab(MainTab::sessions);
+  m->showWindow();
+  d.loop.advance(2);
+  Window& w = *m->window();
+  const Rect frame = w.frame();
+  Image canvas(int(frame.width()), int(frame.height()), 1);
+  Renderer renderer;
+  AnimationDamage damage;
+  double t = d.loop.mediaClock().now();
+  w.updateIfNeeded();
+  const Layer& root = *w.rootView()->layer();
+  damage.update(root, t, canvas, false, renderer.fonts());
+  std::vector<char> others(state.range(1) ? size_t(64) << 20 : 0);
+  int64_t frames = 0;
+  double parts = 0, made = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < others.size(); i += 64) others[i] = char(frames);
+    const double at = nextAnimationFrame(root, t).value_or(t + 1);
+    t = std::max(t + 1.0 / 60, std::ceil(at * 60 - 1e-9) / 60);
+    const double before = seconds();
+    benchmark::DoNotOptimize(damage.update(root, t, canvas, false, renderer.fonts(), true));
+    state.SetIterationTime(seconds() - before);
+    parts += double(damage.rects().size());
+    made += double(damage.presentations().size());
+    ++frames;
+  }
+  state.counters["rects_per_frame"] = frames ? parts / double(frames) : 0;
+  state.counters["presentations_per_frame"] = frames ? made / double(frames) : 0;
+}
+BENCHMARK(BM_MainWindowDamageWalk)
+    ->ArgNames({"mixed", "cold"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
