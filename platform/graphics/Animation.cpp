@@ -130,7 +130,13 @@ Animation::Stretch Animation::steadyAround(double parentTime, double inheritedDu
   // Before it begins and after it ends the effect stays whatever it is
   // (none, or the value it holds): it changes at its beginning and end.
   if (local < 0) return {-kForever, beginTime};
-  if (local >= active) return {beginTime + active, kForever};
+  if (local >= active) {
+    // A group's member shows its last value at its very end (progressAt),
+    // and perhaps nothing just after: the effect holds from after that.
+    constexpr double kEnd = 1e-9;
+    if (local - active <= kEnd) return moving;
+    return {beginTime + active + kEnd, kForever};
+  }
   const double cycle = autoreverses ? 2 * d : d;
   const double within = std::fmod(local, cycle);
   const double passStart = parentTime - within;
@@ -148,6 +154,30 @@ Animation::Stretch Animation::steadyAround(double parentTime, double inheritedDu
   s.from = std::max({s.from, halfStart, beginTime});
   s.until = std::min({s.until, halfStart + d, beginTime + active});
   return {std::min(s.from, parentTime), std::max(s.until, parentTime)};
+}
+
+double Animation::showsSameUntil(double t) const {
+  const double active = activeDuration(kDefaultDuration);
+  const double local = t - beginTime;
+  if (!std::isfinite(t) || std::isnan(local)) return t;
+  // Before it begins it shows nothing (or its first value, held backwards)
+  // until it begins; after its end, nothing or its last value for good.
+  if (local < 0) return beginTime;
+  if (local >= active) return kForever;
+  const bool onTicks = showsTicks();
+  const double shown = onTicks ? shownTime(t) : t;
+  // A tick outside the run shows its first or last value: no rest there.
+  if (shown < beginTime || shown >= beginTime + active) return t;
+  const Stretch s = steadyAround(shown, kDefaultDuration);
+  // Where a stretch starts, what shows may still be an edge's (a group's
+  // member at its last instant, found a rounding away): only a time well
+  // inside one rests.
+  constexpr double kEdge = 1e-6;
+  if (!(s.from < shown - kEdge) || !(s.until > shown)) return t;
+  if (!onTicks) return s.until;
+  // A later time shows the tick nearest it: one before `until` while it
+  // lies half a tick before it or earlier (less a margin for rounding).
+  return std::max(t, s.until - 0.5 / framesPerSecond - 1e-6);
 }
 
 void PropertyAnimation::apply(Layer& target, double parentTime, double inheritedDuration,

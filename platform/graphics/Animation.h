@@ -101,6 +101,11 @@ class Animation {
   // would show the same picture are skipped by it, so it may be shorter
   // than the truth, never longer.
   Stretch steadyAround(double parentTime, double inheritedDuration) const;
+  // On a layer: the media time before which, from t on, the animation
+  // shows what it shows at t (on its ticks, when it has a rate); t itself
+  // when it may show something else at once. Shorter than the truth rather
+  // than longer: a picture of the layer at t serves up to then.
+  double showsSameUntil(double t) const;
 
  protected:
   // Where in its cycle (of length `cycle`) a tick `local` seconds after the

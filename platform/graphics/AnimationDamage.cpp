@@ -121,6 +121,16 @@ bool drawAlike(const AnimationValue& a, const AnimationValue& b, double pixel, b
   return a == b;
 }
 
+// The media time before which, from t on, the layer's animations show what
+// they show at t; t when one may show something else at once.
+double restsUntil(const Layer& l, double t) {
+  double until = std::numeric_limits<double>::infinity();
+  l.forEachAnimation([&](const Animation& a) {
+    if (until > t) until = std::min(until, a.showsSameUntil(t));
+  });
+  return until;
+}
+
 enum class Motion { None, Resting, Moving };
 
 // How the layer's own animations changed what it shows between `since` and
@@ -242,15 +252,8 @@ struct Walk {
     const bool holds =
         !holdsBefore.empty() && std::binary_search(holdsBefore.begin(), holdsBefore.end(), &model);
     if (model.animatedInSubtree() == 0 && !holds) return;
-    if (fades && model.hasAnimations()) fades = ownOnlyFadesBetween(model, last, to, paths);
-    // A layer without animations shows its model values; one with them, its
-    // presentation, made here once for the frame.
-    std::shared_ptr<const Layer> copy;
-    if (model.hasAnimations()) {
-      copy = model.presentationCopy(to);
-      made.add(model, copy);
-    }
-    const Layer& p = copy ? *copy : model;
+    const bool animated = model.hasAnimations();
+    if (fades && animated) fades = ownOnlyFadesBetween(model, last, to, paths);
     // Met here, its note is this walk's to move from.
     Drawn* was = nullptr;
     auto it = std::lower_bound(before.begin(), before.end(), &model,
@@ -259,6 +262,23 @@ struct Walk {
       was = it->drawn;
       it->met = true;
     }
+    // At rest since its last picture and still: it shows as it showed then,
+    // and is drawn as it was. Not where its mask may animate, nor after a
+    // change of the tree (it may have moved the layer, or its animations).
+    const bool rests = was && was->resting && animated && onlyAnimations && !model.mask() &&
+                       was->restFrom <= to && to < was->restUntil &&
+                       was->animationsSeen == model.animationChanges();
+    // A layer without animations shows its model values; one with them, its
+    // presentation, made here once for the frame.
+    std::shared_ptr<const Layer> copy;
+    if (rests) {
+      copy = was->resting;
+      made.add(model, copy);
+    } else if (animated) {
+      copy = model.presentationCopy(to);
+      made.add(model, copy);
+    }
+    const Layer& p = copy ? *copy : model;
     // A layer that shows nothing now draws nothing, nor does its subtree,
     // until its own opacity or hiding changes; what it drew goes.
     AffineTransform local = p.transformToSuperlayer().then(toRoot);
@@ -280,7 +300,8 @@ struct Walk {
     // As it showed when drawn last: kept from then when it was drawn, else
     // made here (`then`).
     std::shared_ptr<const Layer> then;
-    const Motion motion = motionOf(model, p, since, to, pixel, was ? was->shown.get() : nullptr, then, paths);
+    const Motion motion =
+        rests ? Motion::Resting : motionOf(model, p, since, to, pixel, was ? was->shown.get() : nullptr, then, paths);
     if (motion == Motion::Moving || (motion == Motion::None && was)) {
       // What it drew goes (where it was drawn last, or as it showed then),
       // what it draws now comes.
@@ -307,14 +328,26 @@ struct Walk {
         const Area area = areaAt(model, since, toRoot, clip, then);
         now.push_back({model.weak_from_this(), area.area, since, area.hole, then});
       }
+      Drawn& note = now.back();
       // Noted out of sight, it may have been scrolled into sight since (a
       // whole picture drew it there).
-      if (now.back().area.isEmpty()) {
+      if (note.area.isEmpty()) {
         const Area area = areaAt(model, to, toRoot, clip, copy);
-        now.back().area = area.area;
-        now.back().hole = area.hole;
+        note.area = area.area;
+        note.hole = area.hole;
       }
-      seen = !now.back().area.isEmpty();
+      // How long it rests on, found once for the rest.
+      if (!rests) {
+        note.resting = nullptr;
+        const double until = model.mask() ? to : restsUntil(model, to);
+        if (until > to) {
+          note.resting = copy;
+          note.restFrom = to;
+          note.restUntil = until;
+          note.animationsSeen = model.animationChanges();
+        }
+      }
+      seen = !note.area.isEmpty();
       if (seen) animates = true;
     } else if (clip && runs) {
       // One between its runs, or not begun, waits for its next picture only where it shows.

@@ -84,6 +84,16 @@ class AnimationDamage {
     // Its subtree as built to find `area`, for the next picture to bring up
     // to date.
     std::shared_ptr<render::Node> built = nullptr;
+    // Found at rest (drawn as it was), with animations that show the same
+    // from `restFrom` until before `restUntil` (a dot between its waves, an
+    // eye between blinks): its presentation there, `resting`, serves every
+    // picture in between, and the note stays as it is, while its animations
+    // are those it had (`animationsSeen`, Layer::animationChanges) and
+    // nothing else of the tree changed. None when it moves.
+    std::shared_ptr<const Layer> resting = nullptr;
+    double restFrom = 0;
+    double restUntil = 0;
+    uint64_t animationsSeen = 0;
   };
   // One of those, for the walk of the next update, until the walk meets it:
   // a look-up entry, sorted by layer address, naming the note kept in the

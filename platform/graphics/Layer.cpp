@@ -93,7 +93,8 @@ void Layer::noteAnimatedSublayer(Layer* sub, bool animated) {
   listed.insert(listed.begin() + static_cast<std::ptrdiff_t>(at), sub);
 }
 
-void Layer::noteAnimationsChanged(bool had) {
+void Layer::noteAnimationsChanged(bool had, bool changed) {
+  if (changed) ++animationChanges_;
   if (had != hasAnimations()) countAnimated(had ? -1 : 1);
 }
 
@@ -228,14 +229,14 @@ void Layer::addAnimation(const Animation& animation, std::string key, double now
 
 void Layer::removeAnimation(std::string_view key) {
   const bool had = hasAnimations();
-  std::erase_if(animations_, [&](const AnimationEntry& e) { return e.key == key; });
-  noteAnimationsChanged(had);
+  const size_t gone = std::erase_if(animations_, [&](const AnimationEntry& e) { return e.key == key; });
+  noteAnimationsChanged(had, gone > 0);
 }
 
 void Layer::removeAllAnimations() {
   const bool had = hasAnimations();
   animations_.clear();
-  noteAnimationsChanged(had);
+  noteAnimationsChanged(had, had);
 }
 
 const Animation* Layer::animation(std::string_view key) const {
@@ -262,7 +263,7 @@ size_t Layer::removeFinishedAnimations(double now) {
     const Animation& a = *e.animation;
     return a.removedOnCompletion && a.beginTime + a.activeDuration(0) <= now;
   });
-  noteAnimationsChanged(had);
+  noteAnimationsChanged(had, gone > 0);
   return gone;
 }
 

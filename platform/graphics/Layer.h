@@ -146,6 +146,10 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   // Drops animations that are removed on completion and have ended by `now`;
   // returns how many went.
   size_t removeFinishedAnimations(double now);
+  // Counts every change of this layer's animations (one added, replaced or
+  // removed): whoever worked out from them how the layer shows over a while
+  // knows in one look whether that still holds.
+  uint64_t animationChanges() const { return animationChanges_; }
 
   // Key-path access to the animatable properties ("opacity", "position.x",
   // "transform.scale.y", "bounds.size" …). Unknown paths and values of the
@@ -193,7 +197,9 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   void adopt(const std::shared_ptr<Layer>& layer, size_t index);
   // Adds `delta` to the count of this layer and of every layer holding it.
   void countAnimated(std::ptrdiff_t delta);
-  void noteAnimationsChanged(bool had);
+  // After the animations changed (`changed`) or may have: `had` is whether
+  // there were any before.
+  void noteAnimationsChanged(bool had, bool changed = true);
   // Enters `sub`, a sublayer, in animatedSublayers_ at its place, or takes it out.
   void noteAnimatedSublayer(Layer* sub, bool animated);
 
@@ -201,6 +207,7 @@ class Layer : public LayerProperties, public std::enable_shared_from_this<Layer>
   std::weak_ptr<Layer> maskOwner_;  // the layer this one masks
   size_t animatedInSubtree_ = 0;
   uint64_t sublayerChanges_ = 0;
+  uint64_t animationChanges_ = 0;
   std::vector<std::shared_ptr<Layer>> sublayers_;
   std::vector<Layer*> animatedSublayers_;  // owned through sublayers_
   std::shared_ptr<Layer> mask_;

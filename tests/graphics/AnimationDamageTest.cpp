@@ -475,6 +475,123 @@ TEST(AnimationDamageTest, SlowLoopsDrawOnlyWhenTheyMovedEnoughToSee) {
   }
 }
 
+// A dot between its waves is drawn as it was, its presentation made once
+// for the whole rest, and whatever ends the rest draws it on time: its next
+// wave, an animation put in place of its own or beside it, its holder set
+// moving, or a change of the tree (drawn whole, as a display draws it).
+// Frames 1/30 s apart over two waves, drawn part by part as a display draws
+// them, each give the damage and the picture that a walk looking at every
+// moving layer anew gives (one told that the tree may have changed).
+TEST(AnimationDamageTest, ALayerAtRestIsDrawnOnTimeWhenItsRestEnds) {
+  struct Dots {
+    std::shared_ptr<Layer> root, holder, dot;
+  };
+  struct Change {
+    std::string name;
+    // Made at the first frame at or after 0.9 s, inside the first rest
+    // (0.47 s to 1.25 s); whether it needs a whole picture.
+    std::function<bool(Dots&)> make;
+  };
+  const Change changes[] = {
+      {"none: it rises again", [](Dots&) { return false; }},
+      {"its wave replaced by a slide",
+       [](Dots& s) {
+         s.dot->addAnimation(BasicAnimation::fromTo("position", Point{60, 40}, Point{120, 70}, 0.6), "wave", 0.9);
+         return false;
+       }},
+      {"a fade added beside its wave",
+       [](Dots& s) {
+         s.dot->addAnimation(BasicAnimation::fromTo("opacity", 1.0, 0.2, 0.5), "fade", 0.9);
+         return false;
+       }},
+      {"its holder set sliding",
+       [](Dots& s) {
+         s.holder->addAnimation(BasicAnimation::fromTo("position.x", 50.0, 140.0, 0.5), "slide", 0.9);
+         return false;
+       }},
+      {"moved by the tree",
+       [](Dots& s) {
+         s.dot->position.x += 30;
+         return true;
+       }},
+      {"hidden by the tree",
+       [](Dots& s) {
+         s.dot->hidden = true;
+         return true;
+       }},
+  };
+  Renderer renderer;
+  for (const Change& c : changes) {
+    for (double rate : {0.0, 20.0}) {
+      SCOPED_TRACE(c.name + (rate > 0 ? " on ticks" : " at every frame"));
+      Dots s;
+      s.root = box(Rect::make(0, 0, 200, 120), Color::white(1));
+      s.holder = box(Rect::make(20, 20, 100, 60), Color::rgb(0.9, 0.9, 1));
+      s.dot = box(Rect::make(40, 20, 12, 12), Color::rgb(0.2, 0.6, 0.9));
+      s.dot->cornerRadius = 6;
+      AnimationGroup wave;
+      const std::vector<double> times{0, 0.16, 0.32, 1};
+      KeyframeAnimation rise{"position.y"}, glow{"opacity"};
+      rise.values = {26.0, 38.0, 26.0, 26.0};
+      glow.values = {0.45, 1.0, 0.45, 0.45};
+      rise.keyTimes = glow.keyTimes = times;
+      wave.add(rise).add(glow);
+      wave.duration = 1.15;
+      wave.timingFunction = TimingFunction::easeInEaseOut();
+      wave.repeatCount = kRepeatForever;
+      wave.beginTime = 0.1;
+      wave.framesPerSecond = rate;
+      s.dot->addAnimation(wave, "wave", 0);
+      s.holder->addSublayer(s.dot);
+      s.root->addSublayer(s.holder);
+      // The display as it draws (`quick`, told when only animations changed),
+      // and one whose walk looks at every moving layer anew.
+      struct Display {
+        Renderer renderer;
+        AnimationDamage damage;
+        Image shown{400, 240, kScale};
+      };
+      Display quick, anew;
+      auto draw = [&](Display& d, double t, bool whole, bool onlyAnimations) {
+        const Rect region = d.damage.update(*s.root, t, d.shown, false, d.renderer.fonts(), onlyAnimations && !whole);
+        if (!whole && region.isEmpty()) return;
+        RenderOptions o;
+        o.keepTree = true;
+        if (!whole) {
+          o.onlyAnimationsChanged = onlyAnimations;
+          o.regions = d.damage.rects();
+        }
+        d.renderer.renderInto(d.shown, *s.root, t, o);
+      };
+      draw(quick, 0.1, true, true);
+      draw(anew, 0.1, true, false);
+      bool changed = false;
+      int keptPresentation = 0, drawn = 0;
+      const Layer* last = nullptr;
+      for (int frame = 1; frame <= 72; ++frame) {
+        const double t = 0.1 + frame / 30.0;
+        const bool whole = !changed && t >= 0.9 && c.make(s);
+        changed = changed || t >= 0.9;
+        draw(quick, t, whole, true);
+        draw(anew, t, whole, false);
+        ASSERT_EQ(quick.damage.rects(), anew.damage.rects()) << "at " << t;
+        ASSERT_EQ(differingPixels(quick.shown, anew.shown, 0), 0) << "at " << t;
+        drawn += !quick.damage.rects().empty();
+        const std::shared_ptr<const Layer>* made = quick.damage.presentations().find(*s.dot, t);
+        const Layer* now = made ? made->get() : nullptr;
+        keptPresentation += now && now == last;
+        last = now;
+      }
+      EXPECT_GT(drawn, 5);
+      // Its rests (a first one from 0.47 s, a second from 1.62 s) made
+      // its presentation once each.
+      if (c.name.starts_with("none")) {
+        EXPECT_GT(keptPresentation, 25);
+      }
+    }
+  }
+}
+
 // A loop inside a clip keeps the picture changing only while it shows: one
 // scrolled out of sight draws nothing and asks for no next picture, in its
 // resting phases and unseen between its rings too, so a window holding it

@@ -46,13 +46,22 @@ std::vector<double> shown(const Layer& l, double t) {
   return out;
 }
 
-TEST(AnimationSteady, NeverLongerThanTheValuesHoldAndSeesAWaveRestWhole) {
-  struct Case {
-    const char* what;
-    std::function<void(Layer&)> add;
-    bool rests;  // whether its value holds still somewhere in its active time
+struct SteadyCase {
+  const char* what;
+  std::function<void(Layer&, double framesPerSecond)> add;
+  bool rests;  // whether its value holds still somewhere in its active time
+};
+
+// Animations of the kinds the app runs, each active from 1 s to at least 4 s.
+std::vector<SteadyCase> restingCases() {
+  auto on = [](const Animation& a) {
+    std::shared_ptr<const Animation> kept = a.clone();
+    return [kept](Layer& l, double framesPerSecond) {
+      std::unique_ptr<Animation> at = kept->clone();
+      at->framesPerSecond = framesPerSecond;
+      l.addAnimation(*at, "a", 0);
+    };
   };
-  auto on = [](const Animation& a) { return [&a](Layer& l) { l.addAnimation(a, "a", 0); }; };
   AnimationGroup waving = wave();
   KeyframeAnimation linear = keyframes("opacity", {0.2, 0.2, 1, 1, 0.5}, {0, 0.3, 0.5, 0.7, 1}, 2);
   linear.beginTime = 1;
@@ -82,7 +91,7 @@ TEST(AnimationSteady, NeverLongerThanTheValuesHoldAndSeesAWaveRestWhole) {
   overshoot.timingFunction = TimingFunction::cubic(0.3, -0.6, 0.7, 1.6);
   BasicAnimation slide = BasicAnimation::fromTo("position.y", 0.0, 10.0, 3);
   slide.beginTime = 1;
-  const Case cases[] = {
+  return {
       {"a wave between its crests", on(waving), true},
       {"linear key frames holding a value", on(linear), true},
       {"a spline still only where its neighbours agree", on(cubic), true},
@@ -92,11 +101,15 @@ TEST(AnimationSteady, NeverLongerThanTheValuesHoldAndSeesAWaveRestWhole) {
       {"an overshooting pacing", on(overshoot), false},
       {"a slide", on(slide), false},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(AnimationSteady, NeverLongerThanTheValuesHoldAndSeesAWaveRestWhole) {
+  const std::vector<SteadyCase> cases = restingCases();
+  for (const SteadyCase& c : cases) {
     auto layer = Layer::create();
     layer->opacity = 0.7;
     layer->cornerRadius = 3;
-    c.add(*layer);
+    c.add(*layer, 0);
     const Animation& a = *layer->animation("a");
     double resting = 0;
     for (double t = 0; t < 7; t += 0.0731) {
@@ -138,6 +151,42 @@ TEST(AnimationSteady, NeverLongerThanTheValuesHoldAndSeesAWaveRestWhole) {
   const Animation::Stretch rising = a.steadyAround(passStart + 0.1, Animation::kDefaultDuration);
   EXPECT_EQ(rising.from, passStart + 0.1);
   EXPECT_EQ(rising.until, passStart + 0.1);
+}
+
+// How long a layer's picture serves: from t until showsSameUntil(t), the
+// animation shows exactly what it shows at t, on the ticks of a rate or at
+// every time, and it sees the rests (a picture of a dot between its waves
+// serves the whole wait).
+TEST(AnimationSteady, APictureServesUntilTheAnimationShowsSomethingElse) {
+  for (const SteadyCase& c : restingCases()) {
+    for (double rate : {0.0, 20.0, 30.0}) {
+      auto layer = Layer::create();
+      layer->opacity = 0.7;
+      layer->cornerRadius = 3;
+      c.add(*layer, rate);
+      const Animation& a = *layer->animation("a");
+      double longest = 0;
+      for (double t = 0; t < 7; t += 0.0173) {
+        const double until = a.showsSameUntil(t);
+        ASSERT_GE(until, t) << c.what << " at " << t;
+        if (t < a.beginTime) {
+          EXPECT_GE(until, a.beginTime) << c.what << ": rests until it begins, at " << t;
+        }
+        const std::vector<double> now = shown(*layer, t);
+        const double to = std::min(until, t + 3);
+        for (int i = 1; i <= 24; ++i) {
+          const double u = std::min(t + (to - t) * i / 24, to - 1e-9);
+          if (u <= t) continue;
+          const std::vector<double> then = shown(*layer, u);
+          for (size_t k = 0; k < now.size(); ++k)
+            ASSERT_NEAR(then[k], now[k], 1e-9) << c.what << " at " << rate << "/s: said to serve from " << t
+                                               << " until " << until << ", changed by " << u;
+        }
+        if (t > 1.05 && t < 3.9) longest = std::max(longest, until - t);
+      }
+      EXPECT_EQ(longest > 0.1, c.rests) << c.what << " at " << rate << "/s";
+    }
+  }
 }
 
 }  // namespace
