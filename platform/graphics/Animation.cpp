@@ -156,7 +156,7 @@ Animation::Stretch Animation::steadyAround(double parentTime, double inheritedDu
   return {std::min(s.from, parentTime), std::max(s.until, parentTime)};
 }
 
-double Animation::showsSameUntil(double t) const {
+double Animation::showsSameUntil(double t, bool throughRests) const {
   const double active = activeDuration(kDefaultDuration);
   const double local = t - beginTime;
   if (!std::isfinite(t) || std::isnan(local)) return t;
@@ -164,20 +164,27 @@ double Animation::showsSameUntil(double t) const {
   // until it begins; after its end, nothing or its last value for good.
   if (local < 0) return beginTime;
   if (local >= active) return kForever;
+  // Later times rounding to the tick t shows show that tick (less a margin
+  // for rounding), while the run lasts.
+  constexpr double kRounding = 1e-6;
   const bool onTicks = showsTicks();
+  const double tickEnds =
+      onTicks ? std::min((std::round(t * framesPerSecond) + 0.5) / framesPerSecond - kRounding, beginTime + active) : t;
+  const double sameTick = std::max(t, tickEnds);
+  if (!throughRests) return sameTick;
   const double shown = onTicks ? shownTime(t) : t;
   // A tick outside the run shows its first or last value: no rest there.
-  if (shown < beginTime || shown >= beginTime + active) return t;
+  if (shown < beginTime || shown >= beginTime + active) return sameTick;
   const Stretch s = steadyAround(shown, kDefaultDuration);
   // Where a stretch starts, what shows may still be an edge's (a group's
   // member at its last instant, found a rounding away): only a time well
   // inside one rests.
   constexpr double kEdge = 1e-6;
-  if (!(s.from < shown - kEdge) || !(s.until > shown)) return t;
+  if (!(s.from < shown - kEdge) || !(s.until > shown)) return sameTick;
   if (!onTicks) return s.until;
   // A later time shows the tick nearest it: one before `until` while it
-  // lies half a tick before it or earlier (less a margin for rounding).
-  return std::max(t, s.until - 0.5 / framesPerSecond - 1e-6);
+  // lies half a tick before it or earlier.
+  return std::max(sameTick, s.until - 0.5 / framesPerSecond - kRounding);
 }
 
 void PropertyAnimation::apply(Layer& target, double parentTime, double inheritedDuration,

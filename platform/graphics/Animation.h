@@ -102,10 +102,12 @@ class Animation {
   // than the truth, never longer.
   Stretch steadyAround(double parentTime, double inheritedDuration) const;
   // On a layer: the media time before which, from t on, the animation
-  // shows what it shows at t (on its ticks, when it has a rate); t itself
-  // when it may show something else at once. Shorter than the truth rather
-  // than longer: a picture of the layer at t serves up to then.
-  double showsSameUntil(double t) const;
+  // shows what it shows at t (the tick it shows, when it has a rate, and
+  // with `throughRests` a rest of its values); t itself when it may show
+  // something else at once. Shorter than the truth rather than longer: a
+  // picture of the layer at t serves up to then. Without `throughRests`
+  // it is cheap enough to ask at every frame of a motion.
+  double showsSameUntil(double t, bool throughRests = true) const;
 
  protected:
   // Where in its cycle (of length `cycle`) a tick `local` seconds after the

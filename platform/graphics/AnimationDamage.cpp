@@ -122,11 +122,12 @@ bool drawAlike(const AnimationValue& a, const AnimationValue& b, double pixel, b
 }
 
 // The media time before which, from t on, the layer's animations show what
-// they show at t; t when one may show something else at once.
-double restsUntil(const Layer& l, double t) {
+// they show at t (with `throughRests`, through rests of their values too);
+// t when one may show something else at once.
+double restsUntil(const Layer& l, double t, bool throughRests) {
   double until = std::numeric_limits<double>::infinity();
   l.forEachAnimation([&](const Animation& a) {
-    if (until > t) until = std::min(until, a.showsSameUntil(t));
+    if (until > t) until = std::min(until, a.showsSameUntil(t, throughRests));
   });
   return until;
 }
@@ -244,6 +245,17 @@ struct Walk {
     return {clip ? area.intersection(*clip) : area, hole};
   }
 
+  // Notes that the layer, drawn as `note` has it and showing `shown` at
+  // `to`, shows that until `until` (none when not later).
+  void noteRest(Drawn& note, const Layer& model, const std::shared_ptr<const Layer>& shown, double until) const {
+    note.resting = nullptr;
+    if (until <= to || model.mask()) return;
+    note.resting = shown;
+    note.restFrom = to;
+    note.restUntil = until;
+    note.animationsSeen = model.animationChanges();
+  }
+
   // `toRoot` takes the layer's superlayer space to the root's superlayer
   // space; `clip` is what the ancestors let show there, when they cut.
   void visit(const Layer& model, const AffineTransform& toRoot, const std::optional<Rect>& clip) {
@@ -313,7 +325,13 @@ struct Walk {
         areas.push_back(area);
         if (runs || subtreeRunsPast(model, to)) animates = true;
       }
-      if (runs) now.push_back({model.weak_from_this(), area.area, to, area.hole, std::move(copy), std::move(built)});
+      if (runs) {
+        now.push_back({model.weak_from_this(), area.area, to, area.hole, copy, std::move(built)});
+        // Drawn as it shows now, it rests while that lasts: on a rate, the
+        // pictures between two of its ticks (a frame clock at 60 a second
+        // draws a motion at 20 at two or three frames of each tick).
+        noteRest(now.back(), model, copy, restsUntil(model, to, false));
+      }
       fadesUnder(model, true);
       return;  // the subtree is in its extents
     }
@@ -337,16 +355,7 @@ struct Walk {
         note.hole = area.hole;
       }
       // How long it rests on, found once for the rest.
-      if (!rests) {
-        note.resting = nullptr;
-        const double until = model.mask() ? to : restsUntil(model, to);
-        if (until > to) {
-          note.resting = copy;
-          note.restFrom = to;
-          note.restUntil = until;
-          note.animationsSeen = model.animationChanges();
-        }
-      }
+      if (!rests) noteRest(note, model, copy, restsUntil(model, to, true));
       seen = !note.area.isEmpty();
       if (seen) animates = true;
     } else if (clip && runs) {

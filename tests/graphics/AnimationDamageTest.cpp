@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -479,7 +480,7 @@ TEST(AnimationDamageTest, SlowLoopsDrawOnlyWhenTheyMovedEnoughToSee) {
 // for the whole rest, and whatever ends the rest draws it on time: its next
 // wave, an animation put in place of its own or beside it, its holder set
 // moving, or a change of the tree (drawn whole, as a display draws it).
-// Frames 1/30 s apart over two waves, drawn part by part as a display draws
+// Frames 1/60 s apart over two waves, drawn part by part as a display draws
 // them, each give the damage and the picture that a walk looking at every
 // moving layer anew gives (one told that the tree may have changed).
 TEST(AnimationDamageTest, ALayerAtRestIsDrawnOnTimeWhenItsRestEnds) {
@@ -568,14 +569,17 @@ TEST(AnimationDamageTest, ALayerAtRestIsDrawnOnTimeWhenItsRestEnds) {
       bool changed = false;
       int keptPresentation = 0, drawn = 0;
       const Layer* last = nullptr;
-      for (int frame = 1; frame <= 72; ++frame) {
-        const double t = 0.1 + frame / 30.0;
+      for (int frame = 1; frame <= 144; ++frame) {
+        const double t = 0.1 + frame / 60.0;
         const bool whole = !changed && t >= 0.9 && c.make(s);
         changed = changed || t >= 0.9;
         draw(quick, t, whole, true);
         draw(anew, t, whole, false);
         ASSERT_EQ(quick.damage.rects(), anew.damage.rects()) << "at " << t;
-        ASSERT_EQ(differingPixels(quick.shown, anew.shown, 0), 0) << "at " << t;
+        const size_t pixels = size_t(quick.shown.width()) * size_t(quick.shown.height());
+        ASSERT_TRUE(std::equal(quick.shown.premultiplied(), quick.shown.premultiplied() + pixels,
+                               anew.shown.premultiplied()))
+            << differingPixels(quick.shown, anew.shown, 0) << " pixels differ at " << t;
         drawn += !quick.damage.rects().empty();
         const std::shared_ptr<const Layer>* made = quick.damage.presentations().find(*s.dot, t);
         const Layer* now = made ? made->get() : nullptr;
@@ -586,7 +590,7 @@ TEST(AnimationDamageTest, ALayerAtRestIsDrawnOnTimeWhenItsRestEnds) {
       // Its rests (a first one from 0.47 s, a second from 1.62 s) made
       // its presentation once each.
       if (c.name.starts_with("none")) {
-        EXPECT_GT(keptPresentation, 25);
+        EXPECT_GT(keptPresentation, 50);
       }
     }
   }

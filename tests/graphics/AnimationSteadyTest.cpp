@@ -156,7 +156,7 @@ TEST(AnimationSteady, NeverLongerThanTheValuesHoldAndSeesAWaveRestWhole) {
 // How long a layer's picture serves: from t until showsSameUntil(t), the
 // animation shows exactly what it shows at t, on the ticks of a rate or at
 // every time, and it sees the rests (a picture of a dot between its waves
-// serves the whole wait).
+// serves the whole wait) and, on a rate, the rest of the tick it shows.
 TEST(AnimationSteady, APictureServesUntilTheAnimationShowsSomethingElse) {
   for (const SteadyCase& c : restingCases()) {
     for (double rate : {0.0, 20.0, 30.0}) {
@@ -167,7 +167,12 @@ TEST(AnimationSteady, APictureServesUntilTheAnimationShowsSomethingElse) {
       const Animation& a = *layer->animation("a");
       double longest = 0;
       for (double t = 0; t < 7; t += 0.0173) {
-        const double until = a.showsSameUntil(t);
+        // The tick alone, or through rests too.
+        const double tick = a.showsSameUntil(t, false), until = a.showsSameUntil(t);
+        ASSERT_LE(tick, until) << c.what << " at " << t;
+        if (rate > 0 && t > a.beginTime && t < 3.9) {
+          ASSERT_GT(tick, t) << c.what << ": a picture serves the tick it shows, at " << t;
+        }
         ASSERT_GE(until, t) << c.what << " at " << t;
         if (t < a.beginTime) {
           EXPECT_GE(until, a.beginTime) << c.what << ": rests until it begins, at " << t;
