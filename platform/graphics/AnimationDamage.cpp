@@ -312,8 +312,12 @@ struct Walk {
     // As it showed when drawn last: kept from then when it was drawn, else
     // made here (`then`).
     std::shared_ptr<const Layer> then;
-    const Motion motion =
-        rests ? Motion::Resting : motionOf(model, p, since, to, pixel, was ? was->shown.get() : nullptr, then, paths);
+    // One without animations of its own or of its mask (a holder on the
+    // way to what moves) moved by none.
+    const Motion motion = rests                          ? Motion::Resting
+                          : !animated && !model.mask() ? Motion::None
+                                                       : motionOf(model, p, since, to, pixel,
+                                                                  was ? was->shown.get() : nullptr, then, paths);
     if (motion == Motion::Moving || (motion == Motion::None && was)) {
       // What it drew goes (where it was drawn last, or as it showed then),
       // what it draws now comes.
@@ -336,7 +340,7 @@ struct Walk {
       return;  // the subtree is in its extents
     }
     bool seen = true;
-    const bool runs = runsPast(model, to);
+    const bool runs = animated && runsPast(model, to);
     if (motion == Motion::Resting && runs) {
       // Drawn as it was: it keeps the place and time it was drawn at. One
       // its ancestors cut away (scrolled out of sight) keeps nothing drawing.
