@@ -11,7 +11,7 @@
 //   GlowThroughCard/3: a toast's icon tile: a card of 360 × 72 points
 //     (radius 12) and a ring of 40 × 40 near its left edge, whose glow
 //     (shadow radius 10) the card cuts at its two left corners; the glow
-//     fades a little each frame, as a blinking ring's does.
+//     blinks: its opacity changes each frame, as a tile ring's brackets do.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -79,7 +79,7 @@ void GlowThroughCard(benchmark::State& state) {
   Image canvas(int(400 * kScale), int(300 * kScale), kScale);
   int frame = 0;
   for (auto _ : state) {
-    if (ring) ring->shadowOpacity = 0.4 + 0.05 * (frame++ % 10);
+    if (ring) ring->opacity = 0.4 + 0.05 * (frame++ % 10);
     std::fill_n(canvas.premultiplied(), std::size_t(canvas.width()) * std::size_t(canvas.height()), 0u);
     renderer.renderInto(canvas, *root, 0);
   }
