@@ -35,7 +35,10 @@ bool paintPictureAt(cairo_t* cr, cairo_surface_t* picture, int x, int y, double 
 // A8 image, or the target or clip as above, but for an outline that cuts
 // the mask: the pixels it holds whole are painted here, and its corners by
 // cairo_mask_surface under the clip narrowed to each; false only when it
-// holds none of the mask's rows or columns whole.
+// holds none of the mask's rows or columns whole. Under a clip the renderer
+// named (ClipStamp.h) the parts are kept with the mask, and from the second
+// paint there on the corners are painted here too, through the clip's
+// coverage of them (CornerCoverage.h).
 bool paintColorThroughMask(cairo_t* cr, cairo_surface_t* mask, int x, int y);
 
 }  // namespace gp::cairo
