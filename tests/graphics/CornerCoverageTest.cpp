@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,8 +101,8 @@ struct KeptFrame {
 
 // One frame's paint of the colour through `mask` at (x, y) under the card,
 // here and by cairo on the same backdrop, optionally in a group.
-KeptFrame paintKeptFrame(cairo_surface_t* mask, int x, int y, const StillCard& card, double r, double g, double b, double a,
-                 bool group, bool stamped, std::mt19937& rng) {
+KeptFrame paintKeptFrame(cairo_surface_t* mask, int x, int y, const StillCard& card, double r, double g, double b,
+                         double a, bool group, bool stamped, std::mt19937& rng) {
   cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kKeptCanvasW, kKeptCanvasH);
   cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kKeptCanvasW, kKeptCanvasH);
   fillKeptBackdrop(canvas, rng);
@@ -198,15 +197,16 @@ TEST(CornerCoverageTest, AnotherOutlineOfTheSameBoxIsNeverPaintedByWhatWasKept) 
   StillCard topPart = round6, leftPart = round6;
   topPart.part[0] = 0, topPart.part[1] = 0, topPart.part[2] = 112, topPart.part[3] = 30;
   leftPart.part[0] = 0, leftPart.part[1] = 0, leftPart.part[2] = 40, leftPart.part[3] = 96;
+  const StillCard* cards[] = {&round6, &round9, &round8_5, &topPart, &leftPart};
   for (int frame = 0; frame < 4; ++frame)
-    for (const StillCard* card : std::initializer_list<const StillCard*>{&round6, &round9, &round8_5, &topPart, &leftPart}) {
+    for (const StillCard* card : cards) {
       SCOPED_TRACE("frame " + std::to_string(frame) + ", radius " + std::to_string(card->r) + ", part " +
                    std::to_string(card->part[3]));
       const KeptFrame f = paintKeptFrame(mask, x, y, *card, 0.9, 0.4, 0.1, 0.3 + 0.1 * frame, false, true, rng);
       EXPECT_TRUE(f.direct);
       EXPECT_EQ(f.differ, 0);
     }
-  for (const StillCard* card : std::initializer_list<const StillCard*>{&round6, &round9, &round8_5, &topPart, &leftPart}) EXPECT_TRUE(keptCornersFound(mask, x, y, *card));
+  for (const StillCard* card : cards) EXPECT_TRUE(keptCornersFound(mask, x, y, *card));
   // No word: painted right, nothing kept.
   cairo_surface_t* other = keptGlowMask(70, 60, true, rng);
   for (int frame = 0; frame < 3; ++frame) {

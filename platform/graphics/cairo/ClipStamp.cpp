@@ -1,6 +1,7 @@
 #include "platform/graphics/cairo/ClipStamp.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace gp::cairo {
 
