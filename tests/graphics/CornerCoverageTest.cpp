@@ -167,18 +167,20 @@ TEST(CornerCoverageTest, AGlowFadingUnderAStillCardIsWhatCairoPaintsEveryFrame) 
     const int w = 8 + int(rng() % 90), h = 8 + int(rng() % 80);
     const int x = int(rng() % 60) - 20, y = int(rng() % 50) - 20;
     const bool group = round % 5 == 2;
+    // A clip with no word: the corners' coverage found anew each frame.
+    const bool stamped = round % 4 != 3;
     cairo_surface_t* mask = keptGlowMask(w, h, round % 2 == 0, rng);
     const double r = unit(), g = unit(), b = unit();
     // The glow fades: opaque, cairo's least visible alpha, and between.
     const double alphas[] = {1, unit(), 0.5 / 255, unit(), 0.9, unit()};
     for (int frame = 0; frame < 6; ++frame) {
       SCOPED_TRACE("round " + std::to_string(round) + ", frame " + std::to_string(frame));
-      const KeptFrame f = paintKeptFrame(mask, x, y, card, r, g, b, alphas[frame], group, true, rng);
+      const KeptFrame f = paintKeptFrame(mask, x, y, card, r, g, b, alphas[frame], group, stamped, rng);
       if (f.direct) {
         EXPECT_EQ(f.differ, 0);
       }
     }
-    split += keptCornersFound(mask, x, y, card);
+    if (stamped) split += keptCornersFound(mask, x, y, card);
     cairo_surface_destroy(mask);
   }
   // Most of them were cut at their corners, and those painted through what

@@ -1,7 +1,6 @@
 #include "platform/graphics/cairo/CornerCoverage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <memory>
 
@@ -51,72 +50,70 @@ CornerCoverage* keptCorners(cairo_t* cr, cairo_surface_t* mask, int x, int y) {
   return entries.back().get();
 }
 
-bool findCornerCoverage(cairo_t* cr, CornerCoverage& c) {
-  // The rest parts' box: coverage at a pixel does not depend on how much
-  // around it is painted, only on the clip.
+bool findCornerCoverage(cairo_t* cr, const PixelBox (&rest)[4], int dx, int dy, std::vector<uint8_t> (&coverage)[4]) {
+  cairo_surface_t* target = cairo_get_group_target(cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+    return false;
+  const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+  // The parts' box, each part in the target.
   PixelBox all{};
   bool any = false;
-  for (const PixelBox& p : c.parts.rest) {
+  for (const PixelBox& p : rest) {
     if (p.isEmpty()) continue;
-    all = any ? PixelBox{std::min(all.x0, p.x0), std::min(all.y0, p.y0), std::max(all.x1, p.x1),
-                         std::max(all.y1, p.y1)}
+    if (p.x0 + dx < 0 || p.y0 + dy < 0 || p.x1 + dx > width || p.y1 + dy > height) return false;
+    all = any ? PixelBox{std::min(all.x0, p.x0), std::min(all.y0, p.y0), std::max(all.x1, p.x1), std::max(all.y1, p.y1)}
               : p;
     any = true;
   }
-  if (!any) {
-    c.found = true;
-    return true;
-  }
-  const int w = all.x1 - all.x0, h = all.y1 - all.y0;
-  cairo_surface_t* full = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  for (int i = 0; i < 4; ++i)
+    coverage[i].assign(rest[i].isEmpty() ? 0 : size_t(rest[i].x1 - rest[i].x0) * size_t(rest[i].y1 - rest[i].y0), 0);
+  if (!any) return true;
+  // Full coverage in the parts, none between them: cairo's over leaves a
+  // pixel it paints through none as it was, to the bit.
+  cairo_surface_t* full = cairo_image_surface_create(CAIRO_FORMAT_A8, all.x1 - all.x0, all.y1 - all.y0);
   if (cairo_surface_status(full) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(full);
     return false;
   }
   cairo_surface_flush(full);
-  std::fill_n(cairo_image_surface_get_data(full), size_t(cairo_image_surface_get_stride(full)) * size_t(h), 0xff);
+  uint8_t* fullData = cairo_image_surface_get_data(full);
+  const int fullStride = cairo_image_surface_get_stride(full);
+  std::fill_n(fullData, size_t(fullStride) * size_t(all.y1 - all.y0), 0);
+  for (const PixelBox& p : rest)
+    for (int v = p.y0; v < p.y1; ++v)
+      std::fill_n(fullData + size_t(v - all.y0) * size_t(fullStride) + size_t(p.x0 - all.x0), p.x1 - p.x0, 0xff);
   cairo_surface_mark_dirty(full);
-  // A group, not narrowed: a rectangle's edge crossing the outline moves
-  // the outline's own edges there by a shade, and cairo's paints through
-  // the card alone rasterize it whole.
-  cairo_push_group_with_content(cr, CAIRO_CONTENT_COLOR_ALPHA);
+  // The parts' pixels set aside and cleared, so that what cairo leaves
+  // there is the coverage alone.
+  cairo_surface_flush(target);
+  auto* to = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target));
+  const int stride = cairo_image_surface_get_stride(target) / 4;
+  std::vector<uint32_t> kept;
+  for (const PixelBox& p : rest)
+    for (int v = p.y0; v < p.y1; ++v) {
+      uint32_t* row = to + size_t(v + dy) * size_t(stride) + size_t(p.x0 + dx);
+      kept.insert(kept.end(), row, row + (p.x1 - p.x0));
+      std::fill_n(row, p.x1 - p.x0, 0u);
+    }
+  cairo_surface_mark_dirty(target);
+  cairo_save(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
   cairo_mask_surface(cr, full, all.x0, all.y0);
-  cairo_pattern_t* group = cairo_pop_group(cr);
+  cairo_restore(cr);
   cairo_surface_destroy(full);
-  cairo_surface_t* s = nullptr;
-  bool ok = cairo_pattern_get_surface(group, &s) == CAIRO_STATUS_SUCCESS &&
-            cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE &&
-            cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
-  if (ok) {
-    double ox = 0, oy = 0, sx = 1, sy = 1;
-    cairo_surface_get_device_offset(s, &ox, &oy);
-    cairo_surface_get_device_scale(s, &sx, &sy);
-    ok = sx == 1 && sy == 1 && ox == std::floor(ox) && oy == std::floor(oy);
-    if (ok) {
-      cairo_surface_flush(s);
-      const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
-      const int stride = cairo_image_surface_get_stride(s) / 4;
-      const int sw = cairo_image_surface_get_width(s), shh = cairo_image_surface_get_height(s);
-      for (int i = 0; i < 4; ++i) {
-        const PixelBox& p = c.parts.rest[i];
-        std::vector<uint8_t>& out = c.coverage[i];
-        out.assign(p.isEmpty() ? 0 : size_t(p.x1 - p.x0) * size_t(p.y1 - p.y0), 0);
-        if (p.isEmpty()) continue;
-        for (int v = p.y0; v < p.y1; ++v)
-          for (int u = p.x0; u < p.x1; ++u) {
-            const int su = u + int(ox), sv = v + int(oy);
-            // Outside the group nothing was let through.
-            if (su < 0 || sv < 0 || su >= sw || sv >= shh) continue;
-            out[size_t(v - p.y0) * size_t(p.x1 - p.x0) + size_t(u - p.x0)] =
-                uint8_t(px[size_t(sv) * size_t(stride) + size_t(su)] >> 24);
-          }
-      }
+  cairo_surface_flush(target);
+  size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    const PixelBox& p = rest[i];
+    for (int v = p.y0; v < p.y1; ++v) {
+      uint32_t* row = to + size_t(v + dy) * size_t(stride) + size_t(p.x0 + dx);
+      uint8_t* out = coverage[i].data() + size_t(v - p.y0) * size_t(p.x1 - p.x0);
+      for (int u = 0; u < p.x1 - p.x0; ++u) out[u] = uint8_t(row[u] >> 24), row[u] = kept[at++];
     }
   }
-  cairo_pattern_destroy(group);
-  c.found = ok;
-  return ok;
+  cairo_surface_mark_dirty(target);
+  return true;
 }
 
 }  // namespace gp::cairo

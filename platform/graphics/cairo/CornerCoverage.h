@@ -9,9 +9,11 @@
 // The coverage is cairo's own: a colour through a mask under an outline
 // composites as the colour through (mask × clip coverage, rounded as
 // pixman rounds) over the target, the clip's coverage rasterized from the
-// whole clip once per pixel whatever the mask holds. So the coverage is
-// found once by painting white through full coverage under the clip, and
-// the pixels of every later paint are cairo's to the bit.
+// whole clip once per pixel whatever the mask holds. So it is found by
+// painting white through full coverage under the clip, the clip as it is
+// (a clip narrowed to each corner moves the outline's edges where the
+// rectangle crosses them, and now and then a pixel by one), and the pixels
+// of every paint through it are cairo's to the bit.
 #include <cairo.h>
 
 #include <cstdint>
@@ -27,25 +29,27 @@ struct CornerCoverage {
   uint64_t stamp = 0;
   double extents[4] = {};
   int x = 0, y = 0;
-  int uses = 0;          // paints that found it; the parts are set from the first
+  bool parted = false;   // `parts` and `split` are set
   HeldPixels parts;      // the pixels the clip holds whole, and the rest
   bool split = false;    // false: the clip holds the whole box (parts.held[0])
-  // The clip's coverage (0…255) of each rest part's pixels, row by row;
-  // found from the second paint on (a mask used once is not worth it).
+  // The clip's coverage (0…255) of each rest part's pixels, row by row.
   std::vector<uint8_t> coverage[4];
   bool found = false;
 };
 
 // The entry kept with the A8 `mask` for the context's clip, with the mask's
 // pixel (0, 0) at device pixel (x, y), under an identity transform: made
-// (no uses yet) where there is none. Null where the clip has no word. A few
+// (empty) where there is none. Null where the clip has no word. A few
 // entries are kept per mask (a glow painted in a frame's parts, or a shadow
 // painted band by band, sees a clip of its own in each), the oldest let go.
 CornerCoverage* keptCorners(cairo_t* cr, cairo_surface_t* mask, int x, int y);
 
-// Sets `c.coverage` for its rest parts from cairo, under the context's clip
-// and an identity transform: white through full coverage in a group.
-// False, with nothing found, where cairo gave no picture to read.
-bool findCornerCoverage(cairo_t* cr, CornerCoverage& c);
+// The clip's coverage of each of `rest` (device pixels, under an identity
+// transform) into `coverage`, row by row: found on the context's target
+// itself, an ARGB32 image at one pixel a unit, offset by (dx, dy), whose
+// pixels there are set aside, cleared, painted white through full coverage
+// of the parts alone by cairo, read and put back. False, with the target as
+// it was, where a part reaches outside the target or cairo could not.
+bool findCornerCoverage(cairo_t* cr, const PixelBox (&rest)[4], int dx, int dy, std::vector<uint8_t> (&coverage)[4]);
 
 }  // namespace gp::cairo

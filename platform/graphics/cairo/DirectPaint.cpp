@@ -43,17 +43,17 @@ void paintPartsByCairo(cairo_t* cr, const PixelBox* parts, int count, ByCairo&& 
 // the clip within the source's pixels [x, x + width) × [y, y + height), in
 // the target's own pixels (a group's surface is offset), `dx`, `dy` taking
 // device pixels there. Where an outline's clip (a rounded card) cuts
-// through the source's pixels, the boxes are the whole pixels it holds, and
-// `byCairo(cr)` paints the source as cairo would under the clip narrowed to
-// each part around them (its corners), as `outlines` allows. Where
-// `keptCorners()` gives what was found under the same clip before, the
-// parts are those, and once the clip's coverage of the corners is found
-// there, `covered(to, stride, x0, y0, x1, y1, dx, dy, coverage, from)`
-// paints a corner's rows itself: `coverage` the clip's over the corner,
-// `from` its first pixel (device pixels). False, with nothing called, where
-// the clip cuts between pixels, or is an outline that holds none of the
-// source's rows or columns whole, or that `outlines` has declined or
-// allowed only holding the source whole.
+// through the source's pixels, the boxes are the whole pixels it holds, as
+// `outlines` allows, and the parts around them (its corners) are painted
+// by `covered(to, stride, x0, y0, x1, y1, dx, dy, coverage, part)` through
+// the clip's coverage of `part` (device pixels, row by row), found from
+// cairo (CornerCoverage.h), or where it cannot be, by `byCairo(cr)` as
+// cairo would under the clip narrowed to each. Where `keptCorners()` gives
+// what was found under the same clip before, the parts and their coverage
+// are those. False, with nothing called, where the clip cuts between
+// pixels, or is an outline that holds none of the source's rows or columns
+// whole, or that `outlines` has declined or allowed only holding the source
+// whole.
 enum class UnderOutline { decline, whole, split };
 template <class Paint, class ByCairo, class KeptCorners, class Covered>
 bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, UnderOutline outlines, Paint&& paint,
@@ -96,7 +96,7 @@ bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, UnderO
     // The same clip and place as before: the same parts (the box follows
     // from the clip's extents and the source's place).
     kept = box.isEmpty() || outlines != UnderOutline::split ? nullptr : keptCorners();
-    if (kept && kept->uses > 0) {
+    if (kept && kept->parted) {
       parts = kept->parts;
       outline = kept->split;
     } else if (box.isEmpty() ||
@@ -107,7 +107,7 @@ bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, UnderO
       parts = heldPixels(cr, box);
       outline = true;
     }
-    if (kept && kept->uses++ == 0) kept->parts = parts, kept->split = outline;
+    if (kept && !kept->parted) kept->parts = parts, kept->split = outline, kept->parted = true;
     whole = box.isEmpty() || parts.holdsAny();
   }
   if (!whole) {
@@ -139,23 +139,30 @@ bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, UnderO
     painted = true;
   }
   cairo_rectangle_list_destroy(clip);
-  // The corners: from the second paint under a clip on, through its
-  // coverage found once; before that (or where it could not be), by cairo.
-  if (outline && kept && !kept->found && kept->uses >= 2) {
-    if (painted) cairo_surface_mark_dirty(target);
-    findCornerCoverage(cr, *kept);
-  }
-  if (outline && kept && kept->found) {
-    for (int i = 0; i < 4; ++i) {
-      const PixelBox& b = parts.rest[i];
-      const int x0 = std::max({b.x0 + dx, x + dx, 0}), y0 = std::max({b.y0 + dy, y + dy, 0});
-      const int x1 = std::min({b.x1 + dx, x + dx + width, toWidth});
-      const int y1 = std::min({b.y1 + dy, y + dy + height, toHeight});
-      if (x1 <= x0 || y1 <= y0) continue;
-      covered(to, stride, x0, y0, x1, y1, dx, dy, kept->coverage[i].data(), b);
-      painted = true;
+  // The corners through the clip's coverage of them: kept from before, or
+  // found now (and kept where the clip has a word).
+  if (outline) {
+    std::vector<uint8_t> found[4];
+    const std::vector<uint8_t>* coverage = kept && kept->found ? kept->coverage : nullptr;
+    if (!coverage) {
+      if (painted) cairo_surface_mark_dirty(target);
+      if (findCornerCoverage(cr, parts.rest, dx, dy, kept ? kept->coverage : found)) {
+        coverage = kept ? kept->coverage : found;
+        if (kept) kept->found = true;
+      }
     }
-    outline = false;
+    if (coverage) {
+      for (int i = 0; i < 4; ++i) {
+        const PixelBox& b = parts.rest[i];
+        const int x0 = std::max({b.x0 + dx, x + dx, 0}), y0 = std::max({b.y0 + dy, y + dy, 0});
+        const int x1 = std::min({b.x1 + dx, x + dx + width, toWidth});
+        const int y1 = std::min({b.y1 + dy, y + dy + height, toHeight});
+        if (x1 <= x0 || y1 <= y0) continue;
+        covered(to, stride, x0, y0, x1, y1, dx, dy, coverage[i].data(), b);
+        painted = true;
+      }
+      outline = false;
+    }
   }
   if (painted) cairo_surface_mark_dirty(target);
   if (outline) paintPartsByCairo(cr, parts.rest, 4, byCairo);
