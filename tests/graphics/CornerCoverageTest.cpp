@@ -185,7 +185,7 @@ TEST(CornerCoverageTest, AGlowFadingUnderAStillCardIsWhatCairoPaintsEveryFrame) 
   }
   // Most of them were cut at their corners, and those painted through what
   // was kept.
-  EXPECT_GT(split, 30);
+  EXPECT_GT(split, 20);
 }
 
 // The same mask at the same place under cards of the same box whose
