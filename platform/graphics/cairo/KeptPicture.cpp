@@ -97,11 +97,12 @@ ShadowCache::Key fadedKey(const Layer& l, const cairo_matrix_t& ctm, int x, int 
 }
 
 // The device's whole pixels the transform's origin lies in, and the
-// transform left between them, rounded to kFadedSteps of a pixel.
-void splitAtPixels(cairo_matrix_t& ctm, int& ox, int& oy) {
-  auto split = [](double& at, int& whole) {
+// transform left between them, rounded to `steps` of a pixel (none: as it
+// is, which the subtraction keeps exact).
+void splitAtPixels(cairo_matrix_t& ctm, int& ox, int& oy, int steps) {
+  auto split = [steps](double& at, int& whole) {
     const double floor = std::floor(at);
-    double part = std::round((at - floor) * KeptPicture::kFadedSteps) / KeptPicture::kFadedSteps;
+    double part = steps > 0 ? std::round((at - floor) * steps) / steps : at - floor;
     whole = int(floor);
     if (part >= 1) part = 0, ++whole;
     at = part;
@@ -225,7 +226,8 @@ void KeptPicture::paintAt(cairo_t* cr, int ox, int oy, double alpha) {
 
 bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& draw) {
   if (!worthKeeping(n)) {
-    if (!fades(n)) n.kept.reset();
+    // A faded or looping picture is the group painting's to keep or drop.
+    if (n.kept && !n.kept->look_) n.kept.reset();
     return false;
   }
   KeptPicture here;
@@ -250,14 +252,48 @@ bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cai
   return true;
 }
 
+bool KeptPicture::loops(const Node& n, bool holderLoops) {
+  // As fades() asks, but for a layer opaque as a whole; its own animations
+  // must be all there is to move in it, or the still one's holder's.
+  const Layer& l = *n.layer;
+  const bool leafKind = l.kind() == LayerKind::Plain || l.kind() == LayerKind::Shape;
+  if (!leafKind || l.opacity < 1 || !drawsNoChildren(n) || n.mask || n.pruned || l.contents ||
+      l.borderWidth > 0)
+    return false;
+  if (still(n)) return holderLoops;
+  return n.model->animatedInSubtree() == 1 && loopsOnTicks(*n.model);
+}
+
+void KeptPicture::letGoOfLook(const Node& n) {
+  if (n.kept && n.kept->look_) n.kept.reset();
+}
+
 bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& drawGroup,
                              ShadowCache* pictures) {
   if (!fades(n)) return false;
+  // One that loops on ticks (a small dot's pulse, its glow widening) comes
+  // back to its pictures pass after pass: they may be as large as a
+  // looping one's.
+  const bool loopsAlone = n.model->animatedInSubtree() == 1 && loopsOnTicks(*n.model);
+  return paintGroupPicture(cr, n, drawGroup, pictures, kFadedSteps, loopsAlone ? kMaxLoopingPixels : kMaxFadedPixels,
+                           std::min(1.0, n.layer->opacity));
+}
+
+bool KeptPicture::paintLooping(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& drawGroup,
+                               ShadowCache* pictures) {
+  // Without the cache no later pass would find the picture: a drawing of
+  // the node's coverage for a shadow draws it as it is, in every part.
+  if (!pictures) return false;
+  return paintGroupPicture(cr, n, drawGroup, pictures, 0, kMaxLoopingPixels, 1);
+}
+
+bool KeptPicture::paintGroupPicture(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& drawGroup,
+                                    ShadowCache* pictures, int steps, long maxPixels, double alpha) {
   KeptPicture here;
   cairo_get_matrix(cr, &here.ctm_);
   int ox = 0, oy = 0;
-  splitAtPixels(here.ctm_, ox, oy);
-  if (!here.place(n, kMaxFadedPixels)) return false;
+  splitAtPixels(here.ctm_, ox, oy, steps);
+  if (!here.place(n, maxPixels)) return false;
   KeptPicture* kept = n.kept.get();
   const bool mine = kept && kept->look_ && kept->layer_ == n.model.get();
   const bool sameLookHere = mine && (kept->look_ == n.layer || sameLook(*kept->look_, *n.layer));
@@ -268,8 +304,8 @@ bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<voi
     }
     // Every look goes by the cache, one that changes at each frame too:
     // dots pulsing in step (every group's) paint from the picture the first
-    // of them drew, and what no frame comes back to goes at the cache's next
-    // round.
+    // of them drew, a loop's next pass from the pictures of this one, and
+    // what no frame comes back to goes at the cache's next round.
     const bool sharedLook = pictures != nullptr;
     kept->ctm_ = here.ctm_;
     kept->layer_ = n.model.get();
@@ -280,7 +316,7 @@ bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<voi
       key = fadedKey(*n.layer, here.ctm_, here.x_, here.y_, here.width_, here.height_);
       if (cairo_surface_t* found = pictures->find(key)) {
         kept->keep(cairo_surface_reference(found), true);
-        kept->paintAt(cr, ox, oy, std::min(1.0, n.layer->opacity));
+        kept->paintAt(cr, ox, oy, alpha);
         return true;
       }
       kept->drop();  // the cache's picture, if it held one, stays as it is
@@ -295,7 +331,7 @@ bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<voi
       kept->shared_ = true;
     }
   }
-  kept->paintAt(cr, ox, oy, std::min(1.0, n.layer->opacity));
+  kept->paintAt(cr, ox, oy, alpha);
   return true;
 }
 

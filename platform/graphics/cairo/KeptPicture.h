@@ -70,9 +70,35 @@ class KeptPicture {
   static bool paintFaded(cairo_t* cr, const Node& node, const std::function<void(cairo_t*)>& drawGroup,
                          ShadowCache* pictures);
 
+  // Pictures of a looping layer larger than this many pixels are not kept
+  // (a beating dot's widest glow at scale 2 is a fifth of it).
+  static constexpr long kMaxLoopingPixels = 1 << 14;
+  // Whether the node is a leaf drawn without a group (fades() but opaque as
+  // a whole) that shows the same few looks at the same few places between
+  // pixels pass after pass: its own animations all loop on ticks (a dot's
+  // beat, a pupil's dart), or it is still and its holder's do
+  // (`holderLoops`: an eye's outline as the eye blinks).
+  static bool loops(const Node& node, bool holderLoops);
+  // Paints such a node, whose shadow and body `drawGroup` draws in the
+  // current user space (the node's local one), from a picture of them as a
+  // group would hold them: the node's own when it is of this look and place
+  // between pixels, else one from `pictures` (the same tick of an earlier
+  // pass), else drawn anew and put there. The place is not rounded: the
+  // loop comes back to it to the bit. Every drawing of the node goes this
+  // way, whole or in parts, so all agree to the bit. False when the caller
+  // must draw it itself (no cache, a picture too large).
+  static bool paintLooping(cairo_t* cr, const Node& node, const std::function<void(cairo_t*)>& drawGroup,
+                           ShadowCache* pictures);
+  // Lets go of a faded or looping picture the node no longer paints from.
+  static void letGoOfLook(const Node& node);
+
  private:
   // Where the node lands under `ctm_`, its whole pixels; false when too far.
   bool place(const Node& node, long maxPixels);
+  // paintFaded and paintLooping: the place rounded to `steps` of a pixel
+  // (none: as it is), pictures up to `maxPixels`, painted at `alpha`.
+  static bool paintGroupPicture(cairo_t* cr, const Node& node, const std::function<void(cairo_t*)>& drawGroup,
+                                ShadowCache* pictures, int steps, long maxPixels, double alpha);
   bool samePlace(const KeptPicture& other) const;
   // Makes the picture by `draw`, under the placement's transform; with
   // `asGroup`, the surface carries the placement's offset, as a group does.
