@@ -67,6 +67,7 @@ class DamageWatch {
   // Per window: pixels drawn and the distinct milliseconds they were drawn in.
   struct Drawn {
     double pixels = 0;
+    double events = 0;  // rectangles reported
     std::set<uint32_t> times;
   };
   // Reads what came so far; `reset` starts the counts again.
@@ -77,6 +78,7 @@ class DamageWatch {
         const auto* d = reinterpret_cast<const NotifyEvent*>(e);
         if (auto it = watched_.find(d->drawable); it != watched_.end()) {
           it->second.pixels += double(d->width) * double(d->height);
+          ++it->second.events;
           it->second.times.insert(d->timestamp);
         }
       }

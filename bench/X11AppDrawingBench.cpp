@@ -177,9 +177,9 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
         last.push_back(drawn);
         // GP_BENCH_WINDOWS=1 lists what each window drew.
         if (std::getenv("GP_BENCH_WINDOWS"))
-          std::fprintf(stderr, "ring %d: window %ux%u at %.0f frames/s, %.0f pixels a frame\n", i,
+          std::fprintf(stderr, "ring %d: window %ux%u at %.0f frames/s, %.0f pixels a frame in %.0f rectangles\n", i,
                        unsigned(drawn.frame.width), unsigned(drawn.frame.height), drawn.framesPerSecond,
-                       drawn.pixelsPerFrame);
+                       drawn.pixelsPerFrame, d.events / double(d.times.size()));
         pixels += d.pixels;
       }
       pixelsPerSecond += pixels / elapsed / rings;

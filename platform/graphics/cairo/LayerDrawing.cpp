@@ -6,6 +6,7 @@
 
 #include "platform/graphics/GradientLayer.h"
 #include "platform/graphics/ShapeLayer.h"
+#include "platform/graphics/StrokeReach.h"
 #include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/cairo/RenderTree.h"
 #include "platform/graphics/cairo/TextDrawing.h"
@@ -133,6 +134,13 @@ void drawGradient(cairo_t* cr, const GradientLayer& g) {
 // that fades, pulses or grows): then the line's coverage is worth keeping.
 // A shape that does not animate at all is drawn only when its part of the
 // window is.
+// A device pixel's size in user space, the larger of its sides.
+double userPixel(cairo_t* cr) {
+  double ux = 1, uy = 1;
+  cairo_device_to_user_distance(cr, &ux, &uy);
+  return std::max(std::fabs(ux), std::fabs(uy));
+}
+
 bool stillLine(const ShapeLayer& shown, const Layer& model) {
   if (&shown == &model || model.kind() != LayerKind::Shape) return false;
   const auto& m = static_cast<const ShapeLayer&>(model);
@@ -191,6 +199,9 @@ void drawShape(cairo_t* cr, const ShapeLayer& s, const Node& n, ShadowCache* sha
   if (s.strokeColor.a > 0 && s.lineWidth > 0 && s.strokeEnd > s.strokeStart) {
     bool whole = s.strokeStart <= 0 && s.strokeEnd >= 1;
     const StrokeStyle line = s.strokeStyle();
+    // A part of a frame away from the line (a dot moving inside a card whose
+    // outline is drawn over it) gets nothing of it: not stroked at all.
+    if (strokeMisses(s.path, line, clipExtents(cr), userPixel(cr))) return;
     if (whole && shadows && stillLine(s, *n.model)) {
       if (stillPlace(s, *n.model)) {
         if (cairo::drawKeptStroke(cr, s.path, line, s.strokeColor, shadows)) return;
@@ -411,9 +422,7 @@ constexpr int64_t kKeptBorderPixels = int64_t(1) << 18;
 bool clipInsideBorder(cairo_t* cr, const Layer& l, double radius) {
   const Rect clip = clipExtents(cr);
   if (clip.isEmpty()) return true;
-  double ux = 1, uy = 1;
-  cairo_device_to_user_distance(cr, &ux, &uy);
-  const double pixel = std::max(std::fabs(ux), std::fabs(uy));
+  const double pixel = userPixel(cr);
   const Rect b = l.bounds.standardized();
   const double edge = l.borderWidth + pixel;
   double corner = edge;
