@@ -20,6 +20,14 @@
 // layer whose look animates too (a glow that widens) keeps each frame's
 // picture there all the same: dots that pulse in step paint from the one
 // the first of them drew.
+//
+// A small layer opaque as a whole whose animations all loop on ticks (a
+// dot's beat, a pupil's dart), or a still leaf whose holder's do (an eye's
+// outline as it blinks), comes back to the same looks at the same places
+// between pixels, to the bit, pass after pass. Its shadow and body are
+// painted from a picture of them as a group would hold them, found in the
+// same cache by look and exact place: a pass of the loop draws one picture
+// a tick, the next draws none.
 #include <cairo.h>
 
 #include <functional>
