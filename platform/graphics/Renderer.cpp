@@ -429,16 +429,18 @@ Rect devicePixelsAround(cairo_t* cr, const Rect& r) {
 void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows, bool holderLoops) {
   const Layer& l = *n.layer;
   bool group = l.opacity < 1 || mask;
+  const auto ownShadow = [&](cairo_t* pc) { drawShadow(pc, n, shadows); };
+  const auto ownBody = [&](cairo_t* pc) { drawBody(pc, n, shadows); };
   const auto drawGroup = [&](cairo_t* pc) {
-    if (castsShadow(l)) drawShadow(pc, n, shadows);
-    drawBody(pc, n, shadows);
+    if (castsShadow(l)) ownShadow(pc);
+    ownBody(pc);
   };
   // A small fading layer paints its group from a picture; a small looping
-  // one (a beating dot, a darting pupil, a blinking eye's outline) its
-  // shadow and body, from the picture of this tick of its loop.
+  // one (a beating dot, a darting pupil, a blinking eye's outline) its body,
+  // from the picture of this tick of its loop, over its kept shadow.
   if (!mask) {
     if (group ? KeptPicture::paintFaded(cr, n, drawGroup, shadows)
-              : KeptPicture::loops(n, holderLoops) && KeptPicture::paintLooping(cr, n, drawGroup, shadows))
+              : KeptPicture::loops(n, holderLoops) && KeptPicture::paintLooping(cr, n, ownShadow, ownBody, shadows))
       return;
     KeptPicture::letGoOfLook(n);
   }

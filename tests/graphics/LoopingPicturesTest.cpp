@@ -234,7 +234,7 @@ TEST(LoopingPicturesTest, ThePassAfterTheFirstDrawsNothingAndAChangeOfLookDrawsA
     cairo_translate(cr, 10.3, 6.55);
     cairo::transformBy(cr, node.layer->transformToSuperlayer());
     EXPECT_TRUE(render::KeptPicture::paintLooping(
-        cr, node,
+        cr, node, [&](cairo_t* pc) { render::drawShadow(pc, node, &cache); },
         [&](cairo_t* pc) {
           ++drawn;
           render::drawBackground(pc, *node.layer);
