@@ -6,6 +6,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/ClipStamp.h"
 #include "platform/graphics/cairo/PainterImpl.h"
 #include "platform/graphics/cairo/TextDrawing.h"
 
@@ -68,6 +69,9 @@ void Painter::clip(const Path& path, FillRule rule) {
   cairo::appendPath(cr, path);
   cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   cairo_clip(cr);
+  // Undone by a restore of the drawing's own, where its word could not be
+  // put back: nothing is kept under this clip or the ones it leaves.
+  cairo::setClipStamp(cr, 0);
 }
 
 void Painter::fill(const Path& path, Color color, FillRule rule) {

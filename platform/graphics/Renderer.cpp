@@ -11,6 +11,7 @@
 
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/ClipStamp.h"
 #include "platform/graphics/cairo/HolderCut.h"
 #include "platform/graphics/cairo/KeptPicture.h"
 #include "platform/graphics/cairo/RenderTree.h"
@@ -297,7 +298,7 @@ bool refresh(Node& n, double t, const FontCatalog& fonts, const FramePresentatio
 void clipToLocalRect(cairo_t* cr, const Rect& r) {
   cairo_new_path(cr);
   cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
-  cairo_clip(cr);
+  cairo::clipStamped(cr);
 }
 
 Rect clipExtents(cairo_t* cr) {
@@ -406,7 +407,7 @@ void clipToDevice(cairo_t* cr, const Rect& r, bool outside) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   }
   cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
-  cairo_clip(cr);
+  cairo::clipStamped(cr);
   cairo_set_fill_rule(cr, rule);
   cairo_set_matrix(cr, &keep);
 }
@@ -446,6 +447,7 @@ void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows, b
   }
   // Without a group nothing here needs the state kept: what the shadow and
   // body change they put back, or set anew before each use (sources, paths).
+  const uint64_t stamp = cairo::clipStamp(cr);
   if (group) {
     cairo_save(cr);
     // Groups are as large as the clip, so clip to the subtree first: to the
@@ -478,6 +480,7 @@ void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows, b
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, std::min(1.0, l.opacity));
     cairo_restore(cr);
+    cairo::setClipStamp(cr, stamp);
   }
 }
 
@@ -585,10 +588,12 @@ void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows, bool holderLoops
   } else if (whole.isEmpty() || !whole.intersects(clip)) {
     paint(cr, n, n.mask.get(), shadows, holderLoops);
   } else {
+    const uint64_t stamp = cairo::clipStamp(cr);
     cairo_save(cr);
     clipToDevice(cr, whole, false);
     paint(cr, n, nullptr, shadows, holderLoops);
     cairo_restore(cr);
+    cairo::setClipStamp(cr, stamp);
     // The band around the middle goes through the mask strip by strip: a
     // masked paint takes three groups as large as its clip's extents, and
     // the band's extents are the whole node (three window-sized buffers for
@@ -599,6 +604,7 @@ void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows, bool holderLoops
       clipToDevice(cr, strip, false);
       paint(cr, n, n.mask.get(), shadows, holderLoops);
       cairo_restore(cr);
+      cairo::setClipStamp(cr, stamp);
     }
   }
 }
@@ -651,6 +657,9 @@ void Renderer::renderInto(Image& target, const Layer& root, double mediaTime, co
   }
   cairo_surface_t* surface = cairo::wrap(target);
   cairo_t* cr = cairo_create(surface);
+  // Its parts' clips are whole pixels: what is kept under the clips made
+  // within can be used again in later frames.
+  cairo::beginClipStamp(cr);
   // Each part is drawn on its own: subtrees outside it are passed by.
   auto drawPart = [&](const Rect* part) {
     if (part && backdrop && backdrop->drawPart(cr, target, *tree, *part, shadows_.get())) return;

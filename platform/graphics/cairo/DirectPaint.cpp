@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/graphics/cairo/BlendRows.h"
+#include "platform/graphics/cairo/CornerCoverage.h"
 #include "platform/graphics/cairo/HeldPixels.h"
 
 namespace gp::cairo {
@@ -42,16 +43,21 @@ void paintPartsByCairo(cairo_t* cr, const PixelBox* parts, int count, ByCairo&& 
 // the clip within the source's pixels [x, x + width) × [y, y + height), in
 // the target's own pixels (a group's surface is offset), `dx`, `dy` taking
 // device pixels there. Where an outline's clip (a rounded card) cuts
-// through the source's pixels, the boxes are the whole pixels it holds, and
-// `byCairo(cr)` paints the source as cairo would under the clip narrowed to
-// each part around them (its corners), as `outlines` allows. False, with
-// nothing called, where the clip cuts between pixels, or is an outline that
-// holds none of the source's rows or columns whole, or that `outlines` has
-// declined or allowed only holding the source whole.
+// through the source's pixels, the boxes are the whole pixels it holds, as
+// `outlines` allows, and the parts around them (its corners) are painted
+// by `covered(to, stride, x0, y0, x1, y1, dx, dy, coverage, part)` through
+// the clip's coverage of `part` (device pixels, row by row), found from
+// cairo (CornerCoverage.h), or where it cannot be, by `byCairo(cr)` as
+// cairo would under the clip narrowed to each. Where `keptCorners()` gives
+// what was found under the same clip before, the parts and their coverage
+// are those. False, with nothing called, where the clip cuts between
+// pixels, or is an outline that holds none of the source's rows or columns
+// whole, or that `outlines` has declined or allowed only holding the source
+// whole.
 enum class UnderOutline { decline, whole, split };
-template <class Paint, class ByCairo>
+template <class Paint, class ByCairo, class KeptCorners, class Covered>
 bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, UnderOutline outlines, Paint&& paint,
-                        ByCairo&& byCairo) {
+                        ByCairo&& byCairo, KeptCorners&& keptCorners, Covered&& covered) {
   if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
   cairo_surface_t* target = cairo_get_group_target(cr);
   if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -73,6 +79,7 @@ bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, UnderO
   // Under an outline, the parts the outline holds whole, and those left to cairo.
   HeldPixels parts;
   bool outline = false;
+  CornerCoverage* kept = nullptr;
   if (!whole && clip->status == CAIRO_STATUS_CLIP_NOT_REPRESENTABLE &&
       outlines != UnderOutline::decline) {
     // A clip by an outline (a part of a frame inside a rounded card): the
@@ -86,13 +93,21 @@ bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, UnderO
     x1 = std::min(std::ceil(x1), double(x) + width), y1 = std::min(std::ceil(y1), double(y) + height);
     constexpr double kShade = 1.0 / 512;
     const PixelBox box{int(x0), int(y0), int(std::max(x0, x1)), int(std::max(y0, y1))};
-    if (box.isEmpty() || (cairo_in_clip(cr, x0, y0) && cairo_in_clip(cr, x1 - kShade, y0) &&
-                          cairo_in_clip(cr, x0, y1 - kShade) && cairo_in_clip(cr, x1 - kShade, y1 - kShade))) {
+    // The same clip and place as before: the same parts (the box follows
+    // from the clip's extents and the source's place).
+    kept = box.isEmpty() || outlines != UnderOutline::split ? nullptr : keptCorners();
+    if (kept && kept->parted) {
+      parts = kept->parts;
+      outline = kept->split;
+    } else if (box.isEmpty() ||
+               (cairo_in_clip(cr, x0, y0) && cairo_in_clip(cr, x1 - kShade, y0) && cairo_in_clip(cr, x0, y1 - kShade) &&
+                cairo_in_clip(cr, x1 - kShade, y1 - kShade))) {
       parts.held[0] = box;
     } else if (outlines == UnderOutline::split) {
       parts = heldPixels(cr, box);
       outline = true;
     }
+    if (kept && !kept->parted) kept->parts = parts, kept->split = outline, kept->parted = true;
     whole = box.isEmpty() || parts.holdsAny();
   }
   if (!whole) {
@@ -123,8 +138,33 @@ bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, UnderO
     paint(to, stride, x0, y0, x1, y1, dx, dy);
     painted = true;
   }
-  if (painted) cairo_surface_mark_dirty(target);
   cairo_rectangle_list_destroy(clip);
+  // The corners through the clip's coverage of them: kept from before, or
+  // found now (and kept where the clip has a word).
+  if (outline) {
+    std::vector<uint8_t> found[4];
+    const std::vector<uint8_t>* coverage = kept && kept->found ? kept->coverage : nullptr;
+    if (!coverage) {
+      if (painted) cairo_surface_mark_dirty(target);
+      if (findCornerCoverage(cr, parts.rest, dx, dy, kept ? kept->coverage : found)) {
+        coverage = kept ? kept->coverage : found;
+        if (kept) kept->found = true;
+      }
+    }
+    if (coverage) {
+      for (int i = 0; i < 4; ++i) {
+        const PixelBox& b = parts.rest[i];
+        const int x0 = std::max({b.x0 + dx, x + dx, 0}), y0 = std::max({b.y0 + dy, y + dy, 0});
+        const int x1 = std::min({b.x1 + dx, x + dx + width, toWidth});
+        const int y1 = std::min({b.y1 + dy, y + dy + height, toHeight});
+        if (x1 <= x0 || y1 <= y0) continue;
+        covered(to, stride, x0, y0, x1, y1, dx, dy, coverage[i].data(), b);
+        painted = true;
+      }
+      outline = false;
+    }
+  }
+  if (painted) cairo_surface_mark_dirty(target);
   if (outline) paintPartsByCairo(cr, parts.rest, 4, byCairo);
   return true;
 }
@@ -132,6 +172,12 @@ bool paintInWholePixels(cairo_t* cr, int x, int y, int width, int height, UnderO
 // cairo's 8-bit form of a colour channel, premultiplied: a 16-bit value
 // rounded from the double, of which the pixel keeps the high byte.
 uint32_t channel8(double v) { return uint32_t(std::clamp(v, 0.0, 1.0) * 65535.0 + 0.5) >> 8; }
+
+// A mask's byte times the clip's coverage, as pixman rounds x·a / 255.
+inline uint8_t timesCoverage(uint32_t m, uint32_t c) {
+  const uint32_t t = m * c + 0x80;
+  return uint8_t((t + (t >> 8)) >> 8);
+}
 
 }  // namespace
 
@@ -163,7 +209,9 @@ bool paintPictureAt(cairo_t* cr, cairo_surface_t* picture, int x, int y, double 
                                                 from + size_t(row - y - dy) * size_t(fromStride) + size_t(x0 - x - dx),
                                                 x1 - x0, a);
                             },
-                            [](cairo_t*) {});  // never split
+                            [](cairo_t*) {},  // never split
+                            [] { return static_cast<CornerCoverage*>(nullptr); },
+                            [](uint32_t*, int, int, int, int, int, int, int, const uint8_t*, const PixelBox&) {});
 }
 
 bool paintColorThroughMask(cairo_t* cr, cairo_surface_t* mask, int x, int y) {
@@ -184,7 +232,27 @@ bool paintColorThroughMask(cairo_t* cr, cairo_surface_t* mask, int x, int y) {
                                               from + size_t(row - y - dy) * size_t(fromStride) + size_t(x0 - x - dx),
                                               x1 - x0, color);
                             },
-                            [&](cairo_t* c) { cairo_mask_surface(c, mask, x, y); });
+                            [&](cairo_t* c) { cairo_mask_surface(c, mask, x, y); },
+                            [&] { return keptCorners(cr, mask, x, y); },
+                            [&](uint32_t* to, int stride, int x0, int y0, int x1, int y1, int dx, int dy,
+                                const uint8_t* coverage, const PixelBox& part) {
+                              // cairo's order: the mask times the clip's
+                              // coverage, rounded, then the colour through it.
+                              uint8_t both[256];
+                              const int coverageStride = part.x1 - part.x0;
+                              for (int row = y0; row < y1; ++row) {
+                                uint32_t* at = to + size_t(row) * size_t(stride) + size_t(x0);
+                                const uint8_t* m =
+                                    from + size_t(row - y - dy) * size_t(fromStride) + size_t(x0 - x - dx);
+                                const uint8_t* c = coverage + size_t(row - dy - part.y0) * size_t(coverageStride) +
+                                                   size_t(x0 - dx - part.x0);
+                                for (int u = 0; u < x1 - x0; u += 256) {
+                                  const int n = std::min(256, x1 - x0 - u);
+                                  for (int k = 0; k < n; ++k) both[k] = timesCoverage(m[u + k], c[u + k]);
+                                  blendColorRow(at + u, both, n, color);
+                                }
+                              }
+                            });
 }
 
 }  // namespace gp::cairo

@@ -33,8 +33,10 @@ bool paintPictureAt(cairo_t* cr, cairo_surface_t* picture, int x, int y, double 
 // under an identity transform: a blurred glow or shadow's coverage. False,
 // with nothing painted, where the source is not a colour, the mask not an
 // A8 image, or the target or clip as above, but for an outline that cuts
-// the mask: the pixels it holds whole are painted here, and its corners by
-// cairo_mask_surface under the clip narrowed to each; false only when it
+// the mask: the pixels it holds whole are painted here, and its corners
+// too, through the outline's coverage of them, which one paint of cairo's
+// finds (kept with the mask under a clip the renderer named, ClipStamp.h,
+// and used again while it stays: CornerCoverage.h); false only when it
 // holds none of the mask's rows or columns whole.
 bool paintColorThroughMask(cairo_t* cr, cairo_surface_t* mask, int x, int y);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/ClipStamp.h"
 
 namespace gp::render {
 
@@ -127,11 +128,13 @@ void HolderCut::set(bool on) {
   cairo_matrix_t now;
   cairo_get_matrix(cr_, &now);
   if (on) {
+    stamp_ = cairo::clipStamp(cr_);
     cairo_save(cr_);
     cairo_set_matrix(cr_, &local_);
     clipToBounds(cr_, *holder_);
   } else {
     cairo_restore(cr_);
+    cairo::setClipStamp(cr_, stamp_);
   }
   cairo_set_matrix(cr_, &now);
   on_ = on;

@@ -3,6 +3,8 @@
 // only what reaches its corners.
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "platform/graphics/AffineTransform.h"
 #include "platform/graphics/cairo/RenderTree.h"
 
@@ -49,6 +51,7 @@ class HolderCut {
   bool deferred_ = false;      // on and off child by child
   bool on_ = false;
   bool passing_ = false;       // the last child drawn passes the cut on
+  uint64_t stamp_ = 0;         // the clip's word before the cut went on (ClipStamp.h)
   cairo_matrix_t local_{};     // the holder's local space
   AffineTransform fromDevice_;  // device space to the holder's local space
 };

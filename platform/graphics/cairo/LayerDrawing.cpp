@@ -8,6 +8,7 @@
 #include "platform/graphics/ShapeLayer.h"
 #include "platform/graphics/StrokeReach.h"
 #include "platform/graphics/cairo/CairoSupport.h"
+#include "platform/graphics/cairo/ClipStamp.h"
 #include "platform/graphics/cairo/RenderTree.h"
 #include "platform/graphics/cairo/TextDrawing.h"
 
@@ -350,7 +351,7 @@ void clipToBounds(cairo_t* cr, const Layer& l) {
   if (!l.masksToBounds) return;
   cairo_new_path(cr);
   appendBoundsShape(cr, l);
-  cairo_clip(cr);
+  cairo::clipStamped(cr);
 }
 
 bool drawsInBounds(const Layer& l) {
@@ -362,13 +363,17 @@ void drawOwnClipped(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   // A plain layer's own drawing is its contents alone.
   const bool clipped = l.masksToBounds && (l.contents || l.kind() != LayerKind::Plain);
+  const uint64_t stamp = cairo::clipStamp(cr);
   if (clipped) {
     cairo_save(cr);
     clipToBounds(cr, l);
   }
   drawContents(cr, l);
   drawOwnContent(cr, n, shadows);
-  if (clipped) cairo_restore(cr);
+  if (clipped) {
+    cairo_restore(cr);
+    cairo::setClipStamp(cr, stamp);
+  }
 }
 
 void drawBackground(cairo_t* cr, const Layer& l) {
