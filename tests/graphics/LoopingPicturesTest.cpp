@@ -1,8 +1,8 @@
 // Small layers whose animations loop on the ticks of their rate (a dot that
 // beats, a pupil that darts, an eye's outline as the eye blinks) show the
 // same few looks at the same places between pixels pass after pass: their
-// shadow and body are painted from pictures kept by look and place, drawn
-// once per tick of the loop. Frame after frame, part by part, the canvas
+// bodies are painted from pictures kept by look and place, drawn once per
+// tick of the loop, over their kept shadows. Frame after frame, part by part, the canvas
 // must stay what a whole drawing by a renderer that kept nothing gives, and
 // a change of look must never be served an earlier look's picture.
 #include <gtest/gtest.h>
