@@ -8,7 +8,9 @@
 // - a moving frame of the Sessions tab with range(0) rows at work, at scale
 //   range(1): the damage walk and the drawing of the parts that changed, as
 //   the desktop's frame clock asks for them, without a display; with
-//   range(2), each frame with caches as cold as a desktop leaves them.
+//   range(2), each frame with caches as cold as a desktop leaves them; with
+//   range(3), one row more needing its user and one watching (a beating
+//   dot, an eye whose pupil darts).
 //   Steadier than the desktop's own figures (no server, no scheduling), it
 //   tells whether a change to the frame's own work helps;
 // - the damage walk of those frames alone, on five rows at work or on a
@@ -138,7 +140,7 @@ void BM_MainWindowMovingFrames(benchmark::State& state) {
   screen.scaleFactor = scale;
   d.server.setScreens({screen});
   auto m = d.make();
-  bench::showWorkingRows(d.shell, *m, int(state.range(0)));
+  bench::showWorkingRows(d.shell, *m, int(state.range(0)), state.range(3) != 0);
   m->showTab(MainTab::sessions);
   m->showWindow();
   d.loop.advance(2);
@@ -175,8 +177,8 @@ void BM_MainWindowMovingFrames(benchmark::State& state) {
   state.counters["pixels_per_frame"] = frames ? pixels / double(frames) : 0;
 }
 BENCHMARK(BM_MainWindowMovingFrames)
-    ->ArgNames({"working", "scale", "cold"})
-    ->ArgsProduct({{1, 5}, {1, 2}, {0, 1}})
+    ->ArgNames({"working", "scale", "cold", "watched"})
+    ->ArgsProduct({{1, 5}, {1, 2}, {0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -32,12 +32,18 @@ struct TempFolder {
   std::string path;
 };
 
-// The shell's first `working` rows at work, the rest idle, every title as
-// long as a user's task, published to the shell and the window.
-inline void showWorkingRows(BenchShell& shell, MainWindowController& main, int working) {
+// The shell's first `working` rows at work, the rest idle (with `watched`,
+// the next one needing its user and the one after it watching), every title
+// as long as a user's task, published to the shell and the window.
+inline void showWorkingRows(BenchShell& shell, MainWindowController& main, int working, bool watched = false) {
   for (size_t i = 0; i < shell.rows.size(); ++i) {
     SessionRow& r = shell.rows[i];
-    r.status = statusOrIdle(static_cast<int>(i) < working ? "working" : "idle");
+    const int at = static_cast<int>(i);
+    const char* word = at < working                          ? "working"
+                       : watched && at == working             ? "needs"
+                       : watched && at == working + 1         ? "checking"
+                                                              : "idle";
+    r.status = statusOrIdle(word);
     r.title = "Refactor the parser of the configuration files and keep every comment in place, " + r.title;
   }
   shell.model.update(shell.rows);

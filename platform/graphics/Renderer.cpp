@@ -425,16 +425,26 @@ Rect devicePixelsAround(cairo_t* cr, const Rect& r) {
   return Rect::make(left, top, right - left, bottom - top);
 }
 
-// The node's shadow and body over what is drawn, through its mask when given.
-void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
+// The node's shadow and body over what is drawn, through its mask when
+// given; `holderLoops`: the node's holder's animations all loop on ticks.
+void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows, bool holderLoops) {
   const Layer& l = *n.layer;
   bool group = l.opacity < 1 || mask;
-  // A small fading layer at rest paints its group from a picture.
-  if (group && !mask && KeptPicture::paintFaded(cr, n, [&](cairo_t* pc) {
-        if (castsShadow(l)) drawShadow(pc, n, shadows);
-        drawBody(pc, n, shadows);
-      }, shadows))
-    return;
+  const auto ownShadow = [&](cairo_t* pc) { drawShadow(pc, n, shadows); };
+  const auto ownBody = [&](cairo_t* pc) { drawBody(pc, n, shadows); };
+  const auto drawGroup = [&](cairo_t* pc) {
+    if (castsShadow(l)) ownShadow(pc);
+    ownBody(pc);
+  };
+  // A small fading layer paints its group from a picture; a small looping
+  // one (a beating dot, a darting pupil, a blinking eye's outline) its body,
+  // from the picture of this tick of its loop, over its kept shadow.
+  if (!mask) {
+    if (group ? KeptPicture::paintFaded(cr, n, drawGroup, shadows)
+              : KeptPicture::loops(n, holderLoops) && KeptPicture::paintLooping(cr, n, ownShadow, ownBody, shadows))
+      return;
+    KeptPicture::letGoOfLook(n);
+  }
   // Without a group nothing here needs the state kept: what the shadow and
   // body change they put back, or set anew before each use (sources, paths).
   const uint64_t stamp = cairo::clipStamp(cr);
@@ -478,7 +488,7 @@ void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows) {
 
 namespace {
 // The node in its local space, the context's transform and clip set.
-void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows);
+void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows, bool holderLoops = false);
 
 // What of `all` lies outside `middle` (both device rectangles on whole
 // pixels, the middle inside or across `all`), as up to four rectangles: the
@@ -494,8 +504,9 @@ std::array<Rect, 4> bandStrips(const Rect& all, const Rect& middle) {
 
 namespace {
 
-// drawNode, told whether the node is known to meet the clip already.
-void drawNodeMeeting(cairo_t* cr, const Node& n, ShadowCache* shadows, bool meetsClip) {
+// drawNode, told whether the node is known to meet the clip already and
+// whether its holder's animations all loop on ticks.
+void drawNodeMeeting(cairo_t* cr, const Node& n, ShadowCache* shadows, bool meetsClip, bool holderLoops = false) {
   const Layer& l = *n.layer;
   if (!visible(l)) return;
   AffineTransform t = l.transformToSuperlayer();
@@ -511,7 +522,7 @@ void drawNodeMeeting(cairo_t* cr, const Node& n, ShadowCache* shadows, bool meet
   // frame) costs nothing.
   if (!meetsClip && !e.intersects(clipExtents(cr))) return;
   if (KeptPicture::paint(cr, n, [&](cairo_t* pc) { drawHere(pc, n, shadows); })) return;
-  drawHere(cr, n, shadows);
+  drawHere(cr, n, shadows, holderLoops);
 }
 
 }  // namespace
@@ -549,19 +560,21 @@ void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, Sh
   // A sublayer wholly outside the part being drawn is passed by without
   // touching the context (most of a window, for a frame's small part).
   const Rect clip = cut.within(clipExtents(cr));
+  // Its still sublayers come back to the same places pass after pass too.
+  const bool loops = n.layer != n.model && loopsOnTicks(*n.model);
   for (const Node& c : children) {
     const auto meets = meetingClip(c, clip);
     if (!meets) continue;
     cut.before(c);
-    drawNodeMeeting(cr, c, shadows, *meets);
+    drawNodeMeeting(cr, c, shadows, *meets, loops);
   }
 }
 
 namespace {
 
-void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows) {
+void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows, bool holderLoops) {
   if (!n.mask) {
-    paint(cr, n, nullptr, shadows);
+    paint(cr, n, nullptr, shadows, holderLoops);
     return;
   }
   // Where the mask lets all through (the middle of a window's rounded
@@ -571,14 +584,14 @@ void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Rect whole = maskedWholeInDevice(cr, *n.mask);
   const Rect clip = deviceClipExtents(cr);
   if (!whole.isEmpty() && whole.intersection(clip) == clip) {
-    paint(cr, n, nullptr, shadows);
+    paint(cr, n, nullptr, shadows, holderLoops);
   } else if (whole.isEmpty() || !whole.intersects(clip)) {
-    paint(cr, n, n.mask.get(), shadows);
+    paint(cr, n, n.mask.get(), shadows, holderLoops);
   } else {
     const uint64_t stamp = cairo::clipStamp(cr);
     cairo_save(cr);
     clipToDevice(cr, whole, false);
-    paint(cr, n, nullptr, shadows);
+    paint(cr, n, nullptr, shadows, holderLoops);
     cairo_restore(cr);
     cairo::setClipStamp(cr, stamp);
     // The band around the middle goes through the mask strip by strip: a
@@ -589,7 +602,7 @@ void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows) {
       if (strip.isEmpty()) continue;
       cairo_save(cr);
       clipToDevice(cr, strip, false);
-      paint(cr, n, n.mask.get(), shadows);
+      paint(cr, n, n.mask.get(), shadows, holderLoops);
       cairo_restore(cr);
       cairo::setClipStamp(cr, stamp);
     }

@@ -46,6 +46,8 @@ void putColor(std::vector<int32_t>& out, const Color& c) {
 // Marks a faded picture's key: a blurred mask's begins with the scale it is
 // blurred at, one or more.
 constexpr int32_t kFadedPictureWord = -1;
+// And a looping layer's picture of its body alone.
+constexpr int32_t kBodyPictureWord = -2;
 
 void putPath(std::vector<int32_t>& out, const Path& path) {
   out.push_back(int32_t(path.elements().size()));
@@ -68,13 +70,14 @@ void putShape(std::vector<int32_t>& out, const ShapeProperties& s) {
 
 // Everything sameLook compares, with the transform between pixels and the
 // picture's box: what decides a faded picture's pixels.
-ShadowCache::Key fadedKey(const Layer& l, const cairo_matrix_t& ctm, int x, int y, int width, int height) {
+ShadowCache::Key fadedKey(const Layer& l, const cairo_matrix_t& ctm, int x, int y, int width, int height,
+                          int32_t word = kFadedPictureWord) {
   ShadowCache::Key key;
   const auto wordsOf = [](const Path& p) { return 7 * p.elements().size() * 2; };
   size_t pathWords = l.shadowPath ? wordsOf(*l.shadowPath) : 0;
   if (l.kind() == LayerKind::Shape) pathWords += wordsOf(shapeOf(l).path) + 40 + 2 * shapeOf(l).lineDashPattern.size();
   key.data.reserve(80 + pathWords);
-  key.data.insert(key.data.end(), {kFadedPictureWord, int32_t(l.kind()), x, y, width, height});
+  key.data.insert(key.data.end(), {word, int32_t(l.kind()), x, y, width, height});
   for (double v : {ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0}) putDouble(key.data, v);
   for (double v : {l.bounds.minX(), l.bounds.minY(), l.bounds.width(), l.bounds.height(), l.cornerRadius,
                    l.borderWidth, l.shadowOpacity, l.shadowRadius, l.shadowOffset.width, l.shadowOffset.height,
@@ -97,11 +100,12 @@ ShadowCache::Key fadedKey(const Layer& l, const cairo_matrix_t& ctm, int x, int 
 }
 
 // The device's whole pixels the transform's origin lies in, and the
-// transform left between them, rounded to kFadedSteps of a pixel.
-void splitAtPixels(cairo_matrix_t& ctm, int& ox, int& oy) {
-  auto split = [](double& at, int& whole) {
+// transform left between them, rounded to `steps` of a pixel (none: as it
+// is, which the subtraction keeps exact).
+void splitAtPixels(cairo_matrix_t& ctm, int& ox, int& oy, int steps) {
+  auto split = [steps](double& at, int& whole) {
     const double floor = std::floor(at);
-    double part = std::round((at - floor) * KeptPicture::kFadedSteps) / KeptPicture::kFadedSteps;
+    double part = steps > 0 ? std::round((at - floor) * steps) / steps : at - floor;
     whole = int(floor);
     if (part >= 1) part = 0, ++whole;
     at = part;
@@ -151,9 +155,9 @@ bool KeptPicture::fades(const Node& n) {
          l.borderWidth <= 0;
 }
 
-bool KeptPicture::place(const Node& n, long maxPixels) {
+bool KeptPicture::place(const Node& n, const Rect& box, long maxPixels) {
   // Where the subtree may draw, in whole device pixels.
-  double x0 = n.extents.minX(), y0 = n.extents.minY(), x1 = n.extents.maxX(), y1 = n.extents.maxY();
+  double x0 = box.minX(), y0 = box.minY(), x1 = box.maxX(), y1 = box.maxY();
   double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
   double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
   for (auto& c : corners) {
@@ -225,12 +229,13 @@ void KeptPicture::paintAt(cairo_t* cr, int ox, int oy, double alpha) {
 
 bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& draw) {
   if (!worthKeeping(n)) {
-    if (!fades(n)) n.kept.reset();
+    // A faded or looping picture is the group painting's to keep or drop.
+    if (n.kept && !n.kept->look_) n.kept.reset();
     return false;
   }
   KeptPicture here;
   cairo_get_matrix(cr, &here.ctm_);
-  if (!here.place(n, kMaxPixels)) return false;
+  if (!here.place(n, n.extents, kMaxPixels)) return false;
   KeptPicture* kept = n.kept.get();
   if (!kept || kept->layer_ != n.layer.get() || kept->look_ || !kept->samePlace(here)) {
     // Seen here the first time: drawn as it is, and noted.
@@ -250,16 +255,59 @@ bool KeptPicture::paint(cairo_t* cr, const Node& n, const std::function<void(cai
   return true;
 }
 
+bool KeptPicture::loops(const Node& n, bool holderLoops) {
+  // As fades() asks, but for a layer opaque as a whole; its own animations
+  // must be all there is to move in it, or the still one's holder's.
+  const Layer& l = *n.layer;
+  const bool leafKind = l.kind() == LayerKind::Plain || l.kind() == LayerKind::Shape;
+  if (!leafKind || l.opacity < 1 || !drawsNoChildren(n) || n.mask || n.pruned || l.contents ||
+      l.borderWidth > 0)
+    return false;
+  // What it fills is worth a picture; a bare line (a sonar ring) keeps its
+  // coverage for each tick already, a quarter of the bytes.
+  const bool fills = l.backgroundColor.a > 0 || (l.kind() == LayerKind::Shape && shapeOf(l).fillColor.a > 0);
+  if (!fills) return false;
+  if (still(n)) return holderLoops;
+  return n.model->animatedInSubtree() == 1 && loopsOnTicks(*n.model);
+}
+
+void KeptPicture::letGoOfLook(const Node& n) {
+  if (n.kept && n.kept->look_) n.kept.reset();
+}
+
 bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& drawGroup,
                              ShadowCache* pictures) {
   if (!fades(n)) return false;
   KeptPicture here;
   cairo_get_matrix(cr, &here.ctm_);
   int ox = 0, oy = 0;
-  splitAtPixels(here.ctm_, ox, oy);
-  if (!here.place(n, kMaxFadedPixels)) return false;
+  splitAtPixels(here.ctm_, ox, oy, kFadedSteps);
+  if (!here.place(n, n.extents, kMaxFadedPixels)) return false;
+  return paintPicture(cr, n, here, ox, oy, drawGroup, pictures, false, std::min(1.0, n.layer->opacity));
+}
+
+bool KeptPicture::paintLooping(cairo_t* cr, const Node& n, const std::function<void(cairo_t*)>& drawShadow,
+                               const std::function<void(cairo_t*)>& drawBody, ShadowCache* pictures) {
+  // Without the cache no later pass would find the picture: a drawing of
+  // the node's coverage for a shadow draws it as it is, in every part.
+  if (!pictures) return false;
+  KeptPicture here;
+  cairo_get_matrix(cr, &here.ctm_);
+  int ox = 0, oy = 0;
+  splitAtPixels(here.ctm_, ox, oy, 0);
+  if (!here.place(n, ownContentExtents(n), kMaxLoopingPixels)) return false;
+  if (castsShadow(*n.layer)) drawShadow(cr);
+  // Should no picture be made (the heap refused it), the body is drawn as
+  // it is: its shadow is there already.
+  if (!paintPicture(cr, n, here, ox, oy, drawBody, pictures, true, 1)) drawBody(cr);
+  return true;
+}
+
+bool KeptPicture::paintPicture(cairo_t* cr, const Node& n, const KeptPicture& here, int ox, int oy,
+                               const std::function<void(cairo_t*)>& drawGroup, ShadowCache* pictures, bool bodyOnly,
+                               double alpha) {
   KeptPicture* kept = n.kept.get();
-  const bool mine = kept && kept->look_ && kept->layer_ == n.model.get();
+  const bool mine = kept && kept->look_ && kept->layer_ == n.model.get() && kept->bodyOnly_ == bodyOnly;
   const bool sameLookHere = mine && (kept->look_ == n.layer || sameLook(*kept->look_, *n.layer));
   if (!(sameLookHere && kept->surface_ && kept->samePlace(here))) {
     if (!kept) {
@@ -268,19 +316,21 @@ bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<voi
     }
     // Every look goes by the cache, one that changes at each frame too:
     // dots pulsing in step (every group's) paint from the picture the first
-    // of them drew, and what no frame comes back to goes at the cache's next
-    // round.
+    // of them drew, a loop's next pass from the pictures of this one, and
+    // what no frame comes back to goes at the cache's next round.
     const bool sharedLook = pictures != nullptr;
     kept->ctm_ = here.ctm_;
     kept->layer_ = n.model.get();
     kept->look_ = n.layer;
+    kept->bodyOnly_ = bodyOnly;
     kept->x_ = here.x_, kept->y_ = here.y_, kept->width_ = here.width_, kept->height_ = here.height_;
     ShadowCache::Key key;
     if (sharedLook) {
-      key = fadedKey(*n.layer, here.ctm_, here.x_, here.y_, here.width_, here.height_);
+      key = fadedKey(*n.layer, here.ctm_, here.x_, here.y_, here.width_, here.height_,
+                     bodyOnly ? kBodyPictureWord : kFadedPictureWord);
       if (cairo_surface_t* found = pictures->find(key)) {
         kept->keep(cairo_surface_reference(found), true);
-        kept->paintAt(cr, ox, oy, std::min(1.0, n.layer->opacity));
+        kept->paintAt(cr, ox, oy, alpha);
         return true;
       }
       kept->drop();  // the cache's picture, if it held one, stays as it is
@@ -295,7 +345,7 @@ bool KeptPicture::paintFaded(cairo_t* cr, const Node& n, const std::function<voi
       kept->shared_ = true;
     }
   }
-  kept->paintAt(cr, ox, oy, std::min(1.0, n.layer->opacity));
+  kept->paintAt(cr, ox, oy, alpha);
   return true;
 }
 

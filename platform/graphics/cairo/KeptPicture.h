@@ -20,6 +20,14 @@
 // layer whose look animates too (a glow that widens) keeps each frame's
 // picture there all the same: dots that pulse in step paint from the one
 // the first of them drew.
+//
+// A small layer opaque as a whole whose animations all loop on ticks (a
+// dot's beat, a pupil's dart), or a still leaf whose holder's do (an eye's
+// outline as it blinks), comes back to the same looks at the same places
+// between pixels, to the bit, pass after pass. Its body is painted from a
+// picture of itself, found in the same cache by look and exact place, over
+// its shadow's mask, which the cache keeps for each tick already: a pass of
+// the loop draws one picture a tick, the next draws none.
 #include <cairo.h>
 
 #include <functional>
@@ -70,9 +78,42 @@ class KeptPicture {
   static bool paintFaded(cairo_t* cr, const Node& node, const std::function<void(cairo_t*)>& drawGroup,
                          ShadowCache* pictures);
 
+  // Pictures of a looping layer's body larger than this many pixels are not
+  // kept (a beating dot's at scale 2, swollen, is a twelfth of it).
+  static constexpr long kMaxLoopingPixels = 1 << 14;
+  // Whether the node is a leaf drawn without a group (fades() but opaque as
+  // a whole) that shows the same few looks at the same few places between
+  // pixels pass after pass: its own animations all loop on ticks (a dot's
+  // beat, a pupil's dart), or it is still and its holder's do
+  // (`holderLoops`: an eye's outline as the eye blinks).
+  static bool loops(const Node& node, bool holderLoops);
+  // Paints such a node in the current user space (the node's local one):
+  // its shadow by `drawShadow` (a blurred mask the cache keeps for each
+  // tick, painted straight through), then its body, which `drawBody` draws,
+  // from a picture of it: the node's own when it is of this look and place
+  // between pixels, else one from `pictures` (the same tick of an earlier
+  // pass), else drawn anew and put there. The place is not rounded: the
+  // loop comes back to it to the bit. The body's picture is its own bounds'
+  // size, not its glow's: a quarter of the bytes of a picture of both for a
+  // glowing dot, whose masks are kept all the same. Every drawing of the
+  // node goes this way, whole or in parts, so all agree to the bit. False,
+  // with nothing drawn, when the caller must draw it itself (no cache, a
+  // picture too large).
+  static bool paintLooping(cairo_t* cr, const Node& node, const std::function<void(cairo_t*)>& drawShadow,
+                           const std::function<void(cairo_t*)>& drawBody, ShadowCache* pictures);
+  // Lets go of a faded or looping picture the node no longer paints from.
+  static void letGoOfLook(const Node& node);
+
  private:
-  // Where the node lands under `ctm_`, its whole pixels; false when too far.
-  bool place(const Node& node, long maxPixels);
+  // Where `box` of the node (local) lands under `ctm_`, its whole pixels;
+  // false when too far or larger than `maxPixels`.
+  bool place(const Node& node, const Rect& box, long maxPixels);
+  // paintFaded and paintLooping, the node placed `here` (its transform left
+  // between whole pixels (ox, oy)): paints from the picture `draw` makes,
+  // at `alpha`; `bodyOnly`: a looping layer's body.
+  static bool paintPicture(cairo_t* cr, const Node& node, const KeptPicture& here, int ox, int oy,
+                           const std::function<void(cairo_t*)>& draw, ShadowCache* pictures, bool bodyOnly,
+                           double alpha);
   bool samePlace(const KeptPicture& other) const;
   // Makes the picture by `draw`, under the placement's transform; with
   // `asGroup`, the surface carries the placement's offset, as a group does.
@@ -94,6 +135,7 @@ class KeptPicture {
   cairo_surface_t* surface_ = nullptr;
   cairo_pattern_t* pattern_ = nullptr;  // the surface, placed where it was last painted
   bool shared_ = false;  // the surface is the cache's too
+  bool bodyOnly_ = false;  // a looping layer's body, without its shadow
 };
 
 }  // namespace gp::render

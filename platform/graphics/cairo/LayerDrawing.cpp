@@ -162,15 +162,6 @@ bool dashed(const StrokeStyle& stroke) {
   return std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d != 0; });
 }
 
-// Whether every animation of the layer loops on the ticks of its rate: then
-// it comes back to the same values, to the bit, pass after pass.
-bool loopsOnTicks(const Layer& model) {
-  bool all = model.hasAnimations();
-  model.forEachAnimation(
-      [&](const Animation& a) { all = all && a.showsTicks() && a.repeatCount == kRepeatForever; });
-  return all;
-}
-
 // The largest coverage of a line moving in a loop that the cache keeps for
 // each of the loop's ticks.
 constexpr int64_t kLoopingLinePixels = int64_t(1) << 16;
@@ -236,6 +227,18 @@ void drawShape(cairo_t* cr, const ShapeLayer& s, const Node& n, ShadowCache* sha
 }
 
 }  // namespace
+
+bool loopsOnTicks(const Layer& model) {
+  bool all = model.hasAnimations();
+  model.forEachAnimation([&](const Animation& a) {
+    // A cycle of a whole number of ticks shows the same ticks in every pass.
+    const double ticks = a.resolvedDuration(Animation::kDefaultDuration) * (a.autoreverses ? 2 : 1) *
+                         a.framesPerSecond;
+    all = all && a.showsTicks() && a.repeatCount == kRepeatForever && ticks >= 1 &&
+          std::abs(ticks - std::round(ticks)) <= 1e-9 * ticks;
+  });
+  return all;
+}
 
 Rect coveredByContents(const Layer& l) {
   if (!l.contents || !l.contents->hasCapInsets() || l.contentsGravity != ContentsGravity::Resize) return {};

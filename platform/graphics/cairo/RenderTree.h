@@ -121,6 +121,11 @@ bool castsShadow(const Layer& layer);
 void clipToLocalRect(cairo_t* cr, const Rect& r);
 Rect clipExtents(cairo_t* cr);  // in user space
 
+// Whether the layer has animations and every one of them loops on the ticks
+// of its rate, its cycle a whole number of ticks: then it comes back to the
+// same values, to the bit, pass after pass (LayerDrawing.cpp).
+bool loopsOnTicks(const Layer& model);
+
 // Per-kind drawing in the layer's local space (LayerDrawing.cpp).
 // Appends the outline of the layer's bounds (its boundsShape()) to the
 // current path; a square one without building a Path.

@@ -2,8 +2,8 @@
 // Private to the graphics floor: blurred shadow masks kept between frames.
 // A shadow depends only on its shape as placed on the device pixel grid and
 // on its blur, so an unchanged card casts the same mask frame after frame.
-// Small pictures of fading layers are kept here too (KeptPicture.h), their
-// keys set apart by their first word.
+// Small pictures of fading and looping layers are kept here too
+// (KeptPicture.h), their keys set apart by their first word.
 #include <cairo.h>
 
 #include <cstddef>
