@@ -10,6 +10,7 @@
 #include "platform/graphics/cairo/ClipStamp.h"
 #include "platform/graphics/cairo/DirectPaint.h"
 
+#include "tests/graphics/RandomPixels.h"
 #include "tests/graphics/RoundedOutline.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +28,6 @@ namespace gp {
 namespace {
 
 constexpr int kKeptCanvasW = 112, kKeptCanvasH = 96;
-
-void fillKeptBackdrop(cairo_surface_t* s, std::mt19937& rng) {
-  cairo_surface_flush(s);
-  auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
-  const int stride = cairo_image_surface_get_stride(s) / 4;
-  for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
-    for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
-      const uint32_t kind = rng() % 4;
-      const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : rng() % 256;
-      auto channel = [&] { return a ? uint32_t(rng() % (a + 1)) : 0u; };
-      px[y * stride + x] = a << 24 | channel() << 16 | channel() << 8 | channel();
-    }
-  cairo_surface_mark_dirty(s);
-}
 
 // A blurred ring's coverage, or coverage of every value anywhere.
 cairo_surface_t* keptGlowMask(int w, int h, bool noise, std::mt19937& rng) {
@@ -105,7 +92,7 @@ KeptFrame paintKeptFrame(cairo_surface_t* mask, int x, int y, const StillCard& c
                          double a, bool group, bool stamped, std::mt19937& rng) {
   cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kKeptCanvasW, kKeptCanvasH);
   cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kKeptCanvasW, kKeptCanvasH);
-  fillKeptBackdrop(canvas, rng);
+  testing::fillPremultiplied(canvas, rng);
   {
     cairo_t* copy = cairo_create(expected);
     cairo_set_source_surface(copy, canvas, 0, 0);

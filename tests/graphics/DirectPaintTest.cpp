@@ -5,6 +5,7 @@
 
 #include "platform/graphics/cairo/CairoSupport.h"
 
+#include "tests/graphics/RandomPixels.h"
 #include "tests/graphics/RoundedOutline.h"
 
 #include <gtest/gtest.h>
@@ -24,22 +25,6 @@
 
 namespace gp {
 namespace {
-
-// Premultiplied pixels as pictures hold them: clear, opaque and between,
-// never a channel above the alpha.
-void fillPremultiplied(cairo_surface_t* s, std::mt19937& rng) {
-  cairo_surface_flush(s);
-  auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
-  const int stride = cairo_image_surface_get_stride(s) / 4;
-  for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
-    for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
-      const uint32_t kind = rng() % 4;
-      const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : rng() % 256;
-      auto channel = [&] { return a ? uint32_t(rng() % (a + 1)) : 0u; };
-      px[y * stride + x] = a << 24 | channel() << 16 | channel() << 8 | channel();
-    }
-  cairo_surface_mark_dirty(s);
-}
 
 std::vector<uint32_t> surfacePixels(cairo_surface_t* s) {
   cairo_surface_flush(s);
@@ -180,8 +165,8 @@ TEST(DirectPaintTest, PaintsWhatCairoPaintsOrDeclinesAndPaintsNothing) {
     for (int round = 0; round < 60; ++round) {
       cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1 + rng() % 30, 1 + rng() % 30);
       cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 56, 48);
-      fillPremultiplied(picture, rng);
-      fillPremultiplied(canvas, rng);
+      testing::fillPremultiplied(picture, rng);
+      testing::fillPremultiplied(canvas, rng);
       const int x = int(rng() % 60) - 12, y = int(rng() % 50) - 12;
       // Faded, opaque, and where cairo counts a paint as clear or opaque.
       const double alphas[] = {0.45, 1, 0.003, 0.9990, double(rng() % 100001) / 100000};
@@ -221,7 +206,7 @@ TEST(DirectPaintTest, AColourThroughAMaskIsWhatCairoPaintsOrDeclined) {
       cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, 1 + rng() % 40, 1 + rng() % 30);
       cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 56, 48);
       fillCoverage(mask, rng);
-      fillPremultiplied(canvas, rng);
+      testing::fillPremultiplied(canvas, rng);
       const int x = int(rng() % 60) - 12, y = int(rng() % 50) - 12;
       // Clear, opaque, cairo's least visible alpha and any; any colour.
       const double alphas[] = {0, 1, 0.5 / 255, 0.9, unit()};
@@ -264,7 +249,7 @@ TEST(DirectPaintTest, AColourThroughAMaskIsWhatCairoPaintsOrDeclined) {
 TEST(DirectPaintTest, AnOutlineThatCutsThePictureIsLeftToCairo) {
   std::mt19937 rng(11);
   cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 12, 10);
-  fillPremultiplied(picture, rng);
+  testing::fillPremultiplied(picture, rng);
   struct Place {
     const char* name;
     int x, y;
@@ -275,7 +260,7 @@ TEST(DirectPaintTest, AnOutlineThatCutsThePictureIsLeftToCairo) {
                          Place{"faded, well inside", 22, 19, 0.7, false}, Place{"outside the clip", 60, 60, 1, true}}) {
     SCOPED_TRACE(p.name);
     cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 48);
-    fillPremultiplied(canvas, rng);
+    testing::fillPremultiplied(canvas, rng);
     const BothWays both = paintBothWays(canvas, picture, p.x, p.y, p.alpha, [](cairo_t* cr) {
       cairo_rectangle(cr, 4, 4, 56, 40), cairo_clip(cr);
       cairo_arc(cr, 28, 24, 14.5, 0, 6.3), cairo_clip(cr);
@@ -371,7 +356,7 @@ TEST(DirectPaintTest, AGlowCutByARoundedCardIsWhatCairoPaints) {
       cairo_surface_t* mask = ringGlow(scene.maskW, scene.maskH);
       if (round % 2) fillCoverage(mask, rng);
       cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 96, 80);
-      fillPremultiplied(canvas, rng);
+      testing::fillPremultiplied(canvas, rng);
       const double r = unit(), g = unit(), b = unit(), a = round == 0 ? 1 : unit();
       const BothWays glow = paintBothWays(
           canvas, card,
@@ -397,7 +382,7 @@ TEST(DirectPaintTest, AGlowCutByARoundedCardIsWhatCairoPaints) {
       }
       // A kept picture of the glow's size painted over the same card.
       cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scene.maskW, scene.maskH);
-      fillPremultiplied(picture, rng);
+      testing::fillPremultiplied(picture, rng);
       // Opaque; an alpha whose colour byte is its span opacity's (0.8: 204
       // both) and one whose are not (181 as a span's, 182 as a colour's).
       const double alphas[] = {1, 0.8, 1, 0.71364, unit()};
@@ -434,7 +419,7 @@ std::vector<uint32_t> paintedThroughAGroup(bool direct, cairo_surface_t* picture
                                            double groupAlpha, const std::function<void(cairo_t*)>& clip) {
   cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 48);
   std::mt19937 same(3);
-  fillPremultiplied(canvas, same);
+  testing::fillPremultiplied(canvas, same);
   cairo_t* cr = cairo_create(canvas);
   clip(cr);
   cairo_push_group(cr);
@@ -455,7 +440,7 @@ std::vector<uint32_t> paintedThroughAGroup(bool direct, cairo_surface_t* picture
 TEST(DirectPaintTest, PaintsIntoAGroupWhereTheGroupLands) {
   std::mt19937 rng(7);
   cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 17, 13);
-  fillPremultiplied(picture, rng);
+  testing::fillPremultiplied(picture, rng);
   auto part = [](cairo_t* cr) { cairo_rectangle(cr, 10, 8, 40, 30), cairo_clip(cr); };
   EXPECT_EQ(paintedThroughAGroup(true, picture, 21, 14, 0.6, 0.8, part),
             paintedThroughAGroup(false, picture, 21, 14, 0.6, 0.8, part));
@@ -469,7 +454,7 @@ TEST(DirectPaintTest, PaintsIntoAGroupWhereTheGroupLands) {
 TEST(DirectPaintTest, WhatAGroupGetsInAClipsHoleNeverShows) {
   std::mt19937 rng(5);
   cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 24);
-  fillPremultiplied(picture, rng);
+  testing::fillPremultiplied(picture, rng);
   auto allButTheMiddle = [](cairo_t* cr) {
     cairo_arc(cr, 32, 24, 40, 0, 6.3);
     cairo_clip(cr);
