@@ -588,23 +588,24 @@ void drawHere(cairo_t* cr, const Node& n, ShadowCache* shadows, bool holderLoops
   } else if (whole.isEmpty() || !whole.intersects(clip)) {
     paint(cr, n, n.mask.get(), shadows, holderLoops);
   } else {
-    const uint64_t stamp = cairo::clipStamp(cr);
-    cairo_save(cr);
-    clipToDevice(cr, whole, false);
-    paint(cr, n, nullptr, shadows, holderLoops);
-    cairo_restore(cr);
-    cairo::setClipStamp(cr, stamp);
+    {
+      const cairo::KeepClipStamp keepStamp(cr);
+      cairo_save(cr);
+      clipToDevice(cr, whole, false);
+      paint(cr, n, nullptr, shadows, holderLoops);
+      cairo_restore(cr);
+    }
     // The band around the middle goes through the mask strip by strip: a
     // masked paint takes three groups as large as its clip's extents, and
     // the band's extents are the whole node (three window-sized buffers for
     // a window's rounded outline), a strip's only its own few rows.
     for (const Rect& strip : bandStrips(clip, whole)) {
       if (strip.isEmpty()) continue;
+      const cairo::KeepClipStamp keepStamp(cr);
       cairo_save(cr);
       clipToDevice(cr, strip, false);
       paint(cr, n, n.mask.get(), shadows, holderLoops);
       cairo_restore(cr);
-      cairo::setClipStamp(cr, stamp);
     }
   }
 }

@@ -131,10 +131,6 @@ void drawGradient(cairo_t* cr, const GradientLayer& g) {
   cairo_pattern_destroy(p);
 }
 
-// Whether the shape animates but its line stays as the model has it (a ring
-// that fades, pulses or grows): then the line's coverage is worth keeping.
-// A shape that does not animate at all is drawn only when its part of the
-// window is.
 // A device pixel's size in user space, the larger of its sides.
 double userPixel(cairo_t* cr) {
   double ux = 1, uy = 1;
@@ -142,6 +138,10 @@ double userPixel(cairo_t* cr) {
   return std::max(std::fabs(ux), std::fabs(uy));
 }
 
+// Whether the shape animates but its line stays as the model has it (a ring
+// that fades, pulses or grows): then the line's coverage is worth keeping.
+// A shape that does not animate at all is drawn only when its part of the
+// window is.
 bool stillLine(const ShapeLayer& shown, const Layer& model) {
   if (&shown == &model || model.kind() != LayerKind::Shape) return false;
   const auto& m = static_cast<const ShapeLayer&>(model);
@@ -363,17 +363,14 @@ void drawOwnClipped(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   // A plain layer's own drawing is its contents alone.
   const bool clipped = l.masksToBounds && (l.contents || l.kind() != LayerKind::Plain);
-  const uint64_t stamp = cairo::clipStamp(cr);
+  const cairo::KeepClipStamp keepStamp(cr);
   if (clipped) {
     cairo_save(cr);
     clipToBounds(cr, l);
   }
   drawContents(cr, l);
   drawOwnContent(cr, n, shadows);
-  if (clipped) {
-    cairo_restore(cr);
-    cairo::setClipStamp(cr, stamp);
-  }
+  if (clipped) cairo_restore(cr);
 }
 
 void drawBackground(cairo_t* cr, const Layer& l) {
