@@ -134,7 +134,15 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
       for (xcb_window_t w : scene.probe->viewableTopLevels())
         if (scene.probe->overrideRedirect(w) && std::find(windows.begin(), windows.end(), w) == windows.end())
           windows.push_back(w);
-      for (xcb_window_t w : windows) damage.watch(w);
+      // Each window's place as the span starts: a window may be gone by the
+      // time the span's figures are read (the toast before this one fades
+      // away, the ring goes while the concurrent floor finishes), and the
+      // floor draws it all the same.
+      std::map<xcb_window_t, bench::ProbeFrame> frames;
+      for (xcb_window_t w : windows) {
+        damage.watch(w);
+        frames[w] = scene.probe->frame(w).value_or(bench::ProbeFrame{});
+      }
       damage.reset();
       const bench::CpuSample a = bench::cpuSample(*scene.pid), x = bench::cpuSample(server),
                              fx = bench::cpuSample(floorServer);
@@ -171,8 +179,7 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
       for (xcb_window_t w : windows) {
         const bench::DamageWatch::Drawn& d = damage.drawn(w);
         if (d.times.empty()) continue;
-        WindowDrawing drawn{scene.probe->frame(w).value_or(bench::ProbeFrame{}), d.pixels / double(d.times.size()),
-                            double(d.times.size()) / elapsed};
+        WindowDrawing drawn{frames[w], d.pixels / double(d.times.size()), double(d.times.size()) / elapsed};
         // A managed window's place is its client's; the floor asks for it.
         last.push_back(drawn);
         // GP_BENCH_WINDOWS=1 lists what each window drew.
