@@ -16,7 +16,8 @@
 // - "concurrent": drawing what the ring before drew, at the same time as the
 //   program is measured, so that the rest of a shared machine weighs on both
 //   alike;
-// - "alone": right after, as long, with the program stopped (SIGSTOP).
+// - "alone": right after, as long, with the program stopped (SIGSTOP), its
+//   server measured from a second after the floor's windows came up.
 // Goal: the program and its server within twice the floor and its server by
 // both, at scale 1 and 2; the program's resident memory with ring and toast
 // showing at scale 2 at most 40 MB. A table of the figures follows the run.
@@ -165,7 +166,11 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
         }
       }
       if (!runs.empty()) {
-        concurrent.client += finishFloors(runs);
+        const double client = finishFloors(runs);
+        if (std::getenv("GP_BENCH_WINDOWS"))
+          std::fprintf(stderr, "ring %d: app %.2f %%, server %.2f %%; floor concurrent %.2f %% + server %.2f %%\n", i,
+                       appSeconds / elapsed * 100, serverSeconds / elapsed * 100, client, floorServerShare);
+        concurrent.client += client;
         concurrent.server += floorServerShare;
         ++concurrentTurns;
       }
@@ -182,7 +187,7 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
         WindowDrawing drawn{frames[w], d.pixels / double(d.times.size()), double(d.times.size()) / elapsed};
         // A managed window's place is its client's; the floor asks for it.
         last.push_back(drawn);
-        // GP_BENCH_WINDOWS=1 lists what each window drew.
+        // GP_BENCH_WINDOWS=1 lists what each window drew, and each ring's figures.
         if (std::getenv("GP_BENCH_WINDOWS"))
           std::fprintf(stderr, "ring %d: window %ux%u at %.0f frames/s, %.0f pixels a frame in %.0f rectangles\n", i,
                        unsigned(drawn.frame.width), unsigned(drawn.frame.height), drawn.framesPerSecond,
@@ -197,7 +202,14 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
       // The floor alone: the program stopped, its floor drawing as much.
       ::kill(*scene.pid, SIGSTOP);
       const bench::FloorCosts slice = [&] {
-        std::vector<std::unique_ptr<bench::FloorRun>> own = startFloors(floorDisplay->name, last, window);
+        // The server is measured once the floor's windows have settled: the
+        // manager frames and maps each after its client's first picture,
+        // and the server's work for that (exposing, painting backgrounds
+        // and frames) is no part of drawing, as it is none of the
+        // program's measured span either.
+        constexpr double kSettle = 1;
+        std::vector<std::unique_ptr<bench::FloorRun>> own = startFloors(floorDisplay->name, last, window + kSettle);
+        std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
         const bench::CpuSample s = bench::cpuSample(floorServer);
         const auto from = std::chrono::steady_clock::now();
         bench::FloorCosts c;
@@ -207,6 +219,8 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
         return c;
       }();
       ::kill(*scene.pid, SIGCONT);
+      if (std::getenv("GP_BENCH_WINDOWS"))
+        std::fprintf(stderr, "ring %d: floor alone %.2f %% + server %.2f %%\n", i, slice.client, slice.server);
       if (i > 0 || rings == 1) {
         alone.client += slice.client;
         alone.server += slice.server;
