@@ -128,6 +128,20 @@ const std::vector<AboveCase>& aboveCases() {
          band->addAnimation(z, "z", 0.01);
          s.list->addSublayer(band);
        }},
+      {"a veil over the dot passes a still label in drawing order and back",
+       [](AboveScene& s) {
+         // The label (the holder's last child, far from the dot) lies
+         // between the veil's two depths: the two swap places.
+         s.holder->sublayers().back()->zPosition = 1;
+         auto veil = Layer::create();
+         veil->setFrame(Rect::make(60, 10, 120, 34));
+         veil->backgroundColor = Color::rgb(0.5, 0.1, 0.6).withAlpha(0.3);
+         auto z = BasicAnimation::fromTo("zPosition", 0.5, 1.5, 0.3);
+         z.repeatCount = kRepeatForever;
+         z.autoreverses = true;
+         veil->addAnimation(z, "z", 0.01);
+         s.holder->addSublayer(veil);
+       }},
       {"the first row cuts the dot at its rounded ends",
        [](AboveScene& s) {
          s.rows[0]->masksToBounds = true;
