@@ -19,10 +19,20 @@ using Way = std::vector<Step>;
 // next frame.
 bool moves(const Node& n) { return n.live || n.layer != n.model || n.model->animatedInSubtree() > 0; }
 
+// The layers of the subtree that move, in drawing order. Only the children
+// a holder does not count as settled can move (a settled one neither
+// animates nor did when last built or refreshed, and the refresh before
+// this sorted them anew where one began to): the rest of a list's rows are
+// not even looked at, which at every frame of a busy desktop, the caches
+// cold, costs more than the rest of the look.
 void noteMoving(const Node& n, std::vector<const Layer*>& out) {
   if (!moves(n)) return;
   out.push_back(n.model.get());
-  for (const Node& c : n.children) noteMoving(c, out);
+  if (n.settledKnown) {
+    for (uint32_t i : n.unsettled) noteMoving(n.children[i], out);
+  } else {
+    for (const Node& c : n.children) noteMoving(c, out);
+  }
   if (n.mask) noteMoving(*n.mask, out);
 }
 
