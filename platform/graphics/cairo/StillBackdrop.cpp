@@ -59,9 +59,20 @@ bool splits(const Node& n) { return opensUp(n) && !n.mask; }
 // layers. The way goes on down through subtrees that split; one that does
 // not is taken whole.
 bool wayToMoving(const Node& n, const AffineTransform& toDevice, const Rect& clip, Way& way) {
+  // A child the holder counts as settled neither animates nor did when the
+  // tree was last brought up to date (just before the frame's parts): it
+  // moves only as a still glow that fades by its colours shows its own copy.
+  // Its model layer is not read (a list's rows before the part's, their
+  // caches cold).
+  size_t nextUnsettled = 0;
   for (size_t i = 0; i < n.children.size(); ++i) {
     const Node& c = n.children[i];
-    if (!moves(c) || !visible(*c.layer)) continue;
+    bool unsettled = !n.settledKnown;
+    if (!unsettled && nextUnsettled < n.unsettled.size() && n.unsettled[nextUnsettled] == i) {
+      unsettled = true;
+      ++nextUnsettled;
+    }
+    if (!(unsettled ? moves(c) : c.layer != c.model) || !visible(*c.layer)) continue;
     const AffineTransform own = c.layer->transformToSuperlayer().then(toDevice);
     if (!own.applyToRect(c.extents).intersects(clip)) continue;
     way.push_back({&c, i});
