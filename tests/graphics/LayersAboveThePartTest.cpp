@@ -65,6 +65,19 @@ struct AboveCase {
   std::function<void(AboveScene&)> add;
 };
 
+// The first row masks to its rounded bounds; the dot slides low along it,
+// from the row's left end to `end` (its middle's place).
+std::function<void(AboveScene&)> slideUnderTheRowsCut(double end) {
+  return [end](AboveScene& s) {
+    s.rows[0]->masksToBounds = true;
+    s.dot->setFrame(Rect::make(4, 36, 14, 14));
+    s.dot->removeAnimation("slide");
+    auto slide = BasicAnimation::fromTo("position.x", 4.0, end, 1.2);
+    slide.repeatCount = kRepeatForever;
+    s.dot->addAnimation(slide, "slide", 0.01);
+  };
+}
+
 const std::vector<AboveCase>& aboveCases() {
   static const std::vector<AboveCase> table = {
       {"nothing above", [](AboveScene&) {}},
@@ -142,16 +155,11 @@ const std::vector<AboveCase>& aboveCases() {
          veil->addAnimation(z, "z", 0.01);
          s.holder->addSublayer(veil);
        }},
-      {"the first row cuts the dot at its rounded ends",
-       [](AboveScene& s) {
-         s.rows[0]->masksToBounds = true;
-         s.dot->setFrame(Rect::make(4, 36, 14, 14));
-         // Through both rounded corners, within the row's ends.
-         s.dot->removeAnimation("slide");
-         auto slide = BasicAnimation::fromTo("position.x", 4.0, 262.0, 1.2);
-         slide.repeatCount = kRepeatForever;
-         s.dot->addAnimation(slide, "slide", 0.01);
-       }},
+      // Through both rounded corners, within the row's ends.
+      {"the first row cuts the dot at its rounded ends", slideUnderTheRowsCut(262)},
+      // Its part then ends inside the row's rounded end, where the row's
+      // outline, drawn over the dot, bends across the part's side.
+      {"the first row cuts the dot as it slides past its rounded end", slideUnderTheRowsCut(272)},
       {"a still header over the list, drawn after it",
        [](AboveScene& s) {
          auto header = Layer::create();

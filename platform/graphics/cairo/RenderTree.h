@@ -179,7 +179,11 @@ void drawBodyWith(cairo_t* cr, const Node& n, ShadowCache* shadows, Sublayers&& 
   drawBackground(cr, l);
   drawOwnClipped(cr, n, shadows);
   sublayers();
-  drawBorder(cr, l);
+  // With the cache, as a frame's part draws it over what moves inside: a
+  // line's kept coverage blended over the pixels rounds apart from cairo's
+  // own stroke by a level now and then where the outline bends, so a part
+  // and a whole drawing that stroked it two ways would not agree.
+  drawBorder(cr, l, shadows);
 }
 
 }  // namespace gp::render
