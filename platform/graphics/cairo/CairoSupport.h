@@ -119,4 +119,13 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
 bool drawKeptStroke(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, ShadowCache* cache,
                     int64_t maxPixels = int64_t(1) << 22);
 
+// The glow of a solid line (drawStrokeShadow's, no offset) and then the line
+// through its kept coverage (drawKeptStroke's), with the same pixels, in one
+// pass over the rows they share: a ring's glowing line that only fades
+// repaints both at every frame. False, with nothing drawn, where the two
+// are not drawn that way (a dashed line, one too large to keep, a target
+// or clip that takes no direct painting): the caller draws each.
+bool drawGlowingLine(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color glow, double blur, Color line,
+                     ShadowCache* cache);
+
 }  // namespace gp::cairo

@@ -17,6 +17,7 @@
 
 namespace gp {
 class ShadowCache;
+class ShapeLayer;
 namespace cairo {
 struct KeptCoverage;
 }
@@ -155,6 +156,10 @@ void drawBackground(cairo_t* cr, const Layer& layer);
 void drawContents(cairo_t* cr, const Layer& layer);
 // Gradient, shape or text; a still line's coverage comes from and goes to the cache.
 void drawOwnContent(cairo_t* cr, const Node& node, ShadowCache* shadows = nullptr);
+// Whether a shape's whole solid line is drawn through its kept coverage: it
+// animates, but its line and place stay as the model has them (a ring that
+// fades).
+bool keepsLineCoverage(const ShapeLayer& shown, const Layer& model);
 // The contents and own content, inside the clip to the bounds when the layer
 // masks to them.
 void drawOwnClipped(cairo_t* cr, const Node& node, ShadowCache* shadows);

@@ -298,6 +298,55 @@ double deviceUnit(cairo_t* cr) {
   return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
 }
 
+// The blurred coverage of `path` stroked solid (its dashes left out) at
+// `offset`: a line's glow.
+std::optional<ShapeMask> solidLineGlow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, double blur,
+                                       Point offset, ShadowCache* cache) {
+  StrokeStyle solid = stroke;
+  solid.dashPattern.clear();
+  solid.dashPhase = 0;
+  auto paint = [&](cairo_t* m) {
+    cairo_translate(m, offset.x, offset.y);
+    appendPath(m, path);
+    applyStroke(m, solid);
+    cairo_set_source_rgba(m, 0, 0, 0, 1);
+    cairo_stroke(m);
+  };
+  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
+  const double reach = stroke.lineWidth / 2 * join + 1;
+  return shapeMask(cr, path, strokeWords(1, stroke, deviceUnit(cr)),
+                   path.bounds().insetBy(-reach, -reach).offsetBy(offset.x, offset.y), blur, offset, cache, paint);
+}
+
+bool dashedLine(const StrokeStyle& stroke) {
+  return std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d != 0; });
+}
+
+// The coverage of a solid line, kept in `cache`; `keeps` false where it
+// cannot be (no cache, a broken or dashed path, a coverage larger than
+// `maxPixels`), and none where nothing of it lands on the device.
+std::optional<ShapeMask> keptLineCoverage(cairo_t* cr, const Path& path, const StrokeStyle& stroke,
+                                          ShadowCache* cache, int64_t maxPixels, bool& keeps) {
+  keeps = false;
+  if (!cache || path.isEmpty() || !path.isFinite() || stroke.lineWidth <= 0 || dashedLine(stroke)) return std::nullopt;
+  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
+  const double reach = stroke.lineWidth / 2 * join + 1;
+  const Rect bounds = path.bounds().insetBy(-reach, -reach);
+  // A line too large to keep is cut to the clip: stroking it costs less.
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  std::optional<Region> whole = regionFor(cr, ctm, bounds, 0, false);
+  if (!whole || int64_t(whole->w) * whole->h > std::min(maxPixels, int64_t(1) << 22)) return std::nullopt;
+  keeps = true;
+  auto paint = [&](cairo_t* m) {
+    appendPath(m, path);
+    applyStroke(m, stroke);
+    cairo_set_source_rgba(m, 0, 0, 0, 1);
+    cairo_stroke(m);
+  };
+  return shapeMask(cr, path, strokeWords(2, stroke, deviceUnit(cr)), bounds, 0, {0, 0}, cache, paint);
+}
+
 }  // namespace
 
 void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, double blur, Point offset,
@@ -324,20 +373,7 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
   // The glow of the solid line, blurred once for its shape and size; a dashed
   // line's is cut to the dashes' neighbourhood below, so marching dashes
   // never blur again.
-  StrokeStyle solid = stroke;
-  solid.dashPattern.clear();
-  solid.dashPhase = 0;
-  auto paint = [&](cairo_t* m) {
-    cairo_translate(m, offset.x, offset.y);
-    appendPath(m, path);
-    applyStroke(m, solid);
-    cairo_set_source_rgba(m, 0, 0, 0, 1);
-    cairo_stroke(m);
-  };
-  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
-  const double reach = stroke.lineWidth / 2 * join + 1;
-  auto mask = shapeMask(cr, path, strokeWords(1, stroke, deviceUnit(cr)), path.bounds().insetBy(-reach, -reach).offsetBy(offset.x, offset.y), blur,
-                        offset, cache, paint);
+  auto mask = solidLineGlow(cr, path, stroke, blur, offset, cache);
   if (!mask) return;
   const bool dashed = std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d > 0; }) &&
                       std::all_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d >= 0; });
@@ -411,28 +447,47 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
 
 bool drawKeptStroke(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, ShadowCache* cache,
                     int64_t maxPixels) {
-  if (!cache || path.isEmpty() || !path.isFinite() || stroke.lineWidth <= 0) return false;
-  if (std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d != 0; }))
-    return false;
+  if (!cache || path.isEmpty() || !path.isFinite() || stroke.lineWidth <= 0 || dashedLine(stroke)) return false;
   if (color.a <= 0) return true;
-  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
-  const double reach = stroke.lineWidth / 2 * join + 1;
-  const Rect bounds = path.bounds().insetBy(-reach, -reach);
-  // A line too large to keep is cut to the clip: stroking it costs less.
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
-  std::optional<Region> whole = regionFor(cr, ctm, bounds, 0, false);
-  if (!whole || int64_t(whole->w) * whole->h > std::min(maxPixels, int64_t(1) << 22)) return false;
-  auto paint = [&](cairo_t* m) {
-    appendPath(m, path);
-    applyStroke(m, stroke);
-    cairo_set_source_rgba(m, 0, 0, 0, 1);
-    cairo_stroke(m);
-  };
-  auto mask = shapeMask(cr, path, strokeWords(2, stroke, deviceUnit(cr)), bounds, 0, {0, 0}, cache, paint);
+  bool keeps = false;
+  auto mask = keptLineCoverage(cr, path, stroke, cache, maxPixels, keeps);
+  if (!keeps) return false;
   if (!mask) return true;  // nothing of it lands on the device
   composite(cr, mask->surface, mask->region.ox, mask->region.oy, color);
   mask->release();
+  return true;
+}
+
+bool drawGlowingLine(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color glow, double blur, Color line,
+                     ShadowCache* cache) {
+  // Either one alone, or none, is drawn the usual way.
+  if (glow.a <= 0 || line.a <= 0) return false;
+  bool keeps = false;
+  auto lineMask = keptLineCoverage(cr, path, stroke, cache, int64_t(1) << 22, keeps);
+  if (!lineMask) return false;
+  auto glowMask = solidLineGlow(cr, path, stroke, blur, {0, 0}, cache);
+  if (!glowMask) {
+    lineMask->release();
+    return false;
+  }
+  {
+    // As composite paints: under no transform, and nothing where the clip
+    // misses the glow (the line lies within it).
+    const KeepTransform kept(cr);
+    cairo_identity_matrix(cr);
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    const Region& g = glowMask->region;
+    const bool meets = g.ox < std::ceil(cx1) && std::floor(cx0) < g.ox + g.w && g.oy < std::ceil(cy1) &&
+                       std::floor(cy0) < g.oy + g.h;
+    if (meets && !paintColorsThroughMasks(cr, glowMask->surface, g.ox, g.oy, glow, lineMask->surface,
+                                          lineMask->region.ox, lineMask->region.oy, line)) {
+      composite(cr, glowMask->surface, g.ox, g.oy, glow);
+      composite(cr, lineMask->surface, lineMask->region.ox, lineMask->region.oy, line);
+    }
+  }
+  glowMask->release();
+  lineMask->release();
   return true;
 }
 
