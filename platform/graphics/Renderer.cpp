@@ -372,8 +372,9 @@ bool drawGlowAndLine(cairo_t* cr, const Node& n, ShadowCache* shadows) {
       s->strokeEnd < 1 || !keepsLineCoverage(*s, *n.model))
     return false;
   const Color c = l.shadowColor.withAlpha(l.shadowColor.a * std::min(1.0, l.shadowOpacity));
+  if (!n.keptGlowingLine) n.keptGlowingLine = std::make_shared<cairo::GlowingLineMasks>();
   return cairo::drawGlowingLine(cr, s->path, s->strokeStyle(), c.withAlpha(c.a * s->strokeColor.a), l.shadowRadius,
-                                s->strokeColor, shadows);
+                                s->strokeColor, shadows, n.keptGlowingLine.get());
 }
 }  // namespace
 

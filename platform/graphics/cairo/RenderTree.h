@@ -20,6 +20,7 @@ class ShadowCache;
 class ShapeLayer;
 namespace cairo {
 struct KeptCoverage;
+struct GlowingLineMasks;
 }
 }
 
@@ -83,6 +84,8 @@ struct Node {
   // A line that grows or moves with its layer: its coverage for this
   // frame's place, for each part of the frame to paint (LayerDrawing.cpp).
   mutable std::shared_ptr<cairo::KeptCoverage> keptLine;
+  // A bare line that glows: its glow's and line's masks for its place.
+  mutable std::shared_ptr<cairo::GlowingLineMasks> keptGlowingLine;
 };
 
 // `shown`, when given, is the model's presentation at t already made (the

@@ -458,10 +458,44 @@ bool drawKeptStroke(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Co
   return true;
 }
 
+GlowingLineMasks::~GlowingLineMasks() {
+  if (glow) cairo_surface_destroy(glow);
+  if (line) cairo_surface_destroy(line);
+}
+
+namespace {
+bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+  return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+}
+
+// The glow's and the line's masks painted as composite paints each: under
+// no transform, and nothing where the clip misses the glow (the line lies
+// within it).
+void paintGlowAndLine(cairo_t* cr, cairo_surface_t* glowMask, int gx, int gy, Color glow, cairo_surface_t* lineMask,
+                      int lx, int ly, Color line) {
+  const KeepTransform kept(cr);
+  cairo_identity_matrix(cr);
+  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  const int gw = cairo_image_surface_get_width(glowMask), gh = cairo_image_surface_get_height(glowMask);
+  const bool meets = gx < std::ceil(cx1) && std::floor(cx0) < gx + gw && gy < std::ceil(cy1) && std::floor(cy0) < gy + gh;
+  if (meets && !paintColorsThroughMasks(cr, glowMask, gx, gy, glow, lineMask, lx, ly, line)) {
+    composite(cr, glowMask, gx, gy, glow);
+    composite(cr, lineMask, lx, ly, line);
+  }
+}
+}  // namespace
+
 bool drawGlowingLine(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color glow, double blur, Color line,
-                     ShadowCache* cache) {
+                     ShadowCache* cache, GlowingLineMasks* keep) {
   // Either one alone, or none, is drawn the usual way.
   if (glow.a <= 0 || line.a <= 0) return false;
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  if (keep && keep->glow && keep->blur == blur && sameMatrix(keep->ctm, ctm)) {
+    paintGlowAndLine(cr, keep->glow, keep->gx, keep->gy, glow, keep->line, keep->lx, keep->ly, line);
+    return true;
+  }
   bool keeps = false;
   auto lineMask = keptLineCoverage(cr, path, stroke, cache, int64_t(1) << 22, keeps);
   if (!lineMask) return false;
@@ -470,21 +504,18 @@ bool drawGlowingLine(cairo_t* cr, const Path& path, const StrokeStyle& stroke, C
     lineMask->release();
     return false;
   }
-  {
-    // As composite paints: under no transform, and nothing where the clip
-    // misses the glow (the line lies within it).
-    const KeepTransform kept(cr);
-    cairo_identity_matrix(cr);
-    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-    const Region& g = glowMask->region;
-    const bool meets = g.ox < std::ceil(cx1) && std::floor(cx0) < g.ox + g.w && g.oy < std::ceil(cy1) &&
-                       std::floor(cy0) < g.oy + g.h;
-    if (meets && !paintColorsThroughMasks(cr, glowMask->surface, g.ox, g.oy, glow, lineMask->surface,
-                                          lineMask->region.ox, lineMask->region.oy, line)) {
-      composite(cr, glowMask->surface, g.ox, g.oy, glow);
-      composite(cr, lineMask->surface, lineMask->region.ox, lineMask->region.oy, line);
-    }
+  paintGlowAndLine(cr, glowMask->surface, glowMask->region.ox, glowMask->region.oy, glow, lineMask->surface,
+                   lineMask->region.ox, lineMask->region.oy, line);
+  // Masks from the cache are kept; one made for this clip alone is not.
+  if (keep && !glowMask->owned && !lineMask->owned) {
+    if (keep->glow) cairo_surface_destroy(keep->glow);
+    if (keep->line) cairo_surface_destroy(keep->line);
+    keep->glow = cairo_surface_reference(glowMask->surface);
+    keep->line = cairo_surface_reference(lineMask->surface);
+    keep->ctm = ctm;
+    keep->blur = blur;
+    keep->gx = glowMask->region.ox, keep->gy = glowMask->region.oy;
+    keep->lx = lineMask->region.ox, keep->ly = lineMask->region.oy;
   }
   glowMask->release();
   lineMask->release();
