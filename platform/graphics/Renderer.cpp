@@ -152,6 +152,7 @@ void finish(Node& n, double t) {
   if (!inOrder(n)) {
     std::stable_sort(n.children.begin(), n.children.end(), [](const Node& a, const Node& b) { return a.z < b.z; });
     n.settledKnown = false;
+    ++n.reorders;
   }
   fadeGlowByColour(n, *n.model, t);
   const Layer& l = *n.layer;
@@ -570,8 +571,12 @@ void drawNode(cairo_t* cr, const Node& n, const Rect& clip, ShadowCache* shadows
   if (const auto meets = meetingClip(n, clip)) drawNodeMeeting(cr, n, shadows, *meets);
 }
 
-void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, ShadowCache* shadows) {
-  if (children.empty()) return;
+namespace {
+
+// drawChildren over `count` children, the k-th of them `at(k)`.
+template <typename At>
+void drawEachChild(cairo_t* cr, const Node& n, size_t count, const At& at, ShadowCache* shadows) {
+  if (count == 0) return;
   const cairo::KeepTransform kept(cr);
   HolderCut cut(cr, n);
   cairo::transformBy(cr, n.layer->sublayerTransform());
@@ -580,12 +585,23 @@ void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, Sh
   const Rect clip = cut.within(clipExtents(cr));
   // Its still sublayers come back to the same places pass after pass too.
   const bool loops = n.layer != n.model && loopsOnTicks(*n.model);
-  for (const Node& c : children) {
+  for (size_t k = 0; k < count; ++k) {
+    const Node& c = at(k);
     const auto meets = meetingClip(c, clip);
     if (!meets) continue;
     cut.before(c);
     drawNodeMeeting(cr, c, shadows, *meets, loops);
   }
+}
+
+}  // namespace
+
+void drawChildren(cairo_t* cr, const Node& n, std::span<const Node> children, ShadowCache* shadows) {
+  drawEachChild(cr, n, children.size(), [&](size_t k) -> const Node& { return children[k]; }, shadows);
+}
+
+void drawChildrenAt(cairo_t* cr, const Node& n, std::span<const uint32_t> indices, ShadowCache* shadows) {
+  drawEachChild(cr, n, indices.size(), [&](size_t k) -> const Node& { return n.children[indices[k]]; }, shadows);
 }
 
 namespace {

@@ -54,6 +54,12 @@ HolderCut::HolderCut(cairo_t* cr, const Node& holder)
   }
 }
 
+bool HolderCut::matters(cairo_t* cr, const Node& holder) {
+  if (holder.layer->masksToBounds) return true;
+  const auto* outer = static_cast<const HolderCut*>(cairo_get_user_data(cr, &kCutKey));
+  return outer && outer->passing_;
+}
+
 HolderCut::~HolderCut() {
   set(false);
   cairo_set_user_data(cr_, &kCutKey, outer_, nullptr);

@@ -28,6 +28,11 @@ namespace gp::render {
 class HolderCut {
  public:
   HolderCut(cairo_t* cr, const Node& holder);
+  // Whether a cut made now for the holder would do anything: it masks to
+  // its bounds, or takes on a cut the holder's own holder passed down. Else
+  // one made changes nothing its children draw, and costs the context's
+  // bookkeeping at every step of a part's way down.
+  static bool matters(cairo_t* cr, const Node& holder);
   ~HolderCut();
   HolderCut(const HolderCut&) = delete;
   HolderCut& operator=(const HolderCut&) = delete;

@@ -77,6 +77,10 @@ struct Node {
   // The model's Layer::sublayerChanges() when its children and mask were
   // built: a refresh sees at once whether they are still the model's.
   uint64_t layersSeen = 0;
+  // How often its children were sorted anew since it was built (a z
+  // position that animates): what was noted of them by index still holds
+  // while it stays the same.
+  uint32_t reorders = 0;
   // A still text's picture (KeptPicture.h) and a still layer's shadow of all
   // it draws, while this node lives.
   mutable std::shared_ptr<KeptPicture> kept;
@@ -109,6 +113,9 @@ void drawNode(cairo_t* cr, const Node& node, const Rect& clip, ShadowCache* shad
 // Draws `children` of the node (some of its own, in drawing order) in its
 // sublayer space; those wholly outside the clip are passed by.
 void drawChildren(cairo_t* cr, const Node& node, std::span<const Node> children, ShadowCache* shadows);
+// The same for the children at `indices` (increasing) alone: what drawChildren
+// draws of them when the others between show nothing in the clip.
+void drawChildrenAt(cairo_t* cr, const Node& node, std::span<const uint32_t> indices, ShadowCache* shadows);
 // The layer's shadow, in its local space.
 void drawShadow(cairo_t* cr, const Node& node, ShadowCache* shadows);
 // The device pixels (whole ones) the mask covers with full alpha, drawn in

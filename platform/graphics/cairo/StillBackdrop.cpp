@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/cairo/HolderCut.h"
@@ -18,10 +19,20 @@ using Way = std::vector<Step>;
 // next frame.
 bool moves(const Node& n) { return n.live || n.layer != n.model || n.model->animatedInSubtree() > 0; }
 
+// The layers of the subtree that move, in drawing order. Only the children
+// a holder does not count as settled can move (a settled one neither
+// animates nor did when last built or refreshed, and the refresh before
+// this sorted them anew where one began to): the rest of a list's rows are
+// not even looked at, which at every frame of a busy desktop, the caches
+// cold, costs more than the rest of the look.
 void noteMoving(const Node& n, std::vector<const Layer*>& out) {
   if (!moves(n)) return;
   out.push_back(n.model.get());
-  for (const Node& c : n.children) noteMoving(c, out);
+  if (n.settledKnown) {
+    for (uint32_t i : n.unsettled) noteMoving(n.children[i], out);
+  } else {
+    for (const Node& c : n.children) noteMoving(c, out);
+  }
   if (n.mask) noteMoving(*n.mask, out);
 }
 
@@ -48,9 +59,20 @@ bool splits(const Node& n) { return opensUp(n) && !n.mask; }
 // layers. The way goes on down through subtrees that split; one that does
 // not is taken whole.
 bool wayToMoving(const Node& n, const AffineTransform& toDevice, const Rect& clip, Way& way) {
+  // A child the holder counts as settled neither animates nor did when the
+  // tree was last brought up to date (just before the frame's parts): it
+  // moves only as a still glow that fades by its colours shows its own copy.
+  // Its model layer is not read (a list's rows before the part's, their
+  // caches cold).
+  size_t nextUnsettled = 0;
   for (size_t i = 0; i < n.children.size(); ++i) {
     const Node& c = n.children[i];
-    if (!moves(c) || !visible(*c.layer)) continue;
+    bool unsettled = !n.settledKnown;
+    if (!unsettled && nextUnsettled < n.unsettled.size() && n.unsettled[nextUnsettled] == i) {
+      unsettled = true;
+      ++nextUnsettled;
+    }
+    if (!(unsettled ? moves(c) : c.layer != c.model) || !visible(*c.layer)) continue;
     const AffineTransform own = c.layer->transformToSuperlayer().then(toDevice);
     if (!own.applyToRect(c.extents).intersects(clip)) continue;
     way.push_back({&c, i});
@@ -188,9 +210,55 @@ bool drawBefore(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
   return drawn;
 }
 
+using Above = StillBackdrop::Above;
+
+// Whether a still child may show in the device pixels `reach`, its holder's
+// sublayer space taken there by `toDevice`. One whose place is not finite is
+// left to the drawing's own checks.
+bool mayShowWithin(const Node& c, const AffineTransform& toDevice, const Rect& reach) {
+  if (!visible(*c.layer)) return false;
+  const Rect e = c.layer->transformToSuperlayer().then(toDevice).applyToRect(c.extents);
+  if (!std::isfinite(e.origin.x + e.origin.y + e.size.width + e.size.height)) return true;
+  return e.intersects(reach);
+}
+
+// What each step of the way but the last draws from the way's next step on
+// that may show in the device pixels `area` (StillBackdrop::Above), the
+// root's superlayer space taken to device pixels by `toDevice`. The way's
+// layers above the root open up: they are still, and so are their places.
+// A pixel around the area keeps what rounding might reach.
+void noteAbove(const Way& way, AffineTransform toDevice, const Rect& area, std::vector<Above>& out) {
+  out.assign(way.size() - 1, Above{});
+  const Rect reach = area.insetBy(-1, -1);
+  for (size_t i = 0; i + 1 < way.size(); ++i) {
+    const Node& n = *way[i].node;
+    const Layer& l = *n.layer;
+    toDevice = l.sublayerTransform().then(l.transformToSuperlayer().then(toDevice));
+    Above& a = out[i];
+    a.count = n.children.size();
+    a.reorders = n.reorders;
+    const size_t next = way[i + 1].index;
+    if (i + 2 >= way.size() && next < n.children.size()) a.indices.push_back(uint32_t(next));
+    for (size_t k = next + 1; k < n.children.size(); ++k) {
+      const Node& c = n.children[k];
+      if (moves(c) || mayShowWithin(c, toDevice, reach)) a.indices.push_back(uint32_t(k));
+    }
+  }
+}
+
+// The children of way[i]'s layer drawn from `from` on: those noted, while
+// the children are as they were noted, else all of them.
+void drawAbove(cairo_t* cr, const Node& n, size_t from, const Above& above, ShadowCache* shadows) {
+  if (above.count == n.children.size() && above.reorders == n.reorders)
+    drawChildrenAt(cr, n, above.indices, shadows);
+  else
+    drawChildren(cr, n, std::span<const Node>(n.children).subspan(from), shadows);
+}
+
 // What way[i] draws from way[i + 1] on (what moves, what lies above it, the
-// border), in its superlayer's space.
-void drawFrom(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
+// border), in its superlayer's space. Each of the way's layers meets the
+// part (findWay took only those), so none is measured against it again.
+void drawFrom(cairo_t* cr, const Way& way, size_t i, const std::vector<Above>& above, ShadowCache* shadows) {
   const Node& n = *way[i].node;
   const Layer& l = *n.layer;
   // Only a clip to the bounds needs the whole state kept (the layers drawn
@@ -198,22 +266,31 @@ void drawFrom(cairo_t* cr, const Way& way, size_t i, ShadowCache* shadows) {
   // the clip at each.
   const cairo::KeepTransform kept(cr);
   enter(cr, l);
-  // Nothing of the subtree shows in the part: the picture holds it as is.
-  if (!n.extents.intersects(clipExtents(cr))) return;
   const size_t next = way[i + 1].index;
   if (i + 2 < way.size()) {
     {
       const cairo::KeepTransform below(cr);
-      HolderCut cut(cr, n);
+      std::optional<HolderCut> cut;
+      if (HolderCut::matters(cr, n)) cut.emplace(cr, n);
       enterSublayers(cr, l);
-      cut.before(*way[i + 1].node);
-      drawFrom(cr, way, i + 1, shadows);
+      if (cut) cut->before(*way[i + 1].node);
+      drawFrom(cr, way, i + 1, above, shadows);
     }
-    drawChildren(cr, n, std::span<const Node>(n.children).subspan(next + 1), shadows);
+    drawAbove(cr, n, next + 1, above[i], shadows);
   } else {
-    drawChildren(cr, n, std::span<const Node>(n.children).subspan(next), shadows);
+    drawAbove(cr, n, next, above[i], shadows);
   }
   drawBorder(cr, l, shadows);
+}
+
+// A hash of the way by model layers, as a picture's key holds it.
+size_t wayHash(const Way& way) {
+  size_t h = way.size();
+  for (const Step& s : way) {
+    const auto layer = reinterpret_cast<uintptr_t>(s.node ? s.node->model.get() : nullptr);
+    h = (h ^ (layer + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 31 + s.index;
+  }
+  return h;
 }
 
 // The root in the canvas's point space, as the renderer places it.
@@ -250,15 +327,17 @@ void StillBackdrop::begin(const Node& root, const Image& target, Color backgroun
   std::erase_if(pictures_, [this](const Picture& p) { return frame_ - p.usedAt > kUnusedFrames; });
 }
 
-const StillBackdrop::Picture* StillBackdrop::pictureFor(const Way& way, int x0, int y0, int x1, int y1,
+StillBackdrop::Picture* StillBackdrop::pictureFor(const Way& way, int x0, int y0, int x1, int y1,
                                                   ShadowCache* shadows) {
   // A picture's key is its way, by model layers: held against the way as
   // it is, a part that finds its picture takes nothing from the heap.
   auto sameStep = [](const std::pair<const Layer*, size_t>& k, const Step& s) {
     return k.first == (s.node ? s.node->model.get() : nullptr) && k.second == s.index;
   };
+  // The hashes first: the keys of the other pictures are not read.
+  const size_t hash = wayHash(way);
   auto it = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) {
-    return std::equal(p.key.begin(), p.key.end(), way.begin(), way.end(), sameStep);
+    return p.keyHash == hash && std::equal(p.key.begin(), p.key.end(), way.begin(), way.end(), sameStep);
   });
   if (it != pictures_.end() && it->x <= x0 && it->y <= y0 && it->x + it->pixels.width() >= x1 &&
       it->y + it->pixels.height() >= y1) {
@@ -277,15 +356,15 @@ const StillBackdrop::Picture* StillBackdrop::pictureFor(const Way& way, int x0, 
   const int tx0 = x0 / kTile * kTile, ty0 = y0 / kTile * kTile;
   const int tx1 = std::min(width_, (x1 + kTile - 1) / kTile * kTile);
   const int ty1 = std::min(height_, (y1 + kTile - 1) / kTile * kTile);
-  if (const Picture* tiled = drawPicture(way, tx0, ty0, tx1, ty1, shadows)) return tiled;
+  if (Picture* tiled = drawPicture(way, hash, tx0, ty0, tx1, ty1, shadows)) return tiled;
   // A mask on the way may cut the tiles where it lets the part through:
   // then only what the part needs.
   if (tx0 == x0 && ty0 == y0 && tx1 == x1 && ty1 == y1) return nullptr;
-  return drawPicture(way, x0, y0, x1, y1, shadows);
+  return drawPicture(way, hash, x0, y0, x1, y1, shadows);
 }
 
-const StillBackdrop::Picture* StillBackdrop::drawPicture(const Way& way, int x0, int y0, int x1, int y1,
-                                                         ShadowCache* shadows) {
+StillBackdrop::Picture* StillBackdrop::drawPicture(const Way& way, size_t hash, int x0, int y0, int x1, int y1,
+                                                   ShadowCache* shadows) {
   // At most twice the canvas: the pictures used longest ago go first.
   const size_t most = 2 * size_t(width_) * size_t(height_) * 4;
   const size_t adding = size_t(x1 - x0) * size_t(y1 - y0) * 4;
@@ -294,6 +373,7 @@ const StillBackdrop::Picture* StillBackdrop::drawPicture(const Way& way, int x0,
   Picture& p = pictures_.emplace_back();
   p.key.reserve(way.size());
   for (const Step& s : way) p.key.emplace_back(s.node ? s.node->model.get() : nullptr, s.index);
+  p.keyHash = hash;
   p.x = x0;
   p.y = y0;
   p.pixels = Image(x1 - x0, y1 - y0, scale_);
@@ -340,12 +420,18 @@ bool StillBackdrop::drawPart(cairo_t* cr, Image& target, const Node& root, const
     cairo_restore(cr);
     return false;
   }
-  const Picture* picture = pictureFor(way, x0, y0, x1, y1, shadows);
+  Picture* picture = pictureFor(way, x0, y0, x1, y1, shadows);
   if (!picture) {
     cairo_restore(cr);
     return false;
   }
-  const Picture& p = *picture;
+  Picture& p = *picture;
+  if (!p.aboveKnown) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    noteAbove(way, cairo::affineOf(m), Rect::make(p.x, p.y, p.pixels.width(), p.pixels.height()), p.above);
+    p.aboveKnown = true;
+  }
   cairo_surface_flush(cairo_get_target(cr));
   const size_t w = size_t(width_), pw = size_t(p.pixels.width());
   for (int y = y0; y < y1; ++y) {
@@ -356,7 +442,7 @@ bool StillBackdrop::drawPart(cairo_t* cr, Image& target, const Node& root, const
       std::memcpy(to, p.pixels.premultiplied() + size_t(y - p.y) * pw + size_t(x0 - p.x), size_t(x1 - x0) * 4);
   }
   cairo_surface_mark_dirty_rectangle(cairo_get_target(cr), x0, y0, x1 - x0, y1 - y0);
-  drawFrom(cr, way, 0, shadows);
+  drawFrom(cr, way, 0, p.above, shadows);
   cairo_restore(cr);
   return true;
 }

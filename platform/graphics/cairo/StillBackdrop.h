@@ -50,6 +50,17 @@ class StillBackdrop {
     const Node* node;  // none: after all of the superlayer's nodes
     size_t index;      // among its superlayer's nodes, in drawing order
   };
+  // For a step of a picture's way: the children of its layer drawn from the
+  // way's next step on that may show in the picture's pixels (the next step
+  // itself when it is the last, those above it that move, and the still
+  // ones that reach the pixels), as its layer's children were counted and
+  // ordered when noted. A part draws only those: the rest of a list's rows
+  // are not even looked at.
+  struct Above {
+    std::vector<uint32_t> indices;
+    size_t count = 0;
+    uint32_t reorders = 0;
+  };
 
  private:
   struct Picture {
@@ -58,13 +69,18 @@ class StillBackdrop {
     Image pixels;
     bool blank = false;  // nothing still under what moves there: the part is cleared
     uint64_t usedAt = 0;
+    size_t keyHash = 0;  // of `key`: a look-up compares it first
+    // Per step of the way but the last; noted at the picture's first use.
+    std::vector<Above> above;
+    bool aboveKnown = false;
   };
   // The picture for the way over at least those pixels; none when a mask
   // on the way cuts them.
-  const Picture* pictureFor(const std::vector<Step>& way, int x0, int y0, int x1, int y1, ShadowCache* shadows);
+  Picture* pictureFor(const std::vector<Step>& way, int x0, int y0, int x1, int y1, ShadowCache* shadows);
   // A new picture of the way over those pixels; none when a mask on the
   // way cuts them.
-  const Picture* drawPicture(const std::vector<Step>& way, int x0, int y0, int x1, int y1, ShadowCache* shadows);
+  Picture* drawPicture(const std::vector<Step>& way, size_t hash, int x0, int y0, int x1, int y1,
+                       ShadowCache* shadows);
 
   std::vector<Picture> pictures_;
   std::vector<const Layer*> moving_;     // the layers that moved at the last frame
