@@ -547,9 +547,10 @@ Rect AnimationDamage::update(const Layer& root, double t, const Image& target, b
   if (target.isEmpty()) return {};
   for (const Area& a : areas) {
     const Rect all = toPixels(a.area, target, flipped);
-    const Rect hole = a.hole.isEmpty() ? Rect{} : wholePixelsWithin(a.hole, target, flipped);
+    // A bracket's hole runs on past what it draws: what of it lies there.
+    const Rect hole = a.hole.isEmpty() ? Rect{} : wholePixelsWithin(a.hole, target, flipped).intersection(all);
     // A ring's sides: top and bottom across, left and right between them.
-    if (hole.isEmpty() || hole.intersection(all) != hole) {
+    if (hole.isEmpty()) {
       rects_.push_back(all);
       continue;
     }

@@ -362,6 +362,23 @@ void drawShadow(cairo_t* cr, const Node& n, ShadowCache* shadows) {
       keep);
 }
 
+namespace {
+// A bare solid line that glows around itself (a focus ring's brackets), its
+// line kept: its glow and line painted in one pass, the pixels drawShadow
+// and then the body give it. False, with nothing drawn, for any other.
+bool drawGlowAndLine(cairo_t* cr, const Node& n, ShadowCache* shadows) {
+  const Layer& l = *n.layer;
+  const ShapeLayer* s = shadows && castsShadow(l) && !l.shadowPath ? bareStroke(n) : nullptr;
+  if (!s || l.shadowOffset.width != 0 || l.shadowOffset.height != 0 || s->path.isEmpty() || s->strokeStart > 0 ||
+      s->strokeEnd < 1 || !keepsLineCoverage(*s, *n.model))
+    return false;
+  const Color c = l.shadowColor.withAlpha(l.shadowColor.a * std::min(1.0, l.shadowOpacity));
+  if (!n.keptGlowingLine) n.keptGlowingLine = std::make_shared<cairo::GlowingLineMasks>();
+  return cairo::drawGlowingLine(cr, s->path, s->strokeStyle(), c.withAlpha(c.a * s->strokeColor.a), l.shadowRadius,
+                                s->strokeColor, shadows, n.keptGlowingLine.get());
+}
+}  // namespace
+
 Rect maskedWholeInDevice(cairo_t* cr, const Node& mask) {
   const Layer& m = *mask.layer;
   if (m.kind() != LayerKind::Plain || !mask.children.empty() || mask.mask || mask.pruned || m.hidden ||
@@ -446,6 +463,7 @@ void paint(cairo_t* cr, const Node& n, const Node* mask, ShadowCache* shadows, b
       return;
     KeptPicture::letGoOfLook(n);
   }
+  if (!group && !mask && drawGlowAndLine(cr, n, shadows)) return;
   // Without a group nothing here needs the state kept: what the shadow and
   // body change they put back, or set anew before each use (sources, paths).
   const uint64_t stamp = cairo::clipStamp(cr);

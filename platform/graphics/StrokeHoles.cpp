@@ -10,6 +10,10 @@ namespace gp {
 
 namespace {
 
+// How far a bracket's hole runs past its bounds, in points: further than
+// any layer's glow reaches, it is cut to the layer's extents.
+constexpr double kBeyond = 1e5;
+
 // How far a mitred join reaches past half the line, as a factor of it: the
 // miter of the sharpest join the limit lets stand (1 for a join it bevels).
 // The joins where a curve's flattened pieces meet, and a rounded
@@ -42,6 +46,29 @@ double miterFactor(const std::vector<Polyline>& lines, double miterLimit) {
   return factor;
 }
 
+// The corner of `b` whose two sides every piece of `lines` runs along, or
+// -1: each piece's ends both on one of them (a bracket's arms).
+int cornerOf(const std::vector<Polyline>& lines, const Rect& b) {
+  for (int corner = 0; corner < 4; ++corner) {
+    const double x = corner == 0 || corner == 3 ? b.minX() : b.maxX();
+    const double y = corner < 2 ? b.minY() : b.maxY();
+    const auto along = [&](const Point& p, const Point& q) {
+      return (p.x == x && q.x == x) || (p.y == y && q.y == y);
+    };
+    bool all = !lines.empty();
+    for (const Polyline& line : lines) {
+      const auto& pts = line.points;
+      for (size_t i = 0; all && i < pts.size(); ++i) {
+        if (i + 1 < pts.size()) all = along(pts[i], pts[i + 1]);
+        else if (line.closed) all = along(pts[i], pts[0]);
+        else if (pts.size() == 1) all = along(pts[i], pts[i]);
+      }
+    }
+    if (all) return corner;
+  }
+  return -1;
+}
+
 }  // namespace
 
 // Every point of the path lies within `edge` of its bounds (a rounded
@@ -61,6 +88,17 @@ Rect StrokeHoles::of(const Layer& l) {
     reach = std::max(reach, s.lineWidth / 2) + 1.5 * std::max(0.0, s.shadowRadius) + 1 +
             std::max(std::abs(s.shadowOffset.width), std::abs(s.shadowOffset.height));
   const double in = o.edge + reach + 1;  // and a point for soft edges
+  if (o.corner >= 0) {
+    // A bracket's: everything further than its reach from both its sides,
+    // a square cap's corners too.
+    const double inset = o.edge + reach * (s.lineCap == LineCap::Square ? std::sqrt(2.0) : 1.0) + 1;
+    const Rect& b = o.bounds;
+    const double x0 = o.corner == 0 || o.corner == 3 ? b.minX() + inset : b.minX() - kBeyond;
+    const double x1 = o.corner == 0 || o.corner == 3 ? b.maxX() + kBeyond : b.maxX() - inset;
+    const double y0 = o.corner < 2 ? b.minY() + inset : b.minY() - kBeyond;
+    const double y1 = o.corner < 2 ? b.maxY() + kBeyond : b.maxY() - inset;
+    return x1 > x0 && y1 > y0 ? Rect::make(x0, y0, x1 - x0, y1 - y0) : Rect{};
+  }
   const Rect hole = o.bounds.insetBy(in, in);
   return hole.width() > 0 && hole.height() > 0 ? hole : Rect{};
 }
@@ -89,6 +127,7 @@ const StrokeHoles::Outline& StrokeHoles::outlineOf(const Path& path, double mite
     }
   }
   if (miterLimit > 0) o.miterFactor = miterFactor(lines, miterLimit);
+  o.corner = cornerOf(lines, b);
   if (kept_.size() < kKept) return kept_.emplace_back(std::move(o));
   Outline& slot = kept_[next_];
   next_ = (next_ + 1) % kKept;

@@ -15,6 +15,8 @@ namespace gp {
 class StrokeHoles {
  public:
   // The layer's hole in its own space; none for other layers or shapes.
+  // A path along two sides of its bounds (a bracket) leaves all beyond its
+  // corner's reach untouched: that hole runs on past the layer's extents.
   Rect of(const Layer& l);
 
   // How many paths are kept.
@@ -30,6 +32,10 @@ class StrokeHoles {
     Rect bounds;
     double edge = 0;
     double miterFactor = 1;
+    // The corner of the bounds (0 the least x and y, 1 the largest x, 2
+    // both largest, 3 the largest y) whose two sides every piece of the
+    // path runs along (a focus ring's bracket); -1 where none.
+    int corner = -1;
   };
   const Outline& outlineOf(const Path& path, double miterLimit);
 

@@ -119,4 +119,27 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
 bool drawKeptStroke(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, ShadowCache* cache,
                     int64_t maxPixels = int64_t(1) << 22);
 
+// The glow of a solid line (drawStrokeShadow's, no offset) and then the line
+// through its kept coverage (drawKeptStroke's), with the same pixels, in one
+// pass over the rows they share: a ring's glowing line that only fades
+// repaints both at every frame. False, with nothing drawn, where the two
+// are not drawn that way (a dashed line, one too large to keep, a target
+// or clip that takes no direct painting): the caller draws each.
+// With `keep`, the two masks are kept there for the transform and blur
+// they were found for, and used again while those stay, the cache passed
+// by (a layer whose line and glow only fade, drawn in several parts a frame).
+struct GlowingLineMasks {
+  GlowingLineMasks() = default;
+  ~GlowingLineMasks();
+  GlowingLineMasks(const GlowingLineMasks&) = delete;
+  GlowingLineMasks& operator=(const GlowingLineMasks&) = delete;
+  cairo_matrix_t ctm{};
+  double blur = 0;
+  cairo_surface_t* glow = nullptr;  // each a reference of its own
+  cairo_surface_t* line = nullptr;
+  int gx = 0, gy = 0, lx = 0, ly = 0;  // the device pixels of their first
+};
+bool drawGlowingLine(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color glow, double blur, Color line,
+                     ShadowCache* cache, GlowingLineMasks* keep = nullptr);
+
 }  // namespace gp::cairo

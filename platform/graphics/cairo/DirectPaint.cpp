@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/graphics/cairo/BlendRows.h"
+#include "platform/graphics/cairo/CairoSupport.h"
 #include "platform/graphics/cairo/CornerCoverage.h"
 #include "platform/graphics/cairo/HeldPixels.h"
 
@@ -214,13 +215,60 @@ bool paintPictureAt(cairo_t* cr, cairo_surface_t* picture, int x, int y, double 
                             [](uint32_t*, int, int, int, int, int, int, int, const uint8_t*, const PixelBox&) {});
 }
 
+namespace {
+
+// A colour source as cairo keeps it (each channel restricted to 0…1),
+// premultiplied in 8 bits.
+uint32_t premultiplied8(double r, double g, double b, double a) {
+  r = std::clamp(r, 0.0, 1.0), g = std::clamp(g, 0.0, 1.0), b = std::clamp(b, 0.0, 1.0), a = std::clamp(a, 0.0, 1.0);
+  return channel8(a) << 24 | channel8(r * a) << 16 | channel8(g * a) << 8 | channel8(b * a);
+}
+
+bool isA8Image(cairo_surface_t* s) {
+  return cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE && cairo_image_surface_get_format(s) == CAIRO_FORMAT_A8;
+}
+
+// `color` through a row of the clip's coverage times the mask's: cairo's
+// order, the mask times the coverage, rounded, then the colour through it.
+void blendColorRowCovered(uint32_t* at, const uint8_t* m, const uint8_t* c, int count, uint32_t color) {
+  uint8_t both[256];
+  for (int u = 0; u < count; u += 256) {
+    const int n = std::min(256, count - u);
+    for (int k = 0; k < n; ++k) both[k] = timesCoverage(m[u + k], c[u + k]);
+    blendColorRow(at + u, both, n, color);
+  }
+}
+
+// An A8 mask placed on the device: its bytes, row stride and box.
+struct PlacedMask {
+  const uint8_t* bytes;
+  int stride, x, y, width, height;
+  explicit PlacedMask(cairo_surface_t* s, int atX, int atY)
+      : bytes(cairo_image_surface_get_data(s)),
+        stride(cairo_image_surface_get_stride(s)),
+        x(atX),
+        y(atY),
+        width(cairo_image_surface_get_width(s)),
+        height(cairo_image_surface_get_height(s)) {}
+  // Row `row` of the target (its own pixels, `dx`, `dy` from the device),
+  // columns [x0, x1): the mask's bytes there, narrowed to where it lies; none
+  // on a row it misses.
+  const uint8_t* at(int row, int& x0, int& x1, int dx, int dy) const {
+    const int my = row - dy - y;
+    if (my < 0 || my >= height) return nullptr;
+    x0 = std::max(x0, x + dx), x1 = std::min(x1, x + dx + width);
+    if (x1 <= x0) return nullptr;
+    return bytes + size_t(my) * size_t(stride) + size_t(x0 - x - dx);
+  }
+};
+
+}  // namespace
+
 bool paintColorThroughMask(cairo_t* cr, cairo_surface_t* mask, int x, int y) {
-  if (cairo_surface_get_type(mask) != CAIRO_SURFACE_TYPE_IMAGE || cairo_image_surface_get_format(mask) != CAIRO_FORMAT_A8)
-    return false;
+  if (!isA8Image(mask)) return false;
   double r = 0, g = 0, b = 0, a = 0;
   if (cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS) return false;
-  a = std::clamp(a, 0.0, 1.0);
-  const uint32_t color = channel8(a) << 24 | channel8(r * a) << 16 | channel8(g * a) << 8 | channel8(b * a);
+  const uint32_t color = premultiplied8(r, g, b, a);
   cairo_surface_flush(mask);
   const uint8_t* from = cairo_image_surface_get_data(mask);
   const int fromStride = cairo_image_surface_get_stride(mask);
@@ -236,23 +284,67 @@ bool paintColorThroughMask(cairo_t* cr, cairo_surface_t* mask, int x, int y) {
                             [&] { return keptCorners(cr, mask, x, y); },
                             [&](uint32_t* to, int stride, int x0, int y0, int x1, int y1, int dx, int dy,
                                 const uint8_t* coverage, const PixelBox& part) {
-                              // cairo's order: the mask times the clip's
-                              // coverage, rounded, then the colour through it.
-                              uint8_t both[256];
                               const int coverageStride = part.x1 - part.x0;
-                              for (int row = y0; row < y1; ++row) {
-                                uint32_t* at = to + size_t(row) * size_t(stride) + size_t(x0);
-                                const uint8_t* m =
-                                    from + size_t(row - y - dy) * size_t(fromStride) + size_t(x0 - x - dx);
-                                const uint8_t* c = coverage + size_t(row - dy - part.y0) * size_t(coverageStride) +
-                                                   size_t(x0 - dx - part.x0);
-                                for (int u = 0; u < x1 - x0; u += 256) {
-                                  const int n = std::min(256, x1 - x0 - u);
-                                  for (int k = 0; k < n; ++k) both[k] = timesCoverage(m[u + k], c[u + k]);
-                                  blendColorRow(at + u, both, n, color);
-                                }
-                              }
+                              for (int row = y0; row < y1; ++row)
+                                blendColorRowCovered(
+                                    to + size_t(row) * size_t(stride) + size_t(x0),
+                                    from + size_t(row - y - dy) * size_t(fromStride) + size_t(x0 - x - dx),
+                                    coverage + size_t(row - dy - part.y0) * size_t(coverageStride) +
+                                        size_t(x0 - dx - part.x0),
+                                    x1 - x0, color);
                             });
+}
+
+bool paintColorsThroughMasks(cairo_t* cr, cairo_surface_t* glow, int gx, int gy, Color glowColor,
+                             cairo_surface_t* line, int lx, int ly, Color lineColor) {
+  if (!isA8Image(glow) || !isA8Image(line)) return false;
+  cairo_surface_flush(glow);
+  cairo_surface_flush(line);
+  const PlacedMask g(glow, gx, gy), l(line, lx, ly);
+  if (!g.bytes || !l.bytes || l.x < g.x || l.y < g.y || l.x + l.width > g.x + g.width ||
+      l.y + l.height > g.y + g.height)
+    return false;
+  const uint32_t glow8 = premultiplied8(glowColor.r, glowColor.g, glowColor.b, glowColor.a);
+  const uint32_t line8 = premultiplied8(lineColor.r, lineColor.g, lineColor.b, lineColor.a);
+  // Each row's glow, then its line, while the row is in the cache: per pixel
+  // the order the two paints give it.
+  const auto rows = [&](uint32_t* to, int stride, int x0, int y0, int x1, int y1, int dx, int dy,
+                        const auto& blend) {
+    for (int row = y0; row < y1; ++row) {
+      uint32_t* at = to + size_t(row) * size_t(stride);
+      int gx0 = x0, gx1 = x1, lx0 = x0, lx1 = x1;
+      if (const uint8_t* m = g.at(row, gx0, gx1, dx, dy)) blend(at, m, row, gx0, gx1, glow8);
+      if (const uint8_t* m = l.at(row, lx0, lx1, dx, dy)) blend(at, m, row, lx0, lx1, line8);
+    }
+  };
+  const bool painted = paintInWholePixels(
+      cr, gx, gy, g.width, g.height, UnderOutline::split,
+      [&](uint32_t* to, int stride, int x0, int y0, int x1, int y1, int dx, int dy) {
+        rows(to, stride, x0, y0, x1, y1, dx, dy,
+             [](uint32_t* at, const uint8_t* m, int, int from, int until, uint32_t color) {
+               blendColorRow(at + from, m, until - from, color);
+             });
+      },
+      [&](cairo_t* c) {
+        setColor(c, glowColor);
+        cairo_mask_surface(c, glow, gx, gy);
+        setColor(c, lineColor);
+        cairo_mask_surface(c, line, lx, ly);
+      },
+      [&] { return keptCorners(cr, glow, gx, gy); },
+      [&](uint32_t* to, int stride, int x0, int y0, int x1, int y1, int dx, int dy, const uint8_t* coverage,
+          const PixelBox& part) {
+        const int coverageStride = part.x1 - part.x0;
+        rows(to, stride, x0, y0, x1, y1, dx, dy,
+             [&](uint32_t* at, const uint8_t* m, int row, int from, int until, uint32_t color) {
+               blendColorRowCovered(at + from, m,
+                                    coverage + size_t(row - dy - part.y0) * size_t(coverageStride) +
+                                        size_t(from - dx - part.x0),
+                                    until - from, color);
+             });
+      });
+  if (painted) setColor(cr, lineColor);
+  return painted;
 }
 
 }  // namespace gp::cairo

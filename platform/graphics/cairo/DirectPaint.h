@@ -10,6 +10,8 @@
 // cairo's (BlendRows.h), so the pixels are the same to the bit.
 #include <cairo.h>
 
+#include "platform/graphics/Color.h"
+
 namespace gp::cairo {
 
 // Paints the ARGB32 image surface `picture` with its pixel (0, 0) at device
@@ -39,5 +41,17 @@ bool paintPictureAt(cairo_t* cr, cairo_surface_t* picture, int x, int y, double 
 // and used again while it stays: CornerCoverage.h); false only when it
 // holds none of the mask's rows or columns whole.
 bool paintColorThroughMask(cairo_t* cr, cairo_surface_t* mask, int x, int y);
+
+// A glow and the line it surrounds at once: `glowColor` (premultiplied, as
+// cairo keeps a colour source in 8 bits) through the A8 mask `glow` at
+// (gx, gy), then `lineColor` through `line` at (lx, ly), which lies within
+// the glow's pixels, each row of both while it is in the cache, with one
+// look at the clip for the two. The pixels are those of
+// paintColorThroughMask for the glow and then for the line, to the bit; the
+// context's source is left the line's colour, as after those. False, with
+// nothing painted, where paintColorThroughMask would refuse the glow, or the
+// line does not lie within it.
+bool paintColorsThroughMasks(cairo_t* cr, cairo_surface_t* glow, int gx, int gy, Color glowColor,
+                             cairo_surface_t* line, int lx, int ly, Color lineColor);
 
 }  // namespace gp::cairo

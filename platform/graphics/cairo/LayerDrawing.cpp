@@ -396,6 +396,10 @@ void drawContents(cairo_t* cr, const Layer& l) {
   cairo::drawImage(cr, img, dest, 1);
 }
 
+bool keepsLineCoverage(const ShapeLayer& shown, const Layer& model) {
+  return stillLine(shown, model) && stillPlace(shown, model);
+}
+
 void drawOwnContent(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Layer& l = *n.layer;
   switch (l.kind()) {

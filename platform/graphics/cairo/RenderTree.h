@@ -17,8 +17,10 @@
 
 namespace gp {
 class ShadowCache;
+class ShapeLayer;
 namespace cairo {
 struct KeptCoverage;
+struct GlowingLineMasks;
 }
 }
 
@@ -86,6 +88,8 @@ struct Node {
   // A line that grows or moves with its layer: its coverage for this
   // frame's place, for each part of the frame to paint (LayerDrawing.cpp).
   mutable std::shared_ptr<cairo::KeptCoverage> keptLine;
+  // A bare line that glows: its glow's and line's masks for its place.
+  mutable std::shared_ptr<cairo::GlowingLineMasks> keptGlowingLine;
 };
 
 // `shown`, when given, is the model's presentation at t already made (the
@@ -162,6 +166,10 @@ void drawBackground(cairo_t* cr, const Layer& layer);
 void drawContents(cairo_t* cr, const Layer& layer);
 // Gradient, shape or text; a still line's coverage comes from and goes to the cache.
 void drawOwnContent(cairo_t* cr, const Node& node, ShadowCache* shadows = nullptr);
+// Whether a shape's whole solid line is drawn through its kept coverage: it
+// animates, but its line and place stay as the model has them (a ring that
+// fades).
+bool keepsLineCoverage(const ShapeLayer& shown, const Layer& model);
 // The contents and own content, inside the clip to the bounds when the layer
 // masks to them.
 void drawOwnClipped(cairo_t* cr, const Node& node, ShadowCache* shadows);

@@ -298,6 +298,55 @@ double deviceUnit(cairo_t* cr) {
   return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
 }
 
+// The blurred coverage of `path` stroked solid (its dashes left out) at
+// `offset`: a line's glow.
+std::optional<ShapeMask> solidLineGlow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, double blur,
+                                       Point offset, ShadowCache* cache) {
+  StrokeStyle solid = stroke;
+  solid.dashPattern.clear();
+  solid.dashPhase = 0;
+  auto paint = [&](cairo_t* m) {
+    cairo_translate(m, offset.x, offset.y);
+    appendPath(m, path);
+    applyStroke(m, solid);
+    cairo_set_source_rgba(m, 0, 0, 0, 1);
+    cairo_stroke(m);
+  };
+  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
+  const double reach = stroke.lineWidth / 2 * join + 1;
+  return shapeMask(cr, path, strokeWords(1, stroke, deviceUnit(cr)),
+                   path.bounds().insetBy(-reach, -reach).offsetBy(offset.x, offset.y), blur, offset, cache, paint);
+}
+
+bool dashedLine(const StrokeStyle& stroke) {
+  return std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d != 0; });
+}
+
+// The coverage of a solid line, kept in `cache`; `keeps` false where it
+// cannot be (no cache, a broken or dashed path, a coverage larger than
+// `maxPixels`), and none where nothing of it lands on the device.
+std::optional<ShapeMask> keptLineCoverage(cairo_t* cr, const Path& path, const StrokeStyle& stroke,
+                                          ShadowCache* cache, int64_t maxPixels, bool& keeps) {
+  keeps = false;
+  if (!cache || path.isEmpty() || !path.isFinite() || stroke.lineWidth <= 0 || dashedLine(stroke)) return std::nullopt;
+  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
+  const double reach = stroke.lineWidth / 2 * join + 1;
+  const Rect bounds = path.bounds().insetBy(-reach, -reach);
+  // A line too large to keep is cut to the clip: stroking it costs less.
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  std::optional<Region> whole = regionFor(cr, ctm, bounds, 0, false);
+  if (!whole || int64_t(whole->w) * whole->h > std::min(maxPixels, int64_t(1) << 22)) return std::nullopt;
+  keeps = true;
+  auto paint = [&](cairo_t* m) {
+    appendPath(m, path);
+    applyStroke(m, stroke);
+    cairo_set_source_rgba(m, 0, 0, 0, 1);
+    cairo_stroke(m);
+  };
+  return shapeMask(cr, path, strokeWords(2, stroke, deviceUnit(cr)), bounds, 0, {0, 0}, cache, paint);
+}
+
 }  // namespace
 
 void drawPathShadow(cairo_t* cr, const Path& path, FillRule rule, Color color, double blur, Point offset,
@@ -324,20 +373,7 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
   // The glow of the solid line, blurred once for its shape and size; a dashed
   // line's is cut to the dashes' neighbourhood below, so marching dashes
   // never blur again.
-  StrokeStyle solid = stroke;
-  solid.dashPattern.clear();
-  solid.dashPhase = 0;
-  auto paint = [&](cairo_t* m) {
-    cairo_translate(m, offset.x, offset.y);
-    appendPath(m, path);
-    applyStroke(m, solid);
-    cairo_set_source_rgba(m, 0, 0, 0, 1);
-    cairo_stroke(m);
-  };
-  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
-  const double reach = stroke.lineWidth / 2 * join + 1;
-  auto mask = shapeMask(cr, path, strokeWords(1, stroke, deviceUnit(cr)), path.bounds().insetBy(-reach, -reach).offsetBy(offset.x, offset.y), blur,
-                        offset, cache, paint);
+  auto mask = solidLineGlow(cr, path, stroke, blur, offset, cache);
   if (!mask) return;
   const bool dashed = std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d > 0; }) &&
                       std::all_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d >= 0; });
@@ -411,28 +447,78 @@ void drawStrokeShadow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, 
 
 bool drawKeptStroke(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color color, ShadowCache* cache,
                     int64_t maxPixels) {
-  if (!cache || path.isEmpty() || !path.isFinite() || stroke.lineWidth <= 0) return false;
-  if (std::any_of(stroke.dashPattern.begin(), stroke.dashPattern.end(), [](double d) { return d != 0; }))
-    return false;
+  if (!cache || path.isEmpty() || !path.isFinite() || stroke.lineWidth <= 0 || dashedLine(stroke)) return false;
   if (color.a <= 0) return true;
-  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
-  const double reach = stroke.lineWidth / 2 * join + 1;
-  const Rect bounds = path.bounds().insetBy(-reach, -reach);
-  // A line too large to keep is cut to the clip: stroking it costs less.
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
-  std::optional<Region> whole = regionFor(cr, ctm, bounds, 0, false);
-  if (!whole || int64_t(whole->w) * whole->h > std::min(maxPixels, int64_t(1) << 22)) return false;
-  auto paint = [&](cairo_t* m) {
-    appendPath(m, path);
-    applyStroke(m, stroke);
-    cairo_set_source_rgba(m, 0, 0, 0, 1);
-    cairo_stroke(m);
-  };
-  auto mask = shapeMask(cr, path, strokeWords(2, stroke, deviceUnit(cr)), bounds, 0, {0, 0}, cache, paint);
+  bool keeps = false;
+  auto mask = keptLineCoverage(cr, path, stroke, cache, maxPixels, keeps);
+  if (!keeps) return false;
   if (!mask) return true;  // nothing of it lands on the device
   composite(cr, mask->surface, mask->region.ox, mask->region.oy, color);
   mask->release();
+  return true;
+}
+
+GlowingLineMasks::~GlowingLineMasks() {
+  if (glow) cairo_surface_destroy(glow);
+  if (line) cairo_surface_destroy(line);
+}
+
+namespace {
+bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+  return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+}
+
+// The glow's and the line's masks painted as composite paints each: under
+// no transform, and nothing where the clip misses the glow (the line lies
+// within it).
+void paintGlowAndLine(cairo_t* cr, cairo_surface_t* glowMask, int gx, int gy, Color glow, cairo_surface_t* lineMask,
+                      int lx, int ly, Color line) {
+  const KeepTransform kept(cr);
+  cairo_identity_matrix(cr);
+  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  const int gw = cairo_image_surface_get_width(glowMask), gh = cairo_image_surface_get_height(glowMask);
+  const bool meets = gx < std::ceil(cx1) && std::floor(cx0) < gx + gw && gy < std::ceil(cy1) && std::floor(cy0) < gy + gh;
+  if (meets && !paintColorsThroughMasks(cr, glowMask, gx, gy, glow, lineMask, lx, ly, line)) {
+    composite(cr, glowMask, gx, gy, glow);
+    composite(cr, lineMask, lx, ly, line);
+  }
+}
+}  // namespace
+
+bool drawGlowingLine(cairo_t* cr, const Path& path, const StrokeStyle& stroke, Color glow, double blur, Color line,
+                     ShadowCache* cache, GlowingLineMasks* keep) {
+  // Either one alone, or none, is drawn the usual way.
+  if (glow.a <= 0 || line.a <= 0) return false;
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  if (keep && keep->glow && keep->blur == blur && sameMatrix(keep->ctm, ctm)) {
+    paintGlowAndLine(cr, keep->glow, keep->gx, keep->gy, glow, keep->line, keep->lx, keep->ly, line);
+    return true;
+  }
+  bool keeps = false;
+  auto lineMask = keptLineCoverage(cr, path, stroke, cache, int64_t(1) << 22, keeps);
+  if (!lineMask) return false;
+  auto glowMask = solidLineGlow(cr, path, stroke, blur, {0, 0}, cache);
+  if (!glowMask) {
+    lineMask->release();
+    return false;
+  }
+  paintGlowAndLine(cr, glowMask->surface, glowMask->region.ox, glowMask->region.oy, glow, lineMask->surface,
+                   lineMask->region.ox, lineMask->region.oy, line);
+  // Masks from the cache are kept; one made for this clip alone is not.
+  if (keep && !glowMask->owned && !lineMask->owned) {
+    if (keep->glow) cairo_surface_destroy(keep->glow);
+    if (keep->line) cairo_surface_destroy(keep->line);
+    keep->glow = cairo_surface_reference(glowMask->surface);
+    keep->line = cairo_surface_reference(lineMask->surface);
+    keep->ctm = ctm;
+    keep->blur = blur;
+    keep->gx = glowMask->region.ox, keep->gy = glowMask->region.oy;
+    keep->lx = lineMask->region.ox, keep->ly = lineMask->region.oy;
+  }
+  glowMask->release();
+  lineMask->release();
   return true;
 }
 
