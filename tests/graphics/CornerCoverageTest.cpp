@@ -11,6 +11,7 @@
 #include "platform/graphics/cairo/DirectPaint.h"
 
 #include "tests/graphics/RandomPixels.h"
+#include "tests/graphics/SurfacePixels.h"
 #include "tests/graphics/RoundedOutline.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +48,6 @@ cairo_surface_t* keptGlowMask(int w, int h, bool noise, std::mt19937& rng) {
     }
   cairo_surface_mark_dirty(mask);
   return mask;
-}
-
-std::vector<uint32_t> keptCanvasPixels(cairo_surface_t* s) {
-  cairo_surface_flush(s);
-  const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
-  const int stride = cairo_image_surface_get_stride(s) / 4;
-  std::vector<uint32_t> out;
-  for (int y = 0; y < kKeptCanvasH; ++y) out.insert(out.end(), px + y * stride, px + y * stride + kKeptCanvasW);
-  return out;
 }
 
 int keptDiffering(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
@@ -119,7 +111,7 @@ KeptFrame paintKeptFrame(cairo_surface_t* mask, int x, int y, const StillCard& c
     cairo_mask_surface(cr, mask, x, y);
     return false;
   });
-  f.differ = f.direct ? keptDiffering(keptCanvasPixels(canvas), keptCanvasPixels(expected)) : -1;
+  f.differ = f.direct ? keptDiffering(testing::surfacePixels(canvas), testing::surfacePixels(expected)) : -1;
   cairo_surface_destroy(canvas);
   cairo_surface_destroy(expected);
   return f;

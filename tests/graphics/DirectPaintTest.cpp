@@ -6,6 +6,7 @@
 #include "platform/graphics/cairo/CairoSupport.h"
 
 #include "tests/graphics/RandomPixels.h"
+#include "tests/graphics/SurfacePixels.h"
 #include "tests/graphics/RoundedOutline.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,6 @@
 
 namespace gp {
 namespace {
-
-std::vector<uint32_t> surfacePixels(cairo_surface_t* s) {
-  cairo_surface_flush(s);
-  const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
-  const int stride = cairo_image_surface_get_stride(s) / 4, w = cairo_image_surface_get_width(s);
-  std::vector<uint32_t> out;
-  for (int y = 0; y < cairo_image_surface_get_height(s); ++y) out.insert(out.end(), px + y * stride, px + y * stride + w);
-  return out;
-}
 
 cairo_surface_t* surfaceCopy(cairo_surface_t* s) {
   cairo_surface_t* c = cairo_image_surface_create(cairo_image_surface_get_format(s), cairo_image_surface_get_width(s),
@@ -68,18 +60,18 @@ BothWays paintBothWays(cairo_surface_t* canvas, const std::function<void(cairo_t
                        const std::function<bool(cairo_t*)>& direct, const std::function<void(cairo_t*)>& byCairo) {
   BothWays out;
   cairo_surface_t* expected = surfaceCopy(canvas);
-  out.before = surfacePixels(canvas);
+  out.before = testing::surfacePixels(canvas);
   cairo_t* cr = cairo_create(canvas);
   prepare(cr);
   out.direct = direct(cr);
   cairo_destroy(cr);
-  out.painted = surfacePixels(canvas);
+  out.painted = testing::surfacePixels(canvas);
   cairo_t* reference = cairo_create(expected);
   prepare(reference);
   cairo_identity_matrix(reference);
   byCairo(reference);
   cairo_destroy(reference);
-  out.byCairo = surfacePixels(expected);
+  out.byCairo = testing::surfacePixels(expected);
   cairo_surface_destroy(expected);
   return out;
 }
@@ -430,7 +422,7 @@ std::vector<uint32_t> paintedThroughAGroup(bool direct, cairo_surface_t* picture
   cairo_pop_group_to_source(cr);
   cairo_paint_with_alpha(cr, groupAlpha);
   cairo_destroy(cr);
-  std::vector<uint32_t> pixels = surfacePixels(canvas);
+  std::vector<uint32_t> pixels = testing::surfacePixels(canvas);
   cairo_surface_destroy(canvas);
   return pixels;
 }

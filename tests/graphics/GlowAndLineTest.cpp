@@ -12,6 +12,7 @@
 
 #include "tests/graphics/PartialDisplay.h"
 #include "tests/graphics/RandomPixels.h"
+#include "tests/graphics/SurfacePixels.h"
 #include "tests/graphics/RoundedOutline.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,6 @@
 
 namespace gp {
 namespace {
-
-std::vector<uint32_t> pixelsOfSurface(cairo_surface_t* s) {
-  cairo_surface_flush(s);
-  const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
-  const int stride = cairo_image_surface_get_stride(s) / 4, w = cairo_image_surface_get_width(s);
-  std::vector<uint32_t> out;
-  for (int y = 0; y < cairo_image_surface_get_height(s); ++y) out.insert(out.end(), px + y * stride, px + y * stride + w);
-  return out;
-}
 
 // A bracket's coverage, blurred as a glow when `sigma` is given; with
 // `noise`, coverage of every value anywhere on it.
@@ -121,7 +113,7 @@ TEST(GlowAndLineTest, PaintedTogetherAsTheGlowAndThenTheLineArePainted) {
         cairo_paint(r);
         cairo_destroy(r);
       }
-      const std::vector<uint32_t> before = pixelsOfSurface(canvas);
+      const std::vector<uint32_t> before = testing::surfacePixels(canvas);
       cairo_t* cr = cairo_create(canvas);
       c.clip(cr);
       const bool painted = cairo::paintColorsThroughMasks(cr, glow, gx, gy, glowColor, line, lx, ly, lineColor);
@@ -134,8 +126,8 @@ TEST(GlowAndLineTest, PaintedTogetherAsTheGlowAndThenTheLineArePainted) {
       cairo::setColor(r, lineColor);
       cairo_mask_surface(r, line, lx, ly);
       cairo_destroy(r);
-      const std::vector<uint32_t> after = pixelsOfSurface(canvas);
-      const std::vector<uint32_t> expected = painted ? pixelsOfSurface(reference) : before;
+      const std::vector<uint32_t> after = testing::surfacePixels(canvas);
+      const std::vector<uint32_t> expected = painted ? testing::surfacePixels(reference) : before;
       int differing = 0;
       for (size_t i = 0; i < after.size(); ++i) differing += after[i] != expected[i];
       EXPECT_EQ(differing, 0) << (painted ? "painted, not as cairo paints" : "declined, yet painted");
@@ -151,7 +143,7 @@ TEST(GlowAndLineTest, ALineBeyondItsGlowIsLeftToTheCaller) {
   cairo_surface_t* glow = bracketMask(40, 40, 3);
   cairo_surface_t* line = bracketMask(30, 30, 0);
   cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
-  const std::vector<uint32_t> before = pixelsOfSurface(canvas);
+  const std::vector<uint32_t> before = testing::surfacePixels(canvas);
   cairo_t* cr = cairo_create(canvas);
   const Color color = Color::rgb(0.2, 0.5, 1);
   for (Point at : {Point{-1, 5}, Point{5, -1}, Point{11, 5}, Point{5, 11}})
@@ -160,7 +152,7 @@ TEST(GlowAndLineTest, ALineBeyondItsGlowIsLeftToTheCaller) {
   cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
   EXPECT_FALSE(cairo::paintColorsThroughMasks(cr, glow, 0, 0, color, picture, 5, 5, color));
   cairo_destroy(cr);
-  EXPECT_EQ(pixelsOfSurface(canvas), before);
+  EXPECT_EQ(testing::surfacePixels(canvas), before);
   cairo_surface_destroy(picture);
   cairo_surface_destroy(canvas);
   cairo_surface_destroy(line);

@@ -298,6 +298,13 @@ double deviceUnit(cairo_t* cr) {
   return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
 }
 
+// How far a line's ink reaches past its path: half the line, a mitre's
+// tip, and a pixel for soft edges.
+double lineReach(const StrokeStyle& stroke) {
+  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
+  return stroke.lineWidth / 2 * join + 1;
+}
+
 // The blurred coverage of `path` stroked solid (its dashes left out) at
 // `offset`: a line's glow.
 std::optional<ShapeMask> solidLineGlow(cairo_t* cr, const Path& path, const StrokeStyle& stroke, double blur,
@@ -312,8 +319,7 @@ std::optional<ShapeMask> solidLineGlow(cairo_t* cr, const Path& path, const Stro
     cairo_set_source_rgba(m, 0, 0, 0, 1);
     cairo_stroke(m);
   };
-  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
-  const double reach = stroke.lineWidth / 2 * join + 1;
+  const double reach = lineReach(stroke);
   return shapeMask(cr, path, strokeWords(1, stroke, deviceUnit(cr)),
                    path.bounds().insetBy(-reach, -reach).offsetBy(offset.x, offset.y), blur, offset, cache, paint);
 }
@@ -329,8 +335,7 @@ std::optional<ShapeMask> keptLineCoverage(cairo_t* cr, const Path& path, const S
                                           ShadowCache* cache, int64_t maxPixels, bool& keeps) {
   keeps = false;
   if (!cache || path.isEmpty() || !path.isFinite() || stroke.lineWidth <= 0 || dashedLine(stroke)) return std::nullopt;
-  const double join = stroke.join == LineJoin::Miter ? std::max(1.0, stroke.miterLimit) : 1.0;
-  const double reach = stroke.lineWidth / 2 * join + 1;
+  const double reach = lineReach(stroke);
   const Rect bounds = path.bounds().insetBy(-reach, -reach);
   // A line too large to keep is cut to the clip: stroking it costs less.
   cairo_matrix_t ctm;
