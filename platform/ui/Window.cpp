@@ -41,7 +41,10 @@ Window::Window(Application& app, const Rect& contentRect, WindowStyleMask style)
   ViewHost::setAppearance(app.effectiveAppearance());
   setApplicationActive(app.isActive());
   syncKeyFlag();
-  if (auto n = app.server().createWindow(ServerWindowState{})) number_ = *n;
+  // The server learns the kind of window as it is made (how it keeps its pixels may depend on it).
+  ServerWindowState made;
+  made.style = style_;
+  if (auto n = app.server().createWindow(made)) number_ = *n;
   syncServer();
   app_.addWindow(this);
 }

@@ -126,12 +126,14 @@ Expected<uint32_t> X11WindowServer::createWindow(const ServerWindowState& state)
   w.parent = x.root();
   w.px = geometry().toPixels(state.bounds);
   X11WindowHints hints = hintsFor(state);
+  const x11::WindowVisual visual = impl_->visualFor(state);
+  w.depth = visual.depth;
   // Values in the order of their mask bits.
-  uint32_t values[] = {0, 0, hints.overrideRedirect ? 1u : 0u, kWindowEvents, x.colormap()};
+  uint32_t values[] = {0, 0, hints.overrideRedirect ? 1u : 0u, kWindowEvents, visual.colormap};
   xcb_void_cookie_t made = xcb_create_window_checked(
-      c, x.depth(), w.id, x.root(), static_cast<int16_t>(w.px.x), static_cast<int16_t>(w.px.y),
+      c, visual.depth, w.id, x.root(), static_cast<int16_t>(w.px.x), static_cast<int16_t>(w.px.y),
       static_cast<uint16_t>(w.px.width), static_cast<uint16_t>(w.px.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-      x.visual(),
+      visual.id,
       XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
       values);
   if (x11::Reply<xcb_generic_error_t> error{xcb_request_check(c, made)})

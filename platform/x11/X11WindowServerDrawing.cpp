@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <xcb/shape.h>
@@ -88,7 +89,7 @@ std::optional<double> X11WindowServer::drawWindow(uint32_t number, double t) {
   if (w->shm && w->shm->busy) return t;
   Image& canvas = w->canvas;
   // A status item on its own plate (no compositor) is laid on it again with every frame.
-  bool whole = w->wholeNeeded || (w->state.role == ServerWindowRole::StatusItem && !impl_->compositing());
+  bool whole = w->wholeNeeded || (w->state.role == ServerWindowRole::StatusItem && impl_->cutsToAlpha(*w));
   if (impl_->prepareCanvas(*w, scale_)) whole = true;
   auto drawWhole = [&] {
     std::fill_n(canvas.premultiplied(), size_t{w->px.width} * w->px.height, 0u);
@@ -149,20 +150,27 @@ void X11WindowServer::Impl::readCompositorAnswer() {
   if (owner) compositor = owner->owner != XCB_NONE;
 }
 
-bool X11WindowServer::Impl::compositing() {
+x11::WindowVisual X11WindowServer::Impl::visualFor(const ServerWindowState& state) {
+  const bool panel = (state.style & windowstyle::kNonactivatingPanel) != 0;
+  if (panel && x.screenVisual() && (!x.hasAlphaVisual() || !compositing(/*now=*/true))) return *x.screenVisual();
+  return x.visual();
+}
+
+bool X11WindowServer::Impl::compositing(bool fresh) {
   xcb_connection_t* c = x.c();
   const double now = clock.now();
   const double age = now - compositorCheckedAt;
-  if (age < 1.0) return compositor;
+  if (age < 1.0 && !fresh) return compositor;
   // Pictures put without shared memory bring no word back to read the
   // answer with: it is read here, a second on.
   readCompositorAnswer();
-  if (compositorAsked) return compositor;
+  if (compositorAsked && !fresh) return compositor;
+  if (compositorAsked) xcb_discard_reply(c, *std::exchange(compositorAsked, std::nullopt));
   compositorCheckedAt = now;
   if (compositorSelection == XCB_NONE)
     compositorSelection = x.intern("_NET_WM_CM_S" + std::to_string(x.screenNumber()));
   const xcb_get_selection_owner_cookie_t ask = xcb_get_selection_owner(c, compositorSelection);
-  if (age < 2.0) {
+  if (age < 2.0 && !fresh) {
     // While frames keep coming it is asked again without waiting: the
     // question goes with the frame's picture and its answer comes back
     // before the server's word that it read the picture, where it is read
@@ -185,7 +193,8 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts,
   // A titled window's frame has rounded corners, whatever its content says.
   const bool translucent =
       w.hints.passesClicks || !w.state.opaque || (w.state.style & windowstyle::kTitled) != 0;
-  if (translucent && x.hasAlphaVisual() && !compositing() && w.state.role == ServerWindowRole::StatusItem) {
+  const bool cut = translucent && cutsToAlpha(w);
+  if (cut && w.state.role == ServerWindowRole::StatusItem) {
     // The whole window was drawn: laid on its plate, and cut to it when the
     // plate changed.
     std::vector<PixelSpan> plate = layOnPlate(w.canvas);
@@ -200,7 +209,7 @@ void X11WindowServer::Impl::shapeToAlpha(Win& w, const std::vector<Rect>& parts,
     w.plate = std::move(plate);
     return;
   }
-  if (translucent && x.hasAlphaVisual() && !compositing()) {
+  if (cut) {
     // Faint edges of a glow would show as dark pixels: only what shows well.
     // A window that takes clicks keeps its edges where they half show, and
     // its cut-away corners let clicks through, as they look.
@@ -333,7 +342,7 @@ bool X11WindowServer::Impl::present(Win& w, const std::vector<Rect>& parts) {
     const uint8_t tell = i + 1 == puts.size() ? 1 : 0;
     xcb_shm_put_image(x.c(), w.id, w.gc, static_cast<uint16_t>(width), static_cast<uint16_t>(height),
                       static_cast<uint16_t>(x0), static_cast<uint16_t>(y0), static_cast<uint16_t>(w0),
-                      static_cast<uint16_t>(h0), static_cast<int16_t>(x0), static_cast<int16_t>(y0), x.depth(),
+                      static_cast<uint16_t>(h0), static_cast<int16_t>(x0), static_cast<int16_t>(y0), w.depth,
                       XCB_IMAGE_FORMAT_Z_PIXMAP, tell, w.shm->segment(), 0);
     pixelsPut += size_t{w0} * h0;
     ++rectanglesPut;
@@ -364,7 +373,7 @@ void X11WindowServer::Impl::putStrips(Win& w, const Image& image, const Rect& re
     if (swap)
       for (uint32_t& p : strip) p = __builtin_bswap32(p);
     xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w.id, w.gc, static_cast<uint16_t>(width),
-                  static_cast<uint16_t>(rows), static_cast<int16_t>(x0), static_cast<int16_t>(y0 + y), 0, x.depth(),
+                  static_cast<uint16_t>(rows), static_cast<int16_t>(x0), static_cast<int16_t>(y0 + y), 0, w.depth,
                   static_cast<uint32_t>(strip.size() * 4), reinterpret_cast<const uint8_t*>(strip.data()));
   }
 }

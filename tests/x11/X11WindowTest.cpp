@@ -84,6 +84,26 @@ bool holds(const std::vector<xcb_rectangle_t>& shape, int x, int y) {
 // Whether the window's bounding shape holds its pixel (x, y).
 bool shapeHolds(xcb_connection_t* c, uint32_t w, int x, int y) { return holds(shapeOf(c, w), x, y); }
 
+// A compositing manager as our windows see one: a window of another client
+// owning the screen's selection. Destroying the window ends it.
+xcb_window_t startCompositor(xcb_connection_t* c, xcb_window_t root) {
+  const xcb_window_t manager = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, manager, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr);
+  if (atom) xcb_set_selection_owner(c, manager, atom->atom, XCB_CURRENT_TIME);
+  free(atom);
+  xcb_flush(c);
+  return manager;
+}
+
+int depthOf(xcb_connection_t* c, uint32_t w) {
+  auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+  const int depth = g ? g->depth : -1;
+  free(g);
+  return depth;
+}
+
 // A red ring's line, 4 points wide, round-cornered at (30, 30) 140 x 40 in
 // a 200 x 100 view; with `glow`, a red glow of 8 points around it.
 std::shared_ptr<ShapeLayer> addRingLine(View& view, bool glow) {
@@ -415,16 +435,75 @@ TEST_F(X11WindowTest, WithoutACompositorATranslucentWindowIsCutToWhatItShowsWhol
   view->setNeedsDisplay();
   settle();
   xcb_connection_t* c = probe->c();
-  const xcb_window_t manager = xcb_generate_id(c);
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, manager, probe->root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                    XCB_COPY_FROM_PARENT, 0, nullptr);
-  auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr);
-  ASSERT_NE(atom, nullptr);
-  xcb_set_selection_owner(c, manager, atom->atom, XCB_CURRENT_TIME);
-  free(atom);
-  xcb_flush(c);
+  const xcb_window_t manager = startCompositor(c, probe->root());
   const bool whole = pumpUntil([&] { return shapeHolds(c, id, 5, 50); }, 4);
   EXPECT_TRUE(whole) << "still cut with a compositor running";
+  xcb_destroy_window(c, manager);
+  xcb_flush(c);
+}
+
+// A panel made while no compositing manager runs is made in the screen's
+// own depth and shows on the screen exactly what a window with an alpha
+// channel shows there, cut alike: a glowing ring has edge pixels at every
+// alpha. One made while a manager runs keeps its alpha channel and shows
+// whole; the one made before stays cut, as a window without alpha must.
+TEST_F(X11WindowTest, APanelMadeWithoutACompositorTakesTheScreensDepthAndLooksTheSame) {
+  startDesktop();
+  xcb_connection_t* c = probe->c();
+  const WindowStyleMask panel = windowstyle::kBorderless | windowstyle::kNonactivatingPanel;
+  auto showRing = [&](WindowStyleMask style) {
+    auto w = makeWindow(Rect::make(100, 300, 200, 100), style);
+    w->setOpaque(false);
+    w->setBackgroundColor(DynamicColor::fixed(Color::clear()));
+    auto view = std::make_shared<ProbeView>(Color::clear());
+    w->setContentView(view);
+    addRingLine(*view, /*glow=*/true);
+    // Frames keep coming (each asks about a manager) from a dot in a corner.
+    auto dot = Layer::create();
+    dot->setFrame(Rect::make(186, 86, 10, 10));
+    dot->backgroundColor = kRed;
+    dot->addAnimation(colourPulse(), "pulse", clock.media().now());
+    view->layer()->addSublayer(dot);
+    w->orderFront();
+    settle();
+    probe->sync();
+    return std::make_pair(std::move(w), view);
+  };
+  // The ring, not the dot, which pulses while the pixels are read.
+  const int width = 160, height = 64;
+  auto onScreen = [&](uint32_t id) {
+    probe->sync();
+    const auto frame = probe->frame(id);
+    return frame ? probe->capture(frame->x + 18, frame->y + 18, width, height) : std::nullopt;
+  };
+  auto [window, windowView] = showRing(windowstyle::kBorderless);
+  EXPECT_EQ(depthOf(c, window->windowNumber()), 32);
+  const auto fromWindow = onScreen(window->windowNumber());
+  window.reset();
+  settle();
+  auto [first, firstView] = showRing(panel);
+  const uint32_t id = first->windowNumber();
+  EXPECT_EQ(depthOf(c, id), 24);
+  const auto fromPanel = onScreen(id);
+  ASSERT_TRUE(fromWindow && fromPanel);
+  int differ = 0, half = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      differ += fromWindow->pixel(x, y) != fromPanel->pixel(x, y);
+      half += fromPanel->pixel(x, y).r > 0 && fromPanel->pixel(x, y).r < 255;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(half, 8) << "the rounded corners' edge pixels, half covered, show";
+  EXPECT_FALSE(shapeHolds(c, id, 100, 50)) << "cut to what it shows";
+
+  const xcb_window_t manager = startCompositor(c, probe->root());
+  auto [second, secondView] = showRing(panel);
+  EXPECT_EQ(depthOf(c, second->windowNumber()), 32);
+  EXPECT_TRUE(shapeHolds(c, second->windowNumber(), 100, 50)) << "whole with a compositor";
+  const double now = clock.media().now();
+  pumpUntil([&] { return clock.media().now() > now + 1.5; }, 4);
+  EXPECT_FALSE(shapeHolds(c, id, 100, 50)) << "the first still cut: its clear parts would show black";
+  EXPECT_TRUE(shapeHolds(c, id, 31, 50));
   xcb_destroy_window(c, manager);
   xcb_flush(c);
 }

@@ -24,6 +24,7 @@ struct X11WindowServer::Impl {
   struct Win {
     xcb_window_t id = 0;
     xcb_gcontext_t gc = 0;
+    uint8_t depth = 32;  // 32: it has an alpha channel a compositing manager reads
     ServerWindowState state;
     X11WindowHints hints;
     bool hintsApplied = false;
@@ -120,8 +121,20 @@ struct X11WindowServer::Impl {
   // `fadesOnly`: the frame changed only how strongly its pixels show
   // (noteShownChange's rule for a breathing glow).
   void shapeToAlpha(Win& w, const std::vector<Rect>& parts, bool fadesOnly = false);
-  // Whether a compositing manager runs (asked at most once a second).
-  bool compositing();
+  // Whether a compositing manager runs (asked at most once a second;
+  // `fresh`: asked now, waiting for the answer).
+  bool compositing(bool fresh = false);
+  // What a window of that kind is made with. A panel made while no
+  // compositing manager runs takes the screen's own visual: the server
+  // shows a deeper window on a 24-bit screen by copying its pixels as they
+  // are, so they look the same, but it would keep a second copy of the
+  // window and copy each frame's pixels across. A panel comes and goes with
+  // what it shows; any other window keeps the alpha channel, so a manager
+  // that starts later finds it translucent.
+  x11::WindowVisual visualFor(const ServerWindowState& state);
+  // Whether the window is cut to the pixels it shows: no compositing
+  // manager reads its alpha (none runs, or it has none).
+  bool cutsToAlpha(const Win& w) { return w.depth != 32 || !compositing(); }
   // Takes the answer to the last question about it, once it came.
   void readCompositorAnswer();
 

@@ -19,6 +19,25 @@ std::optional<xcb_visualid_t> findAlphaVisual(xcb_screen_t* screen) {
   }
   return std::nullopt;
 }
+
+// The root visual, where a window made with it takes our premultiplied
+// 32-bit pixels unchanged: 24 bits deep, red, green and blue a byte each in
+// the low three bytes of a 32-bit pixel.
+bool rootTakesOurPixels(const xcb_setup_t* setup, xcb_screen_t* screen) {
+  if (screen->root_depth != 24) return false;
+  bool wordPixels = false;
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+    if (f.data->depth == 24) wordPixels = f.data->bits_per_pixel == 32;
+  if (!wordPixels) return false;
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+    if (d.data->depth != 24) continue;
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+      if (v.data->visual_id == screen->root_visual)
+        return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xff0000 &&
+               v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
+  }
+  return false;
+}
 }  // namespace
 
 Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& display, bool watchRoot) {
@@ -48,14 +67,12 @@ Expected<std::unique_ptr<XcbConnection>> XcbConnection::open(const std::string& 
   x->atoms_.netWmWindowOpacity = x->intern("_NET_WM_WINDOW_OPACITY");
   x->atoms_.windowLevel = x->intern("_GLIMMERPOD_WINDOW_LEVEL");
 
-  x->visual_ = x->screen_->root_visual;
-  x->depth_ = x->screen_->root_depth;
-  x->colormap_ = x->screen_->default_colormap;
+  const WindowVisual root{x->screen_->root_visual, x->screen_->root_depth, x->screen_->default_colormap};
+  x->visual_ = root;
+  if (rootTakesOurPixels(setup, x->screen_)) x->screenVisual_ = root;
   if (auto argb = findAlphaVisual(x->screen_)) {
-    x->visual_ = *argb;
-    x->depth_ = 32;
-    x->colormap_ = xcb_generate_id(x->c_);
-    xcb_create_colormap(x->c_, XCB_COLORMAP_ALLOC_NONE, x->colormap_, x->screen_->root, x->visual_);
+    x->visual_ = {*argb, 32, xcb_generate_id(x->c_)};
+    xcb_create_colormap(x->c_, XCB_COLORMAP_ALLOC_NONE, x->visual_.colormap, x->screen_->root, x->visual_.id);
   }
 
   if (const xcb_query_extension_reply_t* randr = xcb_get_extension_data(x->c_, &xcb_randr_id);

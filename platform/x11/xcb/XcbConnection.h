@@ -43,6 +43,13 @@ using Reply = std::unique_ptr<T, FreeDeleter>;
 
 class CursorCache;
 
+// What a window is made with: its visual, depth and colormap.
+struct WindowVisual {
+  xcb_visualid_t id = 0;
+  uint8_t depth = 24;
+  xcb_colormap_t colormap = 0;
+};
+
 class XcbConnection {
  public:
   // `display` empty: the DISPLAY variable. `watchRoot`: hear the root
@@ -62,10 +69,11 @@ class XcbConnection {
   xcb_atom_t intern(std::string_view name);
 
   // The visual windows are made with: 32-bit ARGB where the server has one.
-  xcb_visualid_t visual() const { return visual_; }
-  uint8_t depth() const { return depth_; }
-  xcb_colormap_t colormap() const { return colormap_; }
-  bool hasAlphaVisual() const { return depth_ == 32; }
+  const WindowVisual& visual() const { return visual_; }
+  bool hasAlphaVisual() const { return visual_.depth == 32; }
+  // The screen's own visual where it shows our pixels as they are (24-bit
+  // TrueColor, a byte a channel in a 32-bit pixel's low bytes); none else.
+  const std::optional<WindowVisual>& screenVisual() const { return screenVisual_; }
 
   bool hasRandr() const { return randrEvent_ != 0; }
   uint8_t randrFirstEvent() const { return randrEvent_; }
@@ -116,9 +124,8 @@ class XcbConnection {
   xcb_ewmh_connection_t ewmh_{};
   bool ewmhReady_ = false;
   Atoms atoms_;
-  xcb_visualid_t visual_ = 0;
-  uint8_t depth_ = 24;
-  xcb_colormap_t colormap_ = 0;
+  WindowVisual visual_;
+  std::optional<WindowVisual> screenVisual_;
   uint8_t randrEvent_ = 0;
   bool hasShape_ = false;
   uint8_t shmEvent_ = 0;
