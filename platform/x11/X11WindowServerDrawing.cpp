@@ -151,8 +151,8 @@ void X11WindowServer::Impl::readCompositorAnswer() {
 }
 
 x11::WindowVisual X11WindowServer::Impl::visualFor(const ServerWindowState& state) {
-  const bool panel = (state.style & windowstyle::kNonactivatingPanel) != 0;
-  if (panel && x.screenVisual() && (!x.hasAlphaVisual() || !compositing(/*now=*/true))) return *x.screenVisual();
+  const bool kind = (state.style & (windowstyle::kNonactivatingPanel | windowstyle::kTitled)) != 0;
+  if (kind && x.screenVisual() && (!x.hasAlphaVisual() || !compositing(/*now=*/true))) return *x.screenVisual();
   return x.visual();
 }
 

@@ -521,6 +521,8 @@ TEST_F(X11WindowTest, WithoutACompositorATitledWindowLosesOnlyItsRoundedCorners)
     settle();
     const uint32_t id = w->windowNumber();
     const bool titled = style != windowstyle::kBorderless;
+    // Made in the screen's depth, as it shows the same there.
+    EXPECT_EQ(depthOf(probe->c(), id), titled ? 24 : 32);
     EXPECT_EQ(shapeHolds(probe->c(), id, 0, 0), !titled) << "the corner";
     EXPECT_TRUE(shapeHolds(probe->c(), id, 120, 60)) << "the middle";
   }

@@ -124,12 +124,14 @@ struct X11WindowServer::Impl {
   // Whether a compositing manager runs (asked at most once a second;
   // `fresh`: asked now, waiting for the answer).
   bool compositing(bool fresh = false);
-  // What a window of that kind is made with. A panel made while no
-  // compositing manager runs takes the screen's own visual: the server
-  // shows a deeper window on a 24-bit screen by copying its pixels as they
-  // are, so they look the same, but it would keep a second copy of the
-  // window and copy each frame's pixels across. A panel comes and goes with
-  // what it shows; any other window keeps the alpha channel, so a manager
+  // What a window of that kind is made with. A panel or a titled window
+  // made while no compositing manager runs takes the screen's own visual:
+  // the server shows a deeper window on a 24-bit screen by copying its
+  // pixels as they are, so they look the same, but it would keep a second
+  // copy of the window and copy each frame's pixels across. Should a manager
+  // start later, such a window stays cut to what it shows: a panel comes and
+  // goes with what it shows, and a titled window is opaque but for its
+  // rounded corners. Any other window keeps the alpha channel, so a manager
   // that starts later finds it translucent.
   x11::WindowVisual visualFor(const ServerWindowState& state);
   // Whether the window is cut to the pixels it shows: no compositing
