@@ -152,7 +152,7 @@ void X11WindowServer::Impl::readCompositorAnswer() {
 
 x11::WindowVisual X11WindowServer::Impl::visualFor(const ServerWindowState& state) {
   const bool kind = (state.style & (windowstyle::kNonactivatingPanel | windowstyle::kTitled)) != 0;
-  if (kind && x.screenVisual() && (!x.hasAlphaVisual() || !compositing(/*now=*/true))) return *x.screenVisual();
+  if (kind && x.screenVisual() && (!x.hasAlphaVisual() || !compositing(/*fresh=*/true))) return *x.screenVisual();
   return x.visual();
 }
 

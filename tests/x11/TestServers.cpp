@@ -64,10 +64,12 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const std::vector<std::strin
 
 ServerProcess::~ServerProcess() { stop(pid_); }
 
-std::unique_ptr<VirtualDisplay> VirtualDisplay::start(int width, int height) {
-  auto process = ServerProcess::start({"Xvfb", "-displayfd", "1", "-screen", "0",
-                                       std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                                       "tcp", "-noreset", "+extension", "RANDR"});
+std::unique_ptr<VirtualDisplay> VirtualDisplay::start(int width, int height, const std::vector<std::string>& options) {
+  std::vector<std::string> argv = {"Xvfb", "-displayfd", "1", "-screen", "0",
+                                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
+                                   "tcp", "-noreset", "+extension", "RANDR"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  auto process = ServerProcess::start(argv);
   if (!process) return nullptr;
   auto d = std::make_unique<VirtualDisplay>();
   d->name = ":" + process->line();

@@ -27,9 +27,11 @@ class ServerProcess {
   std::string line_;
 };
 
-// Xvfb on a free display (-displayfd), 24-bit, `width` × `height` pixels.
+// Xvfb on a free display (-displayfd), 24-bit, `width` × `height` pixels,
+// with `options` added.
 struct VirtualDisplay {
-  static std::unique_ptr<VirtualDisplay> start(int width = 1280, int height = 800);
+  static std::unique_ptr<VirtualDisplay> start(int width = 1280, int height = 800,
+                                               const std::vector<std::string>& options = {});
   std::string name;  // ":N"
   std::unique_ptr<ServerProcess> process;
 };

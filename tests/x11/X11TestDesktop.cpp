@@ -11,7 +11,7 @@
 namespace gp::x11test {
 
 void X11Test::startDesktop(const std::string& resources, bool windowManager, bool xfwm4) {
-  display = VirtualDisplay::start();
+  display = VirtualDisplay::start(1280, 800, displayOptions);
   ASSERT_TRUE(display) << "Xvfb did not start (scripts/setup installs it)";
   probe = std::make_unique<DisplayProbe>(display->name);
   ASSERT_TRUE(probe->ok());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemClock.h"
@@ -27,6 +28,8 @@ class X11Test : public ::testing::Test {
   // own that starts its settings service.
   void startDesktop(const std::string& resources = {}, bool windowManager = false, bool xfwm4 = false);
   void TearDown() override;
+  // More of Xvfb's options, set before startDesktop (an extension left out).
+  std::vector<std::string> displayOptions;
 
   // Runs the loop until `done` holds; false after `timeout` seconds.
   bool pumpUntil(const std::function<bool()>& done, double timeout = 5);

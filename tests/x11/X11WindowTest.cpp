@@ -29,8 +29,9 @@ class X11WindowTest : public X11Test {
     std::shared_ptr<Layer> card;
   };
   // The same window with nothing in it.
-  std::pair<std::unique_ptr<Window>, std::shared_ptr<ProbeView>> clearWindow() {
-    auto w = makeWindow(Rect::make(100, 300, 200, 100), windowstyle::kBorderless);
+  std::pair<std::unique_ptr<Window>, std::shared_ptr<ProbeView>> clearWindow(
+      WindowStyleMask style = windowstyle::kBorderless) {
+    auto w = makeWindow(Rect::make(100, 300, 200, 100), style);
     w->setOpaque(false);
     w->setBackgroundColor(DynamicColor::fixed(Color::clear()));
     auto view = std::make_shared<ProbeView>(Color::clear());
@@ -506,6 +507,32 @@ TEST_F(X11WindowTest, APanelMadeWithoutACompositorTakesTheScreensDepthAndLooksTh
   EXPECT_TRUE(shapeHolds(c, id, 31, 50));
   xcb_destroy_window(c, manager);
   xcb_flush(c);
+}
+
+// A server without the compositing extension has no 32-bit visual: every
+// window is made in the screen's depth, and a translucent one, of any kind,
+// is still cut to what it shows rather than showing its clear parts black.
+TEST_F(X11WindowTest, WithoutAnAlphaVisualATranslucentWindowIsCutToo) {
+  displayOptions = {"-extension", "Composite"};
+  startDesktop();
+  xcb_connection_t* c = probe->c();
+  for (WindowStyleMask style : {windowstyle::kBorderless, windowstyle::kBorderless | windowstyle::kNonactivatingPanel}) {
+    SCOPED_TRACE(style);
+    auto [w, view] = clearWindow(style);
+    auto card = Layer::create();
+    card->setFrame(Rect::make(20, 20, 160, 60));
+    card->backgroundColor = Color::white(1);
+    card->cornerRadius = 12;
+    view->layer()->addSublayer(card);
+    w->orderFront();
+    settle();
+    probe->sync();
+    const uint32_t id = w->windowNumber();
+    EXPECT_EQ(depthOf(c, id), 24);
+    EXPECT_TRUE(shapeHolds(c, id, 100, 50)) << "the card";
+    EXPECT_FALSE(shapeHolds(c, id, 5, 50)) << "clear around it";
+    EXPECT_FALSE(shapeHolds(c, id, 21, 21)) << "its rounded corner";
+  }
 }
 
 // A titled window (the colour chooser, an alert) is opaque but for the
