@@ -46,7 +46,8 @@ class FloorRun {
     for (size_t i = 0; i < windows.size(); ++i) {
       const FloorWindow& w = windows[i];
       if (w.width <= 0 || w.height <= 0 || w.regionWidth <= 0 || w.regionHeight <= 0) continue;
-      std::string report = "/tmp/gp-floor-" + std::to_string(::getpid()) + "-" + std::to_string(i) + ".txt";
+      // Each client of the process its own report: runs may be under way at once.
+      std::string report = "/tmp/gp-floor-" + std::to_string(::getpid()) + "-" + std::to_string(nextReport()) + ".txt";
       std::remove(report.c_str());
       std::vector<std::string> argv = {floorProgram,           std::to_string(w.width), std::to_string(w.height),
                                         std::to_string(w.regionWidth), std::to_string(w.regionHeight),
@@ -77,21 +78,31 @@ class FloorRun {
   }
 
   // Waits for every client to end; their drawing's share of one core,
-  // together, as they report it.
-  double finish() {
+  // together, as they report it. None when a client reported no figures (it
+  // failed, or never drew): the floor without it would be too low.
+  std::optional<double> finish() {
     for (pid_t pid : pids_) (void)waitFor(pid, seconds_ + 30);
     pids_.clear();
     double share = 0;
+    bool every = true;
     for (const std::string& report : reports_) {
       double cpu = 0, wall = 0;
-      if (std::sscanf(readReport(report).c_str(), "%lf %lf", &cpu, &wall) == 2 && wall > 0) share += cpu / wall * 100;
+      if (std::sscanf(readReport(report).c_str(), "%lf %lf", &cpu, &wall) == 2 && wall > 0)
+        share += cpu / wall * 100;
+      else
+        every = false;
       std::remove(report.c_str());
     }
     reports_.clear();
+    if (!every) return std::nullopt;
     return share;
   }
 
  private:
+  static int nextReport() {
+    static int made = 0;
+    return made++;
+  }
   static std::string readReport(const std::string& path) {
     std::string text;
     if (FILE* f = std::fopen(path.c_str(), "r")) {
@@ -107,9 +118,9 @@ class FloorRun {
 };
 
 // The floor on its own: the clients' share and the server's from the moment
-// every client draws until they end.
-inline FloorCosts measureFloors(const std::string& display, pid_t xserver, const std::vector<FloorWindow>& windows,
-                                double fps, double seconds) {
+// every client draws until they end; none when a client reported nothing.
+inline std::optional<FloorCosts> measureFloors(const std::string& display, pid_t xserver,
+                                               const std::vector<FloorWindow>& windows, double fps, double seconds) {
   FloorRun run(display, windows, fps, seconds);
   const auto setUpBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!run.drawing() && std::chrono::steady_clock::now() < setUpBy)
@@ -117,7 +128,9 @@ inline FloorCosts measureFloors(const std::string& display, pid_t xserver, const
   const CpuSample x = cpuSample(xserver);
   const auto start = std::chrono::steady_clock::now();
   FloorCosts costs;
-  costs.client = run.finish();
+  const std::optional<double> client = run.finish();
+  if (!client) return std::nullopt;
+  costs.client = *client;
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (elapsed > 0) costs.server = cpuSecondsBetween(x, cpuSample(xserver)) / elapsed * 100;
   return costs;

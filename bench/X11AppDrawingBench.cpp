@@ -70,10 +70,17 @@ std::vector<std::unique_ptr<bench::FloorRun>> startFloors(const std::string& dis
   return runs;
 }
 
-double finishFloors(std::vector<std::unique_ptr<bench::FloorRun>>& runs) {
+// None when a client reported nothing: the floor would be too low without it.
+std::optional<double> finishFloors(std::vector<std::unique_ptr<bench::FloorRun>>& runs) {
   double share = 0;
-  for (auto& run : runs) share += run->finish();
+  bool every = true;
+  for (auto& run : runs) {
+    const std::optional<double> one = run->finish();
+    every = every && one;
+    share += one.value_or(0);
+  }
   runs.clear();
+  if (!every) return std::nullopt;
   return share;
 }
 
@@ -166,7 +173,12 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
         }
       }
       if (!runs.empty()) {
-        const double client = finishFloors(runs);
+        const std::optional<double> reported = finishFloors(runs);
+        if (!reported) {
+          state.SkipWithError("a floor client reported nothing");
+          return;
+        }
+        const double client = *reported;
         if (std::getenv("GP_BENCH_WINDOWS"))
           std::fprintf(stderr, "ring %d: app %.2f %%, server %.2f %%; floor concurrent %.2f %% + server %.2f %%\n", i,
                        appSeconds / elapsed * 100, serverSeconds / elapsed * 100, client, floorServerShare);
@@ -201,7 +213,7 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
           (void)screen->writePng(std::string(shot) + "-as-used-" + std::to_string(int(scale)) + ".png");
       // The floor alone: the program stopped, its floor drawing as much.
       ::kill(*scene.pid, SIGSTOP);
-      const bench::FloorCosts slice = [&] {
+      const std::optional<bench::FloorCosts> slice = [&]() -> std::optional<bench::FloorCosts> {
         // The server is measured once the floor's windows have settled: the
         // manager frames and maps each after its client's first picture,
         // and the server's work for that (exposing, painting backgrounds
@@ -213,17 +225,23 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
         const bench::CpuSample s = bench::cpuSample(floorServer);
         const auto from = std::chrono::steady_clock::now();
         bench::FloorCosts c;
-        c.client = finishFloors(own);
+        const std::optional<double> reported = finishFloors(own);
+        if (!reported) return std::nullopt;
+        c.client = *reported;
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
         c.server = took > 0 ? bench::cpuSecondsBetween(s, bench::cpuSample(floorServer)) / took * 100 : 0;
         return c;
       }();
       ::kill(*scene.pid, SIGCONT);
+      if (!slice) {
+        state.SkipWithError("a floor client reported nothing");
+        return;
+      }
       if (std::getenv("GP_BENCH_WINDOWS"))
-        std::fprintf(stderr, "ring %d: floor alone %.2f %% + server %.2f %%\n", i, slice.client, slice.server);
+        std::fprintf(stderr, "ring %d: floor alone %.2f %% + server %.2f %%\n", i, slice->client, slice->server);
       if (i > 0 || rings == 1) {
-        alone.client += slice.client;
-        alone.server += slice.server;
+        alone.client += slice->client;
+        alone.server += slice->server;
       }
       if (!scene.ringGone(30)) {
         state.SkipWithError("the ring did not go");

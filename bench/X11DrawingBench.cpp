@@ -108,6 +108,7 @@ struct Costs {
   double rectanglesPerFrame = 0;  // put requests
   // Ticks of the frame clock that drew and put nothing, over the frames that did.
   double idleTicksPerFrame = 0;
+  bool reported = true;  // a floor's: every client reported its figures
 };
 
 // Runs the loop for `seconds` and counts what it cost.
@@ -221,7 +222,9 @@ std::pair<Costs, Costs> measureTurn(Desktop& d, const Window& w, Size px, const 
   const auto start = std::chrono::steady_clock::now();
   const Costs app = measureLoop(d, seconds);
   if (run) {
-    floor.app = run->finish();
+    const std::optional<double> share = run->finish();
+    floor.reported = share.has_value();
+    floor.app = share.value_or(0);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     floor.server = elapsed > 0 ? bench::cpuSecondsBetween(x, bench::cpuSample(floorServer)) / elapsed * 100 : 0;
   }
@@ -266,6 +269,10 @@ Measured measureWindow(benchmark::State& state, Desktop& d, const Window& w) {
   for (auto _ : state) {
     for (int i = 0; i < turns; ++i) {
       const auto [app, floor] = measureTurn(d, w, m.px, like, turn);
+      if (!floor.reported) {
+        state.SkipWithError("a floor client reported nothing");
+        return m;
+      }
       add(m.app, app);
       add(m.floor, floor);
       lastPicture();

@@ -178,14 +178,18 @@ void BM_X11AppRingAndToast(benchmark::State& state) {
         return;
       }
       std::this_thread::sleep_for(std::chrono::seconds(1));
-      const bench::FloorCosts slice = bench::measureFloors(
+      const std::optional<bench::FloorCosts> slice = bench::measureFloors(
           scene.display->name, server,
           {{int(scene.ringFrame.width), int(scene.ringFrame.height), int(scene.ringFrame.width),
             int(scene.ringFrame.height)},
            {int(toastFrame.width), int(toastFrame.height), int(toastFrame.width), int(toastFrame.height)}},
           fps, window);
-      floor.client += slice.client / rings;
-      floor.server += slice.server / rings;
+      if (!slice) {
+        state.SkipWithError("a floor client reported nothing");
+        return;
+      }
+      floor.client += slice->client / rings;
+      floor.server += slice->server / rings;
     }
     state.SetIterationTime(seconds);
   }
