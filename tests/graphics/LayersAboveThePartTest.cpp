@@ -173,15 +173,6 @@ const std::vector<AboveCase>& aboveCases() {
   return table;
 }
 
-int pixelsUnlikeWhole(const Image& a, const Image& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return -1;
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) ++n;
-  return n;
-}
-
 TEST(LayersAboveThePartTest, FramesMatchAWholeDrawingWhateverLiesAbove) {
   const FontCatalog fonts = FontCatalog::chooseFrom(FontCatalog::installedFamilies());
   for (double scale : {1.0, 2.0})
@@ -198,8 +189,7 @@ TEST(LayersAboveThePartTest, FramesMatchAWholeDrawingWhateverLiesAbove) {
       for (int i = 0; i < 60; ++i) {
         const double t = 0.1 + i / 30.0;
         d.animated(*s.root, t);
-        const Image whole = Renderer(fonts).render(*s.root, t, s.root->bounds.size, scale);
-        if (pixelsUnlikeWhole(d.canvas, whole) != 0) ++unlikeFrames;
+        if (test::pixelsUnlike(d.canvas, test::wholeDrawing(fonts, *s.root, t, scale)) != 0) ++unlikeFrames;
       }
       EXPECT_EQ(unlikeFrames, 0);
       EXPECT_GT(d.renderer.keptPictureBytes(), 0u) << "parts start from kept pictures";

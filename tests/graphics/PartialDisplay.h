@@ -38,4 +38,19 @@ struct PartialDisplay {
   }
 };
 
+// How many pixels of two pictures differ; -1 when their sizes do.
+inline int pixelsUnlike(const Image& a, const Image& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+  return n;
+}
+
+// The tree drawn whole at `t`, as the frames drawn part by part must show it.
+inline Image wholeDrawing(const FontCatalog& fonts, const Layer& root, double t, double scale) {
+  return Renderer(fonts).render(root, t, root.bounds.size, scale);
+}
+
 }  // namespace gp::test

@@ -90,19 +90,8 @@ struct BackdropScene {
 };
 
 using Display = test::PartialDisplay;
-
-int pixelsUnlike(const Image& a, const Image& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return -1;
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) ++n;
-  return n;
-}
-
-Image wholeDrawing(const FontCatalog& fonts, const Layer& root, double t, double scale) {
-  return Renderer(fonts).render(root, t, root.bounds.size, scale);
-}
+using test::pixelsUnlike;
+using test::wholeDrawing;
 
 struct BackdropChange {
   std::string name;

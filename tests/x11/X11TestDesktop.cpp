@@ -79,9 +79,9 @@ std::unique_ptr<Window> X11Test::makeWindow(const Rect& content, WindowStyleMask
   return std::make_unique<Window>(*app, content, style);
 }
 
-std::shared_ptr<Layer> X11Test::addPulsingDot(View& view) {
+std::shared_ptr<Layer> X11Test::addPulsingDot(View& view, const Rect& frame) {
   auto dot = Layer::create();
-  dot->setFrame(Rect::make(10, 10, 20, 20));
+  dot->setFrame(frame);
   dot->backgroundColor = Color::rgb(1, 0, 0);
   auto pulse = BasicAnimation::fromTo("opacity", 0.2, 1.0, 0.3);
   pulse.autoreverses = true;

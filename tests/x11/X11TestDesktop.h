@@ -39,9 +39,9 @@ class X11Test : public ::testing::Test {
 
   X11WindowServer& server() { return desktop->server(); }
   std::unique_ptr<Window> makeWindow(const Rect& content, WindowStyleMask style);
-  // A red dot at (10, 10) in `view` whose opacity pulses forever: the
-  // window animates while it shows.
-  std::shared_ptr<Layer> addPulsingDot(View& view);
+  // A red dot in `view` (20 points wide at (10, 10) unless placed) whose
+  // opacity pulses forever: the window animates while it shows.
+  std::shared_ptr<Layer> addPulsingDot(View& view, const Rect& frame = Rect::make(10, 10, 20, 20));
   // The screen point of a window's point given in its own coordinates, in root pixels.
   std::pair<int, int> rootPixel(const Window& w, Point local);
 

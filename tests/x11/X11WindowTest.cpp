@@ -460,11 +460,7 @@ TEST_F(X11WindowTest, APanelMadeWithoutACompositorTakesTheScreensDepthAndLooksTh
     w->setContentView(view);
     addRingLine(*view, /*glow=*/true);
     // Frames keep coming (each asks about a manager) from a dot in a corner.
-    auto dot = Layer::create();
-    dot->setFrame(Rect::make(186, 86, 10, 10));
-    dot->backgroundColor = kRed;
-    dot->addAnimation(colourPulse(), "pulse", clock.media().now());
-    view->layer()->addSublayer(dot);
+    addPulsingDot(*view, Rect::make(186, 86, 10, 10));
     w->orderFront();
     settle();
     probe->sync();
