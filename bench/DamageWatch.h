@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace gp::bench {
 
@@ -62,6 +63,28 @@ class DamageWatch {
     xcb_send_request(c_, 0, parts + 2, &request);
     xcb_flush(c_);
     watched_[window] = {};
+    damages_.push_back(create.damage);
+  }
+
+  // Stops reporting: every damage object goes, so the server no longer
+  // tracks what is drawn nor sends an event a rectangle (a cost of its
+  // own, in the watched windows' server). The figures go too: read them
+  // first.
+  void unwatchAll() {
+    for (uint32_t damage : damages_) {
+      struct {
+        uint8_t major, minor;
+        uint16_t length;
+        uint32_t damage;
+      } destroy{0, 0, 0, damage};
+      iovec parts[4] = {};
+      parts[2] = {&destroy, sizeof destroy};
+      const xcb_protocol_request_t request{1, &extension(), 2 /* Destroy */, 1};
+      xcb_send_request(c_, 0, parts + 2, &request);
+    }
+    damages_.clear();
+    drain();
+    watched_.clear();
   }
 
   // Per window: pixels drawn and the distinct milliseconds they were drawn in.
@@ -112,6 +135,7 @@ class DamageWatch {
   uint8_t firstEvent_ = 0;
   bool ok_ = false;
   std::map<xcb_window_t, Drawn> watched_;
+  std::vector<uint32_t> damages_;  // the damage objects made, to destroy
 };
 
 }  // namespace gp::bench

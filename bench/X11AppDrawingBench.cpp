@@ -5,17 +5,24 @@
 // pointer rests on the first, which shows it hovered), one that waits and is answered, so that the program jumps to
 // another's xterm and rings it, and waits again, so that a toast shows beside
 // the ring. The program's and the X server's CPU are measured while ring and
-// toast show (2.5 s of each of GP_BENCH_RINGS rings, default 4), and what the
-// program drew in each of its windows is read from the server (DAMAGE): the
-// pixels and the frames a second.
+// toast show (2.5 s of each of GP_BENCH_RINGS rings, default 5).
+//
+// What the program draws in each of its windows (the pixels and the frames a
+// second) is read from the server (DAMAGE) in the first two rings, the
+// lesson, whose CPU is not counted: the second, like every ring after it,
+// has the toast before it fading away. The rings measured are not watched.
+// A watcher costs the watched server alone: it tracks every rectangle drawn
+// and sends an event for each box of it the window's shape leaves (a hundred
+// a frame for a ring), about a tenth of the server's share here, which no
+// user's desktop pays and the floor's server never did.
 //
 // The floor: bench_cairo_shm_floor, a plain Cairo + MIT-SHM client, one per
 // window of the program, each as large, drawing as many pixels a frame at the
 // same frames a second, on a display of its own with its own openbox. Measured
 // both ways, each ring:
-// - "concurrent": drawing what the ring before drew, at the same time as the
-//   program is measured, so that the rest of a shared machine weighs on both
-//   alike;
+// - "concurrent": drawing what the lesson's last ring drew, at the same time
+//   as the program is measured, so that the rest of a shared machine weighs
+//   on both alike;
 // - "alone": right after, as long, with the program stopped (SIGSTOP), its
 //   server measured from a second after the floor's windows came up.
 // Goal: the program and its server within twice the floor and its server by
@@ -117,18 +124,24 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
   }
   const pid_t server = scene.display->process->pid(), floorServer = floorDisplay->process->pid();
   const char* ringsText = std::getenv("GP_BENCH_RINGS");
-  const int rings = ringsText ? std::max(1, std::atoi(ringsText)) : 4;
+  const int rings = ringsText ? std::max(1, std::atoi(ringsText)) : 5;
+  // Watched, not counted; with a single ring, that one is both.
+  const int lessons = std::clamp(rings - 1, 1, 2);
   const double window = 2.5;
   double app = 0, xserver = 0, seconds = 0, rss = 0;
   bench::ResidentSplit split;
   bench::FloorCosts concurrent, alone;
   int concurrentTurns = 0;
-  std::vector<WindowDrawing> last;  // what the ring before drew, window by window
+  std::vector<WindowDrawing> last;  // what the lesson's last ring drew, window by window
   double pixelsPerSecond = 0;
   for (auto _ : state) {
     for (int i = 0; i < rings; ++i) {
-      // The concurrent floor draws what the ring before drew; the first
-      // ring only teaches it.
+      const bool watched = i < lessons, counted = i >= lessons || rings == 1;
+      // The lesson over, the server tracks drawing for no one.
+      if (i == lessons) damage.unwatchAll();
+      // The concurrent floor draws what the lesson's last ring drew (in the
+      // lesson's second ring, what its first drew, uncounted: every ring
+      // starts alike).
       std::vector<std::unique_ptr<bench::FloorRun>> runs;
       if (!last.empty()) runs = startFloors(floorDisplay->name, last, window + 8);
       xcb_window_t toast = 0;
@@ -147,11 +160,13 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
       // away, the ring goes while the concurrent floor finishes), and the
       // floor draws it all the same.
       std::map<xcb_window_t, bench::ProbeFrame> frames;
-      for (xcb_window_t w : windows) {
-        damage.watch(w);
-        frames[w] = scene.probe->frame(w).value_or(bench::ProbeFrame{});
+      if (watched) {
+        for (xcb_window_t w : windows) {
+          damage.watch(w);
+          frames[w] = scene.probe->frame(w).value_or(bench::ProbeFrame{});
+        }
+        damage.reset();
       }
-      damage.reset();
       const bench::CpuSample a = bench::cpuSample(*scene.pid), x = bench::cpuSample(server),
                              fx = bench::cpuSample(floorServer);
       const auto start = std::chrono::steady_clock::now();
@@ -160,7 +175,7 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
       const double appSeconds = bench::cpuSecondsBetween(a, bench::cpuSample(*scene.pid));
       const double serverSeconds = bench::cpuSecondsBetween(x, bench::cpuSample(server));
       const double floorServerShare = bench::cpuSecondsBetween(fx, bench::cpuSample(floorServer)) / elapsed * 100;
-      damage.drain();
+      if (watched) damage.drain();
       if (scale == 2) {
         if (const double now = bench::statusMegabytes(*scene.pid, "VmRSS"); now > rss) {
           rss = now;
@@ -182,18 +197,21 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
         if (std::getenv("GP_BENCH_WINDOWS"))
           std::fprintf(stderr, "ring %d: app %.2f %%, server %.2f %%; floor concurrent %.2f %% + server %.2f %%\n", i,
                        appSeconds / elapsed * 100, serverSeconds / elapsed * 100, client, floorServerShare);
-        concurrent.client += client;
-        concurrent.server += floorServerShare;
-        ++concurrentTurns;
+        if (counted) {
+          concurrent.client += client;
+          concurrent.server += floorServerShare;
+          ++concurrentTurns;
+        }
       }
-      if (i > 0 || rings == 1) {  // the first ring is the floor's lesson
+      if (counted) {
         app += appSeconds;
         xserver += serverSeconds;
         seconds += elapsed;
       }
-      last.clear();
+      if (watched) last.clear();
       double pixels = 0;
       for (xcb_window_t w : windows) {
+        if (!watched) break;
         const bench::DamageWatch::Drawn& d = damage.drawn(w);
         if (d.times.empty()) continue;
         WindowDrawing drawn{frames[w], d.pixels / double(d.times.size()), double(d.times.size()) / elapsed};
@@ -206,12 +224,14 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
                        drawn.pixelsPerFrame, d.events / double(d.times.size()));
         pixels += d.pixels;
       }
-      pixelsPerSecond += pixels / elapsed / rings;
+      if (watched) pixelsPerSecond += pixels / elapsed / lessons;
       // GP_BENCH_SHOT=prefix keeps the screen as the first ring left it.
       if (const char* shot = std::getenv("GP_BENCH_SHOT"); shot && i == 0)
         if (auto screen = scene.probe->capture(0, 0, screenWidth, screenHeight))
           (void)screen->writePng(std::string(shot) + "-as-used-" + std::to_string(int(scale)) + ".png");
       // The floor alone: the program stopped, its floor drawing as much.
+      // The lesson's rings have it too, uncounted, so that every ring comes
+      // as long after the one before, the toast before it as far on.
       ::kill(*scene.pid, SIGSTOP);
       const std::optional<bench::FloorCosts> slice = [&]() -> std::optional<bench::FloorCosts> {
         // The server is measured once the floor's windows have settled: the
@@ -239,7 +259,7 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
       }
       if (std::getenv("GP_BENCH_WINDOWS"))
         std::fprintf(stderr, "ring %d: floor alone %.2f %% + server %.2f %%\n", i, slice->client, slice->server);
-      if (i > 0 || rings == 1) {
+      if (counted) {
         alone.client += slice->client;
         alone.server += slice->server;
       }
@@ -251,7 +271,7 @@ void BM_X11AppDrawingAsUsed(benchmark::State& state) {
     }
     state.SetIterationTime(seconds);
   }
-  const int measured = rings > 1 ? rings - 1 : 1;
+  const int measured = rings > 1 ? rings - lessons : 1;
   alone.client /= measured, alone.server /= measured;
   if (concurrentTurns > 0) concurrent.client /= concurrentTurns, concurrent.server /= concurrentTurns;
   const double appShare = seconds > 0 ? app / seconds * 100 : 0, xShare = seconds > 0 ? xserver / seconds * 100 : 0;
