@@ -53,7 +53,10 @@ std::optional<Xterm> TerminalClients::xterm(const std::string& title, int x, int
   started_.push_back(*pid);
   Xterm t;
   t.pid = *pid;
-  for (int i = 0; i < 500 && (t.window == 0 || t.tty.empty()); ++i) {
+  // An xterm takes a few seconds where the machine is busy (an editor
+  // starting beside it, a CI machine of two cores): up to 15 s.
+  const auto by = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while ((t.window == 0 || t.tty.empty()) && std::chrono::steady_clock::now() < by) {
     pump_();
     for (uint32_t w : probe_.cardinals(probe_.root(), "_NET_CLIENT_LIST")) {
       auto owner = probe_.cardinals(w, "_NET_WM_PID");

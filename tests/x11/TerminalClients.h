@@ -29,7 +29,7 @@ class TerminalClients {
   ~TerminalClients();
 
   // An xterm at (x, y) titled `title` running `command`; none when it does
-  // not come up managed within a few seconds. A `detached` one is left to
+  // not come up managed within 15 seconds. A `detached` one is left to
   // the system's first process, as one started from a desktop's launcher:
   // the app finds a session's host application by walking up to there.
   std::optional<Xterm> xterm(const std::string& title, int x, int y, std::vector<std::string> command,
