@@ -8,13 +8,14 @@
 // toast show (2.5 s of each of GP_BENCH_RINGS rings, default 5).
 //
 // What the program draws in each of its windows (the pixels and the frames a
-// second) is read from the server (DAMAGE) in the first two rings, the
-// lesson, whose CPU is not counted: the second, like every ring after it,
-// has the toast before it fading away. The rings measured are not watched.
-// A watcher costs the watched server alone: it tracks every rectangle drawn
-// and sends an event for each box of it the window's shape leaves (a hundred
-// a frame for a ring), about a tenth of the server's share here, which no
-// user's desktop pays and the floor's server never did.
+// second) is read from the server (DAMAGE) in the first two rings (the
+// first of two), the lesson, whose CPU is not counted: the second, like every
+// ring after it, has the toast before it fading away. The rings measured are
+// not watched. A watcher costs the watched server alone: it tracks every
+// rectangle drawn and sends an event for each box of it the window's shape
+// leaves (a hundred a frame for a ring), about a tenth of the server's share
+// here, which a desktop without a compositing manager does not otherwise pay
+// and the floor's server never did.
 //
 // The floor: bench_cairo_shm_floor, a plain Cairo + MIT-SHM client, one per
 // window of the program, each as large, drawing as many pixels a frame at the
