@@ -317,11 +317,16 @@ void drawBody(cairo_t* cr, const Node& n, ShadowCache* shadows) {
 
 }  // namespace
 
+namespace {
+// The colour a layer's shadow is painted in: its colour at its opacity.
+Color shadowPaint(const Layer& l) { return l.shadowColor.withAlpha(l.shadowColor.a * std::min(1.0, l.shadowOpacity)); }
+}  // namespace
+
 // A layer without sublayers or drawn content casts the shadow of its
 // background shape; anything else casts the shadow of what it draws.
 void drawShadow(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   const Layer& l = *n.layer;
-  Color c = l.shadowColor.withAlpha(l.shadowColor.a * std::min(1.0, l.shadowOpacity));
+  const Color c = shadowPaint(l);
   Point offset{l.shadowOffset.width, l.shadowOffset.height};
   if (l.shadowPath) {
     // The model's path, as a still card or a moving glow keeps it: its
@@ -372,7 +377,7 @@ bool drawGlowAndLine(cairo_t* cr, const Node& n, ShadowCache* shadows) {
   if (!s || l.shadowOffset.width != 0 || l.shadowOffset.height != 0 || s->path.isEmpty() || s->strokeStart > 0 ||
       s->strokeEnd < 1 || !keepsLineCoverage(*s, *n.model))
     return false;
-  const Color c = l.shadowColor.withAlpha(l.shadowColor.a * std::min(1.0, l.shadowOpacity));
+  const Color c = shadowPaint(l);
   if (!n.keptGlowingLine) n.keptGlowingLine = std::make_shared<cairo::GlowingLineMasks>();
   return cairo::drawGlowingLine(cr, s->path, s->strokeStyle(), c.withAlpha(c.a * s->strokeColor.a), l.shadowRadius,
                                 s->strokeColor, shadows, n.keptGlowingLine.get());
